@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Set-up, build and start. Without a real instrument the simulated one answers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh build
+bin=build/bin
+if [ -x "$bin/ZY-Q41w" ]; then
+    exec "$bin/ZY-Q41w" "$@"
+fi
+# Until the program lands, the instrument console is the most complete thing there is.
+exec "$bin/zy2d-console" "$@"

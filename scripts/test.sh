@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Set-up, build and every test: the normal build, the non-GUI tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded run of every fuzz harness.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs="$(nproc)"
+export GTEST_COLOR=no
+
+echo "== build and test =="
+bash scripts/build.sh build
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900)
+
+echo "== sanitizer build (address, undefined) =="
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZY_SANITIZE=ON -DZY_BUILD_GUI=OFF -DZY_BUILD_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs" -LE 'gui|fuzz' --timeout 900)
+
+if [ -f fuzz/CMakeLists.txt ]; then
+    echo "== fuzz harnesses (bounded) =="
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZY_BUILD_FUZZ=ON -DZY_BUILD_GUI=OFF \
+        -DZY_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-fuzz --parallel "$jobs" --target fuzzers
+    (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
+fi
