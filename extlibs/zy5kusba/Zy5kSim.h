@@ -1,0 +1,44 @@
+#pragma once
+
+// Control surface of the simulated instrument (the stand-in for the USB access library). Tests and
+// tools reach these functions by linking libzy5kusba.so or through dlopen of the same file that the
+// instrument-control library loaded. Scenario syntax: README.md beside this file.
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZY5KSIM_API __attribute__((visibility("default")))
+
+// Back to the built-in default scenario (one instrument, serial 21000001), no faults, empty
+// transcript, time scale 0, every device closed.
+ZY5KSIM_API void zy5ksim_reset(void);
+
+// Replace the scenario by the text (or the file); 1 on success, 0 on a syntax error (the old
+// scenario stays). Without a call, the file named by the environment variable ZY5KSIM_SCENARIO is
+// read on first use, or else the default applies.
+ZY5KSIM_API int zy5ksim_load_scenario(const char* text);
+ZY5KSIM_API int zy5ksim_load_scenario_file(const char* path);
+
+// Add one fault rule, for instance "match=GVN nth=1 action=status:10"; 1 on success, 0 on a bad rule.
+ZY5KSIM_API int zy5ksim_add_fault(const char* rule);
+ZY5KSIM_API void zy5ksim_clear_faults(void);
+
+// The transcript: one line per received command line (without CR LF) and per data call
+// ("@GetConnectedList", "@GetUSBHandle <id>", "@CloseUSBHandle", "@GetMesDataLong",
+// "@GetMesDataShort", "@GetTempData"), joined by '\n'. Copies at most size-1 bytes and a zero;
+// returns the full length.
+ZY5KSIM_API int zy5ksim_get_transcript(char* buffer, int size);
+ZY5KSIM_API void zy5ksim_clear_transcript(void);
+
+// 0: captures complete at once; 1: real time; values between scale the capture durations.
+ZY5KSIM_API void zy5ksim_set_time_scale(double scale);
+
+// The scene in front of the instrument with this serial number: X, Y, Z planes of width x height
+// floats (copied), resampled to the sensor. Returns 1, or 0 when no such instrument exists.
+ZY5KSIM_API int zy5ksim_set_scene(int serial, const float* x, const float* y, const float* z, int width,
+                                  int height);
+
+#ifdef __cplusplus
+}
+#endif
