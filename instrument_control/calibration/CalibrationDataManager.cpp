@@ -1,0 +1,232 @@
+#include "instrument_control/calibration/CalibrationDataManager.h"
+
+#include "instrument_control/calibration/MappedFile.h"
+#include "platform/ProgramFolder.h"
+#include "shared/ResultCodes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+namespace zy {
+
+namespace {
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string Format(const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Coordinates outside the raw grid (and NaN from a damaged map) are pinned to its edge.
+float ClampToRawGrid(float v) {
+    if (!(v >= 0.0f)) return 0.0f;
+    if (v >= 1000.0f) return 999.0f;
+    return v;
+}
+
+} // namespace
+
+// The buffers are deliberately left uninitialised: every load and every correction step writes
+// what it later reads, and clearing ~194 MB would commit all of it at once.
+CalibrationDataManager::CalibrationDataManager()
+    : m_programFolder(WithSeparator(platform::ProgramFolder().string())),
+      m_flagPlanes(new std::uint8_t[3 * std::size_t(kRawPixels)]),
+      m_exposureFlags(new std::uint8_t[kExposureSlots * 3 * std::size_t(kRawPixels)]),
+      m_exposurePlanes(new float[3 * kExposureSlots * std::size_t(kRawPixels)]),
+      m_linearity(new float[2 * kLinearityEntries]), m_workResult(new PlaneBlock),
+      m_workFlags(new std::uint8_t[kRawPixels]), m_positionMaps(new float[6 * std::size_t(kResultPixels)]),
+      m_colourMatrices(new float[9 * std::size_t(kResultPixels)]) {
+    m_calibrationFolder = m_programFolder;
+}
+
+CalibrationDataManager::~CalibrationDataManager() = default;
+
+int CalibrationDataManager::LoadCalibrationFactor() {
+    if (m_lensTable) return RESULT_OK;
+    try {
+        m_lensTable = std::make_unique<ZyCalibrationFactor>(kDefaultLensTable);
+    } catch (const std::bad_alloc&) {
+        m_lensTable.reset();
+        return 0;
+    }
+    return RESULT_OK;
+}
+
+int CalibrationDataManager::LoadLensTable() {
+    if (!m_lensTable) m_lensTable = std::make_unique<ZyCalibrationFactor>(kDefaultLensTable);
+    if (!m_lensTable->LoadFromFile(LensTypeTablePath())) return ERR_LENS_TABLE;
+    return m_lensTable->Count() > 0 ? RESULT_OK : ERR_LENS_TABLE;
+}
+
+int CalibrationDataManager::SetCalibrationFolder(const char* path) {
+    // Values below 0x10000 are string-resource ids; this library has no string resources.
+    std::string folder;
+    if (path && reinterpret_cast<std::uintptr_t>(path) >= 0x10000) folder = path;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::exists(folder, ec)) return ERR_PATH;
+    m_calibrationFolder = folder + '/';
+    return RESULT_OK;
+}
+
+void CalibrationDataManager::SetProgramFolder(const std::string& folder) {
+    m_programFolder = WithSeparator(folder);
+}
+
+void CalibrationDataManager::SelectInstrument(std::int64_t id) {
+    const std::string serial =
+        std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(id))));
+    m_instrumentFolder = m_calibrationFolder + serial + '/';
+    m_filePrefix = m_instrumentFolder + serial;
+}
+
+std::string CalibrationDataManager::GetLensFileStem(int lens) const {
+    if (lens < 0 || lens >= LensCount()) return {};
+    return m_filePrefix + "_LS" + Format("%02d", m_lensTable->GetValue(lens));
+}
+
+namespace {
+std::string Join(const std::string& stem, const std::string& rest) { return stem.empty() ? std::string() : stem + rest; }
+} // namespace
+
+std::string CalibrationDataManager::GainTablePath(int lens) const { return Join(GetLensFileStem(lens), "_GAIN.CAL"); }
+
+std::string CalibrationDataManager::TemperatureTablePath(int lens, int ndStep) const {
+    return Join(GetLensFileStem(lens), "_ND" + std::to_string(ndStep) + "_Temp.CAL");
+}
+
+std::string CalibrationDataManager::LinearityTablePath(int lens, int gainIndex) const {
+    return Join(GetLensFileStem(lens), "_LG" + std::to_string(gainIndex) + ".CAL");
+}
+
+std::string CalibrationDataManager::NdPositionMapPath(int lens, int ndPercent, char axis) const {
+    return Join(GetLensFileStem(lens), "_ND" + Format("%03d", ndPercent) + "_" + axis + ".CAL");
+}
+
+std::string CalibrationDataManager::ChannelPositionMapPath(int lens, char channel, char axis) const {
+    return Join(GetLensFileStem(lens), std::string("_") + channel + "_" + axis + ".CAL");
+}
+
+std::string CalibrationDataManager::DistanceFactorMapPath(int lens, int focusIndex, int ndStep) const {
+    return Join(GetLensFileStem(lens), "_D" + Format("%02d", focusIndex) + "_ND" + std::to_string(ndStep) + ".CAL");
+}
+
+std::string CalibrationDataManager::ColourMatrixPath(int lens, int ndStep, int row, int column) const {
+    return Join(GetLensFileStem(lens),
+                "_ND" + std::to_string(ndStep) + ".M" + std::to_string(row) + std::to_string(column));
+}
+
+std::string CalibrationDataManager::SmearDefectMapPath(int lens) const { return Join(GetLensFileStem(lens), "_SDMap.cal"); }
+std::string CalibrationDataManager::DefectMapPath(int lens) const { return Join(GetLensFileStem(lens), "_DMAP.CAL"); }
+std::string CalibrationDataManager::FlatFieldPath(int lens) const { return Join(GetLensFileStem(lens), "_CCD.CAL"); }
+std::string CalibrationDataManager::UserDefectMapPath() const { return Join(m_filePrefix, "_UDMap.Cal"); }
+
+int CalibrationDataManager::NdPercent(int ndStep) {
+    static constexpr int kPercent[] = {100, 50, 25, 12, 6, 3, 1};
+    return ndStep >= 0 && ndStep <= 6 ? kPercent[ndStep] : 100;
+}
+
+int CalibrationDataManager::LoadTemperatureFactors(float temperature, int ndStep, std::int16_t lens) {
+    // Written so that NaN is refused too: its integer part would index anywhere.
+    if (!(temperature >= 0.0f && temperature < 1023.0f)) return ERR_TEMPERATURE_RANGE;
+    MappedFile file;
+    const float* table = static_cast<const float*>(
+        file.MapReadOnly(TemperatureTablePath(lens, ndStep), 3 * kTemperatureEntries * sizeof(float)));
+    if (!table) return ERR_CALIBRATION_FILE;
+    m_temperatureValue = temperature;
+    const int l = static_cast<int>(temperature);
+    const float f = temperature - static_cast<float>(l);
+    for (int r = 0; r < 3; ++r) {
+        const float* t = table + r * kTemperatureEntries;
+        m_temperatureFactors[r] = f != 0.0f ? t[l] + f * (t[l + 1] - t[l]) : t[l];
+    }
+    return RESULT_OK;
+}
+
+int CalibrationDataManager::LoadLinearityTables(std::int16_t lens, const tagExposureInfo& row, int ndPercent) {
+    if (row.exposureA <= 0 || row.exposureB <= 0) return ERR_CALIBRATION_MAP;
+    const struct {
+        std::int32_t gainIndex, exposure;
+        float gainFactor;
+    } channels[2] = {{row.gainIndexA, row.exposureA, row.gainFactorA}, {row.gainIndexB, row.exposureB, row.gainFactorB}};
+    for (int t = 0; t < 2; ++t) {
+        MappedFile file;
+        const float* source = static_cast<const float*>(
+            file.MapReadOnly(LinearityTablePath(lens, channels[t].gainIndex), kLinearityEntries * sizeof(float)));
+        if (!source) return ERR_CALIBRATION_FILE;
+        // Counts per 1/60 s: the tables are calibrated for a 16.67 ms exposure.
+        const float scale = 16666.666f / static_cast<float>(channels[t].exposure);
+        float* table = m_linearity.get() + t * kLinearityEntries;
+        for (int k = 0; k < kLinearityEntries; ++k) table[k] = source[k] * scale * channels[t].gainFactor;
+    }
+    return LoadPositionMaps(lens, row.ndStep, ndPercent);
+}
+
+int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int ndPercent) {
+    constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
+    MappedFile ndH, ndV;
+    const float* ndh = nullptr;
+    const float* ndv = nullptr;
+    if (ndStep != 0) {
+        ndh = static_cast<const float*>(ndH.MapReadOnly(NdPositionMapPath(lens, ndPercent, 'H'), kMapBytes));
+        ndv = static_cast<const float*>(ndV.MapReadOnly(NdPositionMapPath(lens, ndPercent, 'V'), kMapBytes));
+        if (!ndh || !ndv) return ERR_CALIBRATION_FILE;
+    }
+    for (int channel = X; channel <= Z; ++channel) {
+        MappedFile mapH, mapV;
+        const float* h = nullptr;
+        const float* v = nullptr;
+        if (channel != Y) {
+            const char name = channel == X ? 'X' : 'Z';
+            h = static_cast<const float*>(mapH.MapReadOnly(ChannelPositionMapPath(lens, name, 'H'), kMapBytes));
+            v = static_cast<const float*>(mapV.MapReadOnly(ChannelPositionMapPath(lens, name, 'V'), kMapBytes));
+            if (!h || !v) return ERR_CALIBRATION_FILE;
+        }
+        float* columns = m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels);
+        float* rows = columns + kResultPixels;
+        for (int i = 0; i < kResultPixels; ++i) {
+            float x = ndh ? ndh[i] : 0.0f;
+            float y = ndv ? ndv[i] : 0.0f;
+            if (channel == Y) {
+                x += static_cast<float>(i % kResultSide + 10);
+                y += static_cast<float>(i / kResultSide + 10);
+            } else {
+                // The channel maps are stored with +14 (H) and +2 (V).
+                x += h[i] - 14.0f;
+                y += v[i] - 2.0f;
+            }
+            columns[i] = ClampToRawGrid(x);
+            rows[i] = ClampToRawGrid(y);
+        }
+    }
+    return RESULT_OK;
+}
+
+int CalibrationDataManager::LoadColourMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep) {
+    constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
+    MappedFile distanceFile;
+    const float* distance =
+        static_cast<const float*>(distanceFile.MapReadOnly(DistanceFactorMapPath(lens, focusIndex, ndStep), kMapBytes));
+    if (!distance) return ERR_CALIBRATION_FILE;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            MappedFile elementFile;
+            const float* element =
+                static_cast<const float*>(elementFile.MapReadOnly(ColourMatrixPath(lens, ndStep, i + 1, j + 1), kMapBytes));
+            if (!element) return ERR_CALIBRATION_FILE;
+            const float factor = m_temperatureFactors[j];
+            float* out = m_colourMatrices.get() + i * 3 + j;
+            for (int p = 0; p < kResultPixels; ++p) out[std::size_t(p) * 9] = element[p] * factor * distance[p];
+        }
+    }
+    return RESULT_OK;
+}
+
+} // namespace zy
