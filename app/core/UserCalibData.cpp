@@ -1,0 +1,76 @@
+#include "app/core/UserCalibData.h"
+
+#include "app/core/Archive.h"
+#include "app/core/FileException.h"
+
+#include <string>
+
+namespace zy {
+
+namespace {
+
+void WriteTriple(Archive& ar, const UserCalibData::Triple& t) {
+    ar.WriteDouble(t.lv);
+    ar.WriteDouble(t.x);
+    ar.WriteDouble(t.y);
+}
+
+// Each value is tested right after it is read; the tests are written so that NaN fails.
+UserCalibData::Triple ReadTriple(Archive& ar, const char* what) {
+    UserCalibData::Triple t;
+    t.lv = ar.ReadDouble();
+    if (!(0.05 <= t.lv && t.lv <= 100000.0))
+        throw FileException(std::string("user calibration: ") + what + " Lv " + std::to_string(t.lv) +
+                            " outside 0.05..100000");
+    t.x = ar.ReadDouble();
+    if (!(0.0 < t.x && t.x < 1.0))
+        throw FileException(std::string("user calibration: ") + what + " x " + std::to_string(t.x) +
+                            " outside (0, 1)");
+    t.y = ar.ReadDouble();
+    if (!(0.0 < t.y && t.y < 1.0))
+        throw FileException(std::string("user calibration: ") + what + " y " + std::to_string(t.y) +
+                            " outside (0, 1)");
+    return t;
+}
+
+} // namespace
+
+void SerializeUserCalibData(UserCalibData* data, Archive& ar) {
+    if (data == nullptr)
+        return;
+    if (ar.IsStoring()) {
+        ar.WriteInt32(UserCalibData::kWrittenVersion);
+        ar.WriteString(data->name);
+        ar.WriteInt16(data->type);
+        for (const UserCalibData::Color* c : {&data->white, &data->red, &data->green, &data->blue}) {
+            WriteTriple(ar, c->measured);
+            WriteTriple(ar, c->reference);
+        }
+        return;
+    }
+
+    UserCalibData d = *data;
+    d.version = ar.ReadInt32();
+    if (!(d.version == 0 || d.version == 1 || d.version >= 1000000))
+        throw FileException("user calibration: version " + std::to_string(d.version) + " refused");
+    d.name = ar.ReadString();
+    d.type = ar.ReadInt16();
+    if (d.type < 0 || d.type > 4)
+        throw FileException("user calibration: type " + std::to_string(d.type) + " outside 0..4");
+    struct Slot {
+        UserCalibData::Color* color;
+        const char* measured;
+        const char* reference;
+    };
+    const Slot slots[] = {{&d.white, "white measured", "white reference"},
+                          {&d.red, "red measured", "red reference"},
+                          {&d.green, "green measured", "green reference"},
+                          {&d.blue, "blue measured", "blue reference"}};
+    for (const Slot& s : slots) {
+        s.color->measured = ReadTriple(ar, s.measured);
+        s.color->reference = ReadTriple(ar, s.reference);
+    }
+    *data = std::move(d);
+}
+
+} // namespace zy
