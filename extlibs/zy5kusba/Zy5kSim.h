@@ -39,6 +39,16 @@ ZY5KSIM_API void zy5ksim_set_time_scale(double scale);
 ZY5KSIM_API int zy5ksim_set_scene(int serial, const float* x, const float* y, const float* z, int width,
                                   int height);
 
+// The reason the last scenario, scenario file or fault rule was refused (empty when none); same
+// copying rules as the transcript.
+ZY5KSIM_API int zy5ksim_get_last_error(char* buffer, int size);
+
+// State of the instrument with this serial number, by name: "filter", "nd", "exposure_us", "gain",
+// "accumulation", "capturing" (1 while a capture runs), "captures" (completed so far),
+// "periodic_year", "periodic_month", "periodic_day", "periodic_interval". Returns 1, or 0 for an
+// unknown instrument or name.
+ZY5KSIM_API int zy5ksim_get_setting(int serial, const char* name, long long* value);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,151 @@
+#include "extlibs/zy5kusba/SensorModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zy5k {
+
+namespace {
+
+// Scene plane that a filter position passes: X, Y, Z planes are stored in that order.
+int planeOfFilter(int filter) {
+    switch (filter) {
+    case 0: return 1;
+    case 1: return 0;
+    case 2: return 2;
+    default: return -1;
+    }
+}
+
+int clampIndex(int value, int count) { return std::clamp(value, 0, count - 1); }
+
+} // namespace
+
+SensorModel::SensorModel() = default;
+
+void SensorModel::setUniformScene(float x, float y, float z) {
+    uniform_[0] = x;
+    uniform_[1] = y;
+    uniform_[2] = z;
+    for (auto& plane : planes_)
+        plane.clear();
+}
+
+bool SensorModel::setScene(const float* x, const float* y, const float* z, int width, int height) {
+    constexpr int kMaxSide = 16384;
+    if (!x || !y || !z || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return false;
+    const float* sources[3] = {x, y, z};
+    const double scaleX = static_cast<double>(width) / kColumns;
+    const double scaleY = static_cast<double>(height) / kRows;
+    for (int p = 0; p < 3; ++p) {
+        std::vector<float> plane(static_cast<size_t>(kRows) * kColumns);
+        const float* source = sources[p];
+        for (int r = 0; r < kRows; ++r) {
+            // Pixel centres map onto pixel centres; equal sizes copy exactly.
+            const double sy = std::clamp((r + 0.5) * scaleY - 0.5, 0.0, height - 1.0);
+            const int y0 = static_cast<int>(sy);
+            const int y1 = std::min(y0 + 1, height - 1);
+            const double fy = sy - y0;
+            for (int c = 0; c < kColumns; ++c) {
+                const double sx = std::clamp((c + 0.5) * scaleX - 0.5, 0.0, width - 1.0);
+                const int x0 = static_cast<int>(sx);
+                const int x1 = std::min(x0 + 1, width - 1);
+                const double fx = sx - x0;
+                const size_t w = static_cast<size_t>(width);
+                double top = source[y0 * w + x0];
+                double bottom = source[y1 * w + x0];
+                if (fx != 0.0) {
+                    top += fx * (source[y0 * w + x1] - top);
+                    bottom += fx * (source[y1 * w + x1] - bottom);
+                }
+                const double value = fy != 0.0 ? top + fy * (bottom - top) : top;
+                plane[static_cast<size_t>(r) * kColumns + c] = static_cast<float>(value);
+            }
+        }
+        planes_[p] = std::move(plane);
+    }
+    return true;
+}
+
+double SensorModel::sceneValue(int filter, int row, int column) const {
+    const int plane = planeOfFilter(filter);
+    if (plane < 0)
+        return 0.0;
+    if (planes_[plane].empty())
+        return uniform_[plane];
+    return planes_[plane][static_cast<size_t>(clampIndex(row, kRows)) * kColumns + clampIndex(column, kColumns)];
+}
+
+double SensorModel::darkLevel(const CaptureSettings& settings) const {
+    const double gain = kGainFactor[clampIndex(settings.gainIndex, kGainSteps)];
+    return parameters_.darkOffset + parameters_.darkCurrent * (settings.exposureUs * 1e-6) * gain;
+}
+
+double SensorModel::expectedRead(const CaptureSettings& settings, int row, int column) const {
+    const double gain = kGainFactor[clampIndex(settings.gainIndex, kGainSteps)];
+    const double transmission = kNdTransmission[clampIndex(settings.ndStep, kNdSteps)];
+    const double signal = parameters_.countsPerUnit * sceneValue(settings.filter, row, column) *
+                          (settings.exposureUs / kReferenceExposureUs) * transmission * gain;
+    return darkLevel(settings) + signal;
+}
+
+int SensorModel::clipRead(double value) {
+    if (!(value > 0.0))  // also NaN
+        return 0;
+    if (value >= kMaxRead)
+        return kMaxRead;
+    return static_cast<int>(std::lround(value));
+}
+
+std::int64_t SensorModel::accumulate(double expected, int reads, std::mt19937_64* rng) const {
+    if (!rng)
+        return static_cast<std::int64_t>(reads) * clipRead(expected);
+    const double variance =
+        parameters_.readNoise * parameters_.readNoise + std::max(expected - parameters_.darkOffset, 0.0);
+    const double sigma = std::sqrt(variance);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    if (reads > 1 && expected - 6.0 * sigma >= 0.0 && expected + 6.0 * sigma <= kMaxRead) {
+        // Far from both clip limits the sum of the reads is one normal draw.
+        const double sum = reads * expected + std::sqrt(static_cast<double>(reads)) * sigma * normal(*rng);
+        return std::max<std::int64_t>(0, std::llround(sum));
+    }
+    std::int64_t sum = 0;
+    for (int i = 0; i < reads; ++i)
+        sum += clipRead(expected + sigma * normal(*rng));
+    return sum;
+}
+
+void SensorModel::captureRaw(const CaptureSettings& settings, std::int32_t* destination,
+                             std::mt19937_64* rng) const {
+    const int reads = std::clamp(settings.accumulation, 1, 256);
+    const int plane = planeOfFilter(settings.filter);
+    const bool uniform = plane < 0 || planes_[plane].empty();
+    const std::int32_t uniformValue =
+        uniform && !rng ? static_cast<std::int32_t>(accumulate(expectedRead(settings, 0, 0), reads, nullptr)) : 0;
+    for (int r = 0; r < kRows; ++r) {
+        std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
+        if (uniform && !rng) {
+            std::fill(out, out + kColumns, uniformValue);
+            continue;
+        }
+        for (int c = 0; c < kColumns; ++c)
+            out[c] = static_cast<std::int32_t>(accumulate(expectedRead(settings, r, c), reads, rng));
+    }
+    const double dark = darkLevel(settings);
+    for (int r = kRows; r < kRawRows; ++r) {
+        std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
+        for (int c = 0; c < kColumns; ++c)
+            out[c] = static_cast<std::int32_t>(accumulate(dark, reads, rng));
+    }
+}
+
+void SensorModel::captureVideo(const CaptureSettings& settings, std::uint16_t* destination,
+                               std::mt19937_64* rng) const {
+    for (int r = 0; r < kVideoSize; ++r)
+        for (int c = 0; c < kVideoSize; ++c)
+            destination[static_cast<size_t>(r) * kVideoSize + c] =
+                static_cast<std::uint16_t>(accumulate(expectedRead(settings, 2 * r, 2 * c), 1, rng));
+}
+
+} // namespace zy5k

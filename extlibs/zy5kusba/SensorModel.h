@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace zy5k {
+
+// Settings of the instrument that shape one capture.
+struct CaptureSettings {
+    int filter = 0;           // filter wheel: 0 Y, 1 X, 2 Z, 3 and 4 opaque
+    int ndStep = 0;           // 0..6
+    int exposureUs = 15625;   // microseconds
+    int gainIndex = 0;        // 0..2
+    int accumulation = 1;     // reads summed into one raw value, 1..256
+};
+
+// The sensor of the simulated instrument: what one read of a pixel gives for a scene and the
+// instrument's settings. Kept apart from the protocol so that a calibration set can be derived
+// from the same formulas.
+//
+//   read = clip(darkOffset + darkCurrent * t_s * G_g + K * S_ch * (t_us / 16666.666) * T_nd * G_g)
+//
+// with clip to 0..16383 after rounding to the nearest count.
+class SensorModel {
+public:
+    static constexpr int kColumns = 1000;
+    static constexpr int kRows = 1000;
+    static constexpr int kSmearRows = 2;
+    static constexpr int kRawRows = kRows + kSmearRows;
+    static constexpr int kVideoSize = 500;
+    static constexpr int kMaxRead = 16383;
+    static constexpr double kReferenceExposureUs = 16666.666;
+    static constexpr int kNdSteps = 7;
+    static constexpr int kGainSteps = 3;
+    static constexpr double kNdTransmission[kNdSteps] = {1.00, 0.50, 0.25, 0.12, 0.06, 0.03, 0.01};
+    static constexpr double kGainFactor[kGainSteps] = {1.0, 2.0, 4.0};
+
+    struct Parameters {
+        double countsPerUnit = 10.0;  // K: counts per scene unit per 16.667 ms at ND 0 and gain 0
+        double darkOffset = 200.0;    // counts per read
+        double darkCurrent = 20.0;    // counts per second at gain 0
+        double readNoise = 2.0;       // standard deviation per read, counts; used only with noise on
+    };
+
+    SensorModel();
+
+    const Parameters& parameters() const { return parameters_; }
+    void setParameters(const Parameters& parameters) { parameters_ = parameters; }
+
+    // A uniform field: the same X, Y, Z on every pixel.
+    void setUniformScene(float x, float y, float z);
+    // Planes of width x height, resampled bilinearly (pixel centres) to the sensor grid.
+    // False, and the scene unchanged, for null planes or a size outside 1..16384.
+    bool setScene(const float* x, const float* y, const float* z, int width, int height);
+
+    // Scene value that filter position sees at a sensor pixel (0 for an opaque position).
+    double sceneValue(int filter, int row, int column) const;
+    // Expected read before rounding and clipping.
+    double expectedRead(const CaptureSettings& settings, int row, int column) const;
+    // Dark level of one read (offset plus dark current), the value of an opaque or smear pixel.
+    double darkLevel(const CaptureSettings& settings) const;
+    // One noiseless read: rounded and clipped.
+    static int clipRead(double value);
+
+    // A raw capture: kRawRows x kColumns sums of settings.accumulation reads. Rows 0..999 are the
+    // image, rows 1000 and 1001 the smear rows (dark level only). rng null: no noise.
+    void captureRaw(const CaptureSettings& settings, std::int32_t* destination, std::mt19937_64* rng) const;
+    // A video frame: kVideoSize x kVideoSize single reads, pixel (r, c) from sensor (2r, 2c).
+    void captureVideo(const CaptureSettings& settings, std::uint16_t* destination, std::mt19937_64* rng) const;
+
+private:
+    std::int64_t accumulate(double expected, int reads, std::mt19937_64* rng) const;
+
+    Parameters parameters_;
+    float uniform_[3] = {0.0f, 0.0f, 0.0f};      // X, Y, Z when no planes are set
+    std::vector<float> planes_[3];                // X, Y, Z on the sensor grid, or empty
+};
+
+} // namespace zy5k
