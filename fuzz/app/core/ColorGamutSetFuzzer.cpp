@@ -1,0 +1,8 @@
+#include "app/core/ColorGamutSet.h"
+
+#include "fuzz/app/core/RoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzRoundTrip<zy::ColorGamutSet>(
+        data, size, [](zy::ColorGamutSet& s, zy::Archive& ar) { zy::SerializeColorGamutList(ar, &s); });
+}

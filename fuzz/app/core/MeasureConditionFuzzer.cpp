@@ -1,0 +1,8 @@
+#include "app/core/MeasureCondition.h"
+
+#include "fuzz/app/core/RoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzRoundTrip<zy::MeasureCondition>(
+        data, size, [](zy::MeasureCondition& c, zy::Archive& ar) { zy::SerializeMeasureCondition(&c, ar); });
+}

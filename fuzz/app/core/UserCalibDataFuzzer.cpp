@@ -1,0 +1,8 @@
+#include "app/core/UserCalibData.h"
+
+#include "fuzz/app/core/RoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzRoundTrip<zy::UserCalibData>(
+        data, size, [](zy::UserCalibData& d, zy::Archive& ar) { zy::SerializeUserCalibData(&d, ar); });
+}
