@@ -7,7 +7,7 @@
 using zy::Archive;
 using zy::ColorGamutSet;
 using zy::tagColorGamut;
-using zy::tagPoint;
+
 
 namespace {
 
