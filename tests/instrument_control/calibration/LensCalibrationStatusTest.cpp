@@ -1,5 +1,6 @@
 #include "instrument_control/calibration/LensCalibrationStatus.h"
 
+#include "instrument_control/calibration/PinnedTimeZone.h"
 #include "instrument_control/calibration/TestFolder.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "shared/ResultCodes.h"
@@ -16,22 +17,9 @@ using FileTime = LensCalibrationStatus::FileTime;
 
 namespace {
 
-// Japan has no daylight saving and lies nine hours ahead: the UTC date of a file differs from its
-// local date for nine hours a day.
 class LensCalibrationStatusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_oldTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-        ::setenv("TZ", "JST-9", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (m_oldTz) ::setenv("TZ", m_oldTz->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-    std::optional<std::string> m_oldTz;
+    PinnedTimeZone m_tz;
 };
 
 InstrumentDate Date(int year, int month, int day) {
@@ -52,15 +40,7 @@ InstrumentProperty Property(InstrumentDate lens0, InstrumentDate lens1, Instrume
     return p;
 }
 
-// Seconds since the epoch of a UTC date and hour.
-std::time_t Utc(int year, int month, int day, int hour) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    return ::timegm(&tm);
-}
+std::time_t Utc(int year, int month, int day, int hour) { return PinnedTimeZone::Utc(year, month, day, hour); }
 
 std::vector<int> Statuses(const InstrumentProperty& p) { return {p.lensStatus, p.lensStatus + 5}; }
 
