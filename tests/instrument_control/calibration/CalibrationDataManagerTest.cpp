@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
+
 using zy::CalibrationDataManager;
 
 namespace {
@@ -126,4 +130,167 @@ TEST(CalibrationDataManager, LensTableFromTheProgramFolder) {
     EXPECT_EQ(1, manager.LoadLensTable());
     EXPECT_EQ(2, manager.LensCount());
     EXPECT_EQ(4, manager.LensTable()->GetValue(1));
+}
+
+namespace {
+
+constexpr int kResultPixels = CalibrationDataManager::kResultPixels;
+
+std::vector<float> Filled(std::size_t count, float value) { return std::vector<float>(count, value); }
+
+// A complete set for lens 0 (stem _LS00), ND step 2 (25 %), focus index 3.
+struct LoaderSet : ManagerInFolder {
+    zy::tagExposureInfo row{16666, 0.0f, 0, 0.5f, 33333, 0.0f, 1, 0.25f, 2};
+    std::vector<std::pair<std::string, std::size_t>> files;  // path, full size in bytes
+
+    LoaderSet() {
+        std::vector<float> temperature(3 * 1024);
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 1024; ++k) temperature[r * 1024 + k] = static_cast<float>(r * 1000 + k);
+        Write(manager.TemperatureTablePath(0, 2), temperature);
+        std::vector<float> linearity(16384);
+        for (int k = 0; k < 16384; ++k) linearity[k] = static_cast<float>(k);
+        Write(manager.LinearityTablePath(0, 0), linearity);
+        Write(manager.LinearityTablePath(0, 1), linearity);
+        Write(manager.NdPositionMapPath(0, 25, 'H'), Filled(kResultPixels, 0.5f));
+        Write(manager.NdPositionMapPath(0, 25, 'V'), Filled(kResultPixels, -0.25f));
+        std::vector<float> columns(kResultPixels), rows(kResultPixels);
+        for (int i = 0; i < kResultPixels; ++i) {
+            columns[i] = static_cast<float>(i % 980 + 24);
+            rows[i] = static_cast<float>(i / 980 + 12);
+        }
+        columns[0] = 1214.0f;  // 1200 on the raw grid
+        columns[1] = 3.0f;     // below the +14 offset
+        rows[2] = std::nanf("");
+        Write(manager.ChannelPositionMapPath(0, 'X', 'H'), columns);
+        Write(manager.ChannelPositionMapPath(0, 'X', 'V'), rows);
+        Write(manager.ChannelPositionMapPath(0, 'Z', 'H'), columns);
+        Write(manager.ChannelPositionMapPath(0, 'Z', 'V'), rows);
+        Write(manager.DistanceFactorMapPath(0, 3, 2), Filled(kResultPixels, 2.0f));
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                Write(manager.ColourMatrixPath(0, 2, i, j), Filled(kResultPixels, static_cast<float>(3 * (i - 1) + j)));
+    }
+    void Write(const std::string& path, const std::vector<float>& values) {
+        TestFolder::WriteValues(path, values);
+        files.push_back({path, values.size() * sizeof(float)});
+    }
+};
+
+} // namespace
+
+TEST(CalibrationDataManagerLoaders, MissingOrShortFilesAreRefused) {
+    LoaderSet set;
+    auto& m = set.manager;
+    using Call = std::function<int()>;
+    const Call temperature = [&] { return m.LoadTemperatureFactors(25.0f, 2, 0); };
+    const Call linearity = [&] { return m.LoadLinearityTables(0, set.row, 25); };
+    const Call positions = [&] { return m.LoadPositionMaps(0, 2, 25); };
+    const Call matrices = [&] { return m.LoadColourMatrices(0, 3, 2); };
+    struct Case {
+        std::string path;
+        Call call;
+    } cases[] = {
+        {m.TemperatureTablePath(0, 2), temperature},      {m.LinearityTablePath(0, 1), linearity},
+        {m.NdPositionMapPath(0, 25, 'V'), positions},     {m.ChannelPositionMapPath(0, 'Z', 'H'), positions},
+        {m.ChannelPositionMapPath(0, 'X', 'V'), linearity}, {m.DistanceFactorMapPath(0, 3, 2), matrices},
+        {m.ColourMatrixPath(0, 2, 3, 2), matrices},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t size = std::filesystem::file_size(c.path);
+        EXPECT_EQ(1, c.call());
+        std::filesystem::resize_file(c.path, size - 1);
+        EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
+        std::filesystem::resize_file(c.path, 0);
+        EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
+        std::filesystem::remove(c.path);
+        EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
+        std::filesystem::create_directory(c.path);  // a folder of that name is no file either
+        EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
+        std::filesystem::remove(c.path);
+        std::vector<char> longer(size + 4, 0);
+        TestFolder::WriteBytes(c.path, longer.data(), longer.size());
+        EXPECT_EQ(1, c.call());  // extra bytes are never read
+    }
+    // A lens the table does not know names no file at all.
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadTemperatureFactors(25.0f, 2, 7));
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColourMatrices(-1, 3, 2));
+}
+
+TEST(CalibrationDataManagerLoaders, TemperatureFactors) {
+    LoaderSet set;
+    auto& m = set.manager;
+    struct Case {
+        float temperature;
+        int result;
+        std::array<float, 3> factors;
+    } cases[] = {
+        {25.0f, 1, {25.0f, 1025.0f, 2025.0f}},
+        {25.5f, 1, {25.5f, 1025.5f, 2025.5f}},
+        {0.0f, 1, {0.0f, 1000.0f, 2000.0f}},
+        {1022.75f, 1, {1022.75f, 2022.75f, 3022.75f}},
+        {1023.0f, -1250, {1022.75f, 2022.75f, 3022.75f}},
+        {-0.5f, -1250, {1022.75f, 2022.75f, 3022.75f}},
+        {std::nanf(""), -1250, {1022.75f, 2022.75f, 3022.75f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.temperature);
+        EXPECT_EQ(c.result, m.LoadTemperatureFactors(c.temperature, 2, 0));
+        EXPECT_EQ(c.factors, m.TemperatureFactors());
+    }
+    EXPECT_EQ(1022.75f, m.TemperatureValue());
+}
+
+TEST(CalibrationDataManagerLoaders, LinearityTablesScaleByExposureAndGain) {
+    LoaderSet set;
+    auto& m = set.manager;
+    ASSERT_EQ(1, m.LoadLinearityTables(0, set.row, 25));
+    const float scaleA = 16666.666f / 16666.0f;
+    const float scaleB = 16666.666f / 33333.0f;
+    for (int k : {0, 1, 8000, 16383}) {
+        EXPECT_EQ(static_cast<float>(k) * scaleA * 0.5f, m.LinearityTable(0)[k]);
+        EXPECT_EQ(static_cast<float>(k) * scaleB * 0.25f, m.LinearityTable(1)[k]);
+    }
+    auto zeroB = set.row;
+    zeroB.exposureB = 0;
+    std::filesystem::remove(m.LinearityTablePath(0, 0));
+    EXPECT_EQ(zy::ERR_CALIBRATION_MAP, m.LoadLinearityTables(0, zeroB, 25));  // before any file
+}
+
+TEST(CalibrationDataManagerLoaders, PositionMapsAddOffsetsAndClampToTheRawGrid) {
+    LoaderSet set;
+    auto& m = set.manager;
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
+    using C = CalibrationDataManager;
+    const int last = kResultPixels - 1;
+    // Y is implicit: (c + 10, r + 10) plus the ND offsets (+0.5, -0.25).
+    EXPECT_EQ(10.5f, m.ColumnMap(C::Y)[0]);
+    EXPECT_EQ(9.75f, m.RowMap(C::Y)[0]);
+    EXPECT_EQ(989.5f, m.ColumnMap(C::Y)[last]);
+    EXPECT_EQ(988.75f, m.RowMap(C::Y)[last]);
+    for (int channel : {C::X, C::Z}) {
+        EXPECT_EQ(999.0f, m.ColumnMap(channel)[0]);
+        EXPECT_EQ(0.0f, m.ColumnMap(channel)[1]);
+        EXPECT_EQ(0.0f, m.RowMap(channel)[2]);
+        EXPECT_EQ(989.5f, m.ColumnMap(channel)[last]);
+        EXPECT_EQ(988.75f, m.RowMap(channel)[last]);
+    }
+    // ND step 0 opens no ND map at all.
+    std::filesystem::remove(m.NdPositionMapPath(0, 25, 'H'));
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 0, 100));
+    EXPECT_EQ(10.0f, m.ColumnMap(C::Y)[0]);
+    EXPECT_EQ(10.0f, m.RowMap(C::X)[0]);
+}
+
+TEST(CalibrationDataManagerLoaders, ColourMatricesCombineElementTemperatureAndDistance) {
+    LoaderSet set;
+    auto& m = set.manager;
+    ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, 2, 0));
+    ASSERT_EQ(1, m.LoadColourMatrices(0, 3, 2));
+    const float factors[3] = {25.0f, 1025.0f, 2025.0f};
+    for (int p : {0, 480000, kResultPixels - 1})
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(static_cast<float>(3 * i + j + 1) * factors[j] * 2.0f, m.ColourMatrices()[p * 9 + i * 3 + j]);
 }
