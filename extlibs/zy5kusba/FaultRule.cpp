@@ -110,7 +110,7 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
         } else if (key == "action") {
             const size_t colon = value.find(':');
             const std::string name = value.substr(0, colon);
-            const std::string argument = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+            std::string argument = colon == std::string::npos ? std::string() : value.substr(colon + 1);
             const bool hasArgument = colon != std::string::npos;
             bool ok = true;
             if (name == "status") {
@@ -126,6 +126,11 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
                      result.statusValue_ <= std::numeric_limits<short>::max();
             } else if (name == "reply") {
                 result.action_ = Action::Reply;
+                // Quotes are optional around the text.
+                std::string text = argument;
+                if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                    text = text.substr(1, text.size() - 2);
+                argument = text;
                 ok = hasArgument && argument.find_first_of("\r\n") == std::string::npos && argument.size() < 4000;
                 result.replyText_ = argument;
             } else if (name == "nocr" || name == "handle0" || name == "busy" || name == "drop") {

@@ -82,12 +82,19 @@ double SensorModel::darkLevel(const CaptureSettings& settings) const {
     return parameters_.darkOffset + parameters_.darkCurrent * (settings.exposureUs * 1e-6) * gain;
 }
 
+SensorModel::Factors SensorModel::factorsOf(const CaptureSettings& settings) const {
+    return {darkLevel(settings), settings.exposureUs / kReferenceExposureUs,
+            kNdTransmission[clampIndex(settings.ndStep, kNdSteps)],
+            kGainFactor[clampIndex(settings.gainIndex, kGainSteps)]};
+}
+
+const float* SensorModel::planeFor(int filter) const {
+    const int plane = planeOfFilter(filter);
+    return plane < 0 || planes_[plane].empty() ? nullptr : planes_[plane].data();
+}
+
 double SensorModel::expectedRead(const CaptureSettings& settings, int row, int column) const {
-    const double gain = kGainFactor[clampIndex(settings.gainIndex, kGainSteps)];
-    const double transmission = kNdTransmission[clampIndex(settings.ndStep, kNdSteps)];
-    const double signal = parameters_.countsPerUnit * sceneValue(settings.filter, row, column) *
-                          (settings.exposureUs / kReferenceExposureUs) * transmission * gain;
-    return darkLevel(settings) + signal;
+    return readOf(sceneValue(settings.filter, row, column), factorsOf(settings));
 }
 
 int SensorModel::clipRead(double value) {
@@ -119,33 +126,44 @@ std::int64_t SensorModel::accumulate(double expected, int reads, std::mt19937_64
 void SensorModel::captureRaw(const CaptureSettings& settings, std::int32_t* destination,
                              std::mt19937_64* rng) const {
     const int reads = std::clamp(settings.accumulation, 1, 256);
-    const int plane = planeOfFilter(settings.filter);
-    const bool uniform = plane < 0 || planes_[plane].empty();
-    const std::int32_t uniformValue =
-        uniform && !rng ? static_cast<std::int32_t>(accumulate(expectedRead(settings, 0, 0), reads, nullptr)) : 0;
+    const Factors factors = factorsOf(settings);
+    const float* plane = planeFor(settings.filter);
+    const double uniformScene = sceneValue(settings.filter, 0, 0);
     for (int r = 0; r < kRows; ++r) {
         std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
-        if (uniform && !rng) {
-            std::fill(out, out + kColumns, uniformValue);
+        if (!plane && !rng) {
+            std::fill(out, out + kColumns, static_cast<std::int32_t>(accumulate(readOf(uniformScene, factors), reads, nullptr)));
             continue;
         }
-        for (int c = 0; c < kColumns; ++c)
-            out[c] = static_cast<std::int32_t>(accumulate(expectedRead(settings, r, c), reads, rng));
+        for (int c = 0; c < kColumns; ++c) {
+            const double scene = plane ? plane[static_cast<size_t>(r) * kColumns + c] : uniformScene;
+            out[c] = static_cast<std::int32_t>(accumulate(readOf(scene, factors), reads, rng));
+        }
     }
-    const double dark = darkLevel(settings);
     for (int r = kRows; r < kRawRows; ++r) {
         std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
         for (int c = 0; c < kColumns; ++c)
-            out[c] = static_cast<std::int32_t>(accumulate(dark, reads, rng));
+            out[c] = static_cast<std::int32_t>(accumulate(factors.dark, reads, rng));
     }
 }
 
 void SensorModel::captureVideo(const CaptureSettings& settings, std::uint16_t* destination,
                                std::mt19937_64* rng) const {
-    for (int r = 0; r < kVideoSize; ++r)
-        for (int c = 0; c < kVideoSize; ++c)
-            destination[static_cast<size_t>(r) * kVideoSize + c] =
-                static_cast<std::uint16_t>(accumulate(expectedRead(settings, 2 * r, 2 * c), 1, rng));
+    const Factors factors = factorsOf(settings);
+    const float* plane = planeFor(settings.filter);
+    const double uniformScene = sceneValue(settings.filter, 0, 0);
+    const auto uniformValue = static_cast<std::uint16_t>(clipRead(readOf(uniformScene, factors)));
+    for (int r = 0; r < kVideoSize; ++r) {
+        std::uint16_t* out = destination + static_cast<size_t>(r) * kVideoSize;
+        if (!plane && !rng) {
+            std::fill(out, out + kVideoSize, uniformValue);
+            continue;
+        }
+        for (int c = 0; c < kVideoSize; ++c) {
+            const double scene = plane ? plane[static_cast<size_t>(2 * r) * kColumns + 2 * c] : uniformScene;
+            out[c] = static_cast<std::uint16_t>(accumulate(readOf(scene, factors), 1, rng));
+        }
+    }
 }
 
 } // namespace zy5k

@@ -70,6 +70,17 @@ public:
     void captureVideo(const CaptureSettings& settings, std::uint16_t* destination, std::mt19937_64* rng) const;
 
 private:
+    // Per-capture constants of the read formula, so that captures and expectedRead share one order
+    // of operations.
+    struct Factors {
+        double dark, exposure, transmission, gain;
+    };
+    Factors factorsOf(const CaptureSettings& settings) const;
+    double readOf(double scene, const Factors& factors) const {
+        return factors.dark + parameters_.countsPerUnit * scene * factors.exposure * factors.transmission * factors.gain;
+    }
+    // The scene plane a filter position sees, or null for a uniform or opaque one.
+    const float* planeFor(int filter) const;
     std::int64_t accumulate(double expected, int reads, std::mt19937_64* rng) const;
 
     Parameters parameters_;
