@@ -42,7 +42,7 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
             const LineResult line = ScanLineRanges(tries[i], columns);
             if (line.complete && !line.candidates.empty()) {
                 for (const PixelRect& c : line.candidates) {
-                    if (c.right - c.left < MinimumSide || c.bottom - c.top < MinimumSide)
+                    if (c.right - c.left + 1 < MinimumSide || c.bottom - c.top + 1 < MinimumSide)
                         continue;
                     bool overlaps = false;
                     for (const auto& gridRow : grid)
