@@ -96,11 +96,11 @@ bool ColourCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
         out = ErrorColour;
         return false;
     }
-    // A pixel without a chromaticity is drawn black; so are the components of noise below zero.
-    const bool valid = HasChromaticity(X, Y, Z);
-    X = std::fmax(X, 0.0);
-    Y = std::fmax(Y, 0.0);
-    Z = std::fmax(Z, 0.0);
+    // A pixel without a chromaticity (black, or dark noise below zero) is drawn black.
+    if (!HasChromaticity(X, Y, Z)) {
+        out = 0;
+        return false;
+    }
     // IEC 61966-2-1 (sRGB, D65) from XYZ; no white or maximum of the image is known, so the brightest
     // channel is set to full scale.
     double r = 3.2406 * X - 1.5372 * Y - 0.4986 * Z;
@@ -112,11 +112,11 @@ bool ColourCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
     const double peak = std::fmax(r, std::fmax(g, b));
     if (!(peak > 0.0) || !std::isfinite(peak)) {
         out = 0;
-        return valid;
+        return true;
     }
     out = static_cast<std::uint32_t>(Channel(r / peak)) | static_cast<std::uint32_t>(Channel(g / peak)) << 8 |
           static_cast<std::uint32_t>(Channel(b / peak)) << 16;
-    return valid;
+    return true;
 }
 
 } // namespace zycolour

@@ -448,6 +448,7 @@ TEST(ColourLibrary, DisplayColourIsRedInTheLowByte) {
         {"sRGB blue", {blue[0], blue[1], blue[2]}, 0, 0xFF0000},
         {"D65 white, any brightness", {0.0095047, 0.01, 0.0108883}, 0, 0xFFFFFF},
         {"black", {0, 0, 0}, -1, 0x000000},
+        {"dark noise", {-0.001, 0.01, 0.01}, -1, 0x000000},
         {"not a number", {nan, 1, 1}, -1, 0x808080},
     };
     for (const Case& c : cases) {
