@@ -11,14 +11,13 @@ namespace zy5k {
 namespace {
 
 constexpr std::array<std::string_view, 16> kEntryPoints = {
-    "CloseUSBHandle",   "GetUSBHandle",      "GetConnectedList",  "SetStrCommand",
-    "GetStrCommand",    "GetMesDataLong",    "GetMesDataShort",   "SetMesDataLong",
-    "SetDefectAddress", "GetDefectAddress",  "GetTempData",       "GetInternalStatus",
-    "SetInternalStatus", "ClearInterrupt",   "GetDllVersion",     "GetDriverVersion"};
+    "CloseUSBHandle",    "GetUSBHandle",     "GetConnectedList", "SetStrCommand",
+    "GetStrCommand",     "GetMesDataLong",   "GetMesDataShort",  "SetMesDataLong",
+    "SetDefectAddress",  "GetDefectAddress", "GetTempData",      "GetInternalStatus",
+    "SetInternalStatus", "ClearInterrupt",   "GetDllVersion",    "GetDriverVersion"};
 
 template <typename T> bool parseInteger(std::string_view text, T& value) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
@@ -47,8 +46,7 @@ bool FaultRule::parse(std::string_view text, FaultRule& rule, std::string& error
                 quoted = !quoted;
                 continue;
             }
-            if (!quoted && std::isspace(static_cast<unsigned char>(ch)))
-                break;
+            if (!quoted && std::isspace(static_cast<unsigned char>(ch))) break;
             token += ch;
         }
         if (quoted) {
@@ -81,9 +79,8 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
                 error = "fault rule match '" + value + "' is empty or has blanks";
                 return false;
             }
-            if (value[0] == '@' &&
-                std::find(kEntryPoints.begin(), kEntryPoints.end(), std::string_view(value).substr(1)) ==
-                    kEntryPoints.end()) {
+            if (value[0] == '@' && std::find(kEntryPoints.begin(), kEntryPoints.end(),
+                                             std::string_view(value).substr(1)) == kEntryPoints.end()) {
                 error = "fault rule match '" + value + "' names no entry point";
                 return false;
             }
@@ -131,7 +128,8 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
                 if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
                     text = text.substr(1, text.size() - 2);
                 argument = text;
-                ok = hasArgument && argument.find_first_of("\r\n") == std::string::npos && argument.size() < 4000;
+                ok = hasArgument && argument.find_first_of("\r\n") == std::string::npos &&
+                     argument.size() < 4000;
                 result.replyText_ = argument;
             } else if (name == "nocr" || name == "handle0" || name == "busy" || name == "drop") {
                 ok = !hasArgument;
@@ -166,21 +164,16 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
         error = "handle0 applies to @GetUSBHandle only";
         return false;
     }
-    if (!haveCount)
-        result.count_ = haveNth ? 1 : -1;
+    if (!haveCount) result.count_ = haveNth ? 1 : -1;
     rule = std::move(result);
     return true;
 }
 
 bool FaultRule::matches(std::string_view subject, int serial) const {
-    if (serial_ != 0 && serial != serial_)
-        return false;
-    if (forEntryPoint())
-        return subject == match_;
-    if (!subject.empty() && subject[0] == '@')
-        return false;
-    if (match_.find(',') != std::string::npos)
-        return subject.substr(0, match_.size()) == match_;
+    if (serial_ != 0 && serial != serial_) return false;
+    if (forEntryPoint()) return subject == match_;
+    if (!subject.empty() && subject[0] == '@') return false;
+    if (match_.find(',') != std::string::npos) return subject.substr(0, match_.size()) == match_;
     return commandWord(subject) == match_;
 }
 

@@ -16,13 +16,13 @@ namespace zy5k {
 class FaultRule {
 public:
     enum class Action {
-        Status,     // a command replies with this status only; an entry point writes it and fails
-        Transport,  // the call fails with a negative result and this status
-        NoCr,       // the command runs, its reply lacks the line end
-        Reply,      // the command is not run; this text is the reply
-        Handle0,    // GetUSBHandle returns 0
-        Busy,       // GMS answers 01; a capture started under it never completes; others answer 01
-        Drop,       // the instrument is unplugged: every call on it fails with status -200
+        Status,    // a command replies with this status only; an entry point writes it and fails
+        Transport, // the call fails with a negative result and this status
+        NoCr,      // the command runs, its reply lacks the line end
+        Reply,     // the command is not run; this text is the reply
+        Handle0,   // GetUSBHandle returns 0
+        Busy,      // GMS answers 01; a capture started under it never completes; others answer 01
+        Drop,      // the instrument is unplugged: every call on it fails with status -200
     };
 
     // False with a message for a malformed rule.
@@ -46,7 +46,7 @@ private:
     std::string match_;
     int serial_ = 0;
     long long nth_ = 1;
-    long long count_ = -1;  // -1: unlimited
+    long long count_ = -1; // -1: unlimited
     long long seen_ = 0;
     Action action_ = Action::Status;
     int statusValue_ = 0;

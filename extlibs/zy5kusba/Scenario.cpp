@@ -12,29 +12,25 @@ namespace {
 
 std::string_view trim(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 
 std::string unquote(std::string_view text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return std::string(text);
 }
 
 template <typename T> bool parseInteger(std::string_view text, T& value) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
 }
 
 bool parseDouble(const std::string& text, double& value) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size();
@@ -44,18 +40,17 @@ bool parseDouble(const std::string& text, double& value) {
 bool parseIntegerList(std::string_view text, int* values, int count) {
     for (int i = 0; i < count; ++i) {
         const size_t comma = text.find(',');
-        if ((comma == std::string_view::npos) != (i == count - 1))
-            return false;
-        if (!parseInteger(trim(text.substr(0, comma)), values[i]))
-            return false;
-        if (comma != std::string_view::npos)
-            text = text.substr(comma + 1);
+        if ((comma == std::string_view::npos) != (i == count - 1)) return false;
+        if (!parseInteger(trim(text.substr(0, comma)), values[i])) return false;
+        if (comma != std::string_view::npos) text = text.substr(comma + 1);
     }
     return true;
 }
 
 // A reply field carries no comma and no line end.
-bool isFieldText(std::string_view text) { return text.find_first_of(",\r\n") == std::string_view::npos; }
+bool isFieldText(std::string_view text) {
+    return text.find_first_of(",\r\n") == std::string_view::npos;
+}
 
 bool applyDeviceKey(DeviceConfig& device, const std::string& key, const std::string& value, bool& sawSerial,
                     std::string& problem) {
@@ -130,8 +125,7 @@ bool applyDeviceKey(DeviceConfig& device, const std::string& key, const std::str
 } // namespace
 
 std::string DeviceConfig::informationText() const {
-    if (!information.empty())
-        return information;
+    if (!information.empty()) return information;
     std::string text = variant == 0 ? "ZY5K-1735 IMAGING COLORIMETER" : "ZY5K-2000 IMAGING COLORIMETER";
     text.resize(32, ' ');
     text += dates[0];
@@ -163,8 +157,7 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
         }
         if (section == Section::Fault) {
             FaultRule rule;
-            if (!FaultRule::fromPairs(faultPairs, rule, problem))
-                return false;
+            if (!FaultRule::fromPairs(faultPairs, rule, problem)) return false;
             scenario.faults.push_back(std::move(rule));
         }
         return true;
@@ -174,13 +167,12 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
     size_t position = 0;
     while (position <= text.size()) {
         const size_t newline = text.find('\n', position);
-        const std::string_view rawLine =
-            text.substr(position, newline == std::string_view::npos ? std::string_view::npos : newline - position);
+        const std::string_view rawLine = text.substr(
+            position, newline == std::string_view::npos ? std::string_view::npos : newline - position);
         position = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
         const std::string_view line = trim(rawLine);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         std::string problem;
         auto fail = [&](const std::string& message) {
             error = "line " + std::to_string(lineNumber) + ": " + message;
@@ -208,12 +200,10 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
             continue;
         }
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            return fail("expected key = value");
+        if (equals == std::string_view::npos) return fail("expected key = value");
         const std::string key(trim(line.substr(0, equals)));
         const std::string value = unquote(trim(line.substr(equals + 1)));
-        if (key.empty())
-            return fail("missing key");
+        if (key.empty()) return fail("missing key");
         if (std::find(keysInSection.begin(), keysInSection.end(), key) != keysInSection.end())
             return fail("key '" + key + "' given twice");
         keysInSection.push_back(key);
@@ -224,8 +214,7 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
                     scenario.timeScale < 0.0)
                     return fail("time_scale must be a finite number from 0");
             } else if (key == "seed") {
-                if (!parseInteger(value, scenario.seed))
-                    return fail("seed must be an unsigned integer");
+                if (!parseInteger(value, scenario.seed)) return fail("seed must be an unsigned integer");
             } else {
                 return fail("unknown key '" + key + "' outside a section");
             }
@@ -254,8 +243,10 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
         // The host derives the model variant from the text, so the two must agree.
         const bool names1735 = device.informationText().find("1735") != std::string::npos;
         if (names1735 != (device.variant == 0)) {
-            error = "device " + std::to_string(device.serial) + ": variant " + std::to_string(device.variant) +
-                    (names1735 ? " but its information text contains 1735" : " but its information text lacks 1735");
+            error = "device " + std::to_string(device.serial) + ": variant " +
+                    std::to_string(device.variant) +
+                    (names1735 ? " but its information text contains 1735"
+                               : " but its information text lacks 1735");
             return false;
         }
     }

@@ -13,16 +13,16 @@ namespace zy5k {
 struct DeviceConfig {
     int serial = 21000001;
     std::string firmware = "1.21.0003";
-    int variant = 1;                                // 0: the information text names model 1735
+    int variant = 1; // 0: the information text names model 1735
     std::string dates[6] = {"2019/04/16 10:30", "2019/01/01 00:00", "2019/01/01 00:00",
                             "2019/01/01 00:00", "2019/01/01 00:00", "2019/01/01 00:00"};
-    std::string information;                        // replaces the built text when not empty
+    std::string information; // replaces the built text when not empty
     float temperature = 25.0f;
-    int periodic[4] = {2019, 4, 16, 12};            // year, month, day, interval in months
-    int maintenanceValue[2] = {1, 2};               // "gau" answer per unit
-    int maintenanceCounter[2] = {1200, 350};        // "gdt" answer per unit
-    int functionFlag = 1;                           // "gfs" answer
-    double brightness = 500.0;                      // Y of the uniform grey scene
+    int periodic[4] = {2019, 4, 16, 12};     // year, month, day, interval in months
+    int maintenanceValue[2] = {1, 2};        // "gau" answer per unit
+    int maintenanceCounter[2] = {1200, 350}; // "gdt" answer per unit
+    int functionFlag = 1;                    // "gfs" answer
+    double brightness = 500.0;               // Y of the uniform grey scene
 
     // The "gci" text: 32 characters of model name, entry 0 at 32, two blanks, entries 1..5 at 50..129.
     std::string informationText() const;
@@ -42,7 +42,7 @@ public:
     static bool parse(std::string_view text, Scenario& result, std::string& error);
 
     double timeScale = 0.0;
-    std::uint64_t seed = 0;  // 0: no noise
+    std::uint64_t seed = 0; // 0: no noise
     std::vector<DeviceConfig> devices;
     std::vector<FaultRule> faults;
 };

@@ -10,14 +10,20 @@ namespace {
 // Scene plane that a filter position passes: X, Y, Z planes are stored in that order.
 int planeOfFilter(int filter) {
     switch (filter) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 2;
-    default: return -1;
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    case 2:
+        return 2;
+    default:
+        return -1;
     }
 }
 
-int clampIndex(int value, int count) { return std::clamp(value, 0, count - 1); }
+int clampIndex(int value, int count) {
+    return std::clamp(value, 0, count - 1);
+}
 
 } // namespace
 
@@ -33,8 +39,7 @@ void SensorModel::setUniformScene(float x, float y, float z) {
 
 bool SensorModel::setScene(const float* x, const float* y, const float* z, int width, int height) {
     constexpr int kMaxSide = 16384;
-    if (!x || !y || !z || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        return false;
+    if (!x || !y || !z || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
     const float* sources[3] = {x, y, z};
     const double scaleX = static_cast<double>(width) / kColumns;
     const double scaleY = static_cast<double>(height) / kRows;
@@ -70,11 +75,10 @@ bool SensorModel::setScene(const float* x, const float* y, const float* z, int w
 
 double SensorModel::sceneValue(int filter, int row, int column) const {
     const int plane = planeOfFilter(filter);
-    if (plane < 0)
-        return 0.0;
-    if (planes_[plane].empty())
-        return uniform_[plane];
-    return planes_[plane][static_cast<size_t>(clampIndex(row, kRows)) * kColumns + clampIndex(column, kColumns)];
+    if (plane < 0) return 0.0;
+    if (planes_[plane].empty()) return uniform_[plane];
+    return planes_[plane]
+                  [static_cast<size_t>(clampIndex(row, kRows)) * kColumns + clampIndex(column, kColumns)];
 }
 
 double SensorModel::darkLevel(const CaptureSettings& settings) const {
@@ -98,16 +102,14 @@ double SensorModel::expectedRead(const CaptureSettings& settings, int row, int c
 }
 
 int SensorModel::clipRead(double value) {
-    if (!(value > 0.0))  // also NaN
+    if (!(value > 0.0)) // also NaN
         return 0;
-    if (value >= kMaxRead)
-        return kMaxRead;
+    if (value >= kMaxRead) return kMaxRead;
     return static_cast<int>(std::lround(value));
 }
 
 std::int64_t SensorModel::accumulate(double expected, int reads, std::mt19937_64* rng) const {
-    if (!rng)
-        return static_cast<std::int64_t>(reads) * clipRead(expected);
+    if (!rng) return static_cast<std::int64_t>(reads) * clipRead(expected);
     const double variance =
         parameters_.readNoise * parameters_.readNoise + std::max(expected - parameters_.darkOffset, 0.0);
     const double sigma = std::sqrt(variance);
@@ -132,7 +134,8 @@ void SensorModel::captureRaw(const CaptureSettings& settings, std::int32_t* dest
     for (int r = 0; r < kRows; ++r) {
         std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
         if (!plane && !rng) {
-            std::fill(out, out + kColumns, static_cast<std::int32_t>(accumulate(readOf(uniformScene, factors), reads, nullptr)));
+            std::fill(out, out + kColumns,
+                      static_cast<std::int32_t>(accumulate(readOf(uniformScene, factors), reads, nullptr)));
             continue;
         }
         for (int c = 0; c < kColumns; ++c) {

@@ -8,11 +8,11 @@ namespace zy5k {
 
 // Settings of the instrument that shape one capture.
 struct CaptureSettings {
-    int filter = 0;           // filter wheel: 0 Y, 1 X, 2 Z, 3 and 4 opaque
-    int ndStep = 0;           // 0..6
-    int exposureUs = 15625;   // microseconds
-    int gainIndex = 0;        // 0..2
-    int accumulation = 1;     // reads summed into one raw value, 1..256
+    int filter = 0;         // filter wheel: 0 Y, 1 X, 2 Z, 3 and 4 opaque
+    int ndStep = 0;         // 0..6
+    int exposureUs = 15625; // microseconds
+    int gainIndex = 0;      // 0..2
+    int accumulation = 1;   // reads summed into one raw value, 1..256
 };
 
 // The sensor of the simulated instrument: what one read of a pixel gives for a scene and the
@@ -37,10 +37,10 @@ public:
     static constexpr double kGainFactor[kGainSteps] = {1.0, 2.0, 4.0};
 
     struct Parameters {
-        double countsPerUnit = 10.0;  // K: counts per scene unit per 16.667 ms at ND 0 and gain 0
-        double darkOffset = 200.0;    // counts per read
-        double darkCurrent = 20.0;    // counts per second at gain 0
-        double readNoise = 2.0;       // standard deviation per read, counts; used only with noise on
+        double countsPerUnit = 10.0; // K: counts per scene unit per 16.667 ms at ND 0 and gain 0
+        double darkOffset = 200.0;   // counts per read
+        double darkCurrent = 20.0;   // counts per second at gain 0
+        double readNoise = 2.0;      // standard deviation per read, counts; used only with noise on
     };
 
     SensorModel();
@@ -67,7 +67,8 @@ public:
     // image, rows 1000 and 1001 the smear rows (dark level only). rng null: no noise.
     void captureRaw(const CaptureSettings& settings, std::int32_t* destination, std::mt19937_64* rng) const;
     // A video frame: kVideoSize x kVideoSize single reads, pixel (r, c) from sensor (2r, 2c).
-    void captureVideo(const CaptureSettings& settings, std::uint16_t* destination, std::mt19937_64* rng) const;
+    void captureVideo(const CaptureSettings& settings, std::uint16_t* destination,
+                      std::mt19937_64* rng) const;
 
 private:
     // Per-capture constants of the read formula, so that captures and expectedRead share one order
@@ -77,15 +78,16 @@ private:
     };
     Factors factorsOf(const CaptureSettings& settings) const;
     double readOf(double scene, const Factors& factors) const {
-        return factors.dark + parameters_.countsPerUnit * scene * factors.exposure * factors.transmission * factors.gain;
+        return factors.dark +
+               parameters_.countsPerUnit * scene * factors.exposure * factors.transmission * factors.gain;
     }
     // The scene plane a filter position sees, or null for a uniform or opaque one.
     const float* planeFor(int filter) const;
     std::int64_t accumulate(double expected, int reads, std::mt19937_64* rng) const;
 
     Parameters parameters_;
-    float uniform_[3] = {0.0f, 0.0f, 0.0f};      // X, Y, Z when no planes are set
-    std::vector<float> planes_[3];                // X, Y, Z on the sensor grid, or empty
+    float uniform_[3] = {0.0f, 0.0f, 0.0f}; // X, Y, Z when no planes are set
+    std::vector<float> planes_[3];          // X, Y, Z on the sensor grid, or empty
 };
 
 } // namespace zy5k

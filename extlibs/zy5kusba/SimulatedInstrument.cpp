@@ -8,7 +8,7 @@ namespace zy5k {
 
 namespace {
 
-constexpr double kWhiteX = 0.95047;  // D65 white relative to Y
+constexpr double kWhiteX = 0.95047; // D65 white relative to Y
 constexpr double kWhiteZ = 1.08883;
 
 // The command word and its comma-separated arguments, each a run of 1..9 digits.
@@ -38,7 +38,9 @@ ParsedLine parseLine(std::string_view line) {
     return parsed;
 }
 
-std::string okWith(const std::string& value) { return "00," + value; }
+std::string okWith(const std::string& value) {
+    return "00," + value;
+}
 
 constexpr const char* kOk = "00";
 constexpr const char* kBusy = "01";
@@ -50,12 +52,12 @@ SimulatedInstrument::SimulatedInstrument(const DeviceConfig& config, std::uint64
     : config_(config), rng_(seed ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(config.serial))),
       noise_(seed != 0) {
     const double y = config.brightness;
-    sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y), static_cast<float>(kWhiteZ * y));
+    sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y),
+                            static_cast<float>(kWhiteZ * y));
 }
 
 void SimulatedInstrument::settle(Clock::time_point now) {
-    if (!running_ || jammed_ || now < completesAt_)
-        return;
+    if (!running_ || jammed_ || now < completesAt_) return;
     running_ = false;
     if (pendingKind_ == FrameKind::Raw)
         lastRaw_.swap(pendingRaw_);
@@ -73,8 +75,7 @@ bool SimulatedInstrument::capturing(Clock::time_point now) {
 
 std::string SimulatedInstrument::startCapture(FrameKind kind, Clock::time_point now, double timeScale) {
     settle(now);
-    if (running_)
-        return kBusy;
+    if (running_) return kBusy;
     const double exposureS = settings_.exposureUs * 1e-6;
     double durationS = exposureS + 0.030;
     std::mt19937_64* rng = noise_ ? &rng_ : nullptr;
@@ -88,7 +89,8 @@ std::string SimulatedInstrument::startCapture(FrameKind kind, Clock::time_point 
     }
     running_ = true;
     pendingKind_ = kind;
-    completesAt_ = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(durationS * timeScale));
+    completesAt_ = now + std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(durationS * timeScale));
     settle(now);
     return kOk;
 }
@@ -97,8 +99,7 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
                                          bool& busyPoll) {
     busyPoll = false;
     const ParsedLine parsed = parseLine(line);
-    if (!parsed.valid)
-        return kRefused;
+    if (!parsed.valid) return kRefused;
     const std::string_view word = parsed.word;
     const std::vector<int>& a = parsed.arguments;
     const size_t n = a.size();
@@ -127,8 +128,7 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
         return running_ ? kBusy : kOk;
     }
     if (word == "MES" && n == 1) {
-        if (a[0] == 0)
-            return startCapture(FrameKind::Raw, now, timeScale);
+        if (a[0] == 0) return startCapture(FrameKind::Raw, now, timeScale);
         if (a[0] == 1) {
             settle(now);
             running_ = false;
@@ -138,8 +138,7 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
         }
         return kRefused;
     }
-    if (word == "MVF" && n == 0)
-        return startCapture(FrameKind::Video, now, timeScale);
+    if (word == "MVF" && n == 0) return startCapture(FrameKind::Video, now, timeScale);
     if (word == "SSS" && n == 1 && a[0] >= 1 && a[0] <= 9999999) {
         settings_.exposureUs = a[0];
         return kOk;
@@ -152,12 +151,9 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
         settings_.accumulation = a[0];
         return kOk;
     }
-    if (word == "SCF" && n == 1 && a[0] <= 9)
-        return kOk;
-    if (word == "GVN" && n == 0)
-        return okWith(config_.firmware);
-    if (word == "gci" && n == 0)
-        return okWith(config_.informationText());
+    if (word == "SCF" && n == 1 && a[0] <= 9) return kOk;
+    if (word == "GVN" && n == 0) return okWith(config_.firmware);
+    if (word == "gci" && n == 0) return okWith(config_.informationText());
     if (word == "pdr" && n == 0) {
         char text[64];
         std::snprintf(text, sizeof text, "%04d,%02d,%02d,%02d", config_.periodic[0], config_.periodic[1],
@@ -169,14 +165,11 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
             config_.periodic[i] = a[i];
         return kOk;
     }
-    if (word == "gfs" && n == 0)
-        return okWith(std::to_string(config_.functionFlag));
-    if (word == "gau" && n == 1 && a[0] <= 1)
-        return okWith(std::to_string(config_.maintenanceValue[a[0]]));
+    if (word == "gfs" && n == 0) return okWith(std::to_string(config_.functionFlag));
+    if (word == "gau" && n == 1 && a[0] <= 1) return okWith(std::to_string(config_.maintenanceValue[a[0]]));
     if (word == "gdt" && n == 2 && a[0] <= 1) {
         // The counter is read with the value its "gau" gave.
-        if (a[1] != config_.maintenanceValue[a[0]])
-            return kRefused;
+        if (a[1] != config_.maintenanceValue[a[0]]) return kRefused;
         return okWith(std::to_string(config_.maintenanceCounter[a[0]]));
     }
     return kRefused;
@@ -184,34 +177,44 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
 
 bool SimulatedInstrument::readRaw(void* destination, Clock::time_point now) {
     settle(now);
-    if (running_ || lastKind_ != FrameKind::Raw)
-        return false;
+    if (running_ || lastKind_ != FrameKind::Raw) return false;
     std::memcpy(destination, lastRaw_.data(), lastRaw_.size() * sizeof(std::int32_t));
     return true;
 }
 
 bool SimulatedInstrument::readVideo(void* destination, Clock::time_point now) {
     settle(now);
-    if (running_ || lastKind_ != FrameKind::Video)
-        return false;
+    if (running_ || lastKind_ != FrameKind::Video) return false;
     std::memcpy(destination, lastVideo_.data(), lastVideo_.size() * sizeof(std::uint16_t));
     return true;
 }
 
 bool SimulatedInstrument::setting(std::string_view name, Clock::time_point now, long long& value) {
     settle(now);
-    if (name == "filter") value = settings_.filter;
-    else if (name == "nd") value = settings_.ndStep;
-    else if (name == "exposure_us") value = settings_.exposureUs;
-    else if (name == "gain") value = settings_.gainIndex;
-    else if (name == "accumulation") value = settings_.accumulation;
-    else if (name == "capturing") value = running_ ? 1 : 0;
-    else if (name == "captures") value = completedCaptures_;
-    else if (name == "periodic_year") value = config_.periodic[0];
-    else if (name == "periodic_month") value = config_.periodic[1];
-    else if (name == "periodic_day") value = config_.periodic[2];
-    else if (name == "periodic_interval") value = config_.periodic[3];
-    else return false;
+    if (name == "filter")
+        value = settings_.filter;
+    else if (name == "nd")
+        value = settings_.ndStep;
+    else if (name == "exposure_us")
+        value = settings_.exposureUs;
+    else if (name == "gain")
+        value = settings_.gainIndex;
+    else if (name == "accumulation")
+        value = settings_.accumulation;
+    else if (name == "capturing")
+        value = running_ ? 1 : 0;
+    else if (name == "captures")
+        value = completedCaptures_;
+    else if (name == "periodic_year")
+        value = config_.periodic[0];
+    else if (name == "periodic_month")
+        value = config_.periodic[1];
+    else if (name == "periodic_day")
+        value = config_.periodic[2];
+    else if (name == "periodic_interval")
+        value = config_.periodic[3];
+    else
+        return false;
     return true;
 }
 

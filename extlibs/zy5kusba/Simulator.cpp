@@ -25,12 +25,10 @@ std::string_view withoutLineEnd(std::string_view line) {
 
 bool readWholeFile(const char* path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
+    if (!file) return false;
     std::ostringstream buffer;
     buffer << file.rdbuf();
-    if (file.bad())
-        return false;
+    if (file.bad()) return false;
     text = buffer.str();
     return true;
 }
@@ -55,8 +53,7 @@ void Simulator::applyScenarioLocked(Scenario&& scenario) {
 }
 
 void Simulator::ensureLoadedLocked() {
-    if (loaded_)
-        return;
+    if (loaded_) return;
     Scenario scenario = Scenario::builtInDefault();
     if (const char* path = std::getenv("ZY5KSIM_SCENARIO"); path && *path) {
         std::string text, error;
@@ -138,8 +135,7 @@ void Simulator::clearTranscript() {
 void Simulator::setTimeScale(double scale) {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
-    if (std::isfinite(scale) && scale >= 0.0)
-        timeScale_ = scale;
+    if (std::isfinite(scale) && scale >= 0.0) timeScale_ = scale;
 }
 
 bool Simulator::setScene(int serial, const float* x, const float* y, const float* z, int width, int height) {
@@ -166,38 +162,32 @@ bool Simulator::setting(int serial, std::string_view name, long long& value) {
 }
 
 void Simulator::logLocked(std::string_view line) {
-    if (!transcript_.empty())
-        transcript_ += '\n';
+    if (!transcript_.empty()) transcript_ += '\n';
     transcript_ += line;
 }
 
 Simulator::Slot* Simulator::slotOfHandleLocked(int64 handle) {
     // The host keeps only the low 32 bits of a handle.
     const uint32 low = static_cast<uint32>(handle);
-    if (low == 0)
-        return nullptr;
+    if (low == 0) return nullptr;
     for (Slot& slot : slots_)
-        if (slot.handle == low)
-            return &slot;
+        if (slot.handle == low) return &slot;
     return nullptr;
 }
 
 const FaultRule* Simulator::fireLocked(std::string_view subject, int serial) {
     const FaultRule* fired = nullptr;
     for (FaultRule& rule : faults_)
-        if (rule.matches(subject, serial) && rule.fire() && !fired)
-            fired = &rule;
+        if (rule.matches(subject, serial) && rule.fire() && !fired) fired = &rule;
     return fired;
 }
 
 bool Simulator::entryFaultLocked(std::string_view entryPoint, Slot* slot, int16* status) {
     const FaultRule* rule = fireLocked(entryPoint, slot ? slot->instrument->serial() : 0);
-    if (!rule)
-        return false;
+    if (!rule) return false;
     switch (rule->action()) {
     case FaultRule::Action::Drop:
-        if (slot)
-            slot->dropped = true;
+        if (slot) slot->dropped = true;
         *status = kStatusGone;
         break;
     case FaultRule::Action::Handle0:
@@ -225,8 +215,7 @@ int16 Simulator::closeHandle(int64 handle, int16* status) {
     // A failing close still releases the handle: the host forgets it either way.
     slot->handle = 0;
     slot->hasReply = false;
-    if (failed)
-        return -1;
+    if (failed) return -1;
     *status = 0;
     return 0;
 }
@@ -246,8 +235,7 @@ int64 Simulator::openHandle(int64 deviceId, int16* status) {
             found = &slots_[i];
             index = i;
         }
-    if (entryFaultLocked("@GetUSBHandle", found, status))
-        return 0;
+    if (entryFaultLocked("@GetUSBHandle", found, status)) return 0;
     if (!found || found->dropped) {
         *status = kStatusGone;
         return 0;
@@ -266,8 +254,7 @@ int16 Simulator::connectedList(int64* ids, int16* status) {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
     logLocked("@GetConnectedList");
-    if (entryFaultLocked("@GetConnectedList", nullptr, status))
-        return -1;
+    if (entryFaultLocked("@GetConnectedList", nullptr, status)) return -1;
     if (!ids) {
         *status = kStatusFailed;
         return -1;
@@ -289,7 +276,8 @@ int16 Simulator::sendCommand(int64 handle, const char* line, int16* status) {
         *status = kStatusFailed;
         return -1;
     }
-    const std::string_view command = withoutLineEnd(std::string_view(line, strnlen(line, ZY5KUSB_REPLY_SIZE)));
+    const std::string_view command =
+        withoutLineEnd(std::string_view(line, strnlen(line, ZY5KUSB_REPLY_SIZE)));
     bool busyPoll = false;
     {
         std::lock_guard lock(mutex_);
@@ -335,7 +323,7 @@ int16 Simulator::sendCommand(int64 handle, const char* line, int16* status) {
             case FaultRule::Action::Drop:
                 slot->dropped = true;
                 [[fallthrough]];
-            default:  // transport
+            default: // transport
                 *status = rule->action() == FaultRule::Action::Drop ? kStatusGone
                                                                     : static_cast<int16>(rule->statusValue());
                 slot->hasReply = false;
@@ -344,14 +332,12 @@ int16 Simulator::sendCommand(int64 handle, const char* line, int16* status) {
         } else {
             reply = instrument.execute(command, now, timeScale_, busyPoll);
         }
-        if (lineEnd)
-            reply += "\r\n";
+        if (lineEnd) reply += "\r\n";
         slot->reply = std::move(reply);
         slot->hasReply = true;
         *status = 0;
     }
-    if (busyPoll)
-        std::this_thread::sleep_for(kBusyPollPause);
+    if (busyPoll) std::this_thread::sleep_for(kBusyPollPause);
     return 0;
 }
 
@@ -365,8 +351,7 @@ int16 Simulator::readReply(int64 handle, char* reply, int16* status) {
         *status = kStatusGone;
         return -1;
     }
-    if (entryFaultLocked("@GetStrCommand", slot, status))
-        return -1;
+    if (entryFaultLocked("@GetStrCommand", slot, status)) return -1;
     if (!reply || !slot->hasReply) {
         *status = kStatusFailed;
         return -1;
@@ -379,7 +364,8 @@ int16 Simulator::readReply(int64 handle, char* reply, int16* status) {
     return 0;
 }
 
-int16 Simulator::readFrame(std::string_view entryPoint, int64 handle, int32 type, void* destination, int16* status) {
+int16 Simulator::readFrame(std::string_view entryPoint, int64 handle, int32 type, void* destination,
+                           int16* status) {
     int16 ignored = 0;
     status = status ? status : &ignored;
     std::lock_guard lock(mutex_);
@@ -390,12 +376,12 @@ int16 Simulator::readFrame(std::string_view entryPoint, int64 handle, int32 type
         *status = kStatusGone;
         return -1;
     }
-    if (entryFaultLocked(entryPoint, slot, status))
-        return -1;
+    if (entryFaultLocked(entryPoint, slot, status)) return -1;
     const bool isLong = entryPoint == "@GetMesDataLong";
     const auto now = SimulatedInstrument::Clock::now();
     const bool ok = destination && type == (isLong ? ZY5KUSB_DATA_LONG : ZY5KUSB_DATA_SHORT) &&
-                    (isLong ? slot->instrument->readRaw(destination, now) : slot->instrument->readVideo(destination, now));
+                    (isLong ? slot->instrument->readRaw(destination, now)
+                            : slot->instrument->readVideo(destination, now));
     if (!ok) {
         *status = kStatusFailed;
         return -1;
@@ -415,8 +401,7 @@ int16 Simulator::readTemperature(int64 handle, int32 type, float* temperature, i
         *status = kStatusGone;
         return -1;
     }
-    if (entryFaultLocked("@GetTempData", slot, status))
-        return -1;
+    if (entryFaultLocked("@GetTempData", slot, status)) return -1;
     if (!temperature || type != ZY5KUSB_DATA_TEMPERATURE) {
         *status = kStatusFailed;
         return -1;

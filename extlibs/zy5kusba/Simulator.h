@@ -42,12 +42,12 @@ public:
     int16 readFrame(std::string_view entryPoint, int64 handle, int32 type, void* destination, int16* status);
     int16 readTemperature(int64 handle, int32 type, float* temperature, int16* status);
 
-    static constexpr int16 kStatusGone = -200;  // unknown, closed or unplugged device
+    static constexpr int16 kStatusGone = -200; // unknown, closed or unplugged device
 
 private:
     struct Slot {
         std::unique_ptr<SimulatedInstrument> instrument;
-        uint32 handle = 0;  // 0 while closed
+        uint32 handle = 0; // 0 while closed
         bool dropped = false;
         std::string reply;
         bool hasReply = false;

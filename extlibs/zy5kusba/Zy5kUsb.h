@@ -21,11 +21,11 @@ using uint32 = std::uint32_t;
 #define ZY5KUSB_REPLY_SIZE 4096
 #define ZY5KUSB_WORK_SIZE 4096
 #define ZY5KUSB_FRAME_COLUMNS 1000
-#define ZY5KUSB_FRAME_ROWS 1002      // 1000 image rows and 2 smear rows, int32 each
-#define ZY5KUSB_VIDEO_SIZE 500       // 500 x 500 uint16
-#define ZY5KUSB_DATA_LONG 0          // the data type of GetMesDataLong
-#define ZY5KUSB_DATA_SHORT 2         // the data type of GetMesDataShort
-#define ZY5KUSB_DATA_TEMPERATURE 10  // the data type of GetTempData
+#define ZY5KUSB_FRAME_ROWS 1002     // 1000 image rows and 2 smear rows, int32 each
+#define ZY5KUSB_VIDEO_SIZE 500      // 500 x 500 uint16
+#define ZY5KUSB_DATA_LONG 0         // the data type of GetMesDataLong
+#define ZY5KUSB_DATA_SHORT 2        // the data type of GetMesDataShort
+#define ZY5KUSB_DATA_TEMPERATURE 10 // the data type of GetTempData
 
 // Device id of a connected instrument: (0x5A59 << 32) | serial number. Opening matches the low
 // 32 bits only. A handle is never 0 in its low 32 bits; 0 is returned on failure.
@@ -51,9 +51,10 @@ ZY5KUSB_API zy5k::int16 SetMesDataLong(zy5k::int64 handle, void* work, zy5k::int
 
 // Defect address table: count addresses of one uint32 each.
 ZY5KUSB_API zy5k::int16 SetDefectAddress(zy5k::int64 handle, void* work, zy5k::int32 count,
-                                         const zy5k::uint32* addresses, zy5k::int16* status, zy5k::int32 timeout);
-ZY5KUSB_API zy5k::int16 GetDefectAddress(zy5k::int64 handle, void* work, zy5k::int32 count, zy5k::uint32* addresses,
-                                         zy5k::int16* status, zy5k::int32 timeout);
+                                         const zy5k::uint32* addresses, zy5k::int16* status,
+                                         zy5k::int32 timeout);
+ZY5KUSB_API zy5k::int16 GetDefectAddress(zy5k::int64 handle, void* work, zy5k::int32 count,
+                                         zy5k::uint32* addresses, zy5k::int16* status, zy5k::int32 timeout);
 
 // Type 10: the instrument temperature; block (five words) is left as the caller zeroed it.
 ZY5KUSB_API zy5k::int16 GetTempData(zy5k::int64 handle, void* work, zy5k::int32 type, float* temperature,

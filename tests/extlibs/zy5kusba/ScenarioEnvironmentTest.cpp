@@ -20,21 +20,19 @@ std::string scenarioName() {
 } // namespace
 
 TEST(ScenarioFromEnvironment, FirstUseReadsTheFile) {
-    if (scenarioName() != "two_devices.ini")
-        GTEST_SKIP() << "run with the good scenario only";
+    if (scenarioName() != "two_devices.ini") GTEST_SKIP() << "run with the good scenario only";
     zy5k::int64 ids[10];
     zy5k::int16 status = 0;
     ASSERT_EQ(2, GetConnectedList(ids, &status, 5000));
     EXPECT_EQ(21000005, static_cast<zy5k::int32>(ids[0]));
     EXPECT_EQ(21000006, static_cast<zy5k::int32>(ids[1]));
-    zy5ksim_reset();  // back to the built-in instrument, not the file
+    zy5ksim_reset(); // back to the built-in instrument, not the file
     ASSERT_EQ(1, GetConnectedList(ids, &status, 5000));
     EXPECT_EQ(21000001, static_cast<zy5k::int32>(ids[0]));
 }
 
 TEST(ScenarioFromEnvironment, DamagedFileFallsBackToTheBuiltInInstrument) {
-    if (scenarioName() != "damaged.ini")
-        GTEST_SKIP() << "run with the damaged scenario only";
+    if (scenarioName() != "damaged.ini") GTEST_SKIP() << "run with the damaged scenario only";
     zy5k::int64 ids[10];
     zy5k::int16 status = 0;
     ASSERT_EQ(1, GetConnectedList(ids, &status, 5000));

@@ -1,5 +1,5 @@
-#include "extlibs/zy5kusba/FaultRule.h"
 #include "extlibs/zy5kusba/Scenario.h"
+#include "extlibs/zy5kusba/FaultRule.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +81,13 @@ action = reply:"00,1.21.03"
 TEST(Scenario, InformationOverrideAndSpecialTemperatures) {
     Scenario scenario;
     std::string error;
-    ASSERT_TRUE(Scenario::parse("[device]\nserial=5\ninformation=short text\ntemperature=nan\n", scenario, error))
+    ASSERT_TRUE(
+        Scenario::parse("[device]\nserial=5\ninformation=short text\ntemperature=nan\n", scenario, error))
         << error;
     EXPECT_EQ("short text", scenario.devices[0].informationText());
     EXPECT_TRUE(std::isnan(scenario.devices[0].temperature));
     ASSERT_TRUE(Scenario::parse("", scenario, error)) << error;
-    EXPECT_TRUE(scenario.devices.empty());  // no instrument attached
+    EXPECT_TRUE(scenario.devices.empty()); // no instrument attached
 }
 
 TEST(Scenario, RefusesBadTextWithTheLineAndLeavesTheResultAlone) {
@@ -112,8 +113,10 @@ TEST(Scenario, RefusesBadTextWithTheLineAndLeavesTheResultAlone) {
         {"[device]\nserial = 1\nmaintenance0 = 3", "line 3: maintenance0"},
         {"[device]\nserial = 1\ntemperature = warm", "line 3: temperature"},
         {"[device]\nserial = 1\nbrightness = -1", "line 3: brightness"},
-        {"[device]\nserial = 1\ninformation = has 1735 in it", "variant 1 but its information text contains 1735"},
-        {"[device]\nserial = 1\nvariant = 0\ninformation = plain", "variant 0 but its information text lacks 1735"},
+        {"[device]\nserial = 1\ninformation = has 1735 in it",
+         "variant 1 but its information text contains 1735"},
+        {"[device]\nserial = 1\nvariant = 0\ninformation = plain",
+         "variant 0 but its information text lacks 1735"},
         {"[device]\nserial = 1\njust text", "line 3: expected key = value"},
         {"[fault]\nmatch = GVN", "needs match and action"},
         {"[fault]\nmatch = GVN\naction = explode", "action 'explode'"},
@@ -141,7 +144,7 @@ TEST(FaultRule, ParsesOccurrencesAndRefusesBadRules) {
     struct Case {
         const char* rule;
         bool ok;
-        std::vector<bool> firesOn;  // successive matching calls
+        std::vector<bool> firesOn; // successive matching calls
     } cases[] = {
         {"match=GVN action=status:10", true, {true, true, true}},
         {"match=GVN nth=2 action=status:10", true, {false, true, false}},

@@ -20,7 +20,8 @@ std::vector<std::int32_t> raw(const SensorModel& model, const CaptureSettings& s
 
 // One read with the default parameters (K 10, offset 200, dark current 20/s), by hand.
 double handRead(double scene, int exposureUs, double transmission, double gain) {
-    return 200.0 + 20.0 * exposureUs * 1e-6 * gain + 10.0 * scene * (exposureUs / 16666.666) * transmission * gain;
+    return 200.0 + 20.0 * exposureUs * 1e-6 * gain +
+           10.0 * scene * (exposureUs / 16666.666) * transmission * gain;
 }
 
 } // namespace
@@ -32,10 +33,11 @@ TEST(SensorModel, ReadFollowsTheFormulaForEveryNdStepAndGain) {
         int filter, nd, gain, exposureUs;
         double scene, transmission, gainFactor;
     } cases[] = {
-        {0, 0, 0, 15625, 100.0, 1.00, 1.0}, {1, 0, 0, 15625, 80.0, 1.00, 1.0}, {2, 0, 0, 15625, 120.0, 1.00, 1.0},
-        {0, 1, 0, 15625, 100.0, 0.50, 1.0}, {0, 3, 0, 31250, 100.0, 0.12, 1.0}, {0, 6, 0, 500000, 100.0, 0.01, 1.0},
-        {0, 0, 1, 7813, 100.0, 1.00, 2.0},  {0, 2, 2, 3906, 100.0, 0.25, 4.0},  {4, 0, 2, 1000000, 0.0, 1.00, 4.0},
-        {3, 0, 0, 15625, 0.0, 1.00, 1.0},
+        {0, 0, 0, 15625, 100.0, 1.00, 1.0}, {1, 0, 0, 15625, 80.0, 1.00, 1.0},
+        {2, 0, 0, 15625, 120.0, 1.00, 1.0}, {0, 1, 0, 15625, 100.0, 0.50, 1.0},
+        {0, 3, 0, 31250, 100.0, 0.12, 1.0}, {0, 6, 0, 500000, 100.0, 0.01, 1.0},
+        {0, 0, 1, 7813, 100.0, 1.00, 2.0},  {0, 2, 2, 3906, 100.0, 0.25, 4.0},
+        {4, 0, 2, 1000000, 0.0, 1.00, 4.0}, {3, 0, 0, 15625, 0.0, 1.00, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "filter " << c.filter << " nd " << c.nd << " gain " << c.gain);
@@ -48,15 +50,15 @@ TEST(SensorModel, ReadFollowsTheFormulaForEveryNdStepAndGain) {
 
 TEST(SensorModel, RawFrameSumsTheReadsAndClipsEachRead) {
     std::vector<float> x(kPixels, 0.0f), y(kPixels, 100.0f), z(kPixels, 0.0f);
-    y[0] = 1e6f;                     // saturates every read
-    y[1] = 1700.0f;                  // 16137.5 per read at 15625 us: just below the limit
+    y[0] = 1e6f;    // saturates every read
+    y[1] = 1700.0f; // 16137.5 per read at 15625 us: just below the limit
     SensorModel model;
     ASSERT_TRUE(model.setScene(x.data(), y.data(), z.data(), 1000, 1000));
     const CaptureSettings settings{0, 0, 15625, 0, 64};
     const auto frame = raw(model, settings);
     EXPECT_EQ(64 * 16383, frame[0]);
-    EXPECT_EQ(64 * 16138, frame[1]);  // 200.3125 + 15937.5 rounds to 16138
-    EXPECT_EQ(64 * 1138, frame[2]);   // 200.3125 + 937.5
+    EXPECT_EQ(64 * 16138, frame[1]); // 200.3125 + 15937.5 rounds to 16138
+    EXPECT_EQ(64 * 1138, frame[2]);  // 200.3125 + 937.5
     // Smear rows carry the dark level only.
     const int dark = static_cast<int>(std::lround(200.3125));
     EXPECT_EQ(64 * dark, frame[static_cast<size_t>(1000) * 1000]);
@@ -66,7 +68,7 @@ TEST(SensorModel, RawFrameSumsTheReadsAndClipsEachRead) {
 TEST(SensorModel, DarkFrameIsOffsetPlusDarkCurrent) {
     SensorModel model;
     model.setUniformScene(1000.0f, 1000.0f, 1000.0f);
-    const CaptureSettings settings{4, 0, 1000000, 2, 256};  // 1 s at gain x4: 200 + 80
+    const CaptureSettings settings{4, 0, 1000000, 2, 256}; // 1 s at gain x4: 200 + 80
     const auto frame = raw(model, settings);
     for (size_t i : {size_t(0), size_t(123456), frame.size() - 1})
         EXPECT_EQ(256 * 280, frame[i]);

@@ -1,5 +1,5 @@
-#include "extlibs/zy5kusba/Zy5kSim.h"
 #include "extlibs/zy5kusba/Zy5kUsb.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
 
 #include <gtest/gtest.h>
 
@@ -130,12 +130,13 @@ TEST_F(Zy5kUsb, EnumerationListsIdsAndOpensByTheLowBits) {
 
 TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
     const int64 h = open(kDefaultSerial);
-    const std::string info = "ZY5K-2000 IMAGING COLORIMETER   2019/04/16 10:30  " + std::string() +
-                             "2019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:00";
+    const std::string info =
+        "ZY5K-2000 IMAGING COLORIMETER   2019/04/16 10:30  " + std::string() +
+        "2019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:00";
     struct Case {
         const char* line;
         std::string reply;
-        const char* state;  // setting read after the command, or null
+        const char* state; // setting read after the command, or null
         long long value;
     } cases[] = {
         {"FIN,0", "00", nullptr, 0},
@@ -200,33 +201,33 @@ TEST_F(Zy5kUsb, CaptureAtTimeScaleZeroIsDoneAtOnce) {
     // Default scene: Y 500, K 10, 15625 us -> 4687.5 + dark 200.3125 per read.
     EXPECT_EQ(4 * 4888, raw[0]);
     EXPECT_EQ(4 * 4888, raw[999999]);
-    EXPECT_EQ(4 * 200, raw[1000000]);  // smear rows
+    EXPECT_EQ(4 * 200, raw[1000000]); // smear rows
     EXPECT_EQ(4 * 200, raw[1001999]);
     std::vector<uint16> video;
-    EXPECT_EQ(-1, readVideo(h, video));  // the last frame is a raw one
+    EXPECT_EQ(-1, readVideo(h, video)); // the last frame is a raw one
 
     ASSERT_EQ("00\r\n", exchange(h, "MVF"));
     EXPECT_EQ("00\r\n", exchange(h, "GMS"));
     ASSERT_EQ(0, readVideo(h, video));
-    EXPECT_EQ(4888, video[0]);  // one read, SAT ignored
+    EXPECT_EQ(4888, video[0]); // one read, SAT ignored
     EXPECT_EQ(4888, video[249999]);
     EXPECT_EQ(2, setting("captures"));
 }
 
 TEST_F(Zy5kUsb, CaptureIsBusyWhileItRunsAndStopsOnAbort) {
-    zy5ksim_set_time_scale(1.0);  // 0.33 s for one read of 40 us
+    zy5ksim_set_time_scale(1.0); // 0.33 s for one read of 40 us
     const int64 h = open(kDefaultSerial);
     ASSERT_EQ("00\r\n", exchange(h, "SSS,0000040"));
     ASSERT_EQ("00\r\n", exchange(h, "MES,0"));
     EXPECT_EQ("01\r\n", exchange(h, "GMS"));
-    EXPECT_EQ("01\r\n", exchange(h, "MES,0"));  // refused while running
+    EXPECT_EQ("01\r\n", exchange(h, "MES,0")); // refused while running
     EXPECT_EQ("01\r\n", exchange(h, "MVF"));
     std::vector<int32> raw;
     EXPECT_EQ(-1, readRaw(h, raw));
     EXPECT_EQ(1, setting("capturing"));
     EXPECT_EQ("00\r\n", exchange(h, "MES,1"));
     EXPECT_EQ("00\r\n", exchange(h, "GMS"));
-    EXPECT_EQ(-1, readRaw(h, raw));  // nothing completed
+    EXPECT_EQ(-1, readRaw(h, raw)); // nothing completed
     EXPECT_EQ(0, setting("captures"));
 
     // FIN also ends a running capture.
@@ -237,7 +238,7 @@ TEST_F(Zy5kUsb, CaptureIsBusyWhileItRunsAndStopsOnAbort) {
 }
 
 TEST_F(Zy5kUsb, CaptureCompletesAfterItsScaledDuration) {
-    zy5ksim_set_time_scale(0.01);  // 3.3 ms
+    zy5ksim_set_time_scale(0.01); // 3.3 ms
     const int64 h = open(kDefaultSerial);
     ASSERT_EQ("00\r\n", exchange(h, "SSS,0000040"));
     ASSERT_EQ("00\r\n", exchange(h, "MES,0"));
@@ -262,7 +263,7 @@ TEST_F(Zy5kUsb, FramesFollowFilterNdGainAndAccumulation) {
         const char* nd;
         const char* gain;
         const char* accumulation;
-        int32 expected;  // one raw value: sum of reads
+        int32 expected; // one raw value: sum of reads
     } cases[] = {
         // t = 16666 us: signal = 10 * S * 0.99999... * T * G; dark = 200 + 20 * 0.016666 * G
         {"FST,0,0", "FST,1,0", "SAG,0", "SAT,001", 2200},
@@ -326,7 +327,7 @@ TEST_F(Zy5kUsb, FaultsOnCommands) {
     ASSERT_EQ(1, zy5ksim_add_fault("match=FST,1 count=1 action=transport:-10"));
     EXPECT_EQ("00\r\n", exchange(h, "FST,0,1"));
     EXPECT_EQ("<fail -10>", exchange(h, "FST,1,3"));
-    EXPECT_EQ(0, setting("nd"));  // not carried out
+    EXPECT_EQ(0, setting("nd")); // not carried out
     EXPECT_EQ("00\r\n", exchange(h, "FST,1,3"));
 
     ASSERT_EQ(1, zy5ksim_add_fault("match=gfs action=reply:\"00,0\""));
@@ -397,7 +398,7 @@ TEST_F(Zy5kUsb, DroppedDeviceFailsEveryCallAndLeavesTheList) {
     ASSERT_EQ(1, zy5ksim_add_fault("match=MES serial=1 action=drop"));
     const int64 one = open(1);
     const int64 two = open(2);
-    EXPECT_EQ("00\r\n", exchange(two, "MES,0"));  // the rule is for serial 1 only
+    EXPECT_EQ("00\r\n", exchange(two, "MES,0")); // the rule is for serial 1 only
     EXPECT_EQ("00,1.21.0003\r\n", exchange(one, "GVN"));
     EXPECT_EQ("<fail -200>", exchange(one, "MES,0"));
     EXPECT_EQ("<fail -200>", exchange(one, "GVN"));
@@ -436,8 +437,9 @@ TEST_F(Zy5kUsb, TranscriptRecordsCommandsAndDataCalls) {
     uint32 block[5] = {};
     GetTempData(h, nullptr, ZY5KUSB_DATA_TEMPERATURE, &temperature, block, &status, kTimeout);
     CloseUSBHandle(h, &status);
-    const std::string expected = "@GetConnectedList\n@GetUSBHandle 21000001\nGVN\ngci\nMES,0\n@GetMesDataLong\n"
-                                 "@GetMesDataShort\n@GetTempData\n@CloseUSBHandle";
+    const std::string expected =
+        "@GetConnectedList\n@GetUSBHandle 21000001\nGVN\ngci\nMES,0\n@GetMesDataLong\n"
+        "@GetMesDataShort\n@GetTempData\n@CloseUSBHandle";
     EXPECT_EQ(expected, transcript());
     char small[8];
     EXPECT_EQ(static_cast<int>(expected.size()), zy5ksim_get_transcript(small, sizeof small));
@@ -457,14 +459,15 @@ TEST_F(Zy5kUsb, ScenarioLoadReplacesAllOrNothing) {
     EXPECT_NE(std::string::npos, lastError().find("/nonexistent/scenario.ini"));
 
     const std::string path = testing::TempDir() + "zy5ksim_scenario.ini";
-    std::ofstream(path) << "time_scale = 1\n[device]\nserial = 31\n[fault]\nmatch = GVN\naction = status:99\n";
+    std::ofstream(path)
+        << "time_scale = 1\n[device]\nserial = 31\n[fault]\nmatch = GVN\naction = status:99\n";
     ASSERT_EQ(1, zy5ksim_load_scenario_file(path.c_str())) << lastError();
     EXPECT_EQ(1, GetConnectedList(ids, &status, kTimeout));
     EXPECT_EQ(kIdPrefix | 31, ids[0]);
     const int64 h = open(31);
     EXPECT_EQ("99\r\n", exchange(h, "GVN"));
     ASSERT_EQ("00\r\n", exchange(h, "MVF"));
-    EXPECT_EQ("01\r\n", exchange(h, "GMS"));  // time_scale 1 from the file
+    EXPECT_EQ("01\r\n", exchange(h, "GMS")); // time_scale 1 from the file
     std::remove(path.c_str());
 
     // An empty scenario: nothing attached.
@@ -516,8 +519,7 @@ TEST_F(Zy5kUsb, ConcurrentCallsOnSeveralInstruments) {
                 int64 ids[10];
                 GetConnectedList(ids, &status, kTimeout);
                 const int64 h = GetUSBHandle(serial, &status, kTimeout);
-                if (exchange(h, "GVN") != "00,1.21.0003\r\n" || exchange(h, "MVF") != "00\r\n")
-                    ++wrong;
+                if (exchange(h, "GVN") != "00,1.21.0003\r\n" || exchange(h, "MVF") != "00\r\n") ++wrong;
                 CloseUSBHandle(h, &status);
             }
         });
