@@ -1,0 +1,364 @@
+#include "instrument_control/InstrumentController.h"
+
+#include "instrument_control/InstrumentCommands.h"
+#include "platform/ProgramFolder.h"
+#include "shared/ResultCodes.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace zy {
+namespace {
+
+void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+// A value below 0x10000 in place of a path is a string-resource id; this library has none.
+std::filesystem::path PathArgument(const char* text) {
+    if (reinterpret_cast<std::uintptr_t>(text) < 0x10000) return {};
+    return std::filesystem::path(text);
+}
+
+bool FolderExists(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::exists(folder, ec);
+}
+
+} // namespace
+
+InstrumentController::InstrumentController(DeviceFactory deviceFactory)
+    : m_deviceFactory(deviceFactory ? std::move(deviceFactory) : [] { return DeviceCommunicator::CreateBound(); }),
+      m_list([this](bool create) { return Device(create); }),
+      m_calibrationFolder(platform::ProgramFolder() / "") {
+    // Until the calibration data manager, the condition record and the diagnosis engine are wired in,
+    // their steps pass: every lens counts as usable, the exposure row and the defect map are left alone.
+    m_seams.loadCalibrationFactor = [] { return RESULT_OK; };
+    m_seams.rebuildExposureTable = [] { return RESULT_OK; };
+    m_seams.loadGainTable = [] { return 0; };
+    m_seams.applyExposureRow = [] { return RESULT_OK; };
+    m_seams.applyCondition = [](const InstrumentCondition&) { return ResultEngineMissing; };
+    m_seams.loadUserDefectMap = [](const InstrumentProperty*) { return RESULT_OK; };
+    m_seams.selectInstrument = [](std::int64_t) {};
+    m_seams.lensStatusCheck = [](std::int64_t, InstrumentProperty& property) {
+        std::memset(property.lensStatus, 0, sizeof property.lensStatus);
+        return RESULT_OK;
+    };
+    m_list.SetSelectHook([this](std::int64_t id) { m_seams.selectInstrument(id); });
+    m_list.SetLensStatusCheck(
+        [this](std::int64_t id, InstrumentProperty& property) { return m_seams.lensStatusCheck(id, property); });
+}
+
+InstrumentController::~InstrumentController() = default;
+
+DeviceCommunicator* InstrumentController::Device(bool create) {
+    std::lock_guard guard(m_deviceLock);
+    if (!m_device && create) m_device = m_deviceFactory();
+    return m_device.get();
+}
+
+int InstrumentController::Gates(unsigned gates, const void* pointer) const {
+    if ((gates & N) && pointer == nullptr) return ERR_INVALID_ARGUMENT;
+    if ((gates & E) && !m_enabled.load()) return ERR_NOT_ENABLED;
+    if ((gates & C) && !m_list.IsOpen()) return ERR_NO_INSTRUMENT;
+    if ((gates & D) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
+    if ((gates & F) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
+    if ((gates & M) && m_engines.measurementRunning.load()) return ERR_MEASUREMENT_BUSY;
+    return RESULT_OK;
+}
+
+bool InstrumentController::InstrumentSelected() const {
+    return m_list.Current() != -1 && m_list.CurrentSerial() != 0;
+}
+
+int InstrumentController::AnswerCheck() {
+    std::int32_t version = 0;
+    return InstrumentCommands(*Device(true)).Gvn(version);
+}
+
+int InstrumentController::FunctionCheck() {
+    InstrumentProperty property;
+    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    return InstrumentCommands(*Device(true)).FunctionCheck(property.modelVariant, [this] { m_list.Close(); });
+}
+
+int InstrumentController::Enable() {
+    if (InstrumentSelected()) return ERR_NOT_ENABLED;
+    if (!m_enabled.load()) {
+        if (m_seams.loadCalibrationFactor() != RESULT_OK) {
+            m_enabled.store(false);
+            return ERR_NOT_ENABLED;
+        }
+        m_enabled.store(true);
+    }
+    m_seams.rebuildExposureTable();
+    return RESULT_OK;
+}
+
+int InstrumentController::Disable() {
+    m_condition.SetDefaults();
+    DisConnectInstrument();
+    m_enabled.store(false);
+    return RESULT_OK;
+}
+
+int InstrumentController::SetNotifiedParty(platform::WindowHandle window) {
+    if (int r = Gates(E | D | F | M); r != RESULT_OK) return r;
+    m_notifier.SetWindow(window);
+    return RESULT_OK;
+}
+
+int InstrumentController::SetCalibrationFolderPath(const char* folder) {
+    if (int r = Gates(N | E | D | F | M, folder); r != RESULT_OK) return r;
+    const std::filesystem::path path = PathArgument(folder);
+    if (!FolderExists(path)) return ERR_PATH;
+    m_calibrationFolder = path / "";
+    return RESULT_OK;
+}
+
+int InstrumentController::InstallCalibrationData(int, const char* sourceFolder, int* fileCount) {
+    // The count is written through, so a null one is refused like the folder.
+    if (sourceFolder == nullptr || fileCount == nullptr) return ERR_INVALID_ARGUMENT;
+    if (!FolderExists(PathArgument(sourceFolder))) return ERR_PATH;
+    if (int r = Gates(E | D | F | M); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::GetInstallCount(int* copied) {
+    if (int r = Gates(N | E, copied); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::CalibInstallCancel() {
+    if (int r = Gates(E); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::ConnectInstrument(int index) {
+    if (!m_enabled.load()) return ERR_NOT_ENABLED;
+    if (m_list.Current() != -1) {
+        // -1 names no instrument, as for a first connection.
+        if (index == -1) return ERR_INSTRUMENT_INDEX;
+        if (index != m_list.Current()) return ERR_NO_INSTRUMENT;
+        if (m_engines.diagnosisRunning.load() || m_engines.finderRunning.load() ||
+            m_engines.measurementRunning.load())
+            return ERR_NO_INSTRUMENT;
+        return AnswerCheck() == RESULT_OK ? RESULT_OK : ERR_NO_INSTRUMENT;
+    }
+    const auto slot = static_cast<unsigned>(index);
+    if (int r = m_list.SlotCheck(slot); r != RESULT_OK) return r;
+    if (int r = m_list.Select(slot); r != RESULT_OK) return r;
+    if (int r = FunctionCheck(); r != RESULT_OK) return r;
+    if (int r = InstrumentCommands(*Device(true)).ResetPair(); r != RESULT_OK) return r;
+    InstrumentProperty property;
+    if (int r = GetInstrumentProperty(slot, &property); r != RESULT_OK) return r;
+    if (m_condition.modelVariant != property.modelVariant) {
+        m_condition.modelVariant = static_cast<std::uint16_t>(property.modelVariant);
+        m_seams.rebuildExposureTable();
+    }
+    m_seams.loadGainTable();
+    if (int r = m_seams.applyExposureRow(); r != RESULT_OK) return r;
+    return m_seams.loadUserDefectMap(&property);
+}
+
+void InstrumentController::StopDiagnosisAndWait() {
+    if (!m_engines.diagnosisRunning.load()) return;
+    m_engines.diagnosisState.store(11);
+    while (m_engines.diagnosisRunning.load()) SleepOneMs();
+}
+
+void InstrumentController::StopFinderAndWait() {
+    m_engines.finderStop.store(true);
+    while (m_engines.finderRunning.load()) SleepOneMs();
+}
+
+void InstrumentController::StopMeasurementAndWait() {
+    if (!m_engines.measurementRunning.load()) return;
+    m_engines.measurementState.store(11);
+    while (m_engines.measurementRunning.load()) SleepOneMs();
+}
+
+int InstrumentController::DisConnectInstrument() {
+    if (!m_enabled.load()) return ERR_NOT_ENABLED;
+    StopDiagnosisAndWait();
+    if (m_engines.finderRunning.load()) StopFinderAndWait();
+    StopMeasurementAndWait();
+    m_engines.measurementState.store(0);
+    m_engines.diagnosisState.store(0);
+    m_condition.refreshDarkCount.store(1);
+    m_engines.finderFrameReady.store(false);
+    return m_list.Close();
+}
+
+int InstrumentController::IsConnectInstrument() {
+    if (int r = Gates(E); r != RESULT_OK) return r;
+    return m_list.Current() == -1 ? 0 : m_list.CurrentSerial();
+}
+
+int InstrumentController::GetInstrumentCount() {
+    if (int r = Gates(E); r != RESULT_OK) return r;
+    return m_list.Count();
+}
+
+int InstrumentController::GetInstrumentProperty(unsigned index, InstrumentProperty* out) {
+    if (int r = Gates(N | E, out); r != RESULT_OK) return r;
+    return m_list.Property(index, out);
+}
+
+int InstrumentController::UpdateInstrumentStatus() {
+    if (int r = Gates(E); r != RESULT_OK) return r;
+    if (InstrumentSelected()) return ERR_NO_INSTRUMENT;
+    return m_list.Enumerate();
+}
+
+int InstrumentController::SetInstrumentCondition(const InstrumentCondition* condition) {
+    if (int r = Gates(N | E | C | D | M, condition); r != RESULT_OK) return r;
+    const std::uint16_t previousLens = m_condition.condition.lens;
+    const bool finderWasRunning = m_engines.finderRunning.load();
+    if (finderWasRunning) StopFinderAndWait();
+    InstrumentProperty property;
+    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    if (int r = m_list.CheckLens(condition->lens); r != RESULT_OK) return r;
+    if (int r = m_seams.applyCondition(*condition); r != RESULT_OK) return r;
+    m_seams.loadGainTable();
+    if (int r = m_seams.applyExposureRow(); r != RESULT_OK) return r;
+    int result = RESULT_OK;
+    if (m_condition.condition.lens != previousLens) result = m_seams.loadUserDefectMap(nullptr);
+    if (finderWasRunning) StartFinder();
+    return result;
+}
+
+int InstrumentController::GetInstrumentCondition(InstrumentCondition* out) {
+    if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
+    std::memcpy(out, &m_condition.condition, sizeof *out);
+    return RESULT_OK;
+}
+
+int InstrumentController::CheckExposure(int* out) {
+    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    if (m_condition.condition.exposureMode != 0) return ERR_INVALID_ARGUMENT;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::DoMeasurement() {
+    if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
+    if (m_engines.measurementRunning.load()) return RESULT_OK;
+    if (int r = AnswerCheck(); r != RESULT_OK) return r;
+    if (int r = FunctionCheck(); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::PollingMeasurement() {
+    if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
+    if (m_engines.measurementRunning.load()) return POLL_MEASURING;
+    switch (const int state = m_engines.measurementState.load()) {
+    case 0:
+    case 10: return RESULT_OK;
+    case 2: return POLL_MEASURING;
+    case 11: return POLL_STOPPED;
+    default: return state;
+    }
+}
+
+int InstrumentController::StopMeasurement() {
+    if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
+    StopMeasurementAndWait();
+    return RESULT_OK;
+}
+
+int InstrumentController::GetXYZData(float* out) {
+    if (int r = Gates(N | E | C, out); r != RESULT_OK) return r;
+    return ERR_NO_DATA; // no measurement engine, so never a result
+}
+
+int InstrumentController::LoadDataFile(const char*) { return ResultEngineMissing; }
+
+PollingStatus* InstrumentController::GetPollingStatus() { return m_notifier.Poll(); }
+
+int InstrumentController::DiagnosisInstrument() {
+    if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
+    if (m_engines.diagnosisRunning.load()) return RESULT_OK;
+    if (int r = AnswerCheck(); r != RESULT_OK) return r;
+    if (int r = FunctionCheck(); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::PollingDiagnosis() {
+    if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
+    if (m_engines.diagnosisRunning.load()) return POLL_DIAGNOSING;
+    switch (const int state = m_engines.diagnosisState.load()) {
+    case 0:
+    case 2: return RESULT_OK;
+    case 1: return POLL_DIAGNOSING;
+    case 11: return POLL_STOPPED;
+    default: return state;
+    }
+}
+
+int InstrumentController::StopDiagnosis() {
+    if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
+    StopDiagnosisAndWait();
+    return RESULT_OK;
+}
+
+int InstrumentController::GetDiagnosisInformation(DiagnosisInformation* out) {
+    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::CreateDarkCountTable() {
+    if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
+    if (m_engines.finderRunning.load()) return RESULT_OK;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::GetIsRefreshDarkCount() { return m_condition.refreshDarkCount.load(); }
+
+int InstrumentController::StartFinder() {
+    if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
+    if (m_engines.finderRunning.load()) return RESULT_OK;
+    if (int r = AnswerCheck(); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::StopFinder() {
+    if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
+    StopFinderAndWait();
+    return RESULT_OK;
+}
+
+int InstrumentController::GetFinderImage(std::uint16_t* out) {
+    if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::GetMaintenanceInformation(int* out) {
+    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    InstrumentProperty property;
+    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    if (property.modelVariant != 1) return RESULT_OK;
+    return InstrumentCommands(*Device(true)).ReadMaintenanceCounters(out);
+}
+
+int InstrumentController::CheckPeriodicalCalibration(PeriodicCalibrationInfo* out) {
+    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    InstrumentProperty property;
+    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    return ResultEngineMissing;
+}
+
+int InstrumentController::CheckControlCondition(int flags, int checkConnected) {
+    if ((checkConnected & 0xFF) != 0) {
+        if (int r = Gates(E | C); r != RESULT_OK) return r;
+    }
+    if ((flags & 4) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
+    if ((flags & 1) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
+    if ((flags & 2) && m_engines.measurementRunning.load()) return ERR_MEASUREMENT_BUSY;
+    return RESULT_OK;
+}
+
+int InstrumentController::GetDiagnosisDate(DiagnosisDate* out) {
+    if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
+    return ResultEngineMissing;
+}
+
+} // namespace zy

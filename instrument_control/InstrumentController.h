@@ -1,0 +1,125 @@
+#pragma once
+
+#include "instrument_control/DeviceCommunicator.h"
+#include "instrument_control/EngineStates.h"
+#include "instrument_control/InstrumentList.h"
+#include "instrument_control/InstrumentNotifier.h"
+#include "instrument_control/StoredCondition.h"
+#include "platform/Messaging.h"
+#include "shared/DiagnosisDate.h"
+#include "shared/DiagnosisInformation.h"
+#include "shared/InstrumentCondition.h"
+#include "shared/InstrumentProperty.h"
+#include "shared/PeriodicCalibrationInfo.h"
+#include "shared/PollingStatus.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace zy {
+
+// Result of an export whose engine is not part of the library yet: its gates run, then it fails.
+inline constexpr int ResultEngineMissing = -1;
+
+// The work of the collaborators that join the controller later (condition record, calibration data
+// manager, diagnosis engine). Each default is named where it is set.
+struct ControllerSeams {
+    std::function<int()> loadCalibrationFactor;
+    std::function<int()> rebuildExposureTable;
+    std::function<int()> loadGainTable;
+    std::function<int()> applyExposureRow;
+    std::function<int(const InstrumentCondition&)> applyCondition;
+    std::function<int(const InstrumentProperty*)> loadUserDefectMap;
+    std::function<void(std::int64_t id)> selectInstrument;
+    InstrumentList::LensStatusCheck lensStatusCheck;
+};
+
+// Behind every export: the gates, the controller-level sequences (enable, disable, connect,
+// disconnect, starts and stops) and the engines. No lock of its own; the gates keep the workers
+// apart and device traffic is serialised by the communicator.
+class InstrumentController {
+public:
+    using DeviceFactory = std::function<std::unique_ptr<DeviceCommunicator>()>;
+
+    // The communicator is created on the first device operation; by default it binds the USB library.
+    explicit InstrumentController(DeviceFactory deviceFactory = {});
+    ~InstrumentController();
+    InstrumentController(const InstrumentController&) = delete;
+    InstrumentController& operator=(const InstrumentController&) = delete;
+
+    int Enable();
+    int Disable();
+    int SetNotifiedParty(platform::WindowHandle window);
+    int SetCalibrationFolderPath(const char* folder);
+    int InstallCalibrationData(int instrumentIndex, const char* sourceFolder, int* fileCount);
+    int GetInstallCount(int* copied);
+    int CalibInstallCancel();
+    int ConnectInstrument(int index);
+    int DisConnectInstrument();
+    int IsConnectInstrument();
+    int GetInstrumentCount();
+    int GetInstrumentProperty(unsigned index, InstrumentProperty* out);
+    int UpdateInstrumentStatus();
+    int SetInstrumentCondition(const InstrumentCondition* condition);
+    int GetInstrumentCondition(InstrumentCondition* out);
+    int CheckExposure(int* out);
+    int DoMeasurement();
+    int PollingMeasurement();
+    int StopMeasurement();
+    int GetXYZData(float* out);
+    int LoadDataFile(const char* path);
+    PollingStatus* GetPollingStatus();
+    int DiagnosisInstrument();
+    int PollingDiagnosis();
+    int StopDiagnosis();
+    int GetDiagnosisInformation(DiagnosisInformation* out);
+    int CreateDarkCountTable();
+    int GetIsRefreshDarkCount();
+    int StartFinder();
+    int StopFinder();
+    int GetFinderImage(std::uint16_t* out);
+    int GetMaintenanceInformation(int* out);
+    int CheckPeriodicalCalibration(PeriodicCalibrationInfo* out);
+    int CheckControlCondition(int flags, int checkConnected);
+    int GetDiagnosisDate(DiagnosisDate* out);
+
+    // The open device for the library's own senders; null before the first device operation.
+    DeviceCommunicator* Device(bool create);
+    bool IsEnabled() const { return m_enabled.load(); }
+    const std::filesystem::path& CalibrationFolder() const { return m_calibrationFolder; }
+
+    EngineStates& Engines() { return m_engines; }
+    InstrumentNotifier& Notifier() { return m_notifier; }
+    InstrumentList& Instruments() { return m_list; }
+    StoredCondition& Condition() { return m_condition; }
+    ControllerSeams& Seams() { return m_seams; }
+
+private:
+    enum Gate : unsigned { N = 1, E = 2, C = 4, D = 8, F = 16, M = 32 };
+    int Gates(unsigned gates, const void* pointer = nullptr) const;
+    bool InstrumentSelected() const;
+    int AnswerCheck();
+    int FunctionCheck();
+    void StopDiagnosisAndWait();
+    void StopFinderAndWait();
+    void StopMeasurementAndWait();
+
+    // Declared first so that it goes last: destroying it unloads the USB access library.
+    DeviceFactory m_deviceFactory;
+    std::mutex m_deviceLock;
+    std::unique_ptr<DeviceCommunicator> m_device;
+
+    InstrumentList m_list;
+    StoredCondition m_condition;
+    EngineStates m_engines;
+    InstrumentNotifier m_notifier;
+    ControllerSeams m_seams;
+    std::filesystem::path m_calibrationFolder;
+    std::atomic<bool> m_enabled{false};
+};
+
+} // namespace zy
