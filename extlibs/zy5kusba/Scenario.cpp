@@ -97,8 +97,9 @@ bool applyDeviceKey(DeviceConfig& device, const std::string& key, const std::str
         }
     } else if (key == "maintenance0" || key == "maintenance1") {
         int pair[2];
-        if (!parseIntegerList(value, pair, 2)) {
-            problem = key + " must be value,counter";
+        // The value comes back as an argument of gdt, which carries no sign.
+        if (!parseIntegerList(value, pair, 2) || pair[0] < 0) {
+            problem = key + " must be value,counter with a value from 0";
             return false;
         }
         const int unit = key.back() - '0';

@@ -111,6 +111,7 @@ TEST(Scenario, RefusesBadTextWithTheLineAndLeavesTheResultAlone) {
         {"[device]\nserial = 1\ndate6 = 2019/04/16 10:30", "unknown key 'date6'"},
         {"[device]\nserial = 1\nperiodic = 2019,4,16", "line 3: periodic"},
         {"[device]\nserial = 1\nmaintenance0 = 3", "line 3: maintenance0"},
+        {"[device]\nserial = 1\nmaintenance1 = -3,5", "line 3: maintenance1"},
         {"[device]\nserial = 1\ntemperature = warm", "line 3: temperature"},
         {"[device]\nserial = 1\nbrightness = -1", "line 3: brightness"},
         {"[device]\nserial = 1\ninformation = has 1735 in it",
