@@ -4,11 +4,18 @@
 #include "app/core/FileException.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace zy {
 
 namespace {
+
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
 
 std::int16_t ReadRanged(Archive& ar, const char* field, int lo, int hi) {
     const std::int16_t value = ar.ReadInt16();
@@ -62,7 +69,7 @@ int SerializeMeasureCondition(MeasureCondition* condition, Archive& ar) {
     c.syncFrequency = ar.ReadDouble();
     // Written so that NaN fails as well.
     if (!((4.0 <= c.syncFrequency && c.syncFrequency <= 2000.0) || std::fabs(c.syncFrequency) < 0.00001))
-        throw FileException("measurement condition: sync frequency " + std::to_string(c.syncFrequency) +
+        throw FileException("measurement condition: sync frequency " + NumberText(c.syncFrequency) +
                             " outside 4..2000");
     c.exposureRow = ReadRanged(ar, "exposure row", 0, 20);
     c.accumulation = ReadRanged(ar, "accumulation count", 1, 256);

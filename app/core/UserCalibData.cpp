@@ -3,11 +3,18 @@
 #include "app/core/Archive.h"
 #include "app/core/FileException.h"
 
+#include <cstdio>
 #include <string>
 
 namespace zy {
 
 namespace {
+
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
 
 void WriteTriple(Archive& ar, const UserCalibData::Triple& t) {
     ar.WriteDouble(t.lv);
@@ -20,15 +27,15 @@ UserCalibData::Triple ReadTriple(Archive& ar, const char* what) {
     UserCalibData::Triple t;
     t.lv = ar.ReadDouble();
     if (!(0.05 <= t.lv && t.lv <= 100000.0))
-        throw FileException(std::string("user calibration: ") + what + " Lv " + std::to_string(t.lv) +
+        throw FileException(std::string("user calibration: ") + what + " Lv " + NumberText(t.lv) +
                             " outside 0.05..100000");
     t.x = ar.ReadDouble();
     if (!(0.0 < t.x && t.x < 1.0))
-        throw FileException(std::string("user calibration: ") + what + " x " + std::to_string(t.x) +
+        throw FileException(std::string("user calibration: ") + what + " x " + NumberText(t.x) +
                             " outside (0, 1)");
     t.y = ar.ReadDouble();
     if (!(0.0 < t.y && t.y < 1.0))
-        throw FileException(std::string("user calibration: ") + what + " y " + std::to_string(t.y) +
+        throw FileException(std::string("user calibration: ") + what + " y " + NumberText(t.y) +
                             " outside (0, 1)");
     return t;
 }

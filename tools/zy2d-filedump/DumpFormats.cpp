@@ -1,0 +1,12 @@
+#include "tools/zy2d-filedump/DumpFormat.h"
+
+#include "tools/zy2d-filedump/RecordPrinters.h"
+
+std::span<const DumpFormat> DumpFormats() {
+    static const DumpFormat formats[] = {
+        {".szy", "measurement condition", DumpMeasureConditionFile},
+        {".ucl", "user calibration", DumpUserCalibDataFile},
+        {".ccl", "colour-gamut list", DumpColorGamutSetFile},
+    };
+    return formats;
+}
