@@ -1,6 +1,7 @@
 #include "eval_range/ColorCalculationLibrary.h"
 
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -12,9 +13,19 @@ template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const
 
 bool ColorCalculationLibrary::Load() {
     Unload();
-    // Anchored at this library, so a file planted on the search path cannot stand in for it.
+    // Anchored at this library, so a file planted on the search path cannot stand in for it. The file
+    // in our own folder is found once; later loads open it directly, which is cheap while anyone else
+    // in the process holds the library.
     static const int anchor = 0;
-    if (!library_.Load(baseName_, &anchor))
+    if (ownFolderFile_.empty()) {
+        std::error_code ec;
+        const std::filesystem::path candidate =
+            platform::FolderOfAddress(&anchor) / platform::SharedLibraryFileName(baseName_);
+        if (std::filesystem::exists(candidate, ec))
+            ownFolderFile_ = candidate;
+    }
+    const bool loaded = (!ownFolderFile_.empty() && library_.LoadPath(ownFolderFile_)) || library_.Load(baseName_, &anchor);
+    if (!loaded)
         return false;
     yxy_ = Resolve<Zy2DCalc_CalculateYxy_Fn>(library_, "Zy2DCalc_CalculateYxy");
     yuvd_ = Resolve<Zy2DCalc_CalculateYuvD_Fn>(library_, "Zy2DCalc_CalculateYuvD");

@@ -4,6 +4,7 @@
 #include "platform/DynamicLibrary.h"
 #include "shared/SpotColorValues.h"
 
+#include <filesystem>
 #include <string>
 
 // The colour-calculation library, loaded by name for one calculation and freed after it. A missing
@@ -23,6 +24,7 @@ public:
 
 private:
     std::string baseName_;
+    std::filesystem::path ownFolderFile_;
     platform::DynamicLibrary library_;
     Zy2DCalc_CalculateYxy_Fn yxy_ = nullptr;
     Zy2DCalc_CalculateYuvD_Fn yuvd_ = nullptr;
