@@ -215,9 +215,9 @@ TEST_F(Zy5kUsb, CaptureAtTimeScaleZeroIsDoneAtOnce) {
 }
 
 TEST_F(Zy5kUsb, CaptureIsBusyWhileItRunsAndStopsOnAbort) {
-    zy5ksim_set_time_scale(1.0); // 0.33 s for one read of 40 us
+    zy5ksim_set_time_scale(1.0); // 1.33 s for MES, 1.03 s for MVF: far longer than the test
     const int64 h = open(kDefaultSerial);
-    ASSERT_EQ("00\r\n", exchange(h, "SSS,0000040"));
+    ASSERT_EQ("00\r\n", exchange(h, "SSS,1000000"));
     ASSERT_EQ("00\r\n", exchange(h, "MES,0"));
     EXPECT_EQ("01\r\n", exchange(h, "GMS"));
     EXPECT_EQ("01\r\n", exchange(h, "MES,0")); // refused while running
@@ -460,14 +460,14 @@ TEST_F(Zy5kUsb, ScenarioLoadReplacesAllOrNothing) {
 
     const std::string path = testing::TempDir() + "zy5ksim_scenario.ini";
     std::ofstream(path)
-        << "time_scale = 1\n[device]\nserial = 31\n[fault]\nmatch = GVN\naction = status:99\n";
+        << "time_scale = 100\n[device]\nserial = 31\n[fault]\nmatch = GVN\naction = status:99\n";
     ASSERT_EQ(1, zy5ksim_load_scenario_file(path.c_str())) << lastError();
     EXPECT_EQ(1, GetConnectedList(ids, &status, kTimeout));
     EXPECT_EQ(kIdPrefix | 31, ids[0]);
     const int64 h = open(31);
     EXPECT_EQ("99\r\n", exchange(h, "GVN"));
     ASSERT_EQ("00\r\n", exchange(h, "MVF"));
-    EXPECT_EQ("01\r\n", exchange(h, "GMS")); // time_scale 1 from the file
+    EXPECT_EQ("01\r\n", exchange(h, "GMS")); // time_scale 100 from the file: 4.6 s
     std::remove(path.c_str());
 
     // An empty scenario: nothing attached.
