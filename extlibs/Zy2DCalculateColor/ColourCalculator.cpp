@@ -53,22 +53,18 @@ bool ColourCalculator::Tduv(double X, double Y, double Z, Triple& out) {
     double u, v;
     Uv(X, Y, Z, u, v);
     PlanckianLocus::Result r;
-    if (!PlanckianLocus::Instance().Nearest(u, v, r)) return false;
-    if (!(std::fabs(r.duv) <= MaxDuv)) return false;
+    if (!PlanckianLocus::Instance().Nearest(u, v, MaxDuv, r)) return false;
     out = {r.kelvin, r.duv, 0.0};
     return true;
 }
 
 bool ColourCalculator::TduvJis(double X, double Y, double Z, Triple& out) {
     if (!HasChromaticity(X, Y, Z)) return false;
-    double u, v, mired;
+    double u, v;
     Uv(X, Y, Z, u, v);
-    const PlanckianLocus& locus = PlanckianLocus::Instance();
-    if (!locus.IsotemperatureMired(u, v, mired)) return false;
-    PlanckianLocus::Result nearest;
-    if (!locus.Nearest(u, v, nearest)) return false;
-    if (!(std::fabs(nearest.duv) <= MaxDuvJis)) return false;
-    out = {1e6 / mired, nearest.duv, 0.0};
+    PlanckianLocus::Result r;
+    if (!PlanckianLocus::Instance().Isotemperature(u, v, MaxDuvJis, r)) return false;
+    out = {r.kelvin, r.duv, 0.0};
     return true;
 }
 

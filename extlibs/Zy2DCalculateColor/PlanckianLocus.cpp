@@ -2,6 +2,7 @@
 
 #include "extlibs/Zy2DCalculateColor/Cie1931Observer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zycolour {
@@ -9,10 +10,11 @@ namespace zycolour {
 namespace {
 
 constexpr double C2 = 1.4388e-2; // m K
-constexpr double NodeStep = 1.0; // MK^-1; fine enough for cubic Hermite pieces to stay within 1e-9 in (u, v)
-
-// Signed distance of (u, v) along the locus' direction at p: its zero line is p's isotemperature line.
-double Along(const PlanckianLocus::Point& p, double u, double v) { return (u - p.u) * p.du + (v - p.v) * p.dv; }
+// MK^-1. Cubic Hermite pieces this long keep the nearest point within 0.03 K of the exact one from 2,000 to
+// 20,000 K; every second node carries an isotemperature line of the JIS method.
+constexpr double NodeStep = 5.0;
+constexpr int JisNodes = static_cast<int>(PlanckianLocus::JisStepMired / NodeStep);
+constexpr int JisLastNode = static_cast<int>((PlanckianLocus::JisMaxMired - PlanckianLocus::MinMired) / NodeStep);
 
 } // namespace
 
@@ -50,79 +52,154 @@ const PlanckianLocus& PlanckianLocus::Instance() {
 PlanckianLocus::PlanckianLocus() {
     const int count = static_cast<int>((MaxMired - MinMired) / NodeStep) + 1;
     nodes_.reserve(count);
-    for (int i = 0; i < count; ++i) nodes_.push_back(Exact(MinMired + NodeStep * i));
-    for (double m = MinMired; m <= JisMaxMired; m += JisStepMired) {
-        Point p = Exact(m);
-        const double length = std::hypot(p.du, p.dv);
-        p.du /= length;
-        p.dv /= length;
-        jis_.push_back(p);
+    for (int i = 0; i < count; ++i) {
+        const Point p = Exact(MinMired + NodeStep * i);
+        const double length = std::sqrt(p.du * p.du + p.dv * p.dv);
+        nodes_.push_back({p.u, p.v, p.du, p.dv, p.du / length, p.dv / length});
     }
+    // Cubic Hermite pieces in powers of t.
+    double uMin = 1, uMax = 0, vMin = 1, vMax = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const Node& a = nodes_[i];
+        const Node& b = nodes_[i + 1];
+        const double h = NodeStep;
+        Piece piece;
+        piece.u[0] = a.u;
+        piece.u[1] = h * a.du;
+        piece.u[2] = -3 * a.u - 2 * h * a.du + 3 * b.u - h * b.du;
+        piece.u[3] = 2 * a.u + h * a.du - 2 * b.u + h * b.du;
+        piece.v[0] = a.v;
+        piece.v[1] = h * a.dv;
+        piece.v[2] = -3 * a.v - 2 * h * a.dv + 3 * b.v - h * b.dv;
+        piece.v[3] = 2 * a.v + h * a.dv - 2 * b.v + h * b.dv;
+        pieces_.push_back(piece);
+    }
+    for (const Node& n : nodes_) {
+        uMin = std::min(uMin, n.u), uMax = std::max(uMax, n.u);
+        vMin = std::min(vMin, n.v), vMax = std::max(vMax, n.v);
+    }
+    gridCoversBand_ = uMin - GridBand > GridU0 && uMax + GridBand < GridU0 + GridCell * GridColumns &&
+                      vMin - GridBand > GridV0 && vMax + GridBand < GridV0 + GridCell * GridRows;
+
+    // Isotemperature lines are straight, so the bracket of any point of a cell lies between those of its
+    // corners; its distance to the locus is at least the corners' least less half the cell's diagonal.
+    std::vector<int> cornerBracket((GridColumns + 1) * (GridRows + 1));
+    std::vector<double> cornerDistance(cornerBracket.size());
+    for (int row = 0; row <= GridRows; ++row)
+        for (int column = 0; column <= GridColumns; ++column) {
+            const double u = GridU0 + GridCell * column, v = GridV0 + GridCell * row;
+            const int k = row * (GridColumns + 1) + column;
+            cornerBracket[k] = FullBracket(u, v);
+            cornerDistance[k] = cornerBracket[k] < 0 ? 0.0 : std::fabs(NearestInPiece(cornerBracket[k], u, v).duv);
+        }
+    const double halfDiagonal = GridCell * std::sqrt(0.5) * 1.001;
+    grid_.resize(GridColumns * GridRows);
+    for (int row = 0; row < GridRows; ++row)
+        for (int column = 0; column < GridColumns; ++column) {
+            const int k = row * (GridColumns + 1) + column;
+            const int corners[4] = {k, k + 1, k + GridColumns + 1, k + GridColumns + 2};
+            int first = count - 1, last = 0;
+            double nearest = 1.0;
+            bool inside = true;
+            for (int c : corners) {
+                inside = inside && cornerBracket[c] >= 0;
+                first = std::min(first, cornerBracket[c]);
+                last = std::max(last, cornerBracket[c] + 1);
+                nearest = std::min(nearest, cornerDistance[c]);
+            }
+            CellRange& cell = grid_[row * GridColumns + column];
+            if (!inside) {
+                cell = {0, static_cast<std::uint8_t>(count - 1), 0.0f};
+                continue;
+            }
+            // One node of slack either side for rounding on a line through a corner.
+            cell.first = static_cast<std::uint8_t>(std::max(first - 1, 0));
+            cell.last = static_cast<std::uint8_t>(std::min(last + 1, count - 1));
+            cell.minDistance = static_cast<float>(std::max(0.0, nearest - halfDiagonal - 1e-6));
+        }
 }
 
-bool PlanckianLocus::Nearest(double u, double v, Result& out) const {
-    // The squared distance falls while the sample lies ahead of a node's isotemperature line and rises after.
-    const int last = static_cast<int>(nodes_.size()) - 1;
-    if (Along(nodes_[0], u, v) < 0.0) return false;
-    if (Along(nodes_[last], u, v) > 0.0) return false;
-    int lo = 0, hi = last;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (Along(nodes_[mid], u, v) >= 0.0) lo = mid;
-        else hi = mid;
+double PlanckianLocus::Along(const Node& n, double u, double v) { return (u - n.u) * n.tu + (v - n.v) * n.tv; }
+
+int PlanckianLocus::SearchBetween(double u, double v, int lo, int hi) const {
+    // Branch-free halving over nodes lo..hi: the answer stays in [lo, lo + n).
+    int n = hi - lo;
+    while (n > 1) {
+        const int half = n / 2;
+        lo = Along(nodes_[lo + half], u, v) >= 0.0 ? lo + half : lo;
+        n -= half;
     }
-    // Newton steps on the cubic Hermite piece between the two nodes (t in [0, 1]).
-    const Point& a = nodes_[lo];
-    const Point& b = nodes_[hi];
-    const double h = NodeStep;
-    const double ga = Along(a, u, v), gb = Along(b, u, v);
-    double t = ga - gb != 0.0 ? ga / (ga - gb) : 0.0;
-    double pu = a.u, pv = a.v;
-    for (int iteration = 0; iteration < 4; ++iteration) {
-        const double t2 = t * t, t3 = t2 * t;
-        const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-        const double d00 = 6 * t2 - 6 * t, d10 = 3 * t2 - 4 * t + 1, d01 = -6 * t2 + 6 * t, d11 = 3 * t2 - 2 * t;
-        const double s00 = 12 * t - 6, s10 = 6 * t - 4, s01 = -12 * t + 6, s11 = 6 * t - 2;
-        pu = h00 * a.u + h10 * h * a.du + h01 * b.u + h11 * h * b.du;
-        pv = h00 * a.v + h10 * h * a.dv + h01 * b.v + h11 * h * b.dv;
-        const double tu = d00 * a.u + d10 * h * a.du + d01 * b.u + d11 * h * b.du;
-        const double tv = d00 * a.v + d10 * h * a.dv + d01 * b.v + d11 * h * b.dv;
-        const double cu = s00 * a.u + s10 * h * a.du + s01 * b.u + s11 * h * b.du;
-        const double cv = s00 * a.v + s10 * h * a.dv + s01 * b.v + s11 * h * b.dv;
+    return lo;
+}
+
+int PlanckianLocus::Bracket(double u, double v, double maxDistance) const {
+    const double cu = (u - GridU0) / GridCell, cv = (v - GridV0) / GridCell;
+    if (cu >= 0.0 && cu < GridColumns && cv >= 0.0 && cv < GridRows) {
+        const CellRange& range = grid_[static_cast<int>(cv) * GridColumns + static_cast<int>(cu)];
+        if (range.minDistance > maxDistance) return -1;
+        // The cell narrows the search to a few nodes; the bracket is checked all the same.
+        const int lo = SearchBetween(u, v, range.first, range.last);
+        if (Along(nodes_[lo], u, v) >= 0.0 && Along(nodes_[lo + 1], u, v) < 0.0) return lo;
+    } else if (gridCoversBand_ && maxDistance <= GridBand) {
+        return -1;
+    }
+    return FullBracket(u, v);
+}
+
+int PlanckianLocus::FullBracket(double u, double v) const {
+    const int last = static_cast<int>(nodes_.size()) - 1;
+    if (!(Along(nodes_[0], u, v) >= 0.0) || Along(nodes_[last], u, v) > 0.0) return -1;
+    return SearchBetween(u, v, 0, last);
+}
+
+PlanckianLocus::Result PlanckianLocus::NearestInPiece(int lo, double u, double v) const {
+    const Piece& p = pieces_[lo];
+    const Node& a = nodes_[lo];
+    const Node& b = nodes_[lo + 1];
+    // Start where the two isotemperature distances cross (within about 1e-3 of the answer); one Newton step
+    // on the squared distance brings t well below the error of the piece itself.
+    const double sa = Along(a, u, v), sb = Along(b, u, v);
+    double t = sa - sb != 0.0 ? sa / (sa - sb) : 0.0;
+    {
+        const double pu = ((p.u[3] * t + p.u[2]) * t + p.u[1]) * t + p.u[0];
+        const double pv = ((p.v[3] * t + p.v[2]) * t + p.v[1]) * t + p.v[0];
+        const double tu = (3 * p.u[3] * t + 2 * p.u[2]) * t + p.u[1];
+        const double tv = (3 * p.v[3] * t + 2 * p.v[2]) * t + p.v[1];
+        const double cu = 6 * p.u[3] * t + 2 * p.u[2];
+        const double cv = 6 * p.v[3] * t + 2 * p.v[2];
         const double g = (pu - u) * tu + (pv - v) * tv;
         const double dg = tu * tu + tv * tv + (pu - u) * cu + (pv - v) * cv;
-        if (!(dg > 0.0)) break;
-        const double next = std::fmin(1.0, std::fmax(0.0, t - g / dg));
-        const bool settled = std::fabs(next - t) < 1e-12;
-        t = next;
-        if (settled) break;
+        if (dg > 0.0) {
+            t -= g / dg;
+            t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+        }
     }
-    {
-        const double t2 = t * t, t3 = t2 * t;
-        const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-        pu = h00 * a.u + h10 * h * a.du + h01 * b.u + h11 * h * b.du;
-        pv = h00 * a.v + h10 * h * a.dv + h01 * b.v + h11 * h * b.dv;
-    }
-    const double mired = MinMired + h * (lo + t);
-    const double distance = std::hypot(u - pu, v - pv);
-    out.kelvin = 1e6 / mired;
-    out.duv = v >= pv ? distance : -distance;
+    const double pu = ((p.u[3] * t + p.u[2]) * t + p.u[1]) * t + p.u[0];
+    const double pv = ((p.v[3] * t + p.v[2]) * t + p.v[1]) * t + p.v[0];
+    const double distance = std::sqrt((u - pu) * (u - pu) + (v - pv) * (v - pv));
+    return {1e6 / (MinMired + NodeStep * (lo + t)), v >= pv ? distance : -distance};
+}
+
+bool PlanckianLocus::Nearest(double u, double v, double maxDistance, Result& out) const {
+    const int lo = Bracket(u, v, maxDistance);
+    if (lo < 0) return false;
+    const Result r = NearestInPiece(lo, u, v);
+    if (!(std::fabs(r.duv) <= maxDistance)) return false;
+    out = r;
     return true;
 }
 
-bool PlanckianLocus::IsotemperatureMired(double u, double v, double& mired) const {
-    const int last = static_cast<int>(jis_.size()) - 1;
-    if (Along(jis_[0], u, v) < 0.0) return false;
-    if (Along(jis_[last], u, v) > 0.0) return false;
-    int lo = 0, hi = last;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (Along(jis_[mid], u, v) >= 0.0) lo = mid;
-        else hi = mid;
-    }
-    const double sa = Along(jis_[lo], u, v), sb = Along(jis_[hi], u, v);
+bool PlanckianLocus::Isotemperature(double u, double v, double maxDistance, Result& out) const {
+    const int lo = Bracket(u, v, maxDistance);
+    if (lo < 0) return false;
+    const int first = lo - lo % JisNodes, second = first + JisNodes;
+    if (second > JisLastNode) return false;
+    const double duv = NearestInPiece(lo, u, v).duv;
+    if (!(std::fabs(duv) <= maxDistance)) return false;
+    const double sa = Along(nodes_[first], u, v), sb = Along(nodes_[second], u, v);
     const double f = sa - sb != 0.0 ? sa / (sa - sb) : 0.0;
-    mired = MinMired + JisStepMired * (lo + f);
+    out.kelvin = 1e6 / (MinMired + NodeStep * (first + JisNodes * f));
+    out.duv = duv;
     return true;
 }
 

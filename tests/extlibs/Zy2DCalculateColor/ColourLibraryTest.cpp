@@ -265,6 +265,29 @@ TEST(ColourLibrary, TemperatureIsTheExactNearestLocusPoint) {
         }
 }
 
+TEST(ColourLibrary, TemperatureAgreesWithBruteForceOverTheWholeDomain) {
+    const double duvs[] = {-0.0501, -0.0499, -0.03, -0.008, 0.0, 0.004, 0.02, 0.0499, 0.0501};
+    int checked = 0;
+    for (double kelvin = 1000.0; kelvin <= 100000.0; kelvin *= 1.08)
+        for (double duv : duvs) {
+            SCOPED_TRACE(testing::Message() << kelvin << " K, duv " << duv);
+            const Xyz s = BruteForceLocus::Offset(kelvin, duv);
+            if (s.Z < 0 || s.X < 0) continue; // outside the spectrum locus
+            double u, v;
+            Uv(s, u, v);
+            const Nearest expected = Locus().Find(u, v);
+            const bool valid = std::fabs(expected.duv) <= 0.05 && expected.kelvin >= 1000 && expected.kelvin <= 100000;
+            const Call r = Invoke(Lib().tduv, s.X, s.Y, s.Z);
+            ASSERT_EQ(valid ? 0 : -1, r.result);
+            if (!valid) continue;
+            ++checked;
+            if (expected.kelvin >= 2000 && expected.kelvin <= 20000) EXPECT_NEAR(expected.kelvin, r.out[0], 0.5);
+            else EXPECT_NEAR(1e6 / expected.kelvin, 1e6 / r.out[0], 0.02);
+            EXPECT_NEAR(expected.duv, r.out[1], 2e-5);
+        }
+    EXPECT_GT(checked, 300);
+}
+
 TEST(ColourLibrary, TemperatureAtTheEndsOfTheRange) {
     struct Case {
         double kelvin, duv;
