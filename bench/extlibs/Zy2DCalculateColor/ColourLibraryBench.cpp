@@ -95,9 +95,8 @@ const std::vector<Pixel>& Scene() {
 }
 
 void PerPixel(benchmark::State& state, std::size_t pixels) {
-    state.counters["ns/pixel"] =
-        benchmark::Counter(double(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    state.counters["time/pixel"] = benchmark::Counter(
+        double(pixels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 using TripleFn = std::int16_t (*)(const float*, float*);
@@ -219,9 +218,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const auto it = run.counters.find("ns/pixel");
+            const auto it = run.counters.find("time/pixel");
             if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                costs_[run.run_name.function_name] = it->second.value;
+                costs_[run.run_name.function_name] = it->second.value * 1e9;
         }
         ConsoleReporter::ReportRuns(runs);
     }
