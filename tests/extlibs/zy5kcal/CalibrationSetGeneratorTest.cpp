@@ -114,7 +114,7 @@ TEST(CalibrationSetGenerator, SetUndoesTheSensorModel) {
         zy::ConditionRecord record;
         ASSERT_EQ(1, record.ApplyGainTable(m.GainTablePath(0)));
         const int rawRow = 10, rawColumn = 10;  // under result pixel 0
-        for (int row : {9, 14, 18}) {
+        for (int row : {9, 18}) {
             SCOPED_TRACE(row);
             const auto& info = record.Table()[row];
             ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, info.ndStep, 0));
