@@ -15,9 +15,12 @@ namespace {
 constexpr std::int16_t kMaxRanges = 144;
 constexpr std::int16_t kMaxRangeAxis = 12;
 constexpr std::int16_t kMaxExplicitSpots = 2500;
-// Most settings records any layout of the program can have (144 ranges x 25 spots and so on stay
-// far below); a larger request can only come from a damaged record and is refused, not padded.
+// Settings records a stored condition may hold: every range with the most explicit spots.
 constexpr long long kMaxSettingsRecords = 144LL * 2500;
+// Default records the writer may add to lists that fell short of the layout. The program's layouts
+// never need more than 10000 records in all; an older file may carry a grid far larger than its
+// stored settings, and padding that would write megabytes of defaults is refused instead.
+constexpr long long kMaxPaddedSettings = 10000;
 // Fewest bytes a stored settings record takes: four fields and a calibration record with an
 // empty 8-bit name.
 constexpr std::size_t kMinSettingsRecordBytes = 2 + 2 + 4 + 2 + (4 + 1 + 2 + 24 * 8);
@@ -67,28 +70,60 @@ long long SettingsPerRange(const SpotLayoutDef& layout, std::int16_t spotCount) 
     return layout.layoutKind != 0 ? static_cast<long long>(layout.rows) * layout.columns : spotCount;
 }
 
+// The counts the writer stores: the record's own, but never more than the lists hold.
+struct StoredCounts {
+    std::int16_t rangeCount;
+    std::int16_t spotCount;
+    bool withSettings;
+    long long perRange;       // settings records per range
+    long long settingsRanges; // ranges that get settings records
+};
+
+StoredCounts CountsToStore(const EvaluationCondition& c) {
+    const EvalRangeDef& rd = c.rangeDef;
+    const SpotLayoutDef& sl = c.spotLayout;
+    StoredCounts n;
+    n.rangeCount = rd.rangeCount > static_cast<long long>(rd.ranges.size()) ? static_cast<std::int16_t>(rd.ranges.size())
+                                                                            : rd.rangeCount;
+    n.spotCount = sl.spotCount > static_cast<long long>(sl.spots.size()) ? static_cast<std::int16_t>(sl.spots.size())
+                                                                        : sl.spotCount;
+    n.withSettings = sl.layoutKind != 0 || n.spotCount != 0;
+    n.perRange = n.withSettings ? std::max(0LL, SettingsPerRange(sl, n.spotCount)) : 0;
+    n.settingsRanges = std::max<long long>(0, n.rangeCount);
+    return n;
+}
+
+void CheckStorable(const EvaluationCondition& c, const StoredCounts& n) {
+    EvalRangeDef checked = c.rangeDef;
+    checked.rangeCount = n.rangeCount;
+    checked.ranges.clear();
+    CheckRangePart(checked);
+    CheckSpotCount(n.spotCount);
+    if (n.perRange * n.settingsRanges > kMaxSettingsRecords) {
+        Refuse("spot layout too large to store");
+    }
+    long long padded = 0;
+    for (long long r = 0; r < n.settingsRanges; ++r) {
+        const long long held = static_cast<std::size_t>(r) < c.advancedSettings.size()
+                                   ? static_cast<long long>(c.advancedSettings[static_cast<std::size_t>(r)].spots.size())
+                                   : 0;
+        padded += std::max(0LL, n.perRange - held);
+    }
+    if (padded > kMaxPaddedSettings) {
+        Refuse("spot layout far larger than its settings");
+    }
+}
+
 void Write(Archive& ar, const EvaluationCondition& c) {
     const EvalRangeDef& rd = c.rangeDef;
     const SpotLayoutDef& sl = c.spotLayout;
-
-    // Counts never claim more elements than the lists hold.
-    const std::int16_t rangeCount =
-        rd.rangeCount > static_cast<long long>(rd.ranges.size()) ? static_cast<std::int16_t>(rd.ranges.size())
-                                                                 : rd.rangeCount;
-    const std::int16_t spotCount =
-        sl.spotCount > static_cast<long long>(sl.spots.size()) ? static_cast<std::int16_t>(sl.spots.size())
-                                                               : sl.spotCount;
-    EvalRangeDef checked = rd;
-    checked.rangeCount = rangeCount;
-    checked.ranges.clear();
-    CheckRangePart(checked);
-    CheckSpotCount(spotCount);
-    const bool withSettings = sl.layoutKind != 0 || spotCount != 0;
-    const long long perRange = std::max(0LL, SettingsPerRange(sl, spotCount));
-    const long long settingsRanges = std::max<long long>(0, rangeCount);
-    if (withSettings && perRange * settingsRanges > kMaxSettingsRecords) {
-        Refuse("spot layout too large to store");
-    }
+    const StoredCounts counts = CountsToStore(c);
+    CheckStorable(c, counts);
+    const std::int16_t rangeCount = counts.rangeCount;
+    const std::int16_t spotCount = counts.spotCount;
+    const bool withSettings = counts.withSettings;
+    const long long perRange = counts.perRange;
+    const long long settingsRanges = counts.settingsRanges;
 
     ar.WriteInt32(EvaluationCondition::kCurrentVersion);
     ar.WriteInt16(rangeCount);
@@ -246,6 +281,15 @@ EvaluationCondition Read(Archive& ar) {
 }
 
 } // namespace
+
+bool IsEvaluationConditionStorable(const EvaluationCondition& condition) {
+    try {
+        CheckStorable(condition, CountsToStore(condition));
+        return true;
+    } catch (const FileException&) {
+        return false;
+    }
+}
 
 void ClearEvaluationCondition(EvaluationCondition& condition) {
     condition.rangeDef.ranges.clear();

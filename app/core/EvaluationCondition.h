@@ -38,4 +38,8 @@ void ResetEvaluationCondition(EvaluationCondition& condition);
 // the spot count), missing ones as defaults. A record that the reader would refuse is refused here.
 int SerializeEvaluationCondition(Archive& archive, EvaluationCondition& condition);
 
+// Whether the writer takes the record: the values its reader accepts, and a settings padding of
+// reasonable size (an older file may carry a grid far larger than the settings stored with it).
+bool IsEvaluationConditionStorable(const EvaluationCondition& condition);
+
 } // namespace zy

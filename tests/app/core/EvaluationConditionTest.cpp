@@ -270,3 +270,41 @@ TEST(EvaluationConditionTest, WriterRefusesWhatTheReaderWouldRefuseAndWritesNoth
     }
     EXPECT_EQ(13, badAxis.rangeDef.countX); // a failed save keeps the user's record
 }
+
+TEST(EvaluationConditionTest, OlderGridsArePaddedWithDefaultsUnlessThePaddingWouldBeHuge) {
+    // Older files keep settings per explicit spot, so a grid's settings are made up on writing.
+    const struct {
+        const char* what;
+        std::int16_t rows;
+        std::int16_t ranges;
+        bool storable;
+    } cases[] = {
+        {"10 x 10 grid over 5 ranges", 10, 5, true},
+        {"50 x 50 grid over 4 ranges", 50, 4, true},
+        {"50 x 50 grid over 144 ranges", 50, 144, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EvaluationCondition older;
+        older.formatVersion = 1000000;
+        older.rangeDef.rangeCount = c.ranges;
+        older.rangeDef.countY = 12;
+        older.rangeDef.countX = 12;
+        older.rangeDef.ranges.assign(static_cast<std::size_t>(c.ranges), tagEvalRangeRect{0, 0, 9, 9});
+        older.spotLayout.layoutKind = 1;
+        older.spotLayout.rows = c.rows;
+        older.spotLayout.columns = c.rows;
+        older.advancedSettings.resize(static_cast<std::size_t>(c.ranges));
+        EXPECT_EQ(c.storable, zy::IsEvaluationConditionStorable(older));
+        if (c.storable) {
+            EvaluationCondition read = Read(Write(older));
+            ASSERT_EQ(static_cast<std::size_t>(c.ranges), read.advancedSettings.size());
+            EXPECT_EQ(static_cast<std::size_t>(c.rows * c.rows), read.advancedSettings.back().spots.size());
+        } else {
+            Archive ar = Archive::ForStoring();
+            EXPECT_THROW(zy::SerializeEvaluationCondition(ar, older), zy::FileException);
+            EXPECT_TRUE(ar.Bytes().empty());
+            EXPECT_EQ(144u, older.advancedSettings.size());
+        }
+    }
+}
