@@ -47,8 +47,8 @@ const std::map<std::string, Command>& Commands() {
         {"sag", {1, "sag <gain index>", [](InstrumentCommands& c, const Args& a, std::string& t) {
              return Plain(c.Sag(a[0]), t);
          }}},
-        {"sat", {1, "sat <accumulation 1..256>", [](InstrumentCommands& c, const Args& a, std::string& t) {
-             if (a[0] < 1 || a[0] > 256) return ERR_INVALID_ARGUMENT + 0;
+        {"sat", {1, "sat <accumulation 1..256>", [](InstrumentCommands& c, const Args& a, std::string& t) -> int {
+             if (a[0] < 1 || a[0] > 256) return ERR_INVALID_ARGUMENT;
              return Plain(c.Sat(static_cast<std::int16_t>(a[0])), t);
          }}},
         {"scf", {1, "scf <0>", [](InstrumentCommands& c, const Args& a, std::string& t) { return Plain(c.Scf(a[0]), t); }}},

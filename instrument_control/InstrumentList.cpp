@@ -100,15 +100,17 @@ int InstrumentList::Close() {
 }
 
 std::int32_t InstrumentList::CurrentSerial() const {
-    if (m_current < 0 || m_current >= MaxInstruments) return 0;
-    return m_properties[m_current].serialNumber;
+    const int current = m_current.load();
+    if (current < 0 || current >= MaxInstruments) return 0;
+    return m_properties[current].serialNumber;
 }
 
-bool InstrumentList::IsOpen() const { return m_current != -1 && CurrentSerial() > 0; }
+bool InstrumentList::IsOpen() const { return m_current.load() != -1 && CurrentSerial() > 0; }
 
 int InstrumentList::CheckLens(int lens) const {
-    if (lens < 0 || lens > 4 || m_current < 0 || m_current >= MaxInstruments) return ERR_CONDITION_MODE;
-    switch (m_properties[m_current].lensStatus[lens]) {
+    const int current = m_current.load();
+    if (lens < 0 || lens > 4 || current < 0 || current >= MaxInstruments) return ERR_CONDITION_MODE;
+    switch (m_properties[current].lensStatus[lens]) {
     case 1: return ERR_CALIBRATION_FILE;
     case 2: return ERR_CONDITION_MODE;
     default: return RESULT_OK;

@@ -3,6 +3,7 @@
 #include "instrument_control/DeviceCommunicator.h"
 #include "shared/InstrumentProperty.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -36,7 +37,7 @@ public:
     // Opens the instrument and makes it current: 1, ERR_INSTRUMENT_INDEX or ERR_NO_INSTRUMENT.
     int Select(unsigned index);
     int Close();
-    int Current() const { return m_current; }
+    int Current() const { return m_current.load(); }
     // The serial number in the current slot; 0 when none is current.
     std::int32_t CurrentSerial() const;
     // An instrument is open: a current slot whose serial number is greater than 0.
@@ -55,7 +56,7 @@ private:
     int m_count = 0;
     std::int64_t m_ids[MaxInstruments];
     InstrumentProperty m_properties[MaxInstruments];
-    int m_current = -1;
+    std::atomic<int> m_current{-1}; // read by the gates from any thread
 };
 
 } // namespace zy
