@@ -389,3 +389,49 @@ TEST_F(ControllerFixture, ConsoleRunsOnlyTheLibrarysOwnCommandsBehindTheGates) {
     EXPECT_EQ(ConsoleCommands::Run(controller, "gvn", text), ERR_FINDER_BUSY);
     controller.Engines().finderRunning = false;
 }
+
+TEST_F(ControllerFixture, ConditionChangeChecksTheLensAndRestartsOnlyAfterSuccess) {
+    controller.Seams().lensStatusCheck = [](std::int64_t, InstrumentProperty& p) {
+        const std::uint8_t status[5] = {0, 1, 2, 0, 0};
+        std::memcpy(p.lensStatus, status, 5);
+        return RESULT_OK;
+    };
+    EnableAndList();
+    ASSERT_EQ(controller.ConnectInstrument(0), RESULT_OK);
+    EngineStates& engines = controller.Engines();
+    int applied = 0, defectMaps = 0;
+    controller.Seams().applyCondition = [&](const InstrumentCondition& c) {
+        ++applied;
+        controller.Condition().condition = c;
+        return RESULT_OK;
+    };
+    controller.Seams().loadUserDefectMap = [&](const InstrumentProperty* p) {
+        EXPECT_EQ(p, nullptr);
+        return ++defectMaps, RESULT_OK;
+    };
+    struct Case {
+        std::uint16_t lens;
+        int result;
+        int applied, defectMaps;
+    } cases[] = {{1, -1501, 0, 0}, {2, -1620, 0, 0}, {5, -1620, 0, 0}, {3, 1, 1, 1}, {3, 1, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lens);
+        engines.finderRunning = true;
+        engines.finderStop = false;
+        std::thread finder([&] { // a finder that ends when asked to
+            while (!engines.finderStop.load()) std::this_thread::yield();
+            engines.finderRunning = false;
+        });
+        InstrumentCondition condition = controller.Condition().condition;
+        condition.lens = c.lens;
+        const std::size_t mark = Mark();
+        EXPECT_EQ(controller.SetInstrumentCondition(&condition), c.result);
+        finder.join();
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(defectMaps, c.defectMaps);
+        // A successful change starts the finder again (its start asks the instrument first).
+        const std::vector<std::string> restart = c.result == RESULT_OK ? std::vector<std::string>{"GVN"}
+                                                                       : std::vector<std::string>{};
+        EXPECT_EQ(Since(mark), restart);
+    }
+}
