@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +41,9 @@ template <class T> Bytes ToBytes(const std::vector<T>& values) {
     return bytes;
 }
 
-Bytes ConstantResultMap(float value) { return ToBytes(std::vector<float>(kResultPixels, value)); }
+Bytes ConstantResultMap(float value) {
+    return ToBytes(std::vector<float>(kResultPixels, value));
+}
 
 // Result pixel (r, c) lies over raw pixel (r + 10, c + 10); the channel maps carry +14 (H) and +2 (V).
 Bytes ChannelMap(bool horizontal, double shift) {
@@ -68,7 +70,9 @@ bool ReadText(const fs::path& path, std::string& text) {
     return true;
 }
 
-bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 std::array<std::array<double, 3>, 3> Inverse(const double (&m)[3][3]) {
     std::array<std::array<double, 3>, 3> inv{};
@@ -87,8 +91,8 @@ std::array<std::array<double, 3>, 3> Inverse(const double (&m)[3][3]) {
 // Writes every distinct content once and hard-links the files that repeat it.
 class LinkedWriter {
 public:
-    bool Write(const fs::path& path, const std::string& key, const std::function<Bytes()>& produce, bool ownCopy,
-               std::string& error) {
+    bool Write(const fs::path& path, const std::string& key, const std::function<Bytes()>& produce,
+               bool ownCopy, std::string& error) {
         if (!ownCopy) {
             auto found = m_firstPath.find(key);
             if (found != m_firstPath.end()) {
@@ -125,7 +129,8 @@ double NonTrivialModel::Vignetting(int row, int column) {
 }
 
 CalibrationSetGenerator::CalibrationSetGenerator(GeneratorOptions options) : m_options(std::move(options)) {
-    if (m_options.countsPerUnit <= 0.0) m_options.countsPerUnit = zy5k::SensorModel::Parameters{}.countsPerUnit;
+    if (m_options.countsPerUnit <= 0.0)
+        m_options.countsPerUnit = zy5k::SensorModel::Parameters{}.countsPerUnit;
     std::sort(m_options.lenses.begin(), m_options.lenses.end());
     std::sort(m_options.ndSteps.begin(), m_options.ndSteps.end());
     std::sort(m_options.missingLenses.begin(), m_options.missingLenses.end());
@@ -134,11 +139,14 @@ CalibrationSetGenerator::CalibrationSetGenerator(GeneratorOptions options) : m_o
 
 std::string CalibrationSetGenerator::LensTableText(int lensCount) {
     std::string text;
-    for (int k = 0; k < lensCount; ++k) text += "LENS" + std::to_string(k) + "," + Format("%02d", k) + ",1\n";
+    for (int k = 0; k < lensCount; ++k)
+        text += "LENS" + std::to_string(k) + "," + Format("%02d", k) + ",1\n";
     return text;
 }
 
-std::string CalibrationSetGenerator::GainTableText() { return "G1,1.0\nG2,0.5\nG4,0.25\n"; }
+std::string CalibrationSetGenerator::GainTableText() {
+    return "G1,1.0\nG2,0.5\nG4,0.25\n";
+}
 
 std::string CalibrationSetGenerator::DefaultCalibrationFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -154,13 +162,15 @@ std::string CalibrationSetGenerator::InstrumentFolder() const {
 std::string CalibrationSetGenerator::StampText() const {
     const auto list = [](const std::vector<int>& values) {
         std::string text;
-        for (int v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+        for (int v : values)
+            text += (text.empty() ? "" : ",") + std::to_string(v);
         return text;
     };
     std::ostringstream out;
     out << "zy5kcal calibration set 1\n"
-        << "serial=" << m_options.serial << "\nlens-count=" << m_options.lensCount << "\nlenses=" << list(m_options.lenses)
-        << "\nnd-steps=" << list(m_options.ndSteps) << "\nmissing-lenses=" << list(m_options.missingLenses)
+        << "serial=" << m_options.serial << "\nlens-count=" << m_options.lensCount
+        << "\nlenses=" << list(m_options.lenses) << "\nnd-steps=" << list(m_options.ndSteps)
+        << "\nmissing-lenses=" << list(m_options.missingLenses)
         << "\nstale-lenses=" << list(m_options.staleLenses) << "\nstale-time=" << m_options.staleTime
         << "\ncounts-per-unit=" << m_options.countsPerUnit << "\nnon-trivial=" << m_options.nonTrivial
         << "\nuser-defect-map=" << m_options.userDefectMap << "\n";
@@ -210,27 +220,35 @@ CalibrationSetGenerator::Result CalibrationSetGenerator::Run(std::string& error)
     for (const auto& entry : fs::directory_iterator(instrument, ec))
         if (entry.path().filename().string().rfind(serial + "_", 0) == 0) old.push_back(entry.path());
     if (!old.empty() && !stamped && !o.force) {
-        error = instrument.string() + " holds calibration files that zy5kcal did not write; --force replaces them";
+        error = instrument.string() +
+                " holds calibration files that zy5kcal did not write; --force replaces them";
         return Failed;
     }
     fs::remove(stampPath, ec);
-    for (const auto& path : old) fs::remove(path, ec);
+    for (const auto& path : old)
+        fs::remove(path, ec);
 
     const double k = o.countsPerUnit;
     std::array<std::array<double, 3>, 3> mixing{};
-    for (int i = 0; i < 3; ++i) mixing[i][i] = 1.0;
+    for (int i = 0; i < 3; ++i)
+        mixing[i][i] = 1.0;
     if (o.nonTrivial) mixing = Inverse(NonTrivialModel::kCrosstalk);
-    const double shiftX[2] = {o.nonTrivial ? NonTrivialModel::kShiftX[0] : 0.0, o.nonTrivial ? NonTrivialModel::kShiftX[1] : 0.0};
-    const double shiftZ[2] = {o.nonTrivial ? NonTrivialModel::kShiftZ[0] : 0.0, o.nonTrivial ? NonTrivialModel::kShiftZ[1] : 0.0};
+    const double shiftX[2] = {o.nonTrivial ? NonTrivialModel::kShiftX[0] : 0.0,
+                              o.nonTrivial ? NonTrivialModel::kShiftX[1] : 0.0};
+    const double shiftZ[2] = {o.nonTrivial ? NonTrivialModel::kShiftZ[0] : 0.0,
+                              o.nonTrivial ? NonTrivialModel::kShiftZ[1] : 0.0};
 
     LinkedWriter writer;
     const auto constant = [](float value) {
         char key[48];
         std::snprintf(key, sizeof key, "result:%a", static_cast<double>(value));
-        return std::pair<std::string, std::function<Bytes()>>(key, [value] { return ConstantResultMap(value); });
+        return std::pair<std::string, std::function<Bytes()>>(key,
+                                                              [value] { return ConstantResultMap(value); });
     };
-    const auto write = [&](const std::string& name, const std::string& key, const std::function<Bytes()>& produce,
-                           bool ownCopy = false) { return writer.Write(instrument / name, key, produce, ownCopy, error); };
+    const auto write = [&](const std::string& name, const std::string& key,
+                           const std::function<Bytes()>& produce, bool ownCopy = false) {
+        return writer.Write(instrument / name, key, produce, ownCopy, error);
+    };
 
     for (int lens : o.lenses) {
         if (Contains(o.missingLenses, lens)) continue;
@@ -259,7 +277,8 @@ CalibrationSetGenerator::Result CalibrationSetGenerator::Run(std::string& error)
         for (int g = 0; g < 3 && ok; ++g)
             ok = write(stem + "_LG" + std::to_string(g) + ".CAL", "linearity", [] {
                 std::vector<float> values(16384);
-                for (int i = 0; i < 16384; ++i) values[i] = static_cast<float>(i);
+                for (int i = 0; i < 16384; ++i)
+                    values[i] = static_cast<float>(i);
                 return ToBytes(values);
             });
         for (int n : o.ndSteps) {
@@ -274,28 +293,33 @@ CalibrationSetGenerator::Result CalibrationSetGenerator::Run(std::string& error)
             return write(stem + "_" + name + "_" + (horizontal ? "H" : "V") + ".CAL", key,
                          [horizontal, shift] { return ChannelMap(horizontal, shift); });
         };
-        ok = ok && channel('X', true, shiftX[0]) && channel('X', false, shiftX[1]) && channel('Z', true, shiftZ[0]) &&
-             channel('Z', false, shiftZ[1]);
+        ok = ok && channel('X', true, shiftX[0]) && channel('X', false, shiftX[1]) &&
+             channel('Z', true, shiftZ[0]) && channel('Z', false, shiftZ[1]);
         for (int n : o.ndSteps) {
             const auto [onesKey, ones] = constant(1.0f);
             for (int dd = 0; dd <= kFocusMaximum[lens] && ok; ++dd)
-                ok = write(stem + "_D" + Format("%02d", dd) + "_ND" + std::to_string(n) + ".CAL", onesKey, ones);
+                ok = write(stem + "_D" + Format("%02d", dd) + "_ND" + std::to_string(n) + ".CAL", onesKey,
+                           ones);
             // Undo the crosstalk and the ND filter's attenuation.
             const double transmission = zy5k::SensorModel::kNdTransmission[n];
             for (int i = 0; i < 3 && ok; ++i)
                 for (int j = 0; j < 3 && ok; ++j) {
                     const auto [key, produce] = constant(static_cast<float>(mixing[i][j] / transmission));
-                    ok = write(stem + "_ND" + std::to_string(n) + ".M" + std::to_string(i + 1) + std::to_string(j + 1),
+                    ok = write(stem + "_ND" + std::to_string(n) + ".M" + std::to_string(i + 1) +
+                                   std::to_string(j + 1),
                                key, produce);
                 }
         }
-        ok = ok && write(stem + "_SDMap.cal", "smear-defects", [] { return ToBytes(std::vector<std::int32_t>(2 * 1000, 0)); });
-        ok = ok && write(stem + "_DMAP.CAL", "defects", [] { return ToBytes(std::vector<std::int32_t>(kRawPixels, 0)); });
+        ok = ok && write(stem + "_SDMap.cal", "smear-defects",
+                         [] { return ToBytes(std::vector<std::int32_t>(2 * 1000, 0)); });
+        ok = ok && write(stem + "_DMAP.CAL", "defects",
+                         [] { return ToBytes(std::vector<std::int32_t>(kRawPixels, 0)); });
         const bool vignetting = o.nonTrivial;
         ok = ok && write(stem + "_CCD.CAL", "flat-field", [k, vignetting] {
                  std::vector<float> values(kRawPixels);
                  for (int i = 0; i < kRawPixels; ++i) {
-                     const double v = vignetting ? NonTrivialModel::Vignetting(i / kRawSide, i % kRawSide) : 1.0;
+                     const double v =
+                         vignetting ? NonTrivialModel::Vignetting(i / kRawSide, i % kRawSide) : 1.0;
                      values[i] = static_cast<float>(1.0 / (k * v));
                  }
                  return ToBytes(values);
@@ -303,11 +327,13 @@ CalibrationSetGenerator::Result CalibrationSetGenerator::Run(std::string& error)
         if (!ok) return Failed;
     }
     if (o.userDefectMap &&
-        !write(serial + "_UDMap.Cal", "user-defects", [] { return Bytes(kRawPixels, std::byte{0}); }, true))
+        !write(
+            serial + "_UDMap.Cal", "user-defects", [] { return Bytes(kRawPixels, std::byte{0}); }, true))
         return Failed;
 
     if (!o.lensTablePath.empty() && !(ReadText(o.lensTablePath, table) && table == lensTable)) {
-        if (!platform::WriteFileAtomically(o.lensTablePath, std::as_bytes(std::span(lensTable.data(), lensTable.size())), ec)) {
+        if (!platform::WriteFileAtomically(
+                o.lensTablePath, std::as_bytes(std::span(lensTable.data(), lensTable.size())), ec)) {
             error = o.lensTablePath + ": " + ec.message();
             return Failed;
         }

@@ -10,10 +10,10 @@ namespace zy5kcal {
 // What to generate. The defaults give a complete identity set for the simulator's default
 // instrument: a scene comes back as itself through the correction chain.
 struct GeneratorOptions {
-    std::string folder;                // calibration folder; the set goes to folder/serial/
-    std::string lensTablePath;         // where LenzType_Table.ini goes; empty: not written
+    std::string folder;        // calibration folder; the set goes to folder/serial/
+    std::string lensTablePath; // where LenzType_Table.ini goes; empty: not written
     std::int32_t serial = 21000001;
-    int lensCount = 5;                 // records of the lens type table (lens k has number k)
+    int lensCount = 5; // records of the lens type table (lens k has number k)
     std::vector<int> lenses{0, 1, 2, 3, 4};
     std::vector<int> ndSteps{0, 1, 2, 3, 4, 5, 6};
     std::vector<int> missingLenses;    // no files at all for these lenses
@@ -27,9 +27,9 @@ struct GeneratorOptions {
 
 // Parameters of the non-trivial mode: the forward model that the set undoes (README.md).
 struct NonTrivialModel {
-    static constexpr double kVignetting = 0.2;            // relative loss at the sensor corners
-    static constexpr double kShiftX[2] = {2.0, 1.0};      // X channel: columns, rows on the sensor
-    static constexpr double kShiftZ[2] = {-1.0, 2.0};     // Z channel
+    static constexpr double kVignetting = 0.2;        // relative loss at the sensor corners
+    static constexpr double kShiftX[2] = {2.0, 1.0};  // X channel: columns, rows on the sensor
+    static constexpr double kShiftZ[2] = {-1.0, 2.0}; // Z channel
     // Measured (X, Y, Z) = C * true (X, Y, Z).
     static constexpr double kCrosstalk[3][3] = {{0.95, 0.04, 0.01}, {0.03, 0.94, 0.03}, {0.01, 0.05, 0.94}};
     // Relative sensitivity of raw pixel (row, column).

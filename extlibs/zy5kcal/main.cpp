@@ -90,28 +90,40 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (arg == "--folder") ok = value(options.folder) && !options.folder.empty();
-        else if (arg == "--serial") ok = value(v) && ParseInt(v, options.serial);
-        else if (arg == "--lens-table") ok = value(options.lensTablePath) && !options.lensTablePath.empty();
-        else if (arg == "--no-lens-table") options.lensTablePath.clear();
-        else if (arg == "--lens-count") ok = value(v) && ParseInt(v, options.lensCount);
-        else if (arg == "--lenses") ok = value(v) && ParseList(v, options.lenses);
-        else if (arg == "--nd-steps") ok = value(v) && ParseList(v, options.ndSteps);
+        } else if (arg == "--folder")
+            ok = value(options.folder) && !options.folder.empty();
+        else if (arg == "--serial")
+            ok = value(v) && ParseInt(v, options.serial);
+        else if (arg == "--lens-table")
+            ok = value(options.lensTablePath) && !options.lensTablePath.empty();
+        else if (arg == "--no-lens-table")
+            options.lensTablePath.clear();
+        else if (arg == "--lens-count")
+            ok = value(v) && ParseInt(v, options.lensCount);
+        else if (arg == "--lenses")
+            ok = value(v) && ParseList(v, options.lenses);
+        else if (arg == "--nd-steps")
+            ok = value(v) && ParseList(v, options.ndSteps);
         else if (arg == "--missing-lens" || arg == "--stale-lens") {
             ok = value(v) && ParseInt(v, n);
             (arg == "--missing-lens" ? options.missingLenses : options.staleLenses).push_back(n);
-        }
-        else if (arg == "--stale-date") ok = value(v) && ParseDate(v, options.staleTime);
+        } else if (arg == "--stale-date")
+            ok = value(v) && ParseDate(v, options.staleTime);
         else if (arg == "--counts-per-unit") {
             ok = value(v);
             char* end = nullptr;
             options.countsPerUnit = ok ? std::strtod(v.c_str(), &end) : 0.0;
             ok = ok && *end == '\0' && options.countsPerUnit > 0.0;
-        } else if (arg == "--non-trivial") options.nonTrivial = true;
-        else if (arg == "--user-defect-map") options.userDefectMap = true;
-        else if (arg == "--force") options.force = true;
-        else if (arg == "--quiet") quiet = true;
-        else ok = false;
+        } else if (arg == "--non-trivial")
+            options.nonTrivial = true;
+        else if (arg == "--user-defect-map")
+            options.userDefectMap = true;
+        else if (arg == "--force")
+            options.force = true;
+        else if (arg == "--quiet")
+            quiet = true;
+        else
+            ok = false;
         if (!ok) {
             std::fprintf(stderr, "zy5kcal: bad or incomplete option %s\n%s", arg.c_str(), kUsage);
             return 2;
@@ -121,10 +133,14 @@ int main(int argc, char** argv) {
     std::string error;
     switch (generator.Run(error)) {
     case zy5kcal::CalibrationSetGenerator::Generated:
-        if (!quiet) std::printf("zy5kcal: wrote the calibration set of %d in %s\n", options.serial, generator.InstrumentFolder().c_str());
+        if (!quiet)
+            std::printf("zy5kcal: wrote the calibration set of %d in %s\n", options.serial,
+                        generator.InstrumentFolder().c_str());
         return 0;
     case zy5kcal::CalibrationSetGenerator::AlreadyThere:
-        if (!quiet) std::printf("zy5kcal: the calibration set of %d is already in %s\n", options.serial, generator.InstrumentFolder().c_str());
+        if (!quiet)
+            std::printf("zy5kcal: the calibration set of %d is already in %s\n", options.serial,
+                        generator.InstrumentFolder().c_str());
         return 0;
     default:
         std::fprintf(stderr, "zy5kcal: %s\n", error.c_str());

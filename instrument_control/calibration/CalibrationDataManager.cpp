@@ -93,10 +93,14 @@ std::string CalibrationDataManager::GetLensFileStem(int lens) const {
 }
 
 namespace {
-std::string Join(const std::string& stem, const std::string& rest) { return stem.empty() ? std::string() : stem + rest; }
+std::string Join(const std::string& stem, const std::string& rest) {
+    return stem.empty() ? std::string() : stem + rest;
+}
 } // namespace
 
-std::string CalibrationDataManager::GainTablePath(int lens) const { return Join(GetLensFileStem(lens), "_GAIN.CAL"); }
+std::string CalibrationDataManager::GainTablePath(int lens) const {
+    return Join(GetLensFileStem(lens), "_GAIN.CAL");
+}
 
 std::string CalibrationDataManager::TemperatureTablePath(int lens, int ndStep) const {
     return Join(GetLensFileStem(lens), "_ND" + std::to_string(ndStep) + "_Temp.CAL");
@@ -115,7 +119,8 @@ std::string CalibrationDataManager::ChannelPositionMapPath(int lens, char channe
 }
 
 std::string CalibrationDataManager::DistanceFactorMapPath(int lens, int focusIndex, int ndStep) const {
-    return Join(GetLensFileStem(lens), "_D" + Format("%02d", focusIndex) + "_ND" + std::to_string(ndStep) + ".CAL");
+    return Join(GetLensFileStem(lens),
+                "_D" + Format("%02d", focusIndex) + "_ND" + std::to_string(ndStep) + ".CAL");
 }
 
 std::string CalibrationDataManager::ColourMatrixPath(int lens, int ndStep, int row, int column) const {
@@ -123,10 +128,18 @@ std::string CalibrationDataManager::ColourMatrixPath(int lens, int ndStep, int r
                 "_ND" + std::to_string(ndStep) + ".M" + std::to_string(row) + std::to_string(column));
 }
 
-std::string CalibrationDataManager::SmearDefectMapPath(int lens) const { return Join(GetLensFileStem(lens), "_SDMap.cal"); }
-std::string CalibrationDataManager::DefectMapPath(int lens) const { return Join(GetLensFileStem(lens), "_DMAP.CAL"); }
-std::string CalibrationDataManager::FlatFieldPath(int lens) const { return Join(GetLensFileStem(lens), "_CCD.CAL"); }
-std::string CalibrationDataManager::UserDefectMapPath() const { return Join(m_filePrefix, "_UDMap.Cal"); }
+std::string CalibrationDataManager::SmearDefectMapPath(int lens) const {
+    return Join(GetLensFileStem(lens), "_SDMap.cal");
+}
+std::string CalibrationDataManager::DefectMapPath(int lens) const {
+    return Join(GetLensFileStem(lens), "_DMAP.CAL");
+}
+std::string CalibrationDataManager::FlatFieldPath(int lens) const {
+    return Join(GetLensFileStem(lens), "_CCD.CAL");
+}
+std::string CalibrationDataManager::UserDefectMapPath() const {
+    return Join(m_filePrefix, "_UDMap.Cal");
+}
 
 int CalibrationDataManager::NdPercent(int ndStep) {
     static constexpr int kPercent[] = {100, 50, 25, 12, 6, 3, 1};
@@ -150,21 +163,24 @@ int CalibrationDataManager::LoadTemperatureFactors(float temperature, int ndStep
     return RESULT_OK;
 }
 
-int CalibrationDataManager::LoadLinearityTables(std::int16_t lens, const tagExposureInfo& row, int ndPercent) {
+int CalibrationDataManager::LoadLinearityTables(std::int16_t lens, const tagExposureInfo& row,
+                                                int ndPercent) {
     if (row.exposureA <= 0 || row.exposureB <= 0) return ERR_CALIBRATION_MAP;
     const struct {
         std::int32_t gainIndex, exposure;
         float gainFactor;
-    } channels[2] = {{row.gainIndexA, row.exposureA, row.gainFactorA}, {row.gainIndexB, row.exposureB, row.gainFactorB}};
+    } channels[2] = {{row.gainIndexA, row.exposureA, row.gainFactorA},
+                     {row.gainIndexB, row.exposureB, row.gainFactorB}};
     for (int t = 0; t < 2; ++t) {
         MappedFile file;
-        const float* source = static_cast<const float*>(
-            file.MapReadOnly(LinearityTablePath(lens, channels[t].gainIndex), kLinearityEntries * sizeof(float)));
+        const float* source = static_cast<const float*>(file.MapReadOnly(
+            LinearityTablePath(lens, channels[t].gainIndex), kLinearityEntries * sizeof(float)));
         if (!source) return ERR_CALIBRATION_FILE;
         // Counts per 1/60 s: the tables are calibrated for a 16.67 ms exposure.
         const float scale = 16666.666f / static_cast<float>(channels[t].exposure);
         float* table = m_linearity.get() + t * kLinearityEntries;
-        for (int k = 0; k < kLinearityEntries; ++k) table[k] = source[k] * scale * channels[t].gainFactor;
+        for (int k = 0; k < kLinearityEntries; ++k)
+            table[k] = source[k] * scale * channels[t].gainFactor;
     }
     return LoadPositionMaps(lens, row.ndStep, ndPercent);
 }
@@ -185,8 +201,10 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
         const float* v = nullptr;
         if (channel != Y) {
             const char name = channel == X ? 'X' : 'Z';
-            h = static_cast<const float*>(mapH.MapReadOnly(ChannelPositionMapPath(lens, name, 'H'), kMapBytes));
-            v = static_cast<const float*>(mapV.MapReadOnly(ChannelPositionMapPath(lens, name, 'V'), kMapBytes));
+            h = static_cast<const float*>(
+                mapH.MapReadOnly(ChannelPositionMapPath(lens, name, 'H'), kMapBytes));
+            v = static_cast<const float*>(
+                mapV.MapReadOnly(ChannelPositionMapPath(lens, name, 'V'), kMapBytes));
             if (!h || !v) return ERR_CALIBRATION_FILE;
         }
         float* columns = m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels);
@@ -212,18 +230,19 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
 int CalibrationDataManager::LoadColourMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep) {
     constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
     MappedFile distanceFile;
-    const float* distance =
-        static_cast<const float*>(distanceFile.MapReadOnly(DistanceFactorMapPath(lens, focusIndex, ndStep), kMapBytes));
+    const float* distance = static_cast<const float*>(
+        distanceFile.MapReadOnly(DistanceFactorMapPath(lens, focusIndex, ndStep), kMapBytes));
     if (!distance) return ERR_CALIBRATION_FILE;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             MappedFile elementFile;
-            const float* element =
-                static_cast<const float*>(elementFile.MapReadOnly(ColourMatrixPath(lens, ndStep, i + 1, j + 1), kMapBytes));
+            const float* element = static_cast<const float*>(
+                elementFile.MapReadOnly(ColourMatrixPath(lens, ndStep, i + 1, j + 1), kMapBytes));
             if (!element) return ERR_CALIBRATION_FILE;
             const float factor = m_temperatureFactors[j];
             float* out = m_colourMatrices.get() + i * 3 + j;
-            for (int p = 0; p < kResultPixels; ++p) out[std::size_t(p) * 9] = element[p] * factor * distance[p];
+            for (int p = 0; p < kResultPixels; ++p)
+                out[std::size_t(p) * 9] = element[p] * factor * distance[p];
         }
     }
     return RESULT_OK;

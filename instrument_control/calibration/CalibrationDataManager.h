@@ -61,10 +61,10 @@ public:
     std::string GainTablePath(int lens) const;
     std::string TemperatureTablePath(int lens, int ndStep) const;
     std::string LinearityTablePath(int lens, int gainIndex) const;
-    std::string NdPositionMapPath(int lens, int ndPercent, char axis) const;        // axis 'H' or 'V'
-    std::string ChannelPositionMapPath(int lens, char channel, char axis) const;    // channel 'X' or 'Z'
+    std::string NdPositionMapPath(int lens, int ndPercent, char axis) const;     // axis 'H' or 'V'
+    std::string ChannelPositionMapPath(int lens, char channel, char axis) const; // channel 'X' or 'Z'
     std::string DistanceFactorMapPath(int lens, int focusIndex, int ndStep) const;
-    std::string ColourMatrixPath(int lens, int ndStep, int row, int column) const;  // row, column 1..3
+    std::string ColourMatrixPath(int lens, int ndStep, int row, int column) const; // row, column 1..3
     std::string SmearDefectMapPath(int lens) const;
     std::string DefectMapPath(int lens) const;
     std::string FlatFieldPath(int lens) const;
@@ -91,8 +91,12 @@ public:
     const float* LinearityTable(int table) const { return m_linearity.get() + table * kLinearityEntries; }
     PlaneBlock& WorkResult() { return *m_workResult; }
     std::uint8_t* WorkFlags() { return m_workFlags.get(); }
-    const float* ColumnMap(int channel) const { return m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels); }
-    const float* RowMap(int channel) const { return m_positionMaps.get() + (2 * channel + 1) * std::size_t(kResultPixels); }
+    const float* ColumnMap(int channel) const {
+        return m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels);
+    }
+    const float* RowMap(int channel) const {
+        return m_positionMaps.get() + (2 * channel + 1) * std::size_t(kResultPixels);
+    }
     // One 3 x 3 matrix per result pixel, rows in order.
     const float* ColourMatrices() const { return m_colourMatrices.get(); }
     float TemperatureValue() const { return m_temperatureValue; }

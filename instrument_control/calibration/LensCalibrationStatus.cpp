@@ -54,11 +54,13 @@ LensCalibrationStatus::FileTime LensCalibrationStatus::ReadFileTime(const std::s
     return st.st_mtime;
 }
 
-int LensCalibrationStatus::Evaluate(InstrumentProperty& property, int lensCount, std::span<const FileTime> fileTimes) {
+int LensCalibrationStatus::Evaluate(InstrumentProperty& property, int lensCount,
+                                    std::span<const FileTime> fileTimes) {
     if (lensCount <= 0) return ERR_LENS_TABLE;
     // The property has five status bytes, whatever the table holds.
     const int n = std::min(lensCount, kLensCount);
-    for (int k = 0; k < n; ++k) property.lensStatus[k] = IsCalibrated(LensDate(property, k)) ? 1 : 2;
+    for (int k = 0; k < n; ++k)
+        property.lensStatus[k] = IsCalibrated(LensDate(property, k)) ? 1 : 2;
     for (int k = 0; k < n; ++k) {
         if (property.lensStatus[k] == 2) continue;
         const FileTime time = k < static_cast<int>(fileTimes.size()) ? fileTimes[k] : std::nullopt;
@@ -66,7 +68,8 @@ int LensCalibrationStatus::Evaluate(InstrumentProperty& property, int lensCount,
     }
     // Lenses 2-4 share one calibration date, so one usable data set makes all of them usable.
     bool sharedUsable = false;
-    for (int k = 2; k < n; ++k) sharedUsable = sharedUsable || property.lensStatus[k] == 0;
+    for (int k = 2; k < n; ++k)
+        sharedUsable = sharedUsable || property.lensStatus[k] == 0;
     if (sharedUsable)
         for (int k = 2; k < n; ++k)
             if (property.lensStatus[k] != 2) property.lensStatus[k] = 0;
@@ -79,7 +82,8 @@ int LensCalibrationStatus::Check(CalibrationDataManager& manager, std::int64_t i
     if (manager.LoadLensTable() != RESULT_OK) return ERR_LENS_TABLE;
     const int n = std::min(manager.LensCount(), kLensCount);
     std::array<FileTime, kLensCount> times{};
-    for (int k = 0; k < n; ++k) times[k] = ReadFileTime(manager.TemperatureTablePath(k, 6));
+    for (int k = 0; k < n; ++k)
+        times[k] = ReadFileTime(manager.TemperatureTablePath(k, 6));
     return Evaluate(property, manager.LensCount(), std::span<const FileTime>(times.data(), n));
 }
 

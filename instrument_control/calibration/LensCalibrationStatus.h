@@ -25,7 +25,8 @@ public:
     // The whole check for one instrument: selects it in the manager, reloads the lens type table
     // from the program folder and looks at each lens's file. 1, or ERR_LENS_TABLE when the table
     // cannot be read or holds no lens (status bytes unchanged).
-    static int Check(CalibrationDataManager& manager, std::int64_t instrumentId, InstrumentProperty& property);
+    static int Check(CalibrationDataManager& manager, std::int64_t instrumentId,
+                     InstrumentProperty& property);
 
     // The rules alone. lensCount: records of the lens type table, 0 or less when it could not be
     // read (then ERR_LENS_TABLE and nothing changes). fileTimes[k] belongs to lens k; a lens

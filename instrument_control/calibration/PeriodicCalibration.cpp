@@ -8,7 +8,9 @@ namespace zy {
 
 namespace {
 
-bool IsLeap(long long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(long long year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(long long year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -51,7 +53,8 @@ PeriodicCalibration::Date PeriodicCalibration::Today() const {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-int PeriodicCalibration::CheckPeriodicCalibration(const InstrumentProperty& property, PeriodicCalibrationInfo& out,
+int PeriodicCalibration::CheckPeriodicCalibration(const InstrumentProperty& property,
+                                                  PeriodicCalibrationInfo& out,
                                                   PeriodicCalibrationCommands& commands) const {
     if (property.modelVariant != 1) {
         out = {};
@@ -68,10 +71,11 @@ int PeriodicCalibration::CheckPeriodicCalibration(const InstrumentProperty& prop
         const InstrumentDate& entry = property.dates[0];
         const Date base = Normalise({entry.year, entry.month, entry.day});
         const Date candidate = AddMonths(base, 2);
-        const PeriodicCalibrationInfo repaired = candidate <= today
-                                                     ? PeriodicCalibrationInfo{base.year, base.month, base.day, 14}
-                                                     : PeriodicCalibrationInfo{today.year, today.month, today.day, 12};
-        result = commands.WritePeriodicCalibration(repaired.year, repaired.month, repaired.day, repaired.intervalMonths);
+        const PeriodicCalibrationInfo repaired =
+            candidate <= today ? PeriodicCalibrationInfo{base.year, base.month, base.day, 14}
+                               : PeriodicCalibrationInfo{today.year, today.month, today.day, 12};
+        result = commands.WritePeriodicCalibration(repaired.year, repaired.month, repaired.day,
+                                                   repaired.intervalMonths);
         if (result != RESULT_OK) return result;
         out = repaired;
     }

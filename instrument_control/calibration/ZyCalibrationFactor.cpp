@@ -11,7 +11,8 @@ namespace {
 
 // Next non-empty field; runs of commas count as one separator.
 bool NextField(std::string_view text, std::size_t& pos, std::string_view& field) {
-    while (pos < text.size() && text[pos] == ',') ++pos;
+    while (pos < text.size() && text[pos] == ',')
+        ++pos;
     if (pos >= text.size()) return false;
     std::size_t end = text.find(',', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -46,7 +47,8 @@ int ZyCalibrationFactor::ParseText(std::string_view text) {
     std::size_t pos = 0;
     for (;;) {
         std::string_view name, value, factor;
-        if (!NextField(text, pos, name) || !NextField(text, pos, value) || !NextField(text, pos, factor)) break;
+        if (!NextField(text, pos, name) || !NextField(text, pos, value) || !NextField(text, pos, factor))
+            break;
         m_records.push_back({std::string(name), LenientInt(value), LenientFloat(factor)});
     }
     return 1;
@@ -68,7 +70,8 @@ int ZyCalibrationFactor::LoadFromFile(const std::string& path) {
 
 void ZyCalibrationFactor::BuildNameList() {
     m_names.clear();
-    for (const auto& record : m_records) m_names.push_back(record.name);
+    for (const auto& record : m_records)
+        m_names.push_back(record.name);
 }
 
 std::int32_t ZyCalibrationFactor::GetValue(int index) const {

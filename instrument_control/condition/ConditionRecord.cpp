@@ -45,7 +45,9 @@ InstrumentCondition ConditionRecord::DefaultCondition() {
     return c;
 }
 
-ConditionRecord::ConditionRecord() : m_condition(DefaultCondition()) { RebuildExposureTable(); }
+ConditionRecord::ConditionRecord() : m_condition(DefaultCondition()) {
+    RebuildExposureTable();
+}
 
 bool ConditionRecord::FocusRange(int lens, int& minimum, int& maximum) {
     for (const FocusEntry* e = kFocusRanges; e->lens != -1; ++e) {
@@ -58,7 +60,9 @@ bool ConditionRecord::FocusRange(int lens, int& minimum, int& maximum) {
     return false;
 }
 
-double ConditionRecord::TableFrequency() const { return m_condition.syncMode == 1 ? m_condition.syncFrequency : -1.0; }
+double ConditionRecord::TableFrequency() const {
+    return m_condition.syncMode == 1 ? m_condition.syncFrequency : -1.0;
+}
 
 int ConditionRecord::IsExposureRowValid(int syncMode, int row, double frequency) const {
     std::vector<tagExposureInfo> rows;
@@ -71,16 +75,17 @@ int ConditionRecord::IsExposureRowValid(int syncMode, int row, double frequency)
 int ConditionRecord::ValidateCondition(const InstrumentCondition& c) const {
     if (c.lens > 4) return ERR_CONDITION_MODE;
     int minimum = 0, maximum = 0;
-    if (!FocusRange(c.lens, minimum, maximum) || c.focusIndex < minimum || c.focusIndex > maximum) return kFocus;
+    if (!FocusRange(c.lens, minimum, maximum) || c.focusIndex < minimum || c.focusIndex > maximum)
+        return kFocus;
     if (static_cast<std::uint16_t>(c.exposureMode) > 2) return kExposureMode;
     if (c.syncMode != 0 && c.syncMode != 1) return kSyncFlag;
     // Written so that NaN fails too: the table builder cannot take it.
     if (c.syncMode == 1 && !(c.syncFrequency >= 4.0 && c.syncFrequency <= 2000.0)) return kSyncFrequency;
     if (IsExposureRowValid(c.syncMode, c.exposureRow, c.syncFrequency) != RESULT_OK) return kExposureRow;
     if (c.accumulation == 0 || c.accumulation > 256) return kAccumulation;
-    if (c.areaLeft >= c.areaRight || c.areaTop >= c.areaBottom || static_cast<std::uint16_t>(c.areaLeft) > 979 ||
-        static_cast<std::uint16_t>(c.areaTop) > 979 || static_cast<std::uint16_t>(c.areaRight) > 979 ||
-        static_cast<std::uint16_t>(c.areaBottom) > 979)
+    if (c.areaLeft >= c.areaRight || c.areaTop >= c.areaBottom ||
+        static_cast<std::uint16_t>(c.areaLeft) > 979 || static_cast<std::uint16_t>(c.areaTop) > 979 ||
+        static_cast<std::uint16_t>(c.areaRight) > 979 || static_cast<std::uint16_t>(c.areaBottom) > 979)
         return kArea;
     if (c.singleFilter != 0 && c.singleFilter != 1) return kFilterPairFlag;
     if (static_cast<std::uint16_t>(c.filterPair) > 2) return kFilterPair;
@@ -90,12 +95,16 @@ int ConditionRecord::ValidateCondition(const InstrumentCondition& c) const {
     return RESULT_OK;
 }
 
-int ConditionRecord::CheckLensAvailable(const InstrumentProperty& property, const InstrumentCondition& candidate) {
+int ConditionRecord::CheckLensAvailable(const InstrumentProperty& property,
+                                        const InstrumentCondition& candidate) {
     if (candidate.lens > 4) return ERR_CONDITION_MODE;
     switch (property.lensStatus[candidate.lens]) {
-    case 1: return ERR_CALIBRATION_FILE;
-    case 2: return ERR_CONDITION_MODE;
-    default: return RESULT_OK;
+    case 1:
+        return ERR_CALIBRATION_FILE;
+    case 2:
+        return ERR_CONDITION_MODE;
+    default:
+        return RESULT_OK;
     }
 }
 
@@ -104,9 +113,9 @@ int ConditionRecord::ApplyCondition(const InstrumentCondition& candidate) {
     if (valid != RESULT_OK) return valid;
     const InstrumentCondition previous = m_condition;
     m_condition = candidate;
-    const bool syncChanged =
-        previous.syncMode != candidate.syncMode ||
-        (candidate.syncMode == 1 && std::fabs(previous.syncFrequency - candidate.syncFrequency) > DBL_EPSILON);
+    const bool syncChanged = previous.syncMode != candidate.syncMode ||
+                             (candidate.syncMode == 1 &&
+                              std::fabs(previous.syncFrequency - candidate.syncFrequency) > DBL_EPSILON);
     if (syncChanged) {
         m_refreshDarkCount = 1;
         RebuildExposureTable();
@@ -115,7 +124,8 @@ int ConditionRecord::ApplyCondition(const InstrumentCondition& candidate) {
 }
 
 int ConditionRecord::RebuildExposureTable() {
-    const int count = ExposureTable::BuildExposureTable(m_table, m_modelVariant, m_condition.lens, TableFrequency());
+    const int count =
+        ExposureTable::BuildExposureTable(m_table, m_modelVariant, m_condition.lens, TableFrequency());
     if (m_condition.exposureRow > count - 1) {
         if (IsExposureRowValid(m_condition.syncMode, count - 1, m_condition.syncFrequency) != RESULT_OK)
             return kExposureRow;
@@ -154,6 +164,8 @@ bool ConditionRecord::SetModelVariant(std::uint16_t modelVariant) {
     return true;
 }
 
-int ConditionRecord::ApplyGainTable(const std::string& path) { return GainTable::ApplyFile(path, m_table); }
+int ConditionRecord::ApplyGainTable(const std::string& path) {
+    return GainTable::ApplyFile(path, m_table);
+}
 
 } // namespace zy

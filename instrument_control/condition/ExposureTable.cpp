@@ -7,21 +7,30 @@ namespace zy {
 namespace {
 
 tagExposureInfo Row(int a, int gainA, float factorA, int b, int gainB, float factorB, int nd) {
-    return {a, 15625.0f / static_cast<float>(a), gainA, factorA, b, 15625.0f / static_cast<float>(b), gainB, factorB, nd};
+    return {a, 15625.0f / static_cast<float>(a), gainA, factorA,
+            b, 15625.0f / static_cast<float>(b), gainB, factorB,
+            nd};
 }
 
 void AppendBaseRows(std::vector<tagExposureInfo>& rows) {
     static constexpr int kShort[] = {488, 977, 1953, 3906, 7813, 15625};
-    for (int i = 0; i < 5; ++i) rows.push_back(Row(kShort[i], 0, 1.0f, kShort[i + 1], 0, 1.0f, 6));
-    for (int nd = 6; nd >= 0; --nd) rows.push_back(Row(15625, 0, 1.0f, 31250, 0, 1.0f, nd));
-    for (int a = 31250; a <= 500000; a *= 2) rows.push_back(Row(a, 0, 1.0f, 2 * a, 0, 1.0f, 0));
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(Row(kShort[i], 0, 1.0f, kShort[i + 1], 0, 1.0f, 6));
+    for (int nd = 6; nd >= 0; --nd)
+        rows.push_back(Row(15625, 0, 1.0f, 31250, 0, 1.0f, nd));
+    for (int a = 31250; a <= 500000; a *= 2)
+        rows.push_back(Row(a, 0, 1.0f, 2 * a, 0, 1.0f, 0));
 }
 
 // Synchronised exposures are whole sync periods; quotients are kept in single precision.
-std::int32_t RoundExposure(float quotient) { return static_cast<std::int32_t>(quotient + 0.5f); }
+std::int32_t RoundExposure(float quotient) {
+    return static_cast<std::int32_t>(quotient + 0.5f);
+}
 
-tagExposureInfo SyncRow(float a, float b, int gainA, float gainFactorA, int gainB, float gainFactorB, int nd) {
-    return {RoundExposure(a), 15625.0f / a, gainA, gainFactorA, RoundExposure(b), 15625.0f / b, gainB, gainFactorB, nd};
+tagExposureInfo SyncRow(float a, float b, int gainA, float gainFactorA, int gainB, float gainFactorB,
+                        int nd) {
+    return {RoundExposure(a), 15625.0f / a, gainA,       gainFactorA, RoundExposure(b),
+            15625.0f / b,     gainB,        gainFactorB, nd};
 }
 
 using Builder = void (*)(std::vector<tagExposureInfo>&);
@@ -33,11 +42,16 @@ struct BuilderEntry {
 };
 
 constexpr BuilderEntry kFreeRunningBuilders[] = {
-    {1, 0, ExposureTable::AppendFreeRunningVariant1}, {1, 1, ExposureTable::AppendFreeRunningVariant1},
-    {1, 2, ExposureTable::AppendFreeRunningVariant1}, {1, 3, ExposureTable::AppendFreeRunningVariant1},
-    {1, 4, ExposureTable::AppendFreeRunningVariant1}, {0, 0, ExposureTable::AppendFreeRunningVariant0},
-    {0, 1, ExposureTable::AppendFreeRunningVariant0}, {0, 2, ExposureTable::AppendFreeRunningVariant0},
-    {0, 3, ExposureTable::AppendFreeRunningVariant0}, {0, 4, ExposureTable::AppendFreeRunningVariant0},
+    {1, 0, ExposureTable::AppendFreeRunningVariant1},
+    {1, 1, ExposureTable::AppendFreeRunningVariant1},
+    {1, 2, ExposureTable::AppendFreeRunningVariant1},
+    {1, 3, ExposureTable::AppendFreeRunningVariant1},
+    {1, 4, ExposureTable::AppendFreeRunningVariant1},
+    {0, 0, ExposureTable::AppendFreeRunningVariant0},
+    {0, 1, ExposureTable::AppendFreeRunningVariant0},
+    {0, 2, ExposureTable::AppendFreeRunningVariant0},
+    {0, 3, ExposureTable::AppendFreeRunningVariant0},
+    {0, 4, ExposureTable::AppendFreeRunningVariant0},
     {-1, -1, nullptr},
 };
 
@@ -57,7 +71,8 @@ void ExposureTable::AppendFreeRunningVariant1(std::vector<tagExposureInfo>& rows
     rows.push_back(Row(2000000, 0, 1.0f, 2000000, 0, 1.0f, 0));
 }
 
-void ExposureTable::AppendSynchronised(std::vector<tagExposureInfo>& rows, int modelVariant, double frequency) {
+void ExposureTable::AppendSynchronised(std::vector<tagExposureInfo>& rows, int modelVariant,
+                                       double frequency) {
     if (!(frequency > 0.0) || !std::isfinite(frequency)) return;
     float step = static_cast<float>(frequency) * 0.5f;
     float a = 1000000.0f / step;
@@ -69,7 +84,8 @@ void ExposureTable::AppendSynchronised(std::vector<tagExposureInfo>& rows, int m
     }
     {
         const float b = 2000000.0f / step;
-        for (int nd = 6; nd >= 1; --nd) rows.push_back(SyncRow(a, b, 0, 1.0f, 0, 1.0f, nd));
+        for (int nd = 6; nd >= 1; --nd)
+            rows.push_back(SyncRow(a, b, 0, 1.0f, 0, 1.0f, nd));
     }
     float lastB = 0.0f;
     for (int i = 0; i < 100; ++i) {

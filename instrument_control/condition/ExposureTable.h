@@ -12,7 +12,8 @@ class ExposureTable {
 public:
     // Empties and fills rows: a negative frequency selects the free-running table of (variant,
     // lens), a frequency of 0 or above the synchronised one (0 gives no rows). Returns the count.
-    static int BuildExposureTable(std::vector<tagExposureInfo>& rows, int modelVariant, int lens, double frequency);
+    static int BuildExposureTable(std::vector<tagExposureInfo>& rows, int modelVariant, int lens,
+                                  double frequency);
 
     static void AppendFreeRunningVariant0(std::vector<tagExposureInfo>& rows);
     static void AppendFreeRunningVariant1(std::vector<tagExposureInfo>& rows);

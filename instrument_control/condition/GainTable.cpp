@@ -17,7 +17,9 @@ int GainTable::Load(const std::string& path) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t comma = line.find(',');
         const std::string name = line.substr(0, comma);
-        const std::string gain = comma == std::string::npos ? std::string() : line.substr(comma + 1, line.find(',', comma + 1) - comma - 1);
+        const std::string gain = comma == std::string::npos
+                                     ? std::string()
+                                     : line.substr(comma + 1, line.find(',', comma + 1) - comma - 1);
         lastComplete = !name.empty() && !gain.empty();
         // A blank or half line ends the table and, as the instrument's maker reads it, voids it.
         if (!lastComplete) break;
@@ -30,7 +32,8 @@ int GainTable::Load(const std::string& path) {
 
 void GainTable::Apply(std::vector<tagExposureInfo>& rows) const {
     const auto lookup = [this](std::int32_t index, float& factor) {
-        if (index >= 0 && index < static_cast<std::int32_t>(m_gains.size())) factor = m_gains[static_cast<std::size_t>(index)];
+        if (index >= 0 && index < static_cast<std::int32_t>(m_gains.size()))
+            factor = m_gains[static_cast<std::size_t>(index)];
     };
     for (auto& row : rows) {
         lookup(row.gainIndexA, row.gainFactorA);

@@ -58,7 +58,8 @@ double Linearised(CalibrationDataManager& m, int table, double perRead, int rawP
     if (k < 0 || k + 1 >= CalibrationDataManager::kLinearityEntries) return -1.0;
     const double linear = lut[k] + (perRead - k) * (lut[k + 1] - lut[k]);
     zy::MappedFile flat;
-    const void* view = flat.MapReadOnly(m.FlatFieldPath(0), CalibrationDataManager::kRawPixels * sizeof(float));
+    const void* view =
+        flat.MapReadOnly(m.FlatFieldPath(0), CalibrationDataManager::kRawPixels * sizeof(float));
     return view ? linear * flat.As<float>()[rawPixel] : 0.0;
 }
 
@@ -83,7 +84,8 @@ TEST(CalibrationSetGenerator, LoadersReadTheGeneratedSet) {
         int minimum = 0, maximum = 0;
         ASSERT_TRUE(zy::ConditionRecord::FocusRange(lens, minimum, maximum));
         EXPECT_EQ(1, m.LoadColourMatrices(lens, static_cast<std::int16_t>(maximum), 2));
-        EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColourMatrices(lens, static_cast<std::int16_t>(maximum + 1), 2));
+        EXPECT_EQ(zy::ERR_CALIBRATION_FILE,
+                  m.LoadColourMatrices(lens, static_cast<std::int16_t>(maximum + 1), 2));
         zy::MappedFile file;
         EXPECT_NE(nullptr, file.MapReadOnly(m.DefectMapPath(lens), 4'000'000));
         EXPECT_NE(nullptr, file.MapReadOnly(m.FlatFieldPath(lens), 4'000'000));
@@ -110,10 +112,11 @@ TEST(CalibrationSetGenerator, SetUndoesTheSensorModel) {
         zy5k::SensorModel sensor;
         // X, Y, Z; dim enough that the longest row with gain 4 stays below the 14-bit limit.
         const double scene[3] = {4.0, 5.0, 3.0};
-        sensor.setUniformScene(static_cast<float>(scene[0]), static_cast<float>(scene[1]), static_cast<float>(scene[2]));
+        sensor.setUniformScene(static_cast<float>(scene[0]), static_cast<float>(scene[1]),
+                               static_cast<float>(scene[2]));
         zy::ConditionRecord record;
         ASSERT_EQ(1, record.ApplyGainTable(m.GainTablePath(0)));
-        const int rawRow = 10, rawColumn = 10;  // under result pixel 0
+        const int rawRow = 10, rawColumn = 10; // under result pixel 0
         for (int row : {9, 18}) {
             SCOPED_TRACE(row);
             const auto& info = record.Table()[row];
@@ -130,18 +133,21 @@ TEST(CalibrationSetGenerator, SetUndoesTheSensorModel) {
             for (int ch = 0; ch < 3; ++ch) {
                 const auto& c = channels[ch];
                 const zy5k::CaptureSettings settings{c.filter, info.ndStep, c.exposure, c.gain, 1};
-                double perRead = sensor.expectedRead(settings, rawRow, rawColumn) - sensor.darkLevel(settings);
+                double perRead =
+                    sensor.expectedRead(settings, rawRow, rawColumn) - sensor.darkLevel(settings);
                 if (nonTrivial) {
                     // The forward model the non-trivial set undoes: vignetting and crosstalk.
                     double mixed = 0.0;
-                    for (int j = 0; j < 3; ++j) mixed += zy5kcal::NonTrivialModel::kCrosstalk[ch][j] * scene[j];
+                    for (int j = 0; j < 3; ++j)
+                        mixed += zy5kcal::NonTrivialModel::kCrosstalk[ch][j] * scene[j];
                     perRead *= zy5kcal::NonTrivialModel::Vignetting(rawRow, rawColumn) * mixed / scene[ch];
                 }
                 linear[ch] = Linearised(m, c.table, perRead, rawRow * 1000 + rawColumn);
             }
             for (int i = 0; i < 3; ++i) {
                 double value = 0.0;
-                for (int j = 0; j < 3; ++j) value += m.ColourMatrices()[i * 3 + j] * linear[j];
+                for (int j = 0; j < 3; ++j)
+                    value += m.ColourMatrices()[i * 3 + j] * linear[j];
                 EXPECT_NEAR(scene[i], value, 1e-4 * scene[i]);
             }
         }
@@ -169,14 +175,16 @@ TEST(CalibrationSetGenerator, FileTimesAndGapsGiveEveryLensStatus) {
     EXPECT_EQ(4, r.manager.LensCount());
     InstrumentProperty property{};
     std::memset(property.lensStatus, 2, 5);
-    for (int e = 0; e < 4; ++e) property.dates[e] = {2019, 1, 1, 0, 0};
-    property.dates[2] = {2019, 1, 0, 0, 0};  // lens 1 not calibrated on the instrument
+    for (int e = 0; e < 4; ++e)
+        property.dates[e] = {2019, 1, 1, 0, 0};
+    property.dates[2] = {2019, 1, 0, 0, 0}; // lens 1 not calibrated on the instrument
     EXPECT_EQ(1, zy::LensCalibrationStatus::Check(r.manager, 21000001, property));
     // Lens 0 stale, lens 1 not calibrated, lens 2 without data but served by lens 3, lens 4 beyond the table.
-    EXPECT_EQ((std::vector<int>{1, 2, 0, 0, 2}), std::vector<int>(property.lensStatus, property.lensStatus + 5));
+    EXPECT_EQ((std::vector<int>{1, 2, 0, 0, 2}),
+              std::vector<int>(property.lensStatus, property.lensStatus + 5));
     property.dates[2] = {2019, 1, 1, 0, 0};
     EXPECT_EQ(1, zy::LensCalibrationStatus::Check(r.manager, 21000001, property));
-    EXPECT_EQ(1, property.lensStatus[1]);  // calibrated, but no data here
+    EXPECT_EQ(1, property.lensStatus[1]); // calibrated, but no data here
 }
 
 TEST(CalibrationSetGenerator, SkipsAPresentSetAndKeepsForeignFiles) {

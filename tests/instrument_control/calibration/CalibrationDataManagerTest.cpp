@@ -56,7 +56,8 @@ TEST(CalibrationDataManager, SelectInstrumentUsesTheSignedLow32Bits) {
     struct Case {
         std::int64_t id;
         const char* serial;
-    } cases[] = {{77, "77"}, {(std::int64_t{5} << 32) | 77, "77"}, {0xFFFFFFFFll, "-1"}, {21000001, "21000001"}};
+    } cases[] = {
+        {77, "77"}, {(std::int64_t{5} << 32) | 77, "77"}, {0xFFFFFFFFll, "-1"}, {21000001, "21000001"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serial);
         manager.SelectInstrument(c.id);
@@ -111,7 +112,8 @@ TEST(CalibrationDataManager, FileNamesPerLensKindAndStep) {
         EXPECT_EQ(c.expected, c.actual);
     }
     const int percents[] = {100, 50, 25, 12, 6, 3, 1, 100, 100};
-    for (int step = 0; step < 9; ++step) EXPECT_EQ(percents[step], CalibrationDataManager::NdPercent(step == 8 ? -1 : step));
+    for (int step = 0; step < 9; ++step)
+        EXPECT_EQ(percents[step], CalibrationDataManager::NdPercent(step == 8 ? -1 : step));
 }
 
 TEST(CalibrationDataManager, LensTableFromTheProgramFolder) {
@@ -119,7 +121,7 @@ TEST(CalibrationDataManager, LensTableFromTheProgramFolder) {
     CalibrationDataManager manager;
     ASSERT_EQ(1, manager.LoadCalibrationFactor());
     manager.SetProgramFolder(folder.Str());
-    EXPECT_EQ(zy::ERR_LENS_TABLE, manager.LoadLensTable());  // missing: the table keeps its records
+    EXPECT_EQ(zy::ERR_LENS_TABLE, manager.LoadLensTable()); // missing: the table keeps its records
     EXPECT_EQ(1, manager.LensCount());
 
     TestFolder::WriteText(folder.Path() / "LenzType_Table.ini", "");
@@ -136,20 +138,24 @@ namespace {
 
 constexpr int kResultPixels = CalibrationDataManager::kResultPixels;
 
-std::vector<float> Filled(std::size_t count, float value) { return std::vector<float>(count, value); }
+std::vector<float> Filled(std::size_t count, float value) {
+    return std::vector<float>(count, value);
+}
 
 // A complete set for lens 0 (stem _LS00), ND step 2 (25 %), focus index 3.
 struct LoaderSet : ManagerInFolder {
     zy::tagExposureInfo row{16666, 0.0f, 0, 0.5f, 33333, 0.0f, 1, 0.25f, 2};
-    std::vector<std::pair<std::string, std::size_t>> files;  // path, full size in bytes
+    std::vector<std::pair<std::string, std::size_t>> files; // path, full size in bytes
 
     LoaderSet() {
         std::vector<float> temperature(3 * 1024);
         for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 1024; ++k) temperature[r * 1024 + k] = static_cast<float>(r * 1000 + k);
+            for (int k = 0; k < 1024; ++k)
+                temperature[r * 1024 + k] = static_cast<float>(r * 1000 + k);
         Write(manager.TemperatureTablePath(0, 2), temperature);
         std::vector<float> linearity(16384);
-        for (int k = 0; k < 16384; ++k) linearity[k] = static_cast<float>(k);
+        for (int k = 0; k < 16384; ++k)
+            linearity[k] = static_cast<float>(k);
         Write(manager.LinearityTablePath(0, 0), linearity);
         Write(manager.LinearityTablePath(0, 1), linearity);
         Write(manager.NdPositionMapPath(0, 25, 'H'), Filled(kResultPixels, 0.5f));
@@ -159,8 +165,8 @@ struct LoaderSet : ManagerInFolder {
             columns[i] = static_cast<float>(i % 980 + 24);
             rows[i] = static_cast<float>(i / 980 + 12);
         }
-        columns[0] = 1214.0f;  // 1200 on the raw grid
-        columns[1] = 3.0f;     // below the +14 offset
+        columns[0] = 1214.0f; // 1200 on the raw grid
+        columns[1] = 3.0f;    // below the +14 offset
         rows[2] = std::nanf("");
         Write(manager.ChannelPositionMapPath(0, 'X', 'H'), columns);
         Write(manager.ChannelPositionMapPath(0, 'X', 'V'), rows);
@@ -169,7 +175,8 @@ struct LoaderSet : ManagerInFolder {
         Write(manager.DistanceFactorMapPath(0, 3, 2), Filled(kResultPixels, 2.0f));
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j)
-                Write(manager.ColourMatrixPath(0, 2, i, j), Filled(kResultPixels, static_cast<float>(3 * (i - 1) + j)));
+                Write(manager.ColourMatrixPath(0, 2, i, j),
+                      Filled(kResultPixels, static_cast<float>(3 * (i - 1) + j)));
     }
     void Write(const std::string& path, const std::vector<float>& values) {
         TestFolder::WriteValues(path, values);
@@ -191,9 +198,12 @@ TEST(CalibrationDataManagerLoaders, MissingOrShortFilesAreRefused) {
         std::string path;
         Call call;
     } cases[] = {
-        {m.TemperatureTablePath(0, 2), temperature},      {m.LinearityTablePath(0, 1), linearity},
-        {m.NdPositionMapPath(0, 25, 'V'), positions},     {m.ChannelPositionMapPath(0, 'Z', 'H'), positions},
-        {m.ChannelPositionMapPath(0, 'X', 'V'), linearity}, {m.DistanceFactorMapPath(0, 3, 2), matrices},
+        {m.TemperatureTablePath(0, 2), temperature},
+        {m.LinearityTablePath(0, 1), linearity},
+        {m.NdPositionMapPath(0, 25, 'V'), positions},
+        {m.ChannelPositionMapPath(0, 'Z', 'H'), positions},
+        {m.ChannelPositionMapPath(0, 'X', 'V'), linearity},
+        {m.DistanceFactorMapPath(0, 3, 2), matrices},
         {m.ColourMatrixPath(0, 2, 3, 2), matrices},
     };
     for (const auto& c : cases) {
@@ -206,12 +216,12 @@ TEST(CalibrationDataManagerLoaders, MissingOrShortFilesAreRefused) {
         EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
         std::filesystem::remove(c.path);
         EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
-        std::filesystem::create_directory(c.path);  // a folder of that name is no file either
+        std::filesystem::create_directory(c.path); // a folder of that name is no file either
         EXPECT_EQ(zy::ERR_CALIBRATION_FILE, c.call());
         std::filesystem::remove(c.path);
         std::vector<char> longer(size + 4, 0);
         TestFolder::WriteBytes(c.path, longer.data(), longer.size());
-        EXPECT_EQ(1, c.call());  // extra bytes are never read
+        EXPECT_EQ(1, c.call()); // extra bytes are never read
     }
     // A lens the table does not know names no file at all.
     EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadTemperatureFactors(25.0f, 2, 7));
@@ -255,7 +265,7 @@ TEST(CalibrationDataManagerLoaders, LinearityTablesScaleByExposureAndGain) {
     auto zeroB = set.row;
     zeroB.exposureB = 0;
     std::filesystem::remove(m.LinearityTablePath(0, 0));
-    EXPECT_EQ(zy::ERR_CALIBRATION_MAP, m.LoadLinearityTables(0, zeroB, 25));  // before any file
+    EXPECT_EQ(zy::ERR_CALIBRATION_MAP, m.LoadLinearityTables(0, zeroB, 25)); // before any file
 }
 
 TEST(CalibrationDataManagerLoaders, PositionMapsAddOffsetsAndClampToTheRawGrid) {
@@ -292,5 +302,6 @@ TEST(CalibrationDataManagerLoaders, ColourMatricesCombineElementTemperatureAndDi
     for (int p : {0, 480000, kResultPixels - 1})
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                EXPECT_EQ(static_cast<float>(3 * i + j + 1) * factors[j] * 2.0f, m.ColourMatrices()[p * 9 + i * 3 + j]);
+                EXPECT_EQ(static_cast<float>(3 * i + j + 1) * factors[j] * 2.0f,
+                          m.ColourMatrices()[p * 9 + i * 3 + j]);
 }

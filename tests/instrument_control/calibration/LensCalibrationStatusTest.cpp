@@ -1,8 +1,8 @@
 #include "instrument_control/calibration/LensCalibrationStatus.h"
 
+#include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/calibration/PinnedTimeZone.h"
 #include "instrument_control/calibration/TestFolder.h"
-#include "instrument_control/calibration/CalibrationDataManager.h"
 #include "shared/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ protected:
 };
 
 InstrumentDate Date(int year, int month, int day) {
-    return {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day), 10, 30};
+    return {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day),
+            10, 30};
 }
 const InstrumentDate kUnreadable = {-1, 0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -40,9 +41,13 @@ InstrumentProperty Property(InstrumentDate lens0, InstrumentDate lens1, Instrume
     return p;
 }
 
-std::time_t Utc(int year, int month, int day, int hour) { return PinnedTimeZone::Utc(year, month, day, hour); }
+std::time_t Utc(int year, int month, int day, int hour) {
+    return PinnedTimeZone::Utc(year, month, day, hour);
+}
 
-std::vector<int> Statuses(const InstrumentProperty& p) { return {p.lensStatus, p.lensStatus + 5}; }
+std::vector<int> Statuses(const InstrumentProperty& p) {
+    return {p.lensStatus, p.lensStatus + 5};
+}
 
 } // namespace
 
@@ -63,16 +68,42 @@ TEST_F(LensCalibrationStatusTest, StatusPerLensFromDatesAndFiles) {
     } cases[] = {
         {"all usable", Property(d, d, d), 5, {dayBefore, after, after, after, after}, {0, 0, 0, 0, 0}},
         {"missing lens 1 data", Property(d, d, d), 5, {after, none, after, after, after}, {0, 1, 0, 0, 0}},
-        {"two days older", Property(d, d, d), 5, {twoDaysBefore, after, after, after, after}, {1, 0, 0, 0, 0}},
-        {"UTC date of the file", Property(d, d, d), 5, {utcDateTwoDaysBefore, after, after, after, after}, {1, 0, 0, 0, 0}},
-        {"lens not calibrated", Property(kUnreadable, Date(2019, 13, 1), d), 5, {after, after, after, after, after},
+        {"two days older",
+         Property(d, d, d),
+         5,
+         {twoDaysBefore, after, after, after, after},
+         {1, 0, 0, 0, 0}},
+        {"UTC date of the file",
+         Property(d, d, d),
+         5,
+         {utcDateTwoDaysBefore, after, after, after, after},
+         {1, 0, 0, 0, 0}},
+        {"lens not calibrated",
+         Property(kUnreadable, Date(2019, 13, 1), d),
+         5,
+         {after, after, after, after, after},
          {2, 2, 0, 0, 0}},
-        {"year zero is not calibrated", Property(Date(0, 1, 1), d, d), 5, {after, after, after, after, after},
+        {"year zero is not calibrated",
+         Property(Date(0, 1, 1), d, d),
+         5,
+         {after, after, after, after, after},
          {2, 0, 0, 0, 0}},
-        {"lens 3 data serves lenses 2 and 4", Property(d, d, d), 5, {after, after, none, after, none}, {0, 0, 0, 0, 0}},
-        {"no data for lenses 2-4", Property(d, d, d), 5, {after, after, none, twoDaysBefore, none}, {0, 0, 1, 1, 1}},
+        {"lens 3 data serves lenses 2 and 4",
+         Property(d, d, d),
+         5,
+         {after, after, none, after, none},
+         {0, 0, 0, 0, 0}},
+        {"no data for lenses 2-4",
+         Property(d, d, d),
+         5,
+         {after, after, none, twoDaysBefore, none},
+         {0, 0, 1, 1, 1}},
         {"short lens table", Property(d, d, d), 3, {after, after, after}, {0, 0, 0, 2, 2}},
-        {"long lens table", Property(d, d, d), 7, {after, after, after, after, after, after, after}, {0, 0, 0, 0, 0}},
+        {"long lens table",
+         Property(d, d, d),
+         7,
+         {after, after, after, after, after, after, after},
+         {0, 0, 0, 0, 0}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +137,7 @@ TEST_F(LensCalibrationStatusTest, CheckLooksAtTheTemperatureFileOfEachLens) {
     const auto stem = folder.Path() / "21000001" / "21000001_LS";
     TestFolder::WriteText(stem.string() + "00_ND6_Temp.CAL", "x");
     TestFolder::WriteText(stem.string() + "02_ND6_Temp.CAL", "x");
-    TestFolder::WriteText(stem.string() + "01_ND5_Temp.CAL", "x");  // the wrong step does not count
+    TestFolder::WriteText(stem.string() + "01_ND5_Temp.CAL", "x"); // the wrong step does not count
     const std::string stale = stem.string() + "02_ND6_Temp.CAL";
     const timespec times[2] = {{Utc(2019, 4, 10, 0), 0}, {Utc(2019, 4, 10, 0), 0}};
     ASSERT_EQ(0, ::utimensat(AT_FDCWD, stale.c_str(), times, 0));

@@ -41,11 +41,14 @@ public:
 InstrumentProperty Variant(int variant, int year, int month, int day) {
     InstrumentProperty p{};
     p.modelVariant = variant;
-    p.dates[0] = {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day), 10, 30};
+    p.dates[0] = {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month),
+                  static_cast<std::uint8_t>(day), 10, 30};
     return p;
 }
 
-std::vector<int> Fields(const PeriodicCalibrationInfo& i) { return {i.year, i.month, i.day, i.intervalMonths}; }
+std::vector<int> Fields(const PeriodicCalibrationInfo& i) {
+    return {i.year, i.month, i.day, i.intervalMonths};
+}
 
 } // namespace
 
@@ -61,21 +64,75 @@ TEST(PeriodicCalibration, DueDateAgainstNowAndDateRepair) {
         std::vector<int> out;
         std::vector<std::vector<int>> pds;
     } cases[] = {
-        {"not yet due", {2019, 4, 16, 14}, {2018, 1, 10}, L::Local(2020, 6, 15, 23, 59), 1, {2019, 4, 16, 14}, {}},
-        {"due from midnight", {2019, 4, 16, 14}, {2018, 1, 10}, L::Local(2020, 6, 16, 0, 0), -1350, {2019, 4, 16, 14}, {}},
-        {"missing day rolls over", {2019, 1, 31, 1}, {2018, 1, 10}, L::Local(2019, 2, 28, 23), 1, {2019, 1, 31, 1}, {}},
-        {"rolled-over due date", {2019, 1, 31, 1}, {2018, 1, 10}, L::Local(2019, 3, 1, 0), -1350, {2019, 1, 31, 1}, {}},
-        {"year 0: today with 12", {0, 4, 16, 3}, {2018, 1, 10}, L::Local(2018, 2, 1, 9), 1, {2018, 2, 1, 12},
+        {"not yet due",
+         {2019, 4, 16, 14},
+         {2018, 1, 10},
+         L::Local(2020, 6, 15, 23, 59),
+         1,
+         {2019, 4, 16, 14},
+         {}},
+        {"due from midnight",
+         {2019, 4, 16, 14},
+         {2018, 1, 10},
+         L::Local(2020, 6, 16, 0, 0),
+         -1350,
+         {2019, 4, 16, 14},
+         {}},
+        {"missing day rolls over",
+         {2019, 1, 31, 1},
+         {2018, 1, 10},
+         L::Local(2019, 2, 28, 23),
+         1,
+         {2019, 1, 31, 1},
+         {}},
+        {"rolled-over due date",
+         {2019, 1, 31, 1},
+         {2018, 1, 10},
+         L::Local(2019, 3, 1, 0),
+         -1350,
+         {2019, 1, 31, 1},
+         {}},
+        {"year 0: today with 12",
+         {0, 4, 16, 3},
+         {2018, 1, 10},
+         L::Local(2018, 2, 1, 9),
+         1,
+         {2018, 2, 1, 12},
          {{2018, 2, 1, 12}}},
-        {"year 1999: instrument date with 14", {1999, 4, 16, 3}, {2018, 1, 10}, L::Local(2018, 4, 1, 9), 1,
-         {2018, 1, 10, 14}, {{2018, 1, 10, 14}}},
-        {"month 13", {2019, 13, 1, 3}, {2018, 1, 10}, L::Local(2018, 3, 10, 0), 1, {2018, 1, 10, 14},
+        {"year 1999: instrument date with 14",
+         {1999, 4, 16, 3},
+         {2018, 1, 10},
+         L::Local(2018, 4, 1, 9),
+         1,
+         {2018, 1, 10, 14},
          {{2018, 1, 10, 14}}},
-        {"day 0, candidate 2019-03-01 reached", {2019, 1, 0, 3}, {2018, 12, 31}, L::Local(2019, 3, 1, 0), 1,
-         {2018, 12, 31, 14}, {{2018, 12, 31, 14}}},
-        {"candidate 2019-03-01 ahead", {2019, 1, 0, 3}, {2018, 12, 31}, L::Local(2019, 2, 28, 23), 1,
-         {2019, 2, 28, 12}, {{2019, 2, 28, 12}}},
-        {"repaired date already due", {0, 0, 0, 0}, {2010, 5, 5}, L::Local(2018, 1, 1, 0), -1350, {2010, 5, 5, 14},
+        {"month 13",
+         {2019, 13, 1, 3},
+         {2018, 1, 10},
+         L::Local(2018, 3, 10, 0),
+         1,
+         {2018, 1, 10, 14},
+         {{2018, 1, 10, 14}}},
+        {"day 0, candidate 2019-03-01 reached",
+         {2019, 1, 0, 3},
+         {2018, 12, 31},
+         L::Local(2019, 3, 1, 0),
+         1,
+         {2018, 12, 31, 14},
+         {{2018, 12, 31, 14}}},
+        {"candidate 2019-03-01 ahead",
+         {2019, 1, 0, 3},
+         {2018, 12, 31},
+         L::Local(2019, 2, 28, 23),
+         1,
+         {2019, 2, 28, 12},
+         {{2019, 2, 28, 12}}},
+        {"repaired date already due",
+         {0, 0, 0, 0},
+         {2010, 5, 5},
+         L::Local(2018, 1, 1, 0),
+         -1350,
+         {2010, 5, 5, 14},
          {{2010, 5, 5, 14}}},
     };
     for (const auto& c : cases) {
@@ -106,7 +163,7 @@ TEST(PeriodicCalibration, FailuresAndOtherVariants) {
     device.pdrResult = 1;
     device.pdsResult = 3;
     EXPECT_EQ(3, periodic.CheckPeriodicCalibration(Variant(1, 2018, 1, 10), out, device));
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Fields(out));  // the values the instrument gave
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Fields(out)); // the values the instrument gave
 
     out = {-7, -7, -7, -7};
     device.pdsSent.clear();
@@ -134,7 +191,8 @@ TEST(PeriodicCalibration, DiagnosisDateIsTheLocalDateOfTheUserDefectMap) {
 
     TestFolder::WriteText(prefix + "_UDMap.Cal", "x");
     // 20:00 UTC on the 14th is already the 15th in Japan.
-    const timespec times[2] = {{PinnedTimeZone::Utc(2019, 4, 14, 20), 0}, {PinnedTimeZone::Utc(2019, 4, 14, 20), 0}};
+    const timespec times[2] = {{PinnedTimeZone::Utc(2019, 4, 14, 20), 0},
+                               {PinnedTimeZone::Utc(2019, 4, 14, 20), 0}};
     ASSERT_EQ(0, ::utimensat(AT_FDCWD, (prefix + "_UDMap.Cal").c_str(), times, 0));
     EXPECT_EQ(1, PeriodicCalibration::ReadDiagnosisDate(prefix, date));
     EXPECT_EQ(2019, date.year);

@@ -15,8 +15,10 @@ public:
         ::tzset();
     }
     ~PinnedTimeZone() {
-        if (m_old) ::setenv("TZ", m_old->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (m_old)
+            ::setenv("TZ", m_old->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
     PinnedTimeZone(const PinnedTimeZone&) = delete;

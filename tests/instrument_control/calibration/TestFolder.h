@@ -31,9 +31,11 @@ public:
     }
     static void WriteBytes(const std::filesystem::path& path, const void* data, std::size_t size) {
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::ofstream(path, std::ios::binary)
+            .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    template <class T> static void WriteValues(const std::filesystem::path& path, const std::vector<T>& values) {
+    template <class T>
+    static void WriteValues(const std::filesystem::path& path, const std::vector<T>& values) {
         WriteBytes(path, values.data(), values.size() * sizeof(T));
     }
 

@@ -22,7 +22,9 @@ public:
     std::map<std::string, std::deque<int>> answers;
 
     int SendFin(int n) override { return Answer("FIN," + std::to_string(n)); }
-    int SendFst(int a, int b) override { return Answer("FST," + std::to_string(a) + "," + std::to_string(b)); }
+    int SendFst(int a, int b) override {
+        return Answer("FST," + std::to_string(a) + "," + std::to_string(b));
+    }
     int SendSss(int exposure) override { return Answer("SSS," + std::to_string(exposure)); }
     int SendSag(int gainIndex) override { return Answer("SAG," + std::to_string(gainIndex)); }
     int SendSat(std::int16_t accumulation) override { return Answer("SAT," + std::to_string(accumulation)); }
@@ -76,32 +78,98 @@ TEST(ConditionRecord, ValidationCodePerField) {
         int expected;
     } cases[] = {
         {"lens 5 before everything else",
-         [](auto& c) { c.lens = 5; c.focusIndex = 99; c.rotation = 9; c.accumulation = 0; }, -1620},
+         [](auto& c) {
+             c.lens = 5;
+             c.focusIndex = 99;
+             c.rotation = 9;
+             c.accumulation = 0;
+         },
+         -1620},
         {"focus 9 on lens 0", [](auto& c) { c.focusIndex = 9; }, -1621},
-        {"focus 11 on lens 2", [](auto& c) { c.lens = 2; c.focusIndex = 11; }, 1},
-        {"focus 1 on lens 3", [](auto& c) { c.lens = 3; c.focusIndex = 1; }, -1621},
+        {"focus 11 on lens 2",
+         [](auto& c) {
+             c.lens = 2;
+             c.focusIndex = 11;
+         },
+         1},
+        {"focus 1 on lens 3",
+         [](auto& c) {
+             c.lens = 3;
+             c.focusIndex = 1;
+         },
+         -1621},
         {"focus -1", [](auto& c) { c.focusIndex = -1; }, -1621},
         {"exposure mode 3", [](auto& c) { c.exposureMode = 3; }, -1622},
         {"exposure mode -1", [](auto& c) { c.exposureMode = -1; }, -1622},
         {"sync mode 2", [](auto& c) { c.syncMode = 2; }, -1625},
-        {"3.9 Hz", [](auto& c) { c.syncMode = 1; c.syncFrequency = 3.9; c.exposureRow = 0; }, -1626},
-        {"4 Hz", [](auto& c) { c.syncMode = 1; c.syncFrequency = 4.0; c.exposureRow = 0; }, 1},
-        {"2000 Hz", [](auto& c) { c.syncMode = 1; c.syncFrequency = 2000.0; c.exposureRow = 0; }, 1},
-        {"2000.1 Hz", [](auto& c) { c.syncMode = 1; c.syncFrequency = 2000.1; c.exposureRow = 0; }, -1626},
-        {"NaN Hz", [](auto& c) { c.syncMode = 1; c.syncFrequency = std::nan(""); c.exposureRow = 0; }, -1626},
+        {"3.9 Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.syncFrequency = 3.9;
+             c.exposureRow = 0;
+         },
+         -1626},
+        {"4 Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.syncFrequency = 4.0;
+             c.exposureRow = 0;
+         },
+         1},
+        {"2000 Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.syncFrequency = 2000.0;
+             c.exposureRow = 0;
+         },
+         1},
+        {"2000.1 Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.syncFrequency = 2000.1;
+             c.exposureRow = 0;
+         },
+         -1626},
+        {"NaN Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.syncFrequency = std::nan("");
+             c.exposureRow = 0;
+         },
+         -1626},
         {"free-running ignores the frequency", [](auto& c) { c.syncFrequency = 0.5; }, 1},
         {"row 19 free-running", [](auto& c) { c.exposureRow = 19; }, 1},
         {"row 20 free-running", [](auto& c) { c.exposureRow = 20; }, -1623},
         {"row -1", [](auto& c) { c.exposureRow = -1; }, -1623},
-        {"row 13 at 60 Hz", [](auto& c) { c.syncMode = 1; c.exposureRow = 13; }, -1623},
-        {"row 12 at 60 Hz", [](auto& c) { c.syncMode = 1; c.exposureRow = 12; }, 1},
+        {"row 13 at 60 Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.exposureRow = 13;
+         },
+         -1623},
+        {"row 12 at 60 Hz",
+         [](auto& c) {
+             c.syncMode = 1;
+             c.exposureRow = 12;
+         },
+         1},
         {"accumulation 0", [](auto& c) { c.accumulation = 0; }, -1627},
         {"accumulation 256", [](auto& c) { c.accumulation = 256; }, 1},
         {"accumulation 257", [](auto& c) { c.accumulation = 257; }, -1627},
-        {"left 979 right 979", [](auto& c) { c.areaLeft = 979; c.areaRight = 979; }, -1624},
+        {"left 979 right 979",
+         [](auto& c) {
+             c.areaLeft = 979;
+             c.areaRight = 979;
+         },
+         -1624},
         {"right 980", [](auto& c) { c.areaRight = 980; }, -1624},
         {"left -1", [](auto& c) { c.areaLeft = -1; }, -1624},
-        {"top equals bottom", [](auto& c) { c.areaTop = 5; c.areaBottom = 5; }, -1624},
+        {"top equals bottom",
+         [](auto& c) {
+             c.areaTop = 5;
+             c.areaBottom = 5;
+         },
+         -1624},
         {"single-filter 2", [](auto& c) { c.singleFilter = 2; }, -1628},
         {"filter pair 3", [](auto& c) { c.filterPair = 3; }, -1629},
         {"smear 3", [](auto& c) { c.smearMode = 3; }, -1630},
@@ -169,7 +237,7 @@ TEST(ConditionRecord, ChangingSynchronisationRebuildsTheTableAndClampsTheRow) {
     EXPECT_TRUE(fresh.RefreshDarkCount());
 
     fresh.SetRefreshDarkCount(false);
-    c.focusIndex = 3;  // the same frequency again: nothing to rebuild
+    c.focusIndex = 3; // the same frequency again: nothing to rebuild
     ASSERT_EQ(1, fresh.ApplyCondition(c));
     EXPECT_FALSE(fresh.RefreshDarkCount());
     EXPECT_EQ(3, fresh.Condition().focusIndex);
@@ -208,10 +276,17 @@ TEST(ConditionRecord, ApplyExposureRowSendsTheRowInOrder) {
     } cases[] = {
         {"condition row", -1, {}, 1, {"FST,1,0", "SSS,15625", "SAG,0", "SAT,16"}},
         {"row 18", 18, {}, 1, {"FST,1,0", "SSS,1000000", "SAG,1", "SAT,16"}},
-        {"ND 1 recovers after the reset pair", 10, {{"FST", {-5010, 1}}}, 1,
+        {"ND 1 recovers after the reset pair",
+         10,
+         {{"FST", {-5010, 1}}},
+         1,
          {"FST,1,1", "FIN,0", "FIN,1", "FST,1,1", "SSS,15625", "SAG,0", "SAT,16"}},
         {"ND 1 retried once", 10, {{"FST", {-5010, -5010}}}, -5010, {"FST,1,1", "FIN,0", "FIN,1", "FST,1,1"}},
-        {"ND 1 reset pair fails", 10, {{"FST", {-5010}}, {"FIN", {1, -5000}}}, -5010, {"FST,1,1", "FIN,0", "FIN,1"}},
+        {"ND 1 reset pair fails",
+         10,
+         {{"FST", {-5010}}, {"FIN", {1, -5000}}},
+         -5010,
+         {"FST,1,1", "FIN,0", "FIN,1"}},
         {"ND 1 first reset fails", 10, {{"FST", {-5010}}, {"FIN", {-5010}}}, -5010, {"FST,1,1", "FIN,0"}},
         {"ND 2 not retried", 9, {{"FST", {-5010}}}, -5010, {"FST,1,2"}},
         {"wheel busy", 0, {{"FST", {2}}}, 2, {"FST,1,6"}},

@@ -13,7 +13,7 @@ TEST(GainTable, ReadsLinesAndVoidsAnIncompleteTable) {
     const auto path = (folder.Path() / "21000001_LS00_GAIN.CAL").string();
     struct Case {
         const char* name;
-        const char* text;  // nullptr: no file
+        const char* text; // nullptr: no file
         int result;
         std::vector<float> gains;
     } cases[] = {
@@ -48,7 +48,7 @@ TEST(GainTable, AppliesPerGainIndexAndKeepsUnknownIndices) {
     EXPECT_FLOAT_EQ(0.98f, rows[17].gainFactorA);
     EXPECT_FLOAT_EQ(0.51f, rows[17].gainFactorB);
     EXPECT_FLOAT_EQ(0.51f, rows[18].gainFactorA);
-    EXPECT_FLOAT_EQ(0.25f, rows[18].gainFactorB);  // gain index 2 has no line
+    EXPECT_FLOAT_EQ(0.25f, rows[18].gainFactorB); // gain index 2 has no line
 
     const auto before = rows;
     TestFolder::WriteText(path, "G1,2.0\n\n");
