@@ -1,6 +1,6 @@
 #include "app/core/DisplayMarks.h"
 
-#include "app/core/Archive.h"
+#include "shared/archive/Archive.h"
 
 #include <algorithm>
 #include <cstddef>

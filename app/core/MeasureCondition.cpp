@@ -1,6 +1,6 @@
 #include "app/core/MeasureCondition.h"
 
-#include "app/core/Archive.h"
+#include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/core/MuraSettingsRecord.h"
 
-#include "app/core/Archive.h"
-#include "app/core/ArchiveFile.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveFile.h"
 #include "app/core/FileException.h"
 #include "platform/AtomicFile.h"
 

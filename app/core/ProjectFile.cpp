@@ -1,7 +1,7 @@
 #include "app/core/ProjectFile.h"
 
-#include "app/core/Archive.h"
-#include "app/core/ArchiveFile.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveFile.h"
 #include "app/core/ProjectSettings.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "tools/zy2d-filedump/DumpText.h"
 
-#include "app/core/ArchiveTextCodec.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // readers. Exit code 0 when every file reads, 1 when one is refused (the reason is printed),
 // 2 for a usage error.
 
-#include "app/core/ArchiveException.h"
-#include "app/core/ArchiveFile.h"
+#include "shared/archive/ArchiveException.h"
+#include "shared/archive/ArchiveFile.h"
 #include "app/core/FileException.h"
 #include "tools/zy2d-filedump/DumpFormat.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/ProjectSettings.h"
 
-#include "app/core/Archive.h"
-#include "app/core/ArchiveException.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveException.h"
 #include "app/core/FileException.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "app/core/Archive.h"
-#include "app/core/ArchiveException.h"
-#include "app/core/ArchiveFile.h"
-#include "app/core/ArchiveTextCodec.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveException.h"
+#include "shared/archive/ArchiveFile.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <gtest/gtest.h>
 

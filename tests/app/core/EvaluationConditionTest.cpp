@@ -1,4 +1,4 @@
-#include "app/core/Archive.h"
+#include "shared/archive/Archive.h"
 #include "app/core/EvaluationCondition.h"
 #include "app/core/FileException.h"
 #include "GoldenFiles.h"

@@ -1,4 +1,4 @@
-#include "app/core/ArchiveException.h"
+#include "shared/archive/ArchiveException.h"
 #include "app/core/FileException.h"
 #include "app/core/MeasureCondition.h"
 

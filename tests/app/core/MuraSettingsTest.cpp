@@ -1,5 +1,5 @@
-#include "app/core/Archive.h"
-#include "app/core/ArchiveException.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveException.h"
 #include "app/core/FileException.h"
 #include "app/core/MuraSettingsProfile.h"
 #include "app/core/MuraSettingsRecord.h"

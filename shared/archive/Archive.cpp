@@ -1,7 +1,7 @@
-#include "app/core/Archive.h"
+#include "shared/archive/Archive.h"
 
-#include "app/core/ArchiveException.h"
-#include "app/core/ArchiveTextCodec.h"
+#include "shared/archive/ArchiveException.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/core/ArchiveTextCodec.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/ArchiveFile.h"
+#include "shared/archive/ArchiveFile.h"
 
 #include "platform/AtomicFile.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/ArchiveException.h"
+#include "shared/archive/ArchiveException.h"
 
 namespace zy {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/Archive.h"
+#include "shared/archive/Archive.h"
 
 #include <filesystem>
 #include <system_error>
