@@ -2,7 +2,7 @@
 
 #include "app/core/EvalRangeDef.h"
 #include "app/core/SpotLayoutDef.h"
-#include "shared/tagSpotAdvanceSettingEval_define.h"
+#include "app/core/tagSpotAdvanceSettingEval_define.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/tagSpotAdvanceSettingSpot_define.h"
+#include "app/core/tagSpotAdvanceSettingSpot_define.h"
 
 #include <vector>
 
