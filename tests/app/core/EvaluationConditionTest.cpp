@@ -308,3 +308,15 @@ TEST(EvaluationConditionTest, OlderGridsArePaddedWithDefaultsUnlessThePaddingWou
         }
     }
 }
+
+TEST(EvaluationConditionTest, LaterVersionsReadWithTheCurrentLayout) {
+    const std::vector<std::byte> grid = golden::Read("EvaluationCondition.grid3x4-two-ranges.evl");
+    for (std::int32_t version : {1000002, 2000000, 0x7FFFFFFF}) {
+        SCOPED_TRACE(version);
+        EvaluationCondition c = Read(golden::Patched(grid, 0, version));
+        EXPECT_EQ(version, c.formatVersion);
+        ASSERT_EQ(2u, c.advancedSettings.size());
+        EXPECT_EQ(12u, c.advancedSettings[1].spots.size());
+        EXPECT_EQ(grid, Write(c)); // stored again as 1000001
+    }
+}
