@@ -2,6 +2,7 @@
 
 #include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
+#include "app/core/RecordHelpers.h"
 
 #include <string>
 #include <utility>
@@ -74,8 +75,8 @@ void ResetProjectSettings(ProjectSettings* settings) {
     settings->measureCondition = MeasureCondition{};
     settings->evaluationCondition.formatVersion = EvaluationCondition::kCurrentVersion;
     ResetEvaluationCondition(settings->evaluationCondition);
-    settings->userCalibration = UserCalibData{};
-    settings->colorGamuts = ColorGamutSet{};
+    ResetUserCalibData(&settings->userCalibration);
+    ClearColorGamutSet(&settings->colorGamuts);
     ResetDisplayMarks(settings->display);
 }
 
