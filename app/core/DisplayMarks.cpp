@@ -297,9 +297,9 @@ void ReadDisplayMarks(Archive& ar, DisplayMarks& m, std::int32_t bodyVersion) {
     m.leadingWord6 = ar.ReadInt16();
 
     DisplayMarks::MeasurementPageState& p = m.measurementPage;
-    for (std::int16_t* word : {&p.dialogWord1, &p.dialogWord2, &p.recordOption, &p.dialogWord4, &p.dialogWord5,
-                               &p.dialogWord6, &p.dialogWord7, &p.dialogWord8, &p.dialogWord9, &p.dialogWord10,
-                               &p.dialogWord11, &p.dialogWord12, &p.dialogWord13}) {
+    for (std::int16_t* word : {&p.dialogWord1, &p.dialogWord2, &p.recordOption, &p.dialogWord4,
+                               &p.dialogWord5, &p.dialogWord6, &p.dialogWord7, &p.dialogWord8, &p.dialogWord9,
+                               &p.dialogWord10, &p.dialogWord11, &p.dialogWord12, &p.dialogWord13}) {
         *word = ar.ReadInt16();
     }
     p.dataNamePattern = ar.ReadString();

@@ -1,8 +1,8 @@
 #include "app/core/EvaluationCondition.h"
 
-#include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
 #include "app/core/UserCalibData.h"
+#include "shared/archive/Archive.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,7 +25,9 @@ constexpr long long kMaxPaddedSettings = 10000;
 // empty 8-bit name.
 constexpr std::size_t kMinSettingsRecordBytes = 2 + 2 + 4 + 2 + (4 + 1 + 2 + 24 * 8);
 
-void Refuse(const std::string& what) { throw FileException("evaluation condition: " + what); }
+void Refuse(const std::string& what) {
+    throw FileException("evaluation condition: " + what);
+}
 
 // The value tests the reader applies; the writer applies them too so that what it writes reads back.
 void CheckRangePart(const EvalRangeDef& r) {
@@ -83,10 +85,12 @@ StoredCounts CountsToStore(const EvaluationCondition& c) {
     const EvalRangeDef& rd = c.rangeDef;
     const SpotLayoutDef& sl = c.spotLayout;
     StoredCounts n;
-    n.rangeCount = rd.rangeCount > static_cast<long long>(rd.ranges.size()) ? static_cast<std::int16_t>(rd.ranges.size())
-                                                                            : rd.rangeCount;
-    n.spotCount = sl.spotCount > static_cast<long long>(sl.spots.size()) ? static_cast<std::int16_t>(sl.spots.size())
-                                                                        : sl.spotCount;
+    n.rangeCount = rd.rangeCount > static_cast<long long>(rd.ranges.size())
+                       ? static_cast<std::int16_t>(rd.ranges.size())
+                       : rd.rangeCount;
+    n.spotCount = sl.spotCount > static_cast<long long>(sl.spots.size())
+                      ? static_cast<std::int16_t>(sl.spots.size())
+                      : sl.spotCount;
     n.withSettings = sl.layoutKind != 0 || n.spotCount != 0;
     n.perRange = n.withSettings ? std::max(0LL, SettingsPerRange(sl, n.spotCount)) : 0;
     n.settingsRanges = std::max<long long>(0, n.rangeCount);
@@ -104,9 +108,10 @@ void CheckStorable(const EvaluationCondition& c, const StoredCounts& n) {
     }
     long long padded = 0;
     for (long long r = 0; r < n.settingsRanges; ++r) {
-        const long long held = static_cast<std::size_t>(r) < c.advancedSettings.size()
-                                   ? static_cast<long long>(c.advancedSettings[static_cast<std::size_t>(r)].spots.size())
-                                   : 0;
+        const long long held =
+            static_cast<std::size_t>(r) < c.advancedSettings.size()
+                ? static_cast<long long>(c.advancedSettings[static_cast<std::size_t>(r)].spots.size())
+                : 0;
         padded += std::max(0LL, n.perRange - held);
     }
     if (padded > kMaxPaddedSettings) {
@@ -265,8 +270,8 @@ EvaluationCondition Read(Archive& ar) {
     } else {
         const long long perRange = SettingsPerRange(sl, sl.spotCount);
         const long long ranges = std::max<long long>(0, rd.rangeCount);
-        if (perRange > 0 && static_cast<unsigned long long>(perRange * ranges) >
-                                ar.Remaining() / kMinSettingsRecordBytes) {
+        if (perRange > 0 &&
+            static_cast<unsigned long long>(perRange * ranges) > ar.Remaining() / kMinSettingsRecordBytes) {
             Refuse("more settings records than the stream holds");
         }
         for (long long r = 0; r < ranges; ++r) {

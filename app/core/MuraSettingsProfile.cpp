@@ -72,8 +72,8 @@ wxString KeyPath(const char* key) {
 }
 
 template <std::size_t N>
-void ReadDoubles(wxConfigBase& config, const std::array<DoubleEntry, N>& entries, const MuraSettingsRecord& defaults,
-                 MuraSettingsRecord& record) {
+void ReadDoubles(wxConfigBase& config, const std::array<DoubleEntry, N>& entries,
+                 const MuraSettingsRecord& defaults, MuraSettingsRecord& record) {
     for (const DoubleEntry& entry : entries) {
         const wxString fallback = wxString::FromUTF8(FormatMuraDouble(defaults.*entry.field));
         const wxString text = config.Read(KeyPath(entry.key), fallback);
@@ -82,12 +82,13 @@ void ReadDoubles(wxConfigBase& config, const std::array<DoubleEntry, N>& entries
 }
 
 template <std::size_t N>
-void ReadInts(wxConfigBase& config, const std::array<IntEntry, N>& entries, const MuraSettingsRecord& defaults,
-              MuraSettingsRecord& record) {
+void ReadInts(wxConfigBase& config, const std::array<IntEntry, N>& entries,
+              const MuraSettingsRecord& defaults, MuraSettingsRecord& record) {
     for (const IntEntry& entry : entries) {
         const long fallback = defaults.*entry.field;
         long value = fallback;
-        if (!config.Read(KeyPath(entry.key), &value, fallback) || value < std::numeric_limits<std::int32_t>::min() ||
+        if (!config.Read(KeyPath(entry.key), &value, fallback) ||
+            value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
             value = fallback;
         }
@@ -96,14 +97,16 @@ void ReadInts(wxConfigBase& config, const std::array<IntEntry, N>& entries, cons
 }
 
 template <std::size_t N>
-void WriteDoubles(wxConfigBase& config, const std::array<DoubleEntry, N>& entries, const MuraSettingsRecord& record) {
+void WriteDoubles(wxConfigBase& config, const std::array<DoubleEntry, N>& entries,
+                  const MuraSettingsRecord& record) {
     for (const DoubleEntry& entry : entries) {
         WriteMuraDouble(config, entry.key, record.*entry.field);
     }
 }
 
 template <std::size_t N>
-void WriteInts(wxConfigBase& config, const std::array<IntEntry, N>& entries, const MuraSettingsRecord& record) {
+void WriteInts(wxConfigBase& config, const std::array<IntEntry, N>& entries,
+               const MuraSettingsRecord& record) {
     for (const IntEntry& entry : entries) {
         config.Write(KeyPath(entry.key), static_cast<long>(record.*entry.field));
     }
@@ -135,7 +138,8 @@ void WriteMuraDouble(wxConfigBase& config, const std::string& key, double value)
 std::string FormatMuraDouble(double value) {
     // Fixed notation of the largest double has 309 digits before the point.
     std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 7);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 7);
     return std::string(buffer.data(), result.ptr);
 }
 

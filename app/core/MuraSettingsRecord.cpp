@@ -1,9 +1,9 @@
 #include "app/core/MuraSettingsRecord.h"
 
-#include "shared/archive/Archive.h"
-#include "shared/archive/ArchiveFile.h"
 #include "app/core/FileException.h"
 #include "platform/AtomicFile.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveFile.h"
 
 #include <stdexcept>
 #include <vector>
@@ -58,9 +58,9 @@ void Write(const MuraSettingsRecord& r, Archive& archive) {
     archive.WriteDouble(r.ReferenceX);
     archive.WriteDouble(r.ReferenceY);
     archive.WriteDouble(r.ReferenceZ);
-    for (double value : {r.GmevLEdgeArea, r.GmevLUnevenArea, r.GmevLDiffMax, r.GmevCEdgeArea, r.GmevCUnevenArea,
-                         r.GmevCMax, r.LevLEdgeArea, r.LevLUnevenArea, r.LevLDiffMax, r.CevCEdgeArea,
-                         r.CevCUnevenArea, r.CevCMax}) {
+    for (double value :
+         {r.GmevLEdgeArea, r.GmevLUnevenArea, r.GmevLDiffMax, r.GmevCEdgeArea, r.GmevCUnevenArea, r.GmevCMax,
+          r.LevLEdgeArea, r.LevLUnevenArea, r.LevLDiffMax, r.CevCEdgeArea, r.CevCUnevenArea, r.CevCMax}) {
         archive.WriteDouble(value);
     }
 }
@@ -105,7 +105,9 @@ MuraSettingsRecord Read(Archive& archive) {
 
 } // namespace
 
-void SetMuraDefaults(MuraSettingsRecord& record) { record = MuraSettingsRecord{}; }
+void SetMuraDefaults(MuraSettingsRecord& record) {
+    record = MuraSettingsRecord{};
+}
 
 void RestoreMuraDefaults(MuraSettingsRecord& record) {
     MuraSettingsRecord restored;
@@ -119,7 +121,9 @@ void RestoreMuraDefaults(MuraSettingsRecord& record) {
     record = restored;
 }
 
-void CopyMuraSettings(const MuraSettingsRecord& source, MuraSettingsRecord& destination) { destination = source; }
+void CopyMuraSettings(const MuraSettingsRecord& source, MuraSettingsRecord& destination) {
+    destination = source;
+}
 
 void SerializeMuraSetting(MuraSettingsRecord& record, Archive& archive) {
     if (archive.IsStoring()) {
@@ -153,7 +157,8 @@ int SaveMuraSettingsFile(const std::filesystem::path& path, const MuraSettingsRe
     return 0;
 }
 
-int LoadMuraSettingsFile(const std::filesystem::path& path, MuraSettingsRecord& record, std::string* errorText) {
+int LoadMuraSettingsFile(const std::filesystem::path& path, MuraSettingsRecord& record,
+                         std::string* errorText) {
     try {
         Archive archive = Archive::ForStoring();
         std::error_code ec;

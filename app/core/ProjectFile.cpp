@@ -1,8 +1,8 @@
 #include "app/core/ProjectFile.h"
 
+#include "app/core/ProjectSettings.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
-#include "app/core/ProjectSettings.h"
 
 #include <exception>
 
@@ -36,7 +36,8 @@ ProjectFile::LoadResult ProjectFile::Load(const std::filesystem::path& path, Pro
     return LoadResult::Loaded;
 }
 
-bool ProjectFile::Save(const std::filesystem::path& path, const ProjectSettings& settings, std::error_code& ec) {
+bool ProjectFile::Save(const std::filesystem::path& path, const ProjectSettings& settings,
+                       std::error_code& ec) {
     Archive ar = Archive::ForStoring();
     try {
         WriteProjectSettings(ar, settings);

@@ -1,8 +1,8 @@
 #include "app/core/ProjectSettings.h"
 
-#include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
 #include "app/core/RecordHelpers.h"
+#include "shared/archive/Archive.h"
 
 #include <string>
 #include <utility>

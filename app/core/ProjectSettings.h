@@ -16,8 +16,8 @@ class Archive;
 struct ProjectSettings {
     static constexpr std::int32_t kWrittenVersion = 1100000;
 
-    std::int32_t changed = 0;                    // set by MarkSettingsModified; not stored
-    std::int32_t bodyVersion = kWrittenVersion;  // after reading, the version found
+    std::int32_t changed = 0;                   // set by MarkSettingsModified; not stored
+    std::int32_t bodyVersion = kWrittenVersion; // after reading, the version found
     MeasureCondition measureCondition;
     EvaluationCondition evaluationCondition;
     UserCalibData userCalibration;

@@ -20,8 +20,8 @@ std::string EncodePath(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~' || c == '/') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~' || c == '/') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -38,11 +38,13 @@ bool MakePrivateFolder(const fs::path& folder) {
     }
     struct stat st {};
     // An existing trash folder must be a real folder of ours, never a link planted elsewhere.
-    return errno == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return errno == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid();
 }
 
 bool PrepareTrash(const fs::path& trash) {
-    return MakePrivateFolder(trash) && MakePrivateFolder(trash / "files") && MakePrivateFolder(trash / "info");
+    return MakePrivateFolder(trash) && MakePrivateFolder(trash / "files") &&
+           MakePrivateFolder(trash / "info");
 }
 
 // Reserves a name by creating its info file exclusively, then moves the file. infoPath is what

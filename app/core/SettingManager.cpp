@@ -19,9 +19,13 @@ SettingManager::SettingManager() : m_settings(std::make_unique<ProjectSettings>(
 
 SettingManager::~SettingManager() = default;
 
-void SettingManager::Serialize(Archive& ar) { SerializeProjectSettings(ar, m_settings.get()); }
+void SettingManager::Serialize(Archive& ar) {
+    SerializeProjectSettings(ar, m_settings.get());
+}
 
-ProjectSettings* SettingManager::GetSettings() { return m_settings.get(); }
+ProjectSettings* SettingManager::GetSettings() {
+    return m_settings.get();
+}
 
 void MarkSettingsModified(ProjectSettings* settings) {
     if (!settings) {

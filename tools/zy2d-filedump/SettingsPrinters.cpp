@@ -1,9 +1,9 @@
 #include "tools/zy2d-filedump/SettingsPrinters.h"
 
-#include "shared/archive/ArchiveTextCodec.h"
 #include "app/core/EvaluationCondition.h"
 #include "app/core/MuraSettingsRecord.h"
 #include "app/core/ProjectSettings.h"
+#include "shared/archive/ArchiveTextCodec.h"
 #include "tools/zy2d-filedump/DumpText.h"
 #include "tools/zy2d-filedump/RecordPrinters.h"
 
@@ -157,9 +157,10 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
     t.Section("measurement dialog");
     {
         DumpText d = t.Nested();
-        const std::int16_t words[] = {p.dialogWord1, p.dialogWord2, p.recordOption, p.dialogWord4, p.dialogWord5,
-                                      p.dialogWord6, p.dialogWord7, p.dialogWord8, p.dialogWord9, p.dialogWord10,
-                                      p.dialogWord11, p.dialogWord12, p.dialogWord13};
+        const std::int16_t words[] = {p.dialogWord1, p.dialogWord2,  p.recordOption, p.dialogWord4,
+                                      p.dialogWord5, p.dialogWord6,  p.dialogWord7,  p.dialogWord8,
+                                      p.dialogWord9, p.dialogWord10, p.dialogWord11, p.dialogWord12,
+                                      p.dialogWord13};
         for (int i = 0; i < 13; ++i)
             d.Field(i == 2 ? std::string("record option") : "dialog word " + std::to_string(i + 1), words[i]);
         d.Field("data-name pattern", p.dataNamePattern);
@@ -289,7 +290,8 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
         d.Field("chromaticity colour", b.chromaticityColour);
         d.Field("chromaticity word 7", b.chromaticityWord7);
         for (std::size_t i = 0; i < b.chromaticityValues.size(); ++i)
-            d.Field("chromaticity value " + std::to_string(i + 1), static_cast<double>(b.chromaticityValues[i]));
+            d.Field("chromaticity value " + std::to_string(i + 1),
+                    static_cast<double>(b.chromaticityValues[i]));
     }
     t.Field("view mode", m.viewMode);
     t.Field("view word 2", m.viewWord2);

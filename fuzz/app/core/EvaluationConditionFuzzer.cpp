@@ -1,7 +1,7 @@
 #include "app/core/EvaluationCondition.h"
 
-#include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
+#include "shared/archive/Archive.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,15 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         first = Store(record);
     } catch (const zy::FileException&) {
-        if (zy::IsEvaluationConditionStorable(record))
-            __builtin_trap();
+        if (zy::IsEvaluationConditionStorable(record)) __builtin_trap();
         return 0;
     }
     // What was written here must read back whole and write the same bytes again.
     zy::EvaluationCondition again;
     zy::Archive reread = zy::Archive::ForLoading(first);
     zy::SerializeEvaluationCondition(reread, again);
-    if (reread.Remaining() != 0 || Store(again) != first)
-        __builtin_trap();
+    if (reread.Remaining() != 0 || Store(again) != first) __builtin_trap();
     return 0;
 }

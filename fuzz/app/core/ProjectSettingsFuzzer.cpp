@@ -1,8 +1,8 @@
 #include "app/core/ProjectSettings.h"
 
+#include "app/core/FileException.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveException.h"
-#include "app/core/FileException.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,14 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         first = Store(record);
     } catch (const zy::FileException&) {
-        if (zy::IsEvaluationConditionStorable(record.evaluationCondition))
-            __builtin_trap();
+        if (zy::IsEvaluationConditionStorable(record.evaluationCondition)) __builtin_trap();
         return 0;
     }
     zy::ProjectSettings again;
     zy::Archive reread = zy::Archive::ForLoading(first);
     zy::ReadProjectSettings(reread, &again);
-    if (reread.Remaining() != 0 || Store(again) != first)
-        __builtin_trap();
+    if (reread.Remaining() != 0 || Store(again) != first) __builtin_trap();
     return 0;
 }

@@ -1,7 +1,7 @@
-#include "shared/archive/Archive.h"
 #include "app/core/EvaluationCondition.h"
-#include "app/core/FileException.h"
 #include "GoldenFiles.h"
+#include "app/core/FileException.h"
+#include "shared/archive/Archive.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +136,9 @@ TEST(EvaluationConditionTest, RefusedVersionsAndValuesLeaveTheRecordAtItsDefault
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::byte> bytes = c.isVersion ? golden::Patched(base, c.offset, c.value)
-                                                         : golden::Patched(base, c.offset, std::int16_t(c.value));
+        const std::vector<std::byte> bytes = c.isVersion
+                                                 ? golden::Patched(base, c.offset, c.value)
+                                                 : golden::Patched(base, c.offset, std::int16_t(c.value));
         EvaluationCondition record = NonDefault();
         Archive ar = Archive::ForLoading(bytes);
         EXPECT_THROW(zy::SerializeEvaluationCondition(ar, record), zy::FileException);
@@ -154,7 +155,8 @@ TEST(EvaluationConditionTest, EndOfStreamAndRefusedCalibrationBecomeFileErrors) 
     // Head 24, two ranges 16, layout 36; then the settings record's 10 bytes, the calibration's
     // version and its name "Spot" (4 + 8 bytes).
     const std::size_t firstCalibrationType = 24 + 16 + 36 + 10 + 4 + 12;
-    const std::vector<std::byte> badCalibration = golden::Patched(grid, firstCalibrationType, std::int16_t(9));
+    const std::vector<std::byte> badCalibration =
+        golden::Patched(grid, firstCalibrationType, std::int16_t(9));
     for (const std::vector<std::byte>* bytes : {&shortStream, &badCalibration}) {
         EvaluationCondition record = NonDefault();
         Archive ar = Archive::ForLoading(*bytes);
@@ -206,10 +208,8 @@ TEST(EvaluationConditionTest, WriterKeepsCountsAndSettingsInStepWithTheReader) {
         std::size_t perList;
         std::size_t expectedPerRange;
     } cases[] = {
-        {"grid 2x2, lists too long", 1, 2, 2, 7, 4},
-        {"grid 2x2, lists too short", 1, 3, 3, 1, 4},
-        {"grid 2x2, fewer lists than ranges", 1, 3, 1, 4, 4},
-        {"grid 2x2, no lists", 1, 2, 0, 0, 4},
+        {"grid 2x2, lists too long", 1, 2, 2, 7, 4},          {"grid 2x2, lists too short", 1, 3, 3, 1, 4},
+        {"grid 2x2, fewer lists than ranges", 1, 3, 1, 4, 4}, {"grid 2x2, no lists", 1, 2, 0, 0, 4},
         {"explicit spots, lists too short", 0, 2, 2, 1, 3},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
-#include "shared/archive/Archive.h"
-#include "shared/archive/ArchiveException.h"
 #include "app/core/FileException.h"
 #include "app/core/MuraSettingsProfile.h"
 #include "app/core/MuraSettingsRecord.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveException.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +121,8 @@ TEST(MuraSettingsTest, VersionsAcceptedAndRefused) {
     const struct {
         std::int32_t version;
         bool accepted;
-    } cases[] = {{0, true},        {1, true},         {1000001, true}, {1200000, true}, {2, false},
-                 {999999, false}, {1000000, false}, {-1, false}};
+    } cases[] = {{0, true},  {1, true},       {1000001, true},  {1200000, true},
+                 {2, false}, {999999, false}, {1000000, false}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         std::vector<std::byte> bytes = Write(MuraSettingsRecord{});
@@ -269,9 +269,9 @@ TEST(MuraSettingsProfileTest, ParsingTakesTheLeadingNumberInTheCFormat) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"0.3", 0.3},         {"0,3", 0.0},   {"abc", 0.0},     {"", 0.0},
-                 {" 12.5x", 12.5},     {"+2", 2.0},    {"-1.25", -1.25}, {"1e2", 100.0},
-                 {"1077.6300000", 1077.63}};
+    } cases[] = {{"0.3", 0.3},     {"0,3", 0.0},     {"abc", 0.0},
+                 {"", 0.0},        {" 12.5x", 12.5}, {"+2", 2.0},
+                 {"-1.25", -1.25}, {"1e2", 100.0},   {"1077.6300000", 1077.63}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.value, zy::ParseMuraDouble(c.text));

@@ -1,10 +1,10 @@
-#include "shared/archive/Archive.h"
-#include "shared/archive/ArchiveException.h"
+#include "app/core/ProjectSettings.h"
+#include "GoldenFiles.h"
 #include "app/core/FileException.h"
 #include "app/core/ProjectFile.h"
-#include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
-#include "GoldenFiles.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveException.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,8 @@ TEST(ProjectSettingsTest, RefusedOrShortBodiesLeaveTheRecordAsItWas) {
         {"version 1", golden::Patched(golden, 0, std::int32_t(1)), false},
         {"version -5", golden::Patched(golden, 0, std::int32_t(-5)), false},
         {"lens 5 in the measurement condition", golden::Patched(golden, 4 + 4, std::int16_t(5)), false},
-        {"range count 0 in the evaluation condition", golden::Patched(golden, 56 + 4, std::int16_t(0)), false},
+        {"range count 0 in the evaluation condition", golden::Patched(golden, 56 + 4, std::int16_t(0)),
+         false},
         {"ends inside the display block", std::vector<std::byte>(golden.begin(), golden.end() - 1), true},
     };
     for (const auto& c : cases) {
@@ -224,9 +225,11 @@ TEST(ProjectFileTest, SavesLoadsAndRefusesWithoutLosingAnything) {
     }
     auto kept = Used();
     std::string error;
-    EXPECT_EQ(zy::ProjectFile::LoadResult::MissingOrEmpty, zy::ProjectFile::Load(folder / "empty.pzy", *kept));
+    EXPECT_EQ(zy::ProjectFile::LoadResult::MissingOrEmpty,
+              zy::ProjectFile::Load(folder / "empty.pzy", *kept));
     EXPECT_EQ(zy::ProjectFile::LoadResult::MissingOrEmpty, zy::ProjectFile::Load(folder / "none.pzy", *kept));
-    EXPECT_EQ(zy::ProjectFile::LoadResult::Unreadable, zy::ProjectFile::Load(folder / "damaged.pzy", *kept, &error));
+    EXPECT_EQ(zy::ProjectFile::LoadResult::Unreadable,
+              zy::ProjectFile::Load(folder / "damaged.pzy", *kept, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(saved, Write(*kept));
     std::filesystem::remove_all(folder);

@@ -60,7 +60,8 @@ TEST_F(RecycleBinTest, MovesTheFileIntoTheTrashWithItsOriginalPath) {
     const fs::path trash = m_root / "share" / "Trash";
     EXPECT_EQ("one", Slurp(trash / "files" / "DATA 1.dzy"));
     const std::string info = Slurp(trash / "info" / "DATA 1.dzy.trashinfo");
-    EXPECT_NE(std::string::npos, info.find("[Trash Info]\nPath=" + (m_root / "data%20dir" / "DATA%201.dzy").string()))
+    EXPECT_NE(std::string::npos,
+              info.find("[Trash Info]\nPath=" + (m_root / "data%20dir" / "DATA%201.dzy").string()))
         << info;
     EXPECT_NE(std::string::npos, info.find("\nDeletionDate=")) << info;
 
