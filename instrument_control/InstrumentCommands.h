@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instrument_control/calibration/PeriodicCalibration.h"
+#include "instrument_control/condition/ExposureCommands.h"
 #include "shared/PeriodicCalibrationInfo.h"
 
 #include <cstdint>
@@ -14,7 +16,8 @@ class DeviceCommunicator;
 
 // One sender per instrument command: each formats its exact line, runs one locked exchange and turns
 // an unusable reply (RESULT_FAILED) into the command's own code. Other results pass unchanged.
-class InstrumentCommands {
+// The engines' command interfaces are backed by these senders.
+class InstrumentCommands final : public ExposureCommands, public PeriodicCalibrationCommands {
 public:
     explicit InstrumentCommands(DeviceCommunicator& device) : m_device(device) {}
 
@@ -44,7 +47,17 @@ public:
     // Model variant 1 only: "gfs"; a flag of 0 sends "SCF" 0, closes the instrument and gives ERR_DEVICE_SCF.
     int FunctionCheck(std::int32_t modelVariant, const std::function<void()>& closeInstrument);
     // Unit 0 then unit 1 into out[0] and out[1].
-    int ReadMaintenanceCounters(std::int32_t out[2]);
+    int ReadMaintenanceCounters(std::int32_t out[2]) override;
+
+    int SendFin(int n) override { return Fin(n); }
+    int SendFst(int a, int b) override { return Fst(a, b); }
+    int SendSss(int exposure) override { return Sss(exposure); }
+    int SendSag(int gainIndex) override { return Sag(gainIndex); }
+    int SendSat(std::int16_t accumulation) override { return Sat(accumulation); }
+    int ReadPeriodicCalibration(PeriodicCalibrationInfo& out) override { return Pdr(out); }
+    int WritePeriodicCalibration(int year, int month, int day, int intervalMonths) override {
+        return Pds(year, month, day, intervalMonths);
+    }
 
     // Data reads with the command set's codes.
     int ReadFrame(void* destination);      // ERR_DEVICE_FRAME for an unusable status

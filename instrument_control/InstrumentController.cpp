@@ -1,7 +1,8 @@
 #include "instrument_control/InstrumentController.h"
 
 #include "instrument_control/InstrumentCommands.h"
-#include "platform/ProgramFolder.h"
+#include "instrument_control/calibration/LensCalibrationStatus.h"
+#include "instrument_control/calibration/PeriodicCalibration.h"
 #include "shared/ResultCodes.h"
 
 #include <chrono>
@@ -28,24 +29,11 @@ bool FolderExists(const std::filesystem::path& folder) {
 
 InstrumentController::InstrumentController(DeviceFactory deviceFactory)
     : m_deviceFactory(deviceFactory ? std::move(deviceFactory) : [] { return DeviceCommunicator::CreateBound(); }),
-      m_list([this](bool create) { return Device(create); }),
-      m_calibrationFolder(platform::ProgramFolder() / "") {
-    // Until the calibration data manager, the condition record and the diagnosis engine are wired in,
-    // their steps pass: every lens counts as usable, the exposure row and the defect map are left alone.
-    m_seams.loadCalibrationFactor = [] { return RESULT_OK; };
-    m_seams.rebuildExposureTable = [] { return RESULT_OK; };
-    m_seams.loadGainTable = [] { return 0; };
-    m_seams.applyExposureRow = [] { return RESULT_OK; };
-    m_seams.applyCondition = [](const InstrumentCondition&) { return ResultEngineMissing; };
-    m_seams.loadUserDefectMap = [](const InstrumentProperty*) { return RESULT_OK; };
-    m_seams.selectInstrument = [](std::int64_t) {};
-    m_seams.lensStatusCheck = [](std::int64_t, InstrumentProperty& property) {
-        std::memset(property.lensStatus, 0, sizeof property.lensStatus);
-        return RESULT_OK;
-    };
-    m_list.SetSelectHook([this](std::int64_t id) { m_seams.selectInstrument(id); });
-    m_list.SetLensStatusCheck(
-        [this](std::int64_t id, InstrumentProperty& property) { return m_seams.lensStatusCheck(id, property); });
+      m_list([this](bool create) { return Device(create); }), m_calibration(std::make_unique<CalibrationDataManager>()) {
+    m_list.SetSelectHook([this](std::int64_t id) { m_calibration->SelectInstrument(id); });
+    m_list.SetLensStatusCheck([this](std::int64_t id, InstrumentProperty& property) {
+        return LensCalibrationStatus::Check(*m_calibration, id, property);
+    });
 }
 
 InstrumentController::~InstrumentController() = default;
@@ -75,6 +63,23 @@ int InstrumentController::AnswerCheck() {
     return InstrumentCommands(*Device(true)).Gvn(version);
 }
 
+int InstrumentController::CurrentProperty(InstrumentProperty& property) const {
+    return m_list.Property(static_cast<unsigned>(m_list.Current()), &property) == RESULT_OK ? RESULT_OK
+                                                                                            : ERR_INSTRUMENT_INDEX;
+}
+
+void InstrumentController::LoadGainTable() {
+    m_condition.ApplyGainTable(m_calibration->GainTablePath(m_condition.Condition().lens));
+}
+
+int InstrumentController::ApplyExposureRow() {
+    DeviceCommunicator* device = Device(true);
+    InstrumentCommands commands(*device);
+    return m_condition.ApplyExposureRow(-1, commands);
+}
+
+int InstrumentController::LoadUserDefectMap(const InstrumentProperty*) { return RESULT_OK; }
+
 int InstrumentController::FunctionCheck() {
     InstrumentProperty property;
     if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
@@ -84,18 +89,18 @@ int InstrumentController::FunctionCheck() {
 int InstrumentController::Enable() {
     if (InstrumentSelected()) return ERR_NOT_ENABLED;
     if (!m_enabled.load()) {
-        if (m_seams.loadCalibrationFactor() != RESULT_OK) {
+        if (m_calibration->LoadCalibrationFactor() != RESULT_OK) {
             m_enabled.store(false);
             return ERR_NOT_ENABLED;
         }
         m_enabled.store(true);
     }
-    m_seams.rebuildExposureTable();
+    m_condition.RebuildExposureTable();
     return RESULT_OK;
 }
 
 int InstrumentController::Disable() {
-    m_condition.SetDefaults();
+    m_condition.ResetToDefaults();
     DisConnectInstrument();
     m_enabled.store(false);
     return RESULT_OK;
@@ -109,10 +114,7 @@ int InstrumentController::SetNotifiedParty(platform::WindowHandle window) {
 
 int InstrumentController::SetCalibrationFolderPath(const char* folder) {
     if (int r = Gates(N | E | D | F | M, folder); r != RESULT_OK) return r;
-    const std::filesystem::path path = PathArgument(folder);
-    if (!FolderExists(path)) return ERR_PATH;
-    m_calibrationFolder = path / "";
-    return RESULT_OK;
+    return m_calibration->SetCalibrationFolder(folder);
 }
 
 int InstrumentController::InstallCalibrationData(int, const char* sourceFolder, int* fileCount) {
@@ -151,13 +153,10 @@ int InstrumentController::ConnectInstrument(int index) {
     if (int r = InstrumentCommands(*Device(true)).ResetPair(); r != RESULT_OK) return r;
     InstrumentProperty property;
     if (int r = GetInstrumentProperty(slot, &property); r != RESULT_OK) return r;
-    if (m_condition.modelVariant != property.modelVariant) {
-        m_condition.modelVariant = static_cast<std::uint16_t>(property.modelVariant);
-        m_seams.rebuildExposureTable();
-    }
-    m_seams.loadGainTable();
-    if (int r = m_seams.applyExposureRow(); r != RESULT_OK) return r;
-    return m_seams.loadUserDefectMap(&property);
+    m_condition.SetModelVariant(static_cast<std::uint16_t>(property.modelVariant));
+    LoadGainTable();
+    if (int r = ApplyExposureRow(); r != RESULT_OK) return r;
+    return LoadUserDefectMap(&property);
 }
 
 void InstrumentController::StopDiagnosisAndWait() {
@@ -184,7 +183,7 @@ int InstrumentController::DisConnectInstrument() {
     StopMeasurementAndWait();
     m_engines.measurementState.store(0);
     m_engines.diagnosisState.store(0);
-    m_condition.refreshDarkCount.store(1);
+    m_condition.SetRefreshDarkCount(true);
     m_engines.finderFrameReady.store(false);
     return m_list.Close();
 }
@@ -212,30 +211,30 @@ int InstrumentController::UpdateInstrumentStatus() {
 
 int InstrumentController::SetInstrumentCondition(const InstrumentCondition* condition) {
     if (int r = Gates(N | E | C | D | M, condition); r != RESULT_OK) return r;
-    const std::uint16_t previousLens = m_condition.condition.lens;
+    const std::uint16_t previousLens = m_condition.Condition().lens;
     const bool finderWasRunning = m_engines.finderRunning.load();
     if (finderWasRunning) StopFinderAndWait();
     InstrumentProperty property;
-    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
-    if (int r = m_list.CheckLens(condition->lens); r != RESULT_OK) return r;
-    if (int r = m_seams.applyCondition(*condition); r != RESULT_OK) return r;
-    m_seams.loadGainTable();
-    if (int r = m_seams.applyExposureRow(); r != RESULT_OK) return r;
+    if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    if (int r = ConditionRecord::CheckLensAvailable(property, *condition); r != RESULT_OK) return r;
+    if (int r = m_condition.ApplyCondition(*condition); r != RESULT_OK) return r;
+    LoadGainTable();
+    if (int r = ApplyExposureRow(); r != RESULT_OK) return r;
     int result = RESULT_OK;
-    if (m_condition.condition.lens != previousLens) result = m_seams.loadUserDefectMap(nullptr);
+    if (m_condition.Condition().lens != previousLens) result = LoadUserDefectMap(nullptr);
     if (finderWasRunning) StartFinder();
     return result;
 }
 
 int InstrumentController::GetInstrumentCondition(InstrumentCondition* out) {
     if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
-    std::memcpy(out, &m_condition.condition, sizeof *out);
+    std::memcpy(out, &m_condition.Condition(), sizeof *out);
     return RESULT_OK;
 }
 
 int InstrumentController::CheckExposure(int* out) {
     if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
-    if (m_condition.condition.exposureMode != 0) return ERR_INVALID_ARGUMENT;
+    if (m_condition.Condition().exposureMode != 0) return ERR_INVALID_ARGUMENT;
     return ResultEngineMissing;
 }
 
@@ -311,7 +310,7 @@ int InstrumentController::CreateDarkCountTable() {
     return ResultEngineMissing;
 }
 
-int InstrumentController::GetIsRefreshDarkCount() { return m_condition.refreshDarkCount.load(); }
+int InstrumentController::GetIsRefreshDarkCount() { return m_condition.RefreshDarkCount() ? 1 : 0; }
 
 int InstrumentController::StartFinder() {
     if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
@@ -334,16 +333,17 @@ int InstrumentController::GetFinderImage(std::uint16_t* out) {
 int InstrumentController::GetMaintenanceInformation(int* out) {
     if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
     InstrumentProperty property;
-    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
-    if (property.modelVariant != 1) return RESULT_OK;
-    return InstrumentCommands(*Device(true)).ReadMaintenanceCounters(out);
+    if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    InstrumentCommands commands(*Device(true));
+    return PeriodicCalibration::ReadMaintenanceCounters(property, out, commands);
 }
 
 int InstrumentController::CheckPeriodicalCalibration(PeriodicCalibrationInfo* out) {
     if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
     InstrumentProperty property;
-    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
-    return ResultEngineMissing;
+    if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    InstrumentCommands commands(*Device(true));
+    return PeriodicCalibration().CheckPeriodicCalibration(property, *out, commands);
 }
 
 int InstrumentController::CheckControlCondition(int flags, int checkConnected) {
@@ -358,7 +358,7 @@ int InstrumentController::CheckControlCondition(int flags, int checkConnected) {
 
 int InstrumentController::GetDiagnosisDate(DiagnosisDate* out) {
     if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    return PeriodicCalibration::ReadDiagnosisDate(m_calibration->GetFilePrefix(), *out);
 }
 
 } // namespace zy

@@ -4,7 +4,8 @@
 #include "instrument_control/EngineStates.h"
 #include "instrument_control/InstrumentList.h"
 #include "instrument_control/InstrumentNotifier.h"
-#include "instrument_control/StoredCondition.h"
+#include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/condition/ConditionRecord.h"
 #include "platform/Messaging.h"
 #include "shared/DiagnosisDate.h"
 #include "shared/DiagnosisInformation.h"
@@ -24,19 +25,6 @@ namespace zy {
 
 // Result of an export whose engine is not part of the library yet: its gates run, then it fails.
 inline constexpr int ResultEngineMissing = -1;
-
-// The work of the collaborators that join the controller later (condition record, calibration data
-// manager, diagnosis engine). Each default is named where it is set.
-struct ControllerSeams {
-    std::function<int()> loadCalibrationFactor;
-    std::function<int()> rebuildExposureTable;
-    std::function<int()> loadGainTable;
-    std::function<int()> applyExposureRow;
-    std::function<int(const InstrumentCondition&)> applyCondition;
-    std::function<int(const InstrumentProperty*)> loadUserDefectMap;
-    std::function<void(std::int64_t id)> selectInstrument;
-    InstrumentList::LensStatusCheck lensStatusCheck;
-};
 
 // Behind every export: the gates, the controller-level sequences (enable, disable, connect,
 // disconnect, starts and stops) and the engines. No lock of its own; the gates keep the workers
@@ -90,13 +78,13 @@ public:
     // The open device for the library's own senders; null before the first device operation.
     DeviceCommunicator* Device(bool create);
     bool IsEnabled() const { return m_enabled.load(); }
-    const std::filesystem::path& CalibrationFolder() const { return m_calibrationFolder; }
+    std::filesystem::path CalibrationFolder() const { return m_calibration->GetCalibrationFolder(); }
 
     EngineStates& Engines() { return m_engines; }
     InstrumentNotifier& Notifier() { return m_notifier; }
     InstrumentList& Instruments() { return m_list; }
-    StoredCondition& Condition() { return m_condition; }
-    ControllerSeams& Seams() { return m_seams; }
+    ConditionRecord& Condition() { return m_condition; }
+    CalibrationDataManager& Calibration() { return *m_calibration; }
 
 private:
     enum Gate : unsigned { N = 1, E = 2, C = 4, D = 8, F = 16, M = 32 };
@@ -104,6 +92,12 @@ private:
     bool InstrumentSelected() const;
     int AnswerCheck();
     int FunctionCheck();
+    // The current slot's property: 1 or ERR_INSTRUMENT_INDEX.
+    int CurrentProperty(InstrumentProperty& property) const;
+    // The instrument's gain table for the stored lens into the exposure rows; failures are silent.
+    void LoadGainTable();
+    int ApplyExposureRow();
+    int LoadUserDefectMap(const InstrumentProperty* property);
     void StopDiagnosisAndWait();
     void StopFinderAndWait();
     void StopMeasurementAndWait();
@@ -114,11 +108,10 @@ private:
     std::unique_ptr<DeviceCommunicator> m_device;
 
     InstrumentList m_list;
-    StoredCondition m_condition;
+    ConditionRecord m_condition;
+    std::unique_ptr<CalibrationDataManager> m_calibration;
     EngineStates m_engines;
     InstrumentNotifier m_notifier;
-    ControllerSeams m_seams;
-    std::filesystem::path m_calibrationFolder;
     std::atomic<bool> m_enabled{false};
 };
 

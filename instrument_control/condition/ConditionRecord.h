@@ -5,6 +5,7 @@
 #include "shared/InstrumentCondition.h"
 #include "shared/InstrumentProperty.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace zy {
 
 // The library's one measurement condition with the exposure table derived from it, the flag that
 // the dark-count table must be rebuilt, and the model variant of the connected instrument.
-// No lock of its own: the controller replaces it only while no worker runs.
+// No lock of its own: the controller replaces it only while no worker runs. The refresh flag is
+// atomic because an ungated export reads it while the dark-count build may clear it.
 class ConditionRecord {
 public:
     // InitCondition: defaults, the free-running table of model variant 0, refresh flag set.
@@ -50,8 +52,8 @@ public:
     InstrumentCondition& Condition() { return m_condition; }
     const std::vector<tagExposureInfo>& Table() const { return m_table; }
     int RowCount() const { return static_cast<int>(m_table.size()); }
-    bool RefreshDarkCount() const { return m_refreshDarkCount != 0; }
-    void SetRefreshDarkCount(bool refresh) { m_refreshDarkCount = refresh ? 1 : 0; }
+    bool RefreshDarkCount() const { return m_refreshDarkCount.load() != 0; }
+    void SetRefreshDarkCount(bool refresh) { m_refreshDarkCount.store(refresh ? 1 : 0); }
     std::uint16_t ModelVariant() const { return m_modelVariant; }
 
 private:
@@ -59,7 +61,7 @@ private:
 
     InstrumentCondition m_condition;
     std::vector<tagExposureInfo> m_table;
-    std::uint8_t m_refreshDarkCount = 1;
+    std::atomic<std::uint8_t> m_refreshDarkCount{1};
     std::uint16_t m_modelVariant = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "GeneratedCalibration.h"
 #include "InstrumentFixture.h"
 #include "instrument_control/ConsoleCommands.h"
 #include "platform/ProgramFolder.h"
@@ -149,31 +150,35 @@ TEST_F(ControllerFixture, UngatedExportsWorkBeforeEnable) {
 }
 
 TEST_F(ControllerFixture, EnableRefusesWhileAnInstrumentIsSelectedAndOtherwiseRebuildsTheTable) {
-    int rebuilds = 0;
-    controller.Seams().rebuildExposureTable = [&] { return ++rebuilds, RESULT_OK; };
+    ConditionRecord& record = controller.Condition();
+    EXPECT_EQ(record.RowCount(), 20);
+    // Fields written behind the record's back show whether Enable rebuilt the table.
+    record.Condition().syncMode = 1;
+    record.Condition().exposureRow = 19;
     EnableAndList();
-    EXPECT_EQ(controller.Enable(), RESULT_OK);
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(record.RowCount(), 13); // synchronised to 60 Hz
+    EXPECT_EQ(record.Condition().exposureRow, 12);
+    record.Condition().syncMode = 0;
+    EXPECT_EQ(controller.Enable(), RESULT_OK); // a second enable only rebuilds
+    EXPECT_EQ(record.RowCount(), 20);
     ASSERT_EQ(controller.ConnectInstrument(0), RESULT_OK); // model variant 0 -> 1 rebuilds too
-    EXPECT_EQ(rebuilds, 3);
+    EXPECT_EQ(record.ModelVariant(), 1);
+    EXPECT_EQ(record.RowCount(), 19);
+    record.Condition().syncMode = 1;
     EXPECT_EQ(controller.Enable(), ERR_NOT_ENABLED);
-    EXPECT_EQ(rebuilds, 3);
-
-    InstrumentController refused{[] { return std::make_unique<DeviceCommunicator>(Usb::EntryPoints()); }};
-    refused.Seams().loadCalibrationFactor = [] { return RESULT_FAILED; };
-    EXPECT_EQ(refused.Enable(), ERR_NOT_ENABLED);
-    EXPECT_FALSE(refused.IsEnabled());
+    EXPECT_EQ(record.RowCount(), 19);
+    record.Condition().syncMode = 0;
 }
 
 TEST_F(ControllerFixture, DisableWritesTheDefaultsKeepsTheReservedWordAndCloses) {
     EnableAndList();
     ASSERT_EQ(controller.ConnectInstrument(0), RESULT_OK);
-    InstrumentCondition& c = controller.Condition().condition;
+    InstrumentCondition& c = controller.Condition().Condition();
     c.lens = 3;
     c.exposureRow = 2;
     c.syncFrequency = 50.0;
     c.reserved = 77;
-    controller.Condition().refreshDarkCount = 0;
+    controller.Condition().SetRefreshDarkCount(false);
     const std::size_t mark = Mark();
     EXPECT_EQ(controller.Disable(), RESULT_OK);
     EXPECT_EQ(Since(mark), std::vector<std::string>{"@close"});
@@ -199,9 +204,13 @@ TEST_F(ControllerFixture, ConnectRunsItsSequence) {
         int connectedSerial;
     } cases[] = {
         {"variant 1", {{21000001, fake::InfoText()}}, {}, 0, 1,
-         {"@open 21000001", "gfs", "FIN,0", "FIN,1"}, 21000001},
+         {"@open 21000001", "gfs", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"}, 21000001},
         {"variant 0 skips the function check", {{21000002, fake::InfoText("ZY-1735")}}, {}, 0, 1,
-         {"@open 21000002", "FIN,0", "FIN,1"}, 21000002},
+         {"@open 21000002", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"}, 21000002},
+        {"the row's first command fails", {{21000004, fake::InfoText()}}, {{"FST", "10\r\n"}}, 0, -5010,
+         {"@open 21000004", "gfs", "FIN,0", "FIN,1", "FST,1,0"}, 21000004},
+        {"the accumulation fails", {{21000004, fake::InfoText()}}, {{"SAT", "99\r\n"}}, 0, ERR_DEVICE_SAT,
+         {"@open 21000004", "gfs", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"}, 21000004},
         {"function flag 0", {{21000003, fake::InfoText(), "1.21.0003", "0"}}, {}, 0, -5130,
          {"@open 21000003", "gfs", "SCF,0", "@close"}, 0},
         {"reset fails", {{21000004, fake::InfoText()}}, {{"FIN", "10\r\n"}}, 0, -5010,
@@ -249,24 +258,28 @@ TEST_F(ControllerFixture, ConnectAgainAsksTheInstrumentAndNothingElse) {
     EXPECT_EQ(controller.UpdateInstrumentStatus(), ERR_NO_INSTRUMENT);
 }
 
-TEST_F(ControllerFixture, ConnectStoresANewModelVariantAndHandsOverTheProperty) {
+TEST_F(ControllerFixture, ConnectStoresANewModelVariantAndAppliesTheInstrumentsGains) {
+    fake::GeneratedCalibration calibration;
+    calibration.Add(21000002);
     SetInstruments({{21000002, fake::InfoText("ZY-1735")}});
-    EnableAndList();
-    controller.Condition().modelVariant = 1;
-    int rebuilds = 0, applied = 0;
-    std::int32_t defectMapSerial = 0;
-    controller.Seams().rebuildExposureTable = [&] { return ++rebuilds, RESULT_OK; };
-    controller.Seams().applyExposureRow = [&] { return ++applied, RESULT_OK; };
-    controller.Seams().loadUserDefectMap = [&](const InstrumentProperty* p) {
-        defectMapSerial = p ? p->serialNumber : -1;
-        return ERR_DIAGNOSIS_DEFECTS_LIMIT;
-    };
-    EXPECT_EQ(controller.ConnectInstrument(0), ERR_DIAGNOSIS_DEFECTS_LIMIT);
-    EXPECT_EQ(controller.Condition().modelVariant, 0);
-    EXPECT_EQ(rebuilds, 1);
-    EXPECT_EQ(applied, 1);
-    EXPECT_EQ(defectMapSerial, 21000002);
-    EXPECT_EQ(controller.IsConnectInstrument(), 21000002); // left open for the caller to disconnect
+    controller.Calibration().SetProgramFolder(calibration.ProgramFolder());
+    ASSERT_EQ(controller.Enable(), RESULT_OK);
+    ASSERT_EQ(controller.SetCalibrationFolderPath(calibration.Folder().c_str()), RESULT_OK);
+    ASSERT_EQ(controller.UpdateInstrumentStatus(), RESULT_OK);
+    ConditionRecord& record = controller.Condition();
+    record.SetModelVariant(1);
+    EXPECT_EQ(record.RowCount(), 19);
+    // Measured gains of this instrument, unlike the nominal ones of the constant rows.
+    const std::string gainFile = calibration.InstrumentPrefix(21000002) + "_LS00_GAIN.CAL";
+    std::filesystem::remove(gainFile); // may be a hard link shared with other lenses
+    TestFolder::WriteText(gainFile, "G1,0.98\nG2,0.51\nG4,0.26\n");
+    EXPECT_EQ(controller.ConnectInstrument(0), RESULT_OK);
+    EXPECT_EQ(record.ModelVariant(), 0);
+    EXPECT_EQ(record.RowCount(), 20);
+    EXPECT_EQ(record.Table()[0].gainFactorA, 0.98f);
+    EXPECT_EQ(record.Table()[17].gainFactorB, 0.51f);
+    EXPECT_EQ(record.Table()[19].gainFactorA, 0.26f);
+    EXPECT_EQ(controller.IsConnectInstrument(), 21000002);
 }
 
 TEST_F(ControllerFixture, DisconnectStopsRunningWorkersAndResetsTheirStates) {
@@ -276,7 +289,7 @@ TEST_F(ControllerFixture, DisconnectStopsRunningWorkersAndResetsTheirStates) {
     engines.measurementRunning = true;
     engines.measurementState = 2;
     engines.finderFrameReady = true;
-    controller.Condition().refreshDarkCount = 0;
+    controller.Condition().SetRefreshDarkCount(false);
     std::thread worker([&] { // a measurement that ends when asked to stop
         while (engines.measurementState.load() != 11) std::this_thread::yield();
         engines.measurementRunning = false;
@@ -332,7 +345,7 @@ TEST_F(ControllerFixture, ExportsThatReachTheInstrument) {
 
     InstrumentCondition condition{};
     EXPECT_EQ(controller.GetInstrumentCondition(&condition), RESULT_OK);
-    EXPECT_EQ(std::memcmp(&condition, &controller.Condition().condition, sizeof condition), 0);
+    EXPECT_EQ(std::memcmp(&condition, &controller.Condition().Condition(), sizeof condition), 0);
     EXPECT_EQ(controller.CheckExposure(counters), ERR_INVALID_ARGUMENT); // automatic exposure stored
 }
 
@@ -391,29 +404,32 @@ TEST_F(ControllerFixture, ConsoleRunsOnlyTheLibrarysOwnCommandsBehindTheGates) {
 }
 
 TEST_F(ControllerFixture, ConditionChangeChecksTheLensAndRestartsOnlyAfterSuccess) {
-    controller.Seams().lensStatusCheck = [](std::int64_t, InstrumentProperty& p) {
-        const std::uint8_t status[5] = {0, 1, 2, 0, 0};
-        std::memcpy(p.lensStatus, status, 5);
-        return RESULT_OK;
-    };
-    EnableAndList();
+    // Lens statuses 0, 1 (no data), 0, 2 and 2 (beyond the three-lens table).
+    fake::GeneratedCalibration calibration;
+    zy5kcal::GeneratorOptions options = fake::GeneratedCalibration::Light();
+    options.lensCount = 3;
+    options.lenses = {0, 2};
+    calibration.Add(21000001, options);
+    controller.Calibration().SetProgramFolder(calibration.ProgramFolder());
+    ASSERT_EQ(controller.Enable(), RESULT_OK);
+    ASSERT_EQ(controller.SetCalibrationFolderPath(calibration.Folder().c_str()), RESULT_OK);
+    ASSERT_EQ(controller.UpdateInstrumentStatus(), RESULT_OK);
     ASSERT_EQ(controller.ConnectInstrument(0), RESULT_OK);
     EngineStates& engines = controller.Engines();
-    int applied = 0, defectMaps = 0;
-    controller.Seams().applyCondition = [&](const InstrumentCondition& c) {
-        ++applied;
-        controller.Condition().condition = c;
-        return RESULT_OK;
-    };
-    controller.Seams().loadUserDefectMap = [&](const InstrumentProperty* p) {
-        EXPECT_EQ(p, nullptr);
-        return ++defectMaps, RESULT_OK;
-    };
+    const std::vector<std::string> row11 = {"FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"};
     struct Case {
         std::uint16_t lens;
+        std::int16_t exposureRow;
         int result;
-        int applied, defectMaps;
-    } cases[] = {{1, -1501, 0, 0}, {2, -1620, 0, 0}, {5, -1620, 0, 0}, {3, 1, 1, 1}, {3, 1, 2, 1}};
+        std::vector<std::string> transcript; // a successful change restarts the finder: "GVN" first
+    } cases[] = {
+        {1, 11, -1501, {}},
+        {3, 11, -1620, {}},
+        {5, 11, -1620, {}},
+        {2, 20, -1623, {}},
+        {2, 11, 1, {"FST,1,0", "SSS,0015625", "SAG,0", "SAT,001", "GVN"}},
+        {2, 0, 1, {"FST,1,6", "SSS,0000488", "SAG,0", "SAT,001", "GVN"}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lens);
         engines.finderRunning = true;
@@ -422,16 +438,19 @@ TEST_F(ControllerFixture, ConditionChangeChecksTheLensAndRestartsOnlyAfterSucces
             while (!engines.finderStop.load()) std::this_thread::yield();
             engines.finderRunning = false;
         });
-        InstrumentCondition condition = controller.Condition().condition;
+        InstrumentCondition condition = controller.Condition().Condition();
         condition.lens = c.lens;
+        condition.exposureRow = c.exposureRow;
         const std::size_t mark = Mark();
         EXPECT_EQ(controller.SetInstrumentCondition(&condition), c.result);
         finder.join();
-        EXPECT_EQ(applied, c.applied);
-        EXPECT_EQ(defectMaps, c.defectMaps);
-        // A successful change starts the finder again (its start asks the instrument first).
-        const std::vector<std::string> restart = c.result == RESULT_OK ? std::vector<std::string>{"GVN"}
-                                                                       : std::vector<std::string>{};
-        EXPECT_EQ(Since(mark), restart);
+        EXPECT_EQ(Since(mark), c.transcript);
+        InstrumentCondition stored{};
+        ASSERT_EQ(controller.GetInstrumentCondition(&stored), RESULT_OK);
+        if (c.result == RESULT_OK) {
+            EXPECT_EQ(std::memcmp(&stored, &condition, sizeof stored), 0);
+        } else {
+            EXPECT_NE(stored.lens, c.lens);
+        }
     }
 }

@@ -1,6 +1,9 @@
+#include "GeneratedCalibration.h"
 #include "InstrumentFixture.h"
 #include "instrument_control/InformationText.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 using namespace zy;
@@ -71,7 +74,7 @@ TEST_F(ControllerFixture, EnumerationListsEveryInstrumentAndKeepsGoingPastAnUnda
     EXPECT_EQ(controller.IsConnectInstrument(), 0);
     struct Expected {
         int serial, version, variant, lensStatus;
-    } expected[] = {{21000001, 1210003, 1, 0}, {21000002, 1210003, 1, 2}, {21000003, 2050120, 0, 0}};
+    } expected[] = {{21000001, 1210003, 1, 1}, {21000002, 1210003, 1, 2}, {21000003, 2050120, 0, 1}}; // no data here
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         InstrumentProperty p{};
@@ -125,24 +128,42 @@ TEST_F(ControllerFixture, FailedEnumerationKeepsTheInstrumentsBeforeAndLeavesNot
     EXPECT_EQ(controller.GetInstrumentCount(), 0);
 }
 
-TEST_F(ControllerFixture, LensStatusCheckDecidesTheListAndTheLensCheck) {
-    controller.Seams().lensStatusCheck = [](std::int64_t id, InstrumentProperty& p) {
-        if ((id & 0xFFFFFFFF) == 21000002) return ERR_LENS_TABLE;
-        const std::uint8_t status[5] = {0, 1, 2, 0, 0};
-        std::memcpy(p.lensStatus, status, 5);
-        return RESULT_OK;
-    };
-    SetInstruments({{21000001, fake::InfoText()}, {21000002, fake::InfoText()}});
-    ASSERT_EQ(controller.Enable(), RESULT_OK);
-    EXPECT_EQ(controller.UpdateInstrumentStatus(), ERR_LENS_TABLE);
-    EXPECT_EQ(controller.GetInstrumentCount(), 1);
-    ASSERT_EQ(controller.ConnectInstrument(0), RESULT_OK);
-    const InstrumentList& list = controller.Instruments();
+TEST_F(ControllerFixture, LensStatusFollowsTheGeneratedCalibrationData) {
     struct Case {
-        int lens, result;
-    } cases[] = {{0, 1}, {1, -1501}, {2, -1620}, {3, 1}, {5, -1620}, {-1, -1620}};
+        const char* name;
+        int lensCount; // 0: no lens type table at all
+        std::vector<int> lenses, missing, stale;
+        int result;
+        std::array<std::uint8_t, 5> status;
+    } cases[] = {
+        {"complete", 5, {0, 1, 2, 3, 4}, {}, {}, RESULT_OK, {0, 0, 0, 0, 0}},
+        {"lens 1 missing", 5, {0, 1, 2, 3, 4}, {1}, {}, RESULT_OK, {0, 1, 0, 0, 0}},
+        {"lens 0 out of date", 5, {0, 1, 2, 3, 4}, {}, {0}, RESULT_OK, {1, 0, 0, 0, 0}},
+        {"lens 3 alone serves 2 to 4", 5, {0, 1, 3}, {}, {}, RESULT_OK, {0, 0, 0, 0, 0}},
+        {"none of 2 to 4", 5, {0, 1}, {}, {}, RESULT_OK, {0, 0, 1, 1, 1}},
+        {"three-lens table", 3, {0, 1, 2}, {}, {}, RESULT_OK, {0, 0, 0, 2, 2}},
+        {"no lens type table", 0, {0, 1, 2, 3, 4}, {}, {}, ERR_LENS_TABLE, {2, 2, 2, 2, 2}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lens);
-        EXPECT_EQ(list.CheckLens(c.lens), c.result);
+        SCOPED_TRACE(c.name);
+        fake::GeneratedCalibration calibration;
+        zy5kcal::GeneratorOptions options = fake::GeneratedCalibration::Light();
+        options.lensCount = std::max(c.lensCount, 1);
+        options.lenses = c.lenses;
+        options.missingLenses = c.missing;
+        options.staleLenses = c.stale;
+        calibration.Add(21000001, options);
+        if (c.lensCount == 0) std::filesystem::remove(calibration.ProgramFolder() + "/LenzType_Table.ini");
+        controller.Disable();
+        controller.Calibration().SetProgramFolder(calibration.ProgramFolder());
+        ASSERT_EQ(controller.Enable(), RESULT_OK);
+        ASSERT_EQ(controller.SetCalibrationFolderPath(calibration.Folder().c_str()), RESULT_OK);
+        EXPECT_EQ(controller.UpdateInstrumentStatus(), c.result);
+        EXPECT_EQ(controller.GetInstrumentCount(), c.result == RESULT_OK ? 1 : 0);
+        InstrumentProperty p{};
+        ASSERT_EQ(controller.GetInstrumentProperty(0, &p), RESULT_OK);
+        EXPECT_EQ((std::array<std::uint8_t, 5>{p.lensStatus[0], p.lensStatus[1], p.lensStatus[2], p.lensStatus[3],
+                                               p.lensStatus[4]}),
+                  c.status);
     }
 }

@@ -1,31 +1,16 @@
-#include "extlibs/zy5kusba/Zy5kSim.h"
-#include "instrument_control/Zy2DControlExports.h"
+#include "SimulatedCalibration.h"
 #include "shared/ImageGeometry.h"
-#include "shared/ResultCodes.h"
 
-#include <gtest/gtest.h>
-
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace zy;
+using fake::Transcript;
 
 namespace {
-
-std::vector<std::string> Transcript() {
-    std::string text(1 << 16, '\0');
-    const int length = zy5ksim_get_transcript(text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(length));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 const char* kThreeInstruments = R"(
 [device]
@@ -40,14 +25,39 @@ serial = 21000003
 date0 = 1999/04/16 10:30
 )";
 
-class ExportsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Zy2D_Disable();
-        zy5ksim_reset();
-    }
-    void TearDown() override { Zy2D_Disable(); }
+using ExportsTest = fake::SimulatedExports;
+
+// The 56 bytes of a property as the caller reads them.
+struct Date {
+    int year, month, day, hour, minute;
 };
+std::vector<std::uint8_t> PropertyBytes(std::int32_t serial, std::int32_t version, std::array<std::uint8_t, 5> status,
+                                        std::int32_t variant, const std::array<Date, 6>& dates) {
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](std::int64_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(serial, 4);
+    put(version, 4);
+    for (std::uint8_t s : status) put(s, 1);
+    put(0, 3);
+    put(variant, 4);
+    for (const Date& d : dates) {
+        put(d.year, 2);
+        put(d.month, 1);
+        put(d.day, 1);
+        put(d.hour, 1);
+        put(d.minute, 1);
+    }
+    return bytes;
+}
+
+const std::vector<std::string> kRow11 = {"FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 } // namespace
 
@@ -122,19 +132,22 @@ TEST_F(ExportsTest, BeforeEnableOnlyTheUngatedExportsAnswer) {
 }
 
 TEST_F(ExportsTest, EnumerationFindsEachSimulatedInstrument) {
-    struct Expected {
-        int serial, version, variant, lensStatus, year;
-    };
+    const Date lens{2019, 1, 1, 0, 0};
+    const std::vector<std::uint8_t> first =
+        PropertyBytes(21000001, 1210003, {0, 0, 0, 0, 0}, 1, {{{2019, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
+    const std::vector<std::uint8_t> second =
+        PropertyBytes(21000002, 2050120, {0, 0, 0, 0, 0}, 0, {{{2020, 1, 2, 3, 4}, lens, lens, lens, lens, lens}});
+    const std::vector<std::uint8_t> undated =
+        PropertyBytes(21000003, 1210003, {2, 2, 2, 2, 2}, 1, {{{1999, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
     struct Case {
         const char* name;
         const char* scenario; // nullptr: the built-in default
         int result;
-        std::vector<Expected> instruments;
+        std::vector<std::vector<std::uint8_t>> instruments;
     } cases[] = {
         {"none", "time_scale = 0\n", RESULT_OK, {}},
-        {"default", nullptr, RESULT_OK, {{21000001, 1210003, 1, 0, 2019}}},
-        {"three, the last undated", kThreeInstruments, ERR_NO_CALIBRATION_DATA,
-         {{21000001, 1210003, 1, 0, 2019}, {21000002, 2050120, 0, 0, 2020}, {21000003, 1210003, 1, 2, 1999}}},
+        {"default", nullptr, RESULT_OK, {first}},
+        {"three, the last undated", kThreeInstruments, ERR_NO_CALIBRATION_DATA, {first, second, undated}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,15 +160,12 @@ TEST_F(ExportsTest, EnumerationFindsEachSimulatedInstrument) {
         ASSERT_EQ(Zy2D_GetInstrumentCount(), static_cast<int>(c.instruments.size()));
         for (std::size_t i = 0; i < c.instruments.size(); ++i) {
             SCOPED_TRACE(i);
-            const Expected& e = c.instruments[i];
-            InstrumentProperty p{};
+            InstrumentProperty p;
+            std::memset(&p, 0xA5, sizeof p);
             ASSERT_EQ(Zy2D_GetInstrumentProperty(static_cast<unsigned>(i), &p), RESULT_OK);
-            EXPECT_EQ(p.serialNumber, e.serial);
-            EXPECT_EQ(p.firmwareVersion, e.version);
-            EXPECT_EQ(p.modelVariant, e.variant);
-            EXPECT_EQ(p.lensStatus[0], e.lensStatus);
-            EXPECT_EQ(p.lensStatus[4], e.lensStatus);
-            EXPECT_EQ(p.dates[0].year, e.year);
+            std::vector<std::uint8_t> bytes(sizeof p);
+            std::memcpy(bytes.data(), &p, sizeof p);
+            EXPECT_EQ(bytes, c.instruments[i]);
         }
         InstrumentProperty p{};
         EXPECT_EQ(Zy2D_GetInstrumentProperty(static_cast<unsigned>(c.instruments.size()), &p), ERR_INSTRUMENT_INDEX);
@@ -171,7 +181,7 @@ TEST_F(ExportsTest, ConnectSendsItsSequenceAndDisconnectCloses) {
     EXPECT_EQ(Zy2D_ConnectInstrument(2), ERR_NO_CALIBRATION_DATA); // its date is not valid
     zy5ksim_clear_transcript();
     EXPECT_EQ(Zy2D_ConnectInstrument(0), RESULT_OK);
-    EXPECT_EQ(Transcript(), (std::vector<std::string>{"@GetUSBHandle 21000001", "gfs", "FIN,0", "FIN,1"}));
+    EXPECT_EQ(Transcript(), Join({"@GetUSBHandle 21000001", "gfs", "FIN,0", "FIN,1"}, kRow11));
     EXPECT_EQ(Zy2D_IsConnectInstrument(), 21000001);
     EXPECT_EQ(Zy2D_CheckControlCondition(7, 1), RESULT_OK);
     int counters[2] = {};
@@ -185,10 +195,12 @@ TEST_F(ExportsTest, ConnectSendsItsSequenceAndDisconnectCloses) {
 
     zy5ksim_clear_transcript();
     EXPECT_EQ(Zy2D_ConnectInstrument(1), RESULT_OK); // model variant 0: no function check
-    EXPECT_EQ(Transcript(), (std::vector<std::string>{"@GetUSBHandle 21000002", "FIN,0", "FIN,1"}));
+    EXPECT_EQ(Transcript(), Join({"@GetUSBHandle 21000002", "FIN,0", "FIN,1"}, kRow11));
 }
 
+// A failure after the instrument was opened leaves it open and current: the caller disconnects.
 TEST_F(ExportsTest, AFailingCommandOfTheConnectionGivesItsCode) {
+    const std::vector<std::string> reset = {"@GetUSBHandle 21000001", "gfs", "FIN,0", "FIN,1"};
     struct Case {
         const char* fault;
         int result;
@@ -202,6 +214,11 @@ TEST_F(ExportsTest, AFailingCommandOfTheConnectionGivesItsCode) {
          {"@GetUSBHandle 21000001", "gfs", "SCF,0", "@CloseUSBHandle"}, 0},
         {"match=gfs action=nocr", ERR_DEVICE_COMM, {"@GetUSBHandle 21000001", "gfs"}, 21000001},
         {"match=@GetUSBHandle action=handle0", ERR_NO_INSTRUMENT, {"@GetUSBHandle 21000001"}, 0},
+        {"match=FST,1 action=status:10", ERR_DEVICE_FST, Join(reset, {"FST,1,0"}), 21000001},
+        {"match=SSS action=status:10", ERR_DEVICE_SSS, Join(reset, {"FST,1,0", "SSS,0015625"}), 21000001},
+        {"match=SAG action=transport:-300", ERR_DEVICE_CODE_300, Join(reset, {"FST,1,0", "SSS,0015625", "SAG,0"}),
+         21000001},
+        {"match=SAT action=status:10", ERR_DEVICE_SAT, Join(reset, kRow11), 21000001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
