@@ -1,0 +1,52 @@
+#pragma once
+
+#include "instrument_control/calibration/PlaneBlock.h"
+#include "shared/InstrumentCondition.h"
+
+#include <cstdint>
+
+namespace zy {
+
+class CalibrationDataManager;
+
+// The correction of one exposure from five raw frames to XYZ on the result grid, over the
+// calibration tables and work buffers of the manager: ConvertRawFrames, FillDefectPixels,
+// ApplyLinearity, FinishXyzPlanes, and the store and combination of a multi-exposure measurement.
+// Pixel loops run in bands of rows on `threads` threads; the result is the same for any count.
+class XyzCorrection {
+public:
+    static constexpr int kFrameValues = 1002 * 1000; // 1000 image rows and two smear rows
+    static constexpr int kFrames = 5;
+
+    explicit XyzCorrection(CalibrationDataManager& manager, int threads = 1);
+
+    void SetThreads(int threads) { m_threads = threads < 1 ? 1 : threads; }
+    int Threads() const { return m_threads; }
+
+    // frames: five raw frames one after another (0 Y bright, 1 Y dark, 2 X bright, 3 Z bright,
+    // 4 dark of X and Z). 1, or ERR_CALIBRATION_MAP when the smear fit is singular.
+    int ConvertRawFrames(const std::int32_t* frames, PlaneBlock& block, const InstrumentCondition& condition);
+    // 1, or ERR_CALIBRATION_FILE without the defect map (planes unchanged).
+    int FillDefectPixels(PlaneBlock& block, int lens);
+    // 1, or ERR_CALIBRATION_FILE without the flat field (planes unchanged).
+    int ApplyLinearity(PlaneBlock& block, int lens, int accumulation);
+
+    int FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
+    int ResamplePlanes(PlaneBlock& block);
+    void FillUserDefectPixels(PlaneBlock& block);
+    void StoreExposureFlags(int slot);
+    void StoreExposurePlanes(int slot, const PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
+    void CombineExposures(PlaneBlock& block, int count);
+
+private:
+    // Resampled planes into the manager's work result; flags into its flag planes.
+    void ResampleIntoWork(const PlaneBlock& block);
+    // The user defect repair from source into target (which may be the same block).
+    void FillUserDefects(const PlaneBlock& source, PlaneBlock& target);
+    bool UserDefectMapsSet() const;
+
+    CalibrationDataManager& m_manager;
+    int m_threads;
+};
+
+} // namespace zy

@@ -1,0 +1,166 @@
+#include "instrument_control/correction/RawConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using zy::RawConversion;
+
+namespace {
+
+constexpr int kSide = 1000;
+
+struct ConvertCase {
+    const char* name;
+    int accumulation;
+    std::int32_t bright, dark;
+    float smear;
+    float value;
+    std::uint8_t flag;
+};
+
+} // namespace
+
+TEST(ConvertRows, ThresholdsAndFlags) {
+    const ConvertCase cases[] = {
+        {"in range", 1, 5200, 200, 0.0f, 5000.0f, 0},
+        {"smear subtracted after the dark", 1, 5200, 200, 100.5f, 4899.5f, 0},
+        {"bright below dark: 0, under", 1, 100, 200, 0.0f, 0.0f, 2},
+        {"smear pushes below 0: 0, under", 1, 300, 200, 100.5f, 0.0f, 2},
+        {"exactly 8000: over", 1, 8200, 200, 0.0f, 8000.0f, 4},
+        {"7999.5: in range", 1, 8200, 200, 0.5f, 7999.5f, 0},
+        {"saturated with a small difference: over, value kept", 1, 16383, 12000, 0.0f, 4383.0f, 4},
+        {"saturated bright and dark: over before under", 1, 16383, 16383, 1.0f, -1.0f, 4},
+        {"accumulation scales both limits", 4, 4 * 8000 + 199, 200, 0.0f, 31999.0f, 0},
+        {"accumulation 4, 4 x 16383 is saturation", 4, 4 * 16383, 40000, 0.0f, 25532.0f, 4},
+        {"one read of 16383 in an accumulation of 4 is not saturation", 4, 16383, 16000, 0.0f, 383.0f, 0},
+    };
+    for (const ConvertCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int32_t> bright(kSide, c.bright), dark(kSide, c.dark);
+        std::vector<float> smear(kSide, c.smear), plane(kSide, -9.0f);
+        std::vector<std::uint8_t> flags(kSide, 9);
+        RawConversion::ConvertRows(bright.data(), dark.data(), smear.data(), c.accumulation, plane.data(),
+                                   flags.data(), 0, 1);
+        EXPECT_EQ(c.value, plane[500]);
+        EXPECT_EQ(c.flag, flags[500]);
+    }
+}
+
+TEST(ConvertRows, WithoutSmearTheSmearRowsAreNotRead) {
+    std::vector<std::int32_t> bright(1002 * kSide, 700), dark(1002 * kSide, 200);
+    for (int c = 0; c < kSide; ++c)
+        bright[std::size_t(1000) * kSide + c] = 5000; // smear rows that a mode-0 conversion ignores
+    std::vector<float> plane(kSide * kSide);
+    std::vector<std::uint8_t> flags(kSide * kSide);
+    RawConversion::ConvertRows(bright.data(), dark.data(), nullptr, 1, plane.data(), flags.data(), 0, kSide);
+    EXPECT_EQ(500.0f, plane[0]);
+    EXPECT_EQ(500.0f, plane[kSide * kSide - 1]);
+}
+
+namespace {
+
+// A 3 x 3 neighbourhood around raw pixel (500, 500); the defect is in the centre.
+struct DefectCase {
+    const char* name;
+    float values[9];
+    std::uint8_t flags[9];
+    bool defective[9];
+    float value;
+    std::uint8_t flag;
+};
+
+} // namespace
+
+TEST(FillDefectPixel, Cases) {
+    constexpr float e = RawConversion::kEdgeWeight, d = RawConversion::kDiagonalWeight;
+    const DefectCase cases[] = {
+        {"all good: weighted mean",
+         {1, 2, 3, 4, 0, 6, 7, 8, 9},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 1, 0, 0, 0, 0},
+         ((((((((2 * e) + 8 * e) + 4 * e) + 6 * e) + 1 * d) + 3 * d) + 7 * d) + 9 * d) / (e + e + e + e + d + d + d + d),
+         0},
+        {"all under and 0: 0, under",
+         {0, 0, 0, 0, 7, 0, 0, 0, 0},
+         {2, 2, 2, 2, 0, 2, 2, 2, 2},
+         {0, 0, 0, 0, 1, 0, 0, 0, 0},
+         0.0f,
+         2},
+        {"one good, three over, the rest defective: the good one, in range",
+         {50, 10, 99, 99, 0, 99, 9, 99, 9},
+         {4, 0, 4, 4, 0, 4, 0, 4, 0},
+         {1, 0, 1, 0, 1, 0, 1, 0, 1},
+         10.0f,
+         0},
+        {"all over: their weighted mean, over",
+         {10, 10, 10, 10, 0, 30, 10, 10, 10},
+         {4, 4, 4, 4, 0, 4, 4, 4, 4},
+         {0, 1, 0, 1, 1, 1, 0, 1, 0},
+         ((10 * d + 10 * d) + 10 * d + 10 * d) / (d + d + d + d),
+         4},
+        {"under neighbours with values: their mean, their flag",
+         {0, 3, 0, 3, 0, 3, 0, 3, 0},
+         {1, 2, 1, 2, 0, 2, 1, 2, 1},
+         {0, 0, 0, 0, 1, 0, 0, 0, 0},
+         3.0f * (4 * e) / (4 * e + 4 * d),
+         3},
+        {"every neighbour defective: 0, under",
+         {5, 5, 5, 5, 5, 5, 5, 5, 5},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1},
+         0.0f,
+         2},
+    };
+    for (const DefectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> plane(kSide * kSide, 0.0f);
+        std::vector<std::uint8_t> flags(kSide * kSide, 0);
+        std::vector<std::int32_t> map(kSide * kSide, 0);
+        for (int k = 0; k < 9; ++k) {
+            const std::size_t i = std::size_t(499 + k / 3) * kSide + (499 + k % 3);
+            plane[i] = c.values[k];
+            flags[i] = c.flags[k];
+            map[i] = c.defective[k];
+        }
+        RawConversion::FillDefectPixel(map.data(), plane.data(), flags.data(), 500, 500);
+        EXPECT_FLOAT_EQ(c.value, plane[500 * kSide + 500]);
+        EXPECT_EQ(c.flag, flags[500 * kSide + 500]);
+    }
+}
+
+TEST(FillDefectPixel, CornerUsesOnlyNeighboursInsideTheGrid) {
+    std::vector<float> plane(kSide * kSide, 8.0f);
+    std::vector<std::uint8_t> flags(kSide * kSide, 0);
+    std::vector<std::int32_t> map(kSide * kSide, 0);
+    map[0] = 1;
+    plane[0] = 1000.0f;
+    RawConversion::FillDefectPixel(map.data(), plane.data(), flags.data(), 0, 0);
+    EXPECT_FLOAT_EQ(8.0f, plane[0]);
+    EXPECT_EQ(0, flags[0]);
+}
+
+TEST(LinearizeRows, InterpolatesTheTableAndAppliesTheFlatField) {
+    std::vector<float> table(16384);
+    for (int k = 0; k < 16384; ++k)
+        table[k] = 3.0f * k + (k % 2); // not linear between neighbours
+    struct Case {
+        const char* name;
+        int accumulation;
+        float value;
+        float expected;
+    } cases[] = {
+        {"integer u reads one entry", 1, 100.0f, table[100] * 0.5f},
+        {"u = 100.25 interpolates", 1, 100.25f, (table[100] + 0.25f * (table[101] - table[100])) * 0.5f},
+        {"divided by the accumulation first", 4, 401.0f, (table[100] + 0.25f * (table[101] - table[100])) * 0.5f},
+        {"u at 16383 and beyond clamps", 1, 20000.0f, table[16383] * 0.5f},
+        {"negative values stay", 1, -3.0f, -3.0f},
+    };
+    std::vector<float> flat(kSide, 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> plane(kSide, c.value);
+        RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), c.accumulation, kSide, 0, 1);
+        EXPECT_EQ(c.expected, plane[7]);
+    }
+}

@@ -1,0 +1,192 @@
+#include "instrument_control/correction/ResultPlanes.h"
+
+#include "shared/PixelSentinels.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using zy::ResultPlanes;
+
+namespace {
+
+constexpr int kRaw = 1000;
+constexpr int kResult = 980;
+
+// Resamples result pixel 0 from one raw plane at position (x, y).
+struct Resampled {
+    float value;
+    std::uint8_t flag;
+};
+Resampled ResampleAt(float x, float y, const std::vector<float>& raw, const std::vector<std::uint8_t>& flags) {
+    std::vector<float> columns(kResult * kResult, 0.0f), rows(kResult * kResult, 0.0f);
+    columns[0] = x;
+    rows[0] = y;
+    std::vector<float> result(kResult * kResult, -1.0f);
+    std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
+    ResultPlanes::ResampleRows(raw.data(), flags.data(), columns.data(), rows.data(), result.data(),
+                               resultFlags.data(), 0, 1);
+    return {result[0], resultFlags[0]};
+}
+
+} // namespace
+
+TEST(ResampleRows, BilinearCases) {
+    std::vector<float> raw(kRaw * kRaw);
+    for (int r = 0; r < kRaw; ++r)
+        for (int c = 0; c < kRaw; ++c)
+            raw[r * kRaw + c] = float(r * 1000 + c);
+    struct Case {
+        const char* name;
+        float x, y;
+        std::vector<std::pair<int, std::uint8_t>> flags; // raw index, flag
+        float value;
+        std::uint8_t flag;
+    } cases[] = {
+        {"integer position copies the pixel", 10.0f, 10.0f, {}, 10010.0f, 0},
+        {"a flagged pixel at an integer position gives 0", 10.0f, 10.0f, {{10 * kRaw + 10, 2}}, 0.0f, 2},
+        {"half a column averages two columns", 10.5f, 10.0f, {}, 10010.5f, 0},
+        {"half a row averages two rows", 10.0f, 10.5f, {}, 10510.0f, 0},
+        {"column 999.5 uses column 999 only", 999.5f, 20.0f, {}, 20999.0f, 0},
+        {"row and column 999: A only", 999.0f, 999.0f, {}, 999999.0f, 0},
+        {"the first flagged neighbour loses its weight; the next flagged one keeps it",
+         10.5f, 10.0f, {{10 * kRaw + 10, 4}, {10 * kRaw + 11, 4}}, 10011.0f, 4},
+        {"a zero-weight neighbour still gives its flag", 10.0f, 10.0f, {{11 * kRaw + 11, 4}}, 10010.0f, 4},
+        {"flags are ORed", 10.5f, 10.5f, {{10 * kRaw + 11, 2}, {11 * kRaw + 10, 4}}, (10010.0f * 0.25f + 11010.0f * 0.25f + 11011.0f * 0.25f) / 0.75f, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> flags(kRaw * kRaw, 0);
+        for (auto [i, f] : c.flags)
+            flags[i] = f;
+        const Resampled out = ResampleAt(c.x, c.y, raw, flags);
+        EXPECT_FLOAT_EQ(c.value, out.value);
+        EXPECT_EQ(c.flag, out.flag);
+    }
+}
+
+TEST(ResampleRows, NegativeResultsBecomeZero) {
+    std::vector<float> raw(kRaw * kRaw, -5.0f);
+    std::vector<std::uint8_t> flags(kRaw * kRaw, 0);
+    EXPECT_EQ(0.0f, ResampleAt(3.25f, 4.75f, raw, flags).value);
+}
+
+TEST(SentinelOf, Table) {
+    struct Case {
+        std::uint8_t fx, fy, fz;
+        bool marked;
+        float sentinel;
+    } cases[] = {
+        {0, 0, 0, false, 0.0f},
+        {2, 2, 0, false, 0.0f},
+        {2, 2, 2, true, zy::UnderRangeValue},
+        {1, 1, 1, true, zy::UnderRangeValue},
+        {1, 2, 3, false, 0.0f},
+        {0, 4, 0, true, zy::OverRangeValue},
+        {2, 2, 4, true, zy::OverRangeValue},
+        {6, 6, 6, true, zy::UnderRangeValue}, // under is tested first
+        {5, 1, 1, true, zy::UnderRangeValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.fx) << "," << int(c.fy) << "," << int(c.fz));
+        float sentinel = 0.0f;
+        EXPECT_EQ(c.marked, ResultPlanes::SentinelOf(c.fx, c.fy, c.fz, sentinel));
+        EXPECT_EQ(c.sentinel, sentinel);
+    }
+}
+
+TEST(ColourRows, ClampsInputsAndOutputsAndMarksSentinels) {
+    const int n = kResult * kResult;
+    std::vector<float> x(n, 2.0f), y(n, 3.0f), z(n, -4.0f), matrices(9 * std::size_t(n));
+    const float m[9] = {1.0f, 0.5f, 7.0f, -1.0f, 0.25f, 0.0f, 0.0f, 0.0f, 2.0f};
+    for (int p = 0; p < n; ++p)
+        std::copy(m, m + 9, matrices.begin() + 9 * std::size_t(p));
+    std::vector<std::uint8_t> fx(n, 0), fy(n, 0), fz(n, 0);
+    fy[1] = 4;
+    fx[2] = fy[2] = fz[2] = 2;
+    const float* in[3] = {x.data(), y.data(), z.data()};
+    float* const out[3] = {x.data(), y.data(), z.data()};
+    const std::uint8_t* const flags[3] = {fx.data(), fy.data(), fz.data()};
+    ResultPlanes::ColourRows(in, matrices.data(), flags, out, 0, 1);
+    EXPECT_EQ(2.0f + 1.5f, x[0]); // Z input clamped to 0
+    EXPECT_EQ(0.0f, y[0]);        // -2 + 0.75 clamped
+    EXPECT_EQ(0.0f, z[0]);
+    EXPECT_EQ(zy::OverRangeValue, x[1]);
+    EXPECT_EQ(zy::OverRangeValue, z[1]);
+    EXPECT_EQ(zy::UnderRangeValue, y[2]);
+    EXPECT_EQ(2.0f, x[kResult]); // outside the band: untouched
+}
+
+TEST(FillUserDefectRows, Cases) {
+    struct Case {
+        const char* name;
+        std::vector<int> defects;   // result indices marked in the user map
+        std::vector<std::pair<int, std::uint8_t>> flags;
+        int pixel;
+        float value;
+        std::uint8_t flag;
+    } cases[] = {
+        {"3 x 3 mean of the good pixels", {500 * kResult + 500}, {}, 500 * kResult + 500, 500 * 10.0f + 500, 0},
+        {"corner: the pixels inside the grid", {0}, {}, 0, (1.0f + 10.0f + 11.0f) / 3.0f, 0},
+        {"all good neighbours over: over", {981}, {{0, 4}, {1, 4}, {2, 4}, {980, 4}, {982, 4}, {1960, 4}, {1961, 4}, {1962, 4}},
+         981, (0 + 1 + 2 + 980 + 982 + 1960 + 1961 + 1962) / 8.0f, 4},
+        {"all flagged 1: 1", {981}, {{0, 1}, {1, 1}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}, {1962, 1}},
+         981, 981.0f, 1},
+        {"a mix of 1 and 4: 4", {981}, {{0, 1}, {1, 4}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}, {1962, 1}},
+         981, 981.0f, 4},
+        {"one good neighbour of flag 0 keeps 0", {981}, {{0, 1}, {1, 4}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}},
+         981, 981.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> source(kResult * kResult);
+        for (int i = 0; i < kResult * kResult; ++i)
+            source[i] = float((i / kResult) * 10 + i % kResult);
+        if (c.pixel == 981) // flat index values around (1, 1)
+            for (int i : {0, 1, 2, 980, 981, 982, 1960, 1961, 1962})
+                source[i] = float(i);
+        std::vector<std::uint8_t> map(kResult * kResult, 0), flags(kResult * kResult, 0);
+        for (int i : c.defects)
+            map[i] = 1;
+        for (auto [i, f] : c.flags)
+            flags[i] = f;
+        std::vector<float> result = source;
+        std::vector<std::uint8_t> resultFlags = flags;
+        ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(), resultFlags.data(), 0,
+                                         kResult);
+        EXPECT_FLOAT_EQ(c.value, result[c.pixel]);
+        EXPECT_EQ(c.flag, resultFlags[c.pixel]);
+    }
+}
+
+TEST(FillUserDefectRows, FallsBackTo5x5ThenToOverRange) {
+    std::vector<float> source(kResult * kResult, 6.0f);
+    std::vector<std::uint8_t> map(kResult * kResult, 0), flags(kResult * kResult, 0);
+    for (int r = 99; r <= 101; ++r)
+        for (int c = 99; c <= 101; ++c)
+            map[r * kResult + c] = 1;
+    source[98 * kResult + 98] = 30.0f; // part of the 5 x 5 ring around (100, 100)
+    std::vector<float> result = source;
+    std::vector<std::uint8_t> resultFlags = flags;
+    ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(), resultFlags.data(), 0,
+                                     kResult);
+    EXPECT_FLOAT_EQ((15 * 6.0f + 30.0f) / 16.0f, result[100 * kResult + 100]);
+    EXPECT_EQ(0, resultFlags[100 * kResult + 100]);
+
+    for (int r = 0; r <= 4; ++r)
+        for (int c = 0; c <= 4; ++c)
+            map[r * kResult + c] = 1;
+    result = source;
+    ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(), resultFlags.data(), 0,
+                                     kResult);
+    EXPECT_EQ(0.0f, result[2 * kResult + 2]);
+    EXPECT_EQ(4, resultFlags[2 * kResult + 2]);
+}
+
+TEST(Usable, StoredExposureRules) {
+    EXPECT_TRUE(ResultPlanes::Usable(0, 0, 0));
+    EXPECT_TRUE(ResultPlanes::Usable(2, 2, 0));
+    EXPECT_FALSE(ResultPlanes::Usable(2, 2, 2));
+    EXPECT_FALSE(ResultPlanes::Usable(1, 1, 1));
+    EXPECT_FALSE(ResultPlanes::Usable(0, 0, 4));
+}
