@@ -116,6 +116,10 @@ bool applyDeviceKey(DeviceConfig& device, const std::string& key, const std::str
             problem = "brightness must be a finite number from 0";
             return false;
         }
+    } else if (key == "hot_pixels") {
+        if (!HotPixels::parseBlocks(value, device.hotPixels, problem)) return false;
+    } else if (key == "hot_pixel_grid") {
+        if (!HotPixels::parseGrid(value, device.hotPixels, problem)) return false;
     } else {
         problem = "unknown key '" + key + "' in [device]";
         return false;

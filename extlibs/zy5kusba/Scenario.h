@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extlibs/zy5kusba/FaultRule.h"
+#include "extlibs/zy5kusba/HotPixels.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,7 @@ struct DeviceConfig {
     int maintenanceCounter[2] = {1200, 350}; // "gdt" answer per unit
     int functionFlag = 1;                    // "gfs" answer
     double brightness = 500.0;               // Y of the uniform grey scene
+    std::vector<HotPixelBlock> hotPixels;    // extra dark current (hot_pixels, hot_pixel_grid)
 
     // The "gci" text: 32 characters of model name, entry 0 at 32, two blanks, entries 1..5 at 50..129.
     std::string informationText() const;

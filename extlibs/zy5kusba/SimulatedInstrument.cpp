@@ -83,9 +83,11 @@ std::string SimulatedInstrument::startCapture(FrameKind kind, Clock::time_point 
         durationS = settings_.accumulation * (exposureS + 0.030) + 0.3;
         pendingRaw_.resize(static_cast<size_t>(SensorModel::kRawRows) * SensorModel::kColumns);
         sensor_.captureRaw(settings_, pendingRaw_.data(), rng);
+        HotPixels::applyRaw(config_.hotPixels, settings_, pendingRaw_.data());
     } else {
         pendingVideo_.resize(static_cast<size_t>(SensorModel::kVideoSize) * SensorModel::kVideoSize);
         sensor_.captureVideo(settings_, pendingVideo_.data(), rng);
+        HotPixels::applyVideo(config_.hotPixels, settings_, pendingVideo_.data());
     }
     running_ = true;
     pendingKind_ = kind;
