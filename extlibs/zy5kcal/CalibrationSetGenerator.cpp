@@ -122,12 +122,6 @@ private:
 
 } // namespace
 
-double NonTrivialModel::Vignetting(int row, int column) {
-    const double half = (kRawSide - 1) / 2.0;
-    const double dr = row - half, dc = column - half;
-    return 1.0 - kVignetting * (dr * dr + dc * dc) / (2.0 * half * half);
-}
-
 CalibrationSetGenerator::CalibrationSetGenerator(GeneratorOptions options) : m_options(std::move(options)) {
     if (m_options.countsPerUnit <= 0.0)
         m_options.countsPerUnit = zy5k::SensorModel::Parameters{}.countsPerUnit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extlibs/zy5kusba/SensorModel.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -25,15 +27,15 @@ struct GeneratorOptions {
     bool force = false;                // regenerate even when the stamp says the set is there
 };
 
-// Parameters of the non-trivial mode: the forward model that the set undoes (README.md).
+// Parameters of the non-trivial mode: the forward model of the simulator's optics that the set
+// undoes (README.md).
 struct NonTrivialModel {
-    static constexpr double kVignetting = 0.2;        // relative loss at the sensor corners
-    static constexpr double kShiftX[2] = {2.0, 1.0};  // X channel: columns, rows on the sensor
-    static constexpr double kShiftZ[2] = {-1.0, 2.0}; // Z channel
-    // Measured (X, Y, Z) = C * true (X, Y, Z).
-    static constexpr double kCrosstalk[3][3] = {{0.95, 0.04, 0.01}, {0.03, 0.94, 0.03}, {0.01, 0.05, 0.94}};
-    // Relative sensitivity of raw pixel (row, column).
-    static double Vignetting(int row, int column);
+    using Optics = zy5k::NonTrivialOptics;
+    static constexpr double kVignetting = Optics::kVignetting;
+    static constexpr double kShiftX[2] = {Optics::kShiftX[0], Optics::kShiftX[1]}; // columns, rows
+    static constexpr double kShiftZ[2] = {Optics::kShiftZ[0], Optics::kShiftZ[1]};
+    static constexpr const double (&kCrosstalk)[3][3] = Optics::kCrosstalk;
+    static double Vignetting(int row, int column) { return Optics::Vignetting(row, column); }
 };
 
 class CalibrationSetGenerator {

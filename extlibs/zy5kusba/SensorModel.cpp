@@ -27,6 +27,12 @@ int clampIndex(int value, int count) {
 
 } // namespace
 
+double NonTrivialOptics::Vignetting(int row, int column) {
+    const double half = (SensorModel::kRows - 1) / 2.0;
+    const double dr = row - half, dc = column - half;
+    return 1.0 - kVignetting * (dr * dr + dc * dc) / (2.0 * half * half);
+}
+
 SensorModel::SensorModel() = default;
 
 void SensorModel::setUniformScene(float x, float y, float z) {
@@ -97,8 +103,51 @@ const float* SensorModel::planeFor(int filter) const {
     return plane < 0 || planes_[plane].empty() ? nullptr : planes_[plane].data();
 }
 
+double SensorModel::signalOf(int filter, int row, int column) const {
+    const int channel = planeOfFilter(filter);
+    if (channel < 0) return 0.0;
+    if (optics_ == Optics::Identity) return sceneValue(filter, row, column);
+    // The scene point this channel sees here, then the mixture of its three values.
+    const int* shift = channel == 0 ? NonTrivialOptics::kShiftX : channel == 2 ? NonTrivialOptics::kShiftZ : nullptr;
+    const int r = shift ? row - shift[1] : row, c = shift ? column - shift[0] : column;
+    static constexpr int kFilterOfPlane[3] = {1, 0, 2};
+    double mixed = 0.0;
+    for (int j = 0; j < 3; ++j)
+        mixed += NonTrivialOptics::kCrosstalk[channel][j] * sceneValue(kFilterOfPlane[j], r, c);
+    return mixed * NonTrivialOptics::Vignetting(row, column);
+}
+
 double SensorModel::expectedRead(const CaptureSettings& settings, int row, int column) const {
-    return readOf(sceneValue(settings.filter, row, column), factorsOf(settings));
+    return readOf(signalOf(settings.filter, row, column), factorsOf(settings));
+}
+
+double SensorModel::smearOf(const CaptureSettings& settings, int column) const {
+    if (parameters_.smearUs <= 0.0 || planeOfFilter(settings.filter) < 0) return 0.0;
+    double sum = 0.0;
+    for (int r = 0; r < kRows; ++r)
+        sum += signalOf(settings.filter, r, column);
+    const Factors f = factorsOf(settings);
+    return parameters_.countsPerUnit * (sum / kRows) * (parameters_.smearUs / kReferenceExposureUs) * f.transmission *
+           f.gain;
+}
+
+void SensorModel::signalPlane(const CaptureSettings& settings, std::vector<double>& signal,
+                              std::vector<double>& smear) const {
+    signal.assign(static_cast<size_t>(kRows) * kColumns, 0.0);
+    smear.assign(kColumns, 0.0);
+    if (planeOfFilter(settings.filter) < 0) return;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            signal[static_cast<size_t>(r) * kColumns + c] = signalOf(settings.filter, r, c);
+    if (parameters_.smearUs <= 0.0) return;
+    const Factors f = factorsOf(settings);
+    const double perUnit =
+        parameters_.countsPerUnit * (parameters_.smearUs / kReferenceExposureUs) * f.transmission * f.gain;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            smear[c] += signal[static_cast<size_t>(r) * kColumns + c];
+    for (double& s : smear)
+        s = perUnit * (s / kRows);
 }
 
 int SensorModel::clipRead(double value) {
@@ -129,6 +178,19 @@ void SensorModel::captureRaw(const CaptureSettings& settings, std::int32_t* dest
                              std::mt19937_64* rng) const {
     const int reads = std::clamp(settings.accumulation, 1, 256);
     const Factors factors = factorsOf(settings);
+    if (!plainCapture()) {
+        std::vector<double> signal, smear;
+        signalPlane(settings, signal, smear);
+        for (int r = 0; r < kRawRows; ++r) {
+            std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
+            for (int c = 0; c < kColumns; ++c) {
+                const double light = r < kRows ? readOf(signal[static_cast<size_t>(r) * kColumns + c], factors)
+                                               : factors.dark;
+                out[c] = static_cast<std::int32_t>(accumulate(light + smear[c], reads, rng));
+            }
+        }
+        return;
+    }
     const float* plane = planeFor(settings.filter);
     const double uniformScene = sceneValue(settings.filter, 0, 0);
     for (int r = 0; r < kRows; ++r) {
@@ -153,6 +215,17 @@ void SensorModel::captureRaw(const CaptureSettings& settings, std::int32_t* dest
 void SensorModel::captureVideo(const CaptureSettings& settings, std::uint16_t* destination,
                                std::mt19937_64* rng) const {
     const Factors factors = factorsOf(settings);
+    if (!plainCapture()) {
+        std::vector<double> signal, smear;
+        signalPlane(settings, signal, smear);
+        for (int r = 0; r < kVideoSize; ++r)
+            for (int c = 0; c < kVideoSize; ++c) {
+                const double light = readOf(signal[static_cast<size_t>(2 * r) * kColumns + 2 * c], factors);
+                destination[static_cast<size_t>(r) * kVideoSize + c] =
+                    static_cast<std::uint16_t>(accumulate(light + smear[2 * c], 1, rng));
+            }
+        return;
+    }
     const float* plane = planeFor(settings.filter);
     const double uniformScene = sceneValue(settings.filter, 0, 0);
     const auto uniformValue = static_cast<std::uint16_t>(clipRead(readOf(uniformScene, factors)));

@@ -15,13 +15,29 @@ struct CaptureSettings {
     int accumulation = 1;   // reads summed into one raw value, 1..256
 };
 
+// Optics of an instrument whose channels are not ideal; its calibration set undoes exactly this.
+//   vignetting: raw pixel (R, C) has sensitivity V = 1 - 0.2 * ((R - 499.5)^2 + (C - 499.5)^2) / (2 * 499.5^2)
+//   position shift: the X channel sees at (R + 1, C + 2) the scene point that Y sees at (R, C), the
+//   Z channel at (R + 2, C - 1)
+//   crosstalk: the channels measure C * (X, Y, Z) of the scene point they see
+struct NonTrivialOptics {
+    static constexpr double kVignetting = 0.2;
+    static constexpr int kShiftX[2] = {2, 1};  // columns, rows
+    static constexpr int kShiftZ[2] = {-1, 2}; // columns, rows
+    static constexpr double kCrosstalk[3][3] = {{0.95, 0.04, 0.01}, {0.03, 0.94, 0.03}, {0.01, 0.05, 0.94}};
+    static double Vignetting(int row, int column);
+};
+
 // The sensor of the simulated instrument: what one read of a pixel gives for a scene and the
 // instrument's settings. Kept apart from the protocol so that a calibration set can be derived
 // from the same formulas.
 //
 //   read = clip(darkOffset + darkCurrent * t_s * G_g + K * S_ch * (t_us / 16666.666) * T_nd * G_g)
 //
-// with clip to 0..16383 after rounding to the nearest count.
+// with clip to 0..16383 after rounding to the nearest count. S is the scene as the channel sees it
+// (NonTrivialOptics when set). With a smear time, every read of column c, smear rows included, also
+// gets K * mean over the rows of c of S * V * (smearUs / 16666.666) * T_nd * G_g: the light that falls on
+// the column while the frame is shifted out.
 class SensorModel {
 public:
     static constexpr int kColumns = 1000;
@@ -41,12 +57,16 @@ public:
         double darkOffset = 200.0;   // counts per read
         double darkCurrent = 20.0;   // counts per second at gain 0
         double readNoise = 2.0;      // standard deviation per read, counts; used only with noise on
+        double smearUs = 0.0;        // vertical transfer time that smears each column; 0: none
     };
+    enum class Optics { Identity, NonTrivial };
 
     SensorModel();
 
     const Parameters& parameters() const { return parameters_; }
     void setParameters(const Parameters& parameters) { parameters_ = parameters; }
+    Optics optics() const { return optics_; }
+    void setOptics(Optics optics) { optics_ = optics; }
 
     // A uniform field: the same X, Y, Z on every pixel.
     void setUniformScene(float x, float y, float z);
@@ -56,8 +76,13 @@ public:
 
     // Scene value that filter position sees at a sensor pixel (0 for an opaque position).
     double sceneValue(int filter, int row, int column) const;
-    // Expected read before rounding and clipping.
+    // What filter position's channel measures at a sensor pixel, in scene units: the scene through
+    // the optics (shift, crosstalk, vignetting); 0 for an opaque position.
+    double signalOf(int filter, int row, int column) const;
+    // Expected read before rounding and clipping, smear apart.
     double expectedRead(const CaptureSettings& settings, int row, int column) const;
+    // Smear counts per read of every pixel of a column (image and smear rows).
+    double smearOf(const CaptureSettings& settings, int column) const;
     // Dark level of one read (offset plus dark current), the value of an opaque or smear pixel.
     double darkLevel(const CaptureSettings& settings) const;
     // One noiseless read: rounded and clipped.
@@ -83,9 +108,14 @@ private:
     }
     // The scene plane a filter position sees, or null for a uniform or opaque one.
     const float* planeFor(int filter) const;
+    // Whether captures need the per-pixel path (optics or smear in effect).
+    bool plainCapture() const { return optics_ == Optics::Identity && parameters_.smearUs <= 0.0; }
+    // Signal plane (scene units) of one capture and the smear per read of each column.
+    void signalPlane(const CaptureSettings& settings, std::vector<double>& signal, std::vector<double>& smear) const;
     std::int64_t accumulate(double expected, int reads, std::mt19937_64* rng) const;
 
     Parameters parameters_;
+    Optics optics_ = Optics::Identity;
     float uniform_[3] = {0.0f, 0.0f, 0.0f}; // X, Y, Z when no planes are set
     std::vector<float> planes_[3];          // X, Y, Z on the sensor grid, or empty
 };

@@ -1,0 +1,307 @@
+#include "instrument_control/correction/CorrectionDriver.h"
+
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/SensorModel.h"
+#include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/calibration/TestFolder.h"
+#include "shared/PixelSentinels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+
+using zy::CalibrationDataManager;
+
+namespace {
+
+constexpr int kSensor = 1000;
+constexpr int kFrame = 1002 * 1000;
+constexpr int kResult = 980;
+
+// A generated calibration set (lens 0, ND 0) and a manager that reads it.
+struct CalibratedInstrument {
+    TestFolder folder;
+    std::unique_ptr<CalibrationDataManager> manager = std::make_unique<CalibrationDataManager>();
+
+    explicit CalibratedInstrument(bool nonTrivial) {
+        zy5kcal::GeneratorOptions o;
+        o.folder = (folder.Path() / "calibration").string();
+        o.lensTablePath = (folder.Path() / "program" / "LenzType_Table.ini").string();
+        std::filesystem::create_directories(folder.Path() / "program");
+        o.lenses = {0};
+        o.ndSteps = {0};
+        o.nonTrivial = nonTrivial;
+        std::string error;
+        EXPECT_EQ(zy5kcal::CalibrationSetGenerator::Generated, zy5kcal::CalibrationSetGenerator(o).Run(error)) << error;
+        manager->SetProgramFolder((folder.Path() / "program").string());
+        EXPECT_EQ(1, manager->SetCalibrationFolder(o.folder.c_str()));
+        EXPECT_EQ(1, manager->LoadCalibrationFactor());
+        EXPECT_EQ(1, manager->LoadLensTable());
+        manager->SelectInstrument(21000001);
+    }
+};
+
+// Exposure row of 15.625 ms on both channels at gain 0 and ND 0.
+zy::tagExposureInfo Row() {
+    return {15625, 1.0f, 0, 1.0f, 15625, 1.0f, 0, 1.0f, 0};
+}
+
+// The five frames of a measurement in their filter roles: Y bright, Y dark, X bright, Z bright, dark.
+std::vector<std::int32_t> Capture(const zy5k::SensorModel& sensor, const zy::tagExposureInfo& row,
+                                  int accumulation, std::mt19937_64* rng = nullptr) {
+    const struct {
+        int filter, exposure, gain;
+    } roles[5] = {{0, row.exposureA, row.gainIndexA},
+                  {4, row.exposureA, row.gainIndexA},
+                  {1, row.exposureB, row.gainIndexB},
+                  {2, row.exposureB, row.gainIndexB},
+                  {4, row.exposureB, row.gainIndexB}};
+    std::vector<std::int32_t> frames(5 * std::size_t(kFrame));
+    for (int k = 0; k < 5; ++k)
+        sensor.captureRaw({roles[k].filter, row.ndStep, roles[k].exposure, roles[k].gain, accumulation},
+                          frames.data() + std::size_t(k) * kFrame, rng);
+    return frames;
+}
+
+struct Scene {
+    std::vector<float> planes[3];
+    Scene() {
+        for (auto& p : planes)
+            p.assign(std::size_t(kSensor) * kSensor, 0.0f);
+    }
+    void Set(int row, int column, float x, float y, float z) {
+        const std::size_t i = std::size_t(row) * kSensor + column;
+        planes[0][i] = x, planes[1][i] = y, planes[2][i] = z;
+    }
+    float At(int channel, int row, int column) const { return planes[channel][std::size_t(row) * kSensor + column]; }
+};
+
+Scene Uniform() {
+    Scene s;
+    for (int r = 0; r < kSensor; ++r)
+        for (int c = 0; c < kSensor; ++c)
+            s.Set(r, c, 600.0f, 650.0f, 700.0f);
+    return s;
+}
+
+Scene Gradient() {
+    Scene s;
+    for (int r = 0; r < kSensor; ++r)
+        for (int c = 0; c < kSensor; ++c) {
+            const float y = 500.0f + 0.25f * c + 0.05f * r;
+            s.Set(r, c, 0.5f * y + 250.0f, y, 1300.0f - y);
+        }
+    return s;
+}
+
+// Patches of 100 x 100 sensor pixels on a grey background.
+struct Patch {
+    int row, column;
+    float x, y, z;
+};
+constexpr Patch kPatches[] = {{100, 100, 780, 700, 520}, {100, 400, 520, 780, 560}, {400, 100, 560, 540, 800},
+                              {400, 400, 700, 700, 700}, {700, 700, 500, 520, 540}};
+constexpr Patch kSaturated = {700, 100, 3000, 3000, 3000};
+constexpr Patch kDark = {100, 700, 0, 0, 0};
+
+Scene Panel(bool withExtremes) {
+    Scene s;
+    for (int r = 0; r < kSensor; ++r)
+        for (int c = 0; c < kSensor; ++c)
+            s.Set(r, c, 550.0f, 600.0f, 650.0f);
+    auto paint = [&](const Patch& p) {
+        for (int r = p.row; r < p.row + 100; ++r)
+            for (int c = p.column; c < p.column + 100; ++c)
+                s.Set(r, c, p.x, p.y, p.z);
+    };
+    for (const Patch& p : kPatches)
+        paint(p);
+    if (withExtremes) paint(kSaturated), paint(kDark);
+    return s;
+}
+
+// Whether result pixel (r, c) lies within margin of a patch (in sensor coordinates).
+bool Near(const Patch& p, int r, int c, int margin) {
+    const int sr = r + 10, sc = c + 10;
+    return sr >= p.row - margin && sr < p.row + 100 + margin && sc >= p.column - margin && sc < p.column + 100 + margin;
+}
+
+struct Worst {
+    double relative = 0.0;
+    int row = -1, column = -1, channel = -1;
+};
+
+Worst CompareWithScene(const zy::PlaneBlock& block, const Scene& scene,
+                       const std::function<bool(int, int)>& skip = {}) {
+    Worst worst;
+    for (int r = 0; r < kResult; ++r)
+        for (int c = 0; c < kResult; ++c) {
+            if (skip && skip(r, c)) continue;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double expected = scene.At(ch, r + 10, c + 10);
+                const double got = block.Plane(ch)[r * kResult + c];
+                const double relative = std::fabs(got - expected) / expected;
+                if (!(relative <= worst.relative)) worst = {relative, r, c, ch};
+            }
+        }
+    return worst;
+}
+
+class CorrectionRoundTrip : public testing::TestWithParam<bool> {
+protected:
+    static void SetUpTestSuite() {
+        instruments[0] = new CalibratedInstrument(false);
+        instruments[1] = new CalibratedInstrument(true);
+        block = new zy::PlaneBlock;
+    }
+    static void TearDownTestSuite() {
+        delete instruments[0];
+        delete instruments[1];
+        delete block;
+    }
+    CalibrationDataManager& Manager() { return *instruments[GetParam()]->manager; }
+    zy5k::SensorModel Sensor(double smearUs = 50.0) const {
+        zy5k::SensorModel sensor;
+        auto parameters = sensor.parameters();
+        parameters.smearUs = smearUs;
+        sensor.setParameters(parameters);
+        sensor.setOptics(GetParam() ? zy5k::SensorModel::Optics::NonTrivial : zy5k::SensorModel::Optics::Identity);
+        return sensor;
+    }
+    static InstrumentCondition Condition(std::int16_t smearMode, int accumulation = 1) {
+        InstrumentCondition c{};
+        c.accumulation = static_cast<std::uint16_t>(accumulation);
+        c.smearMode = smearMode;
+        c.areaRight = c.areaBottom = 979;
+        return c;
+    }
+
+    static CalibratedInstrument* instruments[2];
+    static zy::PlaneBlock* block;
+};
+CalibratedInstrument* CorrectionRoundTrip::instruments[2];
+zy::PlaneBlock* CorrectionRoundTrip::block;
+
+} // namespace
+
+TEST_P(CorrectionRoundTrip, ScenesComeBackWithinOnePartInAThousand) {
+    struct Case {
+        const char* name;
+        Scene (*scene)();
+        std::int16_t smearMode;
+        int accumulation;
+    } cases[] = {
+        {"uniform, smear from the mean of the smear rows", Uniform, 1, 1},
+        {"uniform, fitted smear, 4 reads", Uniform, 2, 4},
+        {"gradient, smear rows", Gradient, 1, 1},
+        {"gradient, fitted smear", Gradient, 2, 2},
+        {"panel of patches", [] { return Panel(false); }, 1, 1},
+    };
+    zy::CorrectionDriver driver(Manager());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scene scene = c.scene();
+        zy5k::SensorModel sensor = Sensor();
+        ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor,
+                                    kSensor));
+        const auto frames = Capture(sensor, Row(), c.accumulation);
+        ASSERT_EQ(1, driver.Run(frames.data(), Condition(c.smearMode, c.accumulation), Row(), 25.0f, *block));
+        EXPECT_EQ(980, block->width);
+        EXPECT_EQ(980, block->height);
+        const Worst worst = CompareWithScene(*block, scene);
+        EXPECT_LT(worst.relative, 1e-3) << "at " << worst.row << "," << worst.column << " channel " << worst.channel;
+    }
+}
+
+TEST_P(CorrectionRoundTrip, WithoutSmearRemovalTheSmearStays) {
+    const Scene scene = Uniform();
+    zy5k::SensorModel sensor = Sensor();
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    const auto frames = Capture(sensor, Row(), 1);
+    zy::CorrectionDriver driver(Manager());
+    ASSERT_EQ(1, driver.Run(frames.data(), Condition(0), Row(), 25.0f, *block));
+    // 50 us of transfer against 15.625 ms of exposure: about 0.3 % too much.
+    EXPECT_GT(CompareWithScene(*block, scene).relative, 2e-3);
+}
+
+TEST_P(CorrectionRoundTrip, SaturatedRegionIsOverRangeAndTheRestStays) {
+    const Scene scene = Panel(true);
+    zy5k::SensorModel sensor = Sensor();
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    const auto frames = Capture(sensor, Row(), 1);
+    zy::CorrectionDriver driver(Manager());
+    ASSERT_EQ(1, driver.Run(frames.data(), Condition(1), Row(), 25.0f, *block));
+    int over = 0;
+    for (int r = 0; r < kResult; ++r)
+        for (int c = 0; c < kResult; ++c)
+            if (Near(kSaturated, r, c, -3)) {
+                for (int ch = 0; ch < 3; ++ch)
+                    over += block->Plane(ch)[r * kResult + c] == zy::OverRangeValue;
+            }
+    EXPECT_EQ(3 * 94 * 94, over);
+    // A dark patch without noise reads exactly 0; everything away from both comes back.
+    EXPECT_EQ(0.0f, block->Plane(1)[(kDark.row + 40) * kResult + kDark.column + 40]);
+    const Worst worst = CompareWithScene(*block, scene, [](int r, int c) {
+        return Near(kSaturated, r, c, 4) || Near(kDark, r, c, 4);
+    });
+    EXPECT_LT(worst.relative, 1e-3) << "at " << worst.row << "," << worst.column << " channel " << worst.channel;
+}
+
+// A result pixel's flag in each plane is the OR of the four raw pixels around its position.
+TEST_P(CorrectionRoundTrip, DarkRegionWithNoiseIsUnderRangeWhereAllThreeChannelsReadBelowTheirDark) {
+    const Scene scene = Panel(true);
+    zy5k::SensorModel sensor = Sensor(0.0);
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    std::mt19937_64 rng(11);
+    const auto frames = Capture(sensor, Row(), 1, &rng);
+    zy::CorrectionDriver driver(Manager());
+    ASSERT_EQ(1, driver.Run(frames.data(), Condition(0), Row(), 25.0f, *block));
+    // Each channel's raw pixel under result (r, c), and its bright and dark frames.
+    const int shift[3][2] = {{GetParam() ? 1 : 0, GetParam() ? 2 : 0}, {0, 0}, {GetParam() ? 2 : 0, GetParam() ? -1 : 0}};
+    const int bright[3] = {2, 0, 3}, dark[3] = {4, 1, 4};
+    int under = 0, zero = 0;
+    for (int r = kDark.row - 10 + 3; r < kDark.row - 10 + 97; ++r)
+        for (int c = kDark.column - 10 + 3; c < kDark.column - 10 + 97; ++c) {
+            bool allBelow = true;
+            for (int ch = 0; ch < 3; ++ch) {
+                bool below = false;
+                for (int k = 0; k < 4; ++k) {
+                    const std::size_t raw =
+                        std::size_t(r + 10 + shift[ch][0] + k / 2) * kSensor + (c + 10 + shift[ch][1] + k % 2);
+                    below = below || frames[bright[ch] * std::size_t(kFrame) + raw] <
+                                         frames[dark[ch] * std::size_t(kFrame) + raw];
+                }
+                allBelow = allBelow && below;
+            }
+            const float y = block->Plane(1)[r * kResult + c];
+            if (allBelow) {
+                EXPECT_EQ(zy::UnderRangeValue, y) << r << "," << c;
+                ++under;
+            } else {
+                EXPECT_TRUE(y >= 0.0f && y < 5.0f) << r << "," << c << ": " << y;
+                zero += y == 0.0f;
+            }
+        }
+    EXPECT_GT(under, 500);
+    EXPECT_GT(zero, 500);
+}
+
+TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
+    const Scene scene = Panel(true);
+    zy5k::SensorModel sensor = Sensor();
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    std::mt19937_64 rng(5);
+    const auto frames = Capture(sensor, Row(), 2, &rng);
+    zy::CorrectionDriver single(Manager(), 1), parallel(Manager(), 5);
+    ASSERT_EQ(1, single.Run(frames.data(), Condition(2, 2), Row(), 25.0f, *block));
+    std::vector<float> expected(block->planes, block->planes + 3 * zy::PlaneBlock::kSlotValues);
+    ASSERT_EQ(1, parallel.Correct(frames.data(), Condition(2, 2), *block));
+    EXPECT_EQ(0, std::memcmp(expected.data(), block->planes, 3 * std::size_t(kResult) * kResult * sizeof(float)));
+}
+
+INSTANTIATE_TEST_SUITE_P(CalibrationSets, CorrectionRoundTrip, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "NonTrivial" : "IdentityLike"; });
