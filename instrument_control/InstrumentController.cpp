@@ -29,14 +29,23 @@ bool FolderExists(const std::filesystem::path& folder) {
 
 InstrumentController::InstrumentController(DeviceFactory deviceFactory)
     : m_deviceFactory(deviceFactory ? std::move(deviceFactory) : [] { return DeviceCommunicator::CreateBound(); }),
-      m_list([this](bool create) { return Device(create); }), m_calibration(std::make_unique<CalibrationDataManager>()) {
+      m_list([this](bool create) { return Device(create); }), m_calibration(std::make_unique<CalibrationDataManager>()),
+      m_diagnosis(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
+      m_finder(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
+      m_install([this](int index) { m_list.RecheckLenses(static_cast<unsigned>(index)); }) {
     m_list.SetSelectHook([this](std::int64_t id) { m_calibration->SelectInstrument(id); });
     m_list.SetLensStatusCheck([this](std::int64_t id, InstrumentProperty& property) {
         return LensCalibrationStatus::Check(*m_calibration, id, property);
     });
 }
 
-InstrumentController::~InstrumentController() = default;
+InstrumentController::~InstrumentController() {
+    m_install.Cancel();
+    m_install.Wait();
+    m_diagnosis.StopDiagnosis();
+    m_finder.StopFinder();
+    m_finder.StopDarkCount();
+}
 
 DeviceCommunicator* InstrumentController::Device(bool create) {
     std::lock_guard guard(m_deviceLock);
@@ -78,7 +87,7 @@ int InstrumentController::ApplyExposureRow() {
     return m_condition.ApplyExposureRow(-1, commands);
 }
 
-int InstrumentController::LoadUserDefectMap(const InstrumentProperty*) { return RESULT_OK; }
+int InstrumentController::LoadUserDefectMap(const InstrumentProperty*) { return m_diagnosis.LoadUserDefectMap(); }
 
 int InstrumentController::FunctionCheck() {
     InstrumentProperty property;
@@ -117,22 +126,36 @@ int InstrumentController::SetCalibrationFolderPath(const char* folder) {
     return m_calibration->SetCalibrationFolder(folder);
 }
 
-int InstrumentController::InstallCalibrationData(int, const char* sourceFolder, int* fileCount) {
+int InstrumentController::InstallCalibrationData(int instrumentIndex, const char* sourceFolder, int* fileCount) {
     // The count is written through, so a null one is refused like the folder.
     if (sourceFolder == nullptr || fileCount == nullptr) return ERR_INVALID_ARGUMENT;
-    if (!FolderExists(PathArgument(sourceFolder))) return ERR_PATH;
+    const std::filesystem::path source = PathArgument(sourceFolder);
+    if (!FolderExists(source)) return ERR_PATH;
     if (int r = Gates(E | D | F | M); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    if (m_install.Running()) return RESULT_OK;
+    InstrumentProperty property;
+    if (m_list.Property(static_cast<unsigned>(instrumentIndex), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    const std::string serial = std::to_string(property.serialNumber);
+    // A whole number of the path, so that a delivery for another instrument whose number merely
+    // contains this one is refused.
+    if (!CalibrationInstall::NamesInstrument(source.string(), serial)) return ERR_PATH;
+    const std::filesystem::path destination = std::filesystem::path(m_calibration->GetCalibrationFolder()) / serial;
+    std::error_code ec;
+    std::filesystem::create_directories(destination, ec);
+    if (!std::filesystem::is_directory(destination, ec)) return ERR_PATH;
+    return m_install.Start(fileCount, instrumentIndex, source, destination);
 }
 
 int InstrumentController::GetInstallCount(int* copied) {
     if (int r = Gates(N | E, copied); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    *copied = m_install.CopyCount();
+    return RESULT_OK;
 }
 
 int InstrumentController::CalibInstallCancel() {
     if (int r = Gates(E); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    m_install.Cancel();
+    return RESULT_OK;
 }
 
 int InstrumentController::ConnectInstrument(int index) {
@@ -159,16 +182,9 @@ int InstrumentController::ConnectInstrument(int index) {
     return LoadUserDefectMap(&property);
 }
 
-void InstrumentController::StopDiagnosisAndWait() {
-    if (!m_engines.diagnosisRunning.load()) return;
-    m_engines.diagnosisState.store(11);
-    while (m_engines.diagnosisRunning.load()) SleepOneMs();
-}
+void InstrumentController::StopDiagnosisAndWait() { m_diagnosis.StopDiagnosis(); }
 
-void InstrumentController::StopFinderAndWait() {
-    m_engines.finderStop.store(true);
-    while (m_engines.finderRunning.load()) SleepOneMs();
-}
+void InstrumentController::StopFinderAndWait() { m_finder.StopFinder(); }
 
 void InstrumentController::StopMeasurementAndWait() {
     if (!m_engines.measurementRunning.load()) return;
@@ -180,6 +196,7 @@ int InstrumentController::DisConnectInstrument() {
     if (!m_enabled.load()) return ERR_NOT_ENABLED;
     StopDiagnosisAndWait();
     if (m_engines.finderRunning.load()) StopFinderAndWait();
+    m_finder.StopDarkCount(); // a build on another caller's thread
     StopMeasurementAndWait();
     m_engines.measurementState.store(0);
     m_engines.diagnosisState.store(0);
@@ -278,7 +295,7 @@ int InstrumentController::DiagnosisInstrument() {
     if (m_engines.diagnosisRunning.load()) return RESULT_OK;
     if (int r = AnswerCheck(); r != RESULT_OK) return r;
     if (int r = FunctionCheck(); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    return m_diagnosis.StartDiagnosis();
 }
 
 int InstrumentController::PollingDiagnosis() {
@@ -301,13 +318,13 @@ int InstrumentController::StopDiagnosis() {
 
 int InstrumentController::GetDiagnosisInformation(DiagnosisInformation* out) {
     if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    return m_diagnosis.GetDiagnosisInformation(*out);
 }
 
 int InstrumentController::CreateDarkCountTable() {
     if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
     if (m_engines.finderRunning.load()) return RESULT_OK;
-    return ResultEngineMissing;
+    return m_finder.BuildDarkCountTable();
 }
 
 int InstrumentController::GetIsRefreshDarkCount() { return m_condition.RefreshDarkCount() ? 1 : 0; }
@@ -316,7 +333,7 @@ int InstrumentController::StartFinder() {
     if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
     if (m_engines.finderRunning.load()) return RESULT_OK;
     if (int r = AnswerCheck(); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    return m_finder.StartFinder();
 }
 
 int InstrumentController::StopFinder() {
@@ -327,7 +344,19 @@ int InstrumentController::StopFinder() {
 
 int InstrumentController::GetFinderImage(std::uint16_t* out) {
     if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    if (!m_engines.finderRunning.load()) {
+        m_engines.finderFrameReady.store(false);
+        if (int r = StartFinder(); r != RESULT_OK) return r;
+        while (!m_engines.finderFrameReady.load() && m_engines.finderRunning.load()) SleepOneMs();
+        if (!m_engines.finderFrameReady.load()) {
+            StopFinderAndWait(); // joins the thread that ended
+            return m_finder.FinderResult();
+        }
+        StopFinderAndWait();
+        m_engines.finderFrameReady.store(false);
+    }
+    m_finder.CopyFrame(out);
+    return RESULT_OK;
 }
 
 int InstrumentController::GetMaintenanceInformation(int* out) {

@@ -5,7 +5,10 @@
 #include "instrument_control/InstrumentList.h"
 #include "instrument_control/InstrumentNotifier.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/calibration/CalibrationInstall.h"
 #include "instrument_control/condition/ConditionRecord.h"
+#include "instrument_control/diagnosis/DiagnosisEngine.h"
+#include "instrument_control/finder/FinderEngine.h"
 #include "platform/Messaging.h"
 #include "shared/DiagnosisDate.h"
 #include "shared/DiagnosisInformation.h"
@@ -85,6 +88,9 @@ public:
     InstrumentList& Instruments() { return m_list; }
     ConditionRecord& Condition() { return m_condition; }
     CalibrationDataManager& Calibration() { return *m_calibration; }
+    DiagnosisEngine& Diagnosis() { return m_diagnosis; }
+    FinderEngine& Finder() { return m_finder; }
+    CalibrationInstall& Installation() { return m_install; }
 
 private:
     enum Gate : unsigned { N = 1, E = 2, C = 4, D = 8, F = 16, M = 32 };
@@ -113,6 +119,10 @@ private:
     EngineStates m_engines;
     InstrumentNotifier m_notifier;
     std::atomic<bool> m_enabled{false};
+    // Declared after what they use, so that they stop their threads first.
+    DiagnosisEngine m_diagnosis;
+    FinderEngine m_finder;
+    CalibrationInstall m_install;
 };
 
 } // namespace zy

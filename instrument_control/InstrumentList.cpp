@@ -107,6 +107,17 @@ std::int32_t InstrumentList::CurrentSerial() const {
 
 bool InstrumentList::IsOpen() const { return m_current.load() != -1 && CurrentSerial() > 0; }
 
+int InstrumentList::RecheckLenses(unsigned index) {
+    if (!ValidSlot(index, m_ids) || !m_lensStatusCheck) return ERR_INSTRUMENT_INDEX;
+    InstrumentProperty property = m_properties[index];
+    const int result = m_lensStatusCheck(m_ids[index], property);
+    std::memcpy(m_properties[index].lensStatus, property.lensStatus, sizeof property.lensStatus);
+    // The check selects the examined instrument; the open one must stay the manager's instrument.
+    const int current = m_current.load();
+    if (current >= 0 && current < MaxInstruments && m_ids[current] != -1 && m_selectHook) m_selectHook(m_ids[current]);
+    return result;
+}
+
 int InstrumentList::CheckLens(int lens) const {
     const int current = m_current.load();
     if (lens < 0 || lens > 4 || current < 0 || current >= MaxInstruments) return ERR_CONDITION_MODE;

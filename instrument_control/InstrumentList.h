@@ -44,6 +44,10 @@ public:
     bool IsOpen() const;
     // For a condition's lens: 1, ERR_CALIBRATION_FILE (data missing or old) or ERR_CONDITION_MODE.
     int CheckLens(int lens) const;
+    // The lens status check of an enumerated slot again (after an installation); the current
+    // instrument is selected in the calibration data manager afterwards. 1, ERR_INSTRUMENT_INDEX or
+    // the check's result.
+    int RecheckLenses(unsigned index);
 
 private:
     static bool ValidSlot(unsigned index, const std::int64_t (&ids)[MaxInstruments]);

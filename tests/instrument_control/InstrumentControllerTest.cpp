@@ -444,7 +444,12 @@ TEST_F(ControllerFixture, ConditionChangeChecksTheLensAndRestartsOnlyAfterSucces
         const std::size_t mark = Mark();
         EXPECT_EQ(controller.SetInstrumentCondition(&condition), c.result);
         finder.join();
-        EXPECT_EQ(Since(mark), c.transcript);
+        // After the restart the real finder runs: its dark counts and frames follow "GVN".
+        std::vector<std::string> lines = Since(mark);
+        lines.resize(std::min(lines.size(), c.transcript.size()));
+        EXPECT_EQ(lines, c.transcript);
+        EXPECT_EQ(engines.finderRunning.load(), c.result == RESULT_OK);
+        EXPECT_EQ(controller.StopFinder(), RESULT_OK);
         InstrumentCondition stored{};
         ASSERT_EQ(controller.GetInstrumentCondition(&stored), RESULT_OK);
         if (c.result == RESULT_OK) {
