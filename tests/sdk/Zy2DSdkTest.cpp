@@ -100,7 +100,7 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::Reset();
-        sdk = std::make_unique<Zy2DSdk>(fake::Functions(), "1");
+        sdk->Disable();
         if (c.nullCall) {
             EXPECT_EQ(ERR_INVALID_ARGUMENT, c.nullCall()) << "before the enabled flag";
         }
