@@ -11,16 +11,35 @@ namespace zy {
 
 namespace {
 
-bool Equals(float v, float mark) { return std::fabs(double(v) - double(mark)) < 1.1920929e-7; }
+bool Equals(float v, float mark) {
+    return std::fabs(double(v) - double(mark)) < 1.1920929e-7;
+}
 
 // The mark a pixel carries, tested in the order over-range, under-range, error; 0 when none.
 float MarkOf(std::initializer_list<float> values) {
     for (float mark : {OverRangeValue, UnderRangeValue, ErrorValue})
         for (float v : values)
-            if (Equals(v, mark))
-                return mark;
+            if (Equals(v, mark)) return mark;
     return 0.0f;
 }
+
+// Kinds 4..13: the colour function and the element of its block taken.
+struct Source {
+    std::int16_t (ColourLibraryBinding::*call)(const float*, float*) const;
+    int index;
+};
+constexpr Source Sources[] = {
+    {&ColourLibraryBinding::Yxy, 1},
+    {&ColourLibraryBinding::Yxy, 2},
+    {&ColourLibraryBinding::YuvD, 1},
+    {&ColourLibraryBinding::YuvD, 2},
+    {&ColourLibraryBinding::Tduv, 0},
+    {&ColourLibraryBinding::Tduv, 1},
+    {&ColourLibraryBinding::TduvJis, 0},
+    {&ColourLibraryBinding::TduvJis, 1},
+    {&ColourLibraryBinding::DominantWavelength, 0},
+    {&ColourLibraryBinding::DominantWavelength, 1},
+};
 
 } // namespace
 
@@ -34,8 +53,7 @@ int AreaDataCalculator::Calculate(int kind, const float* xyz, std::size_t pixelC
         std::copy(source, source + XyzPlaneValues, out);
         return RESULT_OK;
     }
-    if (kind < 0 || kind >= KindCount)
-        return ERR_INVALID_ARGUMENT;
+    if (kind < 0 || kind >= KindCount) return ERR_INVALID_ARGUMENT;
 
     for (std::size_t i = 0; i < pixelCount; ++i) {
         const float mark = kind == 14 ? MarkOf({Y[i]}) : MarkOf({X[i], Y[i], Z[i]});
@@ -45,22 +63,17 @@ int AreaDataCalculator::Calculate(int kind, const float* xyz, std::size_t pixelC
         }
         const float pixel[3] = {X[i], Y[i], Z[i]};
         float block[3] = {0.0f, 0.0f, 0.0f};
-        int result = -1;
-        float value = 0.0f;
-        switch (kind) {
-        case 4: result = colour.Yxy(pixel, block); value = block[1]; break;
-        case 5: result = colour.Yxy(pixel, block); value = block[2]; break;
-        case 6: result = colour.YuvD(pixel, block); value = block[1]; break;
-        case 7: result = colour.YuvD(pixel, block); value = block[2]; break;
-        case 8: result = colour.Tduv(pixel, block); value = block[0]; break;
-        case 9: result = colour.Tduv(pixel, block); value = block[1]; break;
-        case 10: result = colour.TduvJis(pixel, block); value = block[0]; break;
-        case 11: result = colour.TduvJis(pixel, block); value = block[1]; break;
-        // out[2] is -1 for a complementary wavelength.
-        case 12: result = colour.DominantWavelength(pixel, block); value = block[0] * block[2]; break;
-        case 13: result = colour.DominantWavelength(pixel, block); value = block[1]; break;
-        case 14: result = colour.Ev(Y[i], block, 100.0f); value = block[0]; break;
-        default: break;
+        int result;
+        float value;
+        if (kind == 14) {
+            result = colour.Ev(Y[i], block, 100.0f);
+            value = block[0];
+        } else {
+            const Source& source = Sources[kind - 4];
+            result = (colour.*source.call)(pixel, block);
+            value = block[source.index];
+            // out[2] is -1 for a complementary wavelength.
+            if (kind == 12) value *= block[2];
         }
         out[i] = result < 0 ? ErrorValue : value;
     }

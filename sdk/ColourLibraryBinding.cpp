@@ -15,13 +15,13 @@ template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const
 
 bool ColourLibraryBinding::Load(const std::string& baseName) {
     Unload();
-    if (!library_.Load(baseName, &anchor))
-        return false;
+    if (!library_.Load(baseName, &anchor)) return false;
     yxy_ = Resolve<Zy2DCalc_CalculateYxy_Fn>(library_, "Zy2DCalc_CalculateYxy");
     yuvd_ = Resolve<Zy2DCalc_CalculateYuvD_Fn>(library_, "Zy2DCalc_CalculateYuvD");
     tduv_ = Resolve<Zy2DCalc_CalculateTduv_Fn>(library_, "Zy2DCalc_CalculateTduv");
     tduvJis_ = Resolve<Zy2DCalc_CalculateTduvJIS_Fn>(library_, "Zy2DCalc_CalculateTduvJIS");
-    dominant_ = Resolve<Zy2DCalc_CalculateDominantWavelength_Fn>(library_, "Zy2DCalc_CalculateDominantWavelength");
+    dominant_ =
+        Resolve<Zy2DCalc_CalculateDominantWavelength_Fn>(library_, "Zy2DCalc_CalculateDominantWavelength");
     ev_ = Resolve<Zy2DCalc_CalculateEv_Fn>(library_, "Zy2DCalc_CalculateEv");
     rgb_ = Resolve<Zy2DCalc_CalculateRGB_Fn>(library_, "Zy2DCalc_CalculateRGB");
     return true;

@@ -14,8 +14,7 @@ template <typename Fn> void Resolve(const platform::DynamicLibrary& library, con
 
 bool EvalRangeLibraryBinding::Load(const std::string& baseName) {
     Unload();
-    if (!library_.Load(baseName, &anchor))
-        return false;
+    if (!library_.Load(baseName, &anchor)) return false;
     Resolve(library_, "Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle", createExtractor);
     Resolve(library_, "Zy2DEvalRange_SetAutoEvalRangeData_Wrapper", startExtraction);
     Resolve(library_, "Zy2DEvalRange_GetAutoEvalRangeData_Wrapper", takeExtractedAreas);

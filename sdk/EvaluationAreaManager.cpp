@@ -12,31 +12,29 @@ namespace zy {
 
 namespace {
 
-bool InRange(double v, double low, double high) { return v >= low && v <= high; } // false for NaN
+bool InRange(double v, double low, double high) {
+    return v >= low && v <= high;
+} // false for NaN
 
 bool EdgesInImage(const tagEvalRangeRect& r) {
     for (int edge : {r.top, r.bottom, r.left, r.right})
-        if (edge < 0 || edge > XyzWidth - 1)
-            return false;
+        if (edge < 0 || edge > XyzWidth - 1) return false;
     return true;
 }
 
 // How many spot rows and columns the number of areas allows.
 bool GridAllowed(int areas, int rows, int columns) {
-    if (areas <= 4)
-        return true;
-    if (areas <= 25)
-        return rows <= 20 && columns <= 20 && rows * columns <= 400;
-    if (areas <= 100)
-        return rows <= 10 && columns <= 10 && rows * columns <= 100;
-    if (areas <= 144)
-        return rows <= 5 && columns <= 5 && rows * columns <= 25;
+    if (areas <= 4) return true;
+    if (areas <= 25) return rows <= 20 && columns <= 20 && rows * columns <= 400;
+    if (areas <= 100) return rows <= 10 && columns <= 10 && rows * columns <= 100;
+    if (areas <= 144) return rows <= 5 && columns <= 5 && rows * columns <= 25;
     return false;
 }
 
 } // namespace
 
-EvaluationAreaManager::EvaluationAreaManager(const std::string& evalRangeLibrary) : work_(3 * XyzPlaneValues) {
+EvaluationAreaManager::EvaluationAreaManager(const std::string& evalRangeLibrary)
+    : work_(3 * XyzPlaneValues) {
     areaCondition_ = DefaultAreaCondition();
     spotCondition_ = DefaultSpotCondition();
     ResetEvaluationAreas(XyzWidth);
@@ -92,16 +90,14 @@ void EvaluationAreaManager::ResetConditions() {
 }
 
 int EvaluationAreaManager::SetAreaCondition(const SdkAreaCondition& c, int N) {
-    if (c.areaType < 0 || c.areaType > 1)
-        return ERR_AREA_TYPE;
+    if (c.areaType < 0 || c.areaType > 1) return ERR_AREA_TYPE;
     if (c.areaType == 1) {
         const tagEvalRangeRect search{c.searchLeft, c.searchTop, c.searchRight, c.searchBottom};
         if (!EdgesInImage(search) || c.searchTop >= c.searchBottom || c.searchLeft >= c.searchRight)
             return ERR_AREA_RECT;
         if (c.areaRows < 1 || c.areaRows > 12 || c.areaColumns < 1 || c.areaColumns > 12)
             return ERR_AREA_COUNT;
-        if (!InRange(c.percent, 0.0, 100.0))
-            return ERR_AREA_PERCENT;
+        if (!InRange(c.percent, 0.0, 100.0)) return ERR_AREA_PERCENT;
         areaCondition_ = c;
     } else {
         areaCondition_.areaType = 0;
@@ -111,64 +107,50 @@ int EvaluationAreaManager::SetAreaCondition(const SdkAreaCondition& c, int N) {
 }
 
 int EvaluationAreaManager::AddArea(const tagEvalRangeRect& rect) {
-    if (areaCondition_.areaType != 0)
-        return ERR_AREA_TYPE;
-    if (!EdgesInImage(rect) || rect.top >= rect.bottom || rect.left >= rect.right)
-        return ERR_AREA_RECT;
+    if (areaCondition_.areaType != 0) return ERR_AREA_TYPE;
+    if (!EdgesInImage(rect) || rect.top >= rect.bottom || rect.left >= rect.right) return ERR_AREA_RECT;
     if (defaultArea_) {
         areas_.clear();
         defaultArea_ = false;
     }
-    if (int(areas_.size()) >= MaxAreas)
-        return ERR_AREA_COUNT;
+    if (int(areas_.size()) >= MaxAreas) return ERR_AREA_COUNT;
     areas_.push_back(rect);
     rows_.clear();
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::GetArea(int index, tagEvalRangeRect& out) const {
-    if (index < 0 || index >= int(areas_.size()))
-        return ERR_AREA_INDEX;
+    if (index < 0 || index >= int(areas_.size())) return ERR_AREA_INDEX;
     out = areas_[std::size_t(index)];
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::SetSpotCondition(const SdkSpotCondition& c) {
-    if (c.rows < 1 || c.rows > 50 || c.columns < 1 || c.columns > 50)
-        return ERR_SPOT_GRID;
+    if (c.rows < 1 || c.rows > 50 || c.columns < 1 || c.columns > 50) return ERR_SPOT_GRID;
     const int areas = areaCondition_.areaType == 0 ? int(areas_.size())
                                                    : areaCondition_.areaRows * areaCondition_.areaColumns;
-    if (!GridAllowed(areas, c.rows, c.columns))
-        return ERR_SPOT_GRID;
-    if (c.shape < 0 || c.shape > 1)
-        return ERR_SPOT_SHAPE;
-    if (areas_.empty())
-        return ERR_AREA_INDEX;
+    if (!GridAllowed(areas, c.rows, c.columns)) return ERR_SPOT_GRID;
+    if (c.shape < 0 || c.shape > 1) return ERR_SPOT_SHAPE;
+    if (areas_.empty()) return ERR_AREA_INDEX;
 
     const tagEvalRangeRect& first = areas_.front();
     const float W = float(first.right - first.left + 1);
     const float H = float(first.bottom - first.top + 1);
     const bool circle = c.shape == 0;
-    if (!InRange(c.size, 3.0, H) || !InRange(c.width, 3.0, W) || (circle && c.size > W))
-        return ERR_SPOT_SIZE;
-    if (c.marginMode < 0 || c.marginMode > 1)
-        return ERR_SPOT_MARGIN_MODE;
-    if (c.centring < 0 || c.centring > 1)
-        return ERR_SPOT_CENTRING;
+    if (!InRange(c.size, 3.0, H) || !InRange(c.width, 3.0, W) || (circle && c.size > W)) return ERR_SPOT_SIZE;
+    if (c.marginMode < 0 || c.marginMode > 1) return ERR_SPOT_MARGIN_MODE;
+    if (c.centring < 0 || c.centring > 1) return ERR_SPOT_CENTRING;
 
     const double low = c.marginMode == 0 ? 0.0 : 2.0;
     const double high = c.marginMode == 0 ? 979.0 : 100.0;
     for (float margin : {c.marginLeft, c.marginTop, c.marginRight, c.marginBottom})
-        if (!InRange(margin, low, high))
-            return ERR_SPOT_MARGIN;
-    const float verticalRoom = c.marginMode == 0 ? H - (c.marginTop + c.marginBottom)
-                                                 : H - (H / c.marginTop + H / c.marginBottom);
-    const float horizontalRoom = c.marginMode == 0 ? W - (c.marginLeft + c.marginRight)
-                                                   : W - (W / c.marginLeft + W / c.marginRight);
-    if (c.size > verticalRoom)
-        return ERR_SPOT_MARGIN;
-    if ((circle ? c.size : c.width) > horizontalRoom)
-        return ERR_SPOT_MARGIN;
+        if (!InRange(margin, low, high)) return ERR_SPOT_MARGIN;
+    const float verticalRoom =
+        c.marginMode == 0 ? H - (c.marginTop + c.marginBottom) : H - (H / c.marginTop + H / c.marginBottom);
+    const float horizontalRoom =
+        c.marginMode == 0 ? W - (c.marginLeft + c.marginRight) : W - (W / c.marginLeft + W / c.marginRight);
+    if (c.size > verticalRoom) return ERR_SPOT_MARGIN;
+    if ((circle ? c.size : c.width) > horizontalRoom) return ERR_SPOT_MARGIN;
 
     spotCondition_ = c;
     rows_.clear();
@@ -191,8 +173,8 @@ int EvaluationAreaManager::CalculateSpots(int N) {
             const tagEvalRangeRect& a = areas_[i];
             for (SdkSpotRecord& spot : rows_[i].spots) {
                 SpotColorValues scratch;
-                evalRange_.calculateSpot(work_.data(), N, a.left, a.top, a.right, a.bottom, &spot, &scratch, 0,
-                                         100.0f);
+                evalRange_.calculateSpot(work_.data(), N, a.left, a.top, a.right, a.bottom, &spot, &scratch,
+                                         0, 100.0f);
             }
         }
     }
@@ -202,14 +184,12 @@ int EvaluationAreaManager::CalculateSpots(int N) {
 int EvaluationAreaManager::FindAreas(int N) {
     const SdkAreaCondition& c = areaCondition_;
     for (int edge : {c.searchTop, c.searchBottom, c.searchLeft, c.searchRight})
-        if (edge >= N)
-            return ERR_AREA_RECT;
+        if (edge >= N) return ERR_AREA_RECT;
     // Without every extraction procedure an extractor could be made but never released.
     if (!evalRange_.createExtractor || !evalRange_.startExtraction || !evalRange_.extractionRunning ||
         !evalRange_.takeExtractedAreas)
         return ERR_NO_AREA_FOUND;
-    if (evalRange_.createExtractor() == nullptr)
-        return ERR_NO_AREA_FOUND;
+    if (evalRange_.createExtractor() == nullptr) return ERR_NO_AREA_FOUND;
 
     std::int32_t words[4];
     static_assert(sizeof words == offsetof(SdkAreaCondition, percent));
@@ -221,8 +201,7 @@ int EvaluationAreaManager::FindAreas(int N) {
     } while (evalRange_.extractionRunning(nullptr) != 0);
 
     std::vector<tagEvalRangeRect> found;
-    if (!evalRange_.takeExtractedAreas(&found) || found.empty())
-        return ERR_NO_AREA_FOUND;
+    if (!evalRange_.takeExtractedAreas(&found) || found.empty()) return ERR_NO_AREA_FOUND;
     areas_ = std::move(found);
     defaultArea_ = false;
     rows_.clear();
@@ -233,13 +212,11 @@ int EvaluationAreaManager::LayOutSpots(int N) {
     if (N != XyzWidth) {
         for (const tagEvalRangeRect& a : areas_)
             for (int edge : {a.left, a.top, a.right, a.bottom})
-                if (edge >= N)
-                    return ERR_AREA_RECT;
+                if (edge >= N) return ERR_AREA_RECT;
     }
     rows_.clear();
     for (const tagEvalRangeRect& a : areas_) {
-        if (evalRange_.calculateLayout == nullptr)
-            return ERR_INVALID_ARGUMENT;
+        if (evalRange_.calculateLayout == nullptr) return ERR_INVALID_ARGUMENT;
         SdkSpotRow row;
         if (!evalRange_.calculateLayout(&spotCondition_, a.left, a.top, a.right, a.bottom, &row))
             return ERR_SPOT_LAYOUT;
@@ -250,21 +227,17 @@ int EvaluationAreaManager::LayOutSpots(int N) {
 
 int EvaluationAreaManager::FindSpot(int row, int column, const SdkSpotRecord*& spot) const {
     // Both indexes compare unsigned, so a negative one is out of range rather than before the list.
-    if (unsigned(row) >= areas_.size())
-        return ERR_AREA_INDEX;
-    if (unsigned(row) >= rows_.size())
-        return ERR_NO_DATA;
+    if (unsigned(row) >= areas_.size()) return ERR_AREA_INDEX;
+    if (unsigned(row) >= rows_.size()) return ERR_NO_DATA;
     const std::vector<SdkSpotRecord>& spots = rows_[std::size_t(row)].spots;
-    if (unsigned(column) >= spots.size())
-        return ERR_SPOT_INDEX;
+    if (unsigned(column) >= spots.size()) return ERR_SPOT_INDEX;
     spot = &spots[std::size_t(column)];
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::GetSpotValue(int row, int column, SpotValue& io) const {
     const SdkSpotRecord* spot = nullptr;
-    if (int r = FindSpot(row, column, spot); r != RESULT_OK)
-        return r;
+    if (int r = FindSpot(row, column, spot); r != RESULT_OK) return r;
     static constexpr int Indexes[6][3] = {
         {SpotColorValues::X, SpotColorValues::Y, SpotColorValues::Z},
         {SpotColorValues::Lv, SpotColorValues::SmallX, SpotColorValues::SmallY},
@@ -273,8 +246,7 @@ int EvaluationAreaManager::GetSpotValue(int row, int column, SpotValue& io) cons
         {SpotColorValues::Y, SpotColorValues::TcpJis, SpotColorValues::DuvJis},
         {SpotColorValues::Y, SpotColorValues::DominantWavelength, SpotColorValues::Purity},
     };
-    if (io.type < 0 || io.type > 5)
-        return ERR_DATA_KIND;
+    if (io.type < 0 || io.type > 5) return ERR_DATA_KIND;
     for (int k = 0; k < 3; ++k)
         io.value[k] = spot->values[Indexes[io.type][k]];
     return RESULT_OK;
@@ -282,8 +254,7 @@ int EvaluationAreaManager::GetSpotValue(int row, int column, SpotValue& io) cons
 
 int EvaluationAreaManager::GetSpotArea(int row, int column, std::int16_t out[4]) const {
     const SdkSpotRecord* spot = nullptr;
-    if (int r = FindSpot(row, column, spot); r != RESULT_OK)
-        return r;
+    if (int r = FindSpot(row, column, spot); r != RESULT_OK) return r;
     const float corners[4] = {spot->points[0][0], spot->points[0][1], spot->points[1][0], spot->points[1][1]};
     for (int k = 0; k < 4; ++k)
         out[k] = std::int16_t(int(corners[k]));

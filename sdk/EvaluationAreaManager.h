@@ -22,7 +22,8 @@ public:
 
     // Starts with the default conditions and one area over the whole 980 x 980 image; loading the
     // evaluation-range library is the last step.
-    explicit EvaluationAreaManager(const std::string& evalRangeLibrary = EvalRangeLibraryBinding::DefaultName);
+    explicit EvaluationAreaManager(
+        const std::string& evalRangeLibrary = EvalRangeLibraryBinding::DefaultName);
     ~EvaluationAreaManager();
     EvaluationAreaManager(const EvaluationAreaManager&) = delete;
     EvaluationAreaManager& operator=(const EvaluationAreaManager&) = delete;

@@ -13,7 +13,9 @@ constexpr std::size_t PlaneValues = XyzPlaneValues;
 
 // A value that carries a mark of its own, which masking keeps: over-range and error. (Under-range is
 // what masking writes.)
-bool KeepsItsMark(float v) { return v == OverRangeValue || v == ErrorValue; }
+bool KeepsItsMark(float v) {
+    return v == OverRangeValue || v == ErrorValue;
+}
 
 template <typename T> void Reorient(T* image, int N, std::int16_t code, std::vector<T>& work) {
     const std::size_t count = std::size_t(N) * N;
@@ -24,7 +26,8 @@ template <typename T> void Reorient(T* image, int N, std::int16_t code, std::vec
         for (int y = 0; y < N; ++y) {
             const T* row = image + std::size_t(y) * N;
             for (int x = 0; x < N; ++x) {
-                const std::size_t to = code == 1 ? std::size_t(x) * N + (N - 1 - y) : std::size_t(N - 1 - x) * N + y;
+                const std::size_t to =
+                    code == 1 ? std::size_t(x) * N + (N - 1 - y) : std::size_t(N - 1 - x) * N + y;
                 work[to] = row[x];
             }
         }
@@ -40,19 +43,22 @@ template <typename T> void Reorient(T* image, int N, std::int16_t code, std::vec
 
 } // namespace
 
-XyzProcessor::XyzProcessor() : workPlane_(PlaneValues), workFinder_(std::size_t(FinderWidth) * FinderHeight) {}
+XyzProcessor::XyzProcessor()
+    : workPlane_(PlaneValues), workFinder_(std::size_t(FinderWidth) * FinderHeight) {}
 
 int XyzProcessor::BinnedSize(std::int16_t binning) {
     switch (binning) {
-    case 1: return 490;
-    case 2: return 196;
-    default: return XyzWidth;
+    case 1:
+        return 490;
+    case 2:
+        return 196;
+    default:
+        return XyzWidth;
     }
 }
 
 void XyzProcessor::BinXyzData(std::int16_t binning, float* xyz) {
-    if (binning != 1 && binning != 2)
-        return;
+    if (binning != 1 && binning != 2) return;
     const int n = binning == 1 ? 2 : 5;
     const int N = BinnedSize(binning);
     for (int p = 0; p < 3; ++p) {
@@ -84,11 +90,9 @@ void XyzProcessor::BinXyzData(std::int16_t binning, float* xyz) {
 }
 
 void XyzProcessor::MaskByThreshold(float* xyz, const SdkDataCondition& condition) {
-    if (condition.maskOn != 1)
-        return;
+    if (condition.maskOn != 1) return;
     const auto mask = [](float& v) {
-        if (!KeepsItsMark(v))
-            v = UnderRangeValue;
+        if (!KeepsItsMark(v)) v = UnderRangeValue;
     };
     if (condition.maskPercent == 100.0) {
         for (std::size_t i = 0; i < 3 * PlaneValues; ++i)
@@ -110,18 +114,15 @@ void XyzProcessor::MaskByThreshold(float* xyz, const SdkDataCondition& condition
         float& min = minima[p];
         for (std::size_t i = 0; i < PlaneValues; ++i) {
             const float v = planes[p][i];
-            if (v > max)
-                max = v;
+            if (v > max) max = v;
             // A marked pixel is no measurement: taking it as the minimum would put the threshold near
             // -1e38 and mask nothing.
-            if (!IsSentinel(v) && (v < min || min < 0))
-                min = v;
+            if (!IsSentinel(v) && (v < min || min < 0)) min = v;
         }
     }
 
     const int P = condition.maskPlane;
-    if (P < 0 || P > 2)
-        return;
+    if (P < 0 || P > 2) return;
     float* decide = planes[P];
     if (condition.maskPercent == 0.0) {
         for (std::size_t i = 0; i < PlaneValues; ++i)
@@ -131,7 +132,8 @@ void XyzProcessor::MaskByThreshold(float* xyz, const SdkDataCondition& condition
         return;
     }
     const long double range = (long double)maxima[P] - (long double)minima[P];
-    const float threshold = float((long double)minima[P] + range * (long double)condition.maskPercent / 100.0L);
+    const float threshold =
+        float((long double)minima[P] + range * (long double)condition.maskPercent / 100.0L);
     for (std::size_t i = 0; i < PlaneValues; ++i)
         if (decide[i] <= threshold)
             for (float* plane : planes)
@@ -146,12 +148,15 @@ void XyzProcessor::PackRectangle(std::int16_t binning, const tagEvalRangeRect& r
         float* plane = xyz + p * PlaneValues;
         // Every row moves towards the start of the slot, so rows can be moved in order in place.
         for (std::size_t r = 0; r < h; ++r)
-            std::memmove(plane + r * w, plane + (rect.top + r) * N + std::size_t(rect.left), w * sizeof(float));
+            std::memmove(plane + r * w, plane + (rect.top + r) * N + std::size_t(rect.left),
+                         w * sizeof(float));
         std::fill(plane + w * h, plane + PlaneValues, 0.0f);
     }
 }
 
-void XyzProcessor::ReorientXyzData(float* plane, std::int16_t code) { Reorient(plane, XyzWidth, code, workPlane_); }
+void XyzProcessor::ReorientXyzData(float* plane, std::int16_t code) {
+    Reorient(plane, XyzWidth, code, workPlane_);
+}
 
 void XyzProcessor::ReorientFinderImage(std::uint16_t* image, std::int16_t code) {
     Reorient(image, FinderWidth, code, workFinder_);

@@ -29,8 +29,8 @@ ZY2DSDK_API int Zy2DSDK_SetNotifiedParty(platform::WindowHandle window);
 
 ZY2DSDK_API int Zy2DSDK_ConnectInstrument(int index);
 ZY2DSDK_API int Zy2DSDK_DisconnectInstrument();
-ZY2DSDK_API int Zy2DSDK_IsConnectInstrument();         // serial number of the open instrument, 0 none
-ZY2DSDK_API int Zy2DSDK_GetInstrumentCount();          // or a code
+ZY2DSDK_API int Zy2DSDK_IsConnectInstrument();                // serial number of the open instrument, 0 none
+ZY2DSDK_API int Zy2DSDK_GetInstrumentCount();                 // or a code
 ZY2DSDK_API int Zy2DSDK_GetInstrumentSerialNumber(int index); // or a code
 ZY2DSDK_API int Zy2DSDK_GetInstrumentProperty(int index, InstrumentProperty* out);
 ZY2DSDK_API int Zy2DSDK_UpdateInstrumentList();
@@ -88,6 +88,6 @@ ZY2DSDK_API int Zy2DSDK_CreateDarkCountTable();
 ZY2DSDK_API int Zy2DSDK_GetIsRefreshDarkCount();
 ZY2DSDK_API int Zy2DSDK_StartFinder();
 ZY2DSDK_API int Zy2DSDK_StopFinder();
-ZY2DSDK_API int Zy2DSDK_GetFinderImage(std::uint16_t* out); // 490 x 490
+ZY2DSDK_API int Zy2DSDK_GetFinderImage(std::uint16_t* out);  // 490 x 490
 ZY2DSDK_API int Zy2DSDK_GetMaintenanceInformation(int* out); // out[2]
 ZY2DSDK_API int Zy2DSDK_CheckPeriodicalCalibration(PeriodicCalibrationInfo* out);

@@ -57,9 +57,10 @@ public:
 
     int SetUserCalibrationData(const UserCalibrationData* record);
     int GetUserCalibrationData(UserCalibrationData* out);
-    int SetUserCalibrationDataParts(std::int16_t kind, const double* red, const double* green, const double* blue,
-                                    const double* white);
-    int GetUserCalibrationDataParts(std::int16_t* kind, double* red, double* green, double* blue, double* white);
+    int SetUserCalibrationDataParts(std::int16_t kind, const double* red, const double* green,
+                                    const double* blue, const double* white);
+    int GetUserCalibrationDataParts(std::int16_t* kind, double* red, double* green, double* blue,
+                                    double* white);
     int LoadUserCalibrationData(const char* path);
     int SaveUserCalibrationData(const char* path);
     // Zy2DSDK_LoadInstrumentCondition, _SaveInstrumentCondition and _SetAreaBaseData: a null check, then 1.

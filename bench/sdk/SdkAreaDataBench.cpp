@@ -42,14 +42,18 @@ void BM_AreaDataColourTemperatureFullFrame(benchmark::State& state) {
     const tagEvalRangeRect frame{0, 0, 979, 979};
     std::vector<float> out(XyzPlaneValues);
     for (auto _ : state) {
-        if (sdk.GetAreaData(&frame, out.data()) != RESULT_OK)
-            state.SkipWithError("GetAreaData failed");
+        if (sdk.GetAreaData(&frame, out.data()) != RESULT_OK) state.SkipWithError("GetAreaData failed");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(XyzPlaneValues));
-    state.counters["ns/pixel"] = benchmark::Counter(double(XyzPlaneValues) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/pixel"] =
+        benchmark::Counter(double(XyzPlaneValues) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AreaDataColourTemperatureFullFrame)->ArgName("maskOn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaDataColourTemperatureFullFrame)
+    ->ArgName("maskOn")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,9 +12,15 @@ namespace {
 
 constexpr float Guard = -7.0f;
 
-float SceneX(int, int c) { return 30.0f + 0.1f * float(c); }
-float SceneY(int r, int) { return 32.0f + 0.1f * float(r); }
-float SceneZ(int r, int c) { return 35.0f - 0.05f * float(r + c); }
+float SceneX(int, int c) {
+    return 30.0f + 0.1f * float(c);
+}
+float SceneY(int r, int) {
+    return 32.0f + 0.1f * float(r);
+}
+float SceneZ(int r, int c) {
+    return 35.0f - 0.05f * float(r + c);
+}
 
 // A pixel's quantity straight from the colour library; Guard when it cannot compute one.
 float FromLibrary(int kind, float X, float Y, float Z) {
@@ -22,14 +28,33 @@ float FromLibrary(int kind, float X, float Y, float Z) {
     float o[3] = {0, 0, 0};
     int r = -1;
     switch (kind) {
-    case 4: case 5: r = Zy2DCalc_CalculateYxy(xyz, o); return r < 0 ? Guard : o[kind - 3];
-    case 6: case 7: r = Zy2DCalc_CalculateYuvD(xyz, o); return r < 0 ? Guard : o[kind - 5];
-    case 8: case 9: r = Zy2DCalc_CalculateTduv(xyz, o); return r < 0 ? Guard : o[kind - 8];
-    case 10: case 11: r = Zy2DCalc_CalculateTduvJIS(xyz, o); return r < 0 ? Guard : o[kind - 10];
-    case 12: r = Zy2DCalc_CalculateDominantWavelength(xyz, o); return r < 0 ? Guard : o[0] * o[2];
-    case 13: r = Zy2DCalc_CalculateDominantWavelength(xyz, o); return r < 0 ? Guard : o[1];
-    case 14: r = Zy2DCalc_CalculateEv(Y, o, 100.0f); return r < 0 ? Guard : o[0];
-    default: return Guard;
+    case 4:
+    case 5:
+        r = Zy2DCalc_CalculateYxy(xyz, o);
+        return r < 0 ? Guard : o[kind - 3];
+    case 6:
+    case 7:
+        r = Zy2DCalc_CalculateYuvD(xyz, o);
+        return r < 0 ? Guard : o[kind - 5];
+    case 8:
+    case 9:
+        r = Zy2DCalc_CalculateTduv(xyz, o);
+        return r < 0 ? Guard : o[kind - 8];
+    case 10:
+    case 11:
+        r = Zy2DCalc_CalculateTduvJIS(xyz, o);
+        return r < 0 ? Guard : o[kind - 10];
+    case 12:
+        r = Zy2DCalc_CalculateDominantWavelength(xyz, o);
+        return r < 0 ? Guard : o[0] * o[2];
+    case 13:
+        r = Zy2DCalc_CalculateDominantWavelength(xyz, o);
+        return r < 0 ? Guard : o[1];
+    case 14:
+        r = Zy2DCalc_CalculateEv(Y, o, 100.0f);
+        return r < 0 ? Guard : o[0];
+    default:
+        return Guard;
     }
 }
 
@@ -39,7 +64,9 @@ protected:
         Zy2DSdkTest::SetUp();
         fake::SetScene(SceneX, SceneY, SceneZ);
     }
-    void Mark(int row, int column, int plane, float mark) { fake::S().xyz[std::size_t(plane) * P + At(row, column)] = mark; }
+    void Mark(int row, int column, int plane, float mark) {
+        fake::S().xyz[std::size_t(plane) * P + At(row, column)] = mark;
+    }
 };
 
 } // namespace
@@ -50,11 +77,11 @@ TEST_F(AreaDataTest, RectangleIsCheckedAgainstTheBinnedImage) {
         tagEvalRangeRect rect;
         int expected;
     } cases[] = {
-        {0, {10, 10, 19, 19}, RESULT_OK},       {0, {0, 0, 500, 500}, RESULT_OK},
+        {0, {10, 10, 19, 19}, RESULT_OK},          {0, {0, 0, 500, 500}, RESULT_OK},
         {1, {0, 0, 500, 500}, ERR_AREA_DATA_RECT}, {1, {0, 0, 489, 489}, RESULT_OK},
-        {2, {0, 0, 195, 100}, RESULT_OK},       {2, {0, 0, 196, 100}, ERR_AREA_DATA_RECT},
-        {0, {-1, 0, 10, 10}, ERR_AREA_DATA_RECT}, {0, {0, 0, 980, 10}, ERR_AREA_DATA_RECT},
-        {0, {5, 0, 5, 10}, ERR_AREA_DATA_RECT},  {0, {0, 7, 10, 6}, ERR_AREA_DATA_RECT},
+        {2, {0, 0, 195, 100}, RESULT_OK},          {2, {0, 0, 196, 100}, ERR_AREA_DATA_RECT},
+        {0, {-1, 0, 10, 10}, ERR_AREA_DATA_RECT},  {0, {0, 0, 980, 10}, ERR_AREA_DATA_RECT},
+        {0, {5, 0, 5, 10}, ERR_AREA_DATA_RECT},    {0, {0, 7, 10, 6}, ERR_AREA_DATA_RECT},
     };
     Measure();
     std::vector<float> out(P, Guard);
@@ -103,8 +130,7 @@ TEST_F(AreaDataTest, EveryKindAgainstTheColourLibrary) {
                 float expected = kind == 0 ? X : kind == 2 ? Z : kind <= 3 ? Y : FromLibrary(kind, X, Y, Z);
                 for (const Marked& m : marked) {
                     const float mark = kind == 14 ? m.illuminance : m.colour;
-                    if (kind >= 4 && m.row == r && m.column == c && mark != 0.0f)
-                        expected = mark;
+                    if (kind >= 4 && m.row == r && m.column == c && mark != 0.0f) expected = mark;
                 }
                 ASSERT_NE(Guard, expected) << "the scene's pixels all have a colour";
                 ASSERT_EQ(expected, out[i]) << r << "," << c;
@@ -123,7 +149,8 @@ TEST_F(AreaDataTest, EveryKindAgainstTheColourLibrary) {
 TEST_F(AreaDataTest, MarksSurviveCalibrationRotationBinningAndMasking) {
     // 2 x 2 blocks of the turned image: block (0,0) keeps an error value, block (0,1) an over-range
     // and an under-range value, the dark block (1,0) falls below the mask threshold.
-    fake::SetScene([](int, int) { return 40.0f; }, [](int, int) { return 50.0f; }, [](int, int) { return 45.0f; });
+    fake::SetScene([](int, int) { return 40.0f; }, [](int, int) { return 50.0f; },
+                   [](int, int) { return 45.0f; });
     // Rotation 2 puts input (r, c) at (979 - r, 979 - c).
     Mark(979, 979, 0, Error);
     Mark(979, 977, 1, Under); // turned to (0, 2): met first in block (0,1), column 2

@@ -41,12 +41,23 @@ SdkSpotCondition SmallRectangles(std::int16_t rows, std::int16_t columns) {
 std::array<float, 3> Expected(int type, const float* xyz) {
     float o[3] = {0, 0, 0};
     switch (type) {
-    case 0: return {xyz[0], xyz[1], xyz[2]};
-    case 1: Zy2DCalc_CalculateYxy(xyz, o); return {o[0], o[1], o[2]};
-    case 2: Zy2DCalc_CalculateYuvD(xyz, o); return {xyz[1], o[1], o[2]};
-    case 3: Zy2DCalc_CalculateTduv(xyz, o); return {xyz[1], o[0], o[1]};
-    case 4: Zy2DCalc_CalculateTduvJIS(xyz, o); return {xyz[1], o[0], o[1]};
-    default: Zy2DCalc_CalculateDominantWavelength(xyz, o); return {xyz[1], o[0] * o[2], o[1]};
+    case 0:
+        return {xyz[0], xyz[1], xyz[2]};
+    case 1:
+        Zy2DCalc_CalculateYxy(xyz, o);
+        return {o[0], o[1], o[2]};
+    case 2:
+        Zy2DCalc_CalculateYuvD(xyz, o);
+        return {xyz[1], o[1], o[2]};
+    case 3:
+        Zy2DCalc_CalculateTduv(xyz, o);
+        return {xyz[1], o[0], o[1]};
+    case 4:
+        Zy2DCalc_CalculateTduvJIS(xyz, o);
+        return {xyz[1], o[0], o[1]};
+    default:
+        Zy2DCalc_CalculateDominantWavelength(xyz, o);
+        return {xyz[1], o[0] * o[2], o[1]};
     }
 }
 
@@ -86,8 +97,10 @@ TEST_F(EvaluationAreaTest, AreasAddedByTheCaller) {
     struct Case {
         tagEvalRangeRect rect;
         int expected;
-    } refused[] = {{{-1, 0, 10, 10}, ERR_AREA_RECT}, {{0, 0, 980, 10}, ERR_AREA_RECT},
-                   {{0, 10, 10, 10}, ERR_AREA_RECT}, {{10, 0, 9, 10}, ERR_AREA_RECT}};
+    } refused[] = {{{-1, 0, 10, 10}, ERR_AREA_RECT},
+                   {{0, 0, 980, 10}, ERR_AREA_RECT},
+                   {{0, 10, 10, 10}, ERR_AREA_RECT},
+                   {{10, 0, 9, 10}, ERR_AREA_RECT}};
     for (const Case& c : refused) {
         EXPECT_EQ(c.expected, sdk->AddEvaluationArea(&c.rect));
     }
@@ -126,8 +139,8 @@ TEST_F(EvaluationAreaTest, AreaConditionChecks) {
         {"13 rows", [](SdkAreaCondition& c) { c.areaRows = 13; }, ERR_AREA_COUNT},
         {"0 columns", [](SdkAreaCondition& c) { c.areaColumns = 0; }, ERR_AREA_COUNT},
         {"percent above 100", [](SdkAreaCondition& c) { c.percent = 100.5; }, ERR_AREA_PERCENT},
-        {"type 0 keeps the rest", [](SdkAreaCondition& c) { c = SdkAreaCondition{0, -5, -5, -5, -5, 99, 99, 0, -1.0}; },
-         RESULT_OK},
+        {"type 0 keeps the rest",
+         [](SdkAreaCondition& c) { c = SdkAreaCondition{0, -5, -5, -5, -5, 99, 99, 0, -1.0}; }, RESULT_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,21 +168,42 @@ TEST_F(EvaluationAreaTest, SpotConditionChecksAgainstTheFirstArea) {
         int expected;
     } cases[] = {
         {"defaults", [](SdkSpotCondition&) {}, RESULT_OK},
-        {"50 x 50 with one area", [](SdkSpotCondition& c) { c.rows = c.columns = 50; c.size = 3; }, RESULT_OK},
+        {"50 x 50 with one area",
+         [](SdkSpotCondition& c) {
+             c.rows = c.columns = 50;
+             c.size = 3;
+         },
+         RESULT_OK},
         {"0 rows", [](SdkSpotCondition& c) { c.rows = 0; }, ERR_SPOT_GRID},
         {"51 columns", [](SdkSpotCondition& c) { c.columns = 51; }, ERR_SPOT_GRID},
         {"shape 2", [](SdkSpotCondition& c) { c.shape = 2; }, ERR_SPOT_SHAPE},
         {"size below 3", [](SdkSpotCondition& c) { c.size = 2.5f; }, ERR_SPOT_SIZE},
         {"size above H", [](SdkSpotCondition& c) { c.size = 101.0f; }, ERR_SPOT_SIZE},
-        {"width above W", [](SdkSpotCondition& c) { c.shape = 1; c.width = 101.0f; }, ERR_SPOT_SIZE},
+        {"width above W",
+         [](SdkSpotCondition& c) {
+             c.shape = 1;
+             c.width = 101.0f;
+         },
+         ERR_SPOT_SIZE},
         {"size not a number", [](SdkSpotCondition& c) { c.size = std::nanf(""); }, ERR_SPOT_SIZE},
         {"margin mode 2", [](SdkSpotCondition& c) { c.marginMode = 2; }, ERR_SPOT_MARGIN_MODE},
         {"centring 2", [](SdkSpotCondition& c) { c.centring = 2; }, ERR_SPOT_CENTRING},
         {"divisor below 2", [](SdkSpotCondition& c) { c.marginTop = 1.5f; }, ERR_SPOT_MARGIN},
-        {"pixels above 979", [](SdkSpotCondition& c) { c.marginMode = 0; c.marginLeft = 980.0f; }, ERR_SPOT_MARGIN},
+        {"pixels above 979",
+         [](SdkSpotCondition& c) {
+             c.marginMode = 0;
+             c.marginLeft = 980.0f;
+         },
+         ERR_SPOT_MARGIN},
         {"no vertical room in pixels",
-         [](SdkSpotCondition& c) { c.marginMode = 0; c.size = 20; c.marginTop = c.marginBottom = 45; }, ERR_SPOT_MARGIN},
-        {"no horizontal room as divisors", [](SdkSpotCondition& c) { c.marginLeft = c.marginRight = 2; }, ERR_SPOT_MARGIN},
+         [](SdkSpotCondition& c) {
+             c.marginMode = 0;
+             c.size = 20;
+             c.marginTop = c.marginBottom = 45;
+         },
+         ERR_SPOT_MARGIN},
+        {"no horizontal room as divisors", [](SdkSpotCondition& c) { c.marginLeft = c.marginRight = 2; },
+         ERR_SPOT_MARGIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,8 +265,8 @@ TEST_F(EvaluationAreaTest, SpotValuesOfEachArea) {
         std::int16_t type;
         int expected;
     } cases[] = {
-        {"type 6", 0, 0, 6, ERR_DATA_KIND},       {"row -1", -1, 0, 0, ERR_AREA_INDEX},
-        {"row 2", 2, 0, 0, ERR_AREA_INDEX},       {"column 6", 1, 6, 0, ERR_SPOT_INDEX},
+        {"type 6", 0, 0, 6, ERR_DATA_KIND},      {"row -1", -1, 0, 0, ERR_AREA_INDEX},
+        {"row 2", 2, 0, 0, ERR_AREA_INDEX},      {"column 6", 1, 6, 0, ERR_SPOT_INDEX},
         {"column -1", 1, -1, 0, ERR_SPOT_INDEX},
     };
     for (const Case& c : cases) {
@@ -252,7 +286,9 @@ TEST_F(EvaluationAreaTest, SpotValuesOfEachArea) {
 
 TEST_F(EvaluationAreaTest, AreasFoundInTheLuminancePlane) {
     // Three bright squares side by side on a dark field, crossed by the middle line of the search.
-    const auto bright = [](int r, int c) { return r >= 450 && r < 530 && (c % 300) >= 100 && (c % 300) < 180; };
+    const auto bright = [](int r, int c) {
+        return r >= 450 && r < 530 && (c % 300) >= 100 && (c % 300) < 180;
+    };
     fake::SetScene([=](int r, int c) { return bright(r, c) ? 95.0f : 0.9f; },
                    [=](int r, int c) { return bright(r, c) ? 100.0f : 1.0f; },
                    [=](int r, int c) { return bright(r, c) ? 105.0f : 1.1f; });

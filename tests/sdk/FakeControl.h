@@ -32,16 +32,19 @@ inline State& S() {
     return state;
 }
 
-inline void Reset() { S() = State{}; }
+inline void Reset() {
+    S() = State{};
+}
 
-inline std::string Text(const char* name, long long a = 0) { return std::string(name) + " " + std::to_string(a); }
+inline std::string Text(const char* name, long long a = 0) {
+    return std::string(name) + " " + std::to_string(a);
+}
 
 inline zy::ControlFunctions Functions() {
     zy::ControlFunctions f{};
     f.Enable = [] {
         S().calls.push_back("Enable");
-        if (S().enableResult == zy::RESULT_OK)
-            S().enabled = true;
+        if (S().enableResult == zy::RESULT_OK) S().enabled = true;
         return S().enableResult;
     };
     f.Disable = [] {
@@ -49,22 +52,33 @@ inline zy::ControlFunctions Functions() {
         S().enabled = false;
         return 201;
     };
-    f.SetNotifiedParty = [](platform::WindowHandle w) { S().calls.push_back(Text("SetNotifiedParty", (long long)w)); return 202; };
-    f.SetCalibrationFolderPath = [](const char* folder) { S().calls.push_back(std::string("Folder ") + folder); return 203; };
+    f.SetNotifiedParty = [](platform::WindowHandle w) {
+        S().calls.push_back(Text("SetNotifiedParty", (long long)w));
+        return 202;
+    };
+    f.SetCalibrationFolderPath = [](const char* folder) {
+        S().calls.push_back(std::string("Folder ") + folder);
+        return 203;
+    };
     f.InstallCalibrationData = [](int index, const char* source, int* count) {
         *count = 7;
         S().calls.push_back(Text("Install", index) + " " + source);
         return 204;
     };
-    f.GetInstallCount = [](int* copied) { *copied = 3; return 205; };
+    f.GetInstallCount = [](int* copied) {
+        *copied = 3;
+        return 205;
+    };
     f.CalibInstallCancel = [] { return 206; };
-    f.ConnectInstrument = [](int index) { S().calls.push_back(Text("Connect", index)); return 207; };
+    f.ConnectInstrument = [](int index) {
+        S().calls.push_back(Text("Connect", index));
+        return 207;
+    };
     f.DisConnectInstrument = [] { return 208; };
     f.IsConnectInstrument = [] { return 21000001; };
     f.GetInstrumentCount = [] { return 3; };
     f.GetInstrumentProperty = [](unsigned index, InstrumentProperty* out) {
-        if (index > 9)
-            return int(zy::ERR_INSTRUMENT_INDEX);
+        if (index > 9) return int(zy::ERR_INSTRUMENT_INDEX);
         *out = InstrumentProperty{};
         out->serialNumber = 21000000 + int(index);
         return int(zy::RESULT_OK);
@@ -79,12 +93,14 @@ inline zy::ControlFunctions Functions() {
         return 209;
     };
     f.GetInstrumentCondition = [](InstrumentCondition* out) {
-        if (!S().connected)
-            return int(zy::ERR_NO_INSTRUMENT);
+        if (!S().connected) return int(zy::ERR_NO_INSTRUMENT);
         *out = S().condition;
         return int(zy::RESULT_OK);
     };
-    f.CheckExposure = [](int* out) { out[0] = out[1] = 4; return 210; };
+    f.CheckExposure = [](int* out) {
+        out[0] = out[1] = 4;
+        return 210;
+    };
     f.DoMeasurement = [] {
         S().calls.push_back("DoMeasurement");
         return S().measureResult;
@@ -92,12 +108,14 @@ inline zy::ControlFunctions Functions() {
     f.PollingMeasurement = [] { return 211; };
     f.StopMeasurement = [] { return 212; };
     f.GetXYZData = [](float* out) {
-        if (S().xyz.empty())
-            return int(zy::ERR_NO_DATA);
+        if (S().xyz.empty()) return int(zy::ERR_NO_DATA);
         std::copy(S().xyz.begin(), S().xyz.end(), out);
         return int(zy::RESULT_OK);
     };
-    f.LoadDataFile = [](const char* path) { S().calls.push_back(std::string("Load ") + path); return 213; };
+    f.LoadDataFile = [](const char* path) {
+        S().calls.push_back(std::string("Load ") + path);
+        return 213;
+    };
     f.GetPollingStatus = [] { return &S().polling; };
     f.DiagnosisInstrument = [] { return 214; };
     f.PollingDiagnosis = [] { return 215; };
@@ -108,8 +126,7 @@ inline zy::ControlFunctions Functions() {
     f.StartFinder = [] { return 220; };
     f.StopFinder = [] { return 221; };
     f.GetFinderImage = [](std::uint16_t* out) {
-        if (S().finderImage.empty())
-            return 222;
+        if (S().finderImage.empty()) return 222;
         std::copy(S().finderImage.begin(), S().finderImage.end(), out);
         return int(zy::RESULT_OK);
     };
@@ -118,17 +135,12 @@ inline zy::ControlFunctions Functions() {
     f.CheckControlCondition = [](int flags, int checkConnected) {
         const State& s = S();
         if ((checkConnected & 0xFF) != 0) {
-            if (!s.enabled)
-                return int(zy::ERR_NOT_ENABLED);
-            if (!s.connected)
-                return int(zy::ERR_NO_INSTRUMENT);
+            if (!s.enabled) return int(zy::ERR_NOT_ENABLED);
+            if (!s.connected) return int(zy::ERR_NO_INSTRUMENT);
         }
-        if ((flags & 4) && s.diagnosing)
-            return int(zy::ERR_DIAGNOSIS_BUSY);
-        if ((flags & 1) && s.finder)
-            return int(zy::ERR_FINDER_BUSY);
-        if ((flags & 2) && s.measuring)
-            return int(zy::ERR_MEASUREMENT_BUSY);
+        if ((flags & 4) && s.diagnosing) return int(zy::ERR_DIAGNOSIS_BUSY);
+        if ((flags & 1) && s.finder) return int(zy::ERR_FINDER_BUSY);
+        if ((flags & 2) && s.measuring) return int(zy::ERR_MEASUREMENT_BUSY);
         return int(zy::RESULT_OK);
     };
     f.GetDiagnosisDate = [](DiagnosisDate*) { return 225; };

@@ -47,41 +47,78 @@ UserCalibrationData ValidCalibration() {
 TEST_F(SdkExportsTest, TheLibraryExportsItsFunctionsAndBindsItsPlugInsWhenLoaded) {
     void* self = dlopen("libZy2DSDK.so", RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(nullptr, self);
-    for (const char* name :
-         {"Zy2DSDK_GetSDKVersion", "Zy2DSDK_Enable", "Zy2DSDK_Disable", "Zy2DSDK_SetNotifiedParty",
-          "Zy2DSDK_ConnectInstrument", "Zy2DSDK_DisconnectInstrument", "Zy2DSDK_IsConnectInstrument",
-          "Zy2DSDK_GetInstrumentCount", "Zy2DSDK_GetInstrumentSerialNumber", "Zy2DSDK_GetInstrumentProperty",
-          "Zy2DSDK_UpdateInstrumentList", "Zy2DSDK_SetInstrumentCondition", "Zy2DSDK_GetInstrumentCondition",
-          "Zy2DSDK_SetUserCalibrationData", "Zy2DSDK_GetUserCalibrationData", "Zy2DSDK_SetUserCalibrationData_l",
-          "Zy2DSDK_GetUserCalibrationData_l", "Zy2DSDK_LoadUserCalibrationData", "Zy2DSDK_SaveUserCalibrationData",
-          "Zy2DSDK_LoadInstrumentCondition", "Zy2DSDK_SaveInstrumentCondition", "Zy2DSDK_SetAreaBaseData",
-          "Zy2DSDK_SetCalibrationFolderPath", "Zy2DSDK_StartInstallCalibrationData", "Zy2DSDK_GetInstalledCount",
-          "Zy2DSDK_StopInstall", "Zy2DSDK_CheckExposure", "Zy2DSDK_DoMeasurement", "Zy2DSDK_PollingMeasurement",
-          "Zy2DSDK_StopMeasurement", "Zy2DSDK_GetPollingStatus", "Zy2DSDK_LoadDataFile", "Zy2DSDK_GetAreaBaseData",
-          "Zy2DSDK_GetAreaData", "Zy2DSDK_SetDataCondition", "Zy2DSDK_GetDataCondition",
-          "Zy2DSDK_ClearEvaluationArea", "Zy2DSDK_SetEvaluationAreaCondition", "Zy2DSDK_GetEvaluationAreaCondition",
-          "Zy2DSDK_AddEvaluationArea", "Zy2DSDK_GetEvaluationAreaCount", "Zy2DSDK_GetEvaluationArea",
-          "Zy2DSDK_SetAlignedSpotCondition", "Zy2DSDK_GetAlignedSpotCondition", "Zy2DSDK_CalculateSpotValue",
-          "Zy2DSDK_GetSpotValue", "Zy2DSDK_GetSpotArea", "Zy2DSDK_DiagnosisInstrument", "Zy2DSDK_PollingDiagnosis",
-          "Zy2DSDK_StopDiagnosis", "Zy2DSDK_GetDiagnosisInformation", "Zy2DSDK_GetDiagnosisDate",
-          "Zy2DSDK_CreateDarkCountTable", "Zy2DSDK_GetIsRefreshDarkCount", "Zy2DSDK_StartFinder",
-          "Zy2DSDK_StopFinder", "Zy2DSDK_GetFinderImage", "Zy2DSDK_GetMaintenanceInformation",
-          "Zy2DSDK_CheckPeriodicalCalibration"}) {
+    for (const char* name : {"Zy2DSDK_GetSDKVersion",
+                             "Zy2DSDK_Enable",
+                             "Zy2DSDK_Disable",
+                             "Zy2DSDK_SetNotifiedParty",
+                             "Zy2DSDK_ConnectInstrument",
+                             "Zy2DSDK_DisconnectInstrument",
+                             "Zy2DSDK_IsConnectInstrument",
+                             "Zy2DSDK_GetInstrumentCount",
+                             "Zy2DSDK_GetInstrumentSerialNumber",
+                             "Zy2DSDK_GetInstrumentProperty",
+                             "Zy2DSDK_UpdateInstrumentList",
+                             "Zy2DSDK_SetInstrumentCondition",
+                             "Zy2DSDK_GetInstrumentCondition",
+                             "Zy2DSDK_SetUserCalibrationData",
+                             "Zy2DSDK_GetUserCalibrationData",
+                             "Zy2DSDK_SetUserCalibrationData_l",
+                             "Zy2DSDK_GetUserCalibrationData_l",
+                             "Zy2DSDK_LoadUserCalibrationData",
+                             "Zy2DSDK_SaveUserCalibrationData",
+                             "Zy2DSDK_LoadInstrumentCondition",
+                             "Zy2DSDK_SaveInstrumentCondition",
+                             "Zy2DSDK_SetAreaBaseData",
+                             "Zy2DSDK_SetCalibrationFolderPath",
+                             "Zy2DSDK_StartInstallCalibrationData",
+                             "Zy2DSDK_GetInstalledCount",
+                             "Zy2DSDK_StopInstall",
+                             "Zy2DSDK_CheckExposure",
+                             "Zy2DSDK_DoMeasurement",
+                             "Zy2DSDK_PollingMeasurement",
+                             "Zy2DSDK_StopMeasurement",
+                             "Zy2DSDK_GetPollingStatus",
+                             "Zy2DSDK_LoadDataFile",
+                             "Zy2DSDK_GetAreaBaseData",
+                             "Zy2DSDK_GetAreaData",
+                             "Zy2DSDK_SetDataCondition",
+                             "Zy2DSDK_GetDataCondition",
+                             "Zy2DSDK_ClearEvaluationArea",
+                             "Zy2DSDK_SetEvaluationAreaCondition",
+                             "Zy2DSDK_GetEvaluationAreaCondition",
+                             "Zy2DSDK_AddEvaluationArea",
+                             "Zy2DSDK_GetEvaluationAreaCount",
+                             "Zy2DSDK_GetEvaluationArea",
+                             "Zy2DSDK_SetAlignedSpotCondition",
+                             "Zy2DSDK_GetAlignedSpotCondition",
+                             "Zy2DSDK_CalculateSpotValue",
+                             "Zy2DSDK_GetSpotValue",
+                             "Zy2DSDK_GetSpotArea",
+                             "Zy2DSDK_DiagnosisInstrument",
+                             "Zy2DSDK_PollingDiagnosis",
+                             "Zy2DSDK_StopDiagnosis",
+                             "Zy2DSDK_GetDiagnosisInformation",
+                             "Zy2DSDK_GetDiagnosisDate",
+                             "Zy2DSDK_CreateDarkCountTable",
+                             "Zy2DSDK_GetIsRefreshDarkCount",
+                             "Zy2DSDK_StartFinder",
+                             "Zy2DSDK_StopFinder",
+                             "Zy2DSDK_GetFinderImage",
+                             "Zy2DSDK_GetMaintenanceInformation",
+                             "Zy2DSDK_CheckPeriodicalCalibration"}) {
         EXPECT_NE(nullptr, dlsym(self, name)) << name;
     }
     dlclose(self);
     for (const char* plugIn : {"libZy2DCalculateColor.so", "libZy2DEvalRange_Spot.so"}) {
         void* handle = dlopen(plugIn, RTLD_NOW | RTLD_NOLOAD);
         EXPECT_NE(nullptr, handle) << plugIn << " is loaded with the SDK";
-        if (handle != nullptr)
-            dlclose(handle);
+        if (handle != nullptr) dlclose(handle);
     }
 
     // The build's product version, dots removed.
     std::string digits;
     for (char c : std::string(ZY_PROJECT_VERSION))
-        if (c != '.')
-            digits += c;
+        if (c != '.') digits += c;
     EXPECT_EQ(std::stoi(digits), Zy2DSDK_GetSDKVersion());
 }
 
@@ -127,7 +164,8 @@ TEST_F(SdkExportsTest, BeforeEnableNullPointersComeFirstThenTheEnabledFlag) {
         {"GetSpotArea", [&] { return Zy2DSDK_GetSpotArea(0, 0, shorts); },
          [] { return Zy2DSDK_GetSpotArea(0, 0, nullptr); }},
         // Forwards: the instrument-control library's own answer.
-        {"GetInstrumentCount", [] { return Zy2DSDK_GetInstrumentCount() == Zy2D_GetInstrumentCount() ? -1000 : 0; },
+        {"GetInstrumentCount",
+         [] { return Zy2DSDK_GetInstrumentCount() == Zy2D_GetInstrumentCount() ? -1000 : 0; },
          {}},
         {"SetInstrumentCondition without calibration",
          [&] {
@@ -137,8 +175,11 @@ TEST_F(SdkExportsTest, BeforeEnableNullPointersComeFirstThenTheEnabledFlag) {
          [] { return Zy2DSDK_SetInstrumentCondition(nullptr); }},
         {"GetFinderImage", {}, [] { return Zy2DSDK_GetFinderImage(nullptr); }},
         {"CheckExposure", {}, [] { return Zy2DSDK_CheckExposure(nullptr); }},
-        {"StartInstallCalibrationData", {}, [] { return Zy2DSDK_StartInstallCalibrationData(0, "/", nullptr); }},
-        {"LoadInstrumentCondition", [] { return Zy2DSDK_LoadInstrumentCondition("x") == RESULT_OK ? -1000 : 0; },
+        {"StartInstallCalibrationData",
+         {},
+         [] { return Zy2DSDK_StartInstallCalibrationData(0, "/", nullptr); }},
+        {"LoadInstrumentCondition",
+         [] { return Zy2DSDK_LoadInstrumentCondition("x") == RESULT_OK ? -1000 : 0; },
          [] { return Zy2DSDK_LoadInstrumentCondition(nullptr); }},
     };
     for (const Case& c : cases) {

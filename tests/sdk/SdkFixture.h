@@ -20,7 +20,9 @@ constexpr float Under = UnderRangeValue;
 constexpr float Error = ErrorValue;
 constexpr std::size_t P = XyzPlaneValues;
 
-inline std::size_t At(int row, int column, int N = XyzWidth) { return std::size_t(row) * N + column; }
+inline std::size_t At(int row, int column, int N = XyzWidth) {
+    return std::size_t(row) * N + column;
+}
 
 // Lv, x, y of one colour as measured and as the reference reads it.
 inline void PutGroup(double g[6], double lv, double x, double y, double refLv, double refX, double refY) {

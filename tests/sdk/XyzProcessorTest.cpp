@@ -25,7 +25,9 @@ std::vector<float> Planes(float x, float y, float z) {
     return xyz;
 }
 
-std::size_t At(int row, int column, int N = XyzWidth) { return std::size_t(row) * N + column; }
+std::size_t At(int row, int column, int N = XyzWidth) {
+    return std::size_t(row) * N + column;
+}
 
 SdkDataCondition Mask(double percent, std::int16_t plane = 1, std::int16_t on = 1) {
     return SdkDataCondition{1, 0, on, plane, percent};
@@ -41,11 +43,8 @@ TEST(XyzProcessorReorient, EveryCodeMovesTheCornerWhereItBelongs) {
         std::size_t topLeftTo;
         std::size_t topRightTo;
     } cases[] = {
-        {0, At(0, 0), At(0, N - 1)},
-        {1, At(0, N - 1), At(N - 1, N - 1)},
-        {2, At(N - 1, N - 1), At(N - 1, 0)},
-        {3, At(N - 1, 0), At(0, 0)},
-        {7, At(0, 0), At(0, N - 1)},
+        {0, At(0, 0), At(0, N - 1)}, {1, At(0, N - 1), At(N - 1, N - 1)}, {2, At(N - 1, N - 1), At(N - 1, 0)},
+        {3, At(N - 1, 0), At(0, 0)}, {7, At(0, 0), At(0, N - 1)},
     };
     std::vector<float> plane(P);
     for (const Case& c : cases) {
@@ -139,7 +138,10 @@ TEST(XyzProcessorMask, ThresholdCases) {
         // min 10, max 30: threshold 20.
         {"50 percent", Mask(50.0), {Under, Under, 30, Over, Under, Error}, Under},
         {"0 percent masks the minimum only", Mask(0.0), {Under, 20, 30, Over, Under, Error}, Under},
-        {"100 percent keeps only the marks of their own", Mask(100.0), {Under, Under, Under, Over, Under, Error}, Under},
+        {"100 percent keeps only the marks of their own",
+         Mask(100.0),
+         {Under, Under, Under, Over, Under, Error},
+         Under},
         {"decided by X, which is flat", Mask(50.0, 0), {Under, Under, Under, Over, Under, Error}, Under},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ TEST(SdkVersion, DigitsWithoutTheDots) {
         const char* text;
         int number;
     } cases[] = {
-        {"1.2.1.0003", 1210003}, {"1.11.0", 1110}, {"", 0}, {"beta", 0}, {"2.0-rc1", 20}, {"99.999.999.999", INT_MAX},
+        {"1.2.1.0003", 1210003},     {"1.11.0", 1110}, {"", 0}, {"beta", 0}, {"2.0-rc1", 20},
+        {"99.999.999.999", INT_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -52,15 +53,18 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
         Gate gate;
     } cases[] = {
         {"SetNotifiedParty", [&] { return sdk->SetNotifiedParty(5); }, {}, EnabledOnly},
-        {"SetInstrumentCondition with calibration", [&] { return sdk->SetInstrumentCondition(&withCalibration); },
+        {"SetInstrumentCondition with calibration",
+         [&] { return sdk->SetInstrumentCondition(&withCalibration); },
          [&] { return sdk->SetInstrumentCondition(nullptr); }, Idle},
         {"SetUserCalibrationData", [&] { return sdk->SetUserCalibrationData(&record); },
          [&] { return sdk->SetUserCalibrationData(nullptr); }, Idle},
         {"GetUserCalibrationData", [&] { return sdk->GetUserCalibrationData(&record); },
          [&] { return sdk->GetUserCalibrationData(nullptr); }, Idle},
-        {"SetUserCalibrationData_l", [&] { return sdk->SetUserCalibrationDataParts(0, g[0], g[1], g[2], g[3]); },
+        {"SetUserCalibrationData_l",
+         [&] { return sdk->SetUserCalibrationDataParts(0, g[0], g[1], g[2], g[3]); },
          [&] { return sdk->SetUserCalibrationDataParts(0, g[0], g[1], nullptr, g[3]); }, Idle},
-        {"GetUserCalibrationData_l", [&] { return sdk->GetUserCalibrationDataParts(&kind, g[0], g[1], g[2], g[3]); },
+        {"GetUserCalibrationData_l",
+         [&] { return sdk->GetUserCalibrationDataParts(&kind, g[0], g[1], g[2], g[3]); },
          [&] { return sdk->GetUserCalibrationDataParts(nullptr, g[0], g[1], g[2], g[3]); }, Idle},
         {"GetAreaBaseData", [&] { return sdk->GetAreaBaseData(xyz.data()); },
          [&] { return sdk->GetAreaBaseData(nullptr); }, IdleConnected},
@@ -68,10 +72,10 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
          [&] { return sdk->GetAreaData(&rect, nullptr); }, IdleConnected},
         {"GetAreaData without rectangle", [&] { return sdk->GetAreaData(&rect, xyz.data()); },
          [&] { return sdk->GetAreaData(nullptr, xyz.data()); }, IdleConnected},
-        {"SetDataCondition", [&] { return sdk->SetDataCondition(&data); }, [&] { return sdk->SetDataCondition(nullptr); },
-         EnabledOnly},
-        {"GetDataCondition", [&] { return sdk->GetDataCondition(&data); }, [&] { return sdk->GetDataCondition(nullptr); },
-         EnabledOnly},
+        {"SetDataCondition", [&] { return sdk->SetDataCondition(&data); },
+         [&] { return sdk->SetDataCondition(nullptr); }, EnabledOnly},
+        {"GetDataCondition", [&] { return sdk->GetDataCondition(&data); },
+         [&] { return sdk->GetDataCondition(nullptr); }, EnabledOnly},
         {"ClearEvaluationArea", [&] { return sdk->ClearEvaluationArea(); }, {}, Idle},
         {"SetEvaluationAreaCondition", [&] { return sdk->SetEvaluationAreaCondition(&area); },
          [&] { return sdk->SetEvaluationAreaCondition(nullptr); }, Idle},
@@ -94,8 +98,8 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
          [&] { return sdk->GetSpotArea(0, 0, nullptr); }, FinderAllowed},
     };
     const auto isGateCode = [](int r) {
-        return r == ERR_NOT_ENABLED || r == ERR_NO_INSTRUMENT || r == ERR_FINDER_BUSY || r == ERR_MEASUREMENT_BUSY ||
-               r == ERR_DIAGNOSIS_BUSY;
+        return r == ERR_NOT_ENABLED || r == ERR_NO_INSTRUMENT || r == ERR_FINDER_BUSY ||
+               r == ERR_MEASUREMENT_BUSY || r == ERR_DIAGNOSIS_BUSY;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +121,8 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
             fake::S().connected = true;
             fake::S().*b.flag = true;
             const int r = c.call();
-            const bool allowed = c.gate == EnabledOnly || (c.gate == FinderAllowed && b.code == ERR_FINDER_BUSY);
+            const bool allowed =
+                c.gate == EnabledOnly || (c.gate == FinderAllowed && b.code == ERR_FINDER_BUSY);
             if (allowed)
                 EXPECT_FALSE(isGateCode(r)) << r;
             else
@@ -155,24 +160,31 @@ TEST_F(Zy2DSdkTest, ForwardsPassArgumentsAndResultsUnchanged) {
         {"IsConnectInstrument", [&] { return sdk->IsConnectInstrument(); }, 21000001, {}},
         {"GetInstrumentCount", [&] { return sdk->GetInstrumentCount(); }, 3, {}},
         {"GetInstrumentSerialNumber", [&] { return sdk->GetInstrumentSerialNumber(2); }, 21000002, {}},
-        {"GetInstrumentSerialNumber, bad index", [&] { return sdk->GetInstrumentSerialNumber(-1); },
-         ERR_INSTRUMENT_INDEX, {}},
+        {"GetInstrumentSerialNumber, bad index",
+         [&] { return sdk->GetInstrumentSerialNumber(-1); },
+         ERR_INSTRUMENT_INDEX,
+         {}},
         {"GetInstrumentProperty", [&] { return sdk->GetInstrumentProperty(1, &property); }, RESULT_OK,
          [&] { return sdk->GetInstrumentProperty(1, nullptr); }},
         {"UpdateInstrumentList", [&] { return sdk->UpdateInstrumentList(); }, RESULT_OK, {}},
-        {"SetInstrumentCondition without calibration", [&] { return sdk->SetInstrumentCondition(&condition); }, 209,
+        {"SetInstrumentCondition without calibration",
+         [&] { return sdk->SetInstrumentCondition(&condition); },
+         209,
          {}},
         {"SetCalibrationFolderPath", [&] { return sdk->SetCalibrationFolderPath("/cal"); }, 203,
          [&] { return sdk->SetCalibrationFolderPath(nullptr); }},
-        {"StartInstallCalibrationData", [&] { return sdk->StartInstallCalibrationData(1, "/src", &fileCount); }, 204,
+        {"StartInstallCalibrationData",
+         [&] { return sdk->StartInstallCalibrationData(1, "/src", &fileCount); }, 204,
          [&] { return sdk->StartInstallCalibrationData(1, "/src", nullptr); }},
         {"GetInstalledCount", [&] { return sdk->GetInstalledCount(&copied); }, 205,
          [&] { return sdk->GetInstalledCount(nullptr); }},
         {"StopInstall", [&] { return sdk->StopInstall(); }, 206, {}},
-        {"CheckExposure", [&] { return sdk->CheckExposure(ints); }, 210, [&] { return sdk->CheckExposure(nullptr); }},
+        {"CheckExposure", [&] { return sdk->CheckExposure(ints); }, 210,
+         [&] { return sdk->CheckExposure(nullptr); }},
         {"PollingMeasurement", [&] { return sdk->PollingMeasurement(); }, 211, {}},
         {"StopMeasurement", [&] { return sdk->StopMeasurement(); }, 212, {}},
-        {"LoadDataFile", [&] { return sdk->LoadDataFile("a.dat"); }, 213, [&] { return sdk->LoadDataFile(nullptr); }},
+        {"LoadDataFile", [&] { return sdk->LoadDataFile("a.dat"); }, 213,
+         [&] { return sdk->LoadDataFile(nullptr); }},
         {"DiagnosisInstrument", [&] { return sdk->DiagnosisInstrument(); }, 214, {}},
         {"PollingDiagnosis", [&] { return sdk->PollingDiagnosis(); }, 215, {}},
         {"StopDiagnosis", [&] { return sdk->StopDiagnosis(); }, 216, {}},
@@ -182,7 +194,10 @@ TEST_F(Zy2DSdkTest, ForwardsPassArgumentsAndResultsUnchanged) {
         {"GetIsRefreshDarkCount", [&] { return sdk->GetIsRefreshDarkCount(); }, 219, {}},
         {"StartFinder", [&] { return sdk->StartFinder(); }, 220, {}},
         {"StopFinder", [&] { return sdk->StopFinder(); }, 221, {}},
-        {"GetFinderImage without a buffer", [&] { return sdk->GetFinderImage(nullptr); }, ERR_INVALID_ARGUMENT, {}},
+        {"GetFinderImage without a buffer",
+         [&] { return sdk->GetFinderImage(nullptr); },
+         ERR_INVALID_ARGUMENT,
+         {}},
         {"GetMaintenanceInformation", [&] { return sdk->GetMaintenanceInformation(ints); }, 223,
          [&] { return sdk->GetMaintenanceInformation(nullptr); }},
         {"CheckPeriodicalCalibration", [&] { return sdk->CheckPeriodicalCalibration(&periodic); }, 224,
@@ -201,8 +216,9 @@ TEST_F(Zy2DSdkTest, ForwardsPassArgumentsAndResultsUnchanged) {
         }
         EXPECT_EQ(c.expected, c.call()) << "while not enabled";
     }
-    EXPECT_EQ((std::vector<std::string>{"Install 1 /src"}),
-              (fake::S().calls.clear(), sdk->StartInstallCalibrationData(1, "/src", &fileCount), fake::S().calls));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Install 1 /src"}),
+        (fake::S().calls.clear(), sdk->StartInstallCalibrationData(1, "/src", &fileCount), fake::S().calls));
     EXPECT_EQ(7, fileCount);
     EXPECT_EQ(&fake::S().polling, sdk->GetPollingStatus());
     EXPECT_EQ(1210003, sdk->GetSDKVersion());
@@ -317,7 +333,8 @@ TEST_F(Zy2DSdkTest, AcquisitionTurnsByTheMeasuredRotation) {
 }
 
 TEST_F(Zy2DSdkTest, UserCalibrationAppliesWhenTheMeasurementAskedForIt) {
-    fake::SetScene([](int, int) { return 9.5f; }, [](int, int) { return 10.0f; }, [](int, int) { return 11.0f; });
+    fake::SetScene([](int, int) { return 9.5f; }, [](int, int) { return 10.0f; },
+                   [](int, int) { return 11.0f; });
     fake::S().xyz[1] = Over;
     fake::S().xyz[P + 2] = Under;
     fake::S().xyz[2 * P + 3] = Error;
@@ -391,7 +408,8 @@ TEST_F(Zy2DSdkTest, UserCalibrationFailuresThroughTheExports) {
     // Parts form: the groups land at their offsets.
     std::int16_t kind = 0;
     double g[4][6];
-    ASSERT_EQ(RESULT_OK, sdk->SetUserCalibrationDataParts(good.kind, good.red, good.green, good.blue, good.white));
+    ASSERT_EQ(RESULT_OK,
+              sdk->SetUserCalibrationDataParts(good.kind, good.red, good.green, good.blue, good.white));
     ASSERT_EQ(RESULT_OK, sdk->GetUserCalibrationDataParts(&kind, g[0], g[1], g[2], g[3]));
     EXPECT_EQ(1, kind);
     EXPECT_EQ(good.white[3], g[3][3]);
