@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdk/ColourLibraryBinding.h"
+#include "shared/ColourLibraryBinding.h"
 
 #include <cstddef>
 

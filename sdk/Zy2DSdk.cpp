@@ -22,8 +22,8 @@ constexpr int MeasurementRuns = 2;
 
 Zy2DSdk::Zy2DSdk(const ControlFunctions& control, std::string productVersion, const Libraries& libraries)
     : control_(control), productVersion_(std::move(productVersion)), dataCondition_(DefaultDataCondition()),
-      areaData_(3 * XyzPlaneValues) {
-    colour_.Load(libraries.colour);
+      areaData_(3 * XyzPlaneValues), colour_(libraries.colour) {
+    colour_.Load();
     areas_ = std::make_unique<EvaluationAreaManager>(libraries.evalRange);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdk/ColourLibraryBinding.h"
+#include "shared/ColourLibraryBinding.h"
 #include "sdk/ControlFunctions.h"
 #include "sdk/EvaluationAreaManager.h"
 #include "sdk/UserCalibration.h"

@@ -4,21 +4,22 @@
 #include "platform/DynamicLibrary.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace zy {
 
-// The colour-calculation library as the SDK binds it: loaded once by bare name (our own folder
-// first), seven functions resolved (the illuminance unit is never set here). A call through a missing
-// library or function answers -1.
+// The colour-calculation library as its callers bind it: loaded by bare name (the caller's own folder
+// first) and its functions resolved by name. A call through a missing library or function answers -1.
+// Compiled into each caller, so "own folder" is the folder of the library that links this.
 class ColourLibraryBinding {
 public:
-    ColourLibraryBinding() = default;
+    explicit ColourLibraryBinding(std::string baseName = Zy2DCalcLibraryName) : baseName_(std::move(baseName)) {}
     ColourLibraryBinding(const ColourLibraryBinding&) = delete;
     ColourLibraryBinding& operator=(const ColourLibraryBinding&) = delete;
 
     // False when the library is missing; its functions then answer -1.
-    bool Load(const std::string& baseName = Zy2DCalcLibraryName);
+    bool Load();
     void Unload();
     bool IsLoaded() const { return library_.IsLoaded(); }
 
@@ -31,8 +32,13 @@ public:
     }
     std::int16_t Ev(float Y, float* out, float factor) const { return ev_ ? ev_(Y, out, factor) : -1; }
     std::int16_t Rgb(const double xyz[3], std::uint32_t* rgb) const { return rgb_ ? rgb_(xyz, rgb) : -1; }
+    void SetIlluminanceUnit(int unit) const {
+        if (setUnit_) setUnit_(unit);
+    }
 
 private:
+    std::string baseName_;
+    std::filesystem::path ownFolderFile_; // found once; later loads open it directly
     platform::DynamicLibrary library_;
     Zy2DCalc_CalculateYxy_Fn yxy_ = nullptr;
     Zy2DCalc_CalculateYuvD_Fn yuvd_ = nullptr;
@@ -41,6 +47,7 @@ private:
     Zy2DCalc_CalculateDominantWavelength_Fn dominant_ = nullptr;
     Zy2DCalc_CalculateEv_Fn ev_ = nullptr;
     Zy2DCalc_CalculateRGB_Fn rgb_ = nullptr;
+    Zy2DCalc_SetIlluminanceUnit_Fn setUnit_ = nullptr;
 };
 
 } // namespace zy

@@ -1,10 +1,12 @@
-#include "sdk/ColourLibraryBinding.h"
+#include "shared/ColourLibraryBinding.h"
+
+#include <system_error>
 
 namespace zy {
 
 namespace {
 
-// Anchors the search for the library at our own file.
+// Anchors the search for the library at the file this is linked into.
 const int anchor = 0;
 
 template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const char* name) {
@@ -13,9 +15,18 @@ template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const
 
 } // namespace
 
-bool ColourLibraryBinding::Load(const std::string& baseName) {
+bool ColourLibraryBinding::Load() {
     Unload();
-    if (!library_.Load(baseName, &anchor)) return false;
+    // Some callers load and free the library for every calculation: look the file up once.
+    if (ownFolderFile_.empty()) {
+        std::error_code ec;
+        const std::filesystem::path candidate =
+            platform::FolderOfAddress(&anchor) / platform::SharedLibraryFileName(baseName_);
+        if (std::filesystem::exists(candidate, ec)) ownFolderFile_ = candidate;
+    }
+    const bool loaded =
+        (!ownFolderFile_.empty() && library_.LoadPath(ownFolderFile_)) || library_.Load(baseName_, &anchor);
+    if (!loaded) return false;
     yxy_ = Resolve<Zy2DCalc_CalculateYxy_Fn>(library_, "Zy2DCalc_CalculateYxy");
     yuvd_ = Resolve<Zy2DCalc_CalculateYuvD_Fn>(library_, "Zy2DCalc_CalculateYuvD");
     tduv_ = Resolve<Zy2DCalc_CalculateTduv_Fn>(library_, "Zy2DCalc_CalculateTduv");
@@ -24,6 +35,7 @@ bool ColourLibraryBinding::Load(const std::string& baseName) {
         Resolve<Zy2DCalc_CalculateDominantWavelength_Fn>(library_, "Zy2DCalc_CalculateDominantWavelength");
     ev_ = Resolve<Zy2DCalc_CalculateEv_Fn>(library_, "Zy2DCalc_CalculateEv");
     rgb_ = Resolve<Zy2DCalc_CalculateRGB_Fn>(library_, "Zy2DCalc_CalculateRGB");
+    setUnit_ = Resolve<Zy2DCalc_SetIlluminanceUnit_Fn>(library_, "Zy2DCalc_SetIlluminanceUnit");
     return true;
 }
 
@@ -36,6 +48,7 @@ void ColourLibraryBinding::Unload() {
     dominant_ = nullptr;
     ev_ = nullptr;
     rgb_ = nullptr;
+    setUnit_ = nullptr;
 }
 
 } // namespace zy
