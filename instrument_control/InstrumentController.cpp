@@ -32,6 +32,7 @@ InstrumentController::InstrumentController(DeviceFactory deviceFactory)
       m_list([this](bool create) { return Device(create); }), m_calibration(std::make_unique<CalibrationDataManager>()),
       m_diagnosis(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_finder(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
+      m_measurement(*m_calibration, m_condition, m_engines, m_notifier),
       m_install([this](int index) { m_list.RecheckLenses(static_cast<unsigned>(index)); }) {
     m_list.SetSelectHook([this](std::int64_t id) { m_calibration->SelectInstrument(id); });
     m_list.SetLensStatusCheck([this](std::int64_t id, InstrumentProperty& property) {
@@ -283,10 +284,14 @@ int InstrumentController::StopMeasurement() {
 
 int InstrumentController::GetXYZData(float* out) {
     if (int r = Gates(N | E | C, out); r != RESULT_OK) return r;
-    return ERR_NO_DATA; // no measurement engine, so never a result
+    return m_measurement.GetXyzData(out);
 }
 
-int InstrumentController::LoadDataFile(const char*) { return ResultEngineMissing; }
+int InstrumentController::LoadDataFile(const char* path) {
+    // The running measurement's threads write the same result block.
+    if (m_engines.measurementRunning.load()) return ERR_MEASUREMENT_BUSY;
+    return m_measurement.LoadDataFile(path);
+}
 
 PollingStatus* InstrumentController::GetPollingStatus() { return m_notifier.Poll(); }
 

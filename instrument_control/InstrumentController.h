@@ -9,6 +9,7 @@
 #include "instrument_control/condition/ConditionRecord.h"
 #include "instrument_control/diagnosis/DiagnosisEngine.h"
 #include "instrument_control/finder/FinderEngine.h"
+#include "instrument_control/measurement/MeasurementEngine.h"
 #include "platform/Messaging.h"
 #include "shared/DiagnosisDate.h"
 #include "shared/DiagnosisInformation.h"
@@ -90,6 +91,7 @@ public:
     CalibrationDataManager& Calibration() { return *m_calibration; }
     DiagnosisEngine& Diagnosis() { return m_diagnosis; }
     FinderEngine& Finder() { return m_finder; }
+    MeasurementEngine& Measurement() { return m_measurement; }
     CalibrationInstall& Installation() { return m_install; }
 
 private:
@@ -122,6 +124,7 @@ private:
     // Declared after what they use, so that they stop their threads first.
     DiagnosisEngine m_diagnosis;
     FinderEngine m_finder;
+    MeasurementEngine m_measurement;
     CalibrationInstall m_install;
 };
 

@@ -1,0 +1,124 @@
+// The correction of one measurement (five raw frames to 980 x 980 XYZ) on one thread and on all
+// cores, beside the time to stream the bytes the chain reads and writes through memory.
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/SensorModel.h"
+#include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/correction/CorrectionDriver.h"
+#include "instrument_control/correction/ParallelRows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kFrame = 1002 * 1000;
+constexpr std::size_t kRaw = 1000 * 1000;
+constexpr std::size_t kResult = 980 * 980;
+
+zy::tagExposureInfo Row() { return {15625, 1.0f, 0, 1.0f, 15625, 1.0f, 0, 1.0f, 0}; }
+
+InstrumentCondition Condition() {
+    InstrumentCondition c{};
+    c.accumulation = 1;
+    c.smearMode = 1;
+    c.areaRight = c.areaBottom = 979;
+    return c;
+}
+
+// A generated calibration set with a few factory defects, the tables loaded, and one measurement's frames.
+struct Fixture {
+    std::filesystem::path folder;
+    std::unique_ptr<zy::CalibrationDataManager> manager = std::make_unique<zy::CalibrationDataManager>();
+    std::vector<std::int32_t> frames = std::vector<std::int32_t>(5 * kFrame);
+    std::unique_ptr<zy::PlaneBlock> block = std::make_unique<zy::PlaneBlock>();
+
+    Fixture() {
+        char pattern[] = "/tmp/zybenchXXXXXX";
+        folder = ::mkdtemp(pattern);
+        zy5kcal::GeneratorOptions o;
+        o.folder = (folder / "calibration").string();
+        o.lensTablePath = (folder / "LenzType_Table.ini").string();
+        o.lenses = {0};
+        o.ndSteps = {0};
+        o.nonTrivial = true;
+        std::string error;
+        zy5kcal::CalibrationSetGenerator(o).Run(error);
+        manager->SetProgramFolder(folder.string());
+        manager->SetCalibrationFolder(o.folder.c_str());
+        manager->LoadCalibrationFactor();
+        manager->LoadLensTable();
+        manager->SelectInstrument(21000001);
+        zy5k::SensorModel sensor;
+        sensor.setOptics(zy5k::SensorModel::Optics::NonTrivial);
+        auto p = sensor.parameters();
+        p.smearUs = 50.0;
+        sensor.setParameters(p);
+        sensor.setUniformScene(600.0f, 650.0f, 700.0f);
+        const int filters[5] = {0, 4, 1, 2, 4};
+        for (int k = 0; k < 5; ++k)
+            sensor.captureRaw({filters[k], 0, 15625, 0, 1}, frames.data() + k * kFrame, nullptr);
+        zy::CorrectionDriver(*manager).LoadTables(Condition(), Row(), 25.0f);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+int ThreadsOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? zy::ParallelRows::AllCores() : static_cast<int>(state.range(0));
+}
+
+// Bytes the chain must move at least: frames, defect map, flat field, position maps and matrices in;
+// the raw planes and flags written and read back, the result planes out.
+constexpr std::size_t kReadBytes = 5 * kFrame * 4 + kRaw * 4 + kRaw * 4 + 6 * kResult * 4 + 9 * kResult * 4;
+constexpr std::size_t kWriteBytes = 3 * kRaw * 4 + 3 * kRaw + 3 * kResult * 4;
+
+void BM_CorrectionChain(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    for (auto _ : state) {
+        driver.Correct(f.frames.data(), Condition(), *f.block);
+        benchmark::DoNotOptimize(f.block->planes[0]);
+    }
+    state.counters["threads"] = ThreadsOf(state);
+    state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
+}
+
+void BM_BandwidthFloor(benchmark::State& state) {
+    static std::vector<std::uint32_t> in(kReadBytes / 4, 1u);
+    static std::vector<std::uint32_t> out(kWriteBytes / 4);
+    const int threads = ThreadsOf(state);
+    const int bands = 1000;
+    for (auto _ : state) {
+        std::vector<std::uint64_t> sums(bands);
+        zy::ParallelRows::Run(threads, bands, [&](int begin, int end) {
+            const std::size_t inBand = in.size() / bands, outBand = out.size() / bands;
+            for (int b = begin; b < end; ++b) {
+                sums[b] = std::accumulate(in.begin() + b * inBand, in.begin() + (b + 1) * inBand, std::uint64_t{0});
+                std::memset(out.data() + b * outBand, b & 0xFF, outBand * 4);
+            }
+        });
+        benchmark::DoNotOptimize(sums.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["threads"] = threads;
+    state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
+}
+
+} // namespace
+
+// Argument 0: all cores.
+BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
