@@ -12,30 +12,44 @@ void ResultPlanes::ResampleRows(const float* source, const std::uint8_t* sourceF
         // The maps are clamped to 0..999 when they are loaded.
         const int c = static_cast<int>(x), e = static_cast<int>(y);
         const float dx = x - static_cast<float>(c), dy = y - static_cast<float>(e);
-        const bool right = c + 1 < kRawSide, below = e + 1 < kRawSide;
         const std::size_t a = std::size_t(e) * kRawSide + c;
         float w[4] = {(1.0f - dy) * (1.0f - dx), (1.0f - dy) * dx, dy * (1.0f - dx), dy * dx};
-        const bool present[4] = {true, right, below, right && below};
-        const std::size_t index[4] = {a, a + 1, a + kRawSide, a + kRawSide + 1};
-        std::uint8_t flag = 0;
-        bool dropped = false;
-        for (int k = 0; k < 4; ++k) {
-            if (!present[k]) {
-                w[k] = 0.0f;
-                continue;
-            }
-            const std::uint8_t f = sourceFlags[index[k]];
-            flag |= f;
-            if (f != 0 && !dropped) {
-                w[k] = 0.0f;
-                dropped = true;
-            }
-        }
         float sum = 0.0f, weight = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            if (!present[k]) continue;
-            sum += w[k] * source[index[k]];
-            weight += w[k];
+        std::uint8_t flag = 0;
+        if (c + 1 < kRawSide && e + 1 < kRawSide) {
+            // All four neighbours exist: the common case, without the per-neighbour tests.
+            const std::uint8_t* f = sourceFlags + a;
+            const std::uint8_t fa = f[0], fb = f[1], fc = f[kRawSide], fd = f[kRawSide + 1];
+            flag = fa | fb | fc | fd;
+            if (flag != 0) w[fa ? 0 : fb ? 1 : fc ? 2 : 3] = 0.0f;
+            const float* s = source + a;
+            sum += w[0] * s[0];
+            sum += w[1] * s[1];
+            sum += w[2] * s[kRawSide];
+            sum += w[3] * s[kRawSide + 1];
+            weight += w[0];
+            weight += w[1];
+            weight += w[2];
+            weight += w[3];
+        } else {
+            const bool right = c + 1 < kRawSide, below = e + 1 < kRawSide;
+            const bool present[4] = {true, right, below, right && below};
+            const std::size_t index[4] = {a, a + 1, a + kRawSide, a + kRawSide + 1};
+            bool dropped = false;
+            for (int k = 0; k < 4; ++k) {
+                if (!present[k]) continue;
+                const std::uint8_t f = sourceFlags[index[k]];
+                flag |= f;
+                if (f != 0 && !dropped) {
+                    w[k] = 0.0f;
+                    dropped = true;
+                }
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (!present[k]) continue;
+                sum += w[k] * source[index[k]];
+                weight += w[k];
+            }
         }
         float v = weight > 0.0f ? sum / weight : sum;
         if (v < 0.0f) v = 0.0f;
