@@ -32,7 +32,7 @@ InstrumentController::InstrumentController(DeviceFactory deviceFactory)
       m_list([this](bool create) { return Device(create); }), m_calibration(std::make_unique<CalibrationDataManager>()),
       m_diagnosis(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_finder(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
-      m_measurement(*m_calibration, m_condition, m_engines, m_notifier),
+      m_measurement(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_install([this](int index) { m_list.RecheckLenses(static_cast<unsigned>(index)); }) {
     m_list.SetSelectHook([this](std::int64_t id) { m_calibration->SelectInstrument(id); });
     m_list.SetLensStatusCheck([this](std::int64_t id, InstrumentProperty& property) {
@@ -60,7 +60,7 @@ int InstrumentController::Gates(unsigned gates, const void* pointer) const {
     if ((gates & C) && !m_list.IsOpen()) return ERR_NO_INSTRUMENT;
     if ((gates & D) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
     if ((gates & F) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
-    if ((gates & M) && m_engines.measurementRunning.load()) return ERR_MEASUREMENT_BUSY;
+    if ((gates & M) && MeasurementBusy()) return ERR_MEASUREMENT_BUSY;
     return RESULT_OK;
 }
 
@@ -165,8 +165,7 @@ int InstrumentController::ConnectInstrument(int index) {
         // -1 names no instrument, as for a first connection.
         if (index == -1) return ERR_INSTRUMENT_INDEX;
         if (index != m_list.Current()) return ERR_NO_INSTRUMENT;
-        if (m_engines.diagnosisRunning.load() || m_engines.finderRunning.load() ||
-            m_engines.measurementRunning.load())
+        if (m_engines.diagnosisRunning.load() || m_engines.finderRunning.load() || MeasurementBusy())
             return ERR_NO_INSTRUMENT;
         return AnswerCheck() == RESULT_OK ? RESULT_OK : ERR_NO_INSTRUMENT;
     }
@@ -187,10 +186,11 @@ void InstrumentController::StopDiagnosisAndWait() { m_diagnosis.StopDiagnosis();
 
 void InstrumentController::StopFinderAndWait() { m_finder.StopFinder(); }
 
-void InstrumentController::StopMeasurementAndWait() {
-    if (!m_engines.measurementRunning.load()) return;
-    m_engines.measurementState.store(11);
-    while (m_engines.measurementRunning.load()) SleepOneMs();
+void InstrumentController::StopMeasurementAndWait() { m_measurement.StopMeasurement(); }
+
+// The exposure check runs a measurement of its own and counts as one throughout.
+bool InstrumentController::MeasurementBusy() const {
+    return m_engines.measurementRunning.load() || m_measurement.CheckRunning();
 }
 
 int InstrumentController::DisConnectInstrument() {
@@ -253,27 +253,20 @@ int InstrumentController::GetInstrumentCondition(InstrumentCondition* out) {
 int InstrumentController::CheckExposure(int* out) {
     if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
     if (m_condition.Condition().exposureMode != 0) return ERR_INVALID_ARGUMENT;
-    return ResultEngineMissing;
+    return m_measurement.CheckExposure(out);
 }
 
 int InstrumentController::DoMeasurement() {
     if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
-    if (m_engines.measurementRunning.load()) return RESULT_OK;
+    if (MeasurementBusy()) return RESULT_OK;
     if (int r = AnswerCheck(); r != RESULT_OK) return r;
     if (int r = FunctionCheck(); r != RESULT_OK) return r;
-    return ResultEngineMissing;
+    return m_measurement.StartMeasurement();
 }
 
 int InstrumentController::PollingMeasurement() {
     if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
-    if (m_engines.measurementRunning.load()) return POLL_MEASURING;
-    switch (const int state = m_engines.measurementState.load()) {
-    case 0:
-    case 10: return RESULT_OK;
-    case 2: return POLL_MEASURING;
-    case 11: return POLL_STOPPED;
-    default: return state;
-    }
+    return m_measurement.PollMeasurement();
 }
 
 int InstrumentController::StopMeasurement() {
@@ -289,7 +282,7 @@ int InstrumentController::GetXYZData(float* out) {
 
 int InstrumentController::LoadDataFile(const char* path) {
     // The running measurement's threads write the same result block.
-    if (m_engines.measurementRunning.load()) return ERR_MEASUREMENT_BUSY;
+    if (MeasurementBusy()) return ERR_MEASUREMENT_BUSY;
     return m_measurement.LoadDataFile(path);
 }
 
@@ -386,7 +379,7 @@ int InstrumentController::CheckControlCondition(int flags, int checkConnected) {
     }
     if ((flags & 4) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
     if ((flags & 1) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
-    if ((flags & 2) && m_engines.measurementRunning.load()) return ERR_MEASUREMENT_BUSY;
+    if ((flags & 2) && MeasurementBusy()) return ERR_MEASUREMENT_BUSY;
     return RESULT_OK;
 }
 

@@ -27,9 +27,6 @@
 
 namespace zy {
 
-// Result of an export whose engine is not part of the library yet: its gates run, then it fails.
-inline constexpr int ResultEngineMissing = -1;
-
 // Behind every export: the gates, the controller-level sequences (enable, disable, connect,
 // disconnect, starts and stops) and the engines. No lock of its own; the gates keep the workers
 // apart and device traffic is serialised by the communicator.
@@ -109,6 +106,7 @@ private:
     void StopDiagnosisAndWait();
     void StopFinderAndWait();
     void StopMeasurementAndWait();
+    bool MeasurementBusy() const;
 
     // Declared first so that it goes last: destroying it unloads the USB access library.
     DeviceFactory m_deviceFactory;

@@ -1,27 +1,52 @@
 #pragma once
 
+#include "instrument_control/DeviceCommunicator.h"
 #include "instrument_control/EngineStates.h"
 #include "instrument_control/InstrumentNotifier.h"
 #include "instrument_control/calibration/PlaneBlock.h"
+#include "instrument_control/correction/XyzCorrection.h"
+#include "instrument_control/measurement/ExpectedTime.h"
+#include "instrument_control/measurement/ResultBlock.h"
+#include "platform/AutoResetEvent.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zy {
 
 class CalibrationDataManager;
 class ConditionRecord;
+class InstrumentCommands;
 
-// The result of the last measurement: the XYZ area of the result block and its state word
-// (EngineStates::measurementState: 0 idle, 2 running, 10 ready, 11 stopped, negative a failure),
-// with the saved-file path into it.
+// One measurement: a processing thread (exposure preparation, calibration loading) and an
+// acquisition thread (five frames, XYZ computation) that meet through two auto-reset events; in
+// exposure mode 2 a multi-exposure thread takes the acquisition's place and runs one pass per
+// exposure of the plan. Also the exposure check, which runs a measurement of its own, and the
+// result block with its state word (EngineStates::measurementState: 0 idle, 2 running, 10 ready,
+// 11 stop requested or stopped, negative a failure).
 class MeasurementEngine {
 public:
+    using DeviceProvider = std::function<DeviceCommunicator*()>;
+
     MeasurementEngine(CalibrationDataManager& manager, ConditionRecord& condition, EngineStates& states,
-                      InstrumentNotifier& notifier);
+                      InstrumentNotifier& notifier, DeviceProvider device = {});
     ~MeasurementEngine();
     MeasurementEngine(const MeasurementEngine&) = delete;
     MeasurementEngine& operator=(const MeasurementEngine&) = delete;
+
+    // 1 with the threads started, or the temperature step's code (nothing started, state kept).
+    int StartMeasurement();
+    // 10 while a stage runs; else 1 for idle or ready, 10 for running, 0 for stopped, or the code.
+    int PollMeasurement() const;
+    // Stop request, then waits until both stages ended; 1.
+    int StopMeasurement();
+    // The blocking exposure check of the stored condition: see the result codes in the cpp.
+    int CheckExposure(int out[2]);
 
     // 1 with the three 980 x 980 planes one after another in out, or ERR_NO_DATA unless ready.
     int GetXyzData(float* out);
@@ -30,15 +55,60 @@ public:
     // read, with the previous result and state kept.
     int LoadDataFile(const char* path);
 
-    PlaneBlock& Result() { return *m_result; }
+    PlaneBlock& Result() { return m_block->xyz; }
+    ResultBlock& Block() { return *m_block; }
+    XyzCorrection& Correction() { return m_correction; }
+    bool CheckRunning() const { return m_checking.load(); }
 
 private:
+    enum class Stage { Processing, Acquisition };
+
+    DeviceCommunicator* Device() const { return m_device ? m_device() : nullptr; }
+    bool Stopping() const;
+    const tagExposureInfo* CurrentRow() const;
+    void SetStage(Stage stage, bool running);
+    // Ends the acquisition stage: its flag first, then its last event.
+    void FinishAcquisition(std::int32_t event, std::int32_t value);
+
+    int TemperatureStep();
+    void StartProcessingThread();
+    void RunProcessing();
+    int PrepareExposure();
+    int LoadExposureCalibration();
+    void RunAcquisition();
+    void RunMultiExposure();
+    // Frames of the list with the current row: 1, 0 after a stop that ended the loop early, or the code.
+    int CaptureFrames(const FrameList& list, std::int32_t expectedMs, bool notify);
+    int CaptureFrame(int frame, InstrumentCommands& commands);
+    void CopySingleFilterFrames();
+    int ComputeXyz();
+    int DetermineExposure();
+    // The condition's row with its accumulation, then one summed read for trial captures.
+    int ApplyTrialRow(InstrumentCommands& commands);
+    void BuildPlan();
+    void RunCheck();
+
     CalibrationDataManager& m_manager;
     ConditionRecord& m_condition;
     EngineStates& m_states;
     InstrumentNotifier& m_notifier;
-    std::unique_ptr<PlaneBlock> m_result;
+    DeviceProvider m_device;
+    std::unique_ptr<ResultBlock> m_block;
+    XyzCorrection m_correction;
     std::vector<float> m_loaded; // staging of LoadDataFile; keeps what a smaller file did not reach
+
+    platform::AutoResetEvent m_exposureReady;
+    platform::AutoResetEvent m_processingDone;
+    std::mutex m_stageLock; // keeps the two stage flags and the gate's running flag in step
+    bool m_processing = false;
+    bool m_acquiring = false;
+    std::mutex m_threadLock; // the thread objects: started by a caller or by the multi-exposure thread
+    std::thread m_processingThread;
+    std::thread m_acquisitionThread;
+
+    std::thread m_checkThread;
+    std::atomic<bool> m_checking{false};
+    std::atomic<int> m_checkResult{0};
 };
 
 } // namespace zy

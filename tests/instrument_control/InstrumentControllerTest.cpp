@@ -337,8 +337,10 @@ TEST_F(ControllerFixture, ExportsThatReachTheInstrument) {
     EXPECT_EQ(counters[1], 4711);
 
     mark = Mark();
-    EXPECT_EQ(controller.DoMeasurement(), ResultEngineMissing);
-    EXPECT_EQ(Since(mark), (std::vector<std::string>{"GVN", "gfs"}));
+    // No calibration folder: the temperature step finds no table and nothing starts.
+    EXPECT_EQ(controller.DoMeasurement(), ERR_CALIBRATION_FILE);
+    EXPECT_EQ(Since(mark), (std::vector<std::string>{"GVN", "gfs", "@GetTempData"}));
+    EXPECT_EQ(controller.PollingMeasurement(), RESULT_OK);
     overrides["GVN"] = "10\r\n";
     EXPECT_EQ(controller.DoMeasurement(), ERR_DEVICE_COMM);
     EXPECT_EQ(controller.StartFinder(), ERR_DEVICE_COMM);
