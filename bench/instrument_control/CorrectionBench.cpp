@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,6 +97,34 @@ void BM_CorrectionChain(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// The same chain step by step, each step's mean time in ms as a counter: where the time goes.
+void BM_CorrectionSteps(benchmark::State& state) {
+    Fixture& f = Shared();
+    const InstrumentCondition c = Condition();
+    zy::XyzCorrection correction(*f.manager, ThreadsOf(state));
+    double spent[4] = {};
+    for (auto _ : state) {
+        auto last = std::chrono::steady_clock::now();
+        const auto lap = [&](int step) {
+            const auto now = std::chrono::steady_clock::now();
+            spent[step] += std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+        };
+        correction.ConvertRawFrames(f.frames.data(), *f.block, c);
+        lap(0);
+        correction.FillDefectPixels(*f.block, c.lens);
+        lap(1);
+        correction.ApplyLinearity(*f.block, c.lens, c.accumulation);
+        lap(2);
+        correction.FinishXyzPlanes(*f.block, c.singleFilter, c.filterPair);
+        lap(3);
+    }
+    const char* names[4] = {"convert_ms", "defects_ms", "linearity_ms", "finish_ms"};
+    for (int k = 0; k < 4; ++k)
+        state.counters[names[k]] = spent[k] / static_cast<double>(state.iterations());
+    state.counters["threads"] = ThreadsOf(state);
+}
+
 void BM_BandwidthFloor(benchmark::State& state) {
     static std::vector<std::uint32_t> in(kReadBytes / 4, 1u);
     static std::vector<std::uint32_t> out(kWriteBytes / 4);
@@ -121,4 +150,5 @@ void BM_BandwidthFloor(benchmark::State& state) {
 
 // Argument 0: all cores.
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

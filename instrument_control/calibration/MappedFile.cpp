@@ -7,6 +7,12 @@
 
 namespace zy {
 
+namespace {
+
+long long Nanoseconds(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+} // namespace
+
 const void* MappedFile::MapReadOnly(const std::string& path, std::size_t requiredBytes) {
     Unmap();
     if (path.empty()) return nullptr;
@@ -26,7 +32,18 @@ const void* MappedFile::MapReadOnly(const std::string& path, std::size_t require
     }
     m_view = view;
     m_size = static_cast<std::size_t>(st.st_size);
+    m_identity = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                  static_cast<unsigned long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
     return m_view;
+}
+
+bool MappedFile::Unchanged(const std::string& path) const {
+    if (!m_view || path.empty()) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    const Identity now{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                       static_cast<unsigned long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+    return now == m_identity;
 }
 
 void MappedFile::Unmap() {
@@ -35,6 +52,7 @@ void MappedFile::Unmap() {
     m_view = nullptr;
     m_size = 0;
     m_fd = -1;
+    m_identity = {};
 }
 
 } // namespace zy

@@ -80,15 +80,29 @@ void RawConversion::FillDefectRows(const std::int32_t* defectMap, float* const p
                     FillDefectPixel(defectMap, planes[p], flags[p], r, c);
 }
 
+void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int32_t* defects,
+                                   float* const planes[3], std::uint8_t* const flags[3], int begin, int end) {
+    for (int k = begin; k < end; ++k) {
+        const int r = defects[k] / kSide, c = defects[k] % kSide;
+        for (int p = 0; p < 3; ++p)
+            FillDefectPixel(defectMap, planes[p], flags[p], r, c);
+    }
+}
+
 void RawConversion::LinearizeRows(float* plane, const float* table, const float* flatField, int accumulation,
                                   int width, int rowBegin, int rowEnd) {
-    const float sat = static_cast<float>(static_cast<std::uint16_t>(accumulation));
+    const auto reads = static_cast<std::uint16_t>(accumulation);
+    const float sat = static_cast<float>(reads);
+    // Dividing by a power of two equals multiplying by its exact reciprocal, bit for bit, and
+    // costs a fraction of a division; every other count keeps the division.
+    const bool powerOfTwo = reads != 0 && (reads & (reads - 1)) == 0;
+    const float reciprocal = powerOfTwo ? 1.0f / sat : 0.0f;
     for (int r = rowBegin; r < rowEnd; ++r) {
         for (int c = 0; c < width; ++c) {
             const std::size_t p = std::size_t(r) * width + c;
             const float v = plane[p];
             if (v < 0.0f) continue;
-            const float u = v / sat;
+            const float u = powerOfTwo ? v * reciprocal : v / sat;
             if (u >= 16383.0f) {
                 plane[p] = table[16383] * flatField[p];
                 continue;

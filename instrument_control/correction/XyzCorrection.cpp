@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace zy {
 
@@ -30,12 +31,6 @@ int MeasuredPlane(std::int16_t filterPair) {
     return filterPair == 0 ? Manager::X : filterPair == 2 ? Manager::Z : Manager::Y;
 }
 
-void CopyMeasuredPlane(PlaneBlock& block, std::int16_t filterPair) {
-    const int measured = MeasuredPlane(filterPair);
-    for (int p = 0; p < 3; ++p)
-        if (p != measured) std::memcpy(block.Plane(p), block.Plane(measured), kResultPixels * sizeof(float));
-}
-
 } // namespace
 
 XyzCorrection::XyzCorrection(CalibrationDataManager& manager, int threads)
@@ -44,104 +39,111 @@ XyzCorrection::XyzCorrection(CalibrationDataManager& manager, int threads)
 int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& block,
                                     const InstrumentCondition& condition) {
     std::int32_t smearDefects[Manager::kSmearDefectValues] = {};
-    {
-        MappedFile file;
-        if (const void* map = file.MapReadOnly(m_manager.SmearDefectMapPath(condition.lens), sizeof smearDefects))
-            std::memcpy(smearDefects, map, sizeof smearDefects);
-    }
+    if (const void* map = m_smearDefectMap.Map(m_manager.SmearDefectMapPath(condition.lens), sizeof smearDefects))
+        std::memcpy(smearDefects, map, sizeof smearDefects);
     const int accumulation = condition.accumulation;
+    const std::int32_t* bright[3];
+    const std::int32_t* dark[3];
+    float smear[3][kRawSide];
+    const float* smearProfiles[3] = {};
+    // The smear profiles first: a singular fit then leaves every plane untouched.
     for (int p = 0; p < 3; ++p) {
-        const std::int32_t* bright = frames + std::size_t(kBrightFrame[p]) * kFrameValues;
-        const std::int32_t* dark = frames + std::size_t(kDarkFrame[p]) * kFrameValues;
-        float smear[kRawSide];
-        const float* smearProfile = nullptr;
-        if (condition.smearMode == 1 || condition.smearMode == 2) {
-            std::int32_t differences[2 * kRawSide];
-            for (int i = 0; i < 2 * kRawSide; ++i) {
-                const std::size_t j = std::size_t(kRawSide) * kRawSide + i;
-                const std::int64_t d = std::int64_t(bright[j]) - dark[j];
-                differences[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(d, 0, INT32_MAX));
-            }
-            double filled[2 * kRawSide];
-            SmearProfile::FillSmearRowDefects(smearDefects, differences, filled);
-            double profile[kRawSide];
-            if (condition.smearMode == 1) {
-                for (int c = 0; c < kRawSide; ++c)
-                    profile[c] = 0.5 * (filled[c] + filled[kRawSide + c]);
-            } else if (!SmearProfile::FitSmearProfile(filled, profile)) {
-                return ERR_CALIBRATION_MAP;
-            }
-            for (int c = 0; c < kRawSide; ++c)
-                smear[c] = static_cast<float>(profile[c]);
-            smearProfile = smear;
+        bright[p] = frames + std::size_t(kBrightFrame[p]) * kFrameValues;
+        dark[p] = frames + std::size_t(kDarkFrame[p]) * kFrameValues;
+        if (condition.smearMode != 1 && condition.smearMode != 2) continue;
+        std::int32_t differences[2 * kRawSide];
+        for (int i = 0; i < 2 * kRawSide; ++i) {
+            const std::size_t j = std::size_t(kRawSide) * kRawSide + i;
+            const std::int64_t d = std::int64_t(bright[p][j]) - dark[p][j];
+            differences[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(d, 0, INT32_MAX));
         }
-        float* plane = block.Plane(p);
-        std::uint8_t* flags = m_manager.FlagPlane(p);
-        ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
-            RawConversion::ConvertRows(bright, dark, smearProfile, accumulation, plane, flags, begin, end);
-        });
+        double filled[2 * kRawSide];
+        SmearProfile::FillSmearRowDefects(smearDefects, differences, filled);
+        double profile[kRawSide];
+        if (condition.smearMode == 1) {
+            for (int c = 0; c < kRawSide; ++c)
+                profile[c] = 0.5 * (filled[c] + filled[kRawSide + c]);
+        } else if (!SmearProfile::FitSmearProfile(filled, profile)) {
+            return ERR_CALIBRATION_MAP;
+        }
+        for (int c = 0; c < kRawSide; ++c)
+            smear[p][c] = static_cast<float>(profile[c]);
+        smearProfiles[p] = smear[p];
     }
+    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+        for (int p = 0; p < 3; ++p)
+            RawConversion::ConvertRows(bright[p], dark[p], smearProfiles[p], accumulation, block.Plane(p),
+                                       m_manager.FlagPlane(p), begin, end);
+    });
     block.width = kRawSide;
     block.height = kRawSide;
     return RESULT_OK;
 }
 
 int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
-    MappedFile file;
-    const auto* defects = static_cast<const std::int32_t*>(
-        file.MapReadOnly(m_manager.DefectMapPath(lens), Manager::kRawPixels * sizeof(std::int32_t)));
-    if (!defects) return ERR_CALIBRATION_FILE;
+    bool remapped = false;
+    const auto* defectMap = static_cast<const std::int32_t*>(
+        m_defectMap.Map(m_manager.DefectMapPath(lens), Manager::kRawPixels * sizeof(std::int32_t), &remapped));
+    if (!defectMap) return ERR_CALIBRATION_FILE;
+    if (remapped) {
+        m_defects.clear();
+        for (std::int32_t i = 0; i < Manager::kRawPixels; ++i)
+            if (defectMap[i] != 0) m_defects.push_back(i);
+    }
     float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
-    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
-        RawConversion::FillDefectRows(defects, planes, flags, begin, end);
+    // A few hundred defects take less time than waking the workers.
+    constexpr int kDefectsWorthThreads = 2048;
+    const int count = static_cast<int>(m_defects.size());
+    ParallelRows::Run(count >= kDefectsWorthThreads ? m_threads : 1, count, [&](int begin, int end) {
+        RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags, begin, end);
     });
     return RESULT_OK;
 }
 
 int XyzCorrection::ApplyLinearity(PlaneBlock& block, int lens, int accumulation) {
-    MappedFile file;
     const auto* flatField = static_cast<const float*>(
-        file.MapReadOnly(m_manager.FlatFieldPath(lens), Manager::kRawPixels * sizeof(float)));
+        m_flatField.Map(m_manager.FlatFieldPath(lens), Manager::kRawPixels * sizeof(float)));
     if (!flatField) return ERR_CALIBRATION_FILE;
     // Table 0 belongs to the Y channel, table 1 to X and Z.
     const float* tables[3] = {m_manager.LinearityTable(1), m_manager.LinearityTable(0), m_manager.LinearityTable(1)};
     const int width = std::clamp(block.width, 0, kRawSide);
     const int height = std::clamp(block.height, 0, kRawSide);
-    for (int p = 0; p < 3; ++p) {
-        float* plane = block.Plane(p);
-        ParallelRows::Run(m_threads, height, [&](int begin, int end) {
-            RawConversion::LinearizeRows(plane, tables[p], flatField, accumulation, width, begin, end);
-        });
-    }
+    ParallelRows::Run(m_threads, height, [&](int begin, int end) {
+        for (int p = 0; p < 3; ++p)
+            RawConversion::LinearizeRows(block.Plane(p), tables[p], flatField, accumulation, width, begin, end);
+    });
     return RESULT_OK;
 }
 
 void XyzCorrection::ResampleIntoWork(const PlaneBlock& block) {
+    if (!m_resampledFlags) m_resampledFlags = std::make_unique_for_overwrite<std::uint8_t[]>(3 * kResultPixels);
     PlaneBlock& work = m_manager.WorkResult();
-    std::uint8_t* newFlags = m_manager.WorkFlags();
-    for (int p = 0; p < 3; ++p) {
-        const float* source = block.Plane(p);
-        std::uint8_t* flags = m_manager.FlagPlane(p);
-        const float* columns = m_manager.ColumnMap(p);
-        const float* rows = m_manager.RowMap(p);
-        float* result = work.Plane(p);
-        ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
-            ResultPlanes::ResampleRows(source, flags, columns, rows, result, newFlags, begin, end);
-        });
-        // The flag plane now describes the result grid; the rest of it is cleared.
-        std::memcpy(flags, newFlags, kResultPixels);
-        std::memset(flags + kResultPixels, 0, Manager::kRawPixels - kResultPixels);
-    }
+    ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
+        for (int p = 0; p < 3; ++p)
+            ResultPlanes::ResampleRows(block.Plane(p), m_manager.FlagPlane(p), m_manager.ColumnMap(p),
+                                       m_manager.RowMap(p), work.Plane(p), ResampledFlags(p), begin, end);
+    });
     work.width = kResultSide;
     work.height = kResultSide;
+}
+
+void XyzCorrection::ClearFlagTails() {
+    for (int p = 0; p < 3; ++p)
+        std::memset(m_manager.FlagPlane(p) + kResultPixels, 0, Manager::kRawPixels - kResultPixels);
 }
 
 int XyzCorrection::ResamplePlanes(PlaneBlock& block) {
     ResampleIntoWork(block);
     const PlaneBlock& work = m_manager.WorkResult();
-    for (int p = 0; p < 3; ++p)
-        std::memcpy(block.Plane(p), work.Plane(p), kResultPixels * sizeof(float));
+    ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
+        const std::size_t first = std::size_t(begin) * kResultSide, count = std::size_t(end - begin) * kResultSide;
+        for (int p = 0; p < 3; ++p) {
+            std::memcpy(m_manager.FlagPlane(p) + first, ResampledFlags(p) + first, count);
+            std::memcpy(block.Plane(p) + first, work.Plane(p) + first, count * sizeof(float));
+        }
+    });
+    ClearFlagTails();
     block.width = kResultSide;
     block.height = kResultSide;
     return RESULT_OK;
@@ -183,22 +185,39 @@ void XyzCorrection::FillUserDefectPixels(PlaneBlock& block) {
 
 int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair) {
     ResampleIntoWork(block);
-    PlaneBlock* current = &m_manager.WorkResult();
-    if (UserDefectMapsSet()) {
-        FillUserDefects(*current, block);
-        current = &block;
-    }
-    if (singleFilter == 1) CopyMeasuredPlane(*current, filterPair);
-    const float* in[3] = {current->Plane(0), current->Plane(1), current->Plane(2)};
+    PlaneBlock& work = m_manager.WorkResult();
+    const bool userDefects = UserDefectMapsSet();
+    const int measured = singleFilter == 1 ? MeasuredPlane(filterPair) : -1;
+    // Every step below reads and writes only the pixels of its own rows, so one pass over bands of
+    // rows runs them all: the flags onto the flag planes, the user defect repair from the work
+    // planes into the block, the measured plane copied, the colour matrices.
+    const auto copyMeasured = [&](float* const planes[3], std::size_t first, std::size_t count) {
+        for (int p = 0; p < 3; ++p)
+            if (p != measured) std::memcpy(planes[p] + first, planes[measured] + first, count * sizeof(float));
+    };
+    PlaneBlock& current = userDefects ? block : work;
+    float* const currentPlanes[3] = {current.Plane(0), current.Plane(1), current.Plane(2)};
     float* const out[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
+    const float* const in[3] = {currentPlanes[0], currentPlanes[1], currentPlanes[2]};
     const std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
     const float* matrices = m_manager.ColourMatrices();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
+        const std::size_t first = std::size_t(begin) * kResultSide, count = std::size_t(end - begin) * kResultSide;
+        for (int p = 0; p < 3; ++p) {
+            std::uint8_t* flagPlane = m_manager.FlagPlane(p);
+            std::memcpy(flagPlane + first, ResampledFlags(p) + first, count);
+            if (!userDefects) continue;
+            std::memcpy(block.Plane(p) + first, work.Plane(p) + first, count * sizeof(float));
+            ResultPlanes::FillUserDefectRows(m_manager.UserDefectMap(1 + p), work.Plane(p), ResampledFlags(p),
+                                             block.Plane(p), flagPlane, begin, end);
+        }
+        if (measured >= 0) copyMeasured(currentPlanes, first, count);
         ResultPlanes::ColourRows(in, matrices, flags, out, begin, end);
+        if (measured >= 0) copyMeasured(out, first, count);
     });
+    ClearFlagTails();
     block.width = kResultSide;
     block.height = kResultSide;
-    if (singleFilter == 1) CopyMeasuredPlane(block, filterPair);
     return RESULT_OK;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "instrument_control/calibration/PlaneBlock.h"
+#include "instrument_control/correction/CachedMapping.h"
 #include "shared/InstrumentCondition.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zy {
 
@@ -13,6 +16,8 @@ class CalibrationDataManager;
 // calibration tables and work buffers of the manager: ConvertRawFrames, FillDefectPixels,
 // ApplyLinearity, FinishXyzPlanes, and the store and combination of a multi-exposure measurement.
 // Pixel loops run in bands of rows on `threads` threads; the result is the same for any count.
+// The defect map and flat field stay mapped between corrections (see CachedMapping), so one
+// object serves one thread at a time.
 class XyzCorrection {
 public:
     static constexpr int kFrameValues = 1002 * 1000; // 1000 image rows and two smear rows
@@ -39,14 +44,25 @@ public:
     void CombineExposures(PlaneBlock& block, int count);
 
 private:
-    // Resampled planes into the manager's work result; flags into its flag planes.
+    // Resampled planes into the manager's work result, their flags into ResampledFlags (the flag
+    // planes still describe the raw grid, which the resampling reads).
     void ResampleIntoWork(const PlaneBlock& block);
+    std::uint8_t* ResampledFlags(int channel) { return m_resampledFlags.get() + channel * std::size_t(kResultValues); }
+    // Clears the flag planes beyond the result grid.
+    void ClearFlagTails();
     // The user defect repair from source into target (which may be the same block).
     void FillUserDefects(const PlaneBlock& source, PlaneBlock& target);
     bool UserDefectMapsSet() const;
 
+    static constexpr int kResultValues = 980 * 980;
+
     CalibrationDataManager& m_manager;
     int m_threads;
+    CachedMapping m_smearDefectMap;
+    CachedMapping m_defectMap;
+    std::vector<std::int32_t> m_defects; // raw indices of the mapped defect map's non-zero entries
+    CachedMapping m_flatField;
+    std::unique_ptr<std::uint8_t[]> m_resampledFlags;
 };
 
 } // namespace zy
