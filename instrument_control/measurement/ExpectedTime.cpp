@@ -16,9 +16,12 @@ constexpr std::uint64_t kExposureGapUs = 200000;
 FrameList FrameList::For(std::int16_t singleFilter, std::int16_t filterPair) {
     if (singleFilter != 1) return {5, {0, 1, 2, 3, 4}};
     switch (filterPair) {
-    case 0: return {2, {2, 4}};
-    case 1: return {2, {0, 1}};
-    default: return {2, {3, 4}};
+    case 0:
+        return {2, {2, 4}};
+    case 1:
+        return {2, {0, 1}};
+    default:
+        return {2, {3, 4}};
     }
 }
 
@@ -35,8 +38,8 @@ std::uint64_t ExpectedTime::FramesUs(const FrameList& list, const tagExposureInf
 }
 
 std::int32_t ExpectedTime::ToMs(std::uint64_t us) {
-    return static_cast<std::int32_t>(
-        std::min<std::uint64_t>(us / 1000, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(
+        us / 1000, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())));
 }
 
 std::int32_t ExpectedTime::Single(const FrameList& list, const tagExposureInfo& row, int accumulation) {

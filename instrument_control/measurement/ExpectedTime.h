@@ -25,7 +25,8 @@ public:
     static std::int32_t Single(const FrameList& list, const tagExposureInfo& row, int accumulation);
     // rows: the exposure table; a plan row outside it counts with conditionRow.
     static std::int32_t Plan(const FrameList& list, const std::vector<tagExposureInfo>& rows,
-                             const MultiExposurePlan& plan, const tagExposureInfo& conditionRow, int accumulation);
+                             const MultiExposurePlan& plan, const tagExposureInfo& conditionRow,
+                             int accumulation);
 
 private:
     static std::uint64_t FramesUs(const FrameList& list, const tagExposureInfo& row, int accumulation);

@@ -26,7 +26,8 @@ ExposureAdjustment::Step ExposureAdjustment::AdjustExposureRow(std::int32_t leve
         next = row + 5;
     } else {
         // X only when it is strictly the largest; Y wins a tie with Z.
-        std::int64_t level = levelX > levelY && levelX > levelZ ? levelX : (levelZ <= levelY ? levelY : levelZ);
+        std::int64_t level =
+            levelX > levelY && levelX > levelZ ? levelX : (levelZ <= levelY ? levelY : levelZ);
         int doublings = 0;
         while (level <= kTargetLevel && doublings < 99) {
             level *= 2;

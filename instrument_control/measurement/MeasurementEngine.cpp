@@ -30,7 +30,9 @@ constexpr int kWheelPosition[ResultBlock::kFrames] = {0, 4, 1, 2, 4};
 
 // A busy answer (device status 1 or 2) where the step needs success is that command's failure:
 // passed on as a positive result it would read as success, or as "running" in the state word.
-int Failure(int result, int ownCode) { return result > RESULT_OK ? ownCode : result; }
+int Failure(int result, int ownCode) {
+    return result > RESULT_OK ? ownCode : result;
+}
 
 // The row commands with busy answers turned into their failures.
 class CheckedRowCommands final : public ExposureCommands {
@@ -53,14 +55,17 @@ int ApplyRow(ConditionRecord& condition, InstrumentCommands& commands) {
     return condition.ApplyExposureRow(-1, checked);
 }
 
-MeasuringArea AreaOf(const InstrumentCondition& c) { return {c.areaLeft, c.areaTop, c.areaRight, c.areaBottom}; }
+MeasuringArea AreaOf(const InstrumentCondition& c) {
+    return {c.areaLeft, c.areaTop, c.areaRight, c.areaBottom};
+}
 
 } // namespace
 
 MeasurementEngine::MeasurementEngine(CalibrationDataManager& manager, ConditionRecord& condition,
-                                     EngineStates& states, InstrumentNotifier& notifier, DeviceProvider device)
-    : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier), m_device(std::move(device)),
-      m_block(new ResultBlock), m_correction(manager, ParallelRows::AllCores()) {
+                                     EngineStates& states, InstrumentNotifier& notifier,
+                                     DeviceProvider device)
+    : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier),
+      m_device(std::move(device)), m_block(new ResultBlock), m_correction(manager, ParallelRows::AllCores()) {
     m_block->plan.Clear();
     m_block->xyz.width = XyzWidth;
     m_block->xyz.height = XyzHeight;
@@ -75,7 +80,9 @@ MeasurementEngine::~MeasurementEngine() {
     StopMeasurement(); // one the check may have started meanwhile
 }
 
-bool MeasurementEngine::Stopping() const { return m_states.measurementState.load() == kStopRequested; }
+bool MeasurementEngine::Stopping() const {
+    return m_states.measurementState.load() == kStopRequested;
+}
 
 const tagExposureInfo* MeasurementEngine::CurrentRow() const {
     const int row = m_condition.Condition().exposureRow;
@@ -135,17 +142,22 @@ int MeasurementEngine::PollMeasurement() const {
     if (m_states.measurementRunning.load()) return POLL_MEASURING;
     switch (const int state = m_states.measurementState.load()) {
     case 0:
-    case kReady: return RESULT_OK;
-    case kRunning: return POLL_MEASURING;
-    case kStopRequested: return POLL_STOPPED;
-    default: return state;
+    case kReady:
+        return RESULT_OK;
+    case kRunning:
+        return POLL_MEASURING;
+    case kStopRequested:
+        return POLL_STOPPED;
+    default:
+        return state;
     }
 }
 
 int MeasurementEngine::StopMeasurement() {
     if (m_states.measurementRunning.load()) {
         m_states.measurementState.store(kStopRequested);
-        while (m_states.measurementRunning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (m_states.measurementRunning.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::lock_guard guard(m_threadLock);
     // A measurement started meanwhile (by the exposure check) is left running.
@@ -190,7 +202,8 @@ void MeasurementEngine::RunProcessing() {
 int MeasurementEngine::PrepareExposure() {
     InstrumentCondition& c = m_condition.Condition();
     switch (c.exposureMode) {
-    case 1: return DetermineExposure();
+    case 1:
+        return DetermineExposure();
     case 2: {
         if (m_block->plan.done == 0) return DetermineExposure();
         const int row = m_block->plan.rows[m_block->plan.done];
@@ -201,7 +214,8 @@ int MeasurementEngine::PrepareExposure() {
         InstrumentCommands commands(*device);
         return ApplyRow(m_condition, commands);
     }
-    default: return RESULT_OK;
+    default:
+        return RESULT_OK;
     }
 }
 
@@ -219,7 +233,8 @@ void MeasurementEngine::RunAcquisition() {
     m_exposureReady.Wait();
     m_notifier.Notify(NOTIFY_MEASURE_START, 0);
     if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
-        return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED, state < 0 ? state : 0);
+        return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
+                                 state < 0 ? state : 0);
     const InstrumentCondition& c = m_condition.Condition();
     const FrameList list = FrameList::For(c.singleFilter, c.filterPair);
     const tagExposureInfo* row = CurrentRow();
@@ -231,7 +246,8 @@ void MeasurementEngine::RunAcquisition() {
     }
     m_processingDone.Wait();
     if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
-        return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED, state < 0 ? state : 0);
+        return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
+                                 state < 0 ? state : 0);
     m_notifier.Notify(NOTIFY_MEASURE_COMPUTING, 0, expected);
     const int r = ComputeXyz();
     m_states.measurementState.store(r == RESULT_OK ? kReady : r);
@@ -252,7 +268,8 @@ void MeasurementEngine::RunMultiExposure() {
         }
         m_exposureReady.Wait();
         if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
-            return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED, state < 0 ? state : 0);
+            return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
+                                     state < 0 ? state : 0);
         m_notifier.Notify(NOTIFY_MEASURE_START, 0);
         const InstrumentCondition& c = m_condition.Condition();
         const FrameList list = FrameList::For(c.singleFilter, c.filterPair);
@@ -268,7 +285,8 @@ void MeasurementEngine::RunMultiExposure() {
         if (Stopping()) return FinishAcquisition(NOTIFY_MEASURE_STOPPED, 0);
         m_processingDone.Wait();
         if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
-            return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED, state < 0 ? state : 0);
+            return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
+                                     state < 0 ? state : 0);
         m_notifier.Notify(NOTIFY_MEASURE_COMPUTING, 0, expected);
         int r = ComputeXyz();
         if (r == RESULT_OK) {
@@ -281,7 +299,8 @@ void MeasurementEngine::RunMultiExposure() {
             BuildPlan();
             m_correction.CombineExposures(m_block->xyz, plan.count);
             InstrumentCondition& stored = m_condition.Condition();
-            if (m_condition.IsExposureRowValid(stored.syncMode, plan.startRow, stored.syncFrequency) == RESULT_OK)
+            if (m_condition.IsExposureRowValid(stored.syncMode, plan.startRow, stored.syncFrequency) ==
+                RESULT_OK)
                 stored.exposureRow = plan.startRow;
             DeviceCommunicator* device = Device();
             if (device == nullptr) {
@@ -327,7 +346,8 @@ int MeasurementEngine::CaptureFrame(int frame, InstrumentCommands& commands) {
     const tagExposureInfo* row = CurrentRow();
     if (row == nullptr) return kBadExposureRow;
     const bool channelA = frame <= 1;
-    if ((r = commands.Sss(channelA ? row->exposureA : row->exposureB)) != RESULT_OK) return Failure(r, ERR_DEVICE_SSS);
+    if ((r = commands.Sss(channelA ? row->exposureA : row->exposureB)) != RESULT_OK)
+        return Failure(r, ERR_DEVICE_SSS);
     if ((r = commands.Sag(channelA ? row->gainIndexA : row->gainIndexB)) != RESULT_OK)
         return Failure(r, ERR_DEVICE_SAG);
     if ((r = commands.Mes(0)) != RESULT_OK) return Failure(r, ERR_DEVICE_MES);
@@ -344,12 +364,19 @@ void MeasurementEngine::CopySingleFilterFrames() {
     const InstrumentCondition& c = m_condition.Condition();
     if (c.singleFilter != 1) return;
     const auto copy = [this](int from, int to) {
-        std::memcpy(m_block->Frame(to), m_block->Frame(from), sizeof(std::int32_t) * ResultBlock::kFrameValues);
+        std::memcpy(m_block->Frame(to), m_block->Frame(from),
+                    sizeof(std::int32_t) * ResultBlock::kFrameValues);
     };
     switch (c.filterPair) {
-    case 0: copy(2, 0), copy(2, 3), copy(4, 1); break;
-    case 1: copy(0, 2), copy(0, 3), copy(1, 4); break;
-    default: copy(3, 0), copy(3, 2), copy(4, 1); break;
+    case 0:
+        copy(2, 0), copy(2, 3), copy(4, 1);
+        break;
+    case 1:
+        copy(0, 2), copy(0, 3), copy(1, 4);
+        break;
+    default:
+        copy(3, 0), copy(3, 2), copy(4, 1);
+        break;
     }
 }
 
@@ -394,21 +421,27 @@ int MeasurementEngine::DetermineExposure() {
         m_notifier.Notify(NOTIFY_EXPOSURE_STEP, c.exposureRow);
         ++steps;
         for (int i = 0; i < list.count; ++i)
-            if (int r = CaptureFrame(list.frames[i], commands); r != RESULT_OK) return r == 0 ? ERR_DEVICE_GMS : r;
+            if (int r = CaptureFrame(list.frames[i], commands); r != RESULT_OK)
+                return r == 0 ? ERR_DEVICE_GMS : r;
         // A capture ended by the stop left its frame unread; it must not steer the row.
         if (Stopping()) return 0;
         CopySingleFilterFrames();
         std::int32_t peaks[4] = {};
-        if (int r = RawEvaluation::FindRawPeaks(m_manager, area, peaks, m_block->frames, c.lens); r != RESULT_OK)
+        if (int r = RawEvaluation::FindRawPeaks(m_manager, area, peaks, m_block->frames, c.lens);
+            r != RESULT_OK)
             return r;
         std::int32_t y = peaks[0], x = peaks[2], z = peaks[3];
         if (c.singleFilter == 1) {
             // The measured level must stay the largest of the three copies.
-            if (c.filterPair == 0) --y, --z;
-            else if (c.filterPair == 1) --x, --z;
-            else --x, --y;
+            if (c.filterPair == 0)
+                --y, --z;
+            else if (c.filterPair == 1)
+                --x, --z;
+            else
+                --x, --y;
         }
-        const ExposureAdjustment::Step step = ExposureAdjustment::AdjustExposureRow(y, x, z, c.exposureRow, rowCount);
+        const ExposureAdjustment::Step step =
+            ExposureAdjustment::AdjustExposureRow(y, x, z, c.exposureRow, rowCount);
         if (step.result != RESULT_OK) return step.result;
         if (!step.changed) break;
         if (m_condition.IsExposureRowValid(c.syncMode, step.row, c.syncFrequency) == RESULT_OK)
@@ -445,7 +478,8 @@ int MeasurementEngine::CheckExposure(int out[2]) {
     m_checkResult.store(0);
     m_checking.store(true);
     m_checkThread = std::thread([this] { RunCheck(); });
-    while (m_checking.load()) std::this_thread::sleep_for(kCheckWait);
+    while (m_checking.load())
+        std::this_thread::sleep_for(kCheckWait);
     m_checkThread.join();
     if (int r = m_condition.ApplyCondition(backup); r != RESULT_OK) return r;
     device = Device();
@@ -462,7 +496,8 @@ void MeasurementEngine::RunCheck() {
     const auto finish = [this](int result) {
         m_checkResult.store(result);
         m_checking.store(false);
-        m_notifier.Notify(result == RESULT_OK || result == 0 ? NOTIFY_EXPOSURECHECK_DONE : NOTIFY_EXPOSURECHECK_ERROR,
+        m_notifier.Notify(result == RESULT_OK || result == 0 ? NOTIFY_EXPOSURECHECK_DONE
+                                                             : NOTIFY_EXPOSURECHECK_ERROR,
                           result == RESULT_OK ? 0 : result);
     };
     int r = StartMeasurement();

@@ -23,7 +23,9 @@ struct Event {
     std::int64_t id, value;
     bool operator==(const Event&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Event& e) { return out << std::hex << e.id << std::dec << ":" << e.value; }
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << std::hex << e.id << std::dec << ":" << e.value;
+}
 
 constexpr std::int32_t kSerial = 21000001;
 
@@ -37,10 +39,23 @@ std::vector<Event> MeasurementEvents(std::initializer_list<int> frames, std::vec
     events.insert(events.end(), before.begin(), before.end());
     events.push_back({NOTIFY_EXPOSURE_READY, 0});
     events.push_back({NOTIFY_MEASURE_START, 0});
-    for (int k : frames) events.push_back({NOTIFY_MEASURE_FILTER, k});
+    for (int k : frames)
+        events.push_back({NOTIFY_MEASURE_FILTER, k});
     events.push_back({NOTIFY_MEASURE_COMPUTING, 0});
     return events;
 }
+
+// One failure per case: the start's result, then the last events and the poll's code. Each case
+// starts from a fresh connection; the last one shows that the library measures again.
+struct FaultCase {
+    const char* name;
+    const char* scenario; // replaces the default instrument when set
+    int mode;
+    Colour scene;
+    const char* fault;
+    int started;             // DoMeasurement
+    std::vector<Event> tail; // the last events (none when nothing started)
+};
 
 class MeasurementExportsTest : public fake::SimulatedExports {
 protected:
@@ -80,9 +95,11 @@ protected:
             }
             const Event e{static_cast<std::int64_t>(m->wParam), m->lParam};
             events.push_back(e);
-            if (e.id == NOTIFY_MEASURE_DONE || e.id == NOTIFY_MEASURE_ERROR || e.id == NOTIFY_MEASURE_STOPPED) ++seen;
+            if (e.id == NOTIFY_MEASURE_DONE || e.id == NOTIFY_MEASURE_ERROR || e.id == NOTIFY_MEASURE_STOPPED)
+                ++seen;
         }
-        while ((poll = Zy2D_PollingMeasurement()) == POLL_MEASURING) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while ((poll = Zy2D_PollingMeasurement()) == POLL_MEASURING)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return events;
     }
     std::vector<Event> Measure(int& poll, int finals = 1) {
@@ -91,7 +108,8 @@ protected:
     }
     std::vector<Event> Drain() {
         std::vector<Event> events;
-        for (const platform::Message& m : queue.Drain()) events.push_back({static_cast<std::int64_t>(m.wParam), m.lParam});
+        for (const platform::Message& m : queue.Drain())
+            events.push_back({static_cast<std::int64_t>(m.wParam), m.lParam});
         return events;
     }
     // Every 97th result pixel of each plane against the scene.
@@ -103,7 +121,8 @@ protected:
             if (!(planes & (1 << p))) continue;
             double worst = 0.0;
             for (std::size_t i = 0; i < XyzPlaneValues; i += 97)
-                worst = std::max(worst, std::fabs(double(xyz[p * XyzPlaneValues + i]) - expected[p]) / expected[p]);
+                worst = std::max(worst,
+                                 std::fabs(double(xyz[p * XyzPlaneValues + i]) - expected[p]) / expected[p]);
             EXPECT_LE(worst, tolerance) << "plane " << p;
         }
     }
@@ -118,6 +137,8 @@ protected:
         lines.erase(std::remove(lines.begin(), lines.end(), "GMS"), lines.end());
         return lines;
     }
+
+    void RunFaultCases(const std::vector<FaultCase>& cases);
 
     platform::MessageQueue queue;
 };
@@ -137,8 +158,11 @@ TEST_F(MeasurementExportsTest, FixedMeasurementGivesTheSceneWithItsEventsAndComm
     ExpectScene({300, 320, 340}, 1e-3);
 
     std::vector<std::string> commands = {"GVN", "gfs", "@GetTempData"};
-    const char* frames[5][2] = {{"FST,0,0", "SSS,0015625"}, {"FST,0,4", "SSS,0015625"}, {"FST,0,1", "SSS,0031250"},
-                                {"FST,0,2", "SSS,0031250"}, {"FST,0,4", "SSS,0031250"}};
+    const char* frames[5][2] = {{"FST,0,0", "SSS,0015625"},
+                                {"FST,0,4", "SSS,0015625"},
+                                {"FST,0,1", "SSS,0031250"},
+                                {"FST,0,2", "SSS,0031250"},
+                                {"FST,0,4", "SSS,0031250"}};
     for (const auto& f : frames)
         commands.insert(commands.end(), {f[0], f[1], "SAG,0", "MES,0", "@GetMesDataLong"});
     EXPECT_EQ(Commands(), commands);
@@ -154,7 +178,8 @@ TEST_F(MeasurementExportsTest, AutomaticExposureStepsToTheRowThatSuitsTheScene) 
     const Colour scene{95, 100, 109};
     Start(nullptr, 1, scene);
     int poll = 0;
-    std::vector<Event> expected = MeasurementEvents({0, 1, 2, 3, 4}, {{NOTIFY_EXPOSURE_STEP, 11}, {NOTIFY_EXPOSURE_STEP, 12}});
+    std::vector<Event> expected =
+        MeasurementEvents({0, 1, 2, 3, 4}, {{NOTIFY_EXPOSURE_STEP, 11}, {NOTIFY_EXPOSURE_STEP, 12}});
     expected.push_back({NOTIFY_MEASURE_DONE, 0});
     EXPECT_EQ(Measure(poll), expected);
     EXPECT_EQ(poll, RESULT_OK);
@@ -164,8 +189,8 @@ TEST_F(MeasurementExportsTest, AutomaticExposureStepsToTheRowThatSuitsTheScene) 
     const std::vector<std::string> lines = Commands();
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9),
-              (std::vector<std::string>{"GVN", "gfs", "@GetTempData", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001",
-                                        "SAT,001", "FST,0,0"}));
+              (std::vector<std::string>{"GVN", "gfs", "@GetTempData", "FST,1,0", "SSS,0015625", "SAG,0",
+                                        "SAT,001", "SAT,001", "FST,0,0"}));
 }
 
 TEST_F(MeasurementExportsTest, SingleFilterTakesTheTwoFramesOfItsPair) {
@@ -188,7 +213,8 @@ TEST_F(MeasurementExportsTest, MultiExposurePassesAreCombinedAndTheStartRowComes
     const Colour scene{3.8f, 4.0f, 4.36f};
     Start(nullptr, 2, scene);
     int poll = 0;
-    std::vector<Event> expected = MeasurementEvents({0, 1, 2, 3, 4}, {{NOTIFY_EXPOSURE_STEP, 11}, {NOTIFY_EXPOSURE_STEP, 16}});
+    std::vector<Event> expected =
+        MeasurementEvents({0, 1, 2, 3, 4}, {{NOTIFY_EXPOSURE_STEP, 11}, {NOTIFY_EXPOSURE_STEP, 16}});
     const std::vector<Event> second = MeasurementEvents({0, 1, 2, 3, 4});
     expected.insert(expected.end(), second.begin(), second.end());
     expected.push_back({NOTIFY_MEASURE_DONE, 0});
@@ -208,10 +234,11 @@ TEST_F(MeasurementExportsTest, MultiExposurePassesAreCombinedAndTheStartRowComes
 TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZero) {
     Start(nullptr, 0);
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 nth=2 action=busy"), 1); // frame 1 never completes
-    EXPECT_EQ(Zy2D_StopMeasurement(), RESULT_OK);                       // nothing runs: harmless
+    EXPECT_EQ(Zy2D_StopMeasurement(), RESULT_OK);                     // nothing runs: harmless
     EXPECT_EQ(Zy2D_PollingMeasurement(), RESULT_OK);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
-    for (const PollingStatus* s = Zy2D_GetPollingStatus(); s->event != NOTIFY_MEASURE_FILTER || s->value != 1;)
+    for (const PollingStatus* s = Zy2D_GetPollingStatus();
+         s->event != NOTIFY_MEASURE_FILTER || s->value != 1;)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_PollingMeasurement(), POLL_MEASURING);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK); // already running
@@ -231,7 +258,8 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     int poll = 0;
     EXPECT_EQ(Finish(poll), expected);
     const std::vector<std::string> lines = Commands();
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"MES,0", "MES,1"}));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"MES,0", "MES,1"}));
     std::vector<float> xyz(3 * XyzPlaneValues);
     EXPECT_EQ(Zy2D_GetXYZData(xyz.data()), ERR_NO_DATA);
 
@@ -242,7 +270,8 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     ASSERT_EQ(Zy2D_SetInstrumentCondition(&c), RESULT_OK);
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 nth=1 action=busy"), 1);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
-    while (Zy2D_GetPollingStatus()->event != NOTIFY_EXPOSURE_STEP) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (Zy2D_GetPollingStatus()->event != NOTIFY_EXPOSURE_STEP)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_StopMeasurement(), RESULT_OK);
     EXPECT_EQ(Finish(poll), (std::vector<Event>{{NOTIFY_EXPOSURE_START, 0},
                                                 {NOTIFY_EXPOSURE_STEP, 11},
@@ -252,58 +281,8 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     EXPECT_EQ(poll, POLL_STOPPED);
 }
 
-TEST_F(MeasurementExportsTest, EveryStepsFailureGivesItsCodeAndTheNextMeasurementWorks) {
-    struct Case {
-        const char* name;
-        const char* scenario; // replaces the default instrument when set
-        int mode;
-        Colour scene;
-        const char* fault;
-        int started;              // DoMeasurement
-        std::vector<Event> tail;  // the last events (none when nothing started)
-    } cases[] = {
-        {"temperature read fails", nullptr, 0, {300, 320, 340}, "match=@GetTempData action=status:-1", ERR_DEVICE_TEMPERATURE, {}},
-        {"temperature beyond the table", "[device]\nserial = 21000001\ntemperature = 2000\n", 0, {300, 320, 340}, nullptr,
-         ERR_TEMPERATURE_RANGE, {}},
-        {"temperature not a number", "[device]\nserial = 21000001\ntemperature = nan\n", 0, {300, 320, 340}, nullptr,
-         ERR_TEMPERATURE_RANGE, {}},
-        {"wheel of frame 0", nullptr, 0, {300, 320, 340}, "match=FST,0 action=status:10", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 0}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FST}}},
-        {"exposure of frame 2", nullptr, 0, {300, 320, 340}, "match=SSS nth=3 action=status:10", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 2}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SSS}}},
-        {"gain of frame 1", nullptr, 0, {300, 320, 340}, "match=SAG nth=2 action=status:10", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SAG}}},
-        {"capture start of frame 3", nullptr, 0, {300, 320, 340}, "match=MES,0 nth=4 action=status:10", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 3}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_MES}}},
-        {"capture state", nullptr, 0, {300, 320, 340}, "match=GMS nth=1 action=status:10", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 0}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_GMS}}},
-        {"frame read", nullptr, 0, {300, 320, 340}, "match=@GetMesDataLong nth=5 action=status:-1", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 4}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FRAME}}},
-        {"instrument unplugged", nullptr, 0, {300, 320, 340}, "match=@GetMesDataLong nth=2 action=drop", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_COMM}}},
-        // Busy answers to frame commands are failures, never a frame skipped with stale data.
-        {"busy capture start", nullptr, 0, {300, 320, 340}, "match=MES,0 nth=3 action=status:01", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 2}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_MES}}},
-        {"busy wheel", nullptr, 0, {300, 320, 340}, "match=FST,0 nth=2 action=status:01", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FST}}},
-        {"busy frame read", nullptr, 0, {300, 320, 340}, "match=@GetMesDataLong nth=4 action=status:1", RESULT_OK,
-         {{NOTIFY_MEASURE_FILTER, 3}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FRAME}}},
-        {"trial accumulation", nullptr, 1, {95, 100, 109}, "match=SAT,001 nth=2 action=status:10", RESULT_OK,
-         {{NOTIFY_EXPOSURE_START, 0}, {NOTIFY_EXPOSURE_ERROR, ERR_DEVICE_SAT}, {NOTIFY_MEASURE_START, 0},
-          {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SAT}}},
-        {"busy trial exposure", nullptr, 1, {95, 100, 109}, "match=SSS nth=3 action=status:01", RESULT_OK,
-         {{NOTIFY_EXPOSURE_STEP, 11}, {NOTIFY_EXPOSURE_ERROR, ERR_DEVICE_SSS}, {NOTIFY_MEASURE_START, 0},
-          {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SSS}}},
-        {"too bright", nullptr, 1, {1e8f, 1e8f, 1e8f}, nullptr, RESULT_OK,
-         {{NOTIFY_EXPOSURE_STEP, 0}, {NOTIFY_EXPOSURE_ERROR, ERR_EXPOSURE_TOO_BRIGHT}, {NOTIFY_MEASURE_START, 0},
-          {NOTIFY_MEASURE_ERROR, ERR_EXPOSURE_TOO_BRIGHT}}},
-        {"too dark", nullptr, 1, {0, 0, 0}, nullptr, RESULT_OK,
-         {{NOTIFY_EXPOSURE_STEP, 18}, {NOTIFY_EXPOSURE_ERROR, ERR_EXPOSURE_TOO_DARK}, {NOTIFY_MEASURE_START, 0},
-          {NOTIFY_MEASURE_ERROR, ERR_EXPOSURE_TOO_DARK}}},
-        {"multi-exposure temperature", nullptr, 2, {3.8f, 4.0f, 4.36f}, "match=@GetTempData action=status:-1", RESULT_OK,
-         {{NOTIFY_MEASURE_ERROR, ERR_DEVICE_TEMPERATURE}}},
-    };
-    for (const Case& c : cases) {
+void MeasurementExportsTest::RunFaultCases(const std::vector<FaultCase>& cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         Zy2D_Disable();
         zy5ksim_reset();
@@ -323,11 +302,109 @@ TEST_F(MeasurementExportsTest, EveryStepsFailureGivesItsCodeAndTheNextMeasuremen
         const int code = static_cast<int>(c.tail.back().value);
         EXPECT_EQ(poll, code);
         ASSERT_GE(events.size(), c.tail.size());
-        EXPECT_EQ(std::vector<Event>(events.end() - static_cast<std::ptrdiff_t>(c.tail.size()), events.end()), c.tail);
+        EXPECT_EQ(std::vector<Event>(events.end() - static_cast<std::ptrdiff_t>(c.tail.size()), events.end()),
+                  c.tail);
         std::vector<float> xyz(3 * XyzPlaneValues);
         EXPECT_EQ(Zy2D_GetXYZData(xyz.data()), ERR_NO_DATA);
     }
-    // The library measures again on the same connection.
+}
+
+TEST_F(MeasurementExportsTest, FailingTemperatureOrFrameStepGivesItsCode) {
+    RunFaultCases({
+        {"temperature read fails",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=@GetTempData action=status:-1",
+         ERR_DEVICE_TEMPERATURE,
+         {}},
+        {"temperature beyond the table",
+         "[device]\nserial = 21000001\ntemperature = 2000\n",
+         0,
+         {300, 320, 340},
+         nullptr,
+         ERR_TEMPERATURE_RANGE,
+         {}},
+        {"temperature not a number",
+         "[device]\nserial = 21000001\ntemperature = nan\n",
+         0,
+         {300, 320, 340},
+         nullptr,
+         ERR_TEMPERATURE_RANGE,
+         {}},
+        {"wheel of frame 0",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=FST,0 action=status:10",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 0}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FST}}},
+        {"exposure of frame 2",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=SSS nth=3 action=status:10",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 2}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SSS}}},
+        {"gain of frame 1",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=SAG nth=2 action=status:10",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SAG}}},
+        {"capture start of frame 3",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=MES,0 nth=4 action=status:10",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 3}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_MES}}},
+        {"capture state",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=GMS nth=1 action=status:10",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 0}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_GMS}}},
+        {"frame read",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=@GetMesDataLong nth=5 action=status:-1",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 4}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FRAME}}},
+        {"instrument unplugged",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=@GetMesDataLong nth=2 action=drop",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_COMM}}},
+        // Busy answers to frame commands are failures, never a frame skipped with stale data.
+        {"busy capture start",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=MES,0 nth=3 action=status:01",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 2}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_MES}}},
+        {"busy wheel",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=FST,0 nth=2 action=status:01",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FST}}},
+        {"busy frame read",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=@GetMesDataLong nth=4 action=status:1",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 3}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FRAME}}},
+    });
+    // After all of them the library measures again.
     zy5ksim_clear_faults();
     Zy2D_Disable();
     zy5ksim_reset();
@@ -337,6 +414,58 @@ TEST_F(MeasurementExportsTest, EveryStepsFailureGivesItsCodeAndTheNextMeasuremen
     EXPECT_EQ(Measure(poll).back(), (Event{NOTIFY_MEASURE_DONE, 0}));
     EXPECT_EQ(poll, RESULT_OK);
     ExpectScene({300, 320, 340}, 1e-3);
+}
+
+TEST_F(MeasurementExportsTest, FailingExposureDeterminationGivesItsCode) {
+    RunFaultCases({
+        {"trial accumulation",
+         nullptr,
+         1,
+         {95, 100, 109},
+         "match=SAT,001 nth=2 action=status:10",
+         RESULT_OK,
+         {{NOTIFY_EXPOSURE_START, 0},
+          {NOTIFY_EXPOSURE_ERROR, ERR_DEVICE_SAT},
+          {NOTIFY_MEASURE_START, 0},
+          {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SAT}}},
+        {"busy trial exposure",
+         nullptr,
+         1,
+         {95, 100, 109},
+         "match=SSS nth=3 action=status:01",
+         RESULT_OK,
+         {{NOTIFY_EXPOSURE_STEP, 11},
+          {NOTIFY_EXPOSURE_ERROR, ERR_DEVICE_SSS},
+          {NOTIFY_MEASURE_START, 0},
+          {NOTIFY_MEASURE_ERROR, ERR_DEVICE_SSS}}},
+        {"too bright",
+         nullptr,
+         1,
+         {1e8f, 1e8f, 1e8f},
+         nullptr,
+         RESULT_OK,
+         {{NOTIFY_EXPOSURE_STEP, 0},
+          {NOTIFY_EXPOSURE_ERROR, ERR_EXPOSURE_TOO_BRIGHT},
+          {NOTIFY_MEASURE_START, 0},
+          {NOTIFY_MEASURE_ERROR, ERR_EXPOSURE_TOO_BRIGHT}}},
+        {"too dark",
+         nullptr,
+         1,
+         {0, 0, 0},
+         nullptr,
+         RESULT_OK,
+         {{NOTIFY_EXPOSURE_STEP, 18},
+          {NOTIFY_EXPOSURE_ERROR, ERR_EXPOSURE_TOO_DARK},
+          {NOTIFY_MEASURE_START, 0},
+          {NOTIFY_MEASURE_ERROR, ERR_EXPOSURE_TOO_DARK}}},
+        {"multi-exposure temperature",
+         nullptr,
+         2,
+         {3.8f, 4.0f, 4.36f},
+         "match=@GetTempData action=status:-1",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_ERROR, ERR_DEVICE_TEMPERATURE}}},
+    });
 }
 
 TEST_F(MeasurementExportsTest, MissingCalibrationFileFailsFromTheProcessingStage) {
@@ -396,7 +525,8 @@ TEST_F(MeasurementExportsTest, ExposureCheckReportsTheRowAndKeepsTheCondition) {
         const Event last = c.result == RESULT_OK ? Event{NOTIFY_EXPOSURECHECK_DONE, 0}
                                                  : Event{NOTIFY_EXPOSURECHECK_ERROR, c.result};
         EXPECT_EQ(events.back(), last);
-        EXPECT_EQ(std::count(events.begin(), events.end(), Event{NOTIFY_EXPOSURECHECK_STEP, 0}), c.overRange ? 1 : 0);
+        EXPECT_EQ(std::count(events.begin(), events.end(), Event{NOTIFY_EXPOSURECHECK_STEP, 0}),
+                  c.overRange ? 1 : 0);
         // The check measured one read; the instrument is left at the caller's row and accumulation.
         const std::vector<std::string> lines = Commands();
         ASSERT_GE(lines.size(), 5u);
@@ -412,7 +542,8 @@ TEST_F(MeasurementExportsTest, ExposureCheckReportsTheRowAndKeepsTheCondition) {
     SetScene({300, 320, 340});
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 nth=1 action=busy"), 1);
     std::thread stopper([] {
-        while (Zy2D_GetPollingStatus()->event != NOTIFY_MEASURE_FILTER) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (Zy2D_GetPollingStatus()->event != NOTIFY_MEASURE_FILTER)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Zy2D_StopMeasurement();
     });
     int out[2] = {-7, -7};

@@ -41,7 +41,8 @@ TEST(ExposureAdjustment, RowStepFromTheLevels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExposureAdjustment::Step step = ExposureAdjustment::AdjustExposureRow(c.y, c.x, c.z, c.row, c.rowCount);
+        const ExposureAdjustment::Step step =
+            ExposureAdjustment::AdjustExposureRow(c.y, c.x, c.z, c.row, c.rowCount);
         EXPECT_EQ(step.result, c.result);
         EXPECT_EQ(step.changed, c.changed);
         if (c.changed) {
@@ -74,7 +75,8 @@ TEST(MultiExposurePlan, FreeRunningTablesOfBothVariants) {
         {0, 5, 4, {4}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "variant " << c.variant << " lens " << c.lens << " start " << c.startRow);
+        SCOPED_TRACE(testing::Message()
+                     << "variant " << c.variant << " lens " << c.lens << " start " << c.startRow);
         MultiExposurePlan plan;
         plan.Clear();
         plan.done = 3;
@@ -82,7 +84,8 @@ TEST(MultiExposurePlan, FreeRunningTablesOfBothVariants) {
         plan.Build(c.variant, c.lens);
         ASSERT_EQ(plan.count, static_cast<int>(c.rows.size()));
         EXPECT_EQ(std::vector<int>(plan.rows, plan.rows + plan.count), c.rows);
-        for (int i = plan.count; i < MultiExposurePlan::kMaxExposures; ++i) EXPECT_EQ(plan.rows[i], 0);
+        for (int i = plan.count; i < MultiExposurePlan::kMaxExposures; ++i)
+            EXPECT_EQ(plan.rows[i], 0);
         EXPECT_EQ(plan.done, 3); // kept
     }
     zy::tagMULTI_EXPOSURE_TABLE table[20];
@@ -130,8 +133,10 @@ TEST(ExpectedTime, AcquisitionTimes) {
     // The default row: (2 x (15,625 + 30,000) + 3 x (31,250 + 30,000) + 5 x 300,000 + 1,000,000) / 1000.
     EXPECT_EQ(zy::ExpectedTime::Single(five, rows[11], 1), 2775);
     // Single filter pair 1 counts frames 0 and 1 (channel A), pair 0 frames 2 and 4 (channel B).
-    EXPECT_EQ(zy::ExpectedTime::Single(zy::FrameList::For(1, 1), rows[11], 1), (2 * 45625 + 600000 + 1000000) / 1000);
-    EXPECT_EQ(zy::ExpectedTime::Single(zy::FrameList::For(1, 0), rows[11], 4), (8 * 61250 + 600000 + 1000000) / 1000);
+    EXPECT_EQ(zy::ExpectedTime::Single(zy::FrameList::For(1, 1), rows[11], 1),
+              (2 * 45625 + 600000 + 1000000) / 1000);
+    EXPECT_EQ(zy::ExpectedTime::Single(zy::FrameList::For(1, 0), rows[11], 4),
+              (8 * 61250 + 600000 + 1000000) / 1000);
 
     MultiExposurePlan plan;
     plan.Clear();
