@@ -1,6 +1,7 @@
 // The library as a caller sees it: libZy2DSDK.so over the real instrument-control library and the
 // simulated instrument.
 #include "extlibs/zy5kusba/Zy5kSim.h"
+#include "instrument_control/GeneratedCalibration.h"
 #include "instrument_control/Zy2DControlExports.h"
 #include "sdk/SdkResultCodes.h"
 #include "sdk/UserCalibration.h"
@@ -12,7 +13,10 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -252,4 +256,34 @@ TEST_F(SdkExportsTest, LoadingAndSavingTouchOnlyTheStoredCalibration) {
     EXPECT_EQ(ERR_USER_CALIBRATION_INVALID, Zy2DSDK_SaveUserCalibrationData("/nonexistent/folder/file.ucl"));
     EXPECT_EQ(RESULT_OK, Zy2DSDK_SaveInstrumentCondition("/nonexistent/folder/file.cnd"));
     EXPECT_EQ(RESULT_OK, Zy2DSDK_SetAreaBaseData(std::vector<float>(3).data()));
+}
+
+TEST_F(SdkExportsTest, AMeasurementThroughTheSdkGivesTheSceneBack) {
+    fake::GeneratedCalibration calibration;
+    calibration.Add(21000001);
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_Enable());
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_SetCalibrationFolderPath(calibration.Folder().c_str()));
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_UpdateInstrumentList()); // the lens statuses from the new folder
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_ConnectInstrument(0));
+    InstrumentCondition condition{};
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_GetInstrumentCondition(&condition));
+    condition.exposureMode = 0; // the stored row 11
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_SetInstrumentCondition(&condition));
+    const float x[1] = {300.0f}, y[1] = {320.0f}, z[1] = {340.0f};
+    ASSERT_EQ(1, zy5ksim_set_scene(21000001, x, y, z, 1, 1));
+
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_DoMeasurement());
+    int poll;
+    while ((poll = Zy2DSDK_PollingMeasurement()) == POLL_MEASURING)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(RESULT_OK, poll);
+    std::vector<float> xyz(3 * XyzPlaneValues, -1.0f);
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_GetAreaBaseData(xyz.data()));
+    const float expected[3] = {300.0f, 320.0f, 340.0f};
+    for (int p = 0; p < 3; ++p) {
+        double worst = 0.0;
+        for (std::size_t i = 0; i < XyzPlaneValues; i += 101)
+            worst = std::max(worst, std::fabs(double(xyz[p * XyzPlaneValues + i]) - expected[p]) / expected[p]);
+        EXPECT_LE(worst, 1e-3) << "plane " << p;
+    }
 }
