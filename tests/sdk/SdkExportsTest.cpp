@@ -16,8 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zy;
@@ -283,7 +283,8 @@ TEST_F(SdkExportsTest, AMeasurementThroughTheSdkGivesTheSceneBack) {
     for (int p = 0; p < 3; ++p) {
         double worst = 0.0;
         for (std::size_t i = 0; i < XyzPlaneValues; i += 101)
-            worst = std::max(worst, std::fabs(double(xyz[p * XyzPlaneValues + i]) - expected[p]) / expected[p]);
+            worst =
+                std::max(worst, std::fabs(double(xyz[p * XyzPlaneValues + i]) - expected[p]) / expected[p]);
         EXPECT_LE(worst, 1e-3) << "plane " << p;
     }
 }
