@@ -1,0 +1,200 @@
+// One whole measurement through the measurement engine against an instrument that answers at once
+// (its five frames made beforehand), beside the correction chain alone on the same frames: what the
+// engine adds (threads, event waits, frame reads and copies) beyond the chain itself.
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/SensorModel.h"
+#include "instrument_control/DeviceCommunicator.h"
+#include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/condition/ConditionRecord.h"
+#include "instrument_control/correction/CorrectionDriver.h"
+#include "instrument_control/correction/ParallelRows.h"
+#include "instrument_control/measurement/MeasurementEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kFrame = 1002 * 1000;
+
+// The instrument: every command answers "00" at once; a frame read hands out the frame of the
+// wheel position and exposure last set. One measurement runs at a time, so plain globals do.
+struct InstantInstrument {
+    std::vector<std::int32_t> frames = std::vector<std::int32_t>(5 * kFrame);
+    int filter = 0;
+    int exposure = 0;
+    int darkExposureA = 0;
+};
+InstantInstrument g_instrument;
+
+zy::UsbEntryPoints InstantEntryPoints() {
+    zy::UsbEntryPoints e;
+    e.GetUSBHandle = [](zy5k::int64, zy5k::int16* status, zy5k::int32) -> zy5k::int64 {
+        *status = 0;
+        return 7;
+    };
+    e.CloseUSBHandle = [](zy5k::int64, zy5k::int16* status) -> zy5k::int16 {
+        *status = 0;
+        return 0;
+    };
+    e.SetStrCommand = [](zy5k::int64, const char* line, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
+        *status = 0;
+        if (std::strncmp(line, "FST,0,", 6) == 0) g_instrument.filter = std::atoi(line + 6);
+        if (std::strncmp(line, "SSS,", 4) == 0) g_instrument.exposure = std::atoi(line + 4);
+        return 0;
+    };
+    e.GetStrCommand = [](zy5k::int64, char* reply, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
+        *status = 0;
+        std::memset(reply, 0, 4096);
+        std::memcpy(reply, "00\r\n", 4);
+        return 0;
+    };
+    e.GetMesDataLong = [](zy5k::int64, void*, zy5k::int32, void* destination, zy5k::int16* status,
+                          zy5k::int32) -> zy5k::int16 {
+        // Frames in their roles: Y, dark of Y, X, Z, dark of X and Z.
+        int k = 4;
+        switch (g_instrument.filter) {
+        case 0:
+            k = 0;
+            break;
+        case 1:
+            k = 2;
+            break;
+        case 2:
+            k = 3;
+            break;
+        default:
+            k = g_instrument.exposure == g_instrument.darkExposureA ? 1 : 4;
+            break;
+        }
+        std::memcpy(destination, g_instrument.frames.data() + k * kFrame, kFrame * sizeof(std::int32_t));
+        *status = 0;
+        return 0;
+    };
+    e.GetTempData = [](zy5k::int64, void*, zy5k::int32, float* out, zy5k::uint32*, zy5k::int16* status,
+                       zy5k::int32) -> zy5k::int16 {
+        *out = 25.0f;
+        *status = 0;
+        return 0;
+    };
+    return e;
+}
+
+struct Fixture {
+    std::filesystem::path folder;
+    std::unique_ptr<zy::CalibrationDataManager> manager = std::make_unique<zy::CalibrationDataManager>();
+    zy::ConditionRecord condition;
+    zy::EngineStates states;
+    zy::InstrumentNotifier notifier;
+    std::unique_ptr<zy::DeviceCommunicator> device =
+        std::make_unique<zy::DeviceCommunicator>(InstantEntryPoints());
+    std::unique_ptr<zy::MeasurementEngine> engine;
+    std::unique_ptr<zy::PlaneBlock> block = std::make_unique<zy::PlaneBlock>();
+
+    Fixture() {
+        char pattern[] = "/tmp/zymeasurebenchXXXXXX";
+        folder = ::mkdtemp(pattern);
+        zy5kcal::GeneratorOptions o;
+        o.folder = (folder / "calibration").string();
+        o.lensTablePath = (folder / "LenzType_Table.ini").string();
+        o.lenses = {0};
+        o.ndSteps = {0};
+        std::string error;
+        zy5kcal::CalibrationSetGenerator(o).Run(error);
+        manager->SetProgramFolder(folder.string());
+        manager->SetCalibrationFolder(o.folder.c_str());
+        manager->LoadCalibrationFactor();
+        manager->LoadLensTable();
+        manager->SelectInstrument(21000001);
+        condition.Condition().exposureMode = 0; // the default row 11
+        const zy::tagExposureInfo& row = Row();
+        zy5k::SensorModel sensor;
+        sensor.setUniformScene(300.0f, 320.0f, 340.0f);
+        const struct {
+            int filter, exposure;
+        } roles[5] = {{0, row.exposureA},
+                      {4, row.exposureA},
+                      {1, row.exposureB},
+                      {2, row.exposureB},
+                      {4, row.exposureB}};
+        for (int k = 0; k < 5; ++k)
+            sensor.captureRaw({roles[k].filter, 0, roles[k].exposure, 0, 1},
+                              g_instrument.frames.data() + k * kFrame, nullptr);
+        g_instrument.darkExposureA = row.exposureA;
+        device->Open(1);
+        engine = std::make_unique<zy::MeasurementEngine>(*manager, condition, states, notifier,
+                                                         [this] { return device.get(); });
+    }
+    ~Fixture() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    const zy::tagExposureInfo& Row() const { return condition.Table()[condition.Condition().exposureRow]; }
+
+    // Start to state 10, waiting as a caller's polling loop would but without its sleeps.
+    double MeasureMs() {
+        const auto start = std::chrono::steady_clock::now();
+        if (engine->StartMeasurement() != 1) std::abort();
+        while (states.measurementRunning.load())
+            std::this_thread::yield();
+        if (states.measurementState.load() != 10) std::abort();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The chain alone: the same tables loaded, then the correction, on all cores as the engine does.
+    double ChainMs(zy::CorrectionDriver& driver) {
+        const auto start = std::chrono::steady_clock::now();
+        if (driver.Run(g_instrument.frames.data(), condition.Condition(), Row(), 25.0f, *block) != 1)
+            std::abort();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_CorrectionChainWithTables(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.ChainMs(driver));
+}
+
+void BM_WholeMeasurement(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.MeasureMs());
+}
+
+// Both in turn, so that they see the same machine state: the engine's share beyond the chain in
+// percent of the chain (the goal is below 10).
+void BM_MeasurementOverhead(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
+    double chain = 0.0, whole = 0.0;
+    for (auto _ : state) {
+        chain += f.ChainMs(driver);
+        whole += f.MeasureMs();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["chain_ms"] = chain / n;
+    state.counters["measurement_ms"] = whole / n;
+    state.counters["added_ms"] = (whole - chain) / n;
+    state.counters["added_pct"] = 100.0 * (whole - chain) / chain;
+}
+
+} // namespace
+
+BENCHMARK(BM_CorrectionChainWithTables)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeMeasurement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeasurementOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
