@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -30,6 +32,20 @@ InstrumentCondition Condition() {
     c.smearMode = 1;
     c.areaRight = c.areaBottom = 979;
     return c;
+}
+
+// One factory defect in 500 pixels, scattered, in place of the generated set's empty map.
+void WriteFactoryDefects(const std::string& calibrationFolder) {
+    std::vector<std::int32_t> map(kRaw, 0);
+    std::mt19937 random(7);
+    for (std::size_t k = 0; k < kRaw / 500; ++k)
+        map[random() % kRaw] = 1;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(calibrationFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= 9 && name.compare(name.size() - 9, 9, "_DMAP.CAL") == 0)
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(map.data()), std::streamsize(map.size() * sizeof map[0]));
+    }
 }
 
 // A generated calibration set with a few factory defects, the tables loaded, and one measurement's frames.
@@ -50,6 +66,7 @@ struct Fixture {
         o.nonTrivial = true;
         std::string error;
         zy5kcal::CalibrationSetGenerator(o).Run(error);
+        WriteFactoryDefects(o.folder);
         manager->SetProgramFolder(folder.string());
         manager->SetCalibrationFolder(o.folder.c_str());
         manager->LoadCalibrationFactor();

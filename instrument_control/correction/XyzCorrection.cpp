@@ -92,8 +92,8 @@ int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
     }
     float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
-    // A few hundred defects take less time than waking the workers.
-    constexpr int kDefectsWorthThreads = 2048;
+    // A few dozen defects take less time than waking the workers.
+    constexpr int kDefectsWorthThreads = 256;
     const int count = static_cast<int>(m_defects.size());
     ParallelRows::Run(count >= kDefectsWorthThreads ? m_threads : 1, count, [&](int begin, int end) {
         RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags, begin, end);

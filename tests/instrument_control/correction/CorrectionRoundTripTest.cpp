@@ -3,11 +3,17 @@
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/SensorModel.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/calibration/MappedFile.h"
 #include "instrument_control/calibration/TestFolder.h"
+#include "instrument_control/correction/RawConversion.h"
+#include "instrument_control/correction/ResultPlanes.h"
+#include "instrument_control/correction/SmearProfile.h"
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -301,6 +307,177 @@ TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
     std::vector<float> expected(block->planes, block->planes + 3 * zy::PlaneBlock::kSlotValues);
     ASSERT_EQ(1, parallel.Correct(frames.data(), Condition(2, 2), *block));
     EXPECT_EQ(0, std::memcmp(expected.data(), block->planes, 3 * std::size_t(kResult) * kResult * sizeof(float)));
+}
+
+namespace {
+
+// The chain as plain steps over whole planes, one after another, each kernel called once per
+// plane: what the driver's fused, threaded passes and kept tables must reproduce bit for bit.
+void PlainChain(CalibrationDataManager& m, const std::int32_t* frames, const InstrumentCondition& condition,
+                zy::PlaneBlock& block) {
+    constexpr int kResultPixels = kResult * kResult;
+    const int bright[3] = {2, 0, 3}, dark[3] = {4, 1, 4};
+    std::int32_t smearDefects[2000] = {};
+    zy::MappedFile smearFile, defectFile, flatFile;
+    if (const void* v = smearFile.MapReadOnly(m.SmearDefectMapPath(condition.lens), sizeof smearDefects))
+        std::memcpy(smearDefects, v, sizeof smearDefects);
+    for (int p = 0; p < 3; ++p) {
+        const std::int32_t* b = frames + std::size_t(bright[p]) * kFrame;
+        const std::int32_t* d = frames + std::size_t(dark[p]) * kFrame;
+        float smear[kSensor];
+        const float* profileOrNone = nullptr;
+        if (condition.smearMode == 1 || condition.smearMode == 2) {
+            std::int32_t differences[2 * kSensor];
+            for (int i = 0; i < 2 * kSensor; ++i) {
+                const std::size_t j = std::size_t(kSensor) * kSensor + i;
+                differences[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(b[j]) - d[j], 0, INT32_MAX));
+            }
+            double filled[2 * kSensor], profile[kSensor];
+            zy::SmearProfile::FillSmearRowDefects(smearDefects, differences, filled);
+            if (condition.smearMode == 1)
+                for (int c = 0; c < kSensor; ++c)
+                    profile[c] = 0.5 * (filled[c] + filled[kSensor + c]);
+            else
+                ASSERT_EQ(1, zy::SmearProfile::FitSmearProfile(filled, profile));
+            for (int c = 0; c < kSensor; ++c)
+                smear[c] = static_cast<float>(profile[c]);
+            profileOrNone = smear;
+        }
+        zy::RawConversion::ConvertRows(b, d, profileOrNone, condition.accumulation, block.Plane(p), m.FlagPlane(p), 0,
+                                       kSensor);
+    }
+    const auto* defects = static_cast<const std::int32_t*>(
+        defectFile.MapReadOnly(m.DefectMapPath(condition.lens), std::size_t(kSensor) * kSensor * 4));
+    const auto* flat =
+        static_cast<const float*>(flatFile.MapReadOnly(m.FlatFieldPath(condition.lens), std::size_t(kSensor) * kSensor * 4));
+    ASSERT_TRUE(defects && flat);
+    float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
+    std::uint8_t* const flags[3] = {m.FlagPlane(0), m.FlagPlane(1), m.FlagPlane(2)};
+    zy::RawConversion::FillDefectRows(defects, planes, flags, 0, kSensor);
+    const int tables[3] = {1, 0, 1};
+    for (int p = 0; p < 3; ++p)
+        zy::RawConversion::LinearizeRows(planes[p], m.LinearityTable(tables[p]), flat, condition.accumulation, kSensor,
+                                         0, kSensor);
+    std::vector<float> resampled(3 * std::size_t(kResultPixels));
+    std::vector<std::uint8_t> resampledFlags(3 * std::size_t(kResultPixels));
+    for (int p = 0; p < 3; ++p)
+        zy::ResultPlanes::ResampleRows(planes[p], flags[p], m.ColumnMap(p), m.RowMap(p), &resampled[p * kResultPixels],
+                                       &resampledFlags[p * kResultPixels], 0, kResult);
+    float* current[3];
+    for (int p = 0; p < 3; ++p) {
+        std::memcpy(flags[p], &resampledFlags[p * kResultPixels], kResultPixels);
+        std::memset(flags[p] + kResultPixels, 0, kSensor * kSensor - kResultPixels);
+        current[p] = &resampled[p * kResultPixels];
+        if (m.UserDefectMap(1) && m.UserDefectMap(2) && m.UserDefectMap(3)) {
+            std::memcpy(planes[p], current[p], kResultPixels * sizeof(float));
+            zy::ResultPlanes::FillUserDefectRows(m.UserDefectMap(1 + p), current[p], &resampledFlags[p * kResultPixels],
+                                                 planes[p], flags[p], 0, kResult);
+            current[p] = planes[p];
+        }
+    }
+    const int measured = condition.filterPair == 0 ? 0 : condition.filterPair == 2 ? 2 : 1;
+    const auto copyMeasured = [&](float* const into[3]) {
+        if (condition.singleFilter != 1) return;
+        for (int p = 0; p < 3; ++p)
+            if (p != measured) std::memcpy(into[p], into[measured], kResultPixels * sizeof(float));
+    };
+    copyMeasured(current);
+    const float* const in[3] = {current[0], current[1], current[2]};
+    zy::ResultPlanes::ColourRows(in, m.ColourMatrices(), flags, planes, 0, kResult);
+    copyMeasured(planes);
+    block.width = block.height = kResult;
+}
+
+// Replaces a calibration file the way an installation does (a new file renamed over it) and puts
+// the original back afterwards.
+class ReplacedFile {
+public:
+    ReplacedFile(const std::string& path, const std::vector<std::int32_t>& values) : m_path(path) {
+        std::filesystem::rename(m_path, m_path + ".kept");
+        TestFolder::WriteValues(m_path + ".new", values);
+        std::filesystem::rename(m_path + ".new", m_path);
+    }
+    ~ReplacedFile() { std::filesystem::rename(m_path + ".kept", m_path); }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+// Factory defects (scattered, in a cluster, at the corners, in the smear rows), user defect maps,
+// single-filter copies and both kinds of accumulation count, on one thread and on five.
+TEST_P(CorrectionRoundTrip, MatchesThePlainStepsBitForBit) {
+    const Scene scene = Panel(true);
+    zy5k::SensorModel sensor = Sensor();
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    std::mt19937_64 rng(17);
+    const auto frames = Capture(sensor, Row(), 3, &rng);
+
+    std::mt19937 random(23);
+    std::vector<std::int32_t> defectMap(std::size_t(kSensor) * kSensor, 0), smearDefects(2 * kSensor, 0);
+    for (int k = 0; k < 5000; ++k)
+        defectMap[random() % defectMap.size()] = 1;
+    for (int r = 500; r < 503; ++r)
+        for (int c = 40; c < 45; ++c)
+            defectMap[r * kSensor + c] = 2;
+    defectMap[0] = defectMap[kSensor - 1] = defectMap[defectMap.size() - kSensor] = defectMap.back() = 1;
+    for (int k = 0; k < 2 * kSensor; k += 37)
+        smearDefects[k] = 1;
+    ReplacedFile defects(Manager().DefectMapPath(0), defectMap), smear(Manager().SmearDefectMapPath(0), smearDefects);
+    std::vector<std::uint8_t> userMaps[3];
+    for (auto& map : userMaps) {
+        map.assign(std::size_t(kSensor) * kSensor, 0);
+        for (int k = 0; k < 3000; ++k)
+            map[random() % (kResult * kResult)] = 1;
+        for (int r = 200; r < 204; ++r) // wider than 3 x 3: the 5 x 5 fallback
+            for (int c = 300; c < 305; ++c)
+                map[r * kResult + c] = 1;
+    }
+
+    struct Case {
+        const char* name;
+        std::int16_t smearMode;
+        int accumulation;
+        bool userDefects;
+        std::int16_t singleFilter, filterPair;
+    } cases[] = {
+        {"fitted smear, 3 reads", 2, 3, false, 0, 0},
+        {"no smear, 4 reads, user defects, single filter X", 0, 4, true, 1, 0},
+        {"smear rows, 1 read, user defects", 1, 1, true, 0, 0},
+        {"smear rows, 2 reads, single filter Z", 1, 2, false, 1, 2},
+    };
+    CalibrationDataManager& m = Manager();
+    zy::CorrectionDriver single(m, 1), parallel(m, 5);
+    ASSERT_EQ(1, single.LoadTables(Condition(0), Row(), 25.0f));
+    std::vector<float> expected(3 * zy::PlaneBlock::kSlotValues);
+    std::vector<std::uint8_t> expectedFlags(3 * std::size_t(kSensor) * kSensor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int p = 0; p < 3; ++p)
+            m.SetUserDefectMap(1 + p, c.userDefects ? userMaps[p].data() : nullptr);
+        InstrumentCondition condition = Condition(c.smearMode, c.accumulation);
+        condition.singleFilter = c.singleFilter;
+        condition.filterPair = c.filterPair;
+        PlainChain(m, frames.data(), condition, *block);
+        std::copy(block->planes, block->planes + expected.size(), expected.begin());
+        std::memcpy(expectedFlags.data(), m.FlagPlane(0), expectedFlags.size());
+        for (zy::CorrectionDriver* driver : {&single, &parallel}) {
+            SCOPED_TRACE(driver->Correction().Threads());
+            std::fill(block->planes, block->planes + expected.size(), -7.0f);
+            ASSERT_EQ(1, driver->Correct(frames.data(), condition, *block));
+            for (int p = 0; p < 3; ++p) {
+                EXPECT_EQ(0, std::memcmp(&expected[p * zy::PlaneBlock::kSlotValues], block->Plane(p),
+                                         kResult * kResult * sizeof(float)))
+                    << "plane " << p;
+                EXPECT_EQ(0, std::memcmp(&expectedFlags[p * std::size_t(kSensor) * kSensor], m.FlagPlane(p),
+                                         std::size_t(kSensor) * kSensor))
+                    << "flags " << p;
+            }
+        }
+    }
+    for (int p = 0; p < 3; ++p)
+        m.SetUserDefectMap(1 + p, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(CalibrationSets, CorrectionRoundTrip, testing::Values(false, true),

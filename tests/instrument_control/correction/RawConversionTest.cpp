@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <vector>
 
 using zy::RawConversion;
@@ -162,5 +165,84 @@ TEST(LinearizeRows, InterpolatesTheTableAndAppliesTheFlatField) {
         std::vector<float> plane(kSide, c.value);
         RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), c.accumulation, kSide, 0, 1);
         EXPECT_EQ(c.expected, plane[7]);
+    }
+}
+
+TEST(LinearizeRows, PowerOfTwoCountsGiveTheBitsOfTheDivision) {
+    std::vector<float> table(16384);
+    for (int k = 0; k < 16384; ++k)
+        table[k] = 0.37f * k + 0.01f * (k % 7);
+    std::vector<float> flat(kSide);
+    for (int c = 0; c < kSide; ++c)
+        flat[c] = 0.8f + 0.0003f * c;
+    std::mt19937 random(3);
+    const int counts[] = {1, 2, 3, 4, 5, 8, 64, 1000, 1024, 32768, 65535};
+    for (const int accumulation : counts) {
+        SCOPED_TRACE(accumulation);
+        const float sat = static_cast<float>(accumulation);
+        std::vector<float> plane(kSide);
+        for (int c = 0; c < kSide; ++c)
+            plane[c] = std::uniform_real_distribution<float>(-10.0f, 17000.0f * sat)(random);
+        // Values where a careless reciprocal would round differently: subnormal, huge, tiny fractions.
+        const float special[] = {0.0f, 1e-40f, 1e-45f, 3e38f, 16383.0f * sat, 16382.999f * sat, 1.0f / 3.0f, 7.0f};
+        for (std::size_t k = 0; k < std::size(special); ++k)
+            plane[k] = special[k];
+        std::vector<float> expected = plane;
+        for (int c = 0; c < kSide; ++c) {
+            const float v = expected[c];
+            if (v < 0.0f) continue;
+            const float u = v / sat;
+            if (u >= 16383.0f) {
+                expected[c] = table[16383] * flat[c];
+                continue;
+            }
+            const int l = static_cast<int>(u);
+            const float f = u - static_cast<float>(l);
+            expected[c] = f == 0.0f ? table[l] * flat[c] : (table[l] + f * (table[l + 1] - table[l])) * flat[c];
+        }
+        RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), accumulation, kSide, 0, 1);
+        EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), kSide * sizeof(float)));
+    }
+}
+
+// The list of a map's defects, filled in bands as threads would, gives what the scan of the map gives.
+TEST(FillDefectList, MatchesTheScanOfTheMap) {
+    std::mt19937 random(5);
+    std::vector<std::int32_t> map(kSide * kSide, 0);
+    for (int k = 0; k < 20000; ++k)
+        map[random() % map.size()] = 1 + k % 3;
+    for (int r = 300; r < 304; ++r) // a cluster: defects next to defects
+        for (int c = 600; c < 607; ++c)
+            map[r * kSide + c] = 1;
+    map[0] = map[kSide - 1] = map[(kSide - 1) * kSide] = map[kSide * kSide - 1] = 1;
+    std::vector<float> planes[3];
+    std::vector<std::uint8_t> flags[3];
+    const std::uint8_t kinds[] = {0, 0, 0, 0, 2, 4};
+    for (int p = 0; p < 3; ++p) {
+        planes[p].resize(kSide * kSide);
+        flags[p].resize(kSide * kSide);
+        for (std::size_t i = 0; i < planes[p].size(); ++i) {
+            planes[p][i] = std::uniform_real_distribution<float>(0.0f, 9000.0f)(random);
+            flags[p][i] = kinds[random() % std::size(kinds)];
+        }
+    }
+    auto listPlanes = planes;
+    auto listFlags = flags;
+    float* const scanned[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+    std::uint8_t* const scannedFlags[3] = {flags[0].data(), flags[1].data(), flags[2].data()};
+    RawConversion::FillDefectRows(map.data(), scanned, scannedFlags, 0, kSide);
+    std::vector<std::int32_t> defects;
+    for (int i = 0; i < kSide * kSide; ++i)
+        if (map[i] != 0) defects.push_back(i);
+    float* const listed[3] = {listPlanes[0].data(), listPlanes[1].data(), listPlanes[2].data()};
+    std::uint8_t* const listedFlags[3] = {listFlags[0].data(), listFlags[1].data(), listFlags[2].data()};
+    const int count = static_cast<int>(defects.size());
+    for (const int band : {2, 0, 1}) // out of order, as free threads take them
+        RawConversion::FillDefectList(map.data(), defects.data(), listed, listedFlags, count * band / 3,
+                                      count * (band + 1) / 3);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(0, std::memcmp(planes[p].data(), listPlanes[p].data(), planes[p].size() * sizeof(float)));
+        EXPECT_EQ(flags[p], listFlags[p]);
     }
 }
