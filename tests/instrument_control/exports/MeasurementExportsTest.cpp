@@ -279,6 +279,19 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
                                                 {NOTIFY_MEASURE_START, 0},
                                                 {NOTIFY_MEASURE_STOPPED, 0}}));
     EXPECT_EQ(poll, POLL_STOPPED);
+
+    // Disabling the library stops a running measurement and ends its threads.
+    queue.Drain();
+    zy5ksim_clear_transcript();
+    ASSERT_EQ(zy5ksim_add_fault("match=MES,0 action=busy"), 1);
+    EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
+    while (zy5ksim_clear_transcript(), Zy2D_GetPollingStatus()->event != NOTIFY_EXPOSURE_STEP)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Zy2D_Disable(), RESULT_OK);
+    EXPECT_EQ(Zy2D_CheckControlCondition(2, 0), RESULT_OK);
+    const std::vector<std::string> aborted = Commands();
+    EXPECT_NE(std::find(aborted.begin(), aborted.end(), "MES,1"), aborted.end());
+    EXPECT_EQ(Drain().back(), (Event{NOTIFY_MEASURE_STOPPED, 0}));
 }
 
 void MeasurementExportsTest::RunFaultCases(const std::vector<FaultCase>& cases) {
