@@ -55,6 +55,7 @@ struct FaultCase {
     const char* fault;
     int started;             // DoMeasurement
     std::vector<Event> tail; // the last events (none when nothing started)
+    int row = 11;            // the stored exposure row
 };
 
 class MeasurementExportsTest : public fake::SimulatedExports {
@@ -242,6 +243,8 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_PollingMeasurement(), POLL_MEASURING);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK); // already running
+    std::vector<float> during(3 * XyzPlaneValues);
+    EXPECT_EQ(Zy2D_GetXYZData(during.data()), ERR_NO_DATA);
     EXPECT_EQ(Zy2D_CheckControlCondition(2, 1), ERR_MEASUREMENT_BUSY);
     // The expected time of the default row and the time since the first frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -300,7 +303,8 @@ void MeasurementExportsTest::RunFaultCases(const std::vector<FaultCase>& cases) 
         Zy2D_Disable();
         zy5ksim_reset();
         queue.Drain();
-        Start(c.scenario, c.mode, c.scene);
+        Start(c.scenario, c.mode, c.scene,
+              [&c](InstrumentCondition& condition) { condition.exposureRow = c.row; });
         if (c.fault) {
             ASSERT_EQ(zy5ksim_add_fault(c.fault), 1);
         }
@@ -471,6 +475,20 @@ TEST_F(MeasurementExportsTest, FailingExposureDeterminationGivesItsCode) {
           {NOTIFY_EXPOSURE_ERROR, ERR_EXPOSURE_TOO_DARK},
           {NOTIFY_MEASURE_START, 0},
           {NOTIFY_MEASURE_ERROR, ERR_EXPOSURE_TOO_DARK}}},
+        // The search starts one row before the last.
+        {"too dark from the last row",
+         nullptr,
+         1,
+         {0, 0, 0},
+         nullptr,
+         RESULT_OK,
+         {{NOTIFY_EXPOSURE_START, 0},
+          {NOTIFY_EXPOSURE_STEP, 17},
+          {NOTIFY_EXPOSURE_STEP, 18},
+          {NOTIFY_EXPOSURE_ERROR, ERR_EXPOSURE_TOO_DARK},
+          {NOTIFY_MEASURE_START, 0},
+          {NOTIFY_MEASURE_ERROR, ERR_EXPOSURE_TOO_DARK}},
+         18},
         {"multi-exposure temperature",
          nullptr,
          2,
