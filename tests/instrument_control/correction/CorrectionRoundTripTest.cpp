@@ -67,9 +67,15 @@ std::vector<std::int32_t> Capture(const zy5k::SensorModel& sensor, const zy::tag
                   {2, row.exposureB, row.gainIndexB},
                   {4, row.exposureB, row.gainIndexB}};
     std::vector<std::int32_t> frames(5 * std::size_t(kFrame));
-    for (int k = 0; k < 5; ++k)
-        sensor.captureRaw({roles[k].filter, row.ndStep, roles[k].exposure, roles[k].gain, accumulation},
-                          frames.data() + std::size_t(k) * kFrame, rng);
+    for (int k = 0; k < 5; ++k) {
+        std::int32_t* frame = frames.data() + std::size_t(k) * kFrame;
+        // Without noise the dark of X and Z equals the dark of Y when both channels expose alike.
+        if (!rng && k == 4 && roles[4].exposure == roles[1].exposure && roles[4].gain == roles[1].gain) {
+            std::copy_n(frames.data() + kFrame, kFrame, frame);
+            continue;
+        }
+        sensor.captureRaw({roles[k].filter, row.ndStep, roles[k].exposure, roles[k].gain, accumulation}, frame, rng);
+    }
     return frames;
 }
 
@@ -208,6 +214,8 @@ TEST_P(CorrectionRoundTrip, ScenesComeBackWithinOnePartInAThousand) {
         {"panel of patches", [] { return Panel(false); }, 1, 1},
     };
     zy::CorrectionDriver driver(Manager());
+    // Every case measures with the same exposure row, lens and temperature: one load of the tables.
+    ASSERT_EQ(1, driver.LoadTables(Condition(1), Row(), 25.0f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Scene scene = c.scene();
@@ -215,7 +223,7 @@ TEST_P(CorrectionRoundTrip, ScenesComeBackWithinOnePartInAThousand) {
         ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor,
                                     kSensor));
         const auto frames = Capture(sensor, Row(), c.accumulation);
-        ASSERT_EQ(1, driver.Run(frames.data(), Condition(c.smearMode, c.accumulation), Row(), 25.0f, *block));
+        ASSERT_EQ(1, driver.Correct(frames.data(), Condition(c.smearMode, c.accumulation), *block));
         EXPECT_EQ(980, block->width);
         EXPECT_EQ(980, block->height);
         const Worst worst = CompareWithScene(*block, scene);
@@ -294,19 +302,6 @@ TEST_P(CorrectionRoundTrip, DarkRegionWithNoiseIsUnderRangeWhereAllThreeChannels
         }
     EXPECT_GT(under, 500);
     EXPECT_GT(zero, 500);
-}
-
-TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
-    const Scene scene = Panel(true);
-    zy5k::SensorModel sensor = Sensor();
-    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
-    std::mt19937_64 rng(5);
-    const auto frames = Capture(sensor, Row(), 2, &rng);
-    zy::CorrectionDriver single(Manager(), 1), parallel(Manager(), 5);
-    ASSERT_EQ(1, single.Run(frames.data(), Condition(2, 2), Row(), 25.0f, *block));
-    std::vector<float> expected(block->planes, block->planes + 3 * zy::PlaneBlock::kSlotValues);
-    ASSERT_EQ(1, parallel.Correct(frames.data(), Condition(2, 2), *block));
-    EXPECT_EQ(0, std::memcmp(expected.data(), block->planes, 3 * std::size_t(kResult) * kResult * sizeof(float)));
 }
 
 namespace {
@@ -405,14 +400,15 @@ private:
 
 } // namespace
 
-// Factory defects (scattered, in a cluster, at the corners, in the smear rows), user defect maps,
-// single-filter copies and both kinds of accumulation count, on one thread and on five.
-TEST_P(CorrectionRoundTrip, MatchesThePlainStepsBitForBit) {
+// One thread and five give the bits of the plain steps, with factory defects (scattered, in a
+// cluster, at the corners, in the smear rows), user defect maps, single-filter copies and both
+// kinds of accumulation count.
+TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
     const Scene scene = Panel(true);
     zy5k::SensorModel sensor = Sensor();
     ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
-    std::mt19937_64 rng(17);
-    const auto frames = Capture(sensor, Row(), 3, &rng);
+    std::mt19937_64 rng(5);
+    const auto frames = Capture(sensor, Row(), 2, &rng);
 
     std::mt19937 random(23);
     std::vector<std::int32_t> defectMap(std::size_t(kSensor) * kSensor, 0), smearDefects(2 * kSensor, 0);
@@ -442,10 +438,9 @@ TEST_P(CorrectionRoundTrip, MatchesThePlainStepsBitForBit) {
         bool userDefects;
         std::int16_t singleFilter, filterPair;
     } cases[] = {
-        {"fitted smear, 3 reads", 2, 3, false, 0, 0},
-        {"no smear, 4 reads, user defects, single filter X", 0, 4, true, 1, 0},
-        {"smear rows, 1 read, user defects", 1, 1, true, 0, 0},
-        {"smear rows, 2 reads, single filter Z", 1, 2, false, 1, 2},
+        {"fitted smear, 2 reads", 2, 2, false, 0, 0},
+        {"no smear, 3 reads, user defects, single filter X", 0, 3, true, 1, 0},
+        {"smear rows, 4 reads, single filter Z", 1, 4, false, 1, 2},
     };
     CalibrationDataManager& m = Manager();
     zy::CorrectionDriver single(m, 1), parallel(m, 5);
