@@ -72,6 +72,9 @@ MeasurementEngine::MeasurementEngine(CalibrationDataManager& manager, ConditionR
     m_block->reserved = 0;
     m_block->checkLevel = 0;
     m_block->checkRow = -1;
+    // Start the correction's kept workers now: statics end in reverse order of construction, so the
+    // pool then outlives the library's engine, whose destructor may still end a running correction.
+    ParallelRows::Run(m_correction.Threads(), m_correction.Threads(), [](int, int) {});
 }
 
 MeasurementEngine::~MeasurementEngine() {
