@@ -288,3 +288,81 @@ TEST_F(SdkExportsTest, AMeasurementThroughTheSdkGivesTheSceneBack) {
         EXPECT_LE(worst, 1e-3) << "plane " << p;
     }
 }
+
+TEST_F(SdkExportsTest, SpotValuesOfAMeasuredPanelThroughTheSdk) {
+    // Three bright patches side by side on a dark field, measured by the simulated instrument, found
+    // automatically as areas; each area's spot reads the patch's own X, Y, Z.
+    fake::GeneratedCalibration calibration;
+    calibration.Add(21000001);
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_Enable());
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_SetCalibrationFolderPath(calibration.Folder().c_str()));
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_UpdateInstrumentList());
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_ConnectInstrument(0));
+    InstrumentCondition condition{};
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_GetInstrumentCondition(&condition));
+    condition.exposureMode = 0;
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_SetInstrumentCondition(&condition));
+
+    const int side = XyzWidth;
+    std::vector<float> x(std::size_t(side) * side), y(x.size()), z(x.size());
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            const bool bright = r >= 440 && r < 540 && (c % 300) >= 90 && (c % 300) < 190;
+            const std::size_t i = std::size_t(r) * side + c;
+            x[i] = bright ? 285.0f : 2.85f;
+            y[i] = bright ? 300.0f : 3.0f;
+            z[i] = bright ? 315.0f : 3.15f;
+        }
+    ASSERT_EQ(1, zy5ksim_set_scene(21000001, x.data(), y.data(), z.data(), side, side));
+
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_DoMeasurement());
+    int poll;
+    while ((poll = Zy2DSDK_PollingMeasurement()) == POLL_MEASURING)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(RESULT_OK, poll);
+
+    SdkAreaCondition areas{};
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_GetEvaluationAreaCondition(&areas));
+    areas.areaType = 1;
+    areas.areaRows = 1;
+    areas.areaColumns = 3;
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_SetEvaluationAreaCondition(&areas));
+    SdkSpotCondition spots{};
+    spots.rows = 2;
+    spots.columns = 2;
+    spots.shape = 0;
+    spots.size = 20.0f;
+    spots.width = 20.0f;
+    spots.marginMode = 0;
+    spots.centring = 1;
+    spots.marginLeft = spots.marginTop = spots.marginRight = spots.marginBottom = 25.0f;
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_SetAlignedSpotCondition(&spots));
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_CalculateSpotValue());
+
+    int count = 0;
+    ASSERT_EQ(RESULT_OK, Zy2DSDK_GetEvaluationAreaCount(&count));
+    ASSERT_EQ(3, count);
+    for (int area = 0; area < count; ++area) {
+        tagEvalRangeRect rect{};
+        ASSERT_EQ(RESULT_OK, Zy2DSDK_GetEvaluationArea(area, &rect));
+        // The scene fills the 1000-pixel sensor; the XYZ data are its central 980 pixels.
+        const auto toData = [](double sceneColumn) { return sceneColumn * 1000.0 / 980.0 - 10.0; };
+        EXPECT_NEAR(toData(90 + 300 * area), rect.left, 3) << "area " << area;
+        EXPECT_NEAR(toData(440), rect.top, 3) << "area " << area;
+        for (int spot = 0; spot < 4; ++spot) {
+            SCOPED_TRACE(::testing::Message() << "area " << area << " spot " << spot);
+            SpotValue xyz{};
+            xyz.type = 0;
+            ASSERT_EQ(RESULT_OK, Zy2DSDK_GetSpotValue(area, spot, &xyz));
+            EXPECT_NEAR(285.0f, xyz.value[0], 0.3f);
+            EXPECT_NEAR(300.0f, xyz.value[1], 0.3f);
+            EXPECT_NEAR(315.0f, xyz.value[2], 0.3f);
+            SpotValue lvxy{};
+            lvxy.type = 1;
+            ASSERT_EQ(RESULT_OK, Zy2DSDK_GetSpotValue(area, spot, &lvxy));
+            EXPECT_NEAR(300.0f, lvxy.value[0], 0.3f);
+            EXPECT_NEAR(285.0 / 900.0, lvxy.value[1], 1e-4);
+            EXPECT_NEAR(300.0 / 900.0, lvxy.value[2], 1e-4);
+        }
+    }
+}
