@@ -2,60 +2,170 @@
 
 #include "shared/PixelSentinels.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zy {
+
+void ResultPlanes::ResamplePixel(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
+                                 const float* rowMap, float* result, std::uint8_t* resultFlags, int i) {
+    const float x = columnMap[i], y = rowMap[i];
+    // The maps are clamped to 0..999 when they are loaded.
+    const int c = static_cast<int>(x), e = static_cast<int>(y);
+    const float dx = x - static_cast<float>(c), dy = y - static_cast<float>(e);
+    const std::size_t a = std::size_t(e) * kRawSide + c;
+    float w[4] = {(1.0f - dy) * (1.0f - dx), (1.0f - dy) * dx, dy * (1.0f - dx), dy * dx};
+    float sum = 0.0f, weight = 0.0f;
+    std::uint8_t flag = 0;
+    if (c + 1 < kRawSide && e + 1 < kRawSide) {
+        // All four neighbours exist: the common case, without the per-neighbour tests.
+        const std::uint8_t* f = sourceFlags + a;
+        const std::uint8_t fa = f[0], fb = f[1], fc = f[kRawSide], fd = f[kRawSide + 1];
+        flag = fa | fb | fc | fd;
+        if (flag != 0) w[fa ? 0 : fb ? 1 : fc ? 2 : 3] = 0.0f;
+        const float* s = source + a;
+        sum += w[0] * s[0];
+        sum += w[1] * s[1];
+        sum += w[2] * s[kRawSide];
+        sum += w[3] * s[kRawSide + 1];
+        weight += w[0];
+        weight += w[1];
+        weight += w[2];
+        weight += w[3];
+    } else {
+        const bool right = c + 1 < kRawSide, below = e + 1 < kRawSide;
+        const bool present[4] = {true, right, below, right && below};
+        const std::size_t index[4] = {a, a + 1, a + kRawSide, a + kRawSide + 1};
+        bool dropped = false;
+        for (int k = 0; k < 4; ++k) {
+            if (!present[k]) continue;
+            const std::uint8_t f = sourceFlags[index[k]];
+            flag |= f;
+            if (f != 0 && !dropped) {
+                w[k] = 0.0f;
+                dropped = true;
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (!present[k]) continue;
+            sum += w[k] * source[index[k]];
+            weight += w[k];
+        }
+    }
+    float v = weight > 0.0f ? sum / weight : sum;
+    if (v < 0.0f) v = 0.0f;
+    result[i] = v;
+    resultFlags[i] = flag;
+}
+
+namespace {
+
+constexpr int kRawSide = ResultPlanes::kRawSide;
+
+#if defined(__SSE2__)
+// Four result pixels whose four neighbours all exist, with the plain form's operations in its
+// order, lane by lane (SSE arithmetic rounds exactly as scalar arithmetic does): false, with
+// nothing written, when one of the four lies at the grid's edge or off it.
+inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
+                         const float* rowMap, float* result, std::uint8_t* resultFlags, int i) {
+    const __m128 x = _mm_loadu_ps(columnMap + i), y = _mm_loadu_ps(rowMap + i);
+    const __m128i c = _mm_cvttps_epi32(x), e = _mm_cvttps_epi32(y);
+    const __m128i lastInner = _mm_set1_epi32(kRawSide - 2), below0 = _mm_set1_epi32(-1);
+    const __m128i inside = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi32(c, lastInner), _mm_cmpgt_epi32(e, lastInner)),
+                                            _mm_and_si128(_mm_cmpgt_epi32(c, below0), _mm_cmpgt_epi32(e, below0)));
+    if (_mm_movemask_epi8(inside) != 0xFFFF) return false;
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    const __m128 dx = _mm_sub_ps(x, _mm_cvtepi32_ps(c)), dy = _mm_sub_ps(y, _mm_cvtepi32_ps(e));
+    __m128 w0 = _mm_mul_ps(_mm_sub_ps(one, dy), _mm_sub_ps(one, dx));
+    __m128 w1 = _mm_mul_ps(_mm_sub_ps(one, dy), dx);
+    __m128 w2 = _mm_mul_ps(dy, _mm_sub_ps(one, dx));
+    __m128 w3 = _mm_mul_ps(dy, dx);
+
+    alignas(16) std::int32_t columns[4], rows[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(columns), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), e);
+    std::size_t a[4];
+    __m128i upper[4], lower[4]; // flag pairs (A, B) and (C, D), A and C in the low byte
+    for (int k = 0; k < 4; ++k) {
+        a[k] = std::size_t(rows[k]) * kRawSide + columns[k];
+        // Moved into vector registers one by one: a vector load of four separate stores stalls.
+        upper[k] = _mm_cvtsi32_si128(sourceFlags[a[k]] | sourceFlags[a[k] + 1] << 8);
+        lower[k] = _mm_cvtsi32_si128(sourceFlags[a[k] + kRawSide] | sourceFlags[a[k] + kRawSide + 1] << 8);
+    }
+    const auto gather = [](const __m128i (&v)[4]) {
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(v[0], v[1]), _mm_unpacklo_epi32(v[2], v[3]));
+    };
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i pairAB = gather(upper), pairCD = gather(lower);
+    const __m128i fa = _mm_and_si128(pairAB, low), fb = _mm_srli_epi32(pairAB, 8);
+    const __m128i fc = _mm_and_si128(pairCD, low), fd = _mm_srli_epi32(pairCD, 8);
+    const __m128i flag = _mm_or_si128(_mm_or_si128(fa, fb), _mm_or_si128(fc, fd));
+    // The first flagged neighbour of A, B, C, D loses its weight.
+    const __m128i zeroInt = _mm_setzero_si128();
+    const __m128i aClear = _mm_cmpeq_epi32(fa, zeroInt), bClear = _mm_cmpeq_epi32(fb, zeroInt);
+    const __m128i cClear = _mm_cmpeq_epi32(fc, zeroInt), dClear = _mm_cmpeq_epi32(fd, zeroInt);
+    const __m128i dropA = _mm_andnot_si128(aClear, _mm_set1_epi32(-1));
+    const __m128i dropB = _mm_andnot_si128(bClear, aClear);
+    const __m128i abClear = _mm_and_si128(aClear, bClear);
+    const __m128i dropC = _mm_andnot_si128(cClear, abClear);
+    const __m128i dropD = _mm_andnot_si128(dClear, _mm_and_si128(abClear, cClear));
+    w0 = _mm_andnot_ps(_mm_castsi128_ps(dropA), w0);
+    w1 = _mm_andnot_ps(_mm_castsi128_ps(dropB), w1);
+    w2 = _mm_andnot_ps(_mm_castsi128_ps(dropC), w2);
+    w3 = _mm_andnot_ps(_mm_castsi128_ps(dropD), w3);
+
+    // (A, B) and (C, D) are neighbours in memory: two 8-byte loads per pixel, then regrouped.
+    const auto pair = [](const float* at) {
+        double both;
+        std::memcpy(&both, at, sizeof both);
+        return _mm_castpd_ps(_mm_set_sd(both));
+    };
+    const auto two = [&](std::size_t first, std::size_t second, std::size_t offset) {
+        return _mm_movelh_ps(pair(source + first + offset), pair(source + second + offset));
+    };
+    const __m128 ab01 = two(a[0], a[1], 0), ab23 = two(a[2], a[3], 0);
+    const __m128 cd01 = two(a[0], a[1], kRawSide), cd23 = two(a[2], a[3], kRawSide);
+    const __m128 sa = _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 sb = _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 sc = _mm_shuffle_ps(cd01, cd23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 sd = _mm_shuffle_ps(cd01, cd23, _MM_SHUFFLE(3, 1, 3, 1));
+
+    __m128 sum = _mm_add_ps(zero, _mm_mul_ps(w0, sa));
+    sum = _mm_add_ps(sum, _mm_mul_ps(w1, sb));
+    sum = _mm_add_ps(sum, _mm_mul_ps(w2, sc));
+    sum = _mm_add_ps(sum, _mm_mul_ps(w3, sd));
+    __m128 weight = _mm_add_ps(zero, w0);
+    weight = _mm_add_ps(weight, w1);
+    weight = _mm_add_ps(weight, w2);
+    weight = _mm_add_ps(weight, w3);
+    const __m128 positive = _mm_cmpgt_ps(weight, zero);
+    __m128 v = _mm_or_ps(_mm_and_ps(positive, _mm_div_ps(sum, weight)), _mm_andnot_ps(positive, sum));
+    v = _mm_andnot_ps(_mm_cmplt_ps(v, zero), v);
+    _mm_storeu_ps(result + i, v);
+    const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(flag, zeroInt), zeroInt));
+    std::memcpy(resultFlags + i, &packed, 4);
+    return true;
+}
+#endif
+
+} // namespace
 
 void ResultPlanes::ResampleRows(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
                                 const float* rowMap, float* result, std::uint8_t* resultFlags, int rowBegin,
                                 int rowEnd) {
-    for (int i = rowBegin * kSide; i < rowEnd * kSide; ++i) {
-        const float x = columnMap[i], y = rowMap[i];
-        // The maps are clamped to 0..999 when they are loaded.
-        const int c = static_cast<int>(x), e = static_cast<int>(y);
-        const float dx = x - static_cast<float>(c), dy = y - static_cast<float>(e);
-        const std::size_t a = std::size_t(e) * kRawSide + c;
-        float w[4] = {(1.0f - dy) * (1.0f - dx), (1.0f - dy) * dx, dy * (1.0f - dx), dy * dx};
-        float sum = 0.0f, weight = 0.0f;
-        std::uint8_t flag = 0;
-        if (c + 1 < kRawSide && e + 1 < kRawSide) {
-            // All four neighbours exist: the common case, without the per-neighbour tests.
-            const std::uint8_t* f = sourceFlags + a;
-            const std::uint8_t fa = f[0], fb = f[1], fc = f[kRawSide], fd = f[kRawSide + 1];
-            flag = fa | fb | fc | fd;
-            if (flag != 0) w[fa ? 0 : fb ? 1 : fc ? 2 : 3] = 0.0f;
-            const float* s = source + a;
-            sum += w[0] * s[0];
-            sum += w[1] * s[1];
-            sum += w[2] * s[kRawSide];
-            sum += w[3] * s[kRawSide + 1];
-            weight += w[0];
-            weight += w[1];
-            weight += w[2];
-            weight += w[3];
-        } else {
-            const bool right = c + 1 < kRawSide, below = e + 1 < kRawSide;
-            const bool present[4] = {true, right, below, right && below};
-            const std::size_t index[4] = {a, a + 1, a + kRawSide, a + kRawSide + 1};
-            bool dropped = false;
-            for (int k = 0; k < 4; ++k) {
-                if (!present[k]) continue;
-                const std::uint8_t f = sourceFlags[index[k]];
-                flag |= f;
-                if (f != 0 && !dropped) {
-                    w[k] = 0.0f;
-                    dropped = true;
-                }
-            }
-            for (int k = 0; k < 4; ++k) {
-                if (!present[k]) continue;
-                sum += w[k] * source[index[k]];
-                weight += w[k];
-            }
-        }
-        float v = weight > 0.0f ? sum / weight : sum;
-        if (v < 0.0f) v = 0.0f;
-        result[i] = v;
-        resultFlags[i] = flag;
-    }
+    int i = rowBegin * kSide;
+    const int end = rowEnd * kSide;
+#if defined(__SSE2__)
+    for (; i + 4 <= end; i += 4)
+        if (!ResampleFour(source, sourceFlags, columnMap, rowMap, result, resultFlags, i))
+            for (int k = i; k < i + 4; ++k)
+                ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+#endif
+    for (; i < end; ++i)
+        ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, i);
 }
 
 void ResultPlanes::FillUserDefectRows(const std::uint8_t* userDefectMap, const float* source,

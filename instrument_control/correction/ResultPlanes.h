@@ -19,6 +19,10 @@ public:
     static void ResampleRows(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
                              const float* rowMap, float* result, std::uint8_t* resultFlags, int rowBegin,
                              int rowEnd);
+    // One result pixel (index i) by the plain scalar form, which ResampleRows follows bit for bit
+    // four pixels at a time; exposed for the tests that hold the two equal.
+    static void ResamplePixel(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
+                              const float* rowMap, float* result, std::uint8_t* resultFlags, int i);
     // Pixels marked in userDefectMap get the mean of the good pixels of their 3 x 3 block (else
     // 5 x 5, else 0 and over range). Reads source and sourceFlags only; writes the marked pixels of
     // result and resultFlags, which hold a copy of the source.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <utility>
 #include <vector>
 
 using zy::ResultPlanes;
@@ -189,4 +193,39 @@ TEST(Usable, StoredExposureRules) {
     EXPECT_FALSE(ResultPlanes::Usable(2, 2, 2));
     EXPECT_FALSE(ResultPlanes::Usable(1, 1, 1));
     EXPECT_FALSE(ResultPlanes::Usable(0, 0, 4));
+}
+
+// Four pixels at a time, the interior ones in vector lanes, give the plain form's bits: every flag
+// pattern, integer and fractional positions, the last row and column, negative and zero sums.
+TEST(ResampleRows, MatchesThePlainFormBitForBit) {
+    std::mt19937 random(11);
+    std::vector<float> raw(kRaw * kRaw);
+    std::vector<std::uint8_t> flags(kRaw * kRaw);
+    const std::uint8_t kinds[] = {0, 0, 0, 1, 2, 4, 6};
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        raw[i] = std::uniform_real_distribution<float>(-3000.0f, 5000.0f)(random); // all four below 0: a -0 sum
+        flags[i] = kinds[random() % std::size(kinds)];
+    }
+    std::vector<float> columns(kResult * kResult), rows(kResult * kResult);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto position = [&] {
+            switch (random() % 6) {
+            case 0: return static_cast<float>(random() % kRaw); // integer, 999 included
+            case 1: return 999.0f - std::uniform_real_distribution<float>(0.0f, 1.5f)(random);
+            default: return std::uniform_real_distribution<float>(0.0f, 999.0f)(random);
+            }
+        };
+        columns[i] = position();
+        rows[i] = position();
+    }
+    std::vector<float> expected(kResult * kResult), result(kResult * kResult, -1.0f);
+    std::vector<std::uint8_t> expectedFlags(kResult * kResult), resultFlags(kResult * kResult, 9);
+    for (int i = 0; i < kResult * kResult; ++i)
+        ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
+                                    expectedFlags.data(), i);
+    for (const auto& [begin, end] : {std::pair{0, 1}, {1, 491}, {491, kResult}})
+        ResultPlanes::ResampleRows(raw.data(), flags.data(), columns.data(), rows.data(), result.data(),
+                                   resultFlags.data(), begin, end);
+    EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
+    EXPECT_EQ(expectedFlags, resultFlags);
 }
