@@ -1,6 +1,66 @@
 #include "instrument_control/correction/RawConversion.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zy {
+
+namespace {
+
+// One pixel of ConvertRows, the plain form.
+inline void ConvertPixel(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
+                         std::int32_t saturated, float overRange, float* plane, std::uint8_t* flags, std::size_t i,
+                         int c) {
+    // In 64 bits: frames come from the device and may hold anything.
+    float v = static_cast<float>(std::int64_t(bright[i]) - dark[i]);
+    if (smear) v -= smear[c];
+    std::uint8_t flag = RawConversion::InRange;
+    if (bright[i] == saturated) {
+        flag = RawConversion::Over;
+    } else if (v < 0.0f) {
+        v = 0.0f;
+        flag = RawConversion::Under;
+    } else if (v >= overRange) {
+        flag = RawConversion::Over;
+    }
+    plane[i] = v;
+    flags[i] = flag;
+}
+
+#if defined(__SSE2__)
+// Four pixels of ConvertPixel in vector lanes, bit for bit: false, with nothing written, when a
+// difference does not fit 32 bits (then only the 64-bit form converts it exactly as written).
+inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
+                        std::int32_t saturated, float overRange, float* plane, std::uint8_t* flags, std::size_t i,
+                        int c) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bright + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dark + i));
+    const __m128i difference = _mm_sub_epi32(b, d);
+    // Signed overflow: the operands' signs differ and the result's sign is not the minuend's.
+    const __m128i overflow = _mm_and_si128(_mm_xor_si128(b, d), _mm_xor_si128(b, difference));
+    if (_mm_movemask_ps(_mm_castsi128_ps(overflow)) != 0) return false;
+    __m128 v = _mm_cvtepi32_ps(difference);
+    if (smear) v = _mm_sub_ps(v, _mm_loadu_ps(smear + c));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 isSaturated = _mm_castsi128_ps(_mm_cmpeq_epi32(b, _mm_set1_epi32(saturated)));
+    const __m128 under = _mm_andnot_ps(isSaturated, _mm_cmplt_ps(v, zero));
+    const __m128 over =
+        _mm_or_ps(isSaturated, _mm_andnot_ps(_mm_or_ps(isSaturated, under), _mm_cmpge_ps(v, _mm_set1_ps(overRange))));
+    v = _mm_andnot_ps(under, v);
+    _mm_storeu_ps(plane + i, v);
+    const __m128i flag = _mm_or_si128(_mm_and_si128(_mm_castps_si128(over), _mm_set1_epi32(RawConversion::Over)),
+                                      _mm_and_si128(_mm_castps_si128(under), _mm_set1_epi32(RawConversion::Under)));
+    const __m128i zeroInt = _mm_setzero_si128();
+    const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(flag, zeroInt), zeroInt));
+    std::memcpy(flags + i, &packed, 4);
+    return true;
+}
+#endif
+
+} // namespace
 
 void RawConversion::ConvertRows(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
                                 int accumulation, float* plane, std::uint8_t* flags, int rowBegin, int rowEnd) {
@@ -8,23 +68,15 @@ void RawConversion::ConvertRows(const std::int32_t* bright, const std::int32_t* 
     const float overRange = static_cast<float>(accumulation * kOverRangeRead);
     for (int r = rowBegin; r < rowEnd; ++r) {
         const std::size_t start = std::size_t(r) * kSide;
-        for (int c = 0; c < kSide; ++c) {
-            const std::size_t i = start + c;
-            // In 64 bits: frames come from the device and may hold anything.
-            float v = static_cast<float>(std::int64_t(bright[i]) - dark[i]);
-            if (smear) v -= smear[c];
-            std::uint8_t flag = InRange;
-            if (bright[i] == saturated) {
-                flag = Over;
-            } else if (v < 0.0f) {
-                v = 0.0f;
-                flag = Under;
-            } else if (v >= overRange) {
-                flag = Over;
-            }
-            plane[i] = v;
-            flags[i] = flag;
-        }
+        int c = 0;
+#if defined(__SSE2__)
+        for (; c + 4 <= kSide; c += 4)
+            if (!ConvertFour(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
+                for (int k = c; k < c + 4; ++k)
+                    ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+#endif
+        for (; c < kSide; ++c)
+            ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + c, c);
     }
 }
 
@@ -89,6 +141,56 @@ void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int
     }
 }
 
+namespace {
+
+inline void LinearizePixel(float* plane, const float* table, const float* flatField, float sat, bool powerOfTwo,
+                           float reciprocal, std::size_t p) {
+    const float v = plane[p];
+    if (v < 0.0f) return;
+    const float u = powerOfTwo ? v * reciprocal : v / sat;
+    if (u >= 16383.0f) {
+        plane[p] = table[16383] * flatField[p];
+        return;
+    }
+    const int l = static_cast<int>(u);
+    const float f = u - static_cast<float>(l);
+    plane[p] = f == 0.0f ? table[l] * flatField[p] : (table[l] + f * (table[l + 1] - table[l])) * flatField[p];
+}
+
+#if defined(__SSE2__)
+// Four pixels of LinearizePixel in vector lanes, bit for bit (the table entries read one by one):
+// false, with nothing written, for a value that is not a number.
+inline bool LinearizeFour(float* plane, const float* table, const float* flatField, float sat, bool powerOfTwo,
+                          float reciprocal, std::size_t p) {
+    const __m128 v = _mm_loadu_ps(plane + p);
+    if (_mm_movemask_ps(_mm_cmpunord_ps(v, v)) != 0) return false;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 negative = _mm_cmplt_ps(v, zero);
+    const __m128 u = powerOfTwo ? _mm_mul_ps(v, _mm_set1_ps(reciprocal)) : _mm_div_ps(v, _mm_set1_ps(sat));
+    const __m128 beyond = _mm_cmpge_ps(u, _mm_set1_ps(16383.0f));
+    // Lanes that do not interpolate read entry 0 and 1, and their result is not used.
+    const __m128i l = _mm_andnot_si128(_mm_castps_si128(_mm_or_ps(negative, beyond)), _mm_cvttps_epi32(u));
+    const __m128 f = _mm_sub_ps(u, _mm_cvtepi32_ps(l));
+    alignas(16) std::int32_t index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), l);
+    const __m128 t0 = _mm_setr_ps(table[index[0]], table[index[1]], table[index[2]], table[index[3]]);
+    const __m128 t1 = _mm_setr_ps(table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1]);
+    const __m128 flat = _mm_loadu_ps(flatField + p);
+    const __m128 exact = _mm_cmpeq_ps(f, zero);
+    const __m128 interpolated = _mm_mul_ps(_mm_add_ps(t0, _mm_mul_ps(f, _mm_sub_ps(t1, t0))), flat);
+    const __m128 entry = _mm_mul_ps(t0, flat);
+    const __m128 last = _mm_mul_ps(_mm_set1_ps(table[16383]), flat);
+    const auto select = [](__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
+    const __m128 linear = select(beyond, last, select(exact, entry, interpolated));
+    _mm_storeu_ps(plane + p, select(negative, v, linear));
+    return true;
+}
+#endif
+
+} // namespace
+
 void RawConversion::LinearizeRows(float* plane, const float* table, const float* flatField, int accumulation,
                                   int width, int rowBegin, int rowEnd) {
     const auto reads = static_cast<std::uint16_t>(accumulation);
@@ -98,19 +200,16 @@ void RawConversion::LinearizeRows(float* plane, const float* table, const float*
     const bool powerOfTwo = reads != 0 && (reads & (reads - 1)) == 0;
     const float reciprocal = powerOfTwo ? 1.0f / sat : 0.0f;
     for (int r = rowBegin; r < rowEnd; ++r) {
-        for (int c = 0; c < width; ++c) {
-            const std::size_t p = std::size_t(r) * width + c;
-            const float v = plane[p];
-            if (v < 0.0f) continue;
-            const float u = powerOfTwo ? v * reciprocal : v / sat;
-            if (u >= 16383.0f) {
-                plane[p] = table[16383] * flatField[p];
-                continue;
-            }
-            const int l = static_cast<int>(u);
-            const float f = u - static_cast<float>(l);
-            plane[p] = f == 0.0f ? table[l] * flatField[p] : (table[l] + f * (table[l + 1] - table[l])) * flatField[p];
-        }
+        const std::size_t start = std::size_t(r) * width;
+        int c = 0;
+#if defined(__SSE2__)
+        for (; c + 4 <= width; c += 4)
+            if (!LinearizeFour(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
+                for (int k = c; k < c + 4; ++k)
+                    LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+#endif
+        for (; c < width; ++c)
+            LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c);
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -168,10 +171,13 @@ TEST(LinearizeRows, InterpolatesTheTableAndAppliesTheFlatField) {
     }
 }
 
-TEST(LinearizeRows, PowerOfTwoCountsGiveTheBitsOfTheDivision) {
+TEST(LinearizeRows, MatchesThePlainDivisionBitForBit) {
     std::vector<float> table(16384);
     for (int k = 0; k < 16384; ++k)
         table[k] = 0.37f * k + 0.01f * (k % 7);
+    // An entry read alone must not meet its neighbour: -0 next to infinity shows the difference.
+    table[100] = -0.0f;
+    table[101] = std::numeric_limits<float>::infinity();
     std::vector<float> flat(kSide);
     for (int c = 0; c < kSide; ++c)
         flat[c] = 0.8f + 0.0003f * c;
@@ -184,11 +190,14 @@ TEST(LinearizeRows, PowerOfTwoCountsGiveTheBitsOfTheDivision) {
         for (int c = 0; c < kSide; ++c)
             plane[c] = std::uniform_real_distribution<float>(-10.0f, 17000.0f * sat)(random);
         // Values where a careless reciprocal would round differently: subnormal, huge, tiny fractions.
-        const float special[] = {0.0f, 1e-40f, 1e-45f, 3e38f, 16383.0f * sat, 16382.999f * sat, 1.0f / 3.0f, 7.0f};
+        const float special[] = {0.0f,      1e-40f, 1e-45f, 3e38f, 16383.0f * sat, 16382.999f * sat, 1.0f / 3.0f,
+                                 100.0f * sat};
         for (std::size_t k = 0; k < std::size(special); ++k)
             plane[k] = special[k];
+        // A width that is not a multiple of four leaves a tail after the last group of four.
+        const int width = accumulation == 3 ? kSide - 1 : kSide;
         std::vector<float> expected = plane;
-        for (int c = 0; c < kSide; ++c) {
+        for (int c = 0; c < width; ++c) {
             const float v = expected[c];
             if (v < 0.0f) continue;
             const float u = v / sat;
@@ -200,7 +209,7 @@ TEST(LinearizeRows, PowerOfTwoCountsGiveTheBitsOfTheDivision) {
             const float f = u - static_cast<float>(l);
             expected[c] = f == 0.0f ? table[l] * flat[c] : (table[l] + f * (table[l + 1] - table[l])) * flat[c];
         }
-        RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), accumulation, kSide, 0, 1);
+        RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), accumulation, width, 0, 1);
         EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), kSide * sizeof(float)));
     }
 }
@@ -244,5 +253,51 @@ TEST(FillDefectList, MatchesTheScanOfTheMap) {
         SCOPED_TRACE(p);
         EXPECT_EQ(0, std::memcmp(planes[p].data(), listPlanes[p].data(), planes[p].size() * sizeof(float)));
         EXPECT_EQ(flags[p], listFlags[p]);
+    }
+}
+
+// Whole rows of mixed pixels: every flag next to every other, differences beyond 32 bits, with
+// and without smear.
+TEST(ConvertRows, MixedRowsMatchThePlainFormBitForBit) {
+    std::mt19937 random(13);
+    const std::int32_t extremes[] = {INT32_MIN, INT32_MAX, -1, 0, 16383, 3 * 16383};
+    for (const int accumulation : {1, 3}) {
+        for (const bool withSmear : {false, true}) {
+            SCOPED_TRACE(testing::Message() << accumulation << (withSmear ? " with smear" : " without smear"));
+            constexpr int kRows = 4;
+            std::vector<std::int32_t> bright(kRows * kSide), dark(kRows * kSide);
+            std::vector<float> smear(kSide);
+            for (int i = 0; i < kRows * kSide; ++i) {
+                const auto pick = [&] {
+                    const unsigned kind = random() % 10;
+                    if (kind == 0) return extremes[random() % std::size(extremes)];
+                    return static_cast<std::int32_t>(random() % (accumulation * 17000));
+                };
+                bright[i] = pick();
+                dark[i] = random() % 3 == 0 ? pick() : static_cast<std::int32_t>(random() % 400);
+            }
+            for (float& s : smear)
+                s = std::uniform_real_distribution<float>(-20.0f, 80.0f)(random);
+            const float* smearOrNone = withSmear ? smear.data() : nullptr;
+            std::vector<float> plane(kRows * kSide, -9.0f), expected(kRows * kSide);
+            std::vector<std::uint8_t> flags(kRows * kSide, 9), expectedFlags(kRows * kSide);
+            for (int i = 0; i < kRows * kSide; ++i) {
+                float v = static_cast<float>(std::int64_t(bright[i]) - dark[i]);
+                if (smearOrNone) v -= smear[i % kSide];
+                std::uint8_t flag = 0;
+                if (bright[i] == accumulation * 16383)
+                    flag = 4;
+                else if (v < 0.0f)
+                    v = 0.0f, flag = 2;
+                else if (v >= static_cast<float>(accumulation * 8000))
+                    flag = 4;
+                expected[i] = v;
+                expectedFlags[i] = flag;
+            }
+            RawConversion::ConvertRows(bright.data(), dark.data(), smearOrNone, accumulation, plane.data(),
+                                       flags.data(), 0, kRows);
+            EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), plane.size() * sizeof(float)));
+            EXPECT_EQ(expectedFlags, flags);
+        }
     }
 }
