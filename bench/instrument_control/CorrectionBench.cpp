@@ -44,7 +44,8 @@ void WriteFactoryDefects(const std::string& calibrationFolder) {
         const std::string name = entry.path().filename().string();
         if (name.size() >= 9 && name.compare(name.size() - 9, 9, "_DMAP.CAL") == 0)
             std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
-                .write(reinterpret_cast<const char*>(map.data()), std::streamsize(map.size() * sizeof map[0]));
+                .write(reinterpret_cast<const char*>(map.data()),
+                       std::streamsize(map.size() * sizeof map[0]));
     }
 }
 
@@ -114,6 +115,19 @@ void BM_CorrectionChain(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// The same with a new driver for every measurement: the defect map and flat field mapped again and
+// the defect list built again each time, as for the first measurement after a lens change.
+void BM_CorrectionChainNewDriver(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+        driver.Correct(f.frames.data(), Condition(), *f.block);
+        benchmark::DoNotOptimize(f.block->planes[0]);
+    }
+    state.counters["threads"] = ThreadsOf(state);
+    state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
+}
+
 // The same chain step by step, each step's mean time in ms as a counter: where the time goes.
 void BM_CorrectionSteps(benchmark::State& state) {
     Fixture& f = Shared();
@@ -167,5 +181,6 @@ void BM_BandwidthFloor(benchmark::State& state) {
 
 // Argument 0: all cores.
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,7 +9,9 @@ namespace zy {
 
 namespace {
 
-long long Nanoseconds(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+long long Nanoseconds(const struct timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ const void* MappedFile::MapReadOnly(const std::string& path, std::size_t require
     m_view = view;
     m_size = static_cast<std::size_t>(st.st_size);
     m_identity = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                  static_cast<unsigned long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+                  static_cast<unsigned long long>(st.st_size), Nanoseconds(st.st_mtim),
+                  Nanoseconds(st.st_ctim)};
     return m_view;
 }
 
@@ -42,7 +45,8 @@ bool MappedFile::Unchanged(const std::string& path) const {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     const Identity now{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                       static_cast<unsigned long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+                       static_cast<unsigned long long>(st.st_size), Nanoseconds(st.st_mtim),
+                       Nanoseconds(st.st_ctim)};
     return now == m_identity;
 }
 

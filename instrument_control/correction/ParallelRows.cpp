@@ -68,7 +68,8 @@ private:
         unsigned seen = 0;
         std::unique_lock guard(m_lock);
         for (;;) {
-            m_wake.wait(guard, [&] { return m_quit || (m_generation != seen && m_next < m_bands && m_seats > 0); });
+            m_wake.wait(guard,
+                        [&] { return m_quit || (m_generation != seen && m_next < m_bands && m_seats > 0); });
             if (m_quit) return;
             seen = m_generation;
             --m_seats;

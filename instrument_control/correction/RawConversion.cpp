@@ -12,8 +12,8 @@ namespace {
 
 // One pixel of ConvertRows, the plain form.
 inline void ConvertPixel(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
-                         std::int32_t saturated, float overRange, float* plane, std::uint8_t* flags, std::size_t i,
-                         int c) {
+                         std::int32_t saturated, float overRange, float* plane, std::uint8_t* flags,
+                         std::size_t i, int c) {
     // In 64 bits: frames come from the device and may hold anything.
     float v = static_cast<float>(std::int64_t(bright[i]) - dark[i]);
     if (smear) v -= smear[c];
@@ -34,8 +34,8 @@ inline void ConvertPixel(const std::int32_t* bright, const std::int32_t* dark, c
 // Four pixels of ConvertPixel in vector lanes, bit for bit: false, with nothing written, when a
 // difference does not fit 32 bits (then only the 64-bit form converts it exactly as written).
 inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
-                        std::int32_t saturated, float overRange, float* plane, std::uint8_t* flags, std::size_t i,
-                        int c) {
+                        std::int32_t saturated, float overRange, float* plane, std::uint8_t* flags,
+                        std::size_t i, int c) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bright + i));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dark + i));
     const __m128i difference = _mm_sub_epi32(b, d);
@@ -47,12 +47,13 @@ inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, co
     const __m128 zero = _mm_setzero_ps();
     const __m128 isSaturated = _mm_castsi128_ps(_mm_cmpeq_epi32(b, _mm_set1_epi32(saturated)));
     const __m128 under = _mm_andnot_ps(isSaturated, _mm_cmplt_ps(v, zero));
-    const __m128 over =
-        _mm_or_ps(isSaturated, _mm_andnot_ps(_mm_or_ps(isSaturated, under), _mm_cmpge_ps(v, _mm_set1_ps(overRange))));
+    const __m128 over = _mm_or_ps(
+        isSaturated, _mm_andnot_ps(_mm_or_ps(isSaturated, under), _mm_cmpge_ps(v, _mm_set1_ps(overRange))));
     v = _mm_andnot_ps(under, v);
     _mm_storeu_ps(plane + i, v);
-    const __m128i flag = _mm_or_si128(_mm_and_si128(_mm_castps_si128(over), _mm_set1_epi32(RawConversion::Over)),
-                                      _mm_and_si128(_mm_castps_si128(under), _mm_set1_epi32(RawConversion::Under)));
+    const __m128i flag =
+        _mm_or_si128(_mm_and_si128(_mm_castps_si128(over), _mm_set1_epi32(RawConversion::Over)),
+                     _mm_and_si128(_mm_castps_si128(under), _mm_set1_epi32(RawConversion::Under)));
     const __m128i zeroInt = _mm_setzero_si128();
     const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(flag, zeroInt), zeroInt));
     std::memcpy(flags + i, &packed, 4);
@@ -143,8 +144,8 @@ void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int
 
 namespace {
 
-inline void LinearizePixel(float* plane, const float* table, const float* flatField, float sat, bool powerOfTwo,
-                           float reciprocal, std::size_t p) {
+inline void LinearizePixel(float* plane, const float* table, const float* flatField, float sat,
+                           bool powerOfTwo, float reciprocal, std::size_t p) {
     const float v = plane[p];
     if (v < 0.0f) return;
     const float u = powerOfTwo ? v * reciprocal : v / sat;
@@ -154,14 +155,15 @@ inline void LinearizePixel(float* plane, const float* table, const float* flatFi
     }
     const int l = static_cast<int>(u);
     const float f = u - static_cast<float>(l);
-    plane[p] = f == 0.0f ? table[l] * flatField[p] : (table[l] + f * (table[l + 1] - table[l])) * flatField[p];
+    plane[p] =
+        f == 0.0f ? table[l] * flatField[p] : (table[l] + f * (table[l + 1] - table[l])) * flatField[p];
 }
 
 #if defined(__SSE2__)
 // Four pixels of LinearizePixel in vector lanes, bit for bit (the table entries read one by one):
 // false, with nothing written, for a value that is not a number.
-inline bool LinearizeFour(float* plane, const float* table, const float* flatField, float sat, bool powerOfTwo,
-                          float reciprocal, std::size_t p) {
+inline bool LinearizeFour(float* plane, const float* table, const float* flatField, float sat,
+                          bool powerOfTwo, float reciprocal, std::size_t p) {
     const __m128 v = _mm_loadu_ps(plane + p);
     if (_mm_movemask_ps(_mm_cmpunord_ps(v, v)) != 0) return false;
     const __m128 zero = _mm_setzero_ps();
@@ -174,7 +176,8 @@ inline bool LinearizeFour(float* plane, const float* table, const float* flatFie
     alignas(16) std::int32_t index[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(index), l);
     const __m128 t0 = _mm_setr_ps(table[index[0]], table[index[1]], table[index[2]], table[index[3]]);
-    const __m128 t1 = _mm_setr_ps(table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1]);
+    const __m128 t1 =
+        _mm_setr_ps(table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1]);
     const __m128 flat = _mm_loadu_ps(flatField + p);
     const __m128 exact = _mm_cmpeq_ps(f, zero);
     const __m128 interpolated = _mm_mul_ps(_mm_add_ps(t0, _mm_mul_ps(f, _mm_sub_ps(t1, t0))), flat);

@@ -74,8 +74,9 @@ inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, c
     const __m128 x = _mm_loadu_ps(columnMap + i), y = _mm_loadu_ps(rowMap + i);
     const __m128i c = _mm_cvttps_epi32(x), e = _mm_cvttps_epi32(y);
     const __m128i lastInner = _mm_set1_epi32(kRawSide - 2), below0 = _mm_set1_epi32(-1);
-    const __m128i inside = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi32(c, lastInner), _mm_cmpgt_epi32(e, lastInner)),
-                                            _mm_and_si128(_mm_cmpgt_epi32(c, below0), _mm_cmpgt_epi32(e, below0)));
+    const __m128i inside =
+        _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi32(c, lastInner), _mm_cmpgt_epi32(e, lastInner)),
+                         _mm_and_si128(_mm_cmpgt_epi32(c, below0), _mm_cmpgt_epi32(e, below0)));
     if (_mm_movemask_epi8(inside) != 0xFFFF) return false;
     const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
     const __m128 dx = _mm_sub_ps(x, _mm_cvtepi32_ps(c)), dy = _mm_sub_ps(y, _mm_cvtepi32_ps(e));
@@ -95,7 +96,7 @@ inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, c
         upper[k] = _mm_cvtsi32_si128(sourceFlags[a[k]] | sourceFlags[a[k] + 1] << 8);
         lower[k] = _mm_cvtsi32_si128(sourceFlags[a[k] + kRawSide] | sourceFlags[a[k] + kRawSide + 1] << 8);
     }
-    const auto gather = [](const __m128i (&v)[4]) {
+    const auto gather = [](const __m128i(&v)[4]) {
         return _mm_unpacklo_epi64(_mm_unpacklo_epi32(v[0], v[1]), _mm_unpacklo_epi32(v[2], v[3]));
     };
     const __m128i low = _mm_set1_epi32(0xFF);
@@ -142,7 +143,12 @@ inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, c
     weight = _mm_add_ps(weight, w2);
     weight = _mm_add_ps(weight, w3);
     const __m128 positive = _mm_cmpgt_ps(weight, zero);
-    __m128 v = _mm_or_ps(_mm_and_ps(positive, _mm_div_ps(sum, weight)), _mm_andnot_ps(positive, sum));
+    // Dividing by a weight of exactly 1 gives the sum itself: the division, the costliest step,
+    // is left out when all four weights add up to exactly 1.
+    const bool unitWeights = _mm_movemask_ps(_mm_cmpeq_ps(weight, _mm_set1_ps(1.0f))) == 0xF;
+    __m128 v = unitWeights
+                   ? sum
+                   : _mm_or_ps(_mm_and_ps(positive, _mm_div_ps(sum, weight)), _mm_andnot_ps(positive, sum));
     v = _mm_andnot_ps(_mm_cmplt_ps(v, zero), v);
     _mm_storeu_ps(result + i, v);
     const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(flag, zeroInt), zeroInt));

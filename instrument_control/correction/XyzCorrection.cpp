@@ -39,7 +39,8 @@ XyzCorrection::XyzCorrection(CalibrationDataManager& manager, int threads)
 int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& block,
                                     const InstrumentCondition& condition) {
     std::int32_t smearDefects[Manager::kSmearDefectValues] = {};
-    if (const void* map = m_smearDefectMap.Map(m_manager.SmearDefectMapPath(condition.lens), sizeof smearDefects))
+    if (const void* map =
+            m_smearDefectMap.Map(m_manager.SmearDefectMapPath(condition.lens), sizeof smearDefects))
         std::memcpy(smearDefects, map, sizeof smearDefects);
     const int accumulation = condition.accumulation;
     const std::int32_t* bright[3];
@@ -82,8 +83,8 @@ int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& bloc
 
 int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
     bool remapped = false;
-    const auto* defectMap = static_cast<const std::int32_t*>(
-        m_defectMap.Map(m_manager.DefectMapPath(lens), Manager::kRawPixels * sizeof(std::int32_t), &remapped));
+    const auto* defectMap = static_cast<const std::int32_t*>(m_defectMap.Map(
+        m_manager.DefectMapPath(lens), Manager::kRawPixels * sizeof(std::int32_t), &remapped));
     if (!defectMap) return ERR_CALIBRATION_FILE;
     if (remapped) {
         m_defects.clear();
@@ -111,13 +112,15 @@ int XyzCorrection::ApplyLinearity(PlaneBlock& block, int lens, int accumulation)
     const int height = std::clamp(block.height, 0, kRawSide);
     ParallelRows::Run(m_threads, height, [&](int begin, int end) {
         for (int p = 0; p < 3; ++p)
-            RawConversion::LinearizeRows(block.Plane(p), tables[p], flatField, accumulation, width, begin, end);
+            RawConversion::LinearizeRows(block.Plane(p), tables[p], flatField, accumulation, width, begin,
+                                         end);
     });
     return RESULT_OK;
 }
 
 void XyzCorrection::ResampleIntoWork(const PlaneBlock& block) {
-    if (!m_resampledFlags) m_resampledFlags = std::make_unique_for_overwrite<std::uint8_t[]>(3 * kResultPixels);
+    if (!m_resampledFlags)
+        m_resampledFlags = std::make_unique_for_overwrite<std::uint8_t[]>(3 * kResultPixels);
     PlaneBlock& work = m_manager.WorkResult();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
         for (int p = 0; p < 3; ++p)
@@ -137,7 +140,8 @@ int XyzCorrection::ResamplePlanes(PlaneBlock& block) {
     ResampleIntoWork(block);
     const PlaneBlock& work = m_manager.WorkResult();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
-        const std::size_t first = std::size_t(begin) * kResultSide, count = std::size_t(end - begin) * kResultSide;
+        const std::size_t first = std::size_t(begin) * kResultSide,
+                          count = std::size_t(end - begin) * kResultSide;
         for (int p = 0; p < 3; ++p) {
             std::memcpy(m_manager.FlagPlane(p) + first, ResampledFlags(p) + first, count);
             std::memcpy(block.Plane(p) + first, work.Plane(p) + first, count * sizeof(float));
@@ -193,7 +197,8 @@ int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter,
     // planes into the block, the measured plane copied, the colour matrices.
     const auto copyMeasured = [&](float* const planes[3], std::size_t first, std::size_t count) {
         for (int p = 0; p < 3; ++p)
-            if (p != measured) std::memcpy(planes[p] + first, planes[measured] + first, count * sizeof(float));
+            if (p != measured)
+                std::memcpy(planes[p] + first, planes[measured] + first, count * sizeof(float));
     };
     PlaneBlock& current = userDefects ? block : work;
     float* const currentPlanes[3] = {current.Plane(0), current.Plane(1), current.Plane(2)};
@@ -202,7 +207,8 @@ int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter,
     const std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
     const float* matrices = m_manager.ColourMatrices();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
-        const std::size_t first = std::size_t(begin) * kResultSide, count = std::size_t(end - begin) * kResultSide;
+        const std::size_t first = std::size_t(begin) * kResultSide,
+                          count = std::size_t(end - begin) * kResultSide;
         for (int p = 0; p < 3; ++p) {
             std::uint8_t* flagPlane = m_manager.FlagPlane(p);
             std::memcpy(flagPlane + first, ResampledFlags(p) + first, count);

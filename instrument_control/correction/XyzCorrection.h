@@ -47,7 +47,9 @@ private:
     // Resampled planes into the manager's work result, their flags into ResampledFlags (the flag
     // planes still describe the raw grid, which the resampling reads).
     void ResampleIntoWork(const PlaneBlock& block);
-    std::uint8_t* ResampledFlags(int channel) { return m_resampledFlags.get() + channel * std::size_t(kResultValues); }
+    std::uint8_t* ResampledFlags(int channel) {
+        return m_resampledFlags.get() + channel * std::size_t(kResultValues);
+    }
     // Clears the flag planes beyond the result grid.
     void ClearFlagTails();
     // The user defect repair from source into target (which may be the same block).

@@ -13,7 +13,9 @@ using zy::CachedMapping;
 
 namespace {
 
-std::int32_t FirstValue(const void* view) { return *static_cast<const std::int32_t*>(view); }
+std::int32_t FirstValue(const void* view) {
+    return *static_cast<const std::int32_t*>(view);
+}
 
 } // namespace
 

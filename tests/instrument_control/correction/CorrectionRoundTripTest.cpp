@@ -74,7 +74,8 @@ std::vector<std::int32_t> Capture(const zy5k::SensorModel& sensor, const zy::tag
             std::copy_n(frames.data() + kFrame, kFrame, frame);
             continue;
         }
-        sensor.captureRaw({roles[k].filter, row.ndStep, roles[k].exposure, roles[k].gain, accumulation}, frame, rng);
+        sensor.captureRaw({roles[k].filter, row.ndStep, roles[k].exposure, roles[k].gain, accumulation},
+                          frame, rng);
     }
     return frames;
 }
@@ -325,7 +326,8 @@ void PlainChain(CalibrationDataManager& m, const std::int32_t* frames, const Ins
             std::int32_t differences[2 * kSensor];
             for (int i = 0; i < 2 * kSensor; ++i) {
                 const std::size_t j = std::size_t(kSensor) * kSensor + i;
-                differences[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(b[j]) - d[j], 0, INT32_MAX));
+                differences[i] = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::int64_t(b[j]) - d[j], 0, INT32_MAX));
             }
             double filled[2 * kSensor], profile[kSensor];
             zy::SmearProfile::FillSmearRowDefects(smearDefects, differences, filled);
@@ -338,26 +340,27 @@ void PlainChain(CalibrationDataManager& m, const std::int32_t* frames, const Ins
                 smear[c] = static_cast<float>(profile[c]);
             profileOrNone = smear;
         }
-        zy::RawConversion::ConvertRows(b, d, profileOrNone, condition.accumulation, block.Plane(p), m.FlagPlane(p), 0,
-                                       kSensor);
+        zy::RawConversion::ConvertRows(b, d, profileOrNone, condition.accumulation, block.Plane(p),
+                                       m.FlagPlane(p), 0, kSensor);
     }
     const auto* defects = static_cast<const std::int32_t*>(
         defectFile.MapReadOnly(m.DefectMapPath(condition.lens), std::size_t(kSensor) * kSensor * 4));
-    const auto* flat =
-        static_cast<const float*>(flatFile.MapReadOnly(m.FlatFieldPath(condition.lens), std::size_t(kSensor) * kSensor * 4));
+    const auto* flat = static_cast<const float*>(
+        flatFile.MapReadOnly(m.FlatFieldPath(condition.lens), std::size_t(kSensor) * kSensor * 4));
     ASSERT_TRUE(defects && flat);
     float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     std::uint8_t* const flags[3] = {m.FlagPlane(0), m.FlagPlane(1), m.FlagPlane(2)};
     zy::RawConversion::FillDefectRows(defects, planes, flags, 0, kSensor);
     const int tables[3] = {1, 0, 1};
     for (int p = 0; p < 3; ++p)
-        zy::RawConversion::LinearizeRows(planes[p], m.LinearityTable(tables[p]), flat, condition.accumulation, kSensor,
-                                         0, kSensor);
+        zy::RawConversion::LinearizeRows(planes[p], m.LinearityTable(tables[p]), flat, condition.accumulation,
+                                         kSensor, 0, kSensor);
     std::vector<float> resampled(3 * std::size_t(kResultPixels));
     std::vector<std::uint8_t> resampledFlags(3 * std::size_t(kResultPixels));
     for (int p = 0; p < 3; ++p)
-        zy::ResultPlanes::ResampleRows(planes[p], flags[p], m.ColumnMap(p), m.RowMap(p), &resampled[p * kResultPixels],
-                                       &resampledFlags[p * kResultPixels], 0, kResult);
+        zy::ResultPlanes::ResampleRows(planes[p], flags[p], m.ColumnMap(p), m.RowMap(p),
+                                       &resampled[p * kResultPixels], &resampledFlags[p * kResultPixels], 0,
+                                       kResult);
     float* current[3];
     for (int p = 0; p < 3; ++p) {
         std::memcpy(flags[p], &resampledFlags[p * kResultPixels], kResultPixels);
@@ -365,8 +368,9 @@ void PlainChain(CalibrationDataManager& m, const std::int32_t* frames, const Ins
         current[p] = &resampled[p * kResultPixels];
         if (m.UserDefectMap(1) && m.UserDefectMap(2) && m.UserDefectMap(3)) {
             std::memcpy(planes[p], current[p], kResultPixels * sizeof(float));
-            zy::ResultPlanes::FillUserDefectRows(m.UserDefectMap(1 + p), current[p], &resampledFlags[p * kResultPixels],
-                                                 planes[p], flags[p], 0, kResult);
+            zy::ResultPlanes::FillUserDefectRows(m.UserDefectMap(1 + p), current[p],
+                                                 &resampledFlags[p * kResultPixels], planes[p], flags[p], 0,
+                                                 kResult);
             current[p] = planes[p];
         }
     }
@@ -420,7 +424,8 @@ TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
     defectMap[0] = defectMap[kSensor - 1] = defectMap[defectMap.size() - kSensor] = defectMap.back() = 1;
     for (int k = 0; k < 2 * kSensor; k += 37)
         smearDefects[k] = 1;
-    ReplacedFile defects(Manager().DefectMapPath(0), defectMap), smear(Manager().SmearDefectMapPath(0), smearDefects);
+    ReplacedFile defects(Manager().DefectMapPath(0), defectMap),
+        smear(Manager().SmearDefectMapPath(0), smearDefects);
     std::vector<std::uint8_t> userMaps[3];
     for (auto& map : userMaps) {
         map.assign(std::size_t(kSensor) * kSensor, 0);

@@ -190,8 +190,8 @@ TEST(LinearizeRows, MatchesThePlainDivisionBitForBit) {
         for (int c = 0; c < kSide; ++c)
             plane[c] = std::uniform_real_distribution<float>(-10.0f, 17000.0f * sat)(random);
         // Values where a careless reciprocal would round differently: subnormal, huge, tiny fractions.
-        const float special[] = {0.0f,      1e-40f, 1e-45f, 3e38f, 16383.0f * sat, 16382.999f * sat, 1.0f / 3.0f,
-                                 100.0f * sat};
+        const float special[] = {0.0f,           1e-40f,           1e-45f,      3e38f,
+                                 16383.0f * sat, 16382.999f * sat, 1.0f / 3.0f, 100.0f * sat};
         for (std::size_t k = 0; k < std::size(special); ++k)
             plane[k] = special[k];
         // A width that is not a multiple of four leaves a tail after the last group of four.
@@ -207,7 +207,8 @@ TEST(LinearizeRows, MatchesThePlainDivisionBitForBit) {
             }
             const int l = static_cast<int>(u);
             const float f = u - static_cast<float>(l);
-            expected[c] = f == 0.0f ? table[l] * flat[c] : (table[l] + f * (table[l + 1] - table[l])) * flat[c];
+            expected[c] =
+                f == 0.0f ? table[l] * flat[c] : (table[l] + f * (table[l + 1] - table[l])) * flat[c];
         }
         RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), accumulation, width, 0, 1);
         EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), kSide * sizeof(float)));
@@ -263,7 +264,8 @@ TEST(ConvertRows, MixedRowsMatchThePlainFormBitForBit) {
     const std::int32_t extremes[] = {INT32_MIN, INT32_MAX, -1, 0, 16383, 3 * 16383};
     for (const int accumulation : {1, 3}) {
         for (const bool withSmear : {false, true}) {
-            SCOPED_TRACE(testing::Message() << accumulation << (withSmear ? " with smear" : " without smear"));
+            SCOPED_TRACE(testing::Message()
+                         << accumulation << (withSmear ? " with smear" : " without smear"));
             constexpr int kRows = 4;
             std::vector<std::int32_t> bright(kRows * kSide), dark(kRows * kSide);
             std::vector<float> smear(kSide);

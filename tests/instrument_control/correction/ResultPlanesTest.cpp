@@ -203,20 +203,29 @@ TEST(ResampleRows, MatchesThePlainFormBitForBit) {
     std::vector<std::uint8_t> flags(kRaw * kRaw);
     const std::uint8_t kinds[] = {0, 0, 0, 1, 2, 4, 6};
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        raw[i] = std::uniform_real_distribution<float>(-3000.0f, 5000.0f)(random); // all four below 0: a -0 sum
+        raw[i] =
+            std::uniform_real_distribution<float>(-3000.0f, 5000.0f)(random); // all four below 0: a -0 sum
         flags[i] = kinds[random() % std::size(kinds)];
     }
     std::vector<float> columns(kResult * kResult), rows(kResult * kResult);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto position = [&] {
             switch (random() % 6) {
-            case 0: return static_cast<float>(random() % kRaw); // integer, 999 included
-            case 1: return 999.0f - std::uniform_real_distribution<float>(0.0f, 1.5f)(random);
-            default: return std::uniform_real_distribution<float>(0.0f, 999.0f)(random);
+            case 0:
+                return static_cast<float>(random() % kRaw); // integer, 999 included
+            case 1:
+                return 999.0f - std::uniform_real_distribution<float>(0.0f, 1.5f)(random);
+            default:
+                return std::uniform_real_distribution<float>(0.0f, 999.0f)(random);
             }
         };
         columns[i] = position();
         rows[i] = position();
+    }
+    // The first rows at whole and half positions: weights that add up to exactly 1 in all four lanes.
+    for (int i = 0; i < 10 * kResult; ++i) {
+        columns[i] = static_cast<float>(random() % 998) + (i / kResult % 2 ? 0.5f : 0.0f);
+        rows[i] = static_cast<float>(random() % 998) + (i / kResult % 4 > 1 ? 0.5f : 0.0f);
     }
     std::vector<float> expected(kResult * kResult), result(kResult * kResult, -1.0f);
     std::vector<std::uint8_t> expectedFlags(kResult * kResult), resultFlags(kResult * kResult, 9);
