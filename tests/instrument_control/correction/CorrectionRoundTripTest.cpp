@@ -175,6 +175,8 @@ protected:
         delete instruments[0];
         delete instruments[1];
         delete block;
+        for (auto& frames : uniformFrames)
+            frames = {};
     }
     CalibrationDataManager& Manager() { return *instruments[GetParam()]->manager; }
     zy5k::SensorModel Sensor(double smearUs = 50.0) const {
@@ -193,11 +195,26 @@ protected:
         return c;
     }
 
+    // The uniform scene at one read with smear: two tests measure it, the simulator renders it once.
+    const std::vector<std::int32_t>& UniformFrames() const {
+        std::vector<std::int32_t>& frames = uniformFrames[GetParam()];
+        if (frames.empty()) {
+            const Scene scene = Uniform();
+            zy5k::SensorModel sensor = Sensor();
+            EXPECT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(),
+                                        scene.planes[2].data(), kSensor, kSensor));
+            frames = Capture(sensor, Row(), 1);
+        }
+        return frames;
+    }
+
     static CalibratedInstrument* instruments[2];
     static zy::PlaneBlock* block;
+    static std::vector<std::int32_t> uniformFrames[2];
 };
 CalibratedInstrument* CorrectionRoundTrip::instruments[2];
 zy::PlaneBlock* CorrectionRoundTrip::block;
+std::vector<std::int32_t> CorrectionRoundTrip::uniformFrames[2];
 
 } // namespace
 
@@ -220,11 +237,17 @@ TEST_P(CorrectionRoundTrip, ScenesComeBackWithinOnePartInAThousand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Scene scene = c.scene();
-        zy5k::SensorModel sensor = Sensor();
-        ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor,
-                                    kSensor));
-        const auto frames = Capture(sensor, Row(), c.accumulation);
-        ASSERT_EQ(1, driver.Correct(frames.data(), Condition(c.smearMode, c.accumulation), *block));
+        std::vector<std::int32_t> captured;
+        const std::vector<std::int32_t>* frames = &captured;
+        if (c.scene == Uniform && c.accumulation == 1) {
+            frames = &UniformFrames();
+        } else {
+            zy5k::SensorModel sensor = Sensor();
+            ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(),
+                                        scene.planes[2].data(), kSensor, kSensor));
+            captured = Capture(sensor, Row(), c.accumulation);
+        }
+        ASSERT_EQ(1, driver.Correct(frames->data(), Condition(c.smearMode, c.accumulation), *block));
         EXPECT_EQ(980, block->width);
         EXPECT_EQ(980, block->height);
         const Worst worst = CompareWithScene(*block, scene);
@@ -234,11 +257,8 @@ TEST_P(CorrectionRoundTrip, ScenesComeBackWithinOnePartInAThousand) {
 
 TEST_P(CorrectionRoundTrip, WithoutSmearRemovalTheSmearStays) {
     const Scene scene = Uniform();
-    zy5k::SensorModel sensor = Sensor();
-    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
-    const auto frames = Capture(sensor, Row(), 1);
     zy::CorrectionDriver driver(Manager());
-    ASSERT_EQ(1, driver.Run(frames.data(), Condition(0), Row(), 25.0f, *block));
+    ASSERT_EQ(1, driver.Run(UniformFrames().data(), Condition(0), Row(), 25.0f, *block));
     // 50 us of transfer against 15.625 ms of exposure: about 0.3 % too much.
     EXPECT_GT(CompareWithScene(*block, scene).relative, 2e-3);
 }
