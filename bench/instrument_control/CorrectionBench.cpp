@@ -115,6 +115,29 @@ void BM_CorrectionChain(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// The same with the self-diagnosis's user defect maps set, as after a connect: one marked pixel in
+// 2000 of each result plane.
+void BM_CorrectionChainUserDefects(benchmark::State& state) {
+    Fixture& f = Shared();
+    static std::vector<std::uint8_t> maps[3];
+    std::mt19937 random(9);
+    for (int p = 0; p < 3; ++p) {
+        maps[p].assign(kRaw, 0);
+        for (std::size_t k = 0; k < kResult / 2000; ++k)
+            maps[p][random() % kResult] = 1;
+        f.manager->SetUserDefectMap(1 + p, maps[p].data());
+    }
+    zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    for (auto _ : state) {
+        driver.Correct(f.frames.data(), Condition(), *f.block);
+        benchmark::DoNotOptimize(f.block->planes[0]);
+    }
+    for (int p = 0; p < 3; ++p)
+        f.manager->SetUserDefectMap(1 + p, nullptr);
+    state.counters["threads"] = ThreadsOf(state);
+    state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
+}
+
 // The same with a new driver for every measurement: the defect map and flat field mapped again and
 // the defect list built again each time, as for the first measurement after a lens change.
 void BM_CorrectionChainNewDriver(benchmark::State& state) {
@@ -181,6 +204,7 @@ void BM_BandwidthFloor(benchmark::State& state) {
 
 // Argument 0: all cores.
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
