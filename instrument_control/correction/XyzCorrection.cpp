@@ -1,7 +1,6 @@
 #include "instrument_control/correction/XyzCorrection.h"
 
 #include "instrument_control/calibration/CalibrationDataManager.h"
-#include "instrument_control/calibration/MappedFile.h"
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/correction/RawConversion.h"
 #include "instrument_control/correction/ResultPlanes.h"
