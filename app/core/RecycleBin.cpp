@@ -1,5 +1,7 @@
 #include "app/core/RecycleBin.h"
 
+#include "platform/UserFolders.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,15 +93,8 @@ bool MoveInto(const fs::path& trash, const fs::path& file, const std::string& in
 }
 
 fs::path HomeTrash() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') {
-        return fs::path(dataHome) / "Trash";
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || *home != '/') {
-        return {};
-    }
-    return fs::path(home) / ".local" / "share" / "Trash";
+    const fs::path data = platform::UserDataFolder();
+    return data.empty() ? fs::path() : data / "Trash";
 }
 
 // The mount point of the file system a path lives on: the last parent with the same device.

@@ -2,6 +2,7 @@
 
 #include "extlibs/zy5kusba/SensorModel.h"
 #include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <array>
@@ -143,10 +144,7 @@ std::string CalibrationSetGenerator::GainTableText() {
 }
 
 std::string CalibrationSetGenerator::DefaultCalibrationFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/') return (fs::path(data) / "zy2d" / "calibration").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "zy2d" / "calibration").string();
+    return platform::DefaultCalibrationFolder().string();
 }
 
 std::string CalibrationSetGenerator::InstrumentFolder() const {

@@ -1,6 +1,7 @@
 #include "tools/zy2d-console/ConsoleSession.h"
 
 #include "instrument_control/Zy2DControlExports.h"
+#include "platform/UserFolders.h"
 #include "shared/ResultCodes.h"
 
 #include <cstdio>
@@ -104,7 +105,12 @@ bool ConsoleSession::Execute(const std::string& line) {
     if (word == "help") {
         Help();
     } else if (word == "enable") {
-        Report("enable", Zy2D_Enable());
+        const int result = Zy2D_Enable();
+        Report("enable", result);
+        // The program hands its calibration folder over after enabling; the console uses the default.
+        const std::string folder = platform::DefaultCalibrationFolder().string();
+        if (result == zy::RESULT_OK && !folder.empty())
+            Report(("calibration folder " + folder).c_str(), Zy2D_SetCalibrationFolderPath(folder.c_str()));
     } else if (word == "list") {
         List();
     } else if (word == "connect") {
