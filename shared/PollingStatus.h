@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,3 +16,12 @@ static_assert(offsetof(PollingStatus, event) == 0);
 static_assert(offsetof(PollingStatus, value) == 4);
 static_assert(offsetof(PollingStatus, expectedTotal) == 8);
 static_assert(offsetof(PollingStatus, elapsed) == 12);
+
+// The library writes each field whole while its workers run; a reader outside it takes the fields one
+// by one, each as it is at that moment.
+inline PollingStatus ReadPollingStatus(const PollingStatus* status) {
+    const auto load = [](const std::int32_t& field) {
+        return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(field)).load(std::memory_order_acquire);
+    };
+    return {load(status->event), load(status->value), load(status->expectedTotal), load(status->elapsed)};
+}

@@ -238,8 +238,8 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     EXPECT_EQ(Zy2D_StopMeasurement(), RESULT_OK);                     // nothing runs: harmless
     EXPECT_EQ(Zy2D_PollingMeasurement(), RESULT_OK);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
-    for (const PollingStatus* s = Zy2D_GetPollingStatus();
-         s->event != NOTIFY_MEASURE_FILTER || s->value != 1;)
+    for (PollingStatus s = ReadPollingStatus(Zy2D_GetPollingStatus());
+         s.event != NOTIFY_MEASURE_FILTER || s.value != 1; s = ReadPollingStatus(Zy2D_GetPollingStatus()))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_PollingMeasurement(), POLL_MEASURING);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK); // already running
@@ -248,11 +248,11 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     EXPECT_EQ(Zy2D_CheckControlCondition(2, 1), ERR_MEASUREMENT_BUSY);
     // The expected time of the default row and the time since the first frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const PollingStatus* status = Zy2D_GetPollingStatus();
-    EXPECT_EQ(status->event, NOTIFY_MEASURE_FILTER);
-    EXPECT_EQ(status->expectedTotal, 2775);
-    EXPECT_GE(status->elapsed, 5);
-    EXPECT_LT(status->elapsed, 60000);
+    const PollingStatus status = ReadPollingStatus(Zy2D_GetPollingStatus());
+    EXPECT_EQ(status.event, NOTIFY_MEASURE_FILTER);
+    EXPECT_EQ(status.expectedTotal, 2775);
+    EXPECT_GE(status.elapsed, 5);
+    EXPECT_LT(status.elapsed, 60000);
 
     EXPECT_EQ(Zy2D_StopMeasurement(), RESULT_OK);
     EXPECT_EQ(Zy2D_PollingMeasurement(), POLL_STOPPED);
@@ -273,7 +273,7 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     ASSERT_EQ(Zy2D_SetInstrumentCondition(&c), RESULT_OK);
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 nth=1 action=busy"), 1);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
-    while (Zy2D_GetPollingStatus()->event != NOTIFY_EXPOSURE_STEP)
+    while (ReadPollingStatus(Zy2D_GetPollingStatus()).event != NOTIFY_EXPOSURE_STEP)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_StopMeasurement(), RESULT_OK);
     EXPECT_EQ(Finish(poll), (std::vector<Event>{{NOTIFY_EXPOSURE_START, 0},
@@ -288,7 +288,7 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     zy5ksim_clear_transcript();
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 action=busy"), 1);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
-    while (zy5ksim_clear_transcript(), Zy2D_GetPollingStatus()->event != NOTIFY_EXPOSURE_STEP)
+    while (zy5ksim_clear_transcript(), ReadPollingStatus(Zy2D_GetPollingStatus()).event != NOTIFY_EXPOSURE_STEP)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_Disable(), RESULT_OK);
     EXPECT_EQ(Zy2D_CheckControlCondition(2, 0), RESULT_OK);
@@ -573,7 +573,7 @@ TEST_F(MeasurementExportsTest, ExposureCheckReportsTheRowAndKeepsTheCondition) {
     SetScene({300, 320, 340});
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 nth=1 action=busy"), 1);
     std::thread stopper([] {
-        while (Zy2D_GetPollingStatus()->event != NOTIFY_MEASURE_FILTER)
+        while (ReadPollingStatus(Zy2D_GetPollingStatus()).event != NOTIFY_MEASURE_FILTER)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Zy2D_StopMeasurement();
     });
