@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(f);
         std::vector<zy::tagExposureInfo> rows(20);
         zy::GainTable::ApplyFile(path, rows);
+        std::remove(path.c_str());
     }
     return 0;
 }

@@ -17,12 +17,14 @@
 namespace fake {
 
 inline const GeneratedCalibration& SimulatedCalibration() {
-    static GeneratedCalibration* calibration = [] {
-        auto* c = new GeneratedCalibration; // lives to the end of the program, like the library
-        for (std::int32_t serial : {21000001, 21000002, 21000003}) c->Add(serial);
-        return c;
+    // Made once per test program and removed at its exit (mapped files stay readable until unmapped).
+    static GeneratedCalibration calibration;
+    static const bool made = [] {
+        for (std::int32_t serial : {21000001, 21000002, 21000003}) calibration.Add(serial);
+        return true;
     }();
-    return *calibration;
+    (void)made;
+    return calibration;
 }
 
 inline std::vector<std::string> Transcript() {
