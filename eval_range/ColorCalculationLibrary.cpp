@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-void ColorCalculationLibrary::FillColorValues(float X, float Y, float Z, float evFactor, SpotColorValues& out) const {
+void ColorCalculationLibrary::FillColorValues(float X, float Y, float Z, float evFactor,
+                                              SpotColorValues& out) const {
     const float xyz[3] = {X, Y, Z};
     float block[16]; // 64 bytes, cleared before every call
     const auto call = [&](std::int16_t (zy::ColourLibraryBinding::*fn)(const float*, float*) const) {

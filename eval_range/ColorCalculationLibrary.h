@@ -9,7 +9,8 @@
 // library or function leaves its values at UnderRangeValue.
 class ColorCalculationLibrary {
 public:
-    explicit ColorCalculationLibrary(std::string baseName = Zy2DCalcLibraryName) : binding_(std::move(baseName)) {}
+    explicit ColorCalculationLibrary(std::string baseName = Zy2DCalcLibraryName)
+        : binding_(std::move(baseName)) {}
 
     // Loads the library (own folder first) and resolves its functions; false when it is missing.
     bool Load() { return binding_.Load(); }

@@ -27,8 +27,7 @@ SpotColorCalculator& SpotCalculator() {
 int CalculateSpotValues(const float* xyz, int N, int left, int top, int right, int bottom, int shape,
                         const SpotRegion* region, SpotColorValues* out, int illuminanceUnit, float evFactor,
                         int exclusionOn, int plane, float percent, const UserCalibrationData* calibration) {
-    if (out == nullptr)
-        return 0;
+    if (out == nullptr) return 0;
     const PixelRect window{left, top, right, bottom};
     const SpotRegion circle = SpotRegion::MakeCircle(window);
     const SpotRegion none;
@@ -61,31 +60,30 @@ ZY_EXPORT EvalRangeExtractorInterface* Zy2DEvalRange_Spot_GetEvalRangeExtractorI
 }
 
 ZY_EXPORT int Zy2DEvalRange_SetAutoEvalRangeData_Wrapper(std::int32_t w0, std::int32_t w1, std::int32_t w2,
-                                                         std::int32_t w3, double percent, int N, const float* plane) {
+                                                         std::int32_t w3, double percent, int N,
+                                                         const float* plane) {
     const std::int32_t words[4] = {w0, w1, w2, w3};
     SdkAreaCondition condition{};
     std::memcpy(&condition, words, sizeof words);
     std::lock_guard lock(g_currentLock);
-    if (g_current == nullptr)
-        return 0;
+    if (g_current == nullptr) return 0;
     // The SDK polls the running flag, so the search runs on the worker thread.
-    g_current->Start(0, condition.areaColumns, condition.areaRows, N, condition.searchLeft, condition.searchTop,
-                     condition.searchRight, condition.searchBottom, float(percent), plane, 1);
+    g_current->Start(0, condition.areaColumns, condition.areaRows, N, condition.searchLeft,
+                     condition.searchTop, condition.searchRight, condition.searchBottom, float(percent),
+                     plane, 1);
     return g_current->IsRunning() ? 1 : 0;
 }
 
 ZY_EXPORT int Zy2DEvalRange_GetAutoEvalRangeThreadStatus(int* running) {
     std::lock_guard lock(g_currentLock);
     const int state = g_current != nullptr ? g_current->IsRunning() : 0;
-    if (running != nullptr)
-        *running = state;
+    if (running != nullptr) *running = state;
     return state;
 }
 
 ZY_EXPORT bool Zy2DEvalRange_GetAutoEvalRangeData_Wrapper(std::vector<tagEvalRangeRect>* out) {
     std::lock_guard lock(g_currentLock);
-    if (g_current == nullptr)
-        return false;
+    if (g_current == nullptr) return false;
     bool found = false;
     // Release waits for a worker that still runs, so the lists are read only once it has ended.
     if (!g_current->IsRunning() && !g_current->GetRects().empty() && out != nullptr) {
@@ -93,8 +91,8 @@ ZY_EXPORT bool Zy2DEvalRange_GetAutoEvalRangeData_Wrapper(std::vector<tagEvalRan
         std::vector<tagEvalRangeRect> ranges;
         ranges.reserve(rects.size());
         for (const PixelRect& r : rects)
-            ranges.push_back(tagEvalRangeRect{std::int16_t(r.left), std::int16_t(r.top), std::int16_t(r.right - 1),
-                                              std::int16_t(r.bottom - 1)});
+            ranges.push_back(tagEvalRangeRect{std::int16_t(r.left), std::int16_t(r.top),
+                                              std::int16_t(r.right - 1), std::int16_t(r.bottom - 1)});
         *out = std::move(ranges);
         found = true;
     }
@@ -106,28 +104,27 @@ ZY_EXPORT bool Zy2DEvalRange_GetAutoEvalRangeData_Wrapper(std::vector<tagEvalRan
 ZY_EXPORT void Zy2DEvalRange_Spot_ExtractEvalRangeAutomatic() {}
 ZY_EXPORT void Zy2DEvalRange_Spot_ExtractEvalRangeManual() {}
 
-ZY_EXPORT int Zy2DEvalRange_Spot_CalculateCalibData(const float* xyz, int N, int left, int top, int right, int bottom,
-                                                    int shape, const SpotRegion* region, SpotColorValues* out,
-                                                    int illuminanceUnit, float evFactor) {
-    return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit, evFactor, 0, 0,
-                               0.0f, nullptr);
+ZY_EXPORT int Zy2DEvalRange_Spot_CalculateCalibData(const float* xyz, int N, int left, int top, int right,
+                                                    int bottom, int shape, const SpotRegion* region,
+                                                    SpotColorValues* out, int illuminanceUnit,
+                                                    float evFactor) {
+    return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit,
+                               evFactor, 0, 0, 0.0f, nullptr);
 }
 
-ZY_EXPORT int Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel(const float* xyz, int N, int left, int top, int right,
-                                                                int bottom, int shape, const SpotRegion* region,
-                                                                SpotColorValues* out, int illuminanceUnit,
-                                                                float evFactor, int exclusionOn, int plane,
-                                                                float percent, const UserCalibrationData* calibration) {
-    return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit, evFactor,
-                               exclusionOn, plane, percent, calibration);
+ZY_EXPORT int Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel(
+    const float* xyz, int N, int left, int top, int right, int bottom, int shape, const SpotRegion* region,
+    SpotColorValues* out, int illuminanceUnit, float evFactor, int exclusionOn, int plane, float percent,
+    const UserCalibrationData* calibration) {
+    return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit,
+                               evFactor, exclusionOn, plane, percent, calibration);
 }
 
-ZY_EXPORT void Zy2DEvalRange_Spot_CalculateCalibData_Wrapper(const float* xyz, int N, int areaLeft, int areaTop,
-                                                             int areaRight, int areaBottom, SdkSpotRecord* spot,
-                                                             SpotColorValues* out, int illuminanceUnit,
-                                                             float evFactor) {
-    if (spot == nullptr)
-        return;
+ZY_EXPORT void Zy2DEvalRange_Spot_CalculateCalibData_Wrapper(const float* xyz, int N, int areaLeft,
+                                                             int areaTop, int areaRight, int areaBottom,
+                                                             SdkSpotRecord* spot, SpotColorValues* out,
+                                                             int illuminanceUnit, float evFactor) {
+    if (spot == nullptr) return;
     SpotColorValues scratch;
     std::lock_guard lock(g_spotLock);
     SpotCalculator().CalculateForSdk(xyz, N, PixelRect{areaLeft, areaTop, areaRight, areaBottom}, *spot,
@@ -136,8 +133,7 @@ ZY_EXPORT void Zy2DEvalRange_Spot_CalculateCalibData_Wrapper(const float* xyz, i
 
 ZY_EXPORT SpotStatistics* Zy2DEvalRange_Spot_CalculateCalibDataStat(int count, const SpotColorValues* spots,
                                                                     SpotStatistics* out) {
-    if (spots == nullptr || out == nullptr)
-        return nullptr;
+    if (spots == nullptr || out == nullptr) return nullptr;
     SpotStatisticsCalculator::Calculate(count, spots, *out);
     return out;
 }
@@ -148,17 +144,15 @@ ZY_EXPORT int Zy2DEvalRange_Spot_CalculateLayout(float leftMargin, float topMarg
                                                  int centring, int left, int top, int right, int bottom,
                                                  std::vector<PixelRect>* out, int* count) {
     std::vector<PixelRect> scratch;
-    const SpotLayout::Grid grid{leftMargin, topMargin, rightMargin, bottomMargin, rows, columns,
-                                circleSize, rectWidth, rectHeight, marginMode, isCircle, centring};
+    const SpotLayout::Grid grid{leftMargin, topMargin, rightMargin, bottomMargin, rows,     columns,
+                                circleSize, rectWidth, rectHeight,  marginMode,   isCircle, centring};
     const int n = SpotLayout::Calculate(grid, left, top, right, bottom, out != nullptr ? *out : scratch);
-    if (count != nullptr)
-        *count = n;
+    if (count != nullptr) *count = n;
     return n;
 }
 
-ZY_EXPORT bool Zy2DEvalRange_Spot_CalculateLayout_Wrapper(const SdkSpotCondition* condition, int left, int top,
-                                                          int right, int bottom, SdkSpotRow* row) {
-    if (condition == nullptr || row == nullptr)
-        return false;
+ZY_EXPORT bool Zy2DEvalRange_Spot_CalculateLayout_Wrapper(const SdkSpotCondition* condition, int left,
+                                                          int top, int right, int bottom, SdkSpotRow* row) {
+    if (condition == nullptr || row == nullptr) return false;
     return SpotLayout::CalculateForSdk(*condition, left, top, right, bottom, *row);
 }

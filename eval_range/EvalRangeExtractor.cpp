@@ -17,22 +17,20 @@ void EvalRangeExtractor::Release() {
     cancel_.Set();
     if (t_runningHere == this) {
         // Called from a notify sink on the running thread: the run deletes the object when it ends.
-        if (worker_.joinable())
-            worker_.detach();
+        if (worker_.joinable()) worker_.detach();
         deleteWhenRunEnds_ = true;
         return;
     }
-    if (worker_.joinable())
-        worker_.join();
+    if (worker_.joinable()) worker_.join();
     delete this;
 }
 
-const void* EvalRangeExtractor::Start(platform::WindowHandle notify, int columns, int rows, int N, int left, int top,
-                                      int right, int bottom, float percent, const float* plane, int threaded) {
+const void* EvalRangeExtractor::Start(platform::WindowHandle notify, int columns, int rows, int N, int left,
+                                      int top, int right, int bottom, float percent, const float* plane,
+                                      int threaded) {
     if (running_.load(std::memory_order_acquire))
-        return nullptr; // one run at a time; the running one goes on
-    if (worker_.joinable())
-        worker_.join(); // the previous worker has ended; reclaim it
+        return nullptr;                     // one run at a time; the running one goes on
+    if (worker_.joinable()) worker_.join(); // the previous worker has ended; reclaim it
     notify_ = notify;
     columns_ = columns;
     rows_ = rows;
@@ -62,13 +60,16 @@ const void* EvalRangeExtractor::Start(platform::WindowHandle notify, int columns
     return &worker_;
 }
 
-void EvalRangeExtractor::Cancel() { cancel_.Set(); }
+void EvalRangeExtractor::Cancel() {
+    cancel_.Set();
+}
 
-bool EvalRangeExtractor::CancelRequested() { return cancel_.WaitFor(std::chrono::milliseconds(0)); }
+bool EvalRangeExtractor::CancelRequested() {
+    return cancel_.WaitFor(std::chrono::milliseconds(0));
+}
 
 void EvalRangeExtractor::Post(std::uint32_t message, std::uint64_t wParam) {
-    if (notify_ != 0)
-        platform::PostMessage(notify_, message, wParam, 0);
+    if (notify_ != 0) platform::PostMessage(notify_, message, wParam, 0);
 }
 
 void EvalRangeExtractor::ExtractEvalRangeThread() {
@@ -85,8 +86,7 @@ void EvalRangeExtractor::ExtractEvalRangeThread() {
     running_.store(0, std::memory_order_release);
     Post(ending == Ending::Done ? WM_EVALRANGE_DONE : WM_EVALRANGE_CANCELLED, 0);
     t_runningHere = nullptr;
-    if (deleteWhenRunEnds_)
-        delete this;
+    if (deleteWhenRunEnds_) delete this;
 }
 
 EvalRangeExtractor::Ending EvalRangeExtractor::Extract() {
@@ -94,8 +94,7 @@ EvalRangeExtractor::Ending EvalRangeExtractor::Extract() {
     scanLines_.clear();
     passCount_ = 0;
     const int N = size_;
-    if (plane_ == nullptr || N <= 0)
-        return Ending::Done;
+    if (plane_ == nullptr || N <= 0) return Ending::Done;
 
     // Negative values and sentinels never raise the maximum.
     float maximum = 0.0f;
@@ -104,15 +103,13 @@ EvalRangeExtractor::Ending EvalRangeExtractor::Extract() {
         maximum = std::max(maximum, plane_[i]);
     const float threshold = percent_ * 0.01f * maximum;
     Post(WM_EVALRANGE_PROGRESS, 1);
-    if (CancelRequested() || abandon_.load())
-        return Ending::Cancelled;
+    if (CancelRequested() || abandon_.load()) return Ending::Cancelled;
 
     // The search rectangle is inclusive; keep it inside the plane on every side.
     const int left = std::clamp(left_, 0, N - 1), right = std::clamp(right_, 0, N - 1);
     const int top = std::clamp(top_, 0, N - 1), bottom = std::clamp(bottom_, 0, N - 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    if (w <= 0 || h <= 0)
-        return Ending::Done;
+    if (w <= 0 || h <= 0) return Ending::Done;
 
     std::vector<std::uint8_t> mask(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
@@ -122,8 +119,7 @@ EvalRangeExtractor::Ending EvalRangeExtractor::Extract() {
             out[x] = row[x] >= threshold ? 1 : 0;
     }
     Post(WM_EVALRANGE_PROGRESS, 10);
-    if (CancelRequested() || abandon_.load())
-        return Ending::Cancelled;
+    if (CancelRequested() || abandon_.load()) return Ending::Cancelled;
 
     const RangeMaskScanner scanner(mask, w, h);
     std::vector<PixelRect> found;
@@ -132,10 +128,8 @@ EvalRangeExtractor::Ending EvalRangeExtractor::Extract() {
         scanLines_.clear();
         ++passCount_;
         found = scanner.ExtractRegionRectangles(pass, columns_, rows_, scanLines_, &abandon_);
-        if (abandon_.load())
-            return Ending::Cancelled;
-        if ((long long)found.size() == expected || pass == 1)
-            break;
+        if (abandon_.load()) return Ending::Cancelled;
+        if ((long long)found.size() == expected || pass == 1) break;
     }
     for (PixelRect& r : found) {
         r.left += left;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/EvalRangeExtractorInterface.h"
 #include "platform/AutoResetEvent.h"
+#include "shared/EvalRangeExtractorInterface.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,8 +19,8 @@ public:
     EvalRangeExtractor& operator=(const EvalRangeExtractor&) = delete;
 
     void Release() override;
-    const void* Start(platform::WindowHandle notify, int columns, int rows, int N, int left, int top, int right,
-                      int bottom, float percent, const float* plane, int threaded) override;
+    const void* Start(platform::WindowHandle notify, int columns, int rows, int N, int left, int top,
+                      int right, int bottom, float percent, const float* plane, int threaded) override;
     void Cancel() override;
     const std::vector<PixelRect>& GetRects() override { return results_; }
     int GetCount() override { return passCount_; }
@@ -49,6 +49,6 @@ private:
     std::atomic<int> running_{0};
 
     std::thread worker_;
-    std::atomic<bool> abandon_{false};        // set by Release: stop searching, end with CANCELLED
-    bool deleteWhenRunEnds_ = false;          // Release was called from inside the run (a notify sink)
+    std::atomic<bool> abandon_{false}; // set by Release: stop searching, end with CANCELLED
+    bool deleteWhenRunEnds_ = false;   // Release was called from inside the run (a notify sink)
 };

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <new>
 
-RangeMaskScanner::RangeMaskScanner(const std::vector<std::uint8_t>& mask, int w, int h) : mask_(mask), w_(w), h_(h) {}
+RangeMaskScanner::RangeMaskScanner(const std::vector<std::uint8_t>& mask, int w, int h)
+    : mask_(mask), w_(w), h_(h) {}
 
 namespace {
 
@@ -18,8 +19,7 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
                                                                  std::vector<std::int32_t>& scanLines,
                                                                  const std::atomic<bool>* abandon) const {
     std::vector<PixelRect> output;
-    if (rows < 1 || columns < 1 || w_ < 1 || h_ < 1)
-        return output;
+    if (rows < 1 || columns < 1 || w_ < 1 || h_ < 1) return output;
     const long long lines = 2LL * (pass + 1) * rows;
     const long long step = static_cast<long long>(double(h_) / double(lines) + 0.5);
 
@@ -31,25 +31,22 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
     }
     int g = 0;
     for (long long k = 1; k < lines && g < rows; ++k) {
-        if (abandon && abandon->load(std::memory_order_relaxed))
-            break;
+        if (abandon && abandon->load(std::memory_order_relaxed)) break;
         const long long y = k * step;
-        if (y >= h_)
-            break;
-        const int tries[3] = {int(y), int(std::max<long long>(y - 10, 0)), int(std::min<long long>(y + 10, h_ - 1))};
+        if (y >= h_) break;
+        const int tries[3] = {int(y), int(std::max<long long>(y - 10, 0)),
+                              int(std::min<long long>(y + 10, h_ - 1))};
         for (int i = 0; i < 3; ++i) {
             scanLines.push_back(tries[i]);
             const LineResult line = ScanLineRanges(tries[i], columns);
             if (line.complete && !line.candidates.empty()) {
                 for (const PixelRect& c : line.candidates) {
-                    if (c.right - c.left + 1 < MinimumSide || c.bottom - c.top + 1 < MinimumSide)
-                        continue;
+                    if (c.right - c.left + 1 < MinimumSide || c.bottom - c.top + 1 < MinimumSide) continue;
                     bool overlaps = false;
                     for (const auto& gridRow : grid)
                         for (const PixelRect& r : gridRow)
                             overlaps = overlaps || Intersects(c, r);
-                    if (overlaps)
-                        continue;
+                    if (overlaps) continue;
                     grid[std::size_t(g)].push_back(c);
                     if (int(grid[std::size_t(g)].size()) == columns) {
                         ++g;
@@ -58,8 +55,7 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
                 }
                 break;
             }
-            if (line.complete && i == 0)
-                break; // a dark line: no need for the neighbouring tries
+            if (line.complete && i == 0) break; // a dark line: no need for the neighbouring tries
         }
     }
     for (const auto& gridRow : grid)
@@ -79,8 +75,7 @@ RangeMaskScanner::LineResult RangeMaskScanner::ScanLineRanges(int y, int expecte
             inRun = true;
             start = x;
         }
-        if (!inRun || (bright && x != w_ - 1))
-            continue;
+        if (!inRun || (bright && x != w_ - 1)) continue;
         inRun = false;
         // The run's box: every column's bright extent above and below the line.
         int top = y, bottom = y;
@@ -95,7 +90,8 @@ RangeMaskScanner::LineResult RangeMaskScanner::ScanLineRanges(int y, int expecte
             bottom = std::max(bottom, down);
         }
         const PixelRect candidate = LargestOnesRectangle(PixelRect{start, top, x, bottom});
-        if (candidate.right - candidate.left + 1 < MinimumSide || candidate.bottom - candidate.top + 1 < MinimumSide) {
+        if (candidate.right - candidate.left + 1 < MinimumSide ||
+            candidate.bottom - candidate.top + 1 < MinimumSide) {
             dropped = true;
             continue;
         }
@@ -134,8 +130,7 @@ PixelRect RangeMaskScanner::LargestOnesRectangle(const PixelRect& box) const {
                 }
                 start = e.start;
             }
-            if (count > 0 && (stack.empty() || stack.back().count < count))
-                stack.push_back({start, count});
+            if (count > 0 && (stack.empty() || stack.back().count < count)) stack.push_back({start, count});
         }
     }
     return best;

@@ -16,7 +16,8 @@ public:
 
     // One search pass (0 or 1) for rows x columns rectangles; appends every line tried to scanLines.
     // Stops early, with what it has, when abandon becomes true.
-    std::vector<PixelRect> ExtractRegionRectangles(int pass, int columns, int rows, std::vector<std::int32_t>& scanLines,
+    std::vector<PixelRect> ExtractRegionRectangles(int pass, int columns, int rows,
+                                                   std::vector<std::int32_t>& scanLines,
                                                    const std::atomic<bool>* abandon = nullptr) const;
 
     struct LineResult {

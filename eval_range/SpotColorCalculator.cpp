@@ -10,7 +10,9 @@
 
 namespace {
 
-void FillAll(SpotColorValues& out, float value) { std::fill(std::begin(out.value), std::end(out.value), value); }
+void FillAll(SpotColorValues& out, float value) {
+    std::fill(std::begin(out.value), std::end(out.value), value);
+}
 
 // The visited pixels: the window plus one row above and one column left, kept inside the image.
 struct Visit {
@@ -19,23 +21,21 @@ struct Visit {
 };
 
 Visit VisitedPixels(const PixelRect& w, int N) {
-    return Visit{std::max(w.left - 1, 0), std::max(w.top - 1, 0), std::min(w.right, N - 1), std::min(w.bottom, N - 1)};
+    return Visit{std::max(w.left - 1, 0), std::max(w.top - 1, 0), std::min(w.right, N - 1),
+                 std::min(w.bottom, N - 1)};
 }
 
 } // namespace
 
 bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
     FillAll(out, zy::UnderRangeValue);
-    if (r.xyz == nullptr || r.spot == nullptr || r.N < 1 || r.N > zy::XyzWidth)
-        return false;
-    if (!library_.Load())
-        library_.Unload(); // averages still go out; the other values stay under-range
+    if (r.xyz == nullptr || r.spot == nullptr || r.N < 1 || r.N > zy::XyzWidth) return false;
+    if (!library_.Load()) library_.Unload(); // averages still go out; the other values stay under-range
     const bool loaded = library_.IsLoaded();
     library_.SetIlluminanceUnit(r.illuminanceUnit);
 
     const bool calibrate = r.calibration != nullptr && r.calibration->kind != 0;
-    if (calibrate)
-        calibration_.Adopt(*r.calibration);
+    if (calibrate) calibration_.Adopt(*r.calibration);
 
     const float* X = r.xyz;
     const float* Y = r.xyz + zy::XyzPlaneValues;
@@ -43,7 +43,8 @@ bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
     const float* chosen = r.plane == 1 ? X : r.plane == 2 ? Z : Y;
     const Visit v = VisitedPixels(r.window, r.N);
     const auto usable = [&](int x, int y, std::size_t i) {
-        return r.spot->Contains(x, y) && !zy::IsSentinel(X[i]) && !zy::IsSentinel(Y[i]) && !zy::IsSentinel(Z[i]);
+        return r.spot->Contains(x, y) && !zy::IsSentinel(X[i]) && !zy::IsSentinel(Y[i]) &&
+               !zy::IsSentinel(Z[i]);
     };
 
     bool excludeAll = false;
@@ -57,8 +58,7 @@ bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
             for (int y = v.top; y <= v.bottom; ++y)
                 for (int x = v.left; x <= v.right; ++x) {
                     const std::size_t i = std::size_t(y) * std::size_t(r.N) + std::size_t(x);
-                    if (!usable(x, y, i))
-                        continue;
+                    if (!usable(x, y, i)) continue;
                     lowest = std::min(lowest, chosen[i]);
                     highest = std::max(highest, chosen[i]);
                 }
@@ -73,8 +73,7 @@ bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
         for (int y = v.top; y <= v.bottom; ++y)
             for (int x = v.left; x <= v.right; ++x) {
                 const std::size_t i = std::size_t(y) * std::size_t(r.N) + std::size_t(x);
-                if (!usable(x, y, i) || (excludeSome && chosen[i] <= excludeAtOrBelow))
-                    continue;
+                if (!usable(x, y, i) || (excludeSome && chosen[i] <= excludeAtOrBelow)) continue;
                 sumX += X[i];
                 sumY += Y[i];
                 sumZ += Z[i];
@@ -85,8 +84,7 @@ bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
         float mX = float(sumX) / float(count);
         float mY = float(sumY) / float(count);
         float mZ = float(sumZ) / float(count);
-        if (calibrate)
-            calibration_.Apply(mX, mY, mZ);
+        if (calibrate) calibration_.Apply(mX, mY, mZ);
         out[SpotColorValues::X] = mX;
         out[SpotColorValues::Y] = mY;
         out[SpotColorValues::Z] = mZ;
@@ -108,7 +106,8 @@ void SpotColorCalculator::CalculateForSdk(const float* xyz, int N, const PixelRe
 
     // The pixels of the spot's box that lie in the image and in the area (all inclusive).
     const PixelRect window{std::max({box.left, 0, area.left}), std::max({box.top, 0, area.top}),
-                           std::min({box.right, N - 1, area.right}), std::min({box.bottom, N - 1, area.bottom})};
+                           std::min({box.right, N - 1, area.right}),
+                           std::min({box.bottom, N - 1, area.bottom})};
     if (xyz == nullptr || N < 1 || window.left > window.right || window.top > window.bottom) {
         FillAll(out, zy::ErrorValue);
     } else {

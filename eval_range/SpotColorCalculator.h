@@ -17,18 +17,19 @@ class SpotColorCalculator {
 public:
     struct Request {
         const float* xyz = nullptr; // three planes, each XyzPlaneValues floats apart, rows of N values
-        int N = 0;                   // image size, 1..980
-        PixelRect window{};          // inclusive; the row above and the column left of it are visited too
+        int N = 0;                  // image size, 1..980
+        PixelRect window{};         // inclusive; the row above and the column left of it are visited too
         const SpotRegion* spot = nullptr; // which visited pixels belong to the spot
         int illuminanceUnit = 0;
         float evFactor = 100.0f;
         int exclusionOn = 0;
-        int plane = 0;               // exclusion plane: 1 X, 2 Z, anything else Y
-        float percent = 0.0f;        // exclusion threshold in percent
+        int plane = 0;                                    // exclusion plane: 1 X, 2 Z, anything else Y
+        float percent = 0.0f;                             // exclusion threshold in percent
         const UserCalibrationData* calibration = nullptr; // null or kind 0: no correction
     };
 
-    explicit SpotColorCalculator(std::string libraryName = Zy2DCalcLibraryName) : library_(std::move(libraryName)) {}
+    explicit SpotColorCalculator(std::string libraryName = Zy2DCalcLibraryName)
+        : library_(std::move(libraryName)) {}
 
     // Fills all fifteen values (UnderRangeValue where none). True when the colour library was loaded.
     bool Calculate(const Request& request, SpotColorValues& out);

@@ -12,10 +12,10 @@ namespace {
 
 // Truncation toward zero into 16 bits; false for a value that does not fit.
 bool TruncateToInt16(float v, int& out) {
-    if (!std::isfinite(v))
-        return false;
+    if (!std::isfinite(v)) return false;
     const float t = std::trunc(v);
-    if (t < float(std::numeric_limits<std::int16_t>::min()) || t > float(std::numeric_limits<std::int16_t>::max()))
+    if (t < float(std::numeric_limits<std::int16_t>::min()) ||
+        t > float(std::numeric_limits<std::int16_t>::max()))
         return false;
     out = int(t);
     return true;
@@ -23,42 +23,40 @@ bool TruncateToInt16(float v, int& out) {
 
 // Truncation toward zero into int32, saturating (points of a record are outside input).
 std::int32_t TruncateSaturated(float v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483520.0f)
-        return std::numeric_limits<std::int32_t>::max() / 2;
-    if (v <= -2147483520.0f)
-        return std::numeric_limits<std::int32_t>::min() / 2;
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483520.0f) return std::numeric_limits<std::int32_t>::max() / 2;
+    if (v <= -2147483520.0f) return std::numeric_limits<std::int32_t>::min() / 2;
     return std::int32_t(v);
 }
 
 // Half away from zero: +0.5 to a positive, -0.5 to a non-positive value, then truncation.
-std::int32_t RoundHalfAway(float v) { return TruncateSaturated(v > 0.0f ? v + 0.5f : v - 0.5f); }
+std::int32_t RoundHalfAway(float v) {
+    return TruncateSaturated(v > 0.0f ? v + 0.5f : v - 0.5f);
+}
 
 // One step of the gap diffusion: the whole pixels that bring the accumulated offset to the target.
 int DiffusionStep(float target, float accumulated) {
     const float d = target - accumulated;
     float step = std::trunc(d);
-    if (std::fabs(d - step) >= 0.5f)
-        step += d < 0.0f ? -1.0f : 1.0f;
+    if (std::fabs(d - step) >= 0.5f) step += d < 0.0f ? -1.0f : 1.0f;
     return int(step);
 }
 
 } // namespace
 
-int SpotLayout::Calculate(const Grid& g, int left, int top, int right, int bottom, std::vector<PixelRect>& out) {
+int SpotLayout::Calculate(const Grid& g, int left, int top, int right, int bottom,
+                          std::vector<PixelRect>& out) {
     out.clear();
     const long long W = (long long)right - left + 1;
     const long long H = (long long)bottom - top + 1;
-    if (W < 1 || H < 1 || W > 32767 || H > 32767)
-        return 0;
-    if (g.rows < 1 || g.columns < 1 || (long long)g.rows * g.columns > std::numeric_limits<std::int16_t>::max())
+    if (W < 1 || H < 1 || W > 32767 || H > 32767) return 0;
+    if (g.rows < 1 || g.columns < 1 ||
+        (long long)g.rows * g.columns > std::numeric_limits<std::int16_t>::max())
         return 0;
 
     float lm = g.leftMargin, tm = g.topMargin, rm = g.rightMargin, bm = g.bottomMargin;
     if (g.marginMode == 1) {
-        if (lm == 0.0f || tm == 0.0f || rm == 0.0f || bm == 0.0f)
-            return 0; // a divisor of 0 gives no margin
+        if (lm == 0.0f || tm == 0.0f || rm == 0.0f || bm == 0.0f) return 0; // a divisor of 0 gives no margin
         lm = float(W) / lm;
         rm = float(W) / rm;
         tm = float(H) / tm;
@@ -73,12 +71,13 @@ int SpotLayout::Calculate(const Grid& g, int left, int top, int right, int botto
         bm -= std::trunc(float(vs) * 0.5f);
     }
     int l, t, r, b;
-    if (!TruncateToInt16(lm, l) || !TruncateToInt16(tm, t) || !TruncateToInt16(rm, r) || !TruncateToInt16(bm, b))
+    if (!TruncateToInt16(lm, l) || !TruncateToInt16(tm, t) || !TruncateToInt16(rm, r) ||
+        !TruncateToInt16(bm, b))
         return 0;
 
-    if (hs > W || vs > H || l + r > W || t + b > H || hs < 1 || vs < 1)
-        return 0;
-    const float gapH = g.columns > 1 ? float(W - (l + r) - (long long)g.columns * hs) / float(g.columns - 1) : 0.0f;
+    if (hs > W || vs > H || l + r > W || t + b > H || hs < 1 || vs < 1) return 0;
+    const float gapH =
+        g.columns > 1 ? float(W - (l + r) - (long long)g.columns * hs) / float(g.columns - 1) : 0.0f;
     const float gapV = g.rows > 1 ? float(H - (t + b) - (long long)g.rows * vs) / float(g.rows - 1) : 0.0f;
 
     out.reserve(std::size_t(g.rows) * g.columns);
@@ -107,14 +106,13 @@ int SpotLayout::Calculate(const Grid& g, int left, int top, int right, int botto
 bool SpotLayout::CalculateForSdk(const SdkSpotCondition& c, int left, int top, int right, int bottom,
                                  SdkSpotRow& row) {
     int size, width;
-    if (!TruncateToInt16(c.size, size) || !TruncateToInt16(c.width, width))
-        return false;
-    const Grid grid{c.marginLeft, c.marginTop, c.marginRight, c.marginBottom, c.rows, c.columns,
-                    size, width, size, c.marginMode, c.shape == 0 ? 1 : 0, c.centring};
+    if (!TruncateToInt16(c.size, size) || !TruncateToInt16(c.width, width)) return false;
+    const Grid grid{
+        c.marginLeft, c.marginTop, c.marginRight, c.marginBottom,       c.rows,    c.columns, size,
+        width,        size,        c.marginMode,  c.shape == 0 ? 1 : 0, c.centring};
     std::vector<PixelRect> rects;
     const int count = Calculate(grid, left, top, right, bottom, rects);
-    if (count < 1)
-        return false;
+    if (count < 1) return false;
 
     row.count = count;
     row.spots.reserve(row.spots.size() + rects.size());
@@ -154,7 +152,8 @@ SpotRegion SpotLayout::CreateSpotRegion(const SdkSpotRecord& spot, float scale) 
         PixelRect box = GetSpotBounds(spot, scale);
         box.right += 1;
         box.bottom += 1;
-        return spot.shape == SdkSpotRecord::Ellipse ? SpotRegion::MakeEllipse(box) : SpotRegion::MakeRectangle(box);
+        return spot.shape == SdkSpotRecord::Ellipse ? SpotRegion::MakeEllipse(box)
+                                                    : SpotRegion::MakeRectangle(box);
     }
     const int n = std::clamp(spot.pointCount, 0, SdkSpotRecord::MaxPoints);
     std::vector<SpotRegion::Vertex> vertices;
@@ -173,9 +172,7 @@ PixelRect SpotLayout::GetSpotBounds(const SdkSpotRecord& spot, float scale) {
     } else {
         CreateSpotRegion(spot, scale).Bounds(box);
     }
-    if (box.right < box.left)
-        std::swap(box.left, box.right);
-    if (box.bottom < box.top)
-        std::swap(box.top, box.bottom);
+    if (box.right < box.left) std::swap(box.left, box.right);
+    if (box.bottom < box.top) std::swap(box.top, box.bottom);
     return box;
 }

@@ -24,7 +24,8 @@ public:
     // Inclusive spot rectangles relative to the area's top-left corner, row by row and left to right,
     // into out (emptied first). Returns their number; 0 when the grid does not fit or cannot be laid
     // out (no rows or columns, more than 32767 spots, a zero divisor, margins beyond 16 bits).
-    static int Calculate(const Grid& grid, int left, int top, int right, int bottom, std::vector<PixelRect>& out);
+    static int Calculate(const Grid& grid, int left, int top, int right, int bottom,
+                         std::vector<PixelRect>& out);
 
     // Appends one SDK spot record per spot of the condition's grid to row (its count set). False when
     // nothing was laid out or a spot leaves the area (area inclusive, image pixels).

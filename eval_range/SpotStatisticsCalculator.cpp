@@ -14,24 +14,33 @@ struct QuantityRule {
 
 using V = SpotColorValues;
 constexpr QuantityRule Rules[V::Count] = {
-    {V::X, V::X, true},           {V::X, V::X, true},           {V::X, V::X, true},
-    {V::Lv, V::SmallX, true},     {V::Lv, V::SmallX, false},    {V::Lv, V::SmallX, false},
-    {V::UPrime, V::UPrime, false}, {V::UPrime, V::UPrime, false},
-    {V::Tcp, V::Tcp, true},       {V::Tcp, V::Tcp, false},
-    {V::TcpJis, V::TcpJis, true}, {V::TcpJis, V::TcpJis, false},
-    {V::DominantWavelength, V::DominantWavelength, false}, {V::DominantWavelength, V::DominantWavelength, false},
+    {V::X, V::X, true},
+    {V::X, V::X, true},
+    {V::X, V::X, true},
+    {V::Lv, V::SmallX, true},
+    {V::Lv, V::SmallX, false},
+    {V::Lv, V::SmallX, false},
+    {V::UPrime, V::UPrime, false},
+    {V::UPrime, V::UPrime, false},
+    {V::Tcp, V::Tcp, true},
+    {V::Tcp, V::Tcp, false},
+    {V::TcpJis, V::TcpJis, true},
+    {V::TcpJis, V::TcpJis, false},
+    {V::DominantWavelength, V::DominantWavelength, false},
+    {V::DominantWavelength, V::DominantWavelength, false},
     {V::Ev, V::Ev, false},
 };
 
-bool Valid(float v) { return v != zy::ErrorValue && v != zy::UnderRangeValue; }
+bool Valid(float v) {
+    return v != zy::ErrorValue && v != zy::UnderRangeValue;
+}
 
 } // namespace
 
 void SpotStatisticsCalculator::Calculate(int count, const SpotColorValues* spots, SpotStatistics& out) {
     constexpr float Highest = 3.4028235e38f;
     const double error = zy::ErrorValue;
-    if (count < 0 || spots == nullptr)
-        count = 0;
+    if (count < 0 || spots == nullptr) count = 0;
     for (int q = 0; q < V::Count; ++q) {
         const QuantityRule& rule = Rules[q];
         float maximum = -Highest, minimum = Highest, sum = 0.0f;
@@ -39,10 +48,8 @@ void SpotStatisticsCalculator::Calculate(int count, const SpotColorValues* spots
         for (int s = 0; s < count; ++s) {
             const float v = spots[s][q];
             if (Valid(spots[s][rule.extremesDecidedBy])) {
-                if (v > maximum)
-                    maximum = v;
-                if (v < minimum)
-                    minimum = v;
+                if (v > maximum) maximum = v;
+                if (v < minimum) minimum = v;
             }
             if (Valid(spots[s][rule.meanDecidedBy])) {
                 sum += v;
@@ -65,8 +72,8 @@ void SpotStatisticsCalculator::Calculate(int count, const SpotColorValues* spots
         } else {
             g.deviation = error;
         }
-        const bool ratioDefined = rule.hasRatio && g.maximum != error && maximum != 0.0f &&
-                                  maximum != zy::UnderRangeValue;
+        const bool ratioDefined =
+            rule.hasRatio && g.maximum != error && maximum != 0.0f && maximum != zy::UnderRangeValue;
         g.ratio = ratioDefined ? double(minimum / maximum * 100.0f) : error;
     }
 }

@@ -26,7 +26,8 @@ int DeviceCommunicator::Open(std::int32_t deviceId) {
     Close();
     if (m_entries.GetUSBHandle == nullptr) return ERR_NO_INSTRUMENT;
     zy5k::int16 status = 0;
-    const zy5k::int64 handle = m_entries.GetUSBHandle(static_cast<zy5k::int64>(deviceId), &status, UsbTimeoutMs);
+    const zy5k::int64 handle =
+        m_entries.GetUSBHandle(static_cast<zy5k::int64>(deviceId), &status, UsbTimeoutMs);
     const auto low = static_cast<std::int32_t>(static_cast<std::uint64_t>(handle) & 0xFFFFFFFFu);
     if (low == 0) return ERR_NO_INSTRUMENT;
     m_handle.store(low);
@@ -42,11 +43,13 @@ void DeviceCommunicator::Close() {
 }
 
 int DeviceCommunicator::ListDevices(std::int64_t (&ids)[MaxInstruments]) {
-    for (std::int64_t& id : ids) id = -1;
+    for (std::int64_t& id : ids)
+        id = -1;
     if (m_entries.GetConnectedList == nullptr) return RESULT_OK;
     zy5k::int16 status = 0;
     if (m_entries.GetConnectedList(ids, &status, UsbTimeoutMs) < 0) {
-        for (std::int64_t& id : ids) id = -1;
+        for (std::int64_t& id : ids)
+            id = -1;
         return MapDeviceStatus(status);
     }
     return RESULT_OK;

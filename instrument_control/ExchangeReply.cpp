@@ -26,7 +26,8 @@ ExchangeReply ExchangeReply::Parse(const char* reply, std::size_t size) {
 void ExchangeReply::Split(std::string_view line, std::array<std::string, 5>& fields) {
     std::size_t pos = 0;
     for (std::string& field : fields) {
-        while (pos < line.size() && line[pos] == ',') ++pos;
+        while (pos < line.size() && line[pos] == ',')
+            ++pos;
         const std::size_t end = std::min(line.find(',', pos), line.size());
         field.assign(line.substr(pos, end - pos));
         pos = end;

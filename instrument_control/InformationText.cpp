@@ -46,7 +46,8 @@ InstrumentDate ReadEntry(std::string_view text, std::size_t start) {
 void InformationText::Parse(std::string_view text, std::int32_t serialNumber, InstrumentProperty& property) {
     property.modelVariant = text.find("1735") != std::string_view::npos ? 0 : 1;
     property.serialNumber = serialNumber;
-    for (int k = 0; k < 6; ++k) property.dates[k] = ReadEntry(text, kEntryStart[k]);
+    for (int k = 0; k < 6; ++k)
+        property.dates[k] = ReadEntry(text, kEntryStart[k]);
 }
 
 bool InformationText::IsValidInstrumentDate(const InstrumentDate& date) {

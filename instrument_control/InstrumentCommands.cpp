@@ -12,18 +12,28 @@ namespace {
 constexpr std::size_t kLineSize = 50;
 constexpr std::size_t kTextSize = 4096;
 
-int OwnCode(int result, int ownCode) { return result == RESULT_FAILED ? ownCode : result; }
+int OwnCode(int result, int ownCode) {
+    return result == RESULT_FAILED ? ownCode : result;
+}
 
 // A value the command needs is missing from the reply: no usable reply.
-bool HasField(const ExchangeReply& reply, int index) { return !reply.fields[index].empty(); }
+bool HasField(const ExchangeReply& reply, int index) {
+    return !reply.fields[index].empty();
+}
 
-int ReadInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+int ReadInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
 
-int ReadPart(std::string_view part) { return ReadInt(std::string(part)); }
+int ReadPart(std::string_view part) {
+    return ReadInt(std::string(part));
+}
 
 } // namespace
 
-int InstrumentCommands::Simple(const char* line, int ownCode) { return OwnCode(m_device.Exchange(line).result, ownCode); }
+int InstrumentCommands::Simple(const char* line, int ownCode) {
+    return OwnCode(m_device.Exchange(line).result, ownCode);
+}
 
 int InstrumentCommands::Fin(int n) {
     char line[kLineSize];
@@ -37,7 +47,9 @@ int InstrumentCommands::Fst(int a, int b) {
     return Simple(line, ERR_DEVICE_FST);
 }
 
-int InstrumentCommands::Gms() { return Simple("GMS\r\n", ERR_DEVICE_GMS); }
+int InstrumentCommands::Gms() {
+    return Simple("GMS\r\n", ERR_DEVICE_GMS);
+}
 
 int InstrumentCommands::Mes(int n) {
     char line[kLineSize];
@@ -45,7 +57,9 @@ int InstrumentCommands::Mes(int n) {
     return Simple(line, ERR_DEVICE_MES);
 }
 
-int InstrumentCommands::Mvf() { return Simple("MVF\r\n", ERR_DEVICE_MVF); }
+int InstrumentCommands::Mvf() {
+    return Simple("MVF\r\n", ERR_DEVICE_MVF);
+}
 
 int InstrumentCommands::Sss(std::int32_t exposure) {
     char line[kLineSize];
@@ -73,7 +87,8 @@ int InstrumentCommands::Scf(int n) {
 
 std::optional<std::int32_t> InstrumentCommands::ParseVersion(std::string_view text) {
     if (text.size() != 9) return std::nullopt;
-    return ReadPart(text.substr(0, 1)) * 1000000 + ReadPart(text.substr(2, 2)) * 10000 + ReadPart(text.substr(5, 4));
+    return ReadPart(text.substr(0, 1)) * 1000000 + ReadPart(text.substr(2, 2)) * 10000 +
+           ReadPart(text.substr(5, 4));
 }
 
 int InstrumentCommands::Gvn(std::int32_t& version) {
@@ -106,7 +121,8 @@ int InstrumentCommands::Pdr(PeriodicCalibrationInfo& out) {
     return RESULT_OK;
 }
 
-int InstrumentCommands::Pds(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t intervalMonths) {
+int InstrumentCommands::Pds(std::int32_t year, std::int32_t month, std::int32_t day,
+                            std::int32_t intervalMonths) {
     char line[kLineSize];
     std::snprintf(line, sizeof line, "pds,%02d,%02d,%02d,%02d\r\n", year, month, day, intervalMonths);
     return Simple(line, ERR_DEVICE_COMM);
@@ -145,7 +161,8 @@ int InstrumentCommands::ResetPair() {
     return Fin(1);
 }
 
-int InstrumentCommands::FunctionCheck(std::int32_t modelVariant, const std::function<void()>& closeInstrument) {
+int InstrumentCommands::FunctionCheck(std::int32_t modelVariant,
+                                      const std::function<void()>& closeInstrument) {
     if (modelVariant != 1) return RESULT_OK;
     const int result = Gfs();
     if (result == ERR_DEVICE_SCF) {
@@ -171,8 +188,12 @@ int InstrumentCommands::ReadFrame(void* destination) {
     return OwnCode(m_device.ReadFrame(destination), ERR_DEVICE_FRAME);
 }
 
-int InstrumentCommands::Read16BitFrame(void* destination) { return m_device.Read16BitFrame(destination); }
+int InstrumentCommands::Read16BitFrame(void* destination) {
+    return m_device.Read16BitFrame(destination);
+}
 
-int InstrumentCommands::ReadTemperature(float* temperature) { return m_device.ReadTemperature(temperature); }
+int InstrumentCommands::ReadTemperature(float* temperature) {
+    return m_device.ReadTemperature(temperature);
+}
 
 } // namespace zy

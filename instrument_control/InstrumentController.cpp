@@ -12,7 +12,9 @@
 namespace zy {
 namespace {
 
-void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void SleepOneMs() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // A value below 0x10000 in place of a path is a string-resource id; this library has none.
 std::filesystem::path PathArgument(const char* text) {
@@ -28,8 +30,10 @@ bool FolderExists(const std::filesystem::path& folder) {
 } // namespace
 
 InstrumentController::InstrumentController(DeviceFactory deviceFactory)
-    : m_deviceFactory(deviceFactory ? std::move(deviceFactory) : [] { return DeviceCommunicator::CreateBound(); }),
-      m_list([this](bool create) { return Device(create); }), m_calibration(std::make_unique<CalibrationDataManager>()),
+    : m_deviceFactory(deviceFactory ? std::move(deviceFactory)
+                                    : [] { return DeviceCommunicator::CreateBound(); }),
+      m_list([this](bool create) { return Device(create); }),
+      m_calibration(std::make_unique<CalibrationDataManager>()),
       m_diagnosis(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_finder(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_measurement(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
@@ -74,8 +78,9 @@ int InstrumentController::AnswerCheck() {
 }
 
 int InstrumentController::CurrentProperty(InstrumentProperty& property) const {
-    return m_list.Property(static_cast<unsigned>(m_list.Current()), &property) == RESULT_OK ? RESULT_OK
-                                                                                            : ERR_INSTRUMENT_INDEX;
+    return m_list.Property(static_cast<unsigned>(m_list.Current()), &property) == RESULT_OK
+               ? RESULT_OK
+               : ERR_INSTRUMENT_INDEX;
 }
 
 void InstrumentController::LoadGainTable() {
@@ -88,11 +93,14 @@ int InstrumentController::ApplyExposureRow() {
     return m_condition.ApplyExposureRow(-1, commands);
 }
 
-int InstrumentController::LoadUserDefectMap(const InstrumentProperty*) { return m_diagnosis.LoadUserDefectMap(); }
+int InstrumentController::LoadUserDefectMap(const InstrumentProperty*) {
+    return m_diagnosis.LoadUserDefectMap();
+}
 
 int InstrumentController::FunctionCheck() {
     InstrumentProperty property;
-    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    if (m_list.Property(static_cast<unsigned>(m_list.Current()), &property) != RESULT_OK)
+        return ERR_INSTRUMENT_INDEX;
     return InstrumentCommands(*Device(true)).FunctionCheck(property.modelVariant, [this] { m_list.Close(); });
 }
 
@@ -127,7 +135,8 @@ int InstrumentController::SetCalibrationFolderPath(const char* folder) {
     return m_calibration->SetCalibrationFolder(folder);
 }
 
-int InstrumentController::InstallCalibrationData(int instrumentIndex, const char* sourceFolder, int* fileCount) {
+int InstrumentController::InstallCalibrationData(int instrumentIndex, const char* sourceFolder,
+                                                 int* fileCount) {
     // The count is written through, so a null one is refused like the folder.
     if (sourceFolder == nullptr || fileCount == nullptr) return ERR_INVALID_ARGUMENT;
     const std::filesystem::path source = PathArgument(sourceFolder);
@@ -135,12 +144,14 @@ int InstrumentController::InstallCalibrationData(int instrumentIndex, const char
     if (int r = Gates(E | D | F | M); r != RESULT_OK) return r;
     if (m_install.Running()) return RESULT_OK;
     InstrumentProperty property;
-    if (m_list.Property(static_cast<unsigned>(instrumentIndex), &property) != RESULT_OK) return ERR_INSTRUMENT_INDEX;
+    if (m_list.Property(static_cast<unsigned>(instrumentIndex), &property) != RESULT_OK)
+        return ERR_INSTRUMENT_INDEX;
     const std::string serial = std::to_string(property.serialNumber);
     // A whole number of the path, so that a delivery for another instrument whose number merely
     // contains this one is refused.
     if (!CalibrationInstall::NamesInstrument(source.string(), serial)) return ERR_PATH;
-    const std::filesystem::path destination = std::filesystem::path(m_calibration->GetCalibrationFolder()) / serial;
+    const std::filesystem::path destination =
+        std::filesystem::path(m_calibration->GetCalibrationFolder()) / serial;
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
     if (!std::filesystem::is_directory(destination, ec)) return ERR_PATH;
@@ -182,11 +193,17 @@ int InstrumentController::ConnectInstrument(int index) {
     return LoadUserDefectMap(&property);
 }
 
-void InstrumentController::StopDiagnosisAndWait() { m_diagnosis.StopDiagnosis(); }
+void InstrumentController::StopDiagnosisAndWait() {
+    m_diagnosis.StopDiagnosis();
+}
 
-void InstrumentController::StopFinderAndWait() { m_finder.StopFinder(); }
+void InstrumentController::StopFinderAndWait() {
+    m_finder.StopFinder();
+}
 
-void InstrumentController::StopMeasurementAndWait() { m_measurement.StopMeasurement(); }
+void InstrumentController::StopMeasurementAndWait() {
+    m_measurement.StopMeasurement();
+}
 
 // The exposure check runs a measurement of its own and counts as one throughout.
 bool InstrumentController::MeasurementBusy() const {
@@ -286,7 +303,9 @@ int InstrumentController::LoadDataFile(const char* path) {
     return m_measurement.LoadDataFile(path);
 }
 
-PollingStatus* InstrumentController::GetPollingStatus() { return m_notifier.Poll(); }
+PollingStatus* InstrumentController::GetPollingStatus() {
+    return m_notifier.Poll();
+}
 
 int InstrumentController::DiagnosisInstrument() {
     if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
@@ -301,10 +320,14 @@ int InstrumentController::PollingDiagnosis() {
     if (m_engines.diagnosisRunning.load()) return POLL_DIAGNOSING;
     switch (const int state = m_engines.diagnosisState.load()) {
     case 0:
-    case 2: return RESULT_OK;
-    case 1: return POLL_DIAGNOSING;
-    case 11: return POLL_STOPPED;
-    default: return state;
+    case 2:
+        return RESULT_OK;
+    case 1:
+        return POLL_DIAGNOSING;
+    case 11:
+        return POLL_STOPPED;
+    default:
+        return state;
     }
 }
 
@@ -325,7 +348,9 @@ int InstrumentController::CreateDarkCountTable() {
     return m_finder.BuildDarkCountTable();
 }
 
-int InstrumentController::GetIsRefreshDarkCount() { return m_condition.RefreshDarkCount() ? 1 : 0; }
+int InstrumentController::GetIsRefreshDarkCount() {
+    return m_condition.RefreshDarkCount() ? 1 : 0;
+}
 
 int InstrumentController::StartFinder() {
     if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
@@ -345,7 +370,8 @@ int InstrumentController::GetFinderImage(std::uint16_t* out) {
     if (!m_engines.finderRunning.load()) {
         m_engines.finderFrameReady.store(false);
         if (int r = StartFinder(); r != RESULT_OK) return r;
-        while (!m_engines.finderFrameReady.load() && m_engines.finderRunning.load()) SleepOneMs();
+        while (!m_engines.finderFrameReady.load() && m_engines.finderRunning.load())
+            SleepOneMs();
         if (!m_engines.finderFrameReady.load()) {
             StopFinderAndWait(); // joins the thread that ended
             return m_finder.FinderResult();

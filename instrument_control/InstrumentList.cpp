@@ -10,7 +10,9 @@
 namespace zy {
 namespace {
 
-std::int32_t LowHalf(std::int64_t id) { return static_cast<std::int32_t>(static_cast<std::uint64_t>(id) & 0xFFFFFFFFu); }
+std::int32_t LowHalf(std::int64_t id) {
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(id) & 0xFFFFFFFFu);
+}
 
 void ResetProperty(InstrumentProperty& property) {
     std::memset(&property, 0, sizeof property);
@@ -20,7 +22,9 @@ void ResetProperty(InstrumentProperty& property) {
 
 } // namespace
 
-InstrumentList::InstrumentList(DeviceProvider device) : m_device(std::move(device)) { Reset(); }
+InstrumentList::InstrumentList(DeviceProvider device) : m_device(std::move(device)) {
+    Reset();
+}
 
 void InstrumentList::Reset() {
     m_count = 0;
@@ -105,7 +109,9 @@ std::int32_t InstrumentList::CurrentSerial() const {
     return m_properties[current].serialNumber;
 }
 
-bool InstrumentList::IsOpen() const { return m_current.load() != -1 && CurrentSerial() > 0; }
+bool InstrumentList::IsOpen() const {
+    return m_current.load() != -1 && CurrentSerial() > 0;
+}
 
 int InstrumentList::RecheckLenses(unsigned index) {
     if (!ValidSlot(index, m_ids) || !m_lensStatusCheck) return ERR_INSTRUMENT_INDEX;
@@ -114,7 +120,8 @@ int InstrumentList::RecheckLenses(unsigned index) {
     std::memcpy(m_properties[index].lensStatus, property.lensStatus, sizeof property.lensStatus);
     // The check selects the examined instrument; the open one must stay the manager's instrument.
     const int current = m_current.load();
-    if (current >= 0 && current < MaxInstruments && m_ids[current] != -1 && m_selectHook) m_selectHook(m_ids[current]);
+    if (current >= 0 && current < MaxInstruments && m_ids[current] != -1 && m_selectHook)
+        m_selectHook(m_ids[current]);
     return result;
 }
 
@@ -122,9 +129,12 @@ int InstrumentList::CheckLens(int lens) const {
     const int current = m_current.load();
     if (lens < 0 || lens > 4 || current < 0 || current >= MaxInstruments) return ERR_CONDITION_MODE;
     switch (m_properties[current].lensStatus[lens]) {
-    case 1: return ERR_CALIBRATION_FILE;
-    case 2: return ERR_CONDITION_MODE;
-    default: return RESULT_OK;
+    case 1:
+        return ERR_CALIBRATION_FILE;
+    case 2:
+        return ERR_CONDITION_MODE;
+    default:
+        return RESULT_OK;
     }
 }
 

@@ -9,15 +9,22 @@ namespace {
 
 PollingStatus g_status{};
 
-void Store(std::int32_t& field, std::int32_t value) { std::atomic_ref<std::int32_t>(field).store(value); }
-std::int32_t Load(std::int32_t& field) { return std::atomic_ref<std::int32_t>(field).load(); }
+void Store(std::int32_t& field, std::int32_t value) {
+    std::atomic_ref<std::int32_t>(field).store(value);
+}
+std::int32_t Load(std::int32_t& field) {
+    return std::atomic_ref<std::int32_t>(field).load();
+}
 
 } // namespace
 
-PollingStatus* InstrumentNotifier::Record() { return &g_status; }
+PollingStatus* InstrumentNotifier::Record() {
+    return &g_status;
+}
 
 std::int64_t InstrumentNotifier::NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -29,8 +36,8 @@ void InstrumentNotifier::Notify(std::int32_t event, std::int32_t value, std::int
     Store(g_status.elapsed, 0);
     const platform::WindowHandle window = m_window.load();
     if (window != 0)
-        platform::PostMessage(window, WM_INSTRUMENT_NOTIFY, static_cast<std::uint64_t>(static_cast<std::int64_t>(event)),
-                              value);
+        platform::PostMessage(window, WM_INSTRUMENT_NOTIFY,
+                              static_cast<std::uint64_t>(static_cast<std::int64_t>(event)), value);
 }
 
 PollingStatus* InstrumentNotifier::Poll() {

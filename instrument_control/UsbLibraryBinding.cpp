@@ -11,7 +11,9 @@ namespace {
 std::mutex g_overrideLock;
 std::optional<std::filesystem::path> g_overrideFile;
 
-template <typename Fn> void Assign(Fn& slot, void* address) { slot = reinterpret_cast<Fn>(address); }
+template <typename Fn> void Assign(Fn& slot, void* address) {
+    slot = reinterpret_cast<Fn>(address);
+}
 
 struct EntryPoint {
     const char* name;

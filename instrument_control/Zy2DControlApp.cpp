@@ -7,6 +7,8 @@ bool Zy2DControlApp::InitInstance() {
     return true;
 }
 
-void Zy2DControlApp::ExitInstance() { m_controller.reset(); }
+void Zy2DControlApp::ExitInstance() {
+    m_controller.reset();
+}
 
 } // namespace zy

@@ -19,7 +19,8 @@ ZY2D_CONTROL_API int Zy2D_Enable();
 ZY2D_CONTROL_API int Zy2D_Disable();
 ZY2D_CONTROL_API int Zy2D_SetNotifiedParty(platform::WindowHandle window);
 ZY2D_CONTROL_API int Zy2D_SetCalibrationFolderPath(const char* folder);
-ZY2D_CONTROL_API int Zy2D_InstallCalibrationData(int instrumentIndex, const char* sourceFolder, int* fileCount);
+ZY2D_CONTROL_API int Zy2D_InstallCalibrationData(int instrumentIndex, const char* sourceFolder,
+                                                 int* fileCount);
 ZY2D_CONTROL_API int Zy2D_GetInstallCount(int* copied);
 ZY2D_CONTROL_API int Zy2D_CalibInstallCancel();
 ZY2D_CONTROL_API int Zy2D_ConnectInstrument(int index);

@@ -32,7 +32,7 @@ private:
     int m_fd = -1;
 };
 
-ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::byte> bytes,
-                                         std::error_code& ec);
+ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target,
+                                         std::span<const std::byte> bytes, std::error_code& ec);
 
 } // namespace platform

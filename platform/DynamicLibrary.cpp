@@ -20,7 +20,9 @@ std::filesystem::path FolderOfAddress(const void* address) {
     return file.parent_path();
 }
 
-DynamicLibrary::~DynamicLibrary() { Unload(); }
+DynamicLibrary::~DynamicLibrary() {
+    Unload();
+}
 
 DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
     : m_handle(other.m_handle), m_error(std::move(other.m_error)) {

@@ -6,7 +6,9 @@ MessageQueue::MessageQueue() {
     m_handle = RegisterReceiver([this](const Message& m) { Push(m); });
 }
 
-MessageQueue::~MessageQueue() { Unregister(); }
+MessageQueue::~MessageQueue() {
+    Unregister();
+}
 
 void MessageQueue::Unregister() {
     if (m_handle != 0) {

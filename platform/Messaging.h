@@ -25,6 +25,7 @@ ZY_PLATFORM_API WindowHandle RegisterReceiver(MessageSink sink);
 // After it returns, the sink is never called again and may be destroyed.
 ZY_PLATFORM_API void UnregisterReceiver(WindowHandle handle);
 // Returns false when the handle names no receiver (the message is dropped).
-ZY_PLATFORM_API bool PostMessage(WindowHandle handle, std::uint32_t id, std::uint64_t wParam, std::int64_t lParam);
+ZY_PLATFORM_API bool PostMessage(WindowHandle handle, std::uint32_t id, std::uint64_t wParam,
+                                 std::int64_t lParam);
 
 } // namespace platform

@@ -8,6 +8,9 @@ bash scripts/setup.sh
 jobs="$(nproc)"
 export GTEST_COLOR=no
 
+echo "== format =="
+bash scripts/check-format.sh
+
 echo "== build and test =="
 bash scripts/build.sh build
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900)

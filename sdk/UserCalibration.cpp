@@ -51,13 +51,15 @@ Matrix3 Multiply(const Matrix3& a, const Matrix3& b) {
 
 XpYZ Multiply(const Matrix3& a, const XpYZ& v) {
     XpYZ r{};
-    for (int i = 0; i < 3; ++i) r.v[i] = a[i][0] * v.v[0] + a[i][1] * v.v[1] + a[i][2] * v.v[2];
+    for (int i = 0; i < 3; ++i)
+        r.v[i] = a[i][0] * v.v[0] + a[i][1] * v.v[1] + a[i][2] * v.v[2];
     return r;
 }
 
 double Norm1(const Matrix3& m) {
     double best = 0.0;
-    for (int j = 0; j < 3; ++j) best = std::fmax(best, std::fabs(m[0][j]) + std::fabs(m[1][j]) + std::fabs(m[2][j]));
+    for (int j = 0; j < 3; ++j)
+        best = std::fmax(best, std::fabs(m[0][j]) + std::fabs(m[1][j]) + std::fabs(m[2][j]));
     return best;
 }
 
@@ -136,7 +138,9 @@ void UserCalibration::Reset() {
     SetIdentity();
 }
 
-void UserCalibration::ClearStoredRecord() { stored_ = UserCalibrationData{}; }
+void UserCalibration::ClearStoredRecord() {
+    stored_ = UserCalibrationData{};
+}
 
 void UserCalibration::Load(const UserCalibrationData& record) {
     workingKind_ = record.kind;
@@ -146,7 +150,9 @@ void UserCalibration::Load(const UserCalibrationData& record) {
     }
 }
 
-void UserCalibration::SetIdentity() { matrix_ = {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+void UserCalibration::SetIdentity() {
+    matrix_ = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+}
 
 int UserCalibration::ComputeMatrix() {
     SetIdentity();
@@ -154,7 +160,8 @@ int UserCalibration::ComputeMatrix() {
     switch (workingKind_) {
     case 1: {
         XpYZ mw, rw;
-        if (!ToXpYZ(working_[3].measured, mw) || !ToXpYZ(working_[3].reference, rw)) return ERR_USER_CALIBRATION_MATRIX;
+        if (!ToXpYZ(working_[3].measured, mw) || !ToXpYZ(working_[3].reference, rw))
+            return ERR_USER_CALIBRATION_MATRIX;
         if (!WhiteBalance(rw, mw, m)) return ERR_USER_CALIBRATION_MATRIX;
         break;
     }
@@ -165,7 +172,8 @@ int UserCalibration::ComputeMatrix() {
         Matrix3 primaries{}, d{};
         XpYZ mw, rw;
         if (!PrimariesMatrix(working_, primaries)) return ERR_USER_CALIBRATION_MATRIX;
-        if (!ToXpYZ(working_[3].measured, mw) || !ToXpYZ(working_[3].reference, rw)) return ERR_USER_CALIBRATION_MATRIX;
+        if (!ToXpYZ(working_[3].measured, mw) || !ToXpYZ(working_[3].reference, rw))
+            return ERR_USER_CALIBRATION_MATRIX;
         if (!WhiteBalance(rw, Multiply(primaries, mw), d)) return ERR_USER_CALIBRATION_MATRIX;
         m = Multiply(d, primaries);
         break;
@@ -198,25 +206,30 @@ int UserCalibration::InvertMatrix3(const Matrix3& in, Matrix3& out) {
             if (rotations == 2 - k) return -1;
             double first[6];
             std::memcpy(first, a[k], sizeof first);
-            for (int r = k; r < 2; ++r) std::memcpy(a[r], a[r + 1], sizeof first);
+            for (int r = k; r < 2; ++r)
+                std::memcpy(a[r], a[r + 1], sizeof first);
             std::memcpy(a[2], first, sizeof first);
         }
         for (int r = k; r < 3; ++r) {
             const double e = a[r][k];
             if (std::fabs(e) > Tiny)
-                for (int c = k; c < 6; ++c) a[r][c] /= e;
+                for (int c = k; c < 6; ++c)
+                    a[r][c] /= e;
         }
         for (int r = k + 1; r < 3; ++r)
             if (std::fabs(a[r][k]) > Tiny)
-                for (int c = k; c < 6; ++c) a[r][c] -= a[k][c];
+                for (int c = k; c < 6; ++c)
+                    a[r][c] -= a[k][c];
     }
     for (int k = 2; k >= 0; --k)
         for (int r = 0; r < k; ++r) {
             const double f = a[r][k];
-            for (int c = k; c < 6; ++c) a[r][c] -= f * a[k][c];
+            for (int c = k; c < 6; ++c)
+                a[r][c] -= f * a[k][c];
         }
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) out[r][c] = a[r][c + 3];
+        for (int c = 0; c < 3; ++c)
+            out[r][c] = a[r][c + 3];
     return 0;
 }
 

@@ -55,7 +55,8 @@ public:
     // no non-zero pivot is found.
     static int InvertMatrix3(const Matrix3& in, Matrix3& out);
 
-    // Corrects one pixel in place. A pixel carrying an over-range, under-range or error mark is left as it is.
+    // Corrects one pixel in place. A pixel carrying an over-range, under-range or error mark is left as it
+    // is.
     void Apply(float& X, float& Y, float& Z) const;
 
     const UserCalibrationData& StoredRecord() const { return stored_; }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shared/ColourLibraryBinding.h"
 #include "sdk/ControlFunctions.h"
 #include "sdk/EvaluationAreaManager.h"
 #include "sdk/UserCalibration.h"
 #include "sdk/XyzProcessor.h"
+#include "shared/ColourLibraryBinding.h"
 #include "shared/SdkAreaCondition.h"
 #include "shared/SdkDataCondition.h"
 #include "shared/SdkSpotCondition.h"

@@ -14,7 +14,8 @@ namespace zy {
 // Compiled into each caller, so "own folder" is the folder of the library that links this.
 class ColourLibraryBinding {
 public:
-    explicit ColourLibraryBinding(std::string baseName = Zy2DCalcLibraryName) : baseName_(std::move(baseName)) {}
+    explicit ColourLibraryBinding(std::string baseName = Zy2DCalcLibraryName)
+        : baseName_(std::move(baseName)) {}
     ColourLibraryBinding(const ColourLibraryBinding&) = delete;
     ColourLibraryBinding& operator=(const ColourLibraryBinding&) = delete;
 

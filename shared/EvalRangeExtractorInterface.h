@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/PixelRect.h"
 #include "platform/Messaging.h"
+#include "shared/PixelRect.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,7 +10,8 @@
 inline constexpr std::uint32_t WM_EVALRANGE_PROGRESS = 0x0400 + 500;  // 0x5F4; wParam 1, then 10
 inline constexpr std::uint32_t WM_EVALRANGE_DONE = 0x0400 + 501;      // 0x5F5; results ready
 inline constexpr std::uint32_t WM_EVALRANGE_CANCELLED = 0x0400 + 502; // 0x5F6; stopped on Cancel
-static_assert(WM_EVALRANGE_PROGRESS == 0x5F4 && WM_EVALRANGE_DONE == 0x5F5 && WM_EVALRANGE_CANCELLED == 0x5F6);
+static_assert(WM_EVALRANGE_PROGRESS == 0x5F4 && WM_EVALRANGE_DONE == 0x5F5 &&
+              WM_EVALRANGE_CANCELLED == 0x5F6);
 
 // Finds a grid of bright rectangular patches in a luminance plane. Created by the library's exports
 // and destroyed only through Release (no public destructor), so that the object is always freed by

@@ -6,22 +6,22 @@
 // The measurement condition exchanged with the instrument libraries (40 bytes, little-endian).
 #pragma pack(push, 4)
 struct InstrumentCondition {
-    std::uint16_t lens;            // 0..4
-    std::int16_t focusIndex;       // per lens
-    std::int16_t exposureMode;     // 0 fixed row, 1 automatic, 2 multi-exposure
-    std::int16_t syncMode;         // 0 free-running, 1 synchronised
-    double syncFrequency;          // Hz, 4..2000 when synchronised
-    std::int16_t exposureRow;      // index into the exposure table
-    std::uint16_t accumulation;    // 1..256
-    std::int16_t areaLeft;         // measuring area, 0..979
+    std::uint16_t lens;         // 0..4
+    std::int16_t focusIndex;    // per lens
+    std::int16_t exposureMode;  // 0 fixed row, 1 automatic, 2 multi-exposure
+    std::int16_t syncMode;      // 0 free-running, 1 synchronised
+    double syncFrequency;       // Hz, 4..2000 when synchronised
+    std::int16_t exposureRow;   // index into the exposure table
+    std::uint16_t accumulation; // 1..256
+    std::int16_t areaLeft;      // measuring area, 0..979
     std::int16_t areaTop;
     std::int16_t areaRight;
     std::int16_t areaBottom;
-    std::int16_t singleFilter;     // 1: one colour frame and its dark frame only
-    std::int16_t filterPair;       // 0 {2,4}, 1 {0,1}, 2 {3,4}
-    std::int16_t smearMode;        // 0 none, 1 mean of the smear rows, 2 polynomial fit
-    std::int16_t userCalibration;  // 0, 1
-    std::int16_t rotation;         // 0..3
+    std::int16_t singleFilter;    // 1: one colour frame and its dark frame only
+    std::int16_t filterPair;      // 0 {2,4}, 1 {0,1}, 2 {3,4}
+    std::int16_t smearMode;       // 0 none, 1 mean of the smear rows, 2 polynomial fit
+    std::int16_t userCalibration; // 0, 1
+    std::int16_t rotation;        // 0..3
     std::int16_t reserved;
 };
 #pragma pack(pop)

@@ -18,12 +18,12 @@ static_assert(sizeof(InstrumentDate) == 6);
 // The description of one connected instrument (56 bytes, little-endian).
 #pragma pack(push, 2)
 struct InstrumentProperty {
-    std::int32_t serialNumber;      // -1 in a slot that was not enumerated
-    std::int32_t firmwareVersion;   // from "GVN", 1.21.0003 -> 1210003
-    std::uint8_t lensStatus[5];     // 0 usable, 1 missing or out of date, 2 lens not calibrated
+    std::int32_t serialNumber;    // -1 in a slot that was not enumerated
+    std::int32_t firmwareVersion; // from "GVN", 1.21.0003 -> 1210003
+    std::uint8_t lensStatus[5];   // 0 usable, 1 missing or out of date, 2 lens not calibrated
     std::uint8_t zero[3];
-    std::int32_t modelVariant;      // 1 unless the information text contains "1735"
-    InstrumentDate dates[6];        // instrument date, lens 0, lens 1, lenses 2-4, two more
+    std::int32_t modelVariant; // 1 unless the information text contains "1735"
+    InstrumentDate dates[6];   // instrument date, lens 0, lens 1, lenses 2-4, two more
 };
 #pragma pack(pop)
 static_assert(sizeof(InstrumentProperty) == 56);

@@ -21,7 +21,8 @@ static_assert(offsetof(PollingStatus, elapsed) == 12);
 // by one, each as it is at that moment.
 inline PollingStatus ReadPollingStatus(const PollingStatus* status) {
     const auto load = [](const std::int32_t& field) {
-        return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(field)).load(std::memory_order_acquire);
+        return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(field))
+            .load(std::memory_order_acquire);
     };
     return {load(status->event), load(status->value), load(status->expectedTotal), load(status->elapsed)};
 }

@@ -6,15 +6,15 @@
 // How the SDK library finds its evaluation areas (24 bytes, little-endian). The first 16 bytes are
 // handed to the evaluation-range library as four 32-bit words.
 struct SdkAreaCondition {
-    std::int16_t areaType;     // 0 areas added by the caller, 1 found automatically
-    std::int16_t searchLeft;   // search rectangle, inclusive, 0..979
+    std::int16_t areaType;   // 0 areas added by the caller, 1 found automatically
+    std::int16_t searchLeft; // search rectangle, inclusive, 0..979
     std::int16_t searchTop;
     std::int16_t searchRight;
     std::int16_t searchBottom;
-    std::int16_t areaRows;     // 1..12
-    std::int16_t areaColumns;  // 1..12
+    std::int16_t areaRows;    // 1..12
+    std::int16_t areaColumns; // 1..12
     std::int16_t reserved;
-    double percent;            // threshold in percent of the maximum luminance
+    double percent; // threshold in percent of the maximum luminance
 };
 static_assert(sizeof(SdkAreaCondition) == 24);
 static_assert(offsetof(SdkAreaCondition, areaType) == 0);

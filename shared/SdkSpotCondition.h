@@ -5,14 +5,14 @@
 
 // The grid of spots the SDK library lays out in every evaluation area (36 bytes).
 struct SdkSpotCondition {
-    std::int16_t rows;        // spot rows per area
-    std::int16_t columns;     // spot columns per area
-    std::int16_t shape;       // 0 circle, 1 rectangle
+    std::int16_t rows;    // spot rows per area
+    std::int16_t columns; // spot columns per area
+    std::int16_t shape;   // 0 circle, 1 rectangle
     std::int16_t reserved;
-    float size;               // circle diameter, or rectangle height, in pixels
-    float width;              // rectangle width in pixels
-    std::int16_t marginMode;  // 0 margins in pixels, 1 margins divide the area size
-    std::int16_t centring;    // 1: margins are reduced by half the spot size
+    float size;              // circle diameter, or rectangle height, in pixels
+    float width;             // rectangle width in pixels
+    std::int16_t marginMode; // 0 margins in pixels, 1 margins divide the area size
+    std::int16_t centring;   // 1: margins are reduced by half the spot size
     float marginLeft;
     float marginTop;
     float marginRight;

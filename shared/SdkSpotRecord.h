@@ -12,14 +12,14 @@ struct SdkSpotRecord {
     static constexpr int MaxPoints = 100;
 
     std::int32_t shape;
-    std::int32_t pointCount;          // 2 for rectangle and ellipse
-    float points[MaxPoints][2];       // x, y relative to the area's top-left corner; rectangle and
-                                      // ellipse: point 0 left, top and point 1 right, bottom (inclusive)
-    std::int16_t reserved0;           // 0
+    std::int32_t pointCount;    // 2 for rectangle and ellipse
+    float points[MaxPoints][2]; // x, y relative to the area's top-left corner; rectangle and
+                                // ellipse: point 0 left, top and point 1 right, bottom (inclusive)
+    std::int16_t reserved0;     // 0
     std::uint8_t reserved1[2];
-    float reserved2[3];               // 0.0
-    std::int32_t reserved3;           // 65536
-    float reserved4;                  // 5.0
+    float reserved2[3];     // 0.0
+    std::int32_t reserved3; // 65536
+    float reserved4;        // 5.0
     SpotColorValues values;
 };
 static_assert(sizeof(SdkSpotRecord) == 892);

@@ -10,11 +10,11 @@ struct SpotColorValues {
         Y = 1,
         Z = 2,
         Lv = 3,
-        SmallX = 4,      // chromaticity x
-        SmallY = 5,      // chromaticity y
-        UPrime = 6,      // u'
-        VPrime = 7,      // v'
-        Tcp = 8,         // correlated colour temperature
+        SmallX = 4, // chromaticity x
+        SmallY = 5, // chromaticity y
+        UPrime = 6, // u'
+        VPrime = 7, // v'
+        Tcp = 8,    // correlated colour temperature
         Duv = 9,
         TcpJis = 10,
         DuvJis = 11,

@@ -58,12 +58,10 @@ bool SpotRegion::Contains(std::int32_t x, std::int32_t y) const {
         // becomes dx^2 b^2 <= a^2 (b^2 - dy^2), exact in 128 bits for any int32 box.
         const std::int64_t a = std::int64_t(box_.right) - box_.left;
         const std::int64_t b = std::int64_t(box_.bottom) - box_.top;
-        if (a < 1 || b < 1)
-            return false;
+        if (a < 1 || b < 1) return false;
         const std::int64_t dx = 2 * std::int64_t(x) + 1 - (std::int64_t(box_.left) + box_.right);
         const std::int64_t dy = 2 * std::int64_t(y) + 1 - (std::int64_t(box_.top) + box_.bottom);
-        if (dx < -a || dx > a || dy < -b || dy > b)
-            return false;
+        if (dx < -a || dx > a || dy < -b || dy > b) return false;
         using U = unsigned __int128;
         const U dx2 = U(dx * dx), dy2 = U(dy * dy), a2 = U(a) * U(a), b2 = U(b) * U(b);
         return dx2 * b2 <= a2 * (b2 - dy2);
@@ -89,21 +87,18 @@ bool SpotRegion::PolygonContains(std::int64_t x, std::int64_t y) const {
     const std::int64_t px = 2 * x + 1;
     const std::int64_t py = 2 * y + 1;
     const std::size_t n = vertices_.size();
-    if (n < 3)
-        return false;
+    if (n < 3) return false;
     bool inside = false;
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const std::int64_t xi = 2 * std::int64_t(vertices_[i].x), yi = 2 * std::int64_t(vertices_[i].y);
         const std::int64_t xj = 2 * std::int64_t(vertices_[j].x), yj = 2 * std::int64_t(vertices_[j].y);
-        if ((yi > py) == (yj > py))
-            continue;
+        if ((yi > py) == (yj > py)) continue;
         // Crossing x = xi + (py - yi) * (xj - xi) / (yj - yi); toggle when px < crossing.
         const std::int64_t dy = yj - yi;
         const __int128 lhs = static_cast<__int128>(px - xi) * dy;
         const __int128 rhs = static_cast<__int128>(py - yi) * (xj - xi);
         const bool less = dy > 0 ? lhs < rhs : lhs > rhs;
-        if (less)
-            inside = !inside;
+        if (less) inside = !inside;
     }
     return inside;
 }
@@ -121,15 +116,13 @@ bool SpotRegion::Bounds(PixelRect& inclusive) const {
         r = std::int64_t(box_.right) - 1;
         b = std::int64_t(box_.bottom) - 1;
         if (kind_ == Kind::Rectangle) {
-            if (l > r || t > b)
-                return false;
+            if (l > r || t > b) return false;
             inclusive = PixelRect{std::int32_t(l), std::int32_t(t), std::int32_t(r), std::int32_t(b)};
             return true;
         }
         break;
     case Kind::Polygon: {
-        if (vertices_.size() < 3)
-            return false;
+        if (vertices_.size() < 3) return false;
         l = t = std::numeric_limits<std::int64_t>::max();
         r = b = std::numeric_limits<std::int64_t>::min();
         for (const Vertex& v : vertices_) {
@@ -151,8 +144,7 @@ bool SpotRegion::Bounds(PixelRect& inclusive) const {
         break;
     }
     }
-    if (l > r || t > b)
-        return false;
+    if (l > r || t > b) return false;
     // A box too large to scan (only from absurd coordinates) is answered by its candidate box.
     if ((r - l + 1) * (b - t + 1) > MaxScannedPixels) {
         inclusive = PixelRect{std::int32_t(l), std::int32_t(t), std::int32_t(r), std::int32_t(b)};
@@ -168,8 +160,7 @@ bool SpotRegion::Bounds(PixelRect& inclusive) const {
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
             }
-    if (minX > maxX)
-        return false;
+    if (minX > maxX) return false;
     inclusive = PixelRect{std::int32_t(minX), std::int32_t(minY), std::int32_t(maxX), std::int32_t(maxY)};
     return true;
 }

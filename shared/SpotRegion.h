@@ -47,6 +47,6 @@ private:
     bool PolygonContains(std::int64_t x, std::int64_t y) const;
 
     Kind kind_ = Kind::Empty;
-    PixelRect box_{};               // rectangle and ellipse: exclusive box; circle: inclusive window
-    std::vector<Vertex> vertices_;  // polygon
+    PixelRect box_{};              // rectangle and ellipse: exclusive box; circle: inclusive window
+    std::vector<Vertex> vertices_; // polygon
 };

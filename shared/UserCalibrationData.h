@@ -7,7 +7,7 @@
 // Lv, x, y triples interleaved: measured Lv, reference Lv, measured x, reference x, measured y,
 // reference y.
 struct UserCalibrationData {
-    std::int16_t kind;           // 0 none, 1 white, 2 red/green/blue, 3 red/green/blue + white, 4 colour gamut
+    std::int16_t kind; // 0 none, 1 white, 2 red/green/blue, 3 red/green/blue + white, 4 colour gamut
     std::uint8_t reserved[6];
     double red[6];
     double green[6];

@@ -12,9 +12,9 @@
 struct tagSpotData_define {
     enum : std::int16_t { Ellipse = 1, Rectangle = 2, Polygon = 3 };
 
-    std::int16_t shape = Ellipse;  // other codes have no geometry
-    std::int16_t spotFlag = 1;     // kept, stored and copied with the spot
-    std::int16_t vertexCount = 0;  // kept equal to vertices.size() by every writer
+    std::int16_t shape = Ellipse;   // other codes have no geometry
+    std::int16_t spotFlag = 1;      // kept, stored and copied with the spot
+    std::int16_t vertexCount = 0;   // kept equal to vertices.size() by every writer
     std::vector<tagPoint> vertices; // owned
 };
 static_assert(offsetof(tagSpotData_define, shape) == 0);

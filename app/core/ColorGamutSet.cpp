@@ -17,21 +17,20 @@ constexpr std::size_t kMinGamutBytes = 1 + 2 + (4 + 1 + 2 + 24 * 8);
 // A count of 0 or less is written as held (it reads nothing back); a count above its list's
 // length is written as the length.
 std::int16_t WrittenCount(std::int16_t count, std::size_t listLength) {
-    if (count <= 0)
-        return count;
+    if (count <= 0) return count;
     return static_cast<std::int16_t>(std::min<std::size_t>(static_cast<std::size_t>(count), listLength));
 }
 
 void RequireBytes(const Archive& ar, std::size_t count, std::size_t each) {
     if (count > ar.Remaining() / each)
-        throw ArchiveException(ArchiveException::Cause::EndOfFile, "colour gamut list: count beyond the end of file");
+        throw ArchiveException(ArchiveException::Cause::EndOfFile,
+                               "colour gamut list: count beyond the end of file");
 }
 
 } // namespace
 
 void SerializeColorGamutList(Archive& ar, ColorGamutSet* set) {
-    if (set == nullptr)
-        return;
+    if (set == nullptr) return;
     if (ar.IsStoring()) {
         ar.WriteInt32(set->version);
         ar.WriteString(set->name);

@@ -11,11 +11,9 @@ int ListDataFiles(const std::string& folder, std::vector<std::string>& paths) {
     std::vector<std::string> found;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dzy") != 0)
-            continue;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dzy") != 0) continue;
         std::error_code statError;
-        if (it->is_directory(statError))
-            continue;
+        if (it->is_directory(statError)) continue;
         found.push_back((fs::path(folder) / name).string());
     }
     paths.insert(paths.end(), found.begin(), found.end());

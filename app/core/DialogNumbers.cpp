@@ -33,8 +33,7 @@ char GetDecimalSeparator() {
     char text[32];
     std::snprintf(text, sizeof text, "%g", 52.34);
     for (const char* p = text; *p != '\0'; ++p)
-        if (*p == ',')
-            return ',';
+        if (*p == ',') return ',';
     return '.';
 }
 
@@ -54,12 +53,10 @@ std::string FormatDoubleTrimmed(const char* format, double value) {
     }
     const char separator = GetDecimalSeparator();
     // Only a fraction loses its zeros: "100" must stay "100".
-    if (text.find(separator) == std::string::npos)
-        return text;
+    if (text.find(separator) == std::string::npos) return text;
     while (!text.empty() && text.back() == '0')
         text.pop_back();
-    if (!text.empty() && text.back() == separator)
-        text.pop_back();
+    if (!text.empty() && text.back() == separator) text.pop_back();
     return text;
 }
 

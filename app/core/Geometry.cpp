@@ -15,22 +15,20 @@ using Wide = __int128;
 // Scaled to the 1/10000 grid and truncated; saturates instead of overflowing on wild input.
 std::int64_t GridCoordinate(float value) {
     const double scaled = static_cast<double>(value) * 10000.0;
-    if (std::isnan(scaled))
-        return 0;
+    if (std::isnan(scaled)) return 0;
     constexpr double kLimit = 2147483647.0;
     return static_cast<std::int64_t>(std::clamp(scaled, -kLimit, kLimit));
 }
 
 // lo <= n / d <= hi, exactly, for d != 0.
 bool QuotientWithin(Wide n, Wide d, std::int64_t lo, std::int64_t hi) {
-    if (d < 0)
-        n = -n, d = -d;
+    if (d < 0) n = -n, d = -d;
     return n >= Wide(lo) * d && n <= Wide(hi) * d;
 }
 
-std::optional<LinePoint> AppendLine(std::vector<LinePoint>& points, int a1, int b1, int a2, int b2, bool byX) {
-    if (a1 == a2)
-        return std::nullopt;
+std::optional<LinePoint> AppendLine(std::vector<LinePoint>& points, int a1, int b1, int a2, int b2,
+                                    bool byX) {
+    if (a1 == a2) return std::nullopt;
     if (a1 > a2) {
         std::swap(a1, a2);
         std::swap(b1, b2);
@@ -51,27 +49,25 @@ int SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y3
     const float d = (y4 - y3) * (x2 - x1) - (x4 - x3) * (y2 - y1);
     const float na = (x4 - x3) * (y1 - y3) - (y4 - y3) * (x1 - x3);
     const float nb = (x2 - x1) * (y1 - y3) - (y2 - y1) * (x1 - x3);
-    if (d == 0.0f)
-        return na == 0.0f || nb == 0.0f ? 1 : 0;
+    if (d == 0.0f) return na == 0.0f || nb == 0.0f ? 1 : 0;
     const float ua = na / d;
     const float ub = nb / d;
     return ua >= 0.0f && ua <= 1.0f && ub >= 0.0f && ub <= 1.0f ? 1 : 0;
 }
 
-int GamutSegmentsIntersect(float fx1, float fy1, float fx2, float fy2, float fx3, float fy3, float fx4, float fy4) {
+int GamutSegmentsIntersect(float fx1, float fy1, float fx2, float fy2, float fx3, float fy3, float fx4,
+                           float fy4) {
     const std::int64_t x1 = GridCoordinate(fx1), y1 = GridCoordinate(fy1);
     const std::int64_t x2 = GridCoordinate(fx2), y2 = GridCoordinate(fy2);
     const std::int64_t x3 = GridCoordinate(fx3), y3 = GridCoordinate(fy3);
     const std::int64_t x4 = GridCoordinate(fx4), y4 = GridCoordinate(fy4);
-    if ((x2 == x3 && y2 == y3) || (x1 == x4 && y1 == y4))
-        return 0;
+    if ((x2 == x3 && y2 == y3) || (x1 == x4 && y1 == y4)) return 0;
     const Wide d = Wide(x1 - x2) * (y3 - y4) - Wide(x3 - x4) * (y1 - y2);
     const Wide a = Wide(x1) * y2 - Wide(x2) * y1;
     const Wide b = Wide(x3) * y4 - Wide(x4) * y3;
     const Wide nx = a * (x3 - x4) - b * (x1 - x2);
     const Wide ny = a * (y3 - y4) - b * (y1 - y2);
-    if (d == 0)
-        return nx == ny ? 1 : 0;
+    if (d == 0) return nx == ny ? 1 : 0;
     const bool inFirst = QuotientWithin(nx, d, std::min(x1, x2), std::max(x1, x2)) &&
                          QuotientWithin(ny, d, std::min(y1, y2), std::max(y1, y2));
     const bool inSecond = QuotientWithin(nx, d, std::min(x3, x4), std::max(x3, x4)) &&

@@ -1,7 +1,7 @@
 #include "app/core/MeasureCondition.h"
 
-#include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
+#include "shared/archive/Archive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,13 +25,14 @@ std::int16_t ReadRanged(Archive& ar, const char* field, int lo, int hi) {
     return value;
 }
 
-bool IsAcceptedVersion(std::int32_t version) { return version == 0 || version == 1 || version >= 1000000; }
+bool IsAcceptedVersion(std::int32_t version) {
+    return version == 0 || version == 1 || version >= 1000000;
+}
 
 } // namespace
 
 int SerializeMeasureCondition(MeasureCondition* condition, Archive& ar) {
-    if (condition == nullptr)
-        return 0;
+    if (condition == nullptr) return 0;
     if (ar.IsStoring()) {
         const MeasureCondition& c = *condition;
         ar.WriteInt32(MeasureCondition::kWrittenVersion);

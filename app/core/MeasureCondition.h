@@ -25,14 +25,14 @@ struct MeasureCondition {
     std::int16_t areaTop = 0;
     std::int16_t areaRight = 979;
     std::int16_t areaBottom = 979;
-    std::int16_t correctionMode = 0;        // smear correction, 0..2
-    std::int16_t singleFilter = 0;          // 0, 1
-    std::int16_t filterPair = 1;            // 0..2
-    std::int16_t userCalibration = 0;       // 1: apply the calibration named by userCalibrationFile
-    std::u16string userCalibrationFile;     // full path of a ".ucl" or ".ccl" file
-    std::int16_t conditionWord = 0;         // kept and stored, not converted
-    std::u16string conditionText;           // kept and stored, not converted
-    std::int16_t rotation = 0;              // 0..3
+    std::int16_t correctionMode = 0;    // smear correction, 0..2
+    std::int16_t singleFilter = 0;      // 0, 1
+    std::int16_t filterPair = 1;        // 0..2
+    std::int16_t userCalibration = 0;   // 1: apply the calibration named by userCalibrationFile
+    std::u16string userCalibrationFile; // full path of a ".ucl" or ".ccl" file
+    std::int16_t conditionWord = 0;     // kept and stored, not converted
+    std::u16string conditionText;       // kept and stored, not converted
+    std::int16_t rotation = 0;          // 0..3
 
     bool operator==(const MeasureCondition&) const = default;
 };

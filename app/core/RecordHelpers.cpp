@@ -31,8 +31,7 @@ bool IsGamutListFile(const std::u16string& path) {
 } // namespace
 
 void CopyMeasureCondition(const MeasureCondition* source, MeasureCondition* destination) {
-    if (source == nullptr || destination == nullptr)
-        return;
+    if (source == nullptr || destination == nullptr) return;
     *destination = *source;
 }
 
@@ -59,11 +58,9 @@ int BuildInstrumentCondition(MeasureCondition& condition, const UserCalibData* s
                              const ColorGamutSet* settingsGamuts, InstrumentCondition& out, int applyFlag,
                              UserCalibrationTarget& target) {
     FillInstrumentCondition(condition, out);
-    if (applyFlag != 1)
-        return RESULT_OK;
+    if (applyFlag != 1) return RESULT_OK;
     target.ClearGamutSet();
-    if (condition.userCalibration != 1)
-        return RESULT_OK;
+    if (condition.userCalibration != 1) return RESULT_OK;
     if (!IsGamutListFile(condition.userCalibrationFile)) {
         UserCalibrationData sdk{};
         if (settingsCalibration != nullptr)
@@ -75,25 +72,21 @@ int BuildInstrumentCondition(MeasureCondition& condition, const UserCalibData* s
     // The gamut correction is the program's own; the SDK library must not apply a matrix too.
     condition.userCalibration = 0;
     out.userCalibration = 0;
-    if (settingsGamuts == nullptr)
-        return ERR_INVALID_ARGUMENT;
+    if (settingsGamuts == nullptr) return ERR_INVALID_ARGUMENT;
     const int checked = target.CheckGamutSet(*settingsGamuts);
-    if (checked != RESULT_OK)
-        return checked;
+    if (checked != RESULT_OK) return checked;
     target.SetGamutSet(*settingsGamuts);
     return target.ComputeGamutFactors();
 }
 
 int CopyUserCalibData(const UserCalibData* source, UserCalibData* destination) {
-    if (source == nullptr || destination == nullptr)
-        return 0;
+    if (source == nullptr || destination == nullptr) return 0;
     *destination = *source;
     return 1;
 }
 
 void ResetUserCalibData(UserCalibData* data) {
-    if (data != nullptr)
-        *data = UserCalibData{};
+    if (data != nullptr) *data = UserCalibData{};
 }
 
 UserCalibrationData& BuildSdkUserCalibration(UserCalibrationData& out, const UserCalibData& data) {
@@ -106,45 +99,39 @@ UserCalibrationData& BuildSdkUserCalibration(UserCalibrationData& out, const Use
 }
 
 int ConvertUserCalibData(UserCalibrationData* out, const UserCalibData* data) {
-    if (out == nullptr || data == nullptr)
-        return 0;
+    if (out == nullptr || data == nullptr) return 0;
     BuildSdkUserCalibration(*out, *data);
     return 1;
 }
 
 UserCalibrationData& BuildSdkGamutCalibration(UserCalibrationData& out, const ColorGamutSet& set) {
-    if (!set.gamuts.empty())
-        BuildSdkUserCalibration(out, set.gamuts.front().calibration);
+    if (!set.gamuts.empty()) BuildSdkUserCalibration(out, set.gamuts.front().calibration);
     out.kind = 1;
     return out;
 }
 
 int ApplyUserCalibData(const UserCalibData* data, UserCalibrationTarget& target) {
     target.ClearGamutSet();
-    if (data == nullptr)
-        return kRecordFailed;
+    if (data == nullptr) return kRecordFailed;
     UserCalibrationData sdk{};
     return target.SetUserCalibrationData(BuildSdkUserCalibration(sdk, *data)) == RESULT_OK ? kRecordOk
-                                                                                            : kRecordFailed;
+                                                                                           : kRecordFailed;
 }
 
 int ApplyColorGamutSet(const ColorGamutSet* set, UserCalibrationTarget& target) {
     target.ClearGamutSet();
-    if (set == nullptr || target.CheckGamutSet(*set) != RESULT_OK)
-        return kRecordFailed;
+    if (set == nullptr || target.CheckGamutSet(*set) != RESULT_OK) return kRecordFailed;
     if (target.SetGamutSet(*set) != RESULT_OK || target.ComputeGamutFactors() != RESULT_OK)
         return kRecordFailed;
     return kRecordOk;
 }
 
 void ClearColorGamutSet(ColorGamutSet* set) {
-    if (set != nullptr)
-        *set = ColorGamutSet{};
+    if (set != nullptr) *set = ColorGamutSet{};
 }
 
 int ClearColorGamut(tagColorGamut* gamut) {
-    if (gamut == nullptr)
-        return kRecordFailed;
+    if (gamut == nullptr) return kRecordFailed;
     gamut->points.clear();
     gamut->pointCount = 0;
     gamut->calibration = UserCalibData{};
@@ -153,12 +140,10 @@ int ClearColorGamut(tagColorGamut* gamut) {
 }
 
 int CopyColorGamut(tagColorGamut* destination, const tagColorGamut* source) {
-    if (destination == nullptr || source == nullptr)
-        return kRecordFailed;
+    if (destination == nullptr || source == nullptr) return kRecordFailed;
     if (source->pointCount < 0 || static_cast<std::size_t>(source->pointCount) != source->points.size())
         return kRecordFailed;
-    if (destination == source)
-        return kRecordOk;
+    if (destination == source) return kRecordOk;
     ClearColorGamut(destination);
     destination->name = source->name;
     destination->pointCount = source->pointCount;
@@ -168,23 +153,19 @@ int CopyColorGamut(tagColorGamut* destination, const tagColorGamut* source) {
 }
 
 int AddColorGamut(ColorGamutSet* set, const tagColorGamut* gamut) {
-    if (set == nullptr)
-        return kRecordFailed;
+    if (set == nullptr) return kRecordFailed;
     tagColorGamut copy;
-    if (CopyColorGamut(&copy, gamut) != kRecordOk)
-        return kRecordFailed;
+    if (CopyColorGamut(&copy, gamut) != kRecordOk) return kRecordFailed;
     set->gamuts.push_back(std::move(copy));
     ++set->gamutCount;
     return kRecordOk;
 }
 
 int CopyColorGamutSet(const ColorGamutSet* source, ColorGamutSet* destination) {
-    if (source == nullptr || destination == nullptr)
-        return kRecordFailed;
+    if (source == nullptr || destination == nullptr) return kRecordFailed;
     if (source->gamutCount < 0 || static_cast<std::size_t>(source->gamutCount) != source->gamuts.size())
         return kRecordFailed;
-    if (source == destination)
-        return kRecordOk;
+    if (source == destination) return kRecordOk;
     ColorGamutSet copy;
     copy.version = source->version;
     copy.name = source->name;
@@ -200,12 +181,10 @@ int CopyColorGamutSet(const ColorGamutSet* source, ColorGamutSet* destination) {
 }
 
 void EnlargePlane(std::span<const float> source, std::span<float> destination, int size) {
-    if (size < 1 || size > kPlaneSize)
-        return;
+    if (size < 1 || size > kPlaneSize) return;
     const std::size_t n = static_cast<std::size_t>(kPlaneSize / size);
     const std::size_t count = static_cast<std::size_t>(size);
-    if (source.size() < count * count || destination.size() < std::size_t(kPlaneSize) * kPlaneSize)
-        return;
+    if (source.size() < count * count || destination.size() < std::size_t(kPlaneSize) * kPlaneSize) return;
     for (std::size_t r = 0; r < count; ++r) {
         for (std::size_t i = 0; i < n; ++i) {
             float* row = destination.data() + (n * r + i) * kPlaneSize;

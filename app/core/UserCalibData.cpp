@@ -1,7 +1,7 @@
 #include "app/core/UserCalibData.h"
 
-#include "shared/archive/Archive.h"
 #include "app/core/FileException.h"
+#include "shared/archive/Archive.h"
 
 #include <cstdio>
 #include <string>
@@ -43,8 +43,7 @@ UserCalibData::Triple ReadTriple(Archive& ar, const char* what) {
 } // namespace
 
 void SerializeUserCalibData(UserCalibData* data, Archive& ar) {
-    if (data == nullptr)
-        return;
+    if (data == nullptr) return;
     if (ar.IsStoring()) {
         ar.WriteInt32(UserCalibData::kWrittenVersion);
         ar.WriteString(data->name);

@@ -56,8 +56,7 @@ void SpotValues(benchmark::State& state, bool libraryHeld) {
     // The program keeps the colour library loaded for its own use; the SDK does too.
     platform::DynamicLibrary holder;
     static const int anchor = 0;
-    if (libraryHeld)
-        holder.Load(Zy2DCalcLibraryName, &anchor);
+    if (libraryHeld) holder.Load(Zy2DCalcLibraryName, &anchor);
     SpotColorCalculator calculator;
     for (auto _ : state) {
         for (SdkSpotRecord& spot : row.spots) {
@@ -68,8 +67,12 @@ void SpotValues(benchmark::State& state, bool libraryHeld) {
     }
     state.counters["spots"] = double(row.spots.size());
 }
-void BM_SpotValues2500(benchmark::State& state) { SpotValues(state, true); }
-void BM_SpotValues2500_LibraryNotHeld(benchmark::State& state) { SpotValues(state, false); }
+void BM_SpotValues2500(benchmark::State& state) {
+    SpotValues(state, true);
+}
+void BM_SpotValues2500_LibraryNotHeld(benchmark::State& state) {
+    SpotValues(state, false);
+}
 BENCHMARK(BM_SpotValues2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpotValues2500_LibraryNotHeld)->Unit(benchmark::kMillisecond);
 

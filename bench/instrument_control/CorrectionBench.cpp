@@ -24,7 +24,9 @@ constexpr std::size_t kFrame = 1002 * 1000;
 constexpr std::size_t kRaw = 1000 * 1000;
 constexpr std::size_t kResult = 980 * 980;
 
-zy::tagExposureInfo Row() { return {15625, 1.0f, 0, 1.0f, 15625, 1.0f, 0, 1.0f, 0}; }
+zy::tagExposureInfo Row() {
+    return {15625, 1.0f, 0, 1.0f, 15625, 1.0f, 0, 1.0f, 0};
+}
 
 InstrumentCondition Condition() {
     InstrumentCondition c{};
@@ -189,7 +191,8 @@ void BM_BandwidthFloor(benchmark::State& state) {
         zy::ParallelRows::Run(threads, bands, [&](int begin, int end) {
             const std::size_t inBand = in.size() / bands, outBand = out.size() / bands;
             for (int b = begin; b < end; ++b) {
-                sums[b] = std::accumulate(in.begin() + b * inBand, in.begin() + (b + 1) * inBand, std::uint64_t{0});
+                sums[b] =
+                    std::accumulate(in.begin() + b * inBand, in.begin() + (b + 1) * inBand, std::uint64_t{0});
                 std::memset(out.data() + b * outBand, b & 0xFF, outBand * 4);
             }
         });

@@ -19,7 +19,9 @@ void Uv(double X, double Y, double Z, double& u, double& v) {
     v = 6.0 * Y / D;
 }
 
-bool FitsFloat(double v) { return std::isfinite(static_cast<float>(v)); }
+bool FitsFloat(double v) {
+    return std::isfinite(static_cast<float>(v));
+}
 
 int Channel(double linear) {
     const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;

@@ -14,7 +14,8 @@ constexpr double C2 = 1.4388e-2; // m K
 // 20,000 K; every second node carries an isotemperature line of the JIS method.
 constexpr double NodeStep = 5.0;
 constexpr int JisNodes = static_cast<int>(PlanckianLocus::JisStepMired / NodeStep);
-constexpr int JisLastNode = static_cast<int>((PlanckianLocus::JisMaxMired - PlanckianLocus::MinMired) / NodeStep);
+constexpr int JisLastNode =
+    static_cast<int>((PlanckianLocus::JisMaxMired - PlanckianLocus::MinMired) / NodeStep);
 
 } // namespace
 
@@ -90,7 +91,8 @@ PlanckianLocus::PlanckianLocus() {
             const double u = GridU0 + GridCell * column, v = GridV0 + GridCell * row;
             const int k = row * (GridColumns + 1) + column;
             cornerBracket[k] = FullBracket(u, v);
-            cornerDistance[k] = cornerBracket[k] < 0 ? 0.0 : std::fabs(NearestInPiece(cornerBracket[k], u, v).duv);
+            cornerDistance[k] =
+                cornerBracket[k] < 0 ? 0.0 : std::fabs(NearestInPiece(cornerBracket[k], u, v).duv);
         }
     const double halfDiagonal = GridCell * std::sqrt(0.5) * 1.001;
     grid_.resize(GridColumns * GridRows);
@@ -119,7 +121,9 @@ PlanckianLocus::PlanckianLocus() {
         }
 }
 
-double PlanckianLocus::Along(const Node& n, double u, double v) { return (u - n.u) * n.tu + (v - n.v) * n.tv; }
+double PlanckianLocus::Along(const Node& n, double u, double v) {
+    return (u - n.u) * n.tu + (v - n.v) * n.tv;
+}
 
 int PlanckianLocus::SearchBetween(double u, double v, int lo, int hi) const {
     // Branch-free halving over nodes lo..hi: the answer stays in [lo, lo + n).

@@ -47,8 +47,10 @@ bool SpectralLocus::Hit(double dx, double dy, double& wavelength, double& reach)
     int lo = 0, hi = static_cast<int>(points_.size()) - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        if (points_[mid].turn <= turn) lo = mid;
-        else hi = mid;
+        if (points_[mid].turn <= turn)
+            lo = mid;
+        else
+            hi = mid;
     }
     // White + reach * d = a + f * (b - a)
     const Point& a = points_[lo];

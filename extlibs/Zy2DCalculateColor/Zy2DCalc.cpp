@@ -19,7 +19,8 @@ std::int16_t Store(Calculation calculate, const float* xyz, float* out, int coun
     ColourCalculator::Triple t;
     if (!calculate(xyz[0], xyz[1], xyz[2], t)) return -1;
     const double values[3] = {t.a, t.b, t.c};
-    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(values[i]);
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<float>(values[i]);
     return 0;
 }
 
@@ -47,7 +48,8 @@ ZY_EXPORT std::int16_t Zy2DCalc_CalculateDominantWavelength(const float xyz[3], 
 
 ZY_EXPORT std::int16_t Zy2DCalc_CalculateEv(float Y, float* out, float factor) {
     double ev;
-    if (out == nullptr || !ColourCalculator::Ev(Y, factor, illuminanceUnit.load(std::memory_order_relaxed), ev))
+    if (out == nullptr ||
+        !ColourCalculator::Ev(Y, factor, illuminanceUnit.load(std::memory_order_relaxed), ev))
         return -1;
     out[0] = static_cast<float>(ev);
     return 0;

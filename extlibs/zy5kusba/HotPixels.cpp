@@ -9,8 +9,10 @@ namespace zy5k {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -28,10 +30,13 @@ bool parseNumbers(std::string_view text, double* out, int count) {
     return true;
 }
 
-bool isWhole(double v) { return v == std::floor(v); }
+bool isWhole(double v) {
+    return v == std::floor(v);
+}
 
 double extraPerRead(const HotPixelBlock& block, const CaptureSettings& settings) {
-    const double gain = SensorModel::kGainFactor[std::clamp(settings.gainIndex, 0, SensorModel::kGainSteps - 1)];
+    const double gain =
+        SensorModel::kGainFactor[std::clamp(settings.gainIndex, 0, SensorModel::kGainSteps - 1)];
     return block.rate * settings.exposureUs * 1e-6 * gain;
 }
 
@@ -42,8 +47,8 @@ bool HotPixels::parseBlocks(std::string_view text, std::vector<HotPixelBlock>& o
     while (!trim(text).empty()) {
         const std::size_t semicolon = text.find(';');
         double v[4];
-        if (!parseNumbers(text.substr(0, semicolon), v, 4) || !isWhole(v[0]) || !isWhole(v[1]) || !isWhole(v[2]) ||
-            v[0] < 0 || v[1] < 0 || v[2] < 1 || v[0] + v[2] > SensorModel::kRows ||
+        if (!parseNumbers(text.substr(0, semicolon), v, 4) || !isWhole(v[0]) || !isWhole(v[1]) ||
+            !isWhole(v[2]) || v[0] < 0 || v[1] < 0 || v[2] < 1 || v[0] + v[2] > SensorModel::kRows ||
             v[1] + v[2] > SensorModel::kColumns || v[3] < 0) {
             problem = "hot_pixels must be row,column,size,rate blocks inside the sensor, separated by ';'";
             return false;
@@ -64,8 +69,8 @@ bool HotPixels::parseGrid(std::string_view text, std::vector<HotPixelBlock>& out
     }
     const int count = static_cast<int>(v[0]);
     for (int i = 0; i < count; ++i)
-        out.push_back({kGridSpacing / 2 + (i / perRow) * kGridSpacing, kGridSpacing / 2 + (i % perRow) * kGridSpacing,
-                       1, v[1]});
+        out.push_back({kGridSpacing / 2 + (i / perRow) * kGridSpacing,
+                       kGridSpacing / 2 + (i % perRow) * kGridSpacing, 1, v[1]});
     return true;
 }
 

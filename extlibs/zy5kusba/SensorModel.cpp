@@ -108,7 +108,9 @@ double SensorModel::signalOf(int filter, int row, int column) const {
     if (channel < 0) return 0.0;
     if (optics_ == Optics::Identity) return sceneValue(filter, row, column);
     // The scene point this channel sees here, then the mixture of its three values.
-    const int* shift = channel == 0 ? NonTrivialOptics::kShiftX : channel == 2 ? NonTrivialOptics::kShiftZ : nullptr;
+    const int* shift = channel == 0   ? NonTrivialOptics::kShiftX
+                       : channel == 2 ? NonTrivialOptics::kShiftZ
+                                      : nullptr;
     const int r = shift ? row - shift[1] : row, c = shift ? column - shift[0] : column;
     static constexpr int kFilterOfPlane[3] = {1, 0, 2};
     double mixed = 0.0;
@@ -127,8 +129,8 @@ double SensorModel::smearOf(const CaptureSettings& settings, int column) const {
     for (int r = 0; r < kRows; ++r)
         sum += signalOf(settings.filter, r, column);
     const Factors f = factorsOf(settings);
-    return parameters_.countsPerUnit * (sum / kRows) * (parameters_.smearUs / kReferenceExposureUs) * f.transmission *
-           f.gain;
+    return parameters_.countsPerUnit * (sum / kRows) * (parameters_.smearUs / kReferenceExposureUs) *
+           f.transmission * f.gain;
 }
 
 void SensorModel::signalPlane(const CaptureSettings& settings, std::vector<double>& signal,
@@ -184,8 +186,8 @@ void SensorModel::captureRaw(const CaptureSettings& settings, std::int32_t* dest
         for (int r = 0; r < kRawRows; ++r) {
             std::int32_t* out = destination + static_cast<size_t>(r) * kColumns;
             for (int c = 0; c < kColumns; ++c) {
-                const double light = r < kRows ? readOf(signal[static_cast<size_t>(r) * kColumns + c], factors)
-                                               : factors.dark;
+                const double light =
+                    r < kRows ? readOf(signal[static_cast<size_t>(r) * kColumns + c], factors) : factors.dark;
                 out[c] = static_cast<std::int32_t>(accumulate(light + smear[c], reads, rng));
             }
         }

@@ -16,8 +16,8 @@ struct CaptureSettings {
 };
 
 // Optics of an instrument whose channels are not ideal; its calibration set undoes exactly this.
-//   vignetting: raw pixel (R, C) has sensitivity V = 1 - 0.2 * ((R - 499.5)^2 + (C - 499.5)^2) / (2 * 499.5^2)
-//   position shift: the X channel sees at (R + 1, C + 2) the scene point that Y sees at (R, C), the
+//   vignetting: raw pixel (R, C) has sensitivity V = 1 - 0.2 * ((R - 499.5)^2 + (C - 499.5)^2) / (2 *
+//   499.5^2) position shift: the X channel sees at (R + 1, C + 2) the scene point that Y sees at (R, C), the
 //   Z channel at (R + 2, C - 1)
 //   crosstalk: the channels measure C * (X, Y, Z) of the scene point they see
 struct NonTrivialOptics {
@@ -111,7 +111,8 @@ private:
     // Whether captures need the per-pixel path (optics or smear in effect).
     bool plainCapture() const { return optics_ == Optics::Identity && parameters_.smearUs <= 0.0; }
     // Signal plane (scene units) of one capture and the smear per read of each column.
-    void signalPlane(const CaptureSettings& settings, std::vector<double>& signal, std::vector<double>& smear) const;
+    void signalPlane(const CaptureSettings& settings, std::vector<double>& signal,
+                     std::vector<double>& smear) const;
     std::int64_t accumulate(double expected, int reads, std::mt19937_64* rng) const;
 
     Parameters parameters_;

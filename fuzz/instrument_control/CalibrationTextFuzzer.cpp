@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     zy::ZyCalibrationFactor factors(text);
     factors.BuildNameList();
-    for (int i = -1; i <= factors.Count(); ++i) (void)factors.GetValue(i);
+    for (int i = -1; i <= factors.Count(); ++i)
+        (void)factors.GetValue(i);
 
     static const std::string path = "/tmp/zy_gain_fuzz_" + std::to_string(getpid()) + ".CAL";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {

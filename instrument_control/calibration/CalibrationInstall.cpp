@@ -17,7 +17,8 @@ bool IsCalibrationFile(const fs::path& name) {
     const std::string extension = name.extension().string();
     if (extension.size() != 4) return false;
     std::string lower;
-    for (char ch : extension) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char ch : extension)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return lower == ".cal";
 }
 

@@ -27,7 +27,8 @@ const void* MappedFile::MapReadOnly(const std::string& path, std::size_t require
         return nullptr;
     }
     // Populated at once: the correction reads every page, from several threads.
-    void* view = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
+    void* view =
+        ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
     if (view == MAP_FAILED) {
         Unmap();
         return nullptr;

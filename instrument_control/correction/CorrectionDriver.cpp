@@ -18,10 +18,12 @@ int CorrectionDriver::LoadTables(const InstrumentCondition& condition, const tag
     return m_manager.LoadColourMatrices(lens, condition.focusIndex, row.ndStep);
 }
 
-int CorrectionDriver::Correct(const std::int32_t* frames, const InstrumentCondition& condition, PlaneBlock& block) {
+int CorrectionDriver::Correct(const std::int32_t* frames, const InstrumentCondition& condition,
+                              PlaneBlock& block) {
     if (int r = m_correction.ConvertRawFrames(frames, block, condition); r != RESULT_OK) return r;
     if (int r = m_correction.FillDefectPixels(block, condition.lens); r != RESULT_OK) return r;
-    if (int r = m_correction.ApplyLinearity(block, condition.lens, condition.accumulation); r != RESULT_OK) return r;
+    if (int r = m_correction.ApplyLinearity(block, condition.lens, condition.accumulation); r != RESULT_OK)
+        return r;
     return m_correction.FinishXyzPlanes(block, condition.singleFilter, condition.filterPair);
 }
 

@@ -64,7 +64,8 @@ inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, co
 } // namespace
 
 void RawConversion::ConvertRows(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
-                                int accumulation, float* plane, std::uint8_t* flags, int rowBegin, int rowEnd) {
+                                int accumulation, float* plane, std::uint8_t* flags, int rowBegin,
+                                int rowEnd) {
     const std::int32_t saturated = accumulation * kSaturatedRead;
     const float overRange = static_cast<float>(accumulation * kOverRangeRead);
     for (int r = rowBegin; r < rowEnd; ++r) {
@@ -86,7 +87,7 @@ void RawConversion::FillDefectPixel(const std::int32_t* defectMap, float* plane,
     static constexpr struct {
         int dr, dc;
         float weight;
-    } kNeighbours[8] = {{-1, 0, kEdgeWeight},     {1, 0, kEdgeWeight},     {0, -1, kEdgeWeight},
+    } kNeighbours[8] = {{-1, 0, kEdgeWeight},     {1, 0, kEdgeWeight},       {0, -1, kEdgeWeight},
                         {0, 1, kEdgeWeight},      {-1, -1, kDiagonalWeight}, {-1, 1, kDiagonalWeight},
                         {1, -1, kDiagonalWeight}, {1, 1, kDiagonalWeight}};
     constexpr unsigned kGoodFound = 0x10;
@@ -118,7 +119,8 @@ void RawConversion::FillDefectPixel(const std::int32_t* defectMap, float* plane,
         flags[i] = Under;
     } else {
         plane[i] = inSum / inWeight;
-        flags[i] = (accumulator & kGoodFound) ? std::uint8_t(InRange) : static_cast<std::uint8_t>(accumulator);
+        flags[i] =
+            (accumulator & kGoodFound) ? std::uint8_t(InRange) : static_cast<std::uint8_t>(accumulator);
     }
 }
 

@@ -23,8 +23,8 @@ public:
                             int accumulation, float* plane, std::uint8_t* flags, int rowBegin, int rowEnd);
     // Every pixel of the band whose defect-map entry is non-zero gets the weighted mean of its good
     // neighbours (over-range ones apart), in each of the three planes.
-    static void FillDefectRows(const std::int32_t* defectMap, float* const planes[3], std::uint8_t* const flags[3],
-                               int rowBegin, int rowEnd);
+    static void FillDefectRows(const std::int32_t* defectMap, float* const planes[3],
+                               std::uint8_t* const flags[3], int rowBegin, int rowEnd);
     // The same for the pixels listed in defects[begin..end) (raw indices of the map's non-zero
     // entries): a measurement reads the list instead of scanning the whole map.
     static void FillDefectList(const std::int32_t* defectMap, const std::int32_t* defects,

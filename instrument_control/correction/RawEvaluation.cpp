@@ -10,7 +10,8 @@ namespace zy {
 
 namespace {
 
-constexpr std::size_t kDefectMapBytes = std::size_t(CalibrationDataManager::kRawPixels) * sizeof(std::int32_t);
+constexpr std::size_t kDefectMapBytes =
+    std::size_t(CalibrationDataManager::kRawPixels) * sizeof(std::int32_t);
 
 const std::int32_t* MapDefects(MappedFile& file, const CalibrationDataManager& manager, int lens) {
     return static_cast<const std::int32_t*>(file.MapReadOnly(manager.DefectMapPath(lens), kDefectMapBytes));
@@ -92,8 +93,9 @@ int RawEvaluation::CountOverRangePixels(CalibrationDataManager& manager, const M
                           manager.FlagPlane(CalibrationDataManager::Z));
 }
 
-int RawEvaluation::BuildFinderImage(const CalibrationDataManager& manager, int lens, const std::uint16_t* bright,
-                                    const std::uint16_t* dark, std::uint16_t* image) {
+int RawEvaluation::BuildFinderImage(const CalibrationDataManager& manager, int lens,
+                                    const std::uint16_t* bright, const std::uint16_t* dark,
+                                    std::uint16_t* image) {
     MappedFile file;
     const std::int32_t* defects = MapDefects(file, manager, lens);
     if (!defects) return ERR_CALIBRATION_FILE;

@@ -106,7 +106,8 @@ int XyzCorrection::ApplyLinearity(PlaneBlock& block, int lens, int accumulation)
         m_flatField.Map(m_manager.FlatFieldPath(lens), Manager::kRawPixels * sizeof(float)));
     if (!flatField) return ERR_CALIBRATION_FILE;
     // Table 0 belongs to the Y channel, table 1 to X and Z.
-    const float* tables[3] = {m_manager.LinearityTable(1), m_manager.LinearityTable(0), m_manager.LinearityTable(1)};
+    const float* tables[3] = {m_manager.LinearityTable(1), m_manager.LinearityTable(0),
+                              m_manager.LinearityTable(1)};
     const int width = std::clamp(block.width, 0, kRawSide);
     const int height = std::clamp(block.height, 0, kRawSide);
     ParallelRows::Run(m_threads, height, [&](int begin, int end) {
@@ -203,7 +204,8 @@ int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter,
     float* const currentPlanes[3] = {current.Plane(0), current.Plane(1), current.Plane(2)};
     float* const out[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     const float* const in[3] = {currentPlanes[0], currentPlanes[1], currentPlanes[2]};
-    const std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
+    const std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1),
+                                          m_manager.FlagPlane(2)};
     const float* matrices = m_manager.ColourMatrices();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
         const std::size_t first = std::size_t(begin) * kResultSide,

@@ -40,7 +40,8 @@ public:
     int ResamplePlanes(PlaneBlock& block);
     void FillUserDefectPixels(PlaneBlock& block);
     void StoreExposureFlags(int slot);
-    void StoreExposurePlanes(int slot, const PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
+    void StoreExposurePlanes(int slot, const PlaneBlock& block, std::int16_t singleFilter,
+                             std::int16_t filterPair);
     void CombineExposures(PlaneBlock& block, int count);
 
 private:

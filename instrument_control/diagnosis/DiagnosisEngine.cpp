@@ -38,25 +38,31 @@ int Clamp999(float v) {
 
 // The buffers are written before they are read; left uninitialised so that they cost address
 // space only until a diagnosis or a load touches them.
-DiagnosisEngine::DiagnosisEngine(CalibrationDataManager& manager, ConditionRecord& condition, EngineStates& states,
-                                 InstrumentNotifier& notifier, DeviceProvider device)
-    : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier), m_device(std::move(device)),
-      m_frames(new std::int32_t[2 * kRounds * std::size_t(kFrameValues)]),
+DiagnosisEngine::DiagnosisEngine(CalibrationDataManager& manager, ConditionRecord& condition,
+                                 EngineStates& states, InstrumentNotifier& notifier, DeviceProvider device)
+    : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier),
+      m_device(std::move(device)), m_frames(new std::int32_t[2 * kRounds * std::size_t(kFrameValues)]),
       m_capture(new std::int32_t[kFrameValues]), m_defectMap(new std::uint8_t[kSensorPixels]),
       m_coordinates(new float[3 * 2 * std::size_t(kGridPixels)]),
       m_channelMaps(new std::uint8_t[3 * std::size_t(kSensorPixels)]) {}
 
-DiagnosisEngine::~DiagnosisEngine() { StopDiagnosis(); }
+DiagnosisEngine::~DiagnosisEngine() {
+    StopDiagnosis();
+}
 
-bool DiagnosisEngine::Stopping() const { return m_states.diagnosisState.load() == kStopRequested; }
+bool DiagnosisEngine::Stopping() const {
+    return m_states.diagnosisState.load() == kStopRequested;
+}
 
 void DiagnosisEngine::ClearReferences() {
-    for (int i = 0; i < 4; ++i) m_manager.SetUserDefectMap(i, nullptr);
+    for (int i = 0; i < 4; ++i)
+        m_manager.SetUserDefectMap(i, nullptr);
 }
 
 void DiagnosisEngine::SetReferences() {
     m_manager.SetUserDefectMap(0, m_defectMap.get());
-    for (int c = 0; c < 3; ++c) m_manager.SetUserDefectMap(1 + c, ChannelMap(c));
+    for (int c = 0; c < 3; ++c)
+        m_manager.SetUserDefectMap(1 + c, ChannelMap(c));
 }
 
 int DiagnosisEngine::StartDiagnosis() {
@@ -72,7 +78,8 @@ int DiagnosisEngine::StartDiagnosis() {
 void DiagnosisEngine::StopDiagnosis() {
     if (m_states.diagnosisRunning.load()) {
         m_states.diagnosisState.store(kStopRequested);
-        while (m_states.diagnosisRunning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (m_states.diagnosisRunning.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (m_thread.joinable()) m_thread.join();
 }
@@ -136,8 +143,10 @@ bool DiagnosisEngine::BuildChannelCoordinates() {
             continue;
         }
         MappedFile h, v;
-        const float* hv = static_cast<const float*>(h.MapReadOnly(m_manager.ChannelPositionMapPath(lens, channels[c], 'H'), bytes));
-        const float* vv = static_cast<const float*>(v.MapReadOnly(m_manager.ChannelPositionMapPath(lens, channels[c], 'V'), bytes));
+        const float* hv = static_cast<const float*>(
+            h.MapReadOnly(m_manager.ChannelPositionMapPath(lens, channels[c], 'H'), bytes));
+        const float* vv = static_cast<const float*>(
+            v.MapReadOnly(m_manager.ChannelPositionMapPath(lens, channels[c], 'V'), bytes));
         if (hv == nullptr || vv == nullptr) return false;
         for (int i = 0; i < kGridPixels; ++i) {
             columns[i] = hv[i] - 14.0f;
@@ -222,7 +231,8 @@ void DiagnosisEngine::MarkHotPixels(const std::int32_t* const longFrames[kRounds
             const std::int32_t longMean = longFrames[g][i] / kLongAccumulation;
             const std::int32_t shortMean = shortFrames[g][i] / kShortAccumulation;
             const std::int32_t difference = longMean - shortMean;
-            defective = longMean < 0 || longMean > 16382 || difference < -kRoundLimit[g] || difference > kRoundLimit[g];
+            defective = longMean < 0 || longMean > 16382 || difference < -kRoundLimit[g] ||
+                        difference > kRoundLimit[g];
         }
         if (!defective) continue;
         const int column = i % kSensorSide;
@@ -232,7 +242,8 @@ void DiagnosisEngine::MarkHotPixels(const std::int32_t* const longFrames[kRounds
     }
 }
 
-int DiagnosisEngine::CaptureDark(std::int32_t exposureUs, std::int16_t accumulation, std::int32_t* destination) {
+int DiagnosisEngine::CaptureDark(std::int32_t exposureUs, std::int16_t accumulation,
+                                 std::int32_t* destination) {
     DeviceCommunicator* device = m_device();
     if (device == nullptr) return ERR_DEVICE_COMM;
     InstrumentCommands commands(*device);
@@ -298,8 +309,10 @@ int DiagnosisEngine::Evaluate() {
     if (!BuildChannelCoordinates()) return ERR_DIAGNOSIS_FAILED;
     Project();
     int result = CheckClusters();
-    if (result == RESULT_OK && total >= kLimitCount) result = ERR_DIAGNOSIS_DEFECTS_LIMIT;
-    else if (result == RESULT_OK && total >= kWarningCount) result = ERR_DIAGNOSIS_DEFECTS_WARNING;
+    if (result == RESULT_OK && total >= kLimitCount)
+        result = ERR_DIAGNOSIS_DEFECTS_LIMIT;
+    else if (result == RESULT_OK && total >= kWarningCount)
+        result = ERR_DIAGNOSIS_DEFECTS_WARNING;
     SetReferences();
     if (Stopping()) {
         ClearReferences();

@@ -55,7 +55,9 @@ public:
     int GetDiagnosisInformation(DiagnosisInformation& out) const;
 
     const std::uint8_t* DefectMap() const { return m_defectMap.get(); }
-    const std::uint8_t* ChannelMap(int channel) const { return m_channelMaps.get() + channel * std::size_t(kSensorPixels); }
+    const std::uint8_t* ChannelMap(int channel) const {
+        return m_channelMaps.get() + channel * std::size_t(kSensorPixels);
+    }
 
     // The evaluation's pieces, on caller-provided grids.
     // Hot pixels of three rounds of long (sum of 64) and short (sum of 256) dark frames, each with its
@@ -86,10 +88,10 @@ private:
     DeviceProvider m_device;
     std::thread m_thread;
 
-    std::unique_ptr<std::int32_t[]> m_frames;   // long frames of rounds 0..2, then the short ones
-    std::unique_ptr<std::int32_t[]> m_capture;  // one raw frame as read
-    std::unique_ptr<std::uint8_t[]> m_defectMap; // sensor grid
-    std::unique_ptr<float[]> m_coordinates;     // per channel: grid columns, then grid rows
+    std::unique_ptr<std::int32_t[]> m_frames;      // long frames of rounds 0..2, then the short ones
+    std::unique_ptr<std::int32_t[]> m_capture;     // one raw frame as read
+    std::unique_ptr<std::uint8_t[]> m_defectMap;   // sensor grid
+    std::unique_ptr<float[]> m_coordinates;        // per channel: grid columns, then grid rows
     std::unique_ptr<std::uint8_t[]> m_channelMaps; // X, Y, Z result grids, one sensor-sized slot each
 };
 

@@ -15,8 +15,8 @@ namespace zy {
 
 FinderEngine::FinderEngine(CalibrationDataManager& manager, ConditionRecord& condition, EngineStates& states,
                            InstrumentNotifier& notifier, DeviceProvider device)
-    : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier), m_device(std::move(device)),
-      m_raw(kVideoPixels), m_frame(kFinderPixels) {}
+    : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier),
+      m_device(std::move(device)), m_raw(kVideoPixels), m_frame(kFinderPixels) {}
 
 FinderEngine::~FinderEngine() {
     StopFinder();
@@ -109,7 +109,8 @@ int FinderEngine::BuildDarkCountTable() {
 // The build's own caller joins its thread; this only waits for it to end.
 void FinderEngine::StopDarkCount() {
     m_darkStop.store(true);
-    while (m_darkRunning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (m_darkRunning.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int FinderEngine::StartFinder() {
@@ -129,7 +130,8 @@ int FinderEngine::StartFinder() {
 
 void FinderEngine::StopFinder() {
     m_states.finderStop.store(true);
-    while (m_states.finderRunning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (m_states.finderRunning.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (m_finderThread.joinable()) m_finderThread.join();
 }
 

@@ -81,7 +81,6 @@ private:
     mutable std::mutex m_frameLock; // the image export may copy while the thread writes
     std::vector<std::vector<std::uint16_t>> m_darkFrames;
     std::vector<std::uint16_t> m_darkMinima;
-
 };
 
 } // namespace zy

@@ -15,8 +15,8 @@ int DataFile::ReadPlanes(Archive* archive) {
     if (!archive) return 0;
     if (!archive->IsLoading()) return 1;
     try {
-        archive->ReadInt32(); // version: any
-        archive->ReadInt16(); // data kind
+        archive->ReadInt32();  // version: any
+        archive->ReadInt16();  // data kind
         archive->ReadString(); // data name
         for (int i = 0; i < 6; ++i)
             archive->ReadInt16(); // date and time
@@ -44,7 +44,8 @@ int DataFile::ReadDataFile(const std::string& path, float* destination) {
     DataFile file;
     if (file.ReadPlanes(&archive) != 1 || file.m_valueCount == 0) return 0;
     for (int p = 0; p < 3; ++p)
-        std::memcpy(destination + p * kPlaneValues, file.m_planes[p].data(), file.m_planes[p].size() * sizeof(float));
+        std::memcpy(destination + p * kPlaneValues, file.m_planes[p].data(),
+                    file.m_planes[p].size() * sizeof(float));
     return 1;
 }
 

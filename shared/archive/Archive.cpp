@@ -11,9 +11,10 @@ namespace zy {
 namespace {
 
 template <typename T> T FromLittleEndian(const std::byte* p) {
-    using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                                 std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                                                    std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+    using U = std::conditional_t<
+        sizeof(T) == 1, std::uint8_t,
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
     U u = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i)
         u |= static_cast<U>(static_cast<U>(std::to_integer<std::uint8_t>(p[i])) << (8 * i));
@@ -21,9 +22,10 @@ template <typename T> T FromLittleEndian(const std::byte* p) {
 }
 
 template <typename T> void ToLittleEndian(T value, std::byte* p) {
-    using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                                 std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                                                    std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+    using U = std::conditional_t<
+        sizeof(T) == 1, std::uint8_t,
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
     const U u = std::bit_cast<U>(value);
     for (std::size_t i = 0; i < sizeof(T); ++i)
         p[i] = static_cast<std::byte>((u >> (8 * i)) & 0xFF);
@@ -31,7 +33,9 @@ template <typename T> void ToLittleEndian(T value, std::byte* p) {
 
 } // namespace
 
-Archive Archive::ForStoring() { return Archive(true); }
+Archive Archive::ForStoring() {
+    return Archive(true);
+}
 
 Archive Archive::ForLoading(std::span<const std::byte> bytes) {
     return ForLoading(std::vector<std::byte>(bytes.begin(), bytes.end()));
@@ -67,7 +71,9 @@ void Archive::Take(void* data, std::size_t size) {
     m_pos += size;
 }
 
-void Archive::WriteInt8(std::uint8_t value) { Put(&value, 1); }
+void Archive::WriteInt8(std::uint8_t value) {
+    Put(&value, 1);
+}
 
 void Archive::WriteInt16(std::int16_t value) {
     std::byte b[2];
@@ -93,7 +99,9 @@ void Archive::WriteDouble(double value) {
     Put(b, sizeof b);
 }
 
-void Archive::WriteBytes(std::span<const std::byte> bytes) { Put(bytes.data(), bytes.size()); }
+void Archive::WriteBytes(std::span<const std::byte> bytes) {
+    Put(bytes.data(), bytes.size());
+}
 
 void Archive::WriteString(std::u16string_view text) {
     RequireStoring();
@@ -162,22 +170,18 @@ double Archive::ReadDouble() {
 std::uint64_t Archive::ReadStringLength(bool& wide) {
     wide = false;
     std::uint8_t byteLength = ReadInt8();
-    if (byteLength < 0xFF)
-        return byteLength;
+    if (byteLength < 0xFF) return byteLength;
     std::uint16_t wordLength = static_cast<std::uint16_t>(ReadInt16());
     if (wordLength == 0xFFFE) {
         // The UTF-16 marker; the length follows in the same coding.
         wide = true;
         byteLength = ReadInt8();
-        if (byteLength < 0xFF)
-            return byteLength;
+        if (byteLength < 0xFF) return byteLength;
         wordLength = static_cast<std::uint16_t>(ReadInt16());
     }
-    if (wordLength < 0xFFFF)
-        return wordLength;
+    if (wordLength < 0xFFFF) return wordLength;
     const std::uint32_t longLength = static_cast<std::uint32_t>(ReadInt32());
-    if (longLength < 0xFFFFFFFFu)
-        return longLength;
+    if (longLength < 0xFFFFFFFFu) return longLength;
     std::byte b[8];
     Take(b, sizeof b);
     return FromLittleEndian<std::uint64_t>(b);
@@ -201,7 +205,8 @@ std::u16string Archive::ReadString() {
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);
     m_pos += static_cast<std::size_t>(length);
-    return ArchiveTextCodec::DecodeLegacy(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)));
+    return ArchiveTextCodec::DecodeLegacy(
+        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)));
 }
 
 std::string Archive::ReadString8() {

@@ -10,8 +10,7 @@ namespace zy {
 bool ArchiveFile::Open(const std::filesystem::path& path, Archive& loaded, std::error_code& ec) {
     ec.clear();
     if (std::filesystem::is_directory(path, ec) || ec) {
-        if (!ec)
-            ec = std::make_error_code(std::errc::is_a_directory);
+        if (!ec) ec = std::make_error_code(std::errc::is_a_directory);
         return false;
     }
     std::ifstream in(path, std::ios::binary);

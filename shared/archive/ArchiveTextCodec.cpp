@@ -30,16 +30,13 @@ std::size_t DecodeUtf8At(std::span<const std::uint8_t> bytes, std::size_t i, cha
     } else {
         return 0;
     }
-    if (bytes.size() - i < len)
-        return 0;
+    if (bytes.size() - i < len) return 0;
     for (std::size_t k = 1; k < len; ++k) {
         const std::uint8_t b = bytes[i + k];
-        if ((b & 0xC0) != 0x80)
-            return 0;
+        if ((b & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
 }
 
@@ -74,10 +71,8 @@ std::u16string DecodeCp932(std::span<const std::uint8_t> bytes) {
         for (std::size_t k = 0; k + 1 < produced; k += 2)
             out.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(buf[k]) |
                                                 (static_cast<std::uint8_t>(buf[k + 1]) << 8)));
-        if (rc != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
         // An unmappable or truncated sequence: mark one byte and go on.
         out.push_back(static_cast<char16_t>(kReplacement));
         ++inPtr;
@@ -94,16 +89,14 @@ bool ArchiveTextCodec::IsValidUtf8(std::span<const std::uint8_t> bytes) {
     char32_t cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t len = DecodeUtf8At(bytes, i, cp);
-        if (len == 0)
-            return false;
+        if (len == 0) return false;
         i += len;
     }
     return true;
 }
 
 std::u16string ArchiveTextCodec::DecodeLegacy(std::span<const std::uint8_t> bytes) {
-    if (!IsValidUtf8(bytes))
-        return DecodeCp932(bytes);
+    if (!IsValidUtf8(bytes)) return DecodeCp932(bytes);
     std::u16string out;
     out.reserve(bytes.size());
     char32_t cp = 0;
@@ -115,7 +108,8 @@ std::u16string ArchiveTextCodec::DecodeLegacy(std::span<const std::uint8_t> byte
 }
 
 std::u16string ArchiveTextCodec::FromUtf8(std::string_view text) {
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     std::u16string out;
     out.reserve(bytes.size());
     char32_t cp = 0;
@@ -137,7 +131,8 @@ std::string ArchiveTextCodec::ToUtf8(std::u16string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {

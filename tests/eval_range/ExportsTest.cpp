@@ -28,13 +28,14 @@ protected:
 
 TEST_F(EvalRangeExports, AllEntryPointsAreThere) {
     for (const char* name :
-         {"Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface", "Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle",
+         {"Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface",
+          "Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle",
           "Zy2DEvalRange_SetAutoEvalRangeData_Wrapper", "Zy2DEvalRange_GetAutoEvalRangeThreadStatus",
           "Zy2DEvalRange_GetAutoEvalRangeData_Wrapper", "Zy2DEvalRange_Spot_ExtractEvalRangeAutomatic",
           "Zy2DEvalRange_Spot_ExtractEvalRangeManual", "Zy2DEvalRange_Spot_CalculateCalibData",
-          "Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel", "Zy2DEvalRange_Spot_CalculateCalibData_Wrapper",
-          "Zy2DEvalRange_Spot_CalculateCalibDataStat", "Zy2DEvalRange_Spot_CalculateLayout",
-          "Zy2DEvalRange_Spot_CalculateLayout_Wrapper"}) {
+          "Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel",
+          "Zy2DEvalRange_Spot_CalculateCalibData_Wrapper", "Zy2DEvalRange_Spot_CalculateCalibDataStat",
+          "Zy2DEvalRange_Spot_CalculateLayout", "Zy2DEvalRange_Spot_CalculateLayout_Wrapper"}) {
         EXPECT_NE(nullptr, library_.Symbol(name)) << name;
     }
 }
@@ -42,9 +43,12 @@ TEST_F(EvalRangeExports, AllEntryPointsAreThere) {
 TEST_F(EvalRangeExports, SdkExtractionSequence) {
     auto create = Get<Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle_Fn>(
         "Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle");
-    auto start = Get<Zy2DEvalRange_SetAutoEvalRangeData_Wrapper_Fn>("Zy2DEvalRange_SetAutoEvalRangeData_Wrapper");
-    auto status = Get<Zy2DEvalRange_GetAutoEvalRangeThreadStatus_Fn>("Zy2DEvalRange_GetAutoEvalRangeThreadStatus");
-    auto take = Get<Zy2DEvalRange_GetAutoEvalRangeData_Wrapper_Fn>("Zy2DEvalRange_GetAutoEvalRangeData_Wrapper");
+    auto start =
+        Get<Zy2DEvalRange_SetAutoEvalRangeData_Wrapper_Fn>("Zy2DEvalRange_SetAutoEvalRangeData_Wrapper");
+    auto status =
+        Get<Zy2DEvalRange_GetAutoEvalRangeThreadStatus_Fn>("Zy2DEvalRange_GetAutoEvalRangeThreadStatus");
+    auto take =
+        Get<Zy2DEvalRange_GetAutoEvalRangeData_Wrapper_Fn>("Zy2DEvalRange_GetAutoEvalRangeData_Wrapper");
 
     const int N = 196;
     std::vector<float> plane(std::size_t(N) * N, 1.0f);
@@ -87,7 +91,8 @@ TEST_F(EvalRangeExports, SdkExtractionSequence) {
 }
 
 TEST_F(EvalRangeExports, LayoutStatisticsAndValuesRefuseMissingArguments) {
-    auto stat = Get<Zy2DEvalRange_Spot_CalculateCalibDataStat_Fn>("Zy2DEvalRange_Spot_CalculateCalibDataStat");
+    auto stat =
+        Get<Zy2DEvalRange_Spot_CalculateCalibDataStat_Fn>("Zy2DEvalRange_Spot_CalculateCalibDataStat");
     SpotStatistics out;
     SpotColorValues spots[1] = {};
     EXPECT_EQ(nullptr, stat(1, nullptr, &out));
@@ -103,7 +108,8 @@ TEST_F(EvalRangeExports, LayoutStatisticsAndValuesRefuseMissingArguments) {
     EXPECT_EQ(9, count);
     EXPECT_EQ(9u, rects.size());
 
-    auto layoutSdk = Get<Zy2DEvalRange_Spot_CalculateLayout_Wrapper_Fn>("Zy2DEvalRange_Spot_CalculateLayout_Wrapper");
+    auto layoutSdk =
+        Get<Zy2DEvalRange_Spot_CalculateLayout_Wrapper_Fn>("Zy2DEvalRange_Spot_CalculateLayout_Wrapper");
     SdkSpotRow row;
     EXPECT_FALSE(layoutSdk(nullptr, 0, 0, 99, 99, &row));
 
@@ -116,7 +122,8 @@ TEST_F(EvalRangeExports, LayoutStatisticsAndValuesRefuseMissingArguments) {
         EXPECT_EQ(zy::UnderRangeValue, f);
     EXPECT_EQ(0, values(nullptr, 40, 0, 0, 9, 9, 1, nullptr, nullptr, 0, 100.0f, 0, 0, 0.0f, nullptr));
 
-    auto wrapper = Get<Zy2DEvalRange_Spot_CalculateCalibData_Wrapper_Fn>("Zy2DEvalRange_Spot_CalculateCalibData_Wrapper");
+    auto wrapper = Get<Zy2DEvalRange_Spot_CalculateCalibData_Wrapper_Fn>(
+        "Zy2DEvalRange_Spot_CalculateCalibData_Wrapper");
     wrapper(nullptr, 40, 0, 0, 39, 39, nullptr, &v, 0, 100.0f); // no record: nothing to do, no crash
 }
 

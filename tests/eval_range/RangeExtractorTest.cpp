@@ -20,14 +20,13 @@ struct ExtractionRun {
 };
 
 // Runs one extraction on the caller's thread and collects what the window would hear.
-ExtractionRun Extract(const std::vector<float>& plane, int N, int columns, int rows, PixelRect search, float percent = 30.0f,
-            bool cancelFirst = false) {
+ExtractionRun Extract(const std::vector<float>& plane, int N, int columns, int rows, PixelRect search,
+                      float percent = 30.0f, bool cancelFirst = false) {
     platform::MessageQueue window;
     auto* extractor = new EvalRangeExtractor();
-    if (cancelFirst)
-        extractor->Cancel();
-    EXPECT_EQ(nullptr, extractor->Start(window.handle(), columns, rows, N, search.left, search.top, search.right,
-                                        search.bottom, percent, plane.data(), 0));
+    if (cancelFirst) extractor->Cancel();
+    EXPECT_EQ(nullptr, extractor->Start(window.handle(), columns, rows, N, search.left, search.top,
+                                        search.right, search.bottom, percent, plane.data(), 0));
     EXPECT_EQ(0, extractor->IsRunning());
     ExtractionRun run{extractor->GetRects(), extractor->GetCount(), window.Drain()};
     extractor->Release();
@@ -48,18 +47,44 @@ TEST(RangeExtractor, FindsTheDisplaysOfTurnedNoisyPanels) {
     } cases[] = {
         // Displays spread evenly over the plane, as a test pattern shows them.
         {"3 x 4 grid turned 1.5 degrees with noise",
-         {.N = 300, .rows = 3, .columns = 4, .originX = 12.5, .originY = 20, .width = 50, .height = 60, .pitchX = 75,
-          .pitchY = 100, .angleDegrees = 1.5, .noise = 8.0f}},
+         {.N = 300,
+          .rows = 3,
+          .columns = 4,
+          .originX = 12.5,
+          .originY = 20,
+          .width = 50,
+          .height = 60,
+          .pitchX = 75,
+          .pitchY = 100,
+          .angleDegrees = 1.5,
+          .noise = 8.0f}},
         {"2 x 2 grid turned the other way",
-         {.N = 200, .rows = 2, .columns = 2, .originX = 25, .originY = 25, .width = 60, .height = 60, .pitchX = 90,
-          .pitchY = 90, .angleDegrees = -2.0, .noise = 5.0f}},
+         {.N = 200,
+          .rows = 2,
+          .columns = 2,
+          .originX = 25,
+          .originY = 25,
+          .width = 60,
+          .height = 60,
+          .pitchX = 90,
+          .pitchY = 90,
+          .angleDegrees = -2.0,
+          .noise = 5.0f}},
         {"a single display",
-         {.N = 160, .rows = 1, .columns = 1, .originX = 30, .originY = 40, .width = 100, .height = 70, .noise = 3.0f}},
+         {.N = 160,
+          .rows = 1,
+          .columns = 1,
+          .originX = 30,
+          .originY = 40,
+          .width = 100,
+          .height = 70,
+          .noise = 3.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SyntheticPanel& p = c.panel;
-        const ExtractionRun run = Extract(p.Plane(), p.N, p.columns, p.rows, PixelRect{0, 0, p.N - 1, p.N - 1});
+        const ExtractionRun run =
+            Extract(p.Plane(), p.N, p.columns, p.rows, PixelRect{0, 0, p.N - 1, p.N - 1});
         EXPECT_EQ(1, run.passes);
         ASSERT_EQ(std::size_t(p.rows * p.columns), run.rects.size());
         for (int r = 0; r < p.rows; ++r)
@@ -146,9 +171,17 @@ TEST(RangeExtractor, EveryRunEndsWithExactlyOneDoneOrCancelled) {
     } cases[] = {
         {"normal run", plane.data(), 100, {0, 0, 99, 99}, false, {1, 10, WM_EVALRANGE_DONE}},
         {"cancel before start", plane.data(), 100, {0, 0, 99, 99}, true, {1, WM_EVALRANGE_CANCELLED}},
-        {"search rectangle beyond the plane", plane.data(), 100, {150, 150, 400, 400}, false,
+        {"search rectangle beyond the plane",
+         plane.data(),
+         100,
+         {150, 150, 400, 400},
+         false,
          {1, 10, WM_EVALRANGE_DONE}},
-        {"search rectangle before the plane", plane.data(), 100, {-50, -50, 30, 30}, false,
+        {"search rectangle before the plane",
+         plane.data(),
+         100,
+         {-50, -50, 30, 30},
+         false,
          {1, 10, WM_EVALRANGE_DONE}},
         {"reversed search rectangle", plane.data(), 100, {60, 60, 10, 10}, false, {1, WM_EVALRANGE_DONE}},
         {"no plane", nullptr, 100, {0, 0, 99, 99}, false, {WM_EVALRANGE_DONE}},
@@ -159,16 +192,14 @@ TEST(RangeExtractor, EveryRunEndsWithExactlyOneDoneOrCancelled) {
             SCOPED_TRACE(testing::Message() << c.name << (threaded ? " on a worker" : " inline"));
             platform::MessageQueue window;
             auto* extractor = new EvalRangeExtractor();
-            if (c.cancelFirst)
-                extractor->Cancel();
+            if (c.cancelFirst) extractor->Cancel();
             const void* thread = extractor->Start(window.handle(), 1, 1, c.N, c.search.left, c.search.top,
                                                   c.search.right, c.search.bottom, 30.0f, c.plane, threaded);
             EXPECT_EQ(threaded == 1, thread != nullptr);
             std::vector<std::uint64_t> heard;
             while (auto m = window.Wait(5s)) {
                 heard.push_back(m->id == WM_EVALRANGE_PROGRESS ? m->wParam : m->id);
-                if (m->id != WM_EVALRANGE_PROGRESS)
-                    break;
+                if (m->id != WM_EVALRANGE_PROGRESS) break;
             }
             EXPECT_EQ(0, extractor->IsRunning());
             extractor->Release();
@@ -187,8 +218,14 @@ TEST(RangeExtractor, ClippedSearchRectangleStillFindsTheDisplay) {
 
 TEST(RangeExtractor, SecondPassWhenTheFirstMissesAndScanLinesOfTheLastPass) {
     // Two rows expected, one present: the first pass falls short, the second one runs too.
-    const SyntheticPanel panel{.N = 120, .rows = 1, .columns = 2, .originX = 10, .originY = 30, .width = 40,
-                               .height = 40, .pitchX = 60};
+    const SyntheticPanel panel{.N = 120,
+                               .rows = 1,
+                               .columns = 2,
+                               .originX = 10,
+                               .originY = 30,
+                               .width = 40,
+                               .height = 40,
+                               .pitchX = 60};
     platform::MessageQueue window;
     auto* extractor = new EvalRangeExtractor();
     const std::vector<float> plane = panel.Plane();
@@ -209,7 +246,8 @@ TEST(RangeExtractor, ReleaseWhileTheWorkerRunsIsSafe) {
     for (int i = 0; i < 5; ++i) {
         platform::MessageQueue window;
         auto* extractor = new EvalRangeExtractor();
-        ASSERT_NE(nullptr, extractor->Start(window.handle(), 12, 12, N, 0, 0, N - 1, N - 1, 30.0f, plane.data(), 1));
+        ASSERT_NE(nullptr,
+                  extractor->Start(window.handle(), 12, 12, N, 0, 0, N - 1, N - 1, 30.0f, plane.data(), 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(i));
         extractor->Release(); // waits for the worker; it must not touch the object afterwards
         int endings = 0;
@@ -224,7 +262,8 @@ TEST(RangeExtractor, StartWhileRunningLeavesTheRunAlone) {
     std::vector<float> plane(std::size_t(N) * N, 1.0f);
     platform::MessageQueue window;
     auto* extractor = new EvalRangeExtractor();
-    ASSERT_NE(nullptr, extractor->Start(window.handle(), 12, 12, N, 0, 0, N - 1, N - 1, 30.0f, plane.data(), 1));
+    ASSERT_NE(nullptr,
+              extractor->Start(window.handle(), 12, 12, N, 0, 0, N - 1, N - 1, 30.0f, plane.data(), 1));
     if (extractor->IsRunning()) {
         EXPECT_EQ(nullptr, extractor->Start(window.handle(), 1, 1, N, 0, 0, 9, 9, 30.0f, plane.data(), 1));
     }

@@ -38,8 +38,8 @@ XyzImage Coordinates() {
     });
 }
 
-SpotColorValues Calculate(SpotColorCalculator& calculator, XyzImage& image, PixelRect window, const SpotRegion& spot,
-                          bool* loaded = nullptr) {
+SpotColorValues Calculate(SpotColorCalculator& calculator, XyzImage& image, PixelRect window,
+                          const SpotRegion& spot, bool* loaded = nullptr) {
     SpotColorCalculator::Request request;
     request.xyz = image.data.data();
     request.N = N;
@@ -47,8 +47,7 @@ SpotColorValues Calculate(SpotColorCalculator& calculator, XyzImage& image, Pixe
     request.spot = &spot;
     SpotColorValues out;
     const bool l = calculator.Calculate(request, out);
-    if (loaded)
-        *loaded = l;
+    if (loaded) *loaded = l;
     return out;
 }
 
@@ -117,7 +116,8 @@ TEST(SpotColorValues, SentinelPixelsAndExclusion) {
              }
          },
          0, 0, 0.0f, (5 * 10.0f + 3 * 30.0f) / 8},
-        {"over-range Z everywhere", [](XyzImage& im) {
+        {"over-range Z everywhere",
+         [](XyzImage& im) {
              for (int y = 0; y < N; ++y)
                  for (int x = 0; x < N; ++x)
                      im.Z(x, y) = zy::OverRangeValue;
@@ -127,8 +127,7 @@ TEST(SpotColorValues, SentinelPixelsAndExclusion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XyzImage copy = image;
-        if (c.change)
-            c.change(copy);
+        if (c.change) c.change(copy);
         SpotColorCalculator::Request request;
         request.xyz = copy.data.data();
         request.N = N;
@@ -171,7 +170,9 @@ TEST(SpotColorValues, ColourQuantitiesAreTheLibrarysForTheMeans) {
     const float xyz[3] = {95.1f, 100.0f, 60.0f};
     EXPECT_FLOAT_EQ(xyz[0], out[SpotColorValues::X]);
     float b[16] = {};
-    auto fn = [&](const char* name) { return reinterpret_cast<Zy2DCalc_CalculateYxy_Fn>(library.Symbol(name)); };
+    auto fn = [&](const char* name) {
+        return reinterpret_cast<Zy2DCalc_CalculateYxy_Fn>(library.Symbol(name));
+    };
     ASSERT_EQ(0, fn("Zy2DCalc_CalculateYxy")(xyz, b));
     EXPECT_EQ(b[0], out[SpotColorValues::Lv]);
     EXPECT_EQ(b[1], out[SpotColorValues::SmallX]);
@@ -279,14 +280,23 @@ TEST(SpotColorValuesForSdk, SpotsCutByTheImageOrTheAreaKeepTheirShape) {
         double meanX, meanY; // ErrorValue: no pixel of the spot in the image and area
     } cases[] = {
         // Disc r = 5 around (0, 0): its 24 lattice points with x, y >= 0 (x sum 46).
-        {"ellipse cut by the image's top-left corner", Spot(1, {{-5, -5}, {4, 4}}), {0, 0, 39, 39}, 46.0 / 24,
+        {"ellipse cut by the image's top-left corner",
+         Spot(1, {{-5, -5}, {4, 4}}),
+         {0, 0, 39, 39},
+         46.0 / 24,
          46.0 / 24},
         {"rectangle cut by the area", Spot(0, {{0, 0}, {9, 9}}), {5, 5, 12, 12}, 8.5, 8.5},
         // Triangle (0,0), (8,0), (0,8) at area (20, 20): pixel centres with x + y < 7 -> 28 pixels.
         {"polygon", Spot(2, {{0, 0}, {8, 0}, {0, 8}}), {20, 20, 39, 39}, 20 + 56.0 / 28, 20 + 56.0 / 28},
-        {"spot wholly outside the image", Spot(0, {{50, 50}, {59, 59}}), {0, 0, 39, 39}, zy::ErrorValue,
+        {"spot wholly outside the image",
+         Spot(0, {{50, 50}, {59, 59}}),
+         {0, 0, 39, 39},
+         zy::ErrorValue,
          zy::ErrorValue},
-        {"spot wholly left of the image", Spot(1, {{-30, 0}, {-21, 9}}), {0, 0, 39, 39}, zy::ErrorValue,
+        {"spot wholly left of the image",
+         Spot(1, {{-30, 0}, {-21, 9}}),
+         {0, 0, 39, 39},
+         zy::ErrorValue,
          zy::ErrorValue},
     };
     for (Case& c : cases) {

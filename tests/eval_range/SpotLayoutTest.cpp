@@ -87,8 +87,8 @@ TEST(SpotLayout, RefusesWhatCannotBeLaidOut) {
     }
 }
 
-SdkSpotCondition Condition(std::int16_t shape, float size, float width, std::int16_t mode, std::int16_t centring,
-                           float margin) {
+SdkSpotCondition Condition(std::int16_t shape, float size, float width, std::int16_t mode,
+                           std::int16_t centring, float margin) {
     SdkSpotCondition c{};
     c.rows = 1;
     c.columns = 1;
@@ -120,8 +120,7 @@ TEST(SpotLayoutForSdk, WritesOneRecordPerSpotAndChecksTheArea) {
         SdkSpotRow row;
         EXPECT_EQ(c.accepted, SpotLayout::CalculateForSdk(c.condition, 100, 100, c.areaRight, 299, row));
         ASSERT_EQ(std::size_t(c.records), row.spots.size());
-        if (c.records == 0)
-            continue;
+        if (c.records == 0) continue;
         EXPECT_EQ(c.records, row.count);
         const SdkSpotRecord& s = row.spots[0];
         EXPECT_EQ(c.condition.shape == 0 ? 1 : 0, s.shape);

@@ -14,8 +14,7 @@ Pixels Members(const SpotRegion& region, int from = -5, int to = 30) {
     Pixels pixels;
     for (int y = from; y < to; ++y)
         for (int x = from; x < to; ++x)
-            if (region.Contains(x, y))
-                pixels.insert({x, y});
+            if (region.Contains(x, y)) pixels.insert({x, y});
     return pixels;
 }
 
@@ -26,14 +25,27 @@ TEST(SpotRegion, PixelsOfEachShape) {
         std::vector<std::pair<int, int>> in, out;
         std::size_t count;
     } cases[] = {
-        {"rectangle: right and bottom exclusive", SpotRegion::MakeRectangle({2, 3, 6, 5}), {{2, 3}, {5, 4}},
-         {{6, 4}, {5, 5}, {1, 3}}, 8},
-        {"ellipse in a 10 x 10 box: centres within radius 5 of (5, 5)", SpotRegion::MakeEllipse({0, 0, 10, 10}),
-         {{0, 4}, {0, 5}, {9, 5}, {5, 0}, {1, 1}}, {{0, 0}, {9, 9}, {10, 5}, {0, 2}}, 80},
-        {"ellipse one pixel wide", SpotRegion::MakeEllipse({4, 0, 5, 6}), {{4, 0}, {4, 5}}, {{3, 2}, {5, 2}}, 6},
+        {"rectangle: right and bottom exclusive",
+         SpotRegion::MakeRectangle({2, 3, 6, 5}),
+         {{2, 3}, {5, 4}},
+         {{6, 4}, {5, 5}, {1, 3}},
+         8},
+        {"ellipse in a 10 x 10 box: centres within radius 5 of (5, 5)",
+         SpotRegion::MakeEllipse({0, 0, 10, 10}),
+         {{0, 4}, {0, 5}, {9, 5}, {5, 0}, {1, 1}},
+         {{0, 0}, {9, 9}, {10, 5}, {0, 2}},
+         80},
+        {"ellipse one pixel wide",
+         SpotRegion::MakeEllipse({4, 0, 5, 6}),
+         {{4, 0}, {4, 5}},
+         {{3, 2}, {5, 2}},
+         6},
         {"ellipse without width", SpotRegion::MakeEllipse({4, 0, 4, 6}), {}, {{4, 2}}, 0},
-        {"circle test of the window 0..9", SpotRegion::MakeCircle({0, 0, 9, 9}), {{4, -1}, {-1, 4}, {9, 4}, {4, 9}},
-         {{9, 9}, {0, 0}, {10, 4}}, 81},
+        {"circle test of the window 0..9",
+         SpotRegion::MakeCircle({0, 0, 9, 9}),
+         {{4, -1}, {-1, 4}, {9, 4}, {4, 9}},
+         {{9, 9}, {0, 0}, {10, 4}},
+         81},
         {"polygon needs three vertices", SpotRegion::MakePolygon({{0, 0}, {10, 10}}), {}, {{5, 5}}, 0},
     };
     for (const Case& c : cases) {
@@ -60,8 +72,8 @@ TEST(SpotRegion, PolygonEdgesFollowTheTieRule) {
     EXPECT_EQ(Members(SpotRegion::MakeRectangle({0, 0, 8, 8})), both);
     EXPECT_EQ(1u, upper.count({3, 3}));
     // Alternate filling: the inner square of a doubly wound outline is a hole.
-    const SpotRegion ring = SpotRegion::MakePolygon({{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}, {3, 3}, {6, 3}, {6, 6},
-                                                     {3, 6}, {3, 3}});
+    const SpotRegion ring = SpotRegion::MakePolygon(
+        {{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}, {3, 3}, {6, 3}, {6, 6}, {3, 6}, {3, 3}});
     EXPECT_TRUE(ring.Contains(1, 1));
     EXPECT_FALSE(ring.Contains(4, 4));
 }

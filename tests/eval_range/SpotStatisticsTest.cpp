@@ -44,7 +44,8 @@ TEST(SpotStatistics, ThreeSpots) {
     // Ratios only for X, Y, Z, Lv, T and T JIS.
     for (int q = 0; q < V::Count; ++q) {
         SCOPED_TRACE(q);
-        const bool hasRatio = q == V::X || q == V::Y || q == V::Z || q == V::Lv || q == V::Tcp || q == V::TcpJis;
+        const bool hasRatio =
+            q == V::X || q == V::Y || q == V::Z || q == V::Lv || q == V::Tcp || q == V::TcpJis;
         EXPECT_EQ(hasRatio ? y.ratio : Error, s.group[q].ratio);
     }
 }
@@ -60,8 +61,12 @@ TEST(SpotStatistics, GroupsTakeOrLeaveTheirSpotsTogether) {
         {"no spots", {}, V::Y, {Error, Error, Error, Error, Error}},
         // As the colour library leaves them when Yxy fails.
         {"under-range Lv, x and y",
-         {Spot(5, {{V::Lv, zy::UnderRangeValue}, {V::SmallX, zy::UnderRangeValue}, {V::SmallY, zy::UnderRangeValue}}),
-          Spot(5, {{V::Lv, zy::UnderRangeValue}, {V::SmallX, zy::UnderRangeValue}, {V::SmallY, zy::UnderRangeValue}})},
+         {Spot(5, {{V::Lv, zy::UnderRangeValue},
+                   {V::SmallX, zy::UnderRangeValue},
+                   {V::SmallY, zy::UnderRangeValue}}),
+          Spot(5, {{V::Lv, zy::UnderRangeValue},
+                   {V::SmallX, zy::UnderRangeValue},
+                   {V::SmallY, zy::UnderRangeValue}})},
          V::SmallY,
          {Error, Error, Error, Error, Error}},
         // Valid Lv admits the spot's x to the extremes, but its error x keeps it from the average.

@@ -9,8 +9,8 @@
 struct SyntheticPanel {
     int N = 200;
     int rows = 1, columns = 1;
-    double originX = 20, originY = 20;  // top-left of the first display before turning
-    double width = 40, height = 30;     // of each display
+    double originX = 20, originY = 20; // top-left of the first display before turning
+    double width = 40, height = 30;    // of each display
     double pitchX = 60, pitchY = 50;
     double angleDegrees = 0.0;
     float bright = 100.0f, dark = 2.0f, noise = 0.0f;

@@ -14,9 +14,9 @@ TEST(CalibrationInstallTest, TheSerialNumberMustBeAWholeNumberOfThePath) {
         const char* path;
         bool names;
     } cases[] = {
-        {"/media/123", true},          {"/media/123/", true},       {"/media/cal_123_a", true},
-        {"/media/123.d/x", true},      {"/media/1234", false},      {"/media/0123", false},
-        {"/media/x1230/123", true},    {"/media/x1230", false},     {"/media/abc", false},
+        {"/media/123", true},       {"/media/123/", true},   {"/media/cal_123_a", true},
+        {"/media/123.d/x", true},   {"/media/1234", false},  {"/media/0123", false},
+        {"/media/x1230/123", true}, {"/media/x1230", false}, {"/media/abc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -54,7 +54,8 @@ TEST(CalibrationInstallTest, CountsCopiesAndStopsWhenCancelled) {
     std::filesystem::remove(source.Path() / "sub");
 
     // Cancelled at once: it stops before the next file, with no rollback.
-    for (int i = 0; i < 300; ++i) TestFolder::WriteText(source.Path() / ("f" + std::to_string(i) + ".cal"), "x");
+    for (int i = 0; i < 300; ++i)
+        TestFolder::WriteText(source.Path() / ("f" + std::to_string(i) + ".cal"), "x");
     rechecked = -1;
     ASSERT_EQ(install.Start(&count, 1, source.Path(), destination.Path()), RESULT_OK);
     install.Cancel();

@@ -1,5 +1,5 @@
-#include "FakeUsb.h"
 #include "instrument_control/DeviceCommunicator.h"
+#include "FakeUsb.h"
 #include "instrument_control/DeviceStatusTable.h"
 #include "instrument_control/ExchangeReply.h"
 #include "shared/ResultCodes.h"
@@ -16,10 +16,10 @@ TEST(DeviceStatusTable, MapsEveryListedStatusAndFailsTheRest) {
         int status;
         int result;
     } cases[] = {
-        {2, 3},         {1, 2},         {0, 1},         {-1, -1},       {-9, -1},       {-10, -5010},
-        {-11, -5140},   {-12, -5140},   {-13, -5140},   {-100, -1},     {-102, -5200},  {-103, -5150},
-        {-104, -1},     {-110, -1},     {-200, -5000},  {-206, -1},     {-300, -5300},  {3, -1},
-        {10, -1},       {-14, -1},      {-9999, -1},    {99, -1},
+        {2, 3},       {1, 2},       {0, 1},        {-1, -1},   {-9, -1},      {-10, -5010},
+        {-11, -5140}, {-12, -5140}, {-13, -5140},  {-100, -1}, {-102, -5200}, {-103, -5150},
+        {-104, -1},   {-110, -1},   {-200, -5000}, {-206, -1}, {-300, -5300}, {3, -1},
+        {10, -1},     {-14, -1},    {-9999, -1},   {99, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -52,7 +52,8 @@ TEST(ExchangeReply, SplitsFieldsAndMapsTheStatusOfTheLastTwoCharacters) {
         SCOPED_TRACE(c.reply);
         const ExchangeReply reply = ExchangeReply::Parse(c.reply, std::strlen(c.reply));
         EXPECT_EQ(reply.result, c.result);
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(reply.fields[k], c.fields[k]) << "field " << k;
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(reply.fields[k], c.fields[k]) << "field " << k;
     }
 }
 
@@ -89,7 +90,7 @@ TEST_F(DeviceCommunicatorTest, TransportFailuresGiveTheMappedStatus) {
         zy5k::int16 status;
         int result;
     } cases[] = {
-        {true, -10, -5010}, {true, -200, -5000}, {true, -300, -5300}, {true, -5, -1},
+        {true, -10, -5010},  {true, -200, -5000},  {true, -300, -5300},  {true, -5, -1},
         {false, -10, -5010}, {false, -200, -5000}, {false, -300, -5300}, {false, -103, -5150},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "instrument_control/diagnosis/DiagnosisEngine.h"
 #include "GeneratedCalibration.h"
 #include "InstrumentFixture.h"
-#include "instrument_control/diagnosis/DiagnosisEngine.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,7 +66,8 @@ TEST(DiagnosisEngineTest, ClusterIsAFullWindowClippedAtTheBorder) {
     auto block = [](int top, int left, int rows, int columns, std::uint8_t value = 1) {
         std::vector<std::uint8_t> map(DiagnosisEngine::kSensorPixels, 0);
         for (int r = top; r < top + rows; ++r)
-            for (int c = left; c < left + columns; ++c) map[r * side + c] = value;
+            for (int c = left; c < left + columns; ++c)
+                map[r * side + c] = value;
         return map;
     };
     struct Case {

@@ -60,7 +60,8 @@ struct Usb {
         };
         e.GetConnectedList = [](zy5k::int64* out, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
             std::lock_guard guard(lock);
-            for (std::size_t i = 0; i < ids.size() && i < 10; ++i) out[i] = ids[i];
+            for (std::size_t i = 0; i < ids.size() && i < 10; ++i)
+                out[i] = ids[i];
             *status = listStatus;
             return listResult;
         };

@@ -1,6 +1,6 @@
+#include "instrument_control/InstrumentCommands.h"
 #include "FakeUsb.h"
 #include "instrument_control/DeviceCommunicator.h"
-#include "instrument_control/InstrumentCommands.h"
 #include "shared/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +98,9 @@ TEST_F(InstrumentCommandsTest, VersionNumber) {
         int result;
         std::int32_t version;
     } cases[] = {
-        {"00,1.21.0003\r", 1, 1210003},
-        {"00,2-05_0120\r", 1, 2050120},
-        {"00,x.yy.zzzz\r", 1, 0},
-        {"00,1.21.03\r", -5000, -7},
-        {"00,1.21.00030\r", -5000, -7},
-        {"00\r", -5000, -7}, // no version field at all
+        {"00,1.21.0003\r", 1, 1210003}, {"00,2-05_0120\r", 1, 2050120},
+        {"00,x.yy.zzzz\r", 1, 0},       {"00,1.21.03\r", -5000, -7},
+        {"00,1.21.00030\r", -5000, -7}, {"00\r", -5000, -7}, // no version field at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -132,11 +129,9 @@ TEST_F(InstrumentCommandsTest, FunctionCheck) {
         std::vector<std::string> lines;
         bool closed;
     } cases[] = {
-        {1, "00,1\r", 1, {"gfs\r\n"}, false},
-        {1, "00,0\r", -5130, {"gfs\r\n", "SCF,0\r\n"}, true},
+        {1, "00,1\r", 1, {"gfs\r\n"}, false},   {1, "00,0\r", -5130, {"gfs\r\n", "SCF,0\r\n"}, true},
         {1, "00\r", -5000, {"gfs\r\n"}, false}, // a reply without the flag is not a flag of 0
-        {1, "10\r", -5000, {"gfs\r\n"}, false},
-        {0, "00,0\r", 1, {}, false},
+        {1, "10\r", -5000, {"gfs\r\n"}, false}, {0, "00,0\r", 1, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.variant) + " " + c.gfsReply);

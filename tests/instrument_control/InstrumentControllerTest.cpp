@@ -36,8 +36,11 @@ std::vector<ExportCase> Exports() {
         {"SetCalibrationFolderPath", "NEDFM",
          [p](InstrumentController& c, bool n) { return c.SetCalibrationFolderPath(p(folder.c_str(), n)); }},
         {"InstallCalibrationData", "NEDFM",
-         [p](InstrumentController& c, bool n) { return c.InstallCalibrationData(0, p(folder.c_str(), n), ints); }},
-        {"GetInstallCount", "NE", [p](InstrumentController& c, bool n) { return c.GetInstallCount(p(ints, n)); }},
+         [p](InstrumentController& c, bool n) {
+             return c.InstallCalibrationData(0, p(folder.c_str(), n), ints);
+         }},
+        {"GetInstallCount", "NE",
+         [p](InstrumentController& c, bool n) { return c.GetInstallCount(p(ints, n)); }},
         {"CalibInstallCancel", "E", [](InstrumentController& c, bool) { return c.CalibInstallCancel(); }},
         {"ConnectInstrument", "E", [](InstrumentController& c, bool) { return c.ConnectInstrument(0); }},
         {"DisConnectInstrument", "E", [](InstrumentController& c, bool) { return c.DisConnectInstrument(); }},
@@ -45,38 +48,49 @@ std::vector<ExportCase> Exports() {
         {"GetInstrumentCount", "E", [](InstrumentController& c, bool) { return c.GetInstrumentCount(); }},
         {"GetInstrumentProperty", "NE",
          [p](InstrumentController& c, bool n) { return c.GetInstrumentProperty(0, p(&property, n)); }},
-        {"UpdateInstrumentStatus", "E", [](InstrumentController& c, bool) { return c.UpdateInstrumentStatus(); }},
+        {"UpdateInstrumentStatus", "E",
+         [](InstrumentController& c, bool) { return c.UpdateInstrumentStatus(); }},
         {"SetInstrumentCondition", "NECDM",
          [p](InstrumentController& c, bool n) { return c.SetInstrumentCondition(p(&condition, n)); }},
         {"GetInstrumentCondition", "NECDM",
          [p](InstrumentController& c, bool n) { return c.GetInstrumentCondition(p(&condition, n)); }},
-        {"CheckExposure", "NECDFM", [p](InstrumentController& c, bool n) { return c.CheckExposure(p(ints, n)); }},
+        {"CheckExposure", "NECDFM",
+         [p](InstrumentController& c, bool n) { return c.CheckExposure(p(ints, n)); }},
         {"DoMeasurement", "ECDF", [](InstrumentController& c, bool) { return c.DoMeasurement(); }},
         {"PollingMeasurement", "ECDF", [](InstrumentController& c, bool) { return c.PollingMeasurement(); }},
         {"StopMeasurement", "ECDF", [](InstrumentController& c, bool) { return c.StopMeasurement(); }},
-        {"GetXYZData", "NEC", [p](InstrumentController& c, bool n) { return c.GetXYZData(p(xyz.data(), n)); }},
+        {"GetXYZData", "NEC",
+         [p](InstrumentController& c, bool n) { return c.GetXYZData(p(xyz.data(), n)); }},
         {"LoadDataFile", "", [](InstrumentController& c, bool) { return c.LoadDataFile("none.xyz"); }},
         {"GetPollingStatus", "", [](InstrumentController& c, bool) { return c.GetPollingStatus() ? 1 : 0; }},
-        {"DiagnosisInstrument", "ECFM", [](InstrumentController& c, bool) { return c.DiagnosisInstrument(); }},
+        {"DiagnosisInstrument", "ECFM",
+         [](InstrumentController& c, bool) { return c.DiagnosisInstrument(); }},
         {"PollingDiagnosis", "ECFM", [](InstrumentController& c, bool) { return c.PollingDiagnosis(); }},
         {"StopDiagnosis", "ECFM", [](InstrumentController& c, bool) { return c.StopDiagnosis(); }},
         {"GetDiagnosisInformation", "NECDFM",
          [p](InstrumentController& c, bool n) { return c.GetDiagnosisInformation(p(&information, n)); }},
-        {"CreateDarkCountTable", "ECDM", [](InstrumentController& c, bool) { return c.CreateDarkCountTable(); }},
-        {"GetIsRefreshDarkCount", "", [](InstrumentController& c, bool) { return c.GetIsRefreshDarkCount(); }},
+        {"CreateDarkCountTable", "ECDM",
+         [](InstrumentController& c, bool) { return c.CreateDarkCountTable(); }},
+        {"GetIsRefreshDarkCount", "",
+         [](InstrumentController& c, bool) { return c.GetIsRefreshDarkCount(); }},
         {"StartFinder", "ECDM", [](InstrumentController& c, bool) { return c.StartFinder(); }},
         {"StopFinder", "ECDM", [](InstrumentController& c, bool) { return c.StopFinder(); }},
-        {"GetFinderImage", "NECDM", [p](InstrumentController& c, bool n) { return c.GetFinderImage(p(finder.data(), n)); }},
+        {"GetFinderImage", "NECDM",
+         [p](InstrumentController& c, bool n) { return c.GetFinderImage(p(finder.data(), n)); }},
         {"GetMaintenanceInformation", "NECDFM",
          [p](InstrumentController& c, bool n) { return c.GetMaintenanceInformation(p(ints, n)); }},
         {"CheckPeriodicalCalibration", "NECDFM",
          [p](InstrumentController& c, bool n) { return c.CheckPeriodicalCalibration(p(&periodic, n)); }},
-        {"CheckControlCondition", "ECDFM", [](InstrumentController& c, bool) { return c.CheckControlCondition(7, 1); }},
-        {"GetDiagnosisDate", "NECDM", [p](InstrumentController& c, bool n) { return c.GetDiagnosisDate(p(&date, n)); }},
+        {"CheckControlCondition", "ECDFM",
+         [](InstrumentController& c, bool) { return c.CheckControlCondition(7, 1); }},
+        {"GetDiagnosisDate", "NECDM",
+         [p](InstrumentController& c, bool n) { return c.GetDiagnosisDate(p(&date, n)); }},
     };
 }
 
-bool Has(const char* gates, char letter) { return std::strchr(gates, letter) != nullptr; }
+bool Has(const char* gates, char letter) {
+    return std::strchr(gates, letter) != nullptr;
+}
 
 } // namespace
 
@@ -109,7 +123,10 @@ TEST_F(ControllerFixture, EveryExportChecksItsGatesInOrder) {
     EngineStates& engines = controller.Engines();
     struct Busy {
         bool diagnosis, finder, measurement;
-    } busyCases[] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true},
+    } busyCases[] = {{true, false, false},
+                     {false, true, false},
+                     {false, false, true},
+                     {true, true, true},
                      {false, true, true}};
     for (const Busy& busy : busyCases) {
         engines.diagnosisRunning = busy.diagnosis;
@@ -203,18 +220,48 @@ TEST_F(ControllerFixture, ConnectRunsItsSequence) {
         std::vector<std::string> transcript;
         int connectedSerial;
     } cases[] = {
-        {"variant 1", {{21000001, fake::InfoText()}}, {}, 0, 1,
-         {"@open 21000001", "gfs", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"}, 21000001},
-        {"variant 0 skips the function check", {{21000002, fake::InfoText("ZY-1735")}}, {}, 0, 1,
-         {"@open 21000002", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"}, 21000002},
-        {"the row's first command fails", {{21000004, fake::InfoText()}}, {{"FST", "10\r\n"}}, 0, -5010,
-         {"@open 21000004", "gfs", "FIN,0", "FIN,1", "FST,1,0"}, 21000004},
-        {"the accumulation fails", {{21000004, fake::InfoText()}}, {{"SAT", "99\r\n"}}, 0, ERR_DEVICE_SAT,
-         {"@open 21000004", "gfs", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"}, 21000004},
-        {"function flag 0", {{21000003, fake::InfoText(), "1.21.0003", "0"}}, {}, 0, -5130,
-         {"@open 21000003", "gfs", "SCF,0", "@close"}, 0},
-        {"reset fails", {{21000004, fake::InfoText()}}, {{"FIN", "10\r\n"}}, 0, -5010,
-         {"@open 21000004", "gfs", "FIN,0"}, 21000004},
+        {"variant 1",
+         {{21000001, fake::InfoText()}},
+         {},
+         0,
+         1,
+         {"@open 21000001", "gfs", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"},
+         21000001},
+        {"variant 0 skips the function check",
+         {{21000002, fake::InfoText("ZY-1735")}},
+         {},
+         0,
+         1,
+         {"@open 21000002", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"},
+         21000002},
+        {"the row's first command fails",
+         {{21000004, fake::InfoText()}},
+         {{"FST", "10\r\n"}},
+         0,
+         -5010,
+         {"@open 21000004", "gfs", "FIN,0", "FIN,1", "FST,1,0"},
+         21000004},
+        {"the accumulation fails",
+         {{21000004, fake::InfoText()}},
+         {{"SAT", "99\r\n"}},
+         0,
+         ERR_DEVICE_SAT,
+         {"@open 21000004", "gfs", "FIN,0", "FIN,1", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,001"},
+         21000004},
+        {"function flag 0",
+         {{21000003, fake::InfoText(), "1.21.0003", "0"}},
+         {},
+         0,
+         -5130,
+         {"@open 21000003", "gfs", "SCF,0", "@close"},
+         0},
+        {"reset fails",
+         {{21000004, fake::InfoText()}},
+         {{"FIN", "10\r\n"}},
+         0,
+         -5010,
+         {"@open 21000004", "gfs", "FIN,0"},
+         21000004},
         {"index outside the list", {{21000005, fake::InfoText()}}, {}, 10, -1610, {}, 0},
         {"empty slot", {{21000005, fake::InfoText()}}, {}, 1, -1610, {}, 0},
         {"negative index", {{21000005, fake::InfoText()}}, {}, -1, -1610, {}, 0},
@@ -291,7 +338,8 @@ TEST_F(ControllerFixture, DisconnectStopsRunningWorkersAndResetsTheirStates) {
     engines.finderFrameReady = true;
     controller.Condition().SetRefreshDarkCount(false);
     std::thread worker([&] { // a measurement that ends when asked to stop
-        while (engines.measurementState.load() != 11) std::this_thread::yield();
+        while (engines.measurementState.load() != 11)
+            std::this_thread::yield();
         engines.measurementRunning = false;
     });
     EXPECT_EQ(controller.DisConnectInstrument(), RESULT_OK);
@@ -437,7 +485,8 @@ TEST_F(ControllerFixture, ConditionChangeChecksTheLensAndRestartsOnlyAfterSucces
         engines.finderRunning = true;
         engines.finderStop = false;
         std::thread finder([&] { // a finder that ends when asked to
-            while (!engines.finderStop.load()) std::this_thread::yield();
+            while (!engines.finderStop.load())
+                std::this_thread::yield();
             engines.finderRunning = false;
         });
         InstrumentCondition condition = controller.Condition().Condition();

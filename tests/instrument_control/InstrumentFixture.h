@@ -14,15 +14,19 @@
 
 namespace fake {
 
-inline std::int64_t DeviceId(std::int32_t serial) { return (std::int64_t{0x5A59} << 32) | std::uint32_t(serial); }
+inline std::int64_t DeviceId(std::int32_t serial) {
+    return (std::int64_t{0x5A59} << 32) | std::uint32_t(serial);
+}
 
 // An information text with the six dates at their fixed positions.
-inline std::string InfoText(const std::string& model = "ZY-Q41w", const std::string& instrumentDate = "2019/04/16 12:30",
+inline std::string InfoText(const std::string& model = "ZY-Q41w",
+                            const std::string& instrumentDate = "2019/04/16 12:30",
                             const std::string& lensDates = "2019/04/10 09:00") {
     std::string text = model;
     text.resize(32, ' ');
     text += instrumentDate + "  ";
-    for (int k = 1; k < 6; ++k) text += lensDates;
+    for (int k = 1; k < 6; ++k)
+        text += lensDates;
     return text;
 }
 
@@ -43,7 +47,8 @@ protected:
     void SetInstruments(std::vector<Instrument> list) {
         instruments = std::move(list);
         Usb::ids.clear();
-        for (const Instrument& i : instruments) Usb::ids.push_back(DeviceId(i.serial));
+        for (const Instrument& i : instruments)
+            Usb::ids.push_back(DeviceId(i.serial));
         Usb::responder = [this](const std::string& line) { return Respond(line); };
     }
 

@@ -16,7 +16,9 @@ struct DateFields {
     int year, month, day, hour, minute;
 };
 
-DateFields Fields(const InstrumentDate& d) { return {d.year, d.month, d.day, d.hour, d.minute}; }
+DateFields Fields(const InstrumentDate& d) {
+    return {d.year, d.month, d.day, d.hour, d.minute};
+}
 
 bool operator==(const DateFields& a, const DateFields& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -67,14 +69,15 @@ TEST_F(ControllerFixture, EnumerationListsEveryInstrumentAndKeepsGoingPastAnUnda
     ASSERT_EQ(controller.Enable(), RESULT_OK);
     const std::size_t mark = Mark();
     EXPECT_EQ(controller.UpdateInstrumentStatus(), RESULT_OK);
-    EXPECT_EQ(Since(mark), (std::vector<std::string>{"@open 21000001", "GVN", "gci", "@close",
-                                                     "@open 21000002", "GVN", "gci", "@close",
-                                                     "@open 21000003", "GVN", "gci", "@close"}));
+    EXPECT_EQ(Since(mark),
+              (std::vector<std::string>{"@open 21000001", "GVN", "gci", "@close", "@open 21000002", "GVN",
+                                        "gci", "@close", "@open 21000003", "GVN", "gci", "@close"}));
     EXPECT_EQ(controller.GetInstrumentCount(), 3);
     EXPECT_EQ(controller.IsConnectInstrument(), 0);
     struct Expected {
         int serial, version, variant, lensStatus;
-    } expected[] = {{21000001, 1210003, 1, 1}, {21000002, 1210003, 1, 2}, {21000003, 2050120, 0, 1}}; // no data here
+    } expected[] = {
+        {21000001, 1210003, 1, 1}, {21000002, 1210003, 1, 2}, {21000003, 2050120, 0, 1}}; // no data here
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         InstrumentProperty p{};
@@ -82,7 +85,8 @@ TEST_F(ControllerFixture, EnumerationListsEveryInstrumentAndKeepsGoingPastAnUnda
         EXPECT_EQ(p.serialNumber, expected[i].serial);
         EXPECT_EQ(p.firmwareVersion, expected[i].version);
         EXPECT_EQ(p.modelVariant, expected[i].variant);
-        for (int lens = 0; lens < 5; ++lens) EXPECT_EQ(p.lensStatus[lens], expected[i].lensStatus);
+        for (int lens = 0; lens < 5; ++lens)
+            EXPECT_EQ(p.lensStatus[lens], expected[i].lensStatus);
         EXPECT_EQ(p.zero[0] | p.zero[1] | p.zero[2], 0);
     }
     InstrumentProperty p{};
@@ -105,7 +109,8 @@ TEST_F(ControllerFixture, EnumerationWithoutInstruments) {
 }
 
 TEST_F(ControllerFixture, FailedEnumerationKeepsTheInstrumentsBeforeAndLeavesNothingOpen) {
-    SetInstruments({{21000001, fake::InfoText()}, {21000002, fake::InfoText(), "1.21.03"},
+    SetInstruments({{21000001, fake::InfoText()},
+                    {21000002, fake::InfoText(), "1.21.03"},
                     {21000003, fake::InfoText()}});
     ASSERT_EQ(controller.Enable(), RESULT_OK);
     const std::size_t mark = Mark();
@@ -162,8 +167,8 @@ TEST_F(ControllerFixture, LensStatusFollowsTheGeneratedCalibrationData) {
         EXPECT_EQ(controller.GetInstrumentCount(), c.result == RESULT_OK ? 1 : 0);
         InstrumentProperty p{};
         ASSERT_EQ(controller.GetInstrumentProperty(0, &p), RESULT_OK);
-        EXPECT_EQ((std::array<std::uint8_t, 5>{p.lensStatus[0], p.lensStatus[1], p.lensStatus[2], p.lensStatus[3],
-                                               p.lensStatus[4]}),
+        EXPECT_EQ((std::array<std::uint8_t, 5>{p.lensStatus[0], p.lensStatus[1], p.lensStatus[2],
+                                               p.lensStatus[3], p.lensStatus[4]}),
                   c.status);
     }
 }

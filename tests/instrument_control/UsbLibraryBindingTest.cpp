@@ -1,6 +1,6 @@
+#include "instrument_control/UsbLibraryBinding.h"
 #include "instrument_control/DeviceCommunicator.h"
 #include "instrument_control/InstrumentCommands.h"
-#include "instrument_control/UsbLibraryBinding.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "shared/ResultCodes.h"

@@ -1,5 +1,5 @@
-#include "platform/MessageQueue.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 TEST(Messaging, DeliversInOrderFromAnotherThread) {
     MessageQueue queue;
     std::thread worker([h = queue.handle()] {
-        for (int i = 0; i < 100; ++i) PostMessage(h, 0x1400, 0x1416, i);
+        for (int i = 0; i < 100; ++i)
+            PostMessage(h, 0x1400, 0x1416, i);
     });
     worker.join();
     auto all = queue.Drain();
@@ -45,19 +46,22 @@ TEST(Messaging, UnregisterWhilePostingFromManyThreads) {
         std::vector<std::thread> posters;
         for (int t = 0; t < 4; ++t)
             posters.emplace_back([&] {
-                while (go) PostMessage(h, 7, 0, 0);
+                while (go)
+                    PostMessage(h, 7, 0, 0);
             });
         std::this_thread::sleep_for(1ms);
         queue.reset();
         go = false;
-        for (auto& p : posters) p.join();
+        for (auto& p : posters)
+            p.join();
         EXPECT_FALSE(PostMessage(h, 7, 0, 0));
     }
 }
 
 TEST(MessageBoxHook, RecordsAndRestores) {
     std::vector<std::string> seen;
-    auto previous = SetMessageBoxHook([&](const std::string& text, const std::string&) { seen.push_back(text); });
+    auto previous =
+        SetMessageBoxHook([&](const std::string& text, const std::string&) { seen.push_back(text); });
     ShowMessageBox("Lib DLL Load Error!");
     SetMessageBoxHook(previous);
     ShowMessageBox("to stderr");

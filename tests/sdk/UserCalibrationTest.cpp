@@ -36,8 +36,8 @@ const Colour Green{{70.0, 0.300, 0.600}, {72.0, 0.305, 0.595}};
 const Colour Blue{{8.0, 0.150, 0.060}, {7.5, 0.152, 0.058}};
 const Colour White{{98.0, 0.3127, 0.3290}, {100.0, 0.3100, 0.3300}};
 
-UserCalibrationData Record(std::int16_t kind, const Colour& r = Red, const Colour& g = Green, const Colour& b = Blue,
-                           const Colour& w = White) {
+UserCalibrationData Record(std::int16_t kind, const Colour& r = Red, const Colour& g = Green,
+                           const Colour& b = Blue, const Colour& w = White) {
     UserCalibrationData d{};
     d.kind = kind;
     PutGroup(d.red, r);
@@ -60,14 +60,16 @@ Matrix3 Mul(const Matrix3& a, const Matrix3& b) {
     Matrix3 r{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
+            for (int k = 0; k < 3; ++k)
+                r[i][j] += a[i][k] * b[k][j];
     return r;
 }
 
 Xyz Mul(const Matrix3& a, const Xyz& v) {
     Xyz r{};
     for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) r.v[i] += a[i][k] * v.v[k];
+        for (int k = 0; k < 3; ++k)
+            r.v[i] += a[i][k] * v.v[k];
     return r;
 }
 
@@ -163,10 +165,8 @@ TEST(UserCalibrationMatrix, KindsAgainstIndependentMatrices) {
         Matrix3 expected;
     };
     const Case cases[] = {
-        {0, Identity},
-        {1, BalanceInXyz(whiteRef, ToXyz(White.measured))},
-        {2, primaries},
-        {3, Mul(BalanceInXyz(whiteRef, Mul(primaries, ToXyz(White.measured))), primaries)},
+        {0, Identity},  {1, BalanceInXyz(whiteRef, ToXyz(White.measured))},
+        {2, primaries}, {3, Mul(BalanceInXyz(whiteRef, Mul(primaries, ToXyz(White.measured))), primaries)},
         {4, Identity},
     };
     for (const Case& c : cases) {
@@ -207,17 +207,19 @@ TEST(UserCalibrationMatrix, DegenerateRecords) {
     const Colour noZ{{50.0, 0.72, 0.30}, {50.0, 0.70, 0.29}};
     // Reference X' about -2 times the measured one: the X' ratio has no lower bound.
     const Colour negativeXp{{50.0, 0.16, 0.30}, {50.0, 0.0891, 0.10}};
-    const Colour tinyY{{1000.0, 0.31, 0.33}, {0.5, 0.31, 0.33}};  // Y ratio 0.0005
-    const Colour hugeZ{{0.05, 0.31, 0.33}, {60.0, 0.31, 0.33}};   // ratios 1200
+    const Colour tinyY{{1000.0, 0.31, 0.33}, {0.5, 0.31, 0.33}}; // Y ratio 0.0005
+    const Colour hugeZ{{0.05, 0.31, 0.33}, {60.0, 0.31, 0.33}};  // ratios 1200
     struct Case {
         const char* what;
         UserCalibrationData record;
         int expected;
     };
     const Case cases[] = {
-        {"kind 1 with equal whites", Record(1, Red, Green, Blue, {{98, 0.31, 0.33}, {98, 0.31, 0.33}}), zy::RESULT_OK},
+        {"kind 1 with equal whites", Record(1, Red, Green, Blue, {{98, 0.31, 0.33}, {98, 0.31, 0.33}}),
+         zy::RESULT_OK},
         {"kind 2 same chromaticity", Record(2, Red, redAgain), zy::ERR_USER_CALIBRATION_MATRIX},
-        {"kind 2 same chromaticity, inexact residue", Record(2, redResidue, greenResidue), zy::ERR_USER_CALIBRATION_MATRIX},
+        {"kind 2 same chromaticity, inexact residue", Record(2, redResidue, greenResidue),
+         zy::ERR_USER_CALIBRATION_MATRIX},
         {"kind 3 same chromaticity", Record(3, Red, redAgain), zy::ERR_USER_CALIBRATION_MATRIX},
         {"kind 2 measured blue without Z", Record(2, Red, Green, noZ), zy::ERR_USER_CALIBRATION_MATRIX},
         {"kind 1 X' ratio -2", Record(1, Red, Green, Blue, negativeXp), zy::RESULT_OK},
@@ -292,7 +294,8 @@ TEST(UserCalibrationInvert, PivotRule) {
         if (c.expected != 0) continue;
         const Matrix3 expected = InverseByCofactors(c.m);
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) EXPECT_NEAR(expected[i][j], inv[i][j], 1e-12);
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(expected[i][j], inv[i][j], 1e-12);
     }
 }
 
@@ -384,5 +387,6 @@ TEST(UserCalibrationCompose, GroupsAtTheirOffsets) {
     std::memcpy(&kind, bytes, 2);
     EXPECT_EQ(3, kind);
     const double* groups[4] = {r, g, b, w};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(0, std::memcmp(groups[i], bytes + 8 + 48 * i, 48)) << "group " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(0, std::memcmp(groups[i], bytes + 8 + 48 * i, 48)) << "group " << i;
 }

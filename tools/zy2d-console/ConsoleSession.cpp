@@ -12,25 +12,44 @@ namespace {
 
 const char* ResultName(int code) {
     switch (code) {
-    case zy::RESULT_OK: return "OK";
-    case zy::RESULT_DEVICE_STATUS1: return "device status 1";
-    case zy::RESULT_DEVICE_STATUS2: return "device status 2";
-    case zy::RESULT_FAILED: return "failed";
-    case zy::ERR_NOT_ENABLED: return "not enabled";
-    case zy::ERR_NO_INSTRUMENT: return "no instrument";
-    case zy::ERR_NO_CALIBRATION_DATA: return "no calibration data";
-    case zy::ERR_MEASUREMENT_BUSY: return "measurement busy";
-    case zy::ERR_FINDER_BUSY: return "finder busy";
-    case zy::ERR_DIAGNOSIS_BUSY: return "diagnosis busy";
-    case zy::ERR_LENS_TABLE: return "lens type table";
-    case zy::ERR_CALIBRATION_FILE: return "calibration file";
-    case zy::ERR_INVALID_ARGUMENT: return "invalid argument";
-    case zy::ERR_INSTRUMENT_INDEX: return "instrument index";
-    case zy::ERR_PATH: return "path";
-    case zy::ERR_DEVICE_COMM: return "device communication";
-    case zy::ERR_DEVICE_FST: return "FST/FIN failed";
-    case zy::ERR_DEVICE_SCF: return "function check failed";
-    default: return "";
+    case zy::RESULT_OK:
+        return "OK";
+    case zy::RESULT_DEVICE_STATUS1:
+        return "device status 1";
+    case zy::RESULT_DEVICE_STATUS2:
+        return "device status 2";
+    case zy::RESULT_FAILED:
+        return "failed";
+    case zy::ERR_NOT_ENABLED:
+        return "not enabled";
+    case zy::ERR_NO_INSTRUMENT:
+        return "no instrument";
+    case zy::ERR_NO_CALIBRATION_DATA:
+        return "no calibration data";
+    case zy::ERR_MEASUREMENT_BUSY:
+        return "measurement busy";
+    case zy::ERR_FINDER_BUSY:
+        return "finder busy";
+    case zy::ERR_DIAGNOSIS_BUSY:
+        return "diagnosis busy";
+    case zy::ERR_LENS_TABLE:
+        return "lens type table";
+    case zy::ERR_CALIBRATION_FILE:
+        return "calibration file";
+    case zy::ERR_INVALID_ARGUMENT:
+        return "invalid argument";
+    case zy::ERR_INSTRUMENT_INDEX:
+        return "instrument index";
+    case zy::ERR_PATH:
+        return "path";
+    case zy::ERR_DEVICE_COMM:
+        return "device communication";
+    case zy::ERR_DEVICE_FST:
+        return "FST/FIN failed";
+    case zy::ERR_DEVICE_SCF:
+        return "function check failed";
+    default:
+        return "";
     }
 }
 
@@ -74,9 +93,10 @@ void ConsoleSession::List() {
         std::snprintf(firmware, sizeof firmware, "%d.%02d.%04d", v / 1000000, v / 10000 % 100, v % 10000);
         m_out << "[" << i << "] serial " << p.serialNumber << ", firmware " << firmware << ", model variant "
               << p.modelVariant << ", lens status";
-        for (int lens = 0; lens < 5; ++lens) m_out << " " << int(p.lensStatus[lens]);
-        m_out << "\n    instrument date " << DateText(p.dates[0]) << ", lens dates " << DateText(p.dates[1]) << " / "
-              << DateText(p.dates[2]) << " / " << DateText(p.dates[3]) << "\n";
+        for (int lens = 0; lens < 5; ++lens)
+            m_out << " " << int(p.lensStatus[lens]);
+        m_out << "\n    instrument date " << DateText(p.dates[0]) << ", lens dates " << DateText(p.dates[1])
+              << " / " << DateText(p.dates[2]) << " / " << DateText(p.dates[3]) << "\n";
     }
 }
 

@@ -2,9 +2,9 @@
 // readers. Exit code 0 when every file reads, 1 when one is refused (the reason is printed),
 // 2 for a usage error.
 
+#include "app/core/FileException.h"
 #include "shared/archive/ArchiveException.h"
 #include "shared/archive/ArchiveFile.h"
-#include "app/core/FileException.h"
 #include "tools/zy2d-filedump/DumpFormat.h"
 
 #include <algorithm>
@@ -24,8 +24,7 @@ std::string Lower(std::string text) {
 
 const DumpFormat* FindFormat(const std::string& extension) {
     for (const DumpFormat& f : DumpFormats())
-        if (Lower(extension) == f.extension)
-            return &f;
+        if (Lower(extension) == f.extension) return &f;
     return nullptr;
 }
 
@@ -54,7 +53,8 @@ int DumpFile(const std::filesystem::path& path, const DumpFormat& format) {
         std::cout << "refused: " << e.what() << " (the field ends at byte " << ar.Position() << ")\n";
         return 1;
     } catch (const zy::ArchiveException& e) {
-        std::cout << "refused: " << e.what() << " (reading at byte " << ar.Position() << " of " << size << ")\n";
+        std::cout << "refused: " << e.what() << " (reading at byte " << ar.Position() << " of " << size
+                  << ")\n";
         return 1;
     }
     std::cout << text.str();
@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             std::string ext = args[++i];
-            if (!ext.empty() && ext[0] != '.')
-                ext = "." + ext;
+            if (!ext.empty() && ext[0] != '.') ext = "." + ext;
             forced = FindFormat(ext);
             if (forced == nullptr) {
                 std::cerr << "unknown format: " << args[i] << '\n';
@@ -98,7 +97,8 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     for (const std::string& file : files) {
-        const DumpFormat* format = forced ? forced : FindFormat(std::filesystem::path(file).extension().string());
+        const DumpFormat* format =
+            forced ? forced : FindFormat(std::filesystem::path(file).extension().string());
         if (format == nullptr) {
             std::cout << "== " << file << "\nrefused: unknown extension (use --format)\n";
             result = 1;

@@ -68,7 +68,7 @@ std::vector<Pixel> MakeScene() {
     auto fromxy = [](double x, double y, double Y) {
         return Pixel{{float(x / y * Y), float(Y), float((1 - x - y) / y * Y)}};
     };
-    const double bars[7][2] = {{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, {0.225, 0.329},
+    const double bars[7][2] = {{0.64, 0.33},   {0.30, 0.60},   {0.15, 0.06},    {0.225, 0.329},
                                {0.321, 0.154}, {0.419, 0.505}, {0.3127, 0.3290}};
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col) {
@@ -82,7 +82,8 @@ std::vector<Pixel> MakeScene() {
                 const double y = 0.3290 + 0.003 * (row - 580) / 320.0 + 0.0005 * noise();
                 p = fromxy(x, y, 250.0 * (1 - 0.6 * r * r) + 0.5 * noise());
             } else {
-                p = {{float(0.02 * noise() + 0.01), float(0.02 * noise() + 0.01), float(0.02 * noise() + 0.012)}};
+                p = {{float(0.02 * noise() + 0.01), float(0.02 * noise() + 0.01),
+                      float(0.02 * noise() + 0.012)}};
             }
             if ((row * 31 + col * 17) % 997 == 0) p.xyz[1] = zy::OverRangeValue;
         }
@@ -115,11 +116,21 @@ void RunTriple(benchmark::State& state, TripleFn f) {
     PerPixel(state, scene.size());
 }
 
-void BM_Yxy(benchmark::State& state) { RunTriple(state, Lib().yxy); }
-void BM_YuvD(benchmark::State& state) { RunTriple(state, Lib().yuv); }
-void BM_Tduv(benchmark::State& state) { RunTriple(state, Lib().tduv); }
-void BM_TduvJIS(benchmark::State& state) { RunTriple(state, Lib().jis); }
-void BM_DominantWavelength(benchmark::State& state) { RunTriple(state, Lib().dominant); }
+void BM_Yxy(benchmark::State& state) {
+    RunTriple(state, Lib().yxy);
+}
+void BM_YuvD(benchmark::State& state) {
+    RunTriple(state, Lib().yuv);
+}
+void BM_Tduv(benchmark::State& state) {
+    RunTriple(state, Lib().tduv);
+}
+void BM_TduvJIS(benchmark::State& state) {
+    RunTriple(state, Lib().jis);
+}
+void BM_DominantWavelength(benchmark::State& state) {
+    RunTriple(state, Lib().dominant);
+}
 
 void BM_Ev(benchmark::State& state) {
     const auto& scene = Scene();
@@ -155,7 +166,8 @@ public:
             double X = 0, Y = 0, Z = 0;
             for (int i = 0; i < zycolour::CmfCount; ++i) {
                 const double lambda = (zycolour::CmfFirstNm + zycolour::CmfStepNm * i) * 1e-9;
-                const double radiance = 1.0 / (std::pow(lambda, 5) * std::expm1(1.4388e-2 / (lambda * kelvin)));
+                const double radiance =
+                    1.0 / (std::pow(lambda, 5) * std::expm1(1.4388e-2 / (lambda * kelvin)));
                 X += radiance * zycolour::CmfX[i];
                 Y += radiance * zycolour::CmfY[i];
                 Z += radiance * zycolour::CmfZ[i];

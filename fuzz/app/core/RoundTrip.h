@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/FileException.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveException.h"
-#include "app/core/FileException.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +27,9 @@ int FuzzRoundTrip(const std::uint8_t* data, std::size_t size, Serialize serializ
     Record again;
     zy::Archive reread = zy::Archive::ForLoading(first.Bytes());
     serialize(again, reread); // throws (and so fails the run) when our own file does not read
-    if (reread.Remaining() != 0)
-        __builtin_trap();
+    if (reread.Remaining() != 0) __builtin_trap();
     zy::Archive second = zy::Archive::ForStoring();
     serialize(again, second);
-    if (first.Bytes() != second.Bytes())
-        __builtin_trap();
+    if (first.Bytes() != second.Bytes()) __builtin_trap();
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 #include <limits>
+#include <unistd.h>
 #include <vector>
 
 using zy::Archive;
@@ -48,7 +48,8 @@ TEST(ArchiveTest, NumbersAreLittleEndianAndFloatsKeepTheirBits) {
     ar.WriteInt32(1000001);
     ar.WriteDouble(60.0);
     ar.WriteFloat(0.5f);
-    EXPECT_EQ(Bytes({0xFE, 0xFF, 0x41, 0x42, 0x0F, 0x00, 0, 0, 0, 0, 0, 0, 0x4E, 0x40, 0, 0, 0, 0x3F}), ar.Bytes());
+    EXPECT_EQ(Bytes({0xFE, 0xFF, 0x41, 0x42, 0x0F, 0x00, 0, 0, 0, 0, 0, 0, 0x4E, 0x40, 0, 0, 0, 0x3F}),
+              ar.Bytes());
 
     // A signalling NaN with a payload must come back bit for bit.
     const std::uint32_t nanBits = 0x7FA00001u;
@@ -142,11 +143,11 @@ TEST(ArchiveTest, StreamEndingInsideAFieldIsEndOfFile) {
         {"odd unit", Bytes({0xFF, 0xFE, 0xFF, 0x01, 0x41}), [](Archive& a) { a.ReadString(); }},
         {"8-bit text short", Bytes({0x05, 'a', 'b'}), [](Archive& a) { a.ReadString(); }},
         // Lengths up to 2^64 - 1 must be refused before anything is allocated.
-        {"64-bit length", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+        {"64-bit length", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
          [](Archive& a) { a.ReadString(); }},
-        {"64-bit 8-bit length", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                       0x00, 0x00, 0x80}),
+        {"64-bit 8-bit length",
+         Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80}),
          [](Archive& a) { a.ReadString(); }},
         {"32-bit length", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F}),
          [](Archive& a) { a.ReadString(); }},
@@ -204,7 +205,9 @@ TEST(ArchiveTest, ExchangeFollowsTheDirection) {
 TEST(ArchiveTextCodecTest, Utf8ConversionsHandleBadInput) {
     EXPECT_EQ(u"\u00E9\U0001F600", ArchiveTextCodec::FromUtf8("\xC3\xA9\xF0\x9F\x98\x80"));
     EXPECT_EQ("\xC3\xA9\xF0\x9F\x98\x80", ArchiveTextCodec::ToUtf8(u"\u00E9\U0001F600"));
-    EXPECT_EQ(u"\uFFFDa", ArchiveTextCodec::FromUtf8("\xC0\xAF" "a").substr(1)); // overlong '/'
+    EXPECT_EQ(u"\uFFFDa", ArchiveTextCodec::FromUtf8("\xC0\xAF"
+                                                     "a")
+                              .substr(1)); // overlong '/'
     EXPECT_EQ("\xEF\xBF\xBD", ArchiveTextCodec::ToUtf8(std::u16string(1, char16_t(0xDC00))));
     const std::uint8_t surrogate[] = {0xED, 0xA0, 0x80};
     EXPECT_FALSE(ArchiveTextCodec::IsValidUtf8(surrogate));

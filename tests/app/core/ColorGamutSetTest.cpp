@@ -1,13 +1,12 @@
-#include "shared/archive/ArchiveException.h"
 #include "app/core/ColorGamutSet.h"
 #include "app/core/FileException.h"
+#include "shared/archive/ArchiveException.h"
 
 #include "app/core/GoldenFiles.h"
 
 using zy::Archive;
 using zy::ColorGamutSet;
 using zy::tagColorGamut;
-
 
 namespace {
 
@@ -106,7 +105,8 @@ TEST(ColorGamutSetTest, CountsAreCheckedAgainstTheFileBeforeAllocating) {
         std::int16_t value;
     };
     // Gamut count at 26, the first gamut's point count at 26 + 2 + 8.
-    const Case cases[] = {{"gamut count 32767", 26, 32767}, {"gamut count 3", 26, 3}, {"point count 32767", 36, 32767}};
+    const Case cases[] = {
+        {"gamut count 32767", 26, 32767}, {"gamut count 3", 26, 3}, {"point count 32767", 36, 32767}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto bytes = golden::Patched(golden::Read("ColorGamutSet.two-gamuts.ccl"), c.offset, c.value);

@@ -1,5 +1,5 @@
-#include "app/core/DataFileListing.h"
 #include "app/core/DialogNumbers.h"
+#include "app/core/DataFileListing.h"
 #include "app/core/SystemError.h"
 #include "platform/MessageBox.h"
 
@@ -17,8 +17,11 @@ TEST(DialogNumbersTest, FormatDoubleTrimmedDropsTrailingZerosOfTheFraction) {
         double value;
         const char* expected;
     };
-    const Case cases[] = {{"%.4f", 2.5, "2.5"},   {"%.4f", 3.0, "3"},     {"%.2f", 0.0, "0"},
-                          {"%.0f", 100.0, "100"}, {"%.3f", -10.5, "-10.5"}};
+    const Case cases[] = {{"%.4f", 2.5, "2.5"},
+                          {"%.4f", 3.0, "3"},
+                          {"%.2f", 0.0, "0"},
+                          {"%.0f", 100.0, "100"},
+                          {"%.3f", -10.5, "-10.5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(c.expected, zy::FormatDoubleTrimmed(c.format, c.value));
@@ -31,7 +34,8 @@ TEST(DialogNumbersTest, FormatVersionNumber) {
         int version;
         const char* expected;
     };
-    for (const Case& c : {Case{1210003, "1.21.0003"}, Case{1100000, "1.10.0000"}, Case{1000001, "1.00.0001"}}) {
+    for (const Case& c :
+         {Case{1210003, "1.21.0003"}, Case{1100000, "1.10.0000"}, Case{1000001, "1.00.0001"}}) {
         std::string text;
         EXPECT_EQ(1, zy::FormatVersionNumber(c.version, text));
         EXPECT_EQ(c.expected, text);
@@ -60,7 +64,8 @@ TEST(DialogNumbersTest, ListDataFilesAppendsDataFilesOnly) {
 
 TEST(DialogNumbersTest, ShowLastSystemErrorShowsTheSystemText) {
     std::vector<std::string> shown;
-    auto previous = platform::SetMessageBoxHook([&](const std::string& text, const std::string&) { shown.push_back(text); });
+    auto previous = platform::SetMessageBoxHook(
+        [&](const std::string& text, const std::string&) { shown.push_back(text); });
     zy::ShowLastSystemError(ENOENT);
     zy::ShowLastSystemError(0);
     platform::SetMessageBoxHook(previous);

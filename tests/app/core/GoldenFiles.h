@@ -25,7 +25,8 @@ inline std::vector<std::byte> Read(const std::string& name) {
     return out;
 }
 
-template <typename T> std::vector<std::byte> Patched(std::vector<std::byte> bytes, std::size_t offset, T value) {
+template <typename T>
+std::vector<std::byte> Patched(std::vector<std::byte> bytes, std::size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value); // little-endian host
     return bytes;
 }

@@ -11,10 +11,10 @@ namespace {
 // Labels in the form the language libraries use; lens 0 has a derived position at index 3.
 std::string Label(int id) {
     static const std::map<int, std::string> labels = {
-        {61270, "0.5m"}, {61271, "0.6m"}, {61272, "0.8m"}, {61273, "0.8m+1/2"}, {61274, "1.2m"},
-        {61275, "2m"},   {61276, "3m"},   {61277, "5m"},   {61278, "Inf"},
-        {61279, "0.3m"}, {61280, "0.35m"}, {61281, "0.4m+2/4"}, {61282, "0.5m"}, {61283, "0.5m+1/2"}, {61284, "Inf"},
-        {61297, "0.2m"}, {61298, "0.1m"},
+        {61270, "0.5m"},  {61271, "0.6m"},     {61272, "0.8m"}, {61273, "0.8m+1/2"}, {61274, "1.2m"},
+        {61275, "2m"},    {61276, "3m"},       {61277, "5m"},   {61278, "Inf"},      {61279, "0.3m"},
+        {61280, "0.35m"}, {61281, "0.4m+2/4"}, {61282, "0.5m"}, {61283, "0.5m+1/2"}, {61284, "Inf"},
+        {61297, "0.2m"},  {61298, "0.1m"},
     };
     const auto it = labels.find(id);
     return it == labels.end() ? std::string() : it->second;
@@ -70,7 +70,7 @@ TEST(LensFocusTableTest, LabelsAndDistances) {
         {0, 3, 0.8 + (1.2 - 0.8) / 2 * 1}, // between labelled 0.8 and 1.2
         {0, 8, 0.0},                       // last position without a number
         {1, 2, 0.4 + (0.5 - 0.35) / 4 * 2},
-        {1, 4, 0.5 + 1 * (0.5 / 2)},       // no usable next distance before the last position
+        {1, 4, 0.5 + 1 * (0.5 / 2)}, // no usable next distance before the last position
         {0, 9, 0.0},
         {5, 0, 0.0},
     };

@@ -96,7 +96,15 @@ TEST(RecordHelpersTest, BuildInstrumentConditionSendsTheChosenCalibration) {
         {"flag off", 1, 0, u"/c/a.ccl", true, 1, 1, {"clear"}, 0},
         {"ucl goes to the SDK", 1, 1, u"/c/a.ucl", true, 1, 1, {"clear", "sdk"}, 1},
         {"capital CCL is not a gamut list", 1, 1, u"/c/a.CCL", true, 1, 1, {"clear", "sdk"}, 1},
-        {"ccl goes to the gamut engine", 1, 1, u"/c/a.ccl", true, 1, 1, {"clear", "check", "set", "factors"}, 0},
+        {"ccl goes to the gamut engine",
+         1,
+         1,
+         u"/c/a.ccl",
+         true,
+         1,
+         1,
+         {"clear", "check", "set", "factors"},
+         0},
         {"ccl refused by the check", 1, 1, u"/c/a.ccl", true, -1600, -1600, {"clear", "check"}, 0},
         {"ccl without settings", 1, 1, u"/c/a.ccl", false, 1, ERR_INVALID_ARGUMENT, {"clear"}, 0},
     };
@@ -111,8 +119,9 @@ TEST(RecordHelpersTest, BuildInstrumentConditionSendsTheChosenCalibration) {
         RecordingTarget target;
         target.checkResult = c.checkResult;
         InstrumentCondition out{};
-        EXPECT_EQ(c.expectedResult, BuildInstrumentCondition(condition, &calibration, c.withGamuts ? &gamuts : nullptr,
-                                                             out, c.applyFlag, target));
+        EXPECT_EQ(c.expectedResult,
+                  BuildInstrumentCondition(condition, &calibration, c.withGamuts ? &gamuts : nullptr, out,
+                                           c.applyFlag, target));
         EXPECT_EQ(c.expectedCalls, target.calls);
         EXPECT_EQ(c.expectedFlag, condition.userCalibration);
         EXPECT_EQ(c.expectedFlag, out.userCalibration);

@@ -1,6 +1,6 @@
-#include "shared/archive/ArchiveException.h"
-#include "app/core/FileException.h"
 #include "app/core/UserCalibData.h"
+#include "app/core/FileException.h"
+#include "shared/archive/ArchiveException.h"
 
 #include "app/core/GoldenFiles.h"
 

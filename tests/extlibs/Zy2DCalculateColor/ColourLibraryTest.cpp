@@ -73,7 +73,9 @@ Xyz FromUv(double u, double v) {
     return {float(x / y * 100.0), 100.0f, float((1 - x - y) / y * 100.0)};
 }
 
-Xyz FromXy(double x, double y) { return {float(x / y * 100.0), 100.0f, float((1 - x - y) / y * 100.0)}; }
+Xyz FromXy(double x, double y) {
+    return {float(x / y * 100.0), 100.0f, float((1 - x - y) / y * 100.0)};
+}
 
 void Uv(const Xyz& s, double& u, double& v) {
     const double D = double(s.X) + 15.0 * s.Y + 3.0 * s.Z;
@@ -276,13 +278,16 @@ TEST(ColourLibrary, TemperatureAgreesWithBruteForceOverTheWholeDomain) {
             double u, v;
             Uv(s, u, v);
             const Nearest expected = Locus().Find(u, v);
-            const bool valid = std::fabs(expected.duv) <= 0.05 && expected.kelvin >= 1000 && expected.kelvin <= 100000;
+            const bool valid =
+                std::fabs(expected.duv) <= 0.05 && expected.kelvin >= 1000 && expected.kelvin <= 100000;
             const Call r = Invoke(Lib().tduv, s.X, s.Y, s.Z);
             ASSERT_EQ(valid ? 0 : -1, r.result);
             if (!valid) continue;
             ++checked;
-            if (expected.kelvin >= 2000 && expected.kelvin <= 20000) EXPECT_NEAR(expected.kelvin, r.out[0], 0.5);
-            else EXPECT_NEAR(1e6 / expected.kelvin, 1e6 / r.out[0], 0.02);
+            if (expected.kelvin >= 2000 && expected.kelvin <= 20000)
+                EXPECT_NEAR(expected.kelvin, r.out[0], 0.5);
+            else
+                EXPECT_NEAR(1e6 / expected.kelvin, 1e6 / r.out[0], 0.02);
             EXPECT_NEAR(expected.duv, r.out[1], 2e-5);
         }
     EXPECT_GT(checked, 300);
@@ -294,9 +299,8 @@ TEST(ColourLibrary, TemperatureAtTheEndsOfTheRange) {
         int result;
     };
     const Case cases[] = {
-        {1050, 0.0, 0},       {1050, -0.04, 0},  {60000, 0.03, 0}, {95000, 0.0, 0},
-        {950, 0.0, -1},       {120000, 0.0, -1}, {5000, 0.06, -1}, {5000, -0.06, -1},
-        {3000, 0.0501, -1},
+        {1050, 0.0, 0},    {1050, -0.04, 0}, {60000, 0.03, 0},  {95000, 0.0, 0},    {950, 0.0, -1},
+        {120000, 0.0, -1}, {5000, 0.06, -1}, {5000, -0.06, -1}, {3000, 0.0501, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kelvin << " K, duv " << c.duv);
@@ -321,11 +325,19 @@ TEST(ColourLibrary, JisTemperatureFromIsotemperatureLines) {
     };
     const Case cases[] = {
         // On a line of the table (every 10 MK^-1) both methods agree, on and off the locus.
-        {2500, 0.0, 0, 0.5},      {5000, 0.015, 0, 0.5},  {10000, -0.019, 0, 0.5}, {1563, 0.0, 0, 0.5},
+        {2500, 0.0, 0, 0.5},
+        {5000, 0.015, 0, 0.5},
+        {10000, -0.019, 0, 0.5},
+        {1563, 0.0, 0, 0.5},
         // Between lines the interpolation differs by a few kelvin at most up to 10,000 K.
-        {2856, 0.0, 0, 1.0},      {6504, 0.003, 0, 2.0},  {9300, 0.0, 0, 5.0},     {9300, -0.015, 0, 5.0},
+        {2856, 0.0, 0, 1.0},
+        {6504, 0.003, 0, 2.0},
+        {9300, 0.0, 0, 5.0},
+        {9300, -0.015, 0, 5.0},
         // Outside the JIS domain while the general method still answers.
-        {5000, 0.025, -1, 0},     {5000, -0.03, -1, 0},   {1500, 0.0, -1, 0},
+        {5000, 0.025, -1, 0},
+        {5000, -0.03, -1, 0},
+        {1500, 0.0, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kelvin << " K, duv " << c.duv);
@@ -351,7 +363,7 @@ TEST(ColourLibrary, DominantWavelengthAndPurity) {
         double nm;     // on the locus, linear between the 5 nm table points
         double purity; // fraction
     };
-    const Case cases[] = {{520, 1.0}, {700, 1.0}, {450, 1.0}, {380, 1.0}, {521.5, 0.4},
+    const Case cases[] = {{520, 1.0},    {700, 1.0},   {450, 1.0},    {380, 1.0},  {521.5, 0.4},
                           {583.2, 0.75}, {497.0, 0.1}, {612.5, 0.02}, {470.0, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nm << " nm, purity " << c.purity);
@@ -430,18 +442,28 @@ TEST(ColourLibrary, Illuminance) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0, 100.0f, 100.0f, 0, 314.15927f}, {0, 100.0f, 50.0f, 0, 628.31854f}, {1, 100.0f, 100.0f, 0, 29.186351f},
-        {0, 0.0f, 100.0f, 0, 0.0f},         {0, -0.1f, 100.0f, -1, 0},         {0, 100.0f, 0.0f, -1, 0},
-        {0, 100.0f, -5.0f, -1, 0},          {0, nan, 100.0f, -1, 0},           {0, 100.0f, nan, -1, 0},
-        {0, inf, 100.0f, -1, 0},            {0, FLT_MAX, 0.01f, -1, 0},        {0, zy::ErrorValue, 100.0f, -1, 0},
+        {0, 100.0f, 100.0f, 0, 314.15927f},
+        {0, 100.0f, 50.0f, 0, 628.31854f},
+        {1, 100.0f, 100.0f, 0, 29.186351f},
+        {0, 0.0f, 100.0f, 0, 0.0f},
+        {0, -0.1f, 100.0f, -1, 0},
+        {0, 100.0f, 0.0f, -1, 0},
+        {0, 100.0f, -5.0f, -1, 0},
+        {0, nan, 100.0f, -1, 0},
+        {0, 100.0f, nan, -1, 0},
+        {0, inf, 100.0f, -1, 0},
+        {0, FLT_MAX, 0.01f, -1, 0},
+        {0, zy::ErrorValue, 100.0f, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " Y " << c.Y << " factor " << c.factor);
         ASSERT_EQ(0, Lib().setUnit(c.unit));
         float out[4] = {Canary, Canary, Canary, Canary};
         EXPECT_EQ(c.result, Lib().ev(c.Y, out, c.factor));
-        if (c.result == 0) EXPECT_FLOAT_EQ(c.ev, out[0]);
-        else EXPECT_EQ(Canary, out[0]);
+        if (c.result == 0)
+            EXPECT_FLOAT_EQ(c.ev, out[0]);
+        else
+            EXPECT_EQ(Canary, out[0]);
         EXPECT_EQ(Canary, out[1]);
     }
     // An unknown unit is refused and the last one stays.
@@ -461,9 +483,7 @@ TEST(ColourLibrary, DisplayColourIsRedInTheLowByte) {
         int result;
         std::uint32_t colour;
     };
-    auto primary = [](double x, double y) {
-        return std::array<double, 3>{x / y, 1.0, (1 - x - y) / y};
-    };
+    auto primary = [](double x, double y) { return std::array<double, 3>{x / y, 1.0, (1 - x - y) / y}; };
     const auto red = primary(0.64, 0.33), green = primary(0.30, 0.60), blue = primary(0.15, 0.06);
     const Case cases[] = {
         {"sRGB red", {red[0], red[1], red[2]}, 0, 0x0000FF},
@@ -501,7 +521,8 @@ TEST(ColourLibrary, TotalOnAnyInput) {
                             zy::UnderRangeValue,
                             zy::ErrorValue,
                             zy::NoValue};
-    const Zy2DCalc_CalculateYxy_Fn functions[] = {Lib().yxy, Lib().yuv, Lib().tduv, Lib().jis, Lib().dominant};
+    const Zy2DCalc_CalculateYxy_Fn functions[] = {Lib().yxy, Lib().yuv, Lib().tduv, Lib().jis,
+                                                  Lib().dominant};
     int failures = 0;
     for (int f = 0; f < 5; ++f)
         for (float X : values)
@@ -516,10 +537,12 @@ TEST(ColourLibrary, TotalOnAnyInput) {
                     ASSERT_EQ(Canary, r.out[3]);
                     if (r.result != 0) {
                         ++failures;
-                        for (int i = 0; i < 3; ++i) ASSERT_EQ(Canary, r.out[i]);
+                        for (int i = 0; i < 3; ++i)
+                            ASSERT_EQ(Canary, r.out[i]);
                         continue;
                     }
-                    for (int i = 0; i < 3; ++i) ASSERT_TRUE(std::isfinite(r.out[i])) << f << ": " << X << " " << Y << " " << Z;
+                    for (int i = 0; i < 3; ++i)
+                        ASSERT_TRUE(std::isfinite(r.out[i])) << f << ": " << X << " " << Y << " " << Z;
                 }
     EXPECT_GT(failures, 0);
     float out[3] = {Canary, Canary, Canary};

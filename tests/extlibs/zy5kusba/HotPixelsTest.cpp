@@ -25,7 +25,8 @@ TEST(HotPixelsTest, ScenarioKeysMakeBlocksAndGrids) {
         SCOPED_TRACE(c.text);
         Scenario scenario;
         std::string error;
-        EXPECT_EQ(Scenario::parse(std::string("[device]\nserial = 5\n") + c.text + "\n", scenario, error), c.ok);
+        EXPECT_EQ(Scenario::parse(std::string("[device]\nserial = 5\n") + c.text + "\n", scenario, error),
+                  c.ok);
         if (c.ok) {
             EXPECT_EQ(scenario.devices[0].hotPixels.size(), c.pixels);
         }

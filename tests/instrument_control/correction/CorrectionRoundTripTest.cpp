@@ -42,7 +42,8 @@ struct CalibratedInstrument {
         o.ndSteps = {0};
         o.nonTrivial = nonTrivial;
         std::string error;
-        EXPECT_EQ(zy5kcal::CalibrationSetGenerator::Generated, zy5kcal::CalibrationSetGenerator(o).Run(error)) << error;
+        EXPECT_EQ(zy5kcal::CalibrationSetGenerator::Generated, zy5kcal::CalibrationSetGenerator(o).Run(error))
+            << error;
         manager->SetProgramFolder((folder.Path() / "program").string());
         EXPECT_EQ(1, manager->SetCalibrationFolder(o.folder.c_str()));
         EXPECT_EQ(1, manager->LoadCalibrationFactor());
@@ -90,7 +91,9 @@ struct Scene {
         const std::size_t i = std::size_t(row) * kSensor + column;
         planes[0][i] = x, planes[1][i] = y, planes[2][i] = z;
     }
-    float At(int channel, int row, int column) const { return planes[channel][std::size_t(row) * kSensor + column]; }
+    float At(int channel, int row, int column) const {
+        return planes[channel][std::size_t(row) * kSensor + column];
+    }
 };
 
 Scene Uniform() {
@@ -116,8 +119,11 @@ struct Patch {
     int row, column;
     float x, y, z;
 };
-constexpr Patch kPatches[] = {{100, 100, 780, 700, 520}, {100, 400, 520, 780, 560}, {400, 100, 560, 540, 800},
-                              {400, 400, 700, 700, 700}, {700, 700, 500, 520, 540}};
+constexpr Patch kPatches[] = {{100, 100, 780, 700, 520},
+                              {100, 400, 520, 780, 560},
+                              {400, 100, 560, 540, 800},
+                              {400, 400, 700, 700, 700},
+                              {700, 700, 500, 520, 540}};
 constexpr Patch kSaturated = {700, 100, 3000, 3000, 3000};
 constexpr Patch kDark = {100, 700, 0, 0, 0};
 
@@ -140,7 +146,8 @@ Scene Panel(bool withExtremes) {
 // Whether result pixel (r, c) lies within margin of a patch (in sensor coordinates).
 bool Near(const Patch& p, int r, int c, int margin) {
     const int sr = r + 10, sc = c + 10;
-    return sr >= p.row - margin && sr < p.row + 100 + margin && sc >= p.column - margin && sc < p.column + 100 + margin;
+    return sr >= p.row - margin && sr < p.row + 100 + margin && sc >= p.column - margin &&
+           sc < p.column + 100 + margin;
 }
 
 struct Worst {
@@ -184,7 +191,8 @@ protected:
         auto parameters = sensor.parameters();
         parameters.smearUs = smearUs;
         sensor.setParameters(parameters);
-        sensor.setOptics(GetParam() ? zy5k::SensorModel::Optics::NonTrivial : zy5k::SensorModel::Optics::Identity);
+        sensor.setOptics(GetParam() ? zy5k::SensorModel::Optics::NonTrivial
+                                    : zy5k::SensorModel::Optics::Identity);
         return sensor;
     }
     static InstrumentCondition Condition(std::int16_t smearMode, int accumulation = 1) {
@@ -251,7 +259,8 @@ TEST_P(CorrectionRoundTrip, ScenesComeBackWithinOnePartInAThousand) {
         EXPECT_EQ(980, block->width);
         EXPECT_EQ(980, block->height);
         const Worst worst = CompareWithScene(*block, scene);
-        EXPECT_LT(worst.relative, 1e-3) << "at " << worst.row << "," << worst.column << " channel " << worst.channel;
+        EXPECT_LT(worst.relative, 1e-3)
+            << "at " << worst.row << "," << worst.column << " channel " << worst.channel;
     }
 }
 
@@ -266,7 +275,8 @@ TEST_P(CorrectionRoundTrip, WithoutSmearRemovalTheSmearStays) {
 TEST_P(CorrectionRoundTrip, SaturatedRegionIsOverRangeAndTheRestStays) {
     const Scene scene = Panel(true);
     zy5k::SensorModel sensor = Sensor();
-    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(),
+                                kSensor, kSensor));
     const auto frames = Capture(sensor, Row(), 1);
     zy::CorrectionDriver driver(Manager());
     ASSERT_EQ(1, driver.Run(frames.data(), Condition(1), Row(), 25.0f, *block));
@@ -280,23 +290,25 @@ TEST_P(CorrectionRoundTrip, SaturatedRegionIsOverRangeAndTheRestStays) {
     EXPECT_EQ(3 * 94 * 94, over);
     // A dark patch without noise reads exactly 0; everything away from both comes back.
     EXPECT_EQ(0.0f, block->Plane(1)[(kDark.row + 40) * kResult + kDark.column + 40]);
-    const Worst worst = CompareWithScene(*block, scene, [](int r, int c) {
-        return Near(kSaturated, r, c, 4) || Near(kDark, r, c, 4);
-    });
-    EXPECT_LT(worst.relative, 1e-3) << "at " << worst.row << "," << worst.column << " channel " << worst.channel;
+    const Worst worst = CompareWithScene(
+        *block, scene, [](int r, int c) { return Near(kSaturated, r, c, 4) || Near(kDark, r, c, 4); });
+    EXPECT_LT(worst.relative, 1e-3) << "at " << worst.row << "," << worst.column << " channel "
+                                    << worst.channel;
 }
 
 // A result pixel's flag in each plane is the OR of the four raw pixels around its position.
 TEST_P(CorrectionRoundTrip, DarkRegionWithNoiseIsUnderRangeWhereAllThreeChannelsReadBelowTheirDark) {
     const Scene scene = Panel(true);
     zy5k::SensorModel sensor = Sensor(0.0);
-    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(),
+                                kSensor, kSensor));
     std::mt19937_64 rng(11);
     const auto frames = Capture(sensor, Row(), 1, &rng);
     zy::CorrectionDriver driver(Manager());
     ASSERT_EQ(1, driver.Run(frames.data(), Condition(0), Row(), 25.0f, *block));
     // Each channel's raw pixel under result (r, c), and its bright and dark frames.
-    const int shift[3][2] = {{GetParam() ? 1 : 0, GetParam() ? 2 : 0}, {0, 0}, {GetParam() ? 2 : 0, GetParam() ? -1 : 0}};
+    const int shift[3][2] = {
+        {GetParam() ? 1 : 0, GetParam() ? 2 : 0}, {0, 0}, {GetParam() ? 2 : 0, GetParam() ? -1 : 0}};
     const int bright[3] = {2, 0, 3}, dark[3] = {4, 1, 4};
     int under = 0, zero = 0;
     for (int r = kDark.row - 10 + 3; r < kDark.row - 10 + 97; ++r)
@@ -305,8 +317,8 @@ TEST_P(CorrectionRoundTrip, DarkRegionWithNoiseIsUnderRangeWhereAllThreeChannels
             for (int ch = 0; ch < 3; ++ch) {
                 bool below = false;
                 for (int k = 0; k < 4; ++k) {
-                    const std::size_t raw =
-                        std::size_t(r + 10 + shift[ch][0] + k / 2) * kSensor + (c + 10 + shift[ch][1] + k % 2);
+                    const std::size_t raw = std::size_t(r + 10 + shift[ch][0] + k / 2) * kSensor +
+                                            (c + 10 + shift[ch][1] + k % 2);
                     below = below || frames[bright[ch] * std::size_t(kFrame) + raw] <
                                          frames[dark[ch] * std::size_t(kFrame) + raw];
                 }
@@ -430,7 +442,8 @@ private:
 TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
     const Scene scene = Panel(true);
     zy5k::SensorModel sensor = Sensor();
-    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(), kSensor, kSensor));
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(),
+                                kSensor, kSensor));
     std::mt19937_64 rng(5);
     const auto frames = Capture(sensor, Row(), 2, &rng);
 

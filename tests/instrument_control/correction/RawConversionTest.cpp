@@ -85,7 +85,8 @@ TEST(FillDefectPixel, Cases) {
          {1, 2, 3, 4, 0, 6, 7, 8, 9},
          {0, 0, 0, 0, 0, 0, 0, 0, 0},
          {0, 0, 0, 0, 1, 0, 0, 0, 0},
-         ((((((((2 * e) + 8 * e) + 4 * e) + 6 * e) + 1 * d) + 3 * d) + 7 * d) + 9 * d) / (e + e + e + e + d + d + d + d),
+         ((((((((2 * e) + 8 * e) + 4 * e) + 6 * e) + 1 * d) + 3 * d) + 7 * d) + 9 * d) /
+             (e + e + e + e + d + d + d + d),
          0},
         {"all under and 0: 0, under",
          {0, 0, 0, 0, 7, 0, 0, 0, 0},
@@ -158,7 +159,8 @@ TEST(LinearizeRows, InterpolatesTheTableAndAppliesTheFlatField) {
     } cases[] = {
         {"integer u reads one entry", 1, 100.0f, table[100] * 0.5f},
         {"u = 100.25 interpolates", 1, 100.25f, (table[100] + 0.25f * (table[101] - table[100])) * 0.5f},
-        {"divided by the accumulation first", 4, 401.0f, (table[100] + 0.25f * (table[101] - table[100])) * 0.5f},
+        {"divided by the accumulation first", 4, 401.0f,
+         (table[100] + 0.25f * (table[101] - table[100])) * 0.5f},
         {"u at 16383 and beyond clamps", 1, 20000.0f, table[16383] * 0.5f},
         {"negative values stay", 1, -3.0f, -3.0f},
     };

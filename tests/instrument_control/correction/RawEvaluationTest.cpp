@@ -43,32 +43,50 @@ TEST(RawPeaks, FollowTheRules) {
              f.Set(2, 30, 40, 700), f.Set(4, 30, 40, 50);
              f.Set(3, 31, 40, 300);
          },
-         {0, 0, 979, 979}, 800, 650, 300},
+         {0, 0, 979, 979},
+         800,
+         650,
+         300},
         {"a saturated Y reading wins over a larger difference",
          [](TrialFrames& f, auto&) {
              f.Set(0, 20, 20, 16383), f.Set(1, 20, 20, 16000);
              f.Set(0, 21, 20, 16382);
          },
-         {0, 0, 979, 979}, 16383, 0, 0},
+         {0, 0, 979, 979},
+         16383,
+         0,
+         0},
         {"dark above bright everywhere keeps 0",
-         [](TrialFrames& f, auto&) {
-             f.Set(1, 20, 20, 500), f.Set(4, 20, 20, 500);
-         },
-         {0, 0, 979, 979}, 0, 0, 0},
+         [](TrialFrames& f, auto&) { f.Set(1, 20, 20, 500), f.Set(4, 20, 20, 500); },
+         {0, 0, 979, 979},
+         0,
+         0,
+         0},
         {"the area is moved by 10 onto the raw grid",
          [](TrialFrames& f, auto&) {
              f.Set(0, 15, 15, 40); // result (5, 5): inside
              f.Set(0, 16, 15, 90); // result (6, 5): outside
          },
-         {5, 5, 5, 5}, 40, 0, 0},
+         {5, 5, 5, 5},
+         40,
+         0,
+         0},
         {"factory and user defects are skipped",
          [](TrialFrames& f, std::vector<std::uint8_t>& user) {
              f.Set(0, 20, 20, 900), f.defects[20 * 1000 + 20] = 1;
              f.Set(0, 20, 21, 800), user[20 * 1000 + 21] = 1;
              f.Set(0, 20, 22, 100);
          },
-         {0, 0, 979, 979}, 100, 0, 0},
-        {"an empty area leaves 0", [](TrialFrames& f, auto&) { f.Set(0, 20, 20, 900); }, {0, 10, 979, 9}, 0, 0, 0},
+         {0, 0, 979, 979},
+         100,
+         0,
+         0},
+        {"an empty area leaves 0",
+         [](TrialFrames& f, auto&) { f.Set(0, 20, 20, 900); },
+         {0, 10, 979, 9},
+         0,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,18 +117,20 @@ TEST(FinderImage, RepeatsTheLeftNeighbourOverDefects) {
         for (int c = 0; c < 500; ++c)
             bright[r * 500 + c] = static_cast<std::uint16_t>(100 + r + 2 * c);
     std::vector<std::int32_t> defects(1000 * 1000, 0);
-    const auto defect = [&](int finderRow, int finderColumn) { defects[finderRow * 1000 + 2 * finderColumn] = 1; };
-    defect(7, 5);                                 // first column: last value of the previous row
+    const auto defect = [&](int finderRow, int finderColumn) {
+        defects[finderRow * 1000 + 2 * finderColumn] = 1;
+    };
+    defect(7, 5);                                   // first column: last value of the previous row
     defect(8, 100), defect(8, 101), defect(8, 102); // a run repeats the last good value
-    dark[9 * 500 + 50] = 2000;                    // dark above bright: 0
-    dark[6 * 500 + 499] = 2000;                   // row 7 starts from 0 when that is negative
+    dark[9 * 500 + 50] = 2000;                      // dark above bright: 0
+    dark[6 * 500 + 499] = 2000;                     // row 7 starts from 0 when that is negative
     std::vector<std::uint16_t> image(490 * 490, 0xFFFF);
     RawEvaluation::FinderImageOf(defects.data(), bright.data(), dark.data(), image.data());
 
     const auto at = [&](int r, int c) { return int(image[(r - 5) * 490 + (c - 5)]); };
     EXPECT_EQ(5 + 2 * 5, at(5, 5));
     EXPECT_EQ(494 + 2 * 494, at(494, 494));
-    EXPECT_EQ(0, at(7, 5));            // repeats bright - dark at (6, 499), which is negative
+    EXPECT_EQ(0, at(7, 5)); // repeats bright - dark at (6, 499), which is negative
     EXPECT_EQ(7 + 2 * 6, at(7, 6));
     EXPECT_EQ(8 + 2 * 99, at(8, 100)); // the run repeats column 99
     EXPECT_EQ(8 + 2 * 99, at(8, 102));
@@ -132,16 +152,19 @@ TEST(RawEvaluation, MissingDefectMapFailsWithoutWriting) {
     ASSERT_EQ(1, manager.LoadCalibrationFactor());
     manager.SelectInstrument(5);
     std::vector<std::uint16_t> video(500 * 500, 10), image(490 * 490, 0xABCD);
-    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, RawEvaluation::BuildFinderImage(manager, 0, video.data(), video.data(), image.data()));
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE,
+              RawEvaluation::BuildFinderImage(manager, 0, video.data(), video.data(), image.data()));
     EXPECT_EQ(0xABCD, image[0]);
     std::vector<std::int32_t> frames(5 * std::size_t(kFrame), 0);
     std::array<std::int32_t, 4> peaks{9, 9, 9, 9};
-    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, RawEvaluation::FindRawPeaks(manager, {}, peaks.data(), frames.data(), 0));
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE,
+              RawEvaluation::FindRawPeaks(manager, {}, peaks.data(), frames.data(), 0));
     EXPECT_EQ(9, peaks[0]);
 
     // A defect map that is too short is refused the same way.
     TestFolder::WriteValues(folder.Path() / "5" / "5_LS00_DMAP.CAL", std::vector<std::int32_t>(999999, 0));
-    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, RawEvaluation::BuildFinderImage(manager, 0, video.data(), video.data(), image.data()));
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE,
+              RawEvaluation::BuildFinderImage(manager, 0, video.data(), video.data(), image.data()));
     TestFolder::WriteValues(folder.Path() / "5" / "5_LS00_DMAP.CAL", std::vector<std::int32_t>(1000000, 0));
     EXPECT_EQ(1, RawEvaluation::BuildFinderImage(manager, 0, video.data(), video.data(), image.data()));
     EXPECT_EQ(0, image[0]);

@@ -22,7 +22,8 @@ struct Resampled {
     float value;
     std::uint8_t flag;
 };
-Resampled ResampleAt(float x, float y, const std::vector<float>& raw, const std::vector<std::uint8_t>& flags) {
+Resampled ResampleAt(float x, float y, const std::vector<float>& raw,
+                     const std::vector<std::uint8_t>& flags) {
     std::vector<float> columns(kResult * kResult, 0.0f), rows(kResult * kResult, 0.0f);
     columns[0] = x;
     rows[0] = y;
@@ -54,9 +55,18 @@ TEST(ResampleRows, BilinearCases) {
         {"column 999.5 uses column 999 only", 999.5f, 20.0f, {}, 20999.0f, 0},
         {"row and column 999: A only", 999.0f, 999.0f, {}, 999999.0f, 0},
         {"the first flagged neighbour loses its weight; the next flagged one keeps it",
-         10.5f, 10.0f, {{10 * kRaw + 10, 4}, {10 * kRaw + 11, 4}}, 10011.0f, 4},
+         10.5f,
+         10.0f,
+         {{10 * kRaw + 10, 4}, {10 * kRaw + 11, 4}},
+         10011.0f,
+         4},
         {"a zero-weight neighbour still gives its flag", 10.0f, 10.0f, {{11 * kRaw + 11, 4}}, 10010.0f, 4},
-        {"flags are ORed", 10.5f, 10.5f, {{10 * kRaw + 11, 2}, {11 * kRaw + 10, 4}}, (10010.0f * 0.25f + 11010.0f * 0.25f + 11011.0f * 0.25f) / 0.75f, 6},
+        {"flags are ORed",
+         10.5f,
+         10.5f,
+         {{10 * kRaw + 11, 2}, {11 * kRaw + 10, 4}},
+         (10010.0f * 0.25f + 11010.0f * 0.25f + 11011.0f * 0.25f) / 0.75f,
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,22 +134,43 @@ TEST(ColourRows, ClampsInputsAndOutputsAndMarksSentinels) {
 TEST(FillUserDefectRows, Cases) {
     struct Case {
         const char* name;
-        std::vector<int> defects;   // result indices marked in the user map
+        std::vector<int> defects; // result indices marked in the user map
         std::vector<std::pair<int, std::uint8_t>> flags;
         int pixel;
         float value;
         std::uint8_t flag;
     } cases[] = {
-        {"3 x 3 mean of the good pixels", {500 * kResult + 500}, {}, 500 * kResult + 500, 500 * 10.0f + 500, 0},
+        {"3 x 3 mean of the good pixels",
+         {500 * kResult + 500},
+         {},
+         500 * kResult + 500,
+         500 * 10.0f + 500,
+         0},
         {"corner: the pixels inside the grid", {0}, {}, 0, (1.0f + 10.0f + 11.0f) / 3.0f, 0},
-        {"all good neighbours over: over", {981}, {{0, 4}, {1, 4}, {2, 4}, {980, 4}, {982, 4}, {1960, 4}, {1961, 4}, {1962, 4}},
-         981, (0 + 1 + 2 + 980 + 982 + 1960 + 1961 + 1962) / 8.0f, 4},
-        {"all flagged 1: 1", {981}, {{0, 1}, {1, 1}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}, {1962, 1}},
-         981, 981.0f, 1},
-        {"a mix of 1 and 4: 4", {981}, {{0, 1}, {1, 4}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}, {1962, 1}},
-         981, 981.0f, 4},
-        {"one good neighbour of flag 0 keeps 0", {981}, {{0, 1}, {1, 4}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}},
-         981, 981.0f, 0},
+        {"all good neighbours over: over",
+         {981},
+         {{0, 4}, {1, 4}, {2, 4}, {980, 4}, {982, 4}, {1960, 4}, {1961, 4}, {1962, 4}},
+         981,
+         (0 + 1 + 2 + 980 + 982 + 1960 + 1961 + 1962) / 8.0f,
+         4},
+        {"all flagged 1: 1",
+         {981},
+         {{0, 1}, {1, 1}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}, {1962, 1}},
+         981,
+         981.0f,
+         1},
+        {"a mix of 1 and 4: 4",
+         {981},
+         {{0, 1}, {1, 4}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}, {1962, 1}},
+         981,
+         981.0f,
+         4},
+        {"one good neighbour of flag 0 keeps 0",
+         {981},
+         {{0, 1}, {1, 4}, {2, 1}, {980, 1}, {982, 1}, {1960, 1}, {1961, 1}},
+         981,
+         981.0f,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +187,8 @@ TEST(FillUserDefectRows, Cases) {
             flags[i] = f;
         std::vector<float> result = source;
         std::vector<std::uint8_t> resultFlags = flags;
-        ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(), resultFlags.data(), 0,
-                                         kResult);
+        ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(),
+                                         resultFlags.data(), 0, kResult);
         EXPECT_FLOAT_EQ(c.value, result[c.pixel]);
         EXPECT_EQ(c.flag, resultFlags[c.pixel]);
     }
@@ -172,8 +203,8 @@ TEST(FillUserDefectRows, FallsBackTo5x5ThenToOverRange) {
     source[98 * kResult + 98] = 30.0f; // part of the 5 x 5 ring around (100, 100)
     std::vector<float> result = source;
     std::vector<std::uint8_t> resultFlags = flags;
-    ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(), resultFlags.data(), 0,
-                                     kResult);
+    ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(),
+                                     resultFlags.data(), 0, kResult);
     EXPECT_FLOAT_EQ((15 * 6.0f + 30.0f) / 16.0f, result[100 * kResult + 100]);
     EXPECT_EQ(0, resultFlags[100 * kResult + 100]);
 
@@ -181,8 +212,8 @@ TEST(FillUserDefectRows, FallsBackTo5x5ThenToOverRange) {
         for (int c = 0; c <= 4; ++c)
             map[r * kResult + c] = 1;
     result = source;
-    ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(), resultFlags.data(), 0,
-                                     kResult);
+    ResultPlanes::FillUserDefectRows(map.data(), source.data(), flags.data(), result.data(),
+                                     resultFlags.data(), 0, kResult);
     EXPECT_EQ(0.0f, result[2 * kResult + 2]);
     EXPECT_EQ(4, resultFlags[2 * kResult + 2]);
 }

@@ -11,11 +11,11 @@ TEST(FillSmearRowDefects, MeanOfTheGoodNeighboursInsideTheStrip) {
     std::vector<std::int32_t> map(2000, 0), d(2000);
     for (int i = 0; i < 2000; ++i)
         d[i] = 10 * (i % 1000) + (i / 1000);
-    map[5] = 1;          // row 0, column 5
-    map[1000 + 5] = 1;   // below it: neither uses the other
-    map[0] = 1;          // corner
+    map[5] = 1;        // row 0, column 5
+    map[1000 + 5] = 1; // below it: neither uses the other
+    map[0] = 1;        // corner
     for (int i : {300, 301, 302, 1300, 1301, 1302})
-        map[i] = 1;      // (0, 301) has no good neighbour
+        map[i] = 1; // (0, 301) has no good neighbour
     std::vector<double> filled(2000, -1.0);
     EXPECT_EQ(1, SmearProfile::FillSmearRowDefects(map.data(), d.data(), filled.data()));
     EXPECT_DOUBLE_EQ((40.0 + 60.0 + 41.0 + 61.0) / 4.0, filled[5]);

@@ -3,8 +3,8 @@
 
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -22,7 +22,9 @@ InstrumentCondition Stored() {
     return c;
 }
 
-bool Same(const InstrumentCondition& a, const InstrumentCondition& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const InstrumentCondition& a, const InstrumentCondition& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 long long Setting(const char* name) {
     long long value = -1;
@@ -128,13 +130,25 @@ TEST_F(ConditionExportsTest, PeriodicCalibrationIsCheckedAndRepairedOnTheInstrum
         PeriodicCalibrationInfo info;
         bool written; // "pds" sent with the new reference
     } cases[] = {
-        {"reference plus 12 months passed", "", nullptr, ERR_PERIODIC_CALIBRATION_DUE, {2019, 4, 16, 12}, false},
+        {"reference plus 12 months passed",
+         "",
+         nullptr,
+         ERR_PERIODIC_CALIBRATION_DUE,
+         {2019, 4, 16, 12},
+         false},
         {"reference in the future", future, nullptr, RESULT_OK, {year + 1, 1, 1, 12}, false},
-        {"none held: the instrument date with 14 months", "periodic = 0,0,0,0\n", nullptr,
-         ERR_PERIODIC_CALIBRATION_DUE, {2019, 4, 16, 14}, true},
+        {"none held: the instrument date with 14 months",
+         "periodic = 0,0,0,0\n",
+         nullptr,
+         ERR_PERIODIC_CALIBRATION_DUE,
+         {2019, 4, 16, 14},
+         true},
         {"none held, instrument date ahead: today with 12 months",
-         "periodic = 1999,13,0,12\ndate0 = 2099/01/10 00:00\n", nullptr, RESULT_OK,
-         {year, today.tm_mon + 1, today.tm_mday, 12}, true},
+         "periodic = 1999,13,0,12\ndate0 = 2099/01/10 00:00\n",
+         nullptr,
+         RESULT_OK,
+         {year, today.tm_mon + 1, today.tm_mday, 12},
+         true},
         {"model variant 0", "variant = 0\n", nullptr, RESULT_OK, {0, 0, 0, 0}, false},
         {"pdr fails", "", "match=pdr action=status:10", ERR_DEVICE_COMM, {-7, -7, -7, -7}, false},
     };

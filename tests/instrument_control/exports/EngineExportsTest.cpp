@@ -20,7 +20,9 @@ struct Event {
     std::int64_t id, value;
     bool operator==(const Event&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Event& e) { return out << std::hex << e.id << std::dec << ":" << e.value; }
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << std::hex << e.id << std::dec << ":" << e.value;
+}
 
 class EngineExportsTest : public fake::SimulatedExports {
 protected:
@@ -31,7 +33,8 @@ protected:
     void Listen() { ASSERT_EQ(Zy2D_SetNotifiedParty(queue.handle()), RESULT_OK); }
     std::vector<Event> Events() {
         std::vector<Event> events;
-        for (const platform::Message& m : queue.Drain()) events.push_back({static_cast<std::int64_t>(m.wParam), m.lParam});
+        for (const platform::Message& m : queue.Drain())
+            events.push_back({static_cast<std::int64_t>(m.wParam), m.lParam});
         return events;
     }
     static bool Seen(const std::string& line) {
@@ -39,11 +42,13 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     static void WaitFor(const std::function<bool()>& condition) {
-        while (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!condition())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     static int WaitForDiagnosis() {
         int r;
-        while ((r = Zy2D_PollingDiagnosis()) == POLL_DIAGNOSING) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while ((r = Zy2D_PollingDiagnosis()) == POLL_DIAGNOSING)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return r;
     }
     platform::MessageQueue queue;
@@ -67,7 +72,8 @@ TEST_F(EngineExportsTest, DarkCountTablePostsItsRowsAndClearsTheRefreshFlag) {
     zy5ksim_clear_transcript();
     EXPECT_EQ(Zy2D_CreateDarkCountTable(), RESULT_OK);
     std::vector<Event> expected = {{NOTIFY_DARKCOUNT_START, 20}};
-    for (int i = 0; i < 20; ++i) expected.push_back({NOTIFY_DARKCOUNT_PROGRESS, 1900 + i});
+    for (int i = 0; i < 20; ++i)
+        expected.push_back({NOTIFY_DARKCOUNT_PROGRESS, 1900 + i});
     expected.push_back({NOTIFY_DARKCOUNT_DONE, 0});
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(Zy2D_GetIsRefreshDarkCount(), 0);
@@ -92,7 +98,8 @@ TEST_F(EngineExportsTest, AFailingVideoCaptureEndsTheTableAndKeepsTheFlag) {
     ASSERT_EQ(zy5ksim_add_fault("match=MVF nth=6 action=status:10"), 1);
     EXPECT_EQ(Zy2D_CreateDarkCountTable(), ERR_DEVICE_MVF);
     std::vector<Event> expected = {{NOTIFY_DARKCOUNT_START, 20}};
-    for (int i = 0; i <= 5; ++i) expected.push_back({NOTIFY_DARKCOUNT_PROGRESS, 1900 + i});
+    for (int i = 0; i <= 5; ++i)
+        expected.push_back({NOTIFY_DARKCOUNT_PROGRESS, 1900 + i});
     expected.push_back({NOTIFY_DARKCOUNT_DONE, 0});
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(Zy2D_GetIsRefreshDarkCount(), 1);
@@ -124,7 +131,8 @@ TEST_F(EngineExportsTest, FinderImageIsTheSceneAboveTheDarkLevelWithDefectsRepea
     ASSERT_EQ(Zy2D_UpdateInstrumentStatus(), RESULT_OK);
     ASSERT_EQ(Zy2D_ConnectInstrument(0), RESULT_OK);
     std::vector<float> x(1000 * 1000, 0.0f), y(1000 * 1000), z(1000 * 1000, 0.0f);
-    for (int i = 0; i < 1000 * 1000; ++i) y[i] = static_cast<float>(100 + (i / 1000 + i % 1000) % 50);
+    for (int i = 0; i < 1000 * 1000; ++i)
+        y[i] = static_cast<float>(100 + (i / 1000 + i % 1000) % 50);
     ASSERT_EQ(zy5ksim_set_scene(21000005, x.data(), y.data(), z.data(), 1000, 1000), 1);
     Listen();
 
@@ -132,7 +140,9 @@ TEST_F(EngineExportsTest, FinderImageIsTheSceneAboveTheDarkLevelWithDefectsRepea
     EXPECT_EQ(Zy2D_GetFinderImage(image.data()), RESULT_OK); // starts, takes one frame, stops
     EXPECT_EQ(Zy2D_CheckControlCondition(1, 1), RESULT_OK);  // stopped again
     // Row 11: 15,625 us at ND 0 and gain 0 behind the Y filter.
-    auto read = [](double scene) { return std::lround(200.0 + 20.0 * 0.015625 + 10.0 * scene * 15625 / 16666.666); };
+    auto read = [](double scene) {
+        return std::lround(200.0 + 20.0 * 0.015625 + 10.0 * scene * 15625 / 16666.666);
+    };
     for (int r = 0; r < 490; ++r)
         for (int c = 0; c < 490; ++c) {
             const int rr = r == 95 && c == 45 ? 95 : r, cc = r == 95 && c == 45 ? 44 : c;
@@ -202,13 +212,14 @@ TEST_F(EngineExportsTest, DiagnosisWritesTheHotPixelsIntoTheUserDefectMap) {
                                             {NOTIFY_DIAGNOSIS_DONE, 0}}));
     const std::vector<std::string> lines = Transcript();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 13),
-              (std::vector<std::string>{"FST,0,4", "SAG,0", "SSS,1000000", "SAT,064", "MES,0", "GMS", "@GetMesDataLong",
-                                        "SSS,0000040", "SAT,256", "MES,0", "GMS"}));
+              (std::vector<std::string>{"FST,0,4", "SAG,0", "SSS,1000000", "SAT,064", "MES,0", "GMS",
+                                        "@GetMesDataLong", "SSS,0000040", "SAT,256", "MES,0", "GMS"}));
     const std::vector<std::uint8_t> map = ReadAll(UserMap());
     ASSERT_EQ(map.size(), 1000000u);
     // Each hot pixel with its row neighbours, but not across the sensor's edge.
     EXPECT_EQ(std::count(map.begin(), map.end(), 1), 3 + 2 + 2);
-    for (int column : {199, 200, 201}) EXPECT_EQ(map[100 * 1000 + column], 1);
+    for (int column : {199, 200, 201})
+        EXPECT_EQ(map[100 * 1000 + column], 1);
     EXPECT_EQ(map[300 * 1000 + 1], 1);
     EXPECT_EQ(map[700 * 1000 + 998], 1);
     DiagnosisInformation information{};
@@ -307,7 +318,8 @@ TEST_F(EngineExportsTest, InstallationCopiesTheDeliveryOfThisInstrumentOnly) {
 
     int count = -5;
     EXPECT_EQ(Zy2D_InstallCalibrationData(0, (media.Str() + "/210000071").c_str(), &count), ERR_PATH);
-    EXPECT_EQ(Zy2D_InstallCalibrationData(0, (media.Str() + "/21000007_text").c_str(), &count), ERR_CALIBRATION_FILE);
+    EXPECT_EQ(Zy2D_InstallCalibrationData(0, (media.Str() + "/21000007_text").c_str(), &count),
+              ERR_CALIBRATION_FILE);
     EXPECT_EQ(Zy2D_InstallCalibrationData(1, delivery.c_str(), &count), ERR_INSTRUMENT_INDEX);
     ASSERT_EQ(Zy2D_InstallCalibrationData(0, delivery.c_str(), &count), RESULT_OK);
     EXPECT_EQ(count, 2);

@@ -31,15 +31,18 @@ using ExportsTest = fake::SimulatedExports;
 struct Date {
     int year, month, day, hour, minute;
 };
-std::vector<std::uint8_t> PropertyBytes(std::int32_t serial, std::int32_t version, std::array<std::uint8_t, 5> status,
-                                        std::int32_t variant, const std::array<Date, 6>& dates) {
+std::vector<std::uint8_t> PropertyBytes(std::int32_t serial, std::int32_t version,
+                                        std::array<std::uint8_t, 5> status, std::int32_t variant,
+                                        const std::array<Date, 6>& dates) {
     std::vector<std::uint8_t> bytes;
     auto put = [&](std::int64_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     };
     put(serial, 4);
     put(version, 4);
-    for (std::uint8_t s : status) put(s, 1);
+    for (std::uint8_t s : status)
+        put(s, 1);
     put(0, 3);
     put(variant, 4);
     for (const Date& d : dates) {
@@ -80,7 +83,8 @@ TEST_F(ExportsTest, BeforeEnableOnlyTheUngatedExportsAnswer) {
          [] { return Zy2D_SetCalibrationFolderPath(nullptr); }},
         {"InstallCalibrationData", [&] { return Zy2D_InstallCalibrationData(0, "/", ints); },
          [&] { return Zy2D_InstallCalibrationData(0, nullptr, ints); }},
-        {"GetInstallCount", [&] { return Zy2D_GetInstallCount(ints); }, [] { return Zy2D_GetInstallCount(nullptr); }},
+        {"GetInstallCount", [&] { return Zy2D_GetInstallCount(ints); },
+         [] { return Zy2D_GetInstallCount(nullptr); }},
         {"CalibInstallCancel", [] { return Zy2D_CalibInstallCancel(); }, {}},
         {"ConnectInstrument", [] { return Zy2D_ConnectInstrument(0); }, {}},
         {"DisConnectInstrument", [] { return Zy2D_DisConnectInstrument(); }, {}},
@@ -93,7 +97,8 @@ TEST_F(ExportsTest, BeforeEnableOnlyTheUngatedExportsAnswer) {
          [] { return Zy2D_SetInstrumentCondition(nullptr); }},
         {"GetInstrumentCondition", [&] { return Zy2D_GetInstrumentCondition(&condition); },
          [] { return Zy2D_GetInstrumentCondition(nullptr); }},
-        {"CheckExposure", [&] { return Zy2D_CheckExposure(ints); }, [] { return Zy2D_CheckExposure(nullptr); }},
+        {"CheckExposure", [&] { return Zy2D_CheckExposure(ints); },
+         [] { return Zy2D_CheckExposure(nullptr); }},
         {"DoMeasurement", [] { return Zy2D_DoMeasurement(); }, {}},
         {"PollingMeasurement", [] { return Zy2D_PollingMeasurement(); }, {}},
         {"StopMeasurement", [] { return Zy2D_StopMeasurement(); }, {}},
@@ -113,7 +118,8 @@ TEST_F(ExportsTest, BeforeEnableOnlyTheUngatedExportsAnswer) {
         {"CheckPeriodicalCalibration", [&] { return Zy2D_CheckPeriodicalCalibration(&periodic); },
          [] { return Zy2D_CheckPeriodicalCalibration(nullptr); }},
         {"CheckControlCondition", [] { return Zy2D_CheckControlCondition(0, 1); }, {}},
-        {"GetDiagnosisDate", [&] { return Zy2D_GetDiagnosisDate(&date); }, [] { return Zy2D_GetDiagnosisDate(nullptr); }},
+        {"GetDiagnosisDate", [&] { return Zy2D_GetDiagnosisDate(&date); },
+         [] { return Zy2D_GetDiagnosisDate(nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,12 +139,12 @@ TEST_F(ExportsTest, BeforeEnableOnlyTheUngatedExportsAnswer) {
 
 TEST_F(ExportsTest, EnumerationFindsEachSimulatedInstrument) {
     const Date lens{2019, 1, 1, 0, 0};
-    const std::vector<std::uint8_t> first =
-        PropertyBytes(21000001, 1210003, {0, 0, 0, 0, 0}, 1, {{{2019, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
-    const std::vector<std::uint8_t> second =
-        PropertyBytes(21000002, 2050120, {0, 0, 0, 0, 0}, 0, {{{2020, 1, 2, 3, 4}, lens, lens, lens, lens, lens}});
-    const std::vector<std::uint8_t> undated =
-        PropertyBytes(21000003, 1210003, {2, 2, 2, 2, 2}, 1, {{{1999, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
+    const std::vector<std::uint8_t> first = PropertyBytes(
+        21000001, 1210003, {0, 0, 0, 0, 0}, 1, {{{2019, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
+    const std::vector<std::uint8_t> second = PropertyBytes(
+        21000002, 2050120, {0, 0, 0, 0, 0}, 0, {{{2020, 1, 2, 3, 4}, lens, lens, lens, lens, lens}});
+    const std::vector<std::uint8_t> undated = PropertyBytes(
+        21000003, 1210003, {2, 2, 2, 2, 2}, 1, {{{1999, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
     struct Case {
         const char* name;
         const char* scenario; // nullptr: the built-in default
@@ -168,7 +174,8 @@ TEST_F(ExportsTest, EnumerationFindsEachSimulatedInstrument) {
             EXPECT_EQ(bytes, c.instruments[i]);
         }
         InstrumentProperty p{};
-        EXPECT_EQ(Zy2D_GetInstrumentProperty(static_cast<unsigned>(c.instruments.size()), &p), ERR_INSTRUMENT_INDEX);
+        EXPECT_EQ(Zy2D_GetInstrumentProperty(static_cast<unsigned>(c.instruments.size()), &p),
+                  ERR_INSTRUMENT_INDEX);
         EXPECT_EQ(Zy2D_IsConnectInstrument(), 0);
         Zy2D_Disable();
     }
@@ -207,17 +214,24 @@ TEST_F(ExportsTest, AFailingCommandOfTheConnectionGivesItsCode) {
         std::vector<std::string> transcript;
         int connected;
     } cases[] = {
-        {"match=FIN nth=1 action=status:10", ERR_DEVICE_FST, {"@GetUSBHandle 21000001", "gfs", "FIN,0"}, 21000001},
-        {"match=FIN nth=2 action=transport:-300", ERR_DEVICE_CODE_300,
-         {"@GetUSBHandle 21000001", "gfs", "FIN,0", "FIN,1"}, 21000001},
-        {"match=gfs action=reply:\"00,0\"", ERR_DEVICE_SCF,
-         {"@GetUSBHandle 21000001", "gfs", "SCF,0", "@CloseUSBHandle"}, 0},
+        {"match=FIN nth=1 action=status:10",
+         ERR_DEVICE_FST,
+         {"@GetUSBHandle 21000001", "gfs", "FIN,0"},
+         21000001},
+        {"match=FIN nth=2 action=transport:-300",
+         ERR_DEVICE_CODE_300,
+         {"@GetUSBHandle 21000001", "gfs", "FIN,0", "FIN,1"},
+         21000001},
+        {"match=gfs action=reply:\"00,0\"",
+         ERR_DEVICE_SCF,
+         {"@GetUSBHandle 21000001", "gfs", "SCF,0", "@CloseUSBHandle"},
+         0},
         {"match=gfs action=nocr", ERR_DEVICE_COMM, {"@GetUSBHandle 21000001", "gfs"}, 21000001},
         {"match=@GetUSBHandle action=handle0", ERR_NO_INSTRUMENT, {"@GetUSBHandle 21000001"}, 0},
         {"match=FST,1 action=status:10", ERR_DEVICE_FST, Join(reset, {"FST,1,0"}), 21000001},
         {"match=SSS action=status:10", ERR_DEVICE_SSS, Join(reset, {"FST,1,0", "SSS,0015625"}), 21000001},
-        {"match=SAG action=transport:-300", ERR_DEVICE_CODE_300, Join(reset, {"FST,1,0", "SSS,0015625", "SAG,0"}),
-         21000001},
+        {"match=SAG action=transport:-300", ERR_DEVICE_CODE_300,
+         Join(reset, {"FST,1,0", "SSS,0015625", "SAG,0"}), 21000001},
         {"match=SAT action=status:10", ERR_DEVICE_SAT, Join(reset, kRow11), 21000001},
     };
     for (const Case& c : cases) {

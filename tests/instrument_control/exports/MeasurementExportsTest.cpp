@@ -288,7 +288,8 @@ TEST_F(MeasurementExportsTest, StopDuringACaptureSendsTheAbortAndPollingGivesZer
     zy5ksim_clear_transcript();
     ASSERT_EQ(zy5ksim_add_fault("match=MES,0 action=busy"), 1);
     EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
-    while (zy5ksim_clear_transcript(), ReadPollingStatus(Zy2D_GetPollingStatus()).event != NOTIFY_EXPOSURE_STEP)
+    while (zy5ksim_clear_transcript(),
+           ReadPollingStatus(Zy2D_GetPollingStatus()).event != NOTIFY_EXPOSURE_STEP)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Zy2D_Disable(), RESULT_OK);
     EXPECT_EQ(Zy2D_CheckControlCondition(2, 0), RESULT_OK);

@@ -20,7 +20,8 @@ inline const GeneratedCalibration& SimulatedCalibration() {
     // Made once per test program and removed at its exit (mapped files stay readable until unmapped).
     static GeneratedCalibration calibration;
     static const bool made = [] {
-        for (std::int32_t serial : {21000001, 21000002, 21000003}) calibration.Add(serial);
+        for (std::int32_t serial : {21000001, 21000002, 21000003})
+            calibration.Add(serial);
         return true;
     }();
     (void)made;

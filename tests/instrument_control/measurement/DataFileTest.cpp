@@ -49,8 +49,9 @@ TEST(DataFile, ReadsPlanesOfEachSizeBitForBit) {
         ASSERT_EQ(1, DataFile::ReadDataFile(path.string(), d.values.data()));
         for (int p = 0; p < 3; ++p) {
             const float* plane = d.values.data() + p * kPlane;
-            EXPECT_EQ(0, std::memcmp(plane, bytes.data() + (bytes.size() - 4 - (3 - p) * std::size_t(n) * n * 4),
-                                     std::size_t(n) * n * 4));
+            EXPECT_EQ(0,
+                      std::memcmp(plane, bytes.data() + (bytes.size() - 4 - (3 - p) * std::size_t(n) * n * 4),
+                                  std::size_t(n) * n * 4));
             EXPECT_EQ(p * 1e6f + 0.25f, plane[0]);
             if (std::size_t(n) * n < kPlane) {
                 EXPECT_EQ(-1.0f, plane[std::size_t(n) * n]); // the rest untouched
