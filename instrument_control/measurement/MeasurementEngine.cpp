@@ -229,7 +229,7 @@ int MeasurementEngine::LoadExposureCalibration() {
     const auto lens = static_cast<std::int16_t>(c.lens);
     const int r = m_manager.LoadLinearityTables(lens, *row, CalibrationDataManager::NdPercent(row->ndStep));
     if (r != RESULT_OK) return r;
-    return m_manager.LoadColourMatrices(lens, c.focusIndex, row->ndStep);
+    return m_manager.LoadColorMatrices(lens, c.focusIndex, row->ndStep);
 }
 
 void MeasurementEngine::RunAcquisition() {

@@ -1,7 +1,7 @@
-#include "tools/zy2d-filedump/DumpFormat.h"
+#include "DumpFormat.h"
 
-#include "tools/zy2d-filedump/RecordPrinters.h"
-#include "tools/zy2d-filedump/SettingsPrinters.h"
+#include "RecordPrinters.h"
+#include "SettingsPrinters.h"
 
 std::span<const DumpFormat> DumpFormats() {
     static const DumpFormat formats[] = {

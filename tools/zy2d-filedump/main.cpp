@@ -2,10 +2,10 @@
 // readers. Exit code 0 when every file reads, 1 when one is refused (the reason is printed),
 // 2 for a usage error.
 
+#include "DumpFormat.h"
 #include "app/core/FileException.h"
 #include "shared/archive/ArchiveException.h"
 #include "shared/archive/ArchiveFile.h"
-#include "tools/zy2d-filedump/DumpFormat.h"
 
 #include <algorithm>
 #include <cctype>

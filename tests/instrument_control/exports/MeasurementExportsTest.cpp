@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 constexpr std::int32_t kSerial = 21000001;
 
 // X, Y, Z of a uniform scene.
-struct Colour {
+struct Color {
     float x, y, z;
 };
 
@@ -51,7 +51,7 @@ struct FaultCase {
     const char* name;
     const char* scenario; // replaces the default instrument when set
     int mode;
-    Colour scene;
+    Color scene;
     const char* fault;
     int started;             // DoMeasurement
     std::vector<Event> tail; // the last events (none when nothing started)
@@ -66,7 +66,7 @@ protected:
     }
 
     // Connects, listens and sets the condition's exposure mode, row and accumulation.
-    void Start(const char* scenario, int exposureMode, Colour scene = {300, 320, 340},
+    void Start(const char* scenario, int exposureMode, Color scene = {300, 320, 340},
                const std::function<void(InstrumentCondition&)>& change = {}) {
         Connect(scenario);
         SetScene(scene);
@@ -78,7 +78,7 @@ protected:
         ASSERT_EQ(Zy2D_SetNotifiedParty(queue.handle()), RESULT_OK);
         zy5ksim_clear_transcript();
     }
-    static void SetScene(Colour scene, std::int32_t serial = kSerial) {
+    static void SetScene(Color scene, std::int32_t serial = kSerial) {
         const float x[4] = {scene.x, scene.x, scene.x, scene.x}, y[4] = {scene.y, scene.y, scene.y, scene.y},
                     z[4] = {scene.z, scene.z, scene.z, scene.z};
         ASSERT_EQ(zy5ksim_set_scene(serial, x, y, z, 2, 2), 1);
@@ -114,7 +114,7 @@ protected:
         return events;
     }
     // Every 97th result pixel of each plane against the scene.
-    static void ExpectScene(Colour scene, double tolerance, int planes = 7) {
+    static void ExpectScene(Color scene, double tolerance, int planes = 7) {
         std::vector<float> xyz(3 * XyzPlaneValues, -1.0f);
         ASSERT_EQ(Zy2D_GetXYZData(xyz.data()), RESULT_OK);
         const float expected[3] = {scene.x, scene.y, scene.z};
@@ -176,7 +176,7 @@ TEST_F(MeasurementExportsTest, FixedMeasurementGivesTheSceneWithItsEventsAndComm
 
 TEST_F(MeasurementExportsTest, AutomaticExposureStepsToTheRowThatSuitsTheScene) {
     // Levels at row 11: Z 2043 is the largest below 2400 and doubles once; row 12 gives Z 4087.
-    const Colour scene{95, 100, 109};
+    const Color scene{95, 100, 109};
     Start(nullptr, 1, scene);
     int poll = 0;
     std::vector<Event> expected =
@@ -211,7 +211,7 @@ TEST_F(MeasurementExportsTest, SingleFilterTakesTheTwoFramesOfItsPair) {
 
 TEST_F(MeasurementExportsTest, MultiExposurePassesAreCombinedAndTheStartRowComesBack) {
     // Row 11 is far too dark (all levels below 219): row 16 suits, and its plan adds row 18.
-    const Colour scene{3.8f, 4.0f, 4.36f};
+    const Color scene{3.8f, 4.0f, 4.36f};
     Start(nullptr, 2, scene);
     int poll = 0;
     std::vector<Event> expected =
@@ -526,7 +526,7 @@ TEST_F(MeasurementExportsTest, MissingCalibrationFileFailsFromTheProcessingStage
 TEST_F(MeasurementExportsTest, ExposureCheckReportsTheRowAndKeepsTheCondition) {
     struct Case {
         const char* name;
-        Colour scene;
+        Color scene;
         int result;
         bool overRange; // a level above 0
         int row;        // reported row

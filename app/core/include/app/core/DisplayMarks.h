@@ -57,8 +57,8 @@ struct DisplayMarks {
         float value1 = 0.0f;
         std::int16_t word9 = 1;
         float value2 = 0.0f;
-        std::int16_t colourCount = 256; // of the pseudo-colour scale
-        std::int32_t colour = 0xFFFFFF;
+        std::int16_t colorCount = 256; // of the pseudo-colour scale
+        std::int32_t color = 0xFFFFFF;
         std::int32_t integer1 = 0;
         std::int32_t integer2 = 0;
         std::int16_t word10 = 1;
@@ -102,9 +102,9 @@ struct DisplayMarks {
         std::int16_t word13 = 0;
         std::int16_t word14 = 0;
         std::int16_t word15 = 0;
-        std::int32_t colour1 = 0xFFFFFF;
-        std::int32_t colour2 = 0x00FF80;
-        std::int32_t colour3 = 0x808080;
+        std::int32_t color1 = 0xFFFFFF;
+        std::int32_t color2 = 0x00FF80;
+        std::int32_t color3 = 0x808080;
         std::int16_t word16 = 0;
         std::int16_t word17 = 0; // stored from 1000001
         std::int16_t word18 = 0; // stored from 1000001
@@ -122,7 +122,7 @@ struct DisplayMarks {
         std::int16_t chromaticityWord5 = 1;
         // From here to the end of the block: stored from 1000001.
         std::int16_t chromaticityWord6 = 50;
-        std::int32_t chromaticityColour = 0xFF00FF;
+        std::int32_t chromaticityColor = 0xFF00FF;
         std::int16_t chromaticityWord7 = 0;
         std::array<float, 4> chromaticityValues{0.3f, 0.3f, 0.4f, 0.4f};
 

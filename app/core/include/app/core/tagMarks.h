@@ -8,7 +8,7 @@ namespace zy {
 struct tagMarks {
     std::int16_t x = 0;
     std::int16_t y = 0;
-    std::int32_t colour = 0; // 0x00BBGGRR
+    std::int32_t color = 0; // 0x00BBGGRR
 
     bool operator==(const tagMarks&) const = default;
 };

@@ -36,7 +36,7 @@ public:
     static SpotRegion MakePolygon(std::vector<Vertex> vertices);
     static SpotRegion MakeCircle(const PixelRect& windowInclusive);
 
-    Kind kind() const { return kind_; }
+    Kind kind() const { return m_kind; }
     void Offset(std::int32_t dx, std::int32_t dy);
     bool Contains(std::int32_t x, std::int32_t y) const;
     // Inclusive box of the member pixels; false (and an all-zero box) when no pixel belongs. A candidate
@@ -46,7 +46,7 @@ public:
 private:
     bool PolygonContains(std::int64_t x, std::int64_t y) const;
 
-    Kind kind_ = Kind::Empty;
-    PixelRect box_{};              // rectangle and ellipse: exclusive box; circle: inclusive window
-    std::vector<Vertex> vertices_; // polygon
+    Kind m_kind = Kind::Empty;
+    PixelRect m_box{};              // rectangle and ellipse: exclusive box; circle: inclusive window
+    std::vector<Vertex> m_vertices; // polygon
 };

@@ -32,7 +32,7 @@ TEST(SdkVersion, DigitsWithoutTheDots) {
 
 // The checks of every export that has any, in their order: null pointer, enabled flag, then the
 // instrument-control library's gate with the busy flags of the export.
-TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
+TEST_F(SdkEngineTest, ChecksComeInTheirOrder) {
     enum Gate { EnabledOnly, Idle, IdleConnected, FinderAllowed };
     UserCalibrationData record{};
     InstrumentCondition withCalibration{};
@@ -42,7 +42,7 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
     int count;
     std::vector<float> xyz(3 * P);
     tagEvalRangeRect rect{0, 0, 9, 9};
-    SdkDataCondition data = Zy2DSdk::DefaultDataCondition();
+    SdkDataCondition data = SdkEngine::DefaultDataCondition();
     SdkAreaCondition area{};
     SdkSpotCondition spot{};
     SpotValue value{};
@@ -141,7 +141,7 @@ TEST_F(Zy2DSdkTest, ChecksComeInTheirOrder) {
     }
 }
 
-TEST_F(Zy2DSdkTest, ForwardsPassArgumentsAndResultsUnchanged) {
+TEST_F(SdkEngineTest, ForwardsPassArgumentsAndResultsUnchanged) {
     int ints[2] = {};
     int fileCount = 0, copied = 0;
     InstrumentProperty property{};
@@ -204,8 +204,8 @@ TEST_F(Zy2DSdkTest, ForwardsPassArgumentsAndResultsUnchanged) {
          [&] { return sdk->CheckPeriodicalCalibration(nullptr); }},
         {"GetDiagnosisDate", [&] { return sdk->GetDiagnosisDate(&date); }, 225,
          [&] { return sdk->GetDiagnosisDate(nullptr); }},
-        {"LoadInstrumentCondition and the like", [] { return Zy2DSdk::AcceptArgument("x"); }, RESULT_OK,
-         [] { return Zy2DSdk::AcceptArgument(nullptr); }},
+        {"LoadInstrumentCondition and the like", [] { return SdkEngine::AcceptArgument("x"); }, RESULT_OK,
+         [] { return SdkEngine::AcceptArgument(nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +224,7 @@ TEST_F(Zy2DSdkTest, ForwardsPassArgumentsAndResultsUnchanged) {
     EXPECT_EQ(1210003, sdk->GetSDKVersion());
 }
 
-TEST_F(Zy2DSdkTest, EnableAndDisable) {
+TEST_F(SdkEngineTest, EnableAndDisable) {
     struct Case {
         const char* what;
         int enableResult, updateResult;
@@ -239,7 +239,7 @@ TEST_F(Zy2DSdkTest, EnableAndDisable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake::Reset();
-        Zy2DSdk s(fake::Functions(), "1");
+        SdkEngine s(fake::Functions(), "1");
         fake::S().enableResult = c.enableResult;
         fake::S().updateResult = c.updateResult;
         EXPECT_EQ(c.expected, s.Enable());
@@ -267,7 +267,7 @@ TEST_F(Zy2DSdkTest, EnableAndDisable) {
     ASSERT_EQ(RESULT_OK, sdk->Enable());
     SdkDataCondition back{};
     ASSERT_EQ(RESULT_OK, sdk->GetDataCondition(&back));
-    const SdkDataCondition defaults = Zy2DSdk::DefaultDataCondition();
+    const SdkDataCondition defaults = SdkEngine::DefaultDataCondition();
     EXPECT_EQ(0, std::memcmp(&back, &defaults, sizeof back));
     EXPECT_EQ(0, sdk->Calibration().StoredRecord().kind);
     EXPECT_EQ(0, sdk->Areas().AreaCondition().areaType);
@@ -286,7 +286,7 @@ TEST_F(Zy2DSdkTest, EnableAndDisable) {
     EXPECT_EQ(2, sdk->Areas().AreaCount());
 }
 
-TEST_F(Zy2DSdkTest, MeasurementKeepsTheConditionItWasStartedWith) {
+TEST_F(SdkEngineTest, MeasurementKeepsTheConditionItWasStartedWith) {
     fake::S().connected = true;
     ASSERT_EQ(RESULT_OK, sdk->Enable());
     fake::S().condition.rotation = 1;
@@ -310,7 +310,7 @@ TEST_F(Zy2DSdkTest, MeasurementKeepsTheConditionItWasStartedWith) {
     EXPECT_EQ(ERR_NO_INSTRUMENT, sdk->DoMeasurement()) << "condition cannot be read";
 }
 
-TEST_F(Zy2DSdkTest, AcquisitionTurnsByTheMeasuredRotation) {
+TEST_F(SdkEngineTest, AcquisitionTurnsByTheMeasuredRotation) {
     fake::SetScene([](int r, int c) { return float(r * 1000 + c); }, [](int, int) { return 10.0f; },
                    [](int r, int c) { return float(r * 1000 + c) + 0.5f; });
     struct Case {
@@ -332,7 +332,7 @@ TEST_F(Zy2DSdkTest, AcquisitionTurnsByTheMeasuredRotation) {
     EXPECT_EQ(ERR_NO_DATA, sdk->GetAreaBaseData(out.data()));
 }
 
-TEST_F(Zy2DSdkTest, UserCalibrationAppliesWhenTheMeasurementAskedForIt) {
+TEST_F(SdkEngineTest, UserCalibrationAppliesWhenTheMeasurementAskedForIt) {
     fake::SetScene([](int, int) { return 9.5f; }, [](int, int) { return 10.0f; },
                    [](int, int) { return 11.0f; });
     fake::S().xyz[1] = Over;
@@ -364,7 +364,7 @@ TEST_F(Zy2DSdkTest, UserCalibrationAppliesWhenTheMeasurementAskedForIt) {
     }
 }
 
-TEST_F(Zy2DSdkTest, UserCalibrationFailuresThroughTheExports) {
+TEST_F(SdkEngineTest, UserCalibrationFailuresThroughTheExports) {
     ASSERT_EQ(RESULT_OK, sdk->Enable());
     UserCalibrationData out{};
     InstrumentCondition withCalibration{};
@@ -423,7 +423,7 @@ TEST_F(Zy2DSdkTest, UserCalibrationFailuresThroughTheExports) {
     EXPECT_EQ(ERR_USER_CALIBRATION_INVALID, sdk->SaveUserCalibrationData("x"));
 }
 
-TEST_F(Zy2DSdkTest, DataConditionIsValidatedInOrder) {
+TEST_F(SdkEngineTest, DataConditionIsValidatedInOrder) {
     ASSERT_EQ(RESULT_OK, sdk->Enable());
     struct Case {
         const char* what;
@@ -441,7 +441,7 @@ TEST_F(Zy2DSdkTest, DataConditionIsValidatedInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SdkDataCondition before = Zy2DSdk::DefaultDataCondition();
+        const SdkDataCondition before = SdkEngine::DefaultDataCondition();
         ASSERT_EQ(RESULT_OK, sdk->SetDataCondition(&before));
         EXPECT_EQ(c.expected, sdk->SetDataCondition(&c.c));
         SdkDataCondition stored{};
@@ -450,7 +450,7 @@ TEST_F(Zy2DSdkTest, DataConditionIsValidatedInOrder) {
     }
 }
 
-TEST_F(Zy2DSdkTest, FinderImageTurnsByTheCurrentCondition) {
+TEST_F(SdkEngineTest, FinderImageTurnsByTheCurrentCondition) {
     std::vector<std::uint16_t> image(std::size_t(FinderWidth) * FinderHeight, 0);
     image[0] = 7;
     fake::S().finderImage = image;

@@ -22,7 +22,7 @@ public:
     using Matrix3 = std::array<std::array<double, 3>, 3>;
 
     // A measured and a reference Lv, x, y triple of one colour.
-    struct ColourPair {
+    struct ColorPair {
         double measured[3];
         double reference[3];
     };
@@ -59,10 +59,10 @@ public:
     // is.
     void Apply(float& X, float& Y, float& Z) const;
 
-    const UserCalibrationData& StoredRecord() const { return stored_; }
-    const std::array<float, 9>& Matrix() const { return matrix_; }
-    std::int16_t WorkingKind() const { return workingKind_; }
-    const std::array<ColourPair, 4>& WorkingColours() const { return working_; }
+    const UserCalibrationData& StoredRecord() const { return m_stored; }
+    const std::array<float, 9>& Matrix() const { return m_matrix; }
+    std::int16_t WorkingKind() const { return m_workingKind; }
+    const std::array<ColorPair, 4>& WorkingColors() const { return m_working; }
 
     // The record of a kind and four groups in the order red, green, blue, white.
     static UserCalibrationData Compose(std::int16_t kind, const double red[6], const double green[6],
@@ -71,10 +71,10 @@ public:
 private:
     void SetIdentity();
 
-    UserCalibrationData stored_{};
-    std::int16_t workingKind_ = 0;
-    std::array<ColourPair, 4> working_{}; // red, green, blue, white
-    std::array<float, 9> matrix_{};       // m00..m22, row after row
+    UserCalibrationData m_stored{};
+    std::int16_t m_workingKind = 0;
+    std::array<ColorPair, 4> m_working{}; // red, green, blue, white
+    std::array<float, 9> m_matrix{};      // m00..m22, row after row
 };
 
 } // namespace zy

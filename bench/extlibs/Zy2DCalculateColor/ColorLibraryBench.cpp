@@ -146,12 +146,12 @@ void BM_Ev(benchmark::State& state) {
 
 void BM_RGB(benchmark::State& state) {
     const auto& scene = Scene();
-    std::uint32_t colour;
+    std::uint32_t color;
     for (auto _ : state) {
         for (const Pixel& p : scene) {
             const double xyz[3] = {p.xyz[0], p.xyz[1], p.xyz[2]};
-            Lib().rgb(xyz, &colour);
-            benchmark::DoNotOptimize(colour);
+            Lib().rgb(xyz, &color);
+            benchmark::DoNotOptimize(color);
         }
     }
     PerPixel(state, scene.size());
@@ -164,13 +164,13 @@ public:
         for (double m = 10.0; m <= 1000.0; m += 0.1) {
             const double kelvin = 1e6 / m;
             double X = 0, Y = 0, Z = 0;
-            for (int i = 0; i < zycolour::CmfCount; ++i) {
-                const double lambda = (zycolour::CmfFirstNm + zycolour::CmfStepNm * i) * 1e-9;
+            for (int i = 0; i < zy::color::CmfCount; ++i) {
+                const double lambda = (zy::color::CmfFirstNm + zy::color::CmfStepNm * i) * 1e-9;
                 const double radiance =
                     1.0 / (std::pow(lambda, 5) * std::expm1(1.4388e-2 / (lambda * kelvin)));
-                X += radiance * zycolour::CmfX[i];
-                Y += radiance * zycolour::CmfY[i];
-                Z += radiance * zycolour::CmfZ[i];
+                X += radiance * zy::color::CmfX[i];
+                Y += radiance * zy::color::CmfY[i];
+                Z += radiance * zy::color::CmfZ[i];
             }
             const double D = X + 15 * Y + 3 * Z;
             table_.push_back({kelvin, 4 * X / D, 6 * Y / D});

@@ -1,4 +1,4 @@
-#include "sdk/UserCalibration.h"
+#include "shared/UserCalibration.h"
 
 #include "shared/PixelSentinels.h"
 #include "shared/ResultCodes.h"
@@ -76,11 +76,11 @@ bool WhiteBalance(const XpYZ& to, const XpYZ& from, Matrix3& d) {
 }
 
 // Matrix taking the measured red, green and blue onto their references.
-bool PrimariesMatrix(const std::array<UserCalibration::ColourPair, 4>& colours, Matrix3& m) {
+bool PrimariesMatrix(const std::array<UserCalibration::ColorPair, 4>& colors, Matrix3& m) {
     Matrix3 measured{}, reference{};
     for (int c = 0; c < 3; ++c) {
         XpYZ mv, rv;
-        if (!ToXpYZ(colours[c].measured, mv) || !ToXpYZ(colours[c].reference, rv)) return false;
+        if (!ToXpYZ(colors[c].measured, mv) || !ToXpYZ(colors[c].reference, rv)) return false;
         for (int i = 0; i < 3; ++i) {
             measured[i][c] = mv.v[i];
             reference[i][c] = rv.v[i];
@@ -118,13 +118,13 @@ int UserCalibration::Set(const UserCalibrationData& record) {
         Load(record);
         r = ComputeMatrix();
     }
-    if (r != ERR_USER_CALIBRATION_KIND && r != ERR_INVALID_ARGUMENT) stored_ = record;
+    if (r != ERR_USER_CALIBRATION_KIND && r != ERR_INVALID_ARGUMENT) m_stored = record;
     return r;
 }
 
 void UserCalibration::Adopt(const UserCalibrationData& record) {
     Reset();
-    stored_ = record;
+    m_stored = record;
     if (Validate(record) == RESULT_OK) {
         Load(record);
         ComputeMatrix();
@@ -132,47 +132,47 @@ void UserCalibration::Adopt(const UserCalibrationData& record) {
 }
 
 void UserCalibration::Reset() {
-    stored_ = UserCalibrationData{};
-    workingKind_ = 0;
-    working_ = {};
+    m_stored = UserCalibrationData{};
+    m_workingKind = 0;
+    m_working = {};
     SetIdentity();
 }
 
 void UserCalibration::ClearStoredRecord() {
-    stored_ = UserCalibrationData{};
+    m_stored = UserCalibrationData{};
 }
 
 void UserCalibration::Load(const UserCalibrationData& record) {
-    workingKind_ = record.kind;
+    m_workingKind = record.kind;
     for (int g = 0; g < 4; ++g) {
         const double* v = Group(record, g);
-        working_[g] = ColourPair{{v[0], v[2], v[4]}, {v[1], v[3], v[5]}};
+        m_working[g] = ColorPair{{v[0], v[2], v[4]}, {v[1], v[3], v[5]}};
     }
 }
 
 void UserCalibration::SetIdentity() {
-    matrix_ = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    m_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 }
 
 int UserCalibration::ComputeMatrix() {
     SetIdentity();
     Matrix3 m{};
-    switch (workingKind_) {
+    switch (m_workingKind) {
     case 1: {
         XpYZ mw, rw;
-        if (!ToXpYZ(working_[3].measured, mw) || !ToXpYZ(working_[3].reference, rw))
+        if (!ToXpYZ(m_working[3].measured, mw) || !ToXpYZ(m_working[3].reference, rw))
             return ERR_USER_CALIBRATION_MATRIX;
         if (!WhiteBalance(rw, mw, m)) return ERR_USER_CALIBRATION_MATRIX;
         break;
     }
     case 2:
-        if (!PrimariesMatrix(working_, m)) return ERR_USER_CALIBRATION_MATRIX;
+        if (!PrimariesMatrix(m_working, m)) return ERR_USER_CALIBRATION_MATRIX;
         break;
     case 3: {
         Matrix3 primaries{}, d{};
         XpYZ mw, rw;
-        if (!PrimariesMatrix(working_, primaries)) return ERR_USER_CALIBRATION_MATRIX;
-        if (!ToXpYZ(working_[3].measured, mw) || !ToXpYZ(working_[3].reference, rw))
+        if (!PrimariesMatrix(m_working, primaries)) return ERR_USER_CALIBRATION_MATRIX;
+        if (!ToXpYZ(m_working[3].measured, mw) || !ToXpYZ(m_working[3].reference, rw))
             return ERR_USER_CALIBRATION_MATRIX;
         if (!WhiteBalance(rw, Multiply(primaries, mw), d)) return ERR_USER_CALIBRATION_MATRIX;
         m = Multiply(d, primaries);
@@ -190,7 +190,7 @@ int UserCalibration::ComputeMatrix() {
             stored[i * 3 + j] = static_cast<float>(inForce[i][j]);
             if (!std::isfinite(stored[i * 3 + j])) return ERR_USER_CALIBRATION_MATRIX;
         }
-    matrix_ = stored;
+    m_matrix = stored;
     return RESULT_OK;
 }
 
@@ -234,12 +234,12 @@ int UserCalibration::InvertMatrix3(const Matrix3& in, Matrix3& out) {
 }
 
 void UserCalibration::Apply(float& X, float& Y, float& Z) const {
-    if (stored_.kind == 0) return;
+    if (m_stored.kind == 0) return;
     // Marked pixels keep their mark: under-range, over-range (and anything below) and error.
     for (float v : {X, Y, Z})
         if (v <= UnderRangeValue || v == ErrorValue) return;
     const double x = X < 0.0f ? 0.0 : X, y = Y < 0.0f ? 0.0 : Y, z = Z < 0.0f ? 0.0 : Z;
-    const auto& m = matrix_;
+    const auto& m = m_matrix;
     const float x1 = static_cast<float>(m[0] * x + m[1] * y + m[2] * z);
     const float y1 = static_cast<float>(m[3] * x + m[4] * y + m[5] * z);
     const float z1 = static_cast<float>(m[6] * x + m[7] * y + m[8] * z);

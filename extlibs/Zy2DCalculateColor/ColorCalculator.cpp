@@ -1,4 +1,4 @@
-#include "extlibs/Zy2DCalculateColor/ColourCalculator.h"
+#include "extlibs/Zy2DCalculateColor/ColorCalculator.h"
 
 #include "extlibs/Zy2DCalculateColor/PlanckianLocus.h"
 #include "extlibs/Zy2DCalculateColor/SpectralLocus.h"
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace zycolour {
+namespace zy::color {
 
 namespace {
 
@@ -30,27 +30,27 @@ int Channel(double linear) {
 
 } // namespace
 
-bool ColourCalculator::HasChromaticity(double X, double Y, double Z) {
+bool ColorCalculator::HasChromaticity(double X, double Y, double Z) {
     if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Z)) return false;
     if (X < 0.0 || Y < 0.0 || Z < 0.0) return false;
     return X + Y + Z > 0.0;
 }
 
-bool ColourCalculator::Yxy(double X, double Y, double Z, Triple& out) {
+bool ColorCalculator::Yxy(double X, double Y, double Z, Triple& out) {
     if (!HasChromaticity(X, Y, Z)) return false;
     const double s = X + Y + Z;
     out = {Y, X / s, Y / s};
     return true;
 }
 
-bool ColourCalculator::Yuv(double X, double Y, double Z, Triple& out) {
+bool ColorCalculator::Yuv(double X, double Y, double Z, Triple& out) {
     if (!HasChromaticity(X, Y, Z)) return false;
     const double D = X + 15.0 * Y + 3.0 * Z;
     out = {Y, 4.0 * X / D, 9.0 * Y / D};
     return true;
 }
 
-bool ColourCalculator::Tduv(double X, double Y, double Z, Triple& out) {
+bool ColorCalculator::Tduv(double X, double Y, double Z, Triple& out) {
     if (!HasChromaticity(X, Y, Z)) return false;
     double u, v;
     Uv(X, Y, Z, u, v);
@@ -60,7 +60,7 @@ bool ColourCalculator::Tduv(double X, double Y, double Z, Triple& out) {
     return true;
 }
 
-bool ColourCalculator::TduvJis(double X, double Y, double Z, Triple& out) {
+bool ColorCalculator::TduvJis(double X, double Y, double Z, Triple& out) {
     if (!HasChromaticity(X, Y, Z)) return false;
     double u, v;
     Uv(X, Y, Z, u, v);
@@ -70,7 +70,7 @@ bool ColourCalculator::TduvJis(double X, double Y, double Z, Triple& out) {
     return true;
 }
 
-bool ColourCalculator::DominantWavelength(double X, double Y, double Z, Triple& out) {
+bool ColorCalculator::DominantWavelength(double X, double Y, double Z, Triple& out) {
     if (!HasChromaticity(X, Y, Z)) return false;
     const double s = X + Y + Z;
     SpectralLocus::Result r;
@@ -80,7 +80,7 @@ bool ColourCalculator::DominantWavelength(double X, double Y, double Z, Triple& 
     return true;
 }
 
-bool ColourCalculator::Ev(double Y, double factor, int unit, double& out) {
+bool ColorCalculator::Ev(double Y, double factor, int unit, double& out) {
     if (!std::isfinite(Y) || !std::isfinite(factor) || Y < 0.0 || !(factor > 0.0)) return false;
     double ev = std::numbers::pi * Y / (factor / 100.0);
     if (unit == 1) ev /= LuxPerFootCandle;
@@ -89,9 +89,9 @@ bool ColourCalculator::Ev(double Y, double factor, int unit, double& out) {
     return true;
 }
 
-bool ColourCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
+bool ColorCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
     if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Z)) {
-        out = ErrorColour;
+        out = ErrorColor;
         return false;
     }
     // A pixel without a chromaticity (black, or dark noise below zero) is drawn black.
@@ -117,4 +117,4 @@ bool ColourCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
     return true;
 }
 
-} // namespace zycolour
+} // namespace zy::color

@@ -86,12 +86,12 @@ void Uv(const Xyz& s, double& u, double& v) {
 // Planck's law summed over the tabulated colour-matching functions, written out independently of the library.
 void PlanckUv(double kelvin, double& u, double& v) {
     double X = 0, Y = 0, Z = 0;
-    for (int i = 0; i < zycolour::CmfCount; ++i) {
+    for (int i = 0; i < zy::color::CmfCount; ++i) {
         const double lambda = (360.0 + 5.0 * i) * 1e-9;
         const double m = 1.0 / (std::pow(lambda, 5) * (std::exp(1.4388e-2 / (lambda * kelvin)) - 1.0));
-        X += m * zycolour::CmfX[i];
-        Y += m * zycolour::CmfY[i];
-        Z += m * zycolour::CmfZ[i];
+        X += m * zy::color::CmfX[i];
+        Y += m * zy::color::CmfY[i];
+        Z += m * zy::color::CmfZ[i];
     }
     const double D = X + 15 * Y + 3 * Z;
     u = 4 * X / D;
@@ -109,15 +109,15 @@ public:
         for (double m = 5.0; m <= 1100.0; m += 0.5) {
             double u, v;
             PlanckUv(1e6 / m, u, v);
-            grid_.push_back({m, u, v});
+            m_grid.push_back({m, u, v});
         }
     }
 
     Nearest Find(double u, double v) const {
         std::size_t best = 0;
-        for (std::size_t i = 0; i < grid_.size(); ++i)
-            if (Distance2(grid_[i], u, v) < Distance2(grid_[best], u, v)) best = i;
-        double a = grid_[best == 0 ? 0 : best - 1].m, b = grid_[std::min(best + 1, grid_.size() - 1)].m;
+        for (std::size_t i = 0; i < m_grid.size(); ++i)
+            if (Distance2(m_grid[i], u, v) < Distance2(m_grid[best], u, v)) best = i;
+        double a = m_grid[best == 0 ? 0 : best - 1].m, b = m_grid[std::min(best + 1, m_grid.size() - 1)].m;
         const double r = (std::sqrt(5.0) - 1) / 2;
         auto f = [&](double m) {
             double pu, pv;
@@ -161,7 +161,7 @@ private:
     static double Distance2(const Node& n, double u, double v) {
         return (n.u - u) * (n.u - u) + (n.v - v) * (n.v - v);
     }
-    std::vector<Node> grid_;
+    std::vector<Node> m_grid;
 };
 
 const BruteForceLocus& Locus() {
@@ -172,14 +172,14 @@ const BruteForceLocus& Locus() {
 // Chromaticity of a wavelength of the table.
 void SpectralXy(int nm, double& x, double& y) {
     const int i = (nm - 360) / 5;
-    const double s = zycolour::CmfX[i] + zycolour::CmfY[i] + zycolour::CmfZ[i];
-    x = zycolour::CmfX[i] / s;
-    y = zycolour::CmfY[i] / s;
+    const double s = zy::color::CmfX[i] + zy::color::CmfY[i] + zy::color::CmfZ[i];
+    x = zy::color::CmfX[i] / s;
+    y = zy::color::CmfY[i] / s;
 }
 
 } // namespace
 
-TEST(ColourLibrary, AllEightEntryPointsBindByName) {
+TEST(ColorLibrary, AllEightEntryPointsBindByName) {
     Library& lib = Lib();
     ASSERT_TRUE(lib.lib.IsLoaded()) << lib.lib.Error();
     EXPECT_NE(nullptr, lib.yxy);
@@ -192,7 +192,7 @@ TEST(ColourLibrary, AllEightEntryPointsBindByName) {
     EXPECT_NE(nullptr, lib.rgb);
 }
 
-TEST(ColourLibrary, ChromaticityCoordinates) {
+TEST(ColorLibrary, ChromaticityCoordinates) {
     // Published: illuminant A and D65 (CIE 015), the equal-energy point.
     struct Case {
         const char* what;
@@ -222,7 +222,7 @@ TEST(ColourLibrary, ChromaticityCoordinates) {
     }
 }
 
-TEST(ColourLibrary, CorrelatedColourTemperatureOfKnownSources) {
+TEST(ColorLibrary, CorrelatedColorTemperatureOfKnownSources) {
     // Published CCT (1 nm tables) differ from this 5 nm locus by a kelvin or two.
     struct Case {
         const char* what;
@@ -245,7 +245,7 @@ TEST(ColourLibrary, CorrelatedColourTemperatureOfKnownSources) {
     }
 }
 
-TEST(ColourLibrary, TemperatureIsTheExactNearestLocusPoint) {
+TEST(ColorLibrary, TemperatureIsTheExactNearestLocusPoint) {
     const double kelvins[] = {2000, 2300, 2856, 3500, 4000, 5000, 6504, 8000, 9300, 12000, 15000, 20000};
     const double duvs[] = {-0.05, -0.02, -0.003, 0.0, 0.001, 0.015, 0.049};
     for (double kelvin : kelvins)
@@ -267,7 +267,7 @@ TEST(ColourLibrary, TemperatureIsTheExactNearestLocusPoint) {
         }
 }
 
-TEST(ColourLibrary, TemperatureAgreesWithBruteForceOverTheWholeDomain) {
+TEST(ColorLibrary, TemperatureAgreesWithBruteForceOverTheWholeDomain) {
     const double duvs[] = {-0.0501, -0.0499, -0.03, -0.008, 0.0, 0.004, 0.02, 0.0499, 0.0501};
     int checked = 0;
     for (double kelvin = 1000.0; kelvin <= 100000.0; kelvin *= 1.08)
@@ -293,7 +293,7 @@ TEST(ColourLibrary, TemperatureAgreesWithBruteForceOverTheWholeDomain) {
     EXPECT_GT(checked, 300);
 }
 
-TEST(ColourLibrary, TemperatureAtTheEndsOfTheRange) {
+TEST(ColorLibrary, TemperatureAtTheEndsOfTheRange) {
     struct Case {
         double kelvin, duv;
         int result;
@@ -317,7 +317,7 @@ TEST(ColourLibrary, TemperatureAtTheEndsOfTheRange) {
     }
 }
 
-TEST(ColourLibrary, JisTemperatureFromIsotemperatureLines) {
+TEST(ColorLibrary, JisTemperatureFromIsotemperatureLines) {
     struct Case {
         double kelvin, duv;
         int result;
@@ -356,7 +356,7 @@ TEST(ColourLibrary, JisTemperatureFromIsotemperatureLines) {
     }
 }
 
-TEST(ColourLibrary, DominantWavelengthAndPurity) {
+TEST(ColorLibrary, DominantWavelengthAndPurity) {
     // White point: E. A sample W + p (L - W) with L on the locus at a known wavelength.
     const double w = 1.0 / 3.0;
     struct Case {
@@ -377,7 +377,7 @@ TEST(ColourLibrary, DominantWavelengthAndPurity) {
         if (c.purity == 1.0 && f == 0) {
             // A monochromatic stimulus as the table has it (Z is exactly 0 in the red).
             const int i = (low - 360) / 5;
-            s = {float(zycolour::CmfX[i]), float(zycolour::CmfY[i]), float(zycolour::CmfZ[i])};
+            s = {float(zy::color::CmfX[i]), float(zy::color::CmfY[i]), float(zy::color::CmfZ[i])};
         }
         const Call r = Invoke(Lib().dominant, s.X, s.Y, s.Z);
         ASSERT_EQ(0, r.result);
@@ -388,7 +388,7 @@ TEST(ColourLibrary, DominantWavelengthAndPurity) {
     }
 }
 
-TEST(ColourLibrary, ComplementaryWavelengthOfPurples) {
+TEST(ColorLibrary, ComplementaryWavelengthOfPurples) {
     const double w = 1.0 / 3.0;
     double vx, vy, rx, ry;
     SpectralXy(360, vx, vy);
@@ -433,7 +433,7 @@ TEST(ColourLibrary, ComplementaryWavelengthOfPurples) {
     EXPECT_LT(r.out[0], 570.0f);
 }
 
-TEST(ColourLibrary, Illuminance) {
+TEST(ColorLibrary, Illuminance) {
     struct Case {
         int unit;
         float Y, factor;
@@ -475,13 +475,13 @@ TEST(ColourLibrary, Illuminance) {
     ASSERT_EQ(0, Lib().setUnit(0));
 }
 
-TEST(ColourLibrary, DisplayColourIsRedInTheLowByte) {
+TEST(ColorLibrary, DisplayColorIsRedInTheLowByte) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* what;
         double xyz[3];
         int result;
-        std::uint32_t colour;
+        std::uint32_t color;
     };
     auto primary = [](double x, double y) { return std::array<double, 3>{x / y, 1.0, (1 - x - y) / y}; };
     const auto red = primary(0.64, 0.33), green = primary(0.30, 0.60), blue = primary(0.15, 0.06);
@@ -496,14 +496,14 @@ TEST(ColourLibrary, DisplayColourIsRedInTheLowByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::uint32_t colour[2] = {0xDEADBEEF, 0xDEADBEEF};
-        EXPECT_EQ(c.result, Lib().rgb(c.xyz, colour));
-        EXPECT_EQ(c.colour, colour[0]);
-        EXPECT_EQ(0xDEADBEEFu, colour[1]);
+        std::uint32_t color[2] = {0xDEADBEEF, 0xDEADBEEF};
+        EXPECT_EQ(c.result, Lib().rgb(c.xyz, color));
+        EXPECT_EQ(c.color, color[0]);
+        EXPECT_EQ(0xDEADBEEFu, color[1]);
     }
 }
 
-TEST(ColourLibrary, TotalOnAnyInput) {
+TEST(ColorLibrary, TotalOnAnyInput) {
     // Every combination of awkward values: the result is 0 or -1, nothing is written on failure, nothing
     // past the three values ever, and what is written is finite.
     const float values[] = {0.0f,

@@ -1,4 +1,4 @@
-#include "sdk/UserCalibration.h"
+#include "shared/UserCalibration.h"
 
 #include "shared/PixelSentinels.h"
 #include "shared/ResultCodes.h"
@@ -16,12 +16,12 @@ using Matrix3 = UserCalibration::Matrix3;
 namespace {
 
 // Lv, x, y of one colour as measured and as the reference instrument reads it.
-struct Colour {
+struct Color {
     double measured[3];
     double reference[3];
 };
 
-void PutGroup(double g[6], const Colour& c) {
+void PutGroup(double g[6], const Color& c) {
     g[0] = c.measured[0];
     g[1] = c.reference[0];
     g[2] = c.measured[1];
@@ -31,13 +31,13 @@ void PutGroup(double g[6], const Colour& c) {
 }
 
 // A display measured by this instrument and by a reference instrument.
-const Colour Red{{20.0, 0.640, 0.330}, {21.0, 0.645, 0.332}};
-const Colour Green{{70.0, 0.300, 0.600}, {72.0, 0.305, 0.595}};
-const Colour Blue{{8.0, 0.150, 0.060}, {7.5, 0.152, 0.058}};
-const Colour White{{98.0, 0.3127, 0.3290}, {100.0, 0.3100, 0.3300}};
+const Color Red{{20.0, 0.640, 0.330}, {21.0, 0.645, 0.332}};
+const Color Green{{70.0, 0.300, 0.600}, {72.0, 0.305, 0.595}};
+const Color Blue{{8.0, 0.150, 0.060}, {7.5, 0.152, 0.058}};
+const Color White{{98.0, 0.3127, 0.3290}, {100.0, 0.3100, 0.3300}};
 
-UserCalibrationData Record(std::int16_t kind, const Colour& r = Red, const Colour& g = Green,
-                           const Colour& b = Blue, const Colour& w = White) {
+UserCalibrationData Record(std::int16_t kind, const Color& r = Red, const Color& g = Green,
+                           const Color& b = Blue, const Color& w = White) {
     UserCalibrationData d{};
     d.kind = kind;
     PutGroup(d.red, r);
@@ -90,7 +90,7 @@ Matrix3 InverseByCofactors(const Matrix3& m) {
 // The matrix in XYZ that takes the measured primaries onto the reference ones.
 Matrix3 PrimariesInXyz() {
     Matrix3 mm{}, mr{};
-    const Colour* cs[3] = {&Red, &Green, &Blue};
+    const Color* cs[3] = {&Red, &Green, &Blue};
     for (int c = 0; c < 3; ++c) {
         const Xyz m = ToXyz(cs[c]->measured), r = ToXyz(cs[c]->reference);
         for (int i = 0; i < 3; ++i) {
@@ -181,14 +181,14 @@ TEST(UserCalibrationMatrix, KindsAgainstIndependentMatrices) {
 TEST(UserCalibrationMatrix, CorrectedPixelsMatchTheReference) {
     struct Case {
         std::int16_t kind;
-        const Colour* colour;
+        const Color* color;
     };
     const Case cases[] = {{1, &White}, {2, &Red}, {2, &Green}, {2, &Blue}, {3, &White}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " Lv " << c.colour->reference[0]);
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " Lv " << c.color->reference[0]);
         UserCalibration cal;
         ASSERT_EQ(zy::RESULT_OK, cal.Set(Record(c.kind)));
-        const Xyz m = ToXyz(c.colour->measured), r = ToXyz(c.colour->reference);
+        const Xyz m = ToXyz(c.color->measured), r = ToXyz(c.color->reference);
         float X = float(m.v[0]), Y = float(m.v[1]), Z = float(m.v[2]);
         cal.Apply(X, Y, Z);
         EXPECT_NEAR(r.v[0], X, 1e-5 * r.v[1]);
@@ -199,16 +199,16 @@ TEST(UserCalibrationMatrix, CorrectedPixelsMatchTheReference) {
 
 TEST(UserCalibrationMatrix, DegenerateRecords) {
     // Same chromaticity for two measured primaries: no matrix can be made, yet the record is kept.
-    const Colour redAgain{{40.0, 0.640, 0.330}, {21.0, 0.645, 0.332}};
+    const Color redAgain{{40.0, 0.640, 0.330}, {21.0, 0.645, 0.332}};
     // Here elimination leaves rounding residue instead of an exact zero pivot.
-    const Colour redResidue{{17.0, 0.640, 0.330}, {21.0, 0.645, 0.332}};
-    const Colour greenResidue{{23.0, 0.640, 0.330}, {72.0, 0.305, 0.595}};
+    const Color redResidue{{17.0, 0.640, 0.330}, {21.0, 0.645, 0.332}};
+    const Color greenResidue{{23.0, 0.640, 0.330}, {72.0, 0.305, 0.595}};
     // x + y >= 1 makes Z zero or negative.
-    const Colour noZ{{50.0, 0.72, 0.30}, {50.0, 0.70, 0.29}};
+    const Color noZ{{50.0, 0.72, 0.30}, {50.0, 0.70, 0.29}};
     // Reference X' about -2 times the measured one: the X' ratio has no lower bound.
-    const Colour negativeXp{{50.0, 0.16, 0.30}, {50.0, 0.0891, 0.10}};
-    const Colour tinyY{{1000.0, 0.31, 0.33}, {0.5, 0.31, 0.33}}; // Y ratio 0.0005
-    const Colour hugeZ{{0.05, 0.31, 0.33}, {60.0, 0.31, 0.33}};  // ratios 1200
+    const Color negativeXp{{50.0, 0.16, 0.30}, {50.0, 0.0891, 0.10}};
+    const Color tinyY{{1000.0, 0.31, 0.33}, {0.5, 0.31, 0.33}}; // Y ratio 0.0005
+    const Color hugeZ{{0.05, 0.31, 0.33}, {60.0, 0.31, 0.33}};  // ratios 1200
     struct Case {
         const char* what;
         UserCalibrationData record;
@@ -259,11 +259,11 @@ TEST(UserCalibrationMatrix, RefusedRecordChangesNothing) {
     EXPECT_EQ(3, cal.WorkingKind());
 }
 
-TEST(UserCalibrationMatrix, WorkingCopyRegroupsPerColour) {
+TEST(UserCalibrationMatrix, WorkingCopyRegroupsPerColor) {
     UserCalibration cal;
     cal.Load(Record(2));
     EXPECT_EQ(2, cal.WorkingKind());
-    const auto& blue = cal.WorkingColours()[2];
+    const auto& blue = cal.WorkingColors()[2];
     EXPECT_EQ(8.0, blue.measured[0]);
     EXPECT_EQ(0.150, blue.measured[1]);
     EXPECT_EQ(0.060, blue.measured[2]);

@@ -2,13 +2,13 @@
 
 #include "sdk/ControlFunctions.h"
 #include "sdk/EvaluationAreaManager.h"
-#include "sdk/UserCalibration.h"
 #include "sdk/XyzProcessor.h"
-#include "shared/ColourLibraryBinding.h"
+#include "shared/ColorLibraryBinding.h"
 #include "shared/SdkAreaCondition.h"
 #include "shared/SdkDataCondition.h"
 #include "shared/SdkSpotCondition.h"
 #include "shared/SpotValue.h"
+#include "shared/UserCalibration.h"
 #include "shared/UserCalibrationData.h"
 #include "shared/tagEvalRangeRect.h"
 
@@ -23,20 +23,20 @@ namespace zy {
 // export in their order, forwarding to the instrument-control library, user calibration, XYZ
 // acquisition, area data and evaluation areas. One object stands for the loaded library; it takes no
 // lock, so calls must not overlap.
-class Zy2DSdk {
+class SdkEngine {
 public:
     // Libraries loaded by bare name (our own folder first) when the object is made.
     struct Libraries {
-        std::string colour = Zy2DCalcLibraryName;
+        std::string color = Zy2DCalcLibraryName;
         std::string evalRange = EvalRangeLibraryBinding::DefaultName;
     };
 
-    Zy2DSdk(const ControlFunctions& control, std::string productVersion, const Libraries& libraries);
-    Zy2DSdk(const ControlFunctions& control, std::string productVersion)
-        : Zy2DSdk(control, std::move(productVersion), Libraries{}) {}
-    ~Zy2DSdk();
-    Zy2DSdk(const Zy2DSdk&) = delete;
-    Zy2DSdk& operator=(const Zy2DSdk&) = delete;
+    SdkEngine(const ControlFunctions& control, std::string productVersion, const Libraries& libraries);
+    SdkEngine(const ControlFunctions& control, std::string productVersion)
+        : SdkEngine(control, std::move(productVersion), Libraries{}) {}
+    ~SdkEngine();
+    SdkEngine(const SdkEngine&) = delete;
+    SdkEngine& operator=(const SdkEngine&) = delete;
 
     static SdkDataCondition DefaultDataCondition();
 
@@ -45,13 +45,13 @@ public:
     int Disable();
     int SetNotifiedParty(platform::WindowHandle window);
 
-    int ConnectInstrument(int index) { return control_.ConnectInstrument(index); }
-    int DisconnectInstrument() { return control_.DisConnectInstrument(); }
-    int IsConnectInstrument() { return control_.IsConnectInstrument(); }
-    int GetInstrumentCount() { return control_.GetInstrumentCount(); }
+    int ConnectInstrument(int index) { return m_control.ConnectInstrument(index); }
+    int DisconnectInstrument() { return m_control.DisConnectInstrument(); }
+    int IsConnectInstrument() { return m_control.IsConnectInstrument(); }
+    int GetInstrumentCount() { return m_control.GetInstrumentCount(); }
     int GetInstrumentSerialNumber(int index);
     int GetInstrumentProperty(int index, InstrumentProperty* out);
-    int UpdateInstrumentList() { return control_.UpdateInstrumentStatus(); }
+    int UpdateInstrumentList() { return m_control.UpdateInstrumentStatus(); }
     int SetInstrumentCondition(const InstrumentCondition* condition);
     int GetInstrumentCondition(InstrumentCondition* out);
 
@@ -69,13 +69,13 @@ public:
     int SetCalibrationFolderPath(const char* folder);
     int StartInstallCalibrationData(int index, const char* sourceFolder, int* fileCount);
     int GetInstalledCount(int* copied);
-    int StopInstall() { return control_.CalibInstallCancel(); }
+    int StopInstall() { return m_control.CalibInstallCancel(); }
     int CheckExposure(int* out);
 
     int DoMeasurement();
-    int PollingMeasurement() { return control_.PollingMeasurement(); }
-    int StopMeasurement() { return control_.StopMeasurement(); }
-    PollingStatus* GetPollingStatus() { return control_.GetPollingStatus(); }
+    int PollingMeasurement() { return m_control.PollingMeasurement(); }
+    int StopMeasurement() { return m_control.StopMeasurement(); }
+    PollingStatus* GetPollingStatus() { return m_control.GetPollingStatus(); }
     int LoadDataFile(const char* path);
 
     int GetAreaBaseData(float* out);
@@ -95,15 +95,15 @@ public:
     int GetSpotValue(int row, int column, SpotValue* io);
     int GetSpotArea(int row, int column, std::int16_t* out);
 
-    int DiagnosisInstrument() { return control_.DiagnosisInstrument(); }
-    int PollingDiagnosis() { return control_.PollingDiagnosis(); }
-    int StopDiagnosis() { return control_.StopDiagnosis(); }
+    int DiagnosisInstrument() { return m_control.DiagnosisInstrument(); }
+    int PollingDiagnosis() { return m_control.PollingDiagnosis(); }
+    int StopDiagnosis() { return m_control.StopDiagnosis(); }
     int GetDiagnosisInformation(DiagnosisInformation* out);
     int GetDiagnosisDate(DiagnosisDate* out);
-    int CreateDarkCountTable() { return control_.CreateDarkCountTable(); }
-    int GetIsRefreshDarkCount() { return control_.GetIsRefreshDarkCount(); }
-    int StartFinder() { return control_.StartFinder(); }
-    int StopFinder() { return control_.StopFinder(); }
+    int CreateDarkCountTable() { return m_control.CreateDarkCountTable(); }
+    int GetIsRefreshDarkCount() { return m_control.GetIsRefreshDarkCount(); }
+    int StartFinder() { return m_control.StartFinder(); }
+    int StopFinder() { return m_control.StopFinder(); }
     int GetFinderImage(std::uint16_t* out);
     int GetMaintenanceInformation(int* out);
     int CheckPeriodicalCalibration(PeriodicCalibrationInfo* out);
@@ -112,27 +112,27 @@ public:
     // condition asks for it, turned by its rotation code.
     int AcquireXyzData(float* dst);
 
-    bool IsEnabled() const { return enabled_; }
-    const InstrumentCondition& MeasuredCondition() const { return measured_; }
-    const UserCalibration& Calibration() const { return userCalibration_; }
-    const EvaluationAreaManager& Areas() const { return *areas_; }
-    XyzProcessor& Processor() { return processor_; }
+    bool IsEnabled() const { return m_enabled; }
+    const InstrumentCondition& MeasuredCondition() const { return m_measured; }
+    const UserCalibration& Calibration() const { return m_userCalibration; }
+    const EvaluationAreaManager& Areas() const { return *m_areas; }
+    XyzProcessor& Processor() { return m_processor; }
 
 private:
     // The SDK's enabled flag, then the instrument-control library's busy state.
     int CheckEnabledAndIdle(int busyFlags, int checkConnected) const;
-    int BinnedSize() const { return XyzProcessor::BinnedSize(dataCondition_.binning); }
+    int BinnedSize() const { return XyzProcessor::BinnedSize(m_dataCondition.binning); }
 
-    ControlFunctions control_;
-    std::string productVersion_;
-    bool enabled_ = false;
-    InstrumentCondition measured_{};
-    UserCalibration userCalibration_;
-    SdkDataCondition dataCondition_;
-    XyzProcessor processor_;
-    std::vector<float> areaData_; // XYZ data of Zy2DSDK_GetAreaData
-    ColourLibraryBinding colour_;
-    std::unique_ptr<EvaluationAreaManager> areas_;
+    ControlFunctions m_control;
+    std::string m_productVersion;
+    bool m_enabled = false;
+    InstrumentCondition m_measured{};
+    UserCalibration m_userCalibration;
+    SdkDataCondition m_dataCondition;
+    XyzProcessor m_processor;
+    std::vector<float> m_areaData; // XYZ data of Zy2DSDK_GetAreaData
+    ColorLibraryBinding m_color;
+    std::unique_ptr<EvaluationAreaManager> m_areas;
 };
 
 } // namespace zy

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-namespace zycolour {
+namespace zy::color {
 
 // The colour quantities of one pixel. Every function returns false, leaving its output alone, for input it
 // cannot compute.
-class ColourCalculator {
+class ColorCalculator {
 public:
     struct Triple {
         double a, b, c;
@@ -25,7 +25,7 @@ public:
 
     static constexpr double MaxDuv = 0.05;
     static constexpr double MaxDuvJis = 0.02;
-    static constexpr std::uint32_t ErrorColour = 0x808080;
+    static constexpr std::uint32_t ErrorColor = 0x808080;
 };
 
-} // namespace zycolour
+} // namespace zy::color
