@@ -92,7 +92,15 @@ public:
     CalibrationInstall& Installation() { return m_install; }
 
 private:
-    enum Gate : unsigned { N = 1, E = 2, C = 4, D = 8, F = 16, M = 32 };
+    // What an export checks before it acts, in this order; each failed check has its own code.
+    enum Gate : unsigned {
+        PointerGiven = 1,          // the output or input pointer is not null
+        LibraryEnabled = 2,        // the library is enabled
+        InstrumentOpen = 4,        // an instrument is connected
+        DiagnosisNotRunning = 8,   // no self-diagnosis runs
+        FinderNotRunning = 16,     // the finder thread does not run
+        MeasurementNotRunning = 32 // no measurement or exposure check runs
+    };
     int Gates(unsigned gates, const void* pointer = nullptr) const;
     bool InstrumentSelected() const;
     int AnswerCheck();
