@@ -82,14 +82,11 @@ public:
     std::filesystem::path CalibrationFolder() const { return m_calibration->GetCalibrationFolder(); }
 
     EngineStates& Engines() { return m_engines; }
-    InstrumentNotifier& Notifier() { return m_notifier; }
-    InstrumentList& Instruments() { return m_list; }
     ConditionRecord& Condition() { return m_condition; }
     CalibrationDataManager& Calibration() { return *m_calibration; }
     DiagnosisEngine& Diagnosis() { return m_diagnosis; }
     FinderEngine& Finder() { return m_finder; }
     MeasurementEngine& Measurement() { return m_measurement; }
-    CalibrationInstall& Installation() { return m_install; }
 
 private:
     // What an export checks before it acts, in this order; each failed check has its own code.

@@ -116,7 +116,6 @@ public:
     const InstrumentCondition& MeasuredCondition() const { return m_measured; }
     const UserCalibration& Calibration() const { return m_userCalibration; }
     const EvaluationAreaManager& Areas() const { return *m_areas; }
-    XyzProcessor& Processor() { return m_processor; }
 
 private:
     // The SDK's enabled flag, then the instrument-control library's busy state.

@@ -24,8 +24,6 @@ public:
     bool Dominant(double x, double y, Result& out) const;
 
     // First and last wavelength of the locus: beyond the red end the table's chromaticity no longer changes.
-    double FirstNm() const { return m_firstNm; }
-    double LastNm() const { return m_firstNm + 5.0 * (m_points.size() - 1); }
 
 private:
     SpectralLocus();

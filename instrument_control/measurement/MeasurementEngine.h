@@ -56,7 +56,6 @@ public:
     int LoadDataFile(const char* path);
 
     PlaneBlock& Result() { return m_block->xyz; }
-    ResultBlock& Block() { return *m_block; }
     XyzCorrection& Correction() { return m_correction; }
     bool CheckRunning() const { return m_checking.load(); }
 
