@@ -206,7 +206,7 @@ int DiagnosisEngine::LoadUserDefectMap() {
     const std::string path = m_manager.UserDefectMapPath();
     {
         MappedFile file;
-        const void* view = path.empty() ? nullptr : file.MapReadOnly(path, 1);
+        const void* view = path.empty() ? nullptr : file.MapReadOnly(path, 1, std::size_t(kSensorPixels));
         if (view == nullptr) return RESULT_OK; // no user defects
         // A map of the wrong size is damaged: refused rather than read in part.
         if (file.Size() != std::size_t(kSensorPixels)) return ERR_CALIBRATION_FILE;
