@@ -115,7 +115,7 @@ int DiagnosisEngine::WriteUserDefectMap() {
 int DiagnosisEngine::GetDiagnosisInformation(DiagnosisInformation& out) const {
     out = {};
     const std::string path = m_manager.UserDefectMapPath();
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return ERR_CALIBRATION_FILE;
     struct stat st {};
     const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
