@@ -37,7 +37,10 @@ InstrumentController::InstrumentController(DeviceFactory deviceFactory)
       m_diagnosis(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_finder(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_measurement(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
-      m_install([this](int index) { m_list.RecheckLenses(static_cast<unsigned>(index)); }) {
+      m_install([this](int index) {
+          std::lock_guard guard(m_listLock);
+          m_list.RecheckLenses(static_cast<unsigned>(index));
+      }) {
     m_list.SetSelectHook([this](std::int64_t id) { m_calibration->SelectInstrument(id); });
     m_list.SetLensStatusCheck([this](std::int64_t id, InstrumentProperty& property) {
         return LensCalibrationStatus::Check(*m_calibration, id, property);
@@ -118,6 +121,9 @@ int InstrumentController::Enable() {
 }
 
 int InstrumentController::Disable() {
+    // An installation ends with the library: its re-check would meet the next enable.
+    m_install.Cancel();
+    m_install.Wait();
     m_condition.ResetToDefaults();
     DisConnectInstrument();
     m_enabled.store(false);
@@ -138,6 +144,7 @@ int InstrumentController::SetCalibrationFolderPath(const char* folder) {
                       folder);
         r != RESULT_OK)
         return r;
+    std::lock_guard guard(m_listLock);
     return m_calibration->SetCalibrationFolder(folder);
 }
 
@@ -152,6 +159,7 @@ int InstrumentController::InstallCalibrationData(int instrumentIndex, const char
         return r;
     if (m_install.Running()) return RESULT_OK;
     InstrumentProperty property;
+    std::unique_lock guard(m_listLock);
     if (m_list.Property(static_cast<unsigned>(instrumentIndex), &property) != RESULT_OK)
         return ERR_INSTRUMENT_INDEX;
     const std::string serial = std::to_string(property.serialNumber);
@@ -160,6 +168,7 @@ int InstrumentController::InstallCalibrationData(int instrumentIndex, const char
     if (!CalibrationInstall::NamesInstrument(source.string(), serial)) return ERR_PATH;
     const std::filesystem::path destination =
         std::filesystem::path(m_calibration->GetCalibrationFolder()) / serial;
+    guard.unlock();
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
     if (!std::filesystem::is_directory(destination, ec)) return ERR_PATH;
@@ -180,6 +189,7 @@ int InstrumentController::CalibInstallCancel() {
 
 int InstrumentController::ConnectInstrument(int index) {
     if (!m_enabled.load()) return ERR_NOT_ENABLED;
+    std::lock_guard guard(m_listLock);
     if (m_list.Current() != -1) {
         // -1 names no instrument, as for a first connection.
         if (index == -1) return ERR_INSTRUMENT_INDEX;
@@ -194,7 +204,7 @@ int InstrumentController::ConnectInstrument(int index) {
     if (int r = FunctionCheck(); r != RESULT_OK) return r;
     if (int r = InstrumentCommands(*Device(true)).ResetPair(); r != RESULT_OK) return r;
     InstrumentProperty property;
-    if (int r = GetInstrumentProperty(slot, &property); r != RESULT_OK) return r;
+    if (int r = m_list.Property(slot, &property); r != RESULT_OK) return r;
     m_condition.SetModelVariant(static_cast<std::uint16_t>(property.modelVariant));
     LoadGainTable();
     if (int r = ApplyExposureRow(); r != RESULT_OK) return r;
@@ -228,6 +238,10 @@ int InstrumentController::DisConnectInstrument() {
     m_engines.diagnosisState.store(DiagnosisIdle);
     m_condition.SetRefreshDarkCount(true);
     m_engines.finderFrameReady.store(false);
+    // The installation's re-check selects instruments in the manager that the closing resets.
+    m_install.Cancel();
+    m_install.Wait();
+    std::lock_guard guard(m_listLock);
     return m_list.Close();
 }
 
@@ -238,17 +252,22 @@ int InstrumentController::IsConnectInstrument() {
 
 int InstrumentController::GetInstrumentCount() {
     if (int r = Gates(LibraryEnabled); r != RESULT_OK) return r;
+    std::lock_guard guard(m_listLock);
     return m_list.Count();
 }
 
 int InstrumentController::GetInstrumentProperty(unsigned index, InstrumentProperty* out) {
     if (int r = Gates(PointerGiven | LibraryEnabled, out); r != RESULT_OK) return r;
+    std::lock_guard guard(m_listLock);
     return m_list.Property(index, out);
 }
 
 int InstrumentController::UpdateInstrumentStatus() {
     if (int r = Gates(LibraryEnabled); r != RESULT_OK) return r;
     if (InstrumentSelected()) return ERR_NO_INSTRUMENT;
+    // The list the installation re-checks is rebuilt: the re-check goes first.
+    m_install.Wait();
+    std::lock_guard guard(m_listLock);
     return m_list.Enumerate();
 }
 
@@ -262,7 +281,10 @@ int InstrumentController::SetInstrumentCondition(const InstrumentCondition* cond
     const bool finderWasRunning = m_engines.finderRunning.load();
     if (finderWasRunning) StopFinderAndWait();
     InstrumentProperty property;
-    if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    {
+        std::lock_guard guard(m_listLock);
+        if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    }
     if (int r = ConditionRecord::CheckLensAvailable(property, *condition); r != RESULT_OK) return r;
     if (int r = m_condition.ApplyCondition(*condition); r != RESULT_OK) return r;
     LoadGainTable();

@@ -28,8 +28,9 @@
 namespace zy {
 
 // Behind every export: the gates, the controller-level sequences (enable, disable, connect,
-// disconnect, starts and stops) and the engines. No lock of its own; the gates keep the workers
-// apart and device traffic is serialised by the communicator.
+// disconnect, starts and stops) and the engines. The gates keep the workers apart and device traffic
+// is serialised by the communicator; the one lock of its own keeps the installation's final lens
+// re-check apart from the caller's use of the instrument list and the calibration selection.
 class InstrumentController {
 public:
     using DeviceFactory = std::function<std::unique_ptr<DeviceCommunicator>()>;
@@ -119,6 +120,8 @@ private:
     std::unique_ptr<DeviceCommunicator> m_device;
 
     InstrumentList m_list;
+    // The list and the manager's selection, shared with the installation thread's re-check.
+    mutable std::mutex m_listLock;
     ConditionRecord m_condition;
     std::unique_ptr<CalibrationDataManager> m_calibration;
     EngineStates m_engines;

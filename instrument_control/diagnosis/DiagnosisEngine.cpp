@@ -114,7 +114,7 @@ int DiagnosisEngine::WriteUserDefectMap() {
 int DiagnosisEngine::GetDiagnosisInformation(DiagnosisInformation& out) const {
     out = {};
     const std::string path = m_manager.UserDefectMapPath();
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return ERR_CALIBRATION_FILE;
     struct stat st {};
     const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -205,7 +205,7 @@ int DiagnosisEngine::LoadUserDefectMap() {
     const std::string path = m_manager.UserDefectMapPath();
     {
         MappedFile file;
-        const void* view = path.empty() ? nullptr : file.MapReadOnly(path, 1);
+        const void* view = path.empty() ? nullptr : file.MapReadOnly(path, 1, std::size_t(kSensorPixels));
         if (view == nullptr) return RESULT_OK; // no user defects
         // A map of the wrong size is damaged: refused rather than read in part.
         if (file.Size() != std::size_t(kSensorPixels)) return ERR_CALIBRATION_FILE;

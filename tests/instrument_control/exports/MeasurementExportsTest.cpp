@@ -7,12 +7,17 @@
 #include "shared/NotifyEvents.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
+#include <unistd.h>
 
 using namespace zy;
 using fake::Transcript;
@@ -106,6 +111,23 @@ protected:
     std::vector<Event> Measure(int& poll, int finals = 1) {
         EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
         return Finish(poll, finals);
+    }
+    // Measures, however many stages report the end, and returns the poll's code once none runs.
+    int MeasureToTheEnd() {
+        EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
+        for (bool ended = false; !ended;) {
+            const std::optional<platform::Message> m = queue.Wait(std::chrono::seconds(60));
+            if (!m) {
+                ADD_FAILURE() << "no final event";
+                break;
+            }
+            ended = m->wParam == NOTIFY_MEASURE_DONE || m->wParam == NOTIFY_MEASURE_ERROR;
+        }
+        int poll = 0;
+        while ((poll = Zy2D_PollingMeasurement()) == POLL_MEASURING)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        queue.Drain();
+        return poll;
     }
     std::vector<Event> Drain() {
         std::vector<Event> events;
@@ -521,6 +543,65 @@ TEST_F(MeasurementExportsTest, MissingCalibrationFileFailsFromTheProcessingStage
     EXPECT_EQ(std::count(events.begin(), events.end(), Event{NOTIFY_MEASURE_ERROR, ERR_CALIBRATION_FILE}), 2);
     EXPECT_EQ(events.back(), (Event{NOTIFY_MEASURE_ERROR, ERR_CALIBRATION_FILE}));
     EXPECT_EQ(std::count(events.begin(), events.end(), Event{NOTIFY_MEASURE_COMPUTING, 0}), 0);
+}
+
+// A copy tool rewriting the flat field in place (truncate, then write in pieces) while measurements
+// run: each measurement gives the scene or a clean -1501, and the process lives.
+TEST_F(MeasurementExportsTest, FlatFieldRewrittenInPlaceDuringMeasurementsGivesNoSignal) {
+    fake::GeneratedCalibration calibration;
+    calibration.Add(21000007);
+    const std::string path = calibration.InstrumentPrefix(21000007) + "_LS00_CCD.CAL";
+    std::string content;
+    {
+        std::ifstream in(path, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(content.size(), 1000000u);
+    ASSERT_EQ(zy5ksim_load_scenario("[device]\nserial = 21000007\n"), 1);
+    ASSERT_EQ(Zy2D_Enable(), RESULT_OK);
+    ASSERT_EQ(Zy2D_SetCalibrationFolderPath(calibration.Folder().c_str()), RESULT_OK);
+    ASSERT_EQ(Zy2D_UpdateInstrumentStatus(), RESULT_OK);
+    ASSERT_EQ(Zy2D_ConnectInstrument(0), RESULT_OK);
+    SetScene({300, 320, 340}, 21000007);
+    InstrumentCondition c = Stored();
+    c.exposureMode = 0;
+    ASSERT_EQ(Zy2D_SetInstrumentCondition(&c), RESULT_OK);
+    ASSERT_EQ(Zy2D_SetNotifiedParty(queue.handle()), RESULT_OK);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rewrites{0};
+    std::thread writer([&] {
+        while (!stop.load()) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+            if (fd < 0) break;
+            for (std::size_t at = 0; at < content.size() && !stop.load(); at += 65536) {
+                const std::size_t count = std::min<std::size_t>(65536, content.size() - at);
+                if (::write(fd, content.data() + at, count) != static_cast<ssize_t>(count)) break;
+            }
+            ::close(fd);
+            ++rewrites;
+        }
+        // Whole again for whatever reads it next.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    });
+    int good = 0, refused = 0;
+    for (int k = 0; k < 8; ++k) {
+        const int poll = MeasureToTheEnd();
+        if (poll == RESULT_OK) {
+            ++good;
+            ExpectScene({300, 320, 340}, 1e-3);
+        } else {
+            EXPECT_EQ(poll, ERR_CALIBRATION_FILE);
+            ++refused;
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT(rewrites.load(), 0);
+    EXPECT_EQ(good + refused, 8);
+    // With the file whole again the next measurement is good.
+    EXPECT_EQ(MeasureToTheEnd(), RESULT_OK);
+    ExpectScene({300, 320, 340}, 1e-3);
 }
 
 TEST_F(MeasurementExportsTest, ExposureCheckReportsTheRowAndKeepsTheCondition) {
