@@ -23,8 +23,31 @@ bool Usable(cairo_t* dc) {
     return dc != nullptr && cairo_status(dc) == CAIRO_STATUS_SUCCESS;
 }
 
+// Leaves the caller's context as it was: its state through save and restore, its path (which save
+// and restore do not keep) through a copy.
+class ContextGuard {
+public:
+    explicit ContextGuard(cairo_t* dc) : m_dc(dc), m_path(cairo_copy_path(dc)) {
+        cairo_save(m_dc);
+        cairo_new_path(m_dc);
+    }
+    ~ContextGuard() {
+        cairo_restore(m_dc);
+        cairo_new_path(m_dc);
+        if (m_path->status == CAIRO_STATUS_SUCCESS) cairo_append_path(m_dc, m_path);
+        cairo_path_destroy(m_path);
+    }
+    ContextGuard(const ContextGuard&) = delete;
+    ContextGuard& operator=(const ContextGuard&) = delete;
+
+private:
+    cairo_t* m_dc;
+    cairo_path_t* m_path;
+};
+
 template <typename Draw> int Guarded(cairo_t* dc, int failure, Draw draw) {
     if (!Usable(dc)) return failure;
+    ContextGuard guard(dc);
     try {
         return draw();
     } catch (...) {

@@ -44,8 +44,14 @@ private:
 // The start-up step: loads into `out` and returns 0, or 8 with nothing loaded.
 int LoadDrawingLibrary(DrawingLibrary* out);
 
+// A drawing call through a library that may be null.
+template <typename Export, typename... Args>
+int CallDrawing(const DrawingLibrary* library, const char* name, Args... args) {
+    return library != nullptr ? library->Call<Export>(name, args...) : 0;
+}
+
 } // namespace zyviews
 
 // Calls an entry point of a possibly null library by its name, with the type its declaration gives.
 #define ZY_DRAWING_CALL(library, entry, ...)                                                                 \
-    ((library) != nullptr ? (library)->Call<decltype(entry)>(#entry, __VA_ARGS__) : 0)
+    ::zyviews::CallDrawing<decltype(entry)>((library), #entry, __VA_ARGS__)
