@@ -174,14 +174,15 @@ DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
     ResetEvaluationCondition(evaluationCondition);
 }
 
-int SerializeDataFile(Archive& archive, DataRecord& record) {
+int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason) {
     try {
         if (archive.IsStoring())
             WriteBody(archive, record);
         else
             ReadBody(archive, record);
         return 1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (reason != nullptr) *reason = e.what();
         return 0;
     }
 }

@@ -52,9 +52,10 @@ struct DataRecord {
     const float* Plane(int index) const { return xyz.data() + kPlaneValues * std::size_t(index); }
 };
 
-// Writes or reads the body by the archive's direction; 1 on success, 0 on any failure. A failed
-// read leaves the record partly filled: read into a scratch record.
-int SerializeDataFile(Archive& archive, DataRecord& record);
+// Writes or reads the body by the archive's direction; 1 on success, 0 on any failure, whose cause
+// goes to reason when given. A failed read leaves the record partly filled: read into a scratch
+// record.
+int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason = nullptr);
 
 // One measurement of the project: the stored record, the working planes the views evaluate, and
 // the file it was last loaded from or saved to.

@@ -1,5 +1,6 @@
 #include "tools/zy2d-filedump/DumpFormat.h"
 
+#include "tools/zy2d-filedump/DataFilePrinters.h"
 #include "tools/zy2d-filedump/RecordPrinters.h"
 #include "tools/zy2d-filedump/SettingsPrinters.h"
 
@@ -11,6 +12,7 @@ std::span<const DumpFormat> DumpFormats() {
         {".evl", "evaluation condition", DumpEvaluationConditionFile},
         {".mura", "mura settings", DumpMuraSettingsFile},
         {".pzy", "project file", DumpProjectFile},
+        {".dzy", "measurement data", DumpDataFile},
     };
     return formats;
 }
