@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,7 +90,13 @@ public:
     float* WorkingPlane(int index) { return working.data() + kPlaneValues * std::size_t(index); }
 
 private:
+    bool ReadInto(const std::string& path, DataRecord& record);
+
     std::string m_path;
+    // Kept between loads, so that loading one file after another allocates nothing: the bytes of
+    // the file, and the record a load reads into before it replaces this one.
+    std::vector<std::byte> m_fileBytes;
+    std::unique_ptr<DataRecord> m_spare;
 };
 
 // Brings a record read at a reduced size to 980: planes enlarged, coordinates scaled unless the

@@ -19,7 +19,20 @@ bool ArchiveFile::Open(const std::filesystem::path& path, Archive& loaded, std::
                                            : std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
+    // One read of the size the file has now; a file that grows meanwhile is read to its end.
     std::vector<std::byte> bytes;
+    std::error_code sizeError;
+    const auto expected = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && expected > 0) {
+        bytes.resize(static_cast<std::size_t>(expected));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) {
+            ec = std::make_error_code(std::errc::io_error);
+            return false;
+        }
+        in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+    }
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         const auto* p = reinterpret_cast<const std::byte*>(chunk);
