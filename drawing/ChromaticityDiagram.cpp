@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-namespace zydraw {
+namespace zy::draw {
 
 namespace {
 
@@ -150,7 +150,7 @@ ChromaticityDiagram::BuildHueWheel(int kind) {
     for (int j = 0; j < WheelSize; ++j) {
         for (int i = 0; i < WheelSize; ++i) {
             const double dx = i - cx, dy = j - cy;
-            // Degrees with pi taken as 22/7, as the diagram's colours have always been computed.
+            // Degrees with pi taken as 22/7, as the diagram's colors have always been computed.
             const double angle = std::atan2(dy, dx) * 630.0 / 11.0;
             double hue = 360 - angle;
             if (hue > 360) hue -= 360;
@@ -195,7 +195,7 @@ void ChromaticityDiagram::Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outl
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
     double textRed = 0, textGreen = 0, textBlue = 0, textAlpha = 1;
-    // A cairo context has no text colour of its own: its current source colour stands for it.
+    // A cairo context has no text color of its own: its current source color stands for it.
     if (cairo_pattern_get_rgba(cairo_get_source(cr), &textRed, &textGreen, &textBlue, &textAlpha) !=
         CAIRO_STATUS_SUCCESS)
         textRed = textGreen = textBlue = 0;
@@ -233,7 +233,7 @@ void ChromaticityDiagram::Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outl
     }
 
     // The region's frame: its pixels with a neighbour outside it.
-    painter.SetColour(0x00000000);
+    painter.SetColor(0x00000000);
     std::vector<uint8_t> frame(mask.size(), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -255,7 +255,7 @@ void ChromaticityDiagram::Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outl
             for (size_t k = 0; k < table.size(); ++k) {
                 if (table[k].label == 0) continue;
                 const ZyDrawPoint p = locus[k];
-                painter.SetColour(0x00000000);
+                painter.SetColor(0x00000000);
                 painter.FilledEllipse(p.x - 2, p.y - 2, p.x + 2, p.y + 2);
                 LabelText::DrawString(cr, std::to_string(table[k].label), p.x + 2, p.y - 4, textRed,
                                       textGreen, textBlue, fontHeight, nullptr);
@@ -268,4 +268,4 @@ void ChromaticityDiagram::Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outl
     }
 }
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace zydraw {
+namespace zy::draw {
 
 ColorShiftArrow::Head ColorShiftArrow::ComputeHead(int arrowType, int x1, int y1, int x2, int y2) {
     Head head;
@@ -21,10 +21,10 @@ ColorShiftArrow::Head ColorShiftArrow::ComputeHead(int arrowType, int x1, int y1
     return head;
 }
 
-void ColorShiftArrow::Draw(cairo_t* cr, ZyColorRef colour, int arrowType, int x1, int y1, int x2, int y2,
+void ColorShiftArrow::Draw(cairo_t* cr, ZyColorRef color, int arrowType, int x1, int y1, int x2, int y2,
                            bool circle, ZyDrawRect circleRect) {
     GdiPainter painter(cr);
-    painter.SetColour(colour);
+    painter.SetColor(color);
     painter.Line(x1, y1, x2, y2);
     const Head head = ComputeHead(arrowType, x1, y1, x2, y2);
     if (head.length > 0) {
@@ -39,4 +39,4 @@ void ColorShiftArrow::Draw(cairo_t* cr, ZyColorRef colour, int arrowType, int x1
     if (circle) painter.EllipseFrame(circleRect.left, circleRect.top, circleRect.right, circleRect.bottom, 1);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

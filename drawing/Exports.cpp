@@ -57,16 +57,16 @@ template <typename Draw> int Guarded(cairo_t* dc, int failure, Draw draw) {
 
 } // namespace
 
-using namespace zydraw;
+using namespace zy::draw;
 
 extern "C" {
 
 int CZy2DDrawing_Bitmap(cairo_t* dc, int left, int top, int right, int bottom, cairo_surface_t* bitmap,
                         double zoomPercent, int* sourceX, int* sourceY, int transparent,
-                        ZyColorRef transparentColour) {
+                        ZyColorRef transparentColor) {
     return Guarded(dc, 0, [&] {
         return ZoomedCopy::Bitmap(dc, left, top, right, bottom, bitmap, zoomPercent, sourceX, sourceY,
-                                  transparent != 0, transparentColour);
+                                  transparent != 0, transparentColor);
     });
 }
 
@@ -77,18 +77,18 @@ int CZy2DDrawing_ChromaticityDiagram(cairo_t* dc, ZyDrawRect area, int kind, int
     });
 }
 
-int CZy2DDrawing_Circle(cairo_t* dc, ZyDrawRect r, ZyColorRef colour, const char* label, int labelX,
+int CZy2DDrawing_Circle(cairo_t* dc, ZyDrawRect r, ZyColorRef color, const char* label, int labelX,
                         int labelY) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::Circle(dc, r, colour, Text(label), labelX, labelY);
+        OverlayShapes::Circle(dc, r, color, Text(label), labelX, labelY);
         return 0;
     });
 }
 
-int CZy2DDrawing_ColorShift(cairo_t* dc, ZyColorRef colour, int arrowType, int x1, int y1, int x2, int y2,
+int CZy2DDrawing_ColorShift(cairo_t* dc, ZyColorRef color, int arrowType, int x1, int y1, int x2, int y2,
                             int circleFlag, ZyDrawRect circle) {
     return Guarded(dc, MissingContext, [&] {
-        ColorShiftArrow::Draw(dc, colour, arrowType, x1, y1, x2, y2, circleFlag == 1, circle);
+        ColorShiftArrow::Draw(dc, color, arrowType, x1, y1, x2, y2, circleFlag == 1, circle);
         return 0;
     });
 }
@@ -101,11 +101,10 @@ int CZy2DDrawing_Cross(cairo_t* dc, ZyDrawRect r) {
 }
 
 int CZy2DDrawing_Dc(cairo_t* target, ZyDrawRect targetRect, cairo_t* source, ZyDrawRect sourceRect,
-                    int zoomPercent, int sourceX, int sourceY, int transparent,
-                    ZyColorRef transparentColour) {
+                    int zoomPercent, int sourceX, int sourceY, int transparent, ZyColorRef transparentColor) {
     return Guarded(target, BadArgument, [&] {
         return ZoomedCopy::Dc(target, targetRect, source, sourceRect, zoomPercent, sourceX, sourceY,
-                              transparent != 0, transparentColour);
+                              transparent != 0, transparentColor);
     });
 }
 
@@ -116,32 +115,32 @@ int CZy2DDrawing_DragRect(cairo_t* dc, ZyDrawRect r) {
     });
 }
 
-int CZy2DDrawing_EditLine(cairo_t* dc, int x1, int y1, int x2, int y2, ZyColorRef colour) {
+int CZy2DDrawing_EditLine(cairo_t* dc, int x1, int y1, int x2, int y2, ZyColorRef color) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::EditLine(dc, x1, y1, x2, y2, colour);
+        OverlayShapes::EditLine(dc, x1, y1, x2, y2, color);
         return 0;
     });
 }
 
-int CZy2DDrawing_Evaluation(cairo_t* dc, ZyDrawRect r, ZyColorRef colour, ZyColorRef outlineColour, int width,
+int CZy2DDrawing_Evaluation(cairo_t* dc, ZyDrawRect r, ZyColorRef color, ZyColorRef outlineColor, int width,
                             int number, int labelX, int labelY) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::Evaluation(dc, r, colour, outlineColour, width, number, labelX, labelY);
+        OverlayShapes::Evaluation(dc, r, color, outlineColor, width, number, labelX, labelY);
         return 0;
     });
 }
 
-int CZy2DDrawing_Mark(cairo_t* dc, int x, int y, ZyColorRef colour, ZyColorRef outlineColour) {
+int CZy2DDrawing_Mark(cairo_t* dc, int x, int y, ZyColorRef color, ZyColorRef outlineColor) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::Mark(dc, x, y, colour, outlineColour);
+        OverlayShapes::Mark(dc, x, y, color, outlineColor);
         return 0;
     });
 }
 
-int CZy2DDrawing_Polygon(cairo_t* dc, const ZyDrawPoint* points, int count, ZyColorRef colour,
+int CZy2DDrawing_Polygon(cairo_t* dc, const ZyDrawPoint* points, int count, ZyColorRef color,
                          const char* label, int labelX, int labelY) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::Polygon(dc, points, count, colour, Text(label), labelX, labelY);
+        OverlayShapes::Polygon(dc, points, count, color, Text(label), labelX, labelY);
         return 0;
     });
 }
@@ -154,10 +153,10 @@ int CZy2DDrawing_PolygonDrawDragHandles(cairo_t* dc, ZyDrawRect r, const ZyDrawP
     });
 }
 
-int CZy2DDrawing_Rectangle(cairo_t* dc, ZyDrawRect r, ZyColorRef colour, const char* label, int labelX,
+int CZy2DDrawing_Rectangle(cairo_t* dc, ZyDrawRect r, ZyColorRef color, const char* label, int labelX,
                            int labelY) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::Rectangle(dc, r, colour, Text(label), labelX, labelY);
+        OverlayShapes::Rectangle(dc, r, color, Text(label), labelX, labelY);
         return 0;
     });
 }
@@ -176,9 +175,9 @@ int CZy2DDrawing_ToolTip(cairo_t* dc, ZyDrawRect bounds, const char* text, int x
     });
 }
 
-int CZy2DDrawing_VHLine(cairo_t* dc, ZyDrawRect r, int x, int y, ZyColorRef colour) {
+int CZy2DDrawing_VHLine(cairo_t* dc, ZyDrawRect r, int x, int y, ZyColorRef color) {
     return Guarded(dc, MissingContext, [&] {
-        OverlayShapes::VHLine(dc, r, x, y, colour);
+        OverlayShapes::VHLine(dc, r, x, y, color);
         return 0;
     });
 }

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <utility>
 
-namespace zydraw {
+namespace zy::draw {
 
-void SetSourceColorRef(cairo_t* cr, ZyColorRef colour, double alpha) {
-    cairo_set_source_rgba(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                          ((colour >> 16) & 0xFF) / 255.0, alpha);
+void SetSourceColorRef(cairo_t* cr, ZyColorRef color, double alpha) {
+    cairo_set_source_rgba(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                          ((color >> 16) & 0xFF) / 255.0, alpha);
 }
 
 GdiPainter::GdiPainter(cairo_t* cr) : m_cr(cr) {
@@ -25,8 +25,8 @@ GdiPainter::~GdiPainter() {
     cairo_restore(m_cr);
 }
 
-void GdiPainter::SetColour(ZyColorRef colour) {
-    SetSourceColorRef(m_cr, colour);
+void GdiPainter::SetColor(ZyColorRef color) {
+    SetSourceColorRef(m_cr, color);
 }
 
 void GdiPainter::FillRect(int left, int top, int right, int bottom) {
@@ -213,4 +213,4 @@ void GdiPainter::InvertRect(int left, int top, int right, int bottom) {
     cairo_restore(m_cr);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

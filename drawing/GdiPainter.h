@@ -2,7 +2,7 @@
 
 #include "drawing/Zy2DDrawingExports.h"
 
-namespace zydraw {
+namespace zy::draw {
 
 // The pixel rules every shape of the library follows, written once over a cairo context: no
 // anti-aliasing, pixels addressed by their top-left corner, rectangles right and bottom exclusive, a
@@ -17,7 +17,7 @@ public:
     GdiPainter& operator=(const GdiPainter&) = delete;
 
     cairo_t* Context() const { return m_cr; }
-    void SetColour(ZyColorRef colour);
+    void SetColor(ZyColorRef color);
 
     void FillRect(int left, int top, int right, int bottom);
     void SetPixel(int x, int y);
@@ -44,6 +44,6 @@ private:
 };
 
 // Red, green and blue of a COLORREF as cairo's 0 to 1.
-void SetSourceColorRef(cairo_t* cr, ZyColorRef colour, double alpha = 1.0);
+void SetSourceColorRef(cairo_t* cr, ZyColorRef color, double alpha = 1.0);
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace zydraw {
+namespace zy::draw {
 
 namespace {
 
@@ -22,10 +22,10 @@ int LabelText::ScreenDpi() {
     return std::max(96, static_cast<int>(dpi));
 }
 
-void LabelText::DrawLabelString(cairo_t* cr, std::string_view text, int x, int y, ZyColorRef colour,
+void LabelText::DrawLabelString(cairo_t* cr, std::string_view text, int x, int y, ZyColorRef color,
                                 int fontHeight, TextSize* measure) {
-    DrawString(cr, text, x, y, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-               ((colour >> 16) & 0xFF) / 255.0, fontHeight, measure);
+    DrawString(cr, text, x, y, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+               ((color >> 16) & 0xFF) / 255.0, fontHeight, measure);
 }
 
 void LabelText::DrawString(cairo_t* cr, std::string_view text, int x, int y, double red, double green,
@@ -57,4 +57,4 @@ void LabelText::DrawString(cairo_t* cr, std::string_view text, int x, int y, dou
     cairo_restore(cr);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-namespace zydraw {
+namespace zy::draw {
 
 cairo_surface_t* ZoomedCopy::Crop(cairo_surface_t* source, int x, int y, int width, int height,
-                                  bool transparent, ZyColorRef transparentColour) {
+                                  bool transparent, ZyColorRef transparentColor) {
     const bool needAlpha = transparent || cairo_surface_get_content(source) != CAIRO_CONTENT_COLOR;
     cairo_surface_t* crop =
         cairo_image_surface_create(needAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
@@ -27,8 +27,8 @@ cairo_surface_t* ZoomedCopy::Crop(cairo_surface_t* source, int x, int y, int wid
         unsigned char* data = cairo_image_surface_get_data(crop);
         const int stride = cairo_image_surface_get_stride(crop);
         // Cairo keeps 0xAARRGGBB; a COLORREF is 0x00BBGGRR.
-        const uint32_t key = ((transparentColour & 0xFF) << 16) | (transparentColour & 0xFF00) |
-                             ((transparentColour >> 16) & 0xFF);
+        const uint32_t key = ((transparentColor & 0xFF) << 16) | (transparentColor & 0xFF00) |
+                             ((transparentColor >> 16) & 0xFF);
         for (int row = 0; row < height; ++row) {
             auto* pixel = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(row) * stride);
             for (int col = 0; col < width; ++col)
@@ -62,7 +62,7 @@ void ZoomedCopy::PaintScaled(cairo_t* cr, cairo_surface_t* crop, int left, int t
 
 int ZoomedCopy::Bitmap(cairo_t* cr, int left, int top, int right, int bottom, cairo_surface_t* bitmap,
                        double zoomPercent, int* sourceX, int* sourceY, bool transparent,
-                       ZyColorRef transparentColour) {
+                       ZyColorRef transparentColor) {
     if (cr == nullptr || bitmap == nullptr) return 0;
     if (cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(bitmap) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -79,7 +79,7 @@ int ZoomedCopy::Bitmap(cairo_t* cr, int left, int top, int right, int bottom, ca
     if (sourceX != nullptr) *sourceX = sx;
     if (sourceY != nullptr) *sourceY = sy;
     if (sw <= 0 || sh <= 0) return 0;
-    cairo_surface_t* crop = Crop(bitmap, sx, sy, sw, sh, transparent, transparentColour);
+    cairo_surface_t* crop = Crop(bitmap, sx, sy, sw, sh, transparent, transparentColor);
     if (crop == nullptr) return 1;
     PaintScaled(cr, crop, left, top, right, bottom, Smooth(z));
     cairo_surface_destroy(crop);
@@ -87,8 +87,7 @@ int ZoomedCopy::Bitmap(cairo_t* cr, int left, int top, int right, int bottom, ca
 }
 
 int ZoomedCopy::Dc(cairo_t* target, ZyDrawRect targetRect, cairo_t* source, ZyDrawRect sourceRect,
-                   int zoomPercent, int sourceX, int sourceY, bool transparent,
-                   ZyColorRef transparentColour) {
+                   int zoomPercent, int sourceX, int sourceY, bool transparent, ZyColorRef transparentColor) {
     if (target == nullptr || source == nullptr || cairo_status(target) != CAIRO_STATUS_SUCCESS ||
         cairo_status(source) != CAIRO_STATUS_SUCCESS)
         return 7;
@@ -104,7 +103,7 @@ int ZoomedCopy::Dc(cairo_t* target, ZyDrawRect targetRect, cairo_t* source, ZyDr
     cairo_user_to_device(source, &dx, &dy);
     cairo_surface_flush(sourceSurface);
     cairo_surface_t* crop = Crop(sourceSurface, static_cast<int>(std::lround(dx)),
-                                 static_cast<int>(std::lround(dy)), sw, sh, transparent, transparentColour);
+                                 static_cast<int>(std::lround(dy)), sw, sh, transparent, transparentColor);
     if (crop == nullptr) return 0;
     PaintScaled(target, crop, 0, 0, targetRect.right - targetRect.left, targetRect.bottom - targetRect.top,
                 Smooth(z));
@@ -112,4 +111,4 @@ int ZoomedCopy::Dc(cairo_t* target, ZyDrawRect targetRect, cairo_t* source, ZyDr
     return 0;
 }
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -1,6 +1,6 @@
 #include "app/views/DrawingCalls.h"
 
-namespace zyviews {
+namespace zy::views {
 
 int DrawToolTip(const DrawingLibrary* library, cairo_t* dc, const std::string& text, int alpha,
                 ZyDrawRect bounds, int x, int y) {
@@ -11,29 +11,29 @@ int DrawDragRect(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r) {
     return ZY_DRAWING_CALL(library, CZy2DDrawing_DragRect, dc, r);
 }
 
-int DrawVHLine(const DrawingLibrary* library, cairo_t* dc, ZyColorRef colour, ZyDrawRect r, int x, int y) {
-    return ZY_DRAWING_CALL(library, CZy2DDrawing_VHLine, dc, r, x, y, colour);
+int DrawVHLine(const DrawingLibrary* library, cairo_t* dc, ZyColorRef color, ZyDrawRect r, int x, int y) {
+    return ZY_DRAWING_CALL(library, CZy2DDrawing_VHLine, dc, r, x, y, color);
 }
 
-int DrawCircle(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r, ZyColorRef colour,
+int DrawCircle(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r, ZyColorRef color,
                const std::string& label, int labelX, int labelY) {
-    return ZY_DRAWING_CALL(library, CZy2DDrawing_Circle, dc, r, colour, label.c_str(), labelX, labelY);
+    return ZY_DRAWING_CALL(library, CZy2DDrawing_Circle, dc, r, color, label.c_str(), labelX, labelY);
 }
 
-int DrawRectangle(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r, ZyColorRef colour,
+int DrawRectangle(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r, ZyColorRef color,
                   const std::string& label, int labelX, int labelY) {
-    return ZY_DRAWING_CALL(library, CZy2DDrawing_Rectangle, dc, r, colour, label.c_str(), labelX, labelY);
+    return ZY_DRAWING_CALL(library, CZy2DDrawing_Rectangle, dc, r, color, label.c_str(), labelX, labelY);
 }
 
-int DrawEvaluation(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r, int colour, int outlineColour,
+int DrawEvaluation(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect r, int color, int outlineColor,
                    int width, int number, int labelX, int labelY) {
-    return ZY_DRAWING_CALL(library, CZy2DDrawing_Evaluation, dc, r, static_cast<ZyColorRef>(colour),
-                           static_cast<ZyColorRef>(outlineColour), width, number, labelX, labelY);
+    return ZY_DRAWING_CALL(library, CZy2DDrawing_Evaluation, dc, r, static_cast<ZyColorRef>(color),
+                           static_cast<ZyColorRef>(outlineColor), width, number, labelX, labelY);
 }
 
-int DrawColorShift(const DrawingLibrary* library, cairo_t* dc, ZyColorRef colour, int arrowType,
+int DrawColorShift(const DrawingLibrary* library, cairo_t* dc, ZyColorRef color, int arrowType,
                    ZyDrawRect line, int circleFlag, ZyDrawRect circle) {
-    return ZY_DRAWING_CALL(library, CZy2DDrawing_ColorShift, dc, colour, arrowType, line.left, line.top,
+    return ZY_DRAWING_CALL(library, CZy2DDrawing_ColorShift, dc, color, arrowType, line.left, line.top,
                            line.right, line.bottom, circleFlag, circle);
 }
 
@@ -43,4 +43,4 @@ int DrawDc(const DrawingLibrary* library, cairo_t* target, ZyDrawRect targetRect
                            static_cast<ZyColorRef>(0x00FFFFFF));
 }
 
-} // namespace zyviews
+} // namespace zy::views

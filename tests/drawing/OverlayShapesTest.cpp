@@ -1,5 +1,5 @@
+#include "drawing/PixelCanvas.h"
 #include "drawing/Zy2DDrawingExports.h"
-#include "tests/drawing/PixelCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -100,18 +100,18 @@ TEST(OverlayShapes, EvaluationPensAndNumberLabel) {
     struct Case {
         int width;
         int outlinePixels; // 2w, inside the rectangle
-        int colourPixels;  // 2w - 2, at least one, from left + 1
+        int colorPixels;   // 2w - 2, at least one, from left + 1
     } cases[] = {{1, 2, 1}, {2, 4, 2}, {3, 6, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width);
         PixelCanvas canvas(60, 60);
         ASSERT_EQ(0, CZy2DDrawing_Evaluation(canvas.Dc(), {10, 10, 50, 50}, Red, Blue, c.width, -1, 20, 20));
         EXPECT_EQ(Background, canvas.At(9, 30));
-        for (int x = 10; x < 10 + std::max(c.outlinePixels, 1 + c.colourPixels); ++x) {
-            const bool colour = x >= 11 && x < 11 + c.colourPixels;
-            EXPECT_EQ(colour ? Rgb(Red) : Rgb(Blue), canvas.At(x, 30)) << "x " << x;
+        for (int x = 10; x < 10 + std::max(c.outlinePixels, 1 + c.colorPixels); ++x) {
+            const bool color = x >= 11 && x < 11 + c.colorPixels;
+            EXPECT_EQ(color ? Rgb(Red) : Rgb(Blue), canvas.At(x, 30)) << "x " << x;
         }
-        EXPECT_EQ(Background, canvas.At(10 + std::max(c.outlinePixels, 1 + c.colourPixels), 30));
+        EXPECT_EQ(Background, canvas.At(10 + std::max(c.outlinePixels, 1 + c.colorPixels), 30));
         EXPECT_EQ(Rgb(Blue), canvas.At(49, 30)); // right edge inside
         EXPECT_EQ(Background, canvas.At(50, 30));
     }
@@ -167,7 +167,7 @@ TEST(OverlayShapes, RectangleAndCircleFramesLieInsideTheirRectangle) {
     EXPECT_EQ(Background, circle.At(25, 25));
 }
 
-TEST(OverlayShapes, PolygonNeedsTwoPointsAndLabelsItsColour) {
+TEST(OverlayShapes, PolygonNeedsTwoPointsAndLabelsItsColor) {
     const ZyDrawPoint points[] = {{5, 5}, {30, 8}, {18, 30}};
     PixelCanvas one(50, 50);
     const auto before = one.Pixels();

@@ -1,15 +1,15 @@
 #include "drawing/ColorShiftArrow.h"
 #include "drawing/LabelText.h"
+#include "drawing/PixelCanvas.h"
 #include "drawing/ToolTipBox.h"
 #include "drawing/Zy2DDrawingExports.h"
-#include "tests/drawing/PixelCanvas.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using zydraw::ColorShiftArrow;
-using zydraw::ToolTipBox;
+using zy::draw::ColorShiftArrow;
+using zy::draw::ToolTipBox;
 
 constexpr uint32_t Background = 0x808080;
 
@@ -90,11 +90,11 @@ TEST(ToolTip, OpensAwayFromTheBoundsEdges) {
 
 TEST(ToolTip, TranslucentBoxWithShadowFromAlpha71) {
     const ZyDrawRect bounds{0, 0, 160, 80};
-    zydraw::TextSize text;
+    zy::draw::TextSize text;
     PixelCanvas measure(4, 4);
-    zydraw::LabelText::DrawLabelString(measure.Dc(), "0.3127", 0, 0, 0xFFFFFF,
-                                       zydraw::LabelText::LabelFontHeight(zydraw::LabelText::ScreenDpi()),
-                                       &text);
+    zy::draw::LabelText::DrawLabelString(
+        measure.Dc(), "0.3127", 0, 0, 0xFFFFFF,
+        zy::draw::LabelText::LabelFontHeight(zy::draw::LabelText::ScreenDpi()), &text);
     ASSERT_GT(text.width, 0);
     const ZyDrawRect box = ToolTipBox::Place(bounds, 20, 10, text.width, text.height);
 
@@ -182,7 +182,7 @@ TEST(BitmapCopy, HundredPercentCopiesAndAbove800PercentRepeatsPixels) {
     EXPECT_GT(between, 0);
 }
 
-TEST(BitmapCopy, ColourKeyIsTakenOutBeforeSmoothing) {
+TEST(BitmapCopy, ColorKeyIsTakenOutBeforeSmoothing) {
     PixelCanvas bitmap(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
