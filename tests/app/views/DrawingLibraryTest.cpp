@@ -108,6 +108,19 @@ TEST(DrawingBinding, LoadsFromTheProgramFolderAndPassesTheArgumentsOn) {
     EXPECT_EQ(0xFF0000u, arrow.At(24, 20));
     EXPECT_EQ(Background, arrow.At(25, 20));
 
+    // The tool tip: text, alpha, bounds and point reach the entry point in its own order.
+    PixelCanvas tip(200, 100, 0xFFFFFF);
+    EXPECT_EQ(0, zy::views::DrawToolTip(&library, tip.Dc(), "1.25", 255, {0, 0, 200, 100}, 2, 3));
+    EXPECT_EQ(0u, tip.At(18, 19)); // inside the box that opens 15 pixels right of and below the point
+    EXPECT_EQ(0xFFFFFFu, tip.At(16, 19));
+
+    // The evaluation frame: colour, outline colour, width, number and label point.
+    PixelCanvas frame(40, 40, Background);
+    EXPECT_EQ(
+        0, zy::views::DrawEvaluation(&library, frame.Dc(), {5, 5, 35, 35}, 0x0000FF, 0xFF0000, 1, -1, 0, 0));
+    EXPECT_EQ(0x0000FFu, frame.At(5, 20));
+    EXPECT_EQ(0xFF0000u, frame.At(6, 20));
+
     // The device copy: 100 % from the source's origin to the target's origin.
     PixelCanvas source(30, 30), target(30, 30, Background);
     for (int y = 0; y < 30; ++y)
