@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-namespace zyviews {
+namespace zy::views {
 
 DrawingLibrary::~DrawingLibrary() {
     Free();
@@ -41,4 +41,4 @@ int LoadDrawingLibrary(DrawingLibrary* out) {
     return out->Load();
 }
 
-} // namespace zyviews
+} // namespace zy::views
