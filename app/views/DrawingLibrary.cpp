@@ -11,7 +11,7 @@ DrawingLibrary::~DrawingLibrary() {
 }
 
 int DrawingLibrary::Load() {
-    return LoadFrom(platform::ProgramFolder());
+    return LoadFrom(zy::platform::ProgramFolder());
 }
 
 int DrawingLibrary::LoadFrom(const std::filesystem::path& folder) {

@@ -249,11 +249,11 @@ TEST_F(ProjectFixture, MeasuredDataWithAutomaticExtractionStoresTheRangesAtItsDa
 
 TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::vector<std::string> boxes;
-    const auto old =
-        platform::SetMessageBoxHook([&](const std::string& t, const std::string&) { boxes.push_back(t); });
+    const auto old = zy::platform::SetMessageBoxHook(
+        [&](const std::string& t, const std::string&) { boxes.push_back(t); });
     const std::string path = folder.File("missing/DATA0001.dzy");
     EXPECT_EQ(manager().CreateMeasurementData(nullptr, u"x", path, nullptr, nullptr, nullptr), -1);
-    platform::SetMessageBoxHook(old);
+    zy::platform::SetMessageBoxHook(old);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(catalog().Count(), 0u);
     EXPECT_EQ(catalog().GetCurrentIndex(), -1);
@@ -263,10 +263,10 @@ TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::filesystem::permissions(folder.Path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool enforced = ::access(folder.Path().c_str(), W_OK) != 0; // not as root
-    platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
+    zy::platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
     const std::int32_t result =
         manager().CreateMeasurementData(nullptr, u"x", folder.File("kept.dzy"), nullptr, nullptr, nullptr);
-    platform::SetMessageBoxHook(old);
+    zy::platform::SetMessageBoxHook(old);
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
     if (enforced) {
         EXPECT_EQ(result, -1);

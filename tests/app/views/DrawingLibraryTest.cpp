@@ -43,7 +43,7 @@ private:
 
 // The test library lacking CZy2DDrawing_Circle, under the real library's file name.
 void PlantPartialLibrary(const std::filesystem::path& folder) {
-    std::filesystem::copy_file(platform::ProgramFolder() / "libzydrawingpartial.so",
+    std::filesystem::copy_file(zy::platform::ProgramFolder() / "libzydrawingpartial.so",
                                folder / DrawingLibrary::FileName,
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -78,14 +78,14 @@ std::vector<int> CallEverything(const DrawingLibrary* library, cairo_t* dc, cair
 class MessageRecorder {
 public:
     MessageRecorder() {
-        m_previous = platform::SetMessageBoxHook(
+        m_previous = zy::platform::SetMessageBoxHook(
             [this](const std::string& text, const std::string&) { m_texts.push_back(text); });
     }
-    ~MessageRecorder() { platform::SetMessageBoxHook(m_previous); }
+    ~MessageRecorder() { zy::platform::SetMessageBoxHook(m_previous); }
     const std::vector<std::string>& Texts() const { return m_texts; }
 
 private:
-    platform::MessageBoxHook m_previous;
+    zy::platform::MessageBoxHook m_previous;
     std::vector<std::string> m_texts;
 };
 
@@ -217,7 +217,7 @@ TEST(DrawingBindingChild, LoadsOnlyFromItsOwnFolder) {
 TEST(DrawingBinding, PlantedLibraryIsNotLoaded) {
     TempFolder planted, empty;
     PlantPartialLibrary(planted.Path());
-    const std::string self = (platform::ProgramFolder() / "app_views_tests").string();
+    const std::string self = (zy::platform::ProgramFolder() / "app_views_tests").string();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
