@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Folder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("zy_bench_" + name + "_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("zy_bench_" + name + "_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     return folder;
 }
@@ -49,10 +50,8 @@ std::vector<std::byte> SampleBytes() {
 
 void PlainWrite(const fs::path& path, const std::vector<std::byte>& bytes, bool sync) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
-        std::abort();
-    if (sync)
-        ::fsync(fd);
+    if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+    if (sync) ::fsync(fd);
     ::close(fd);
 }
 
@@ -71,8 +70,7 @@ void BM_DataFileSave(benchmark::State& state) {
     const fs::path folder = Folder("save");
     auto data = SampleData();
     for (auto _ : state)
-        if (data->Save((folder / "data.dzy").string()) != 0)
-            state.SkipWithError("save failed");
+        if (data->Save((folder / "data.dzy").string()) != 0) state.SkipWithError("save failed");
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 11525006);
     fs::remove_all(folder);
 }
@@ -85,8 +83,7 @@ void BM_PlainRead(benchmark::State& state) {
     std::vector<std::byte> in(bytes.size());
     for (auto _ : state) {
         const int fd = ::open((folder / "plain.dzy").c_str(), O_RDONLY);
-        if (::read(fd, in.data(), in.size()) != ssize_t(in.size()))
-            state.SkipWithError("short read");
+        if (::read(fd, in.data(), in.size()) != ssize_t(in.size())) state.SkipWithError("short read");
         ::close(fd);
         benchmark::DoNotOptimize(in.data());
     }
@@ -101,8 +98,7 @@ void BM_DataFileLoad(benchmark::State& state) {
     PlainWrite(folder / "data.dzy", bytes, false);
     zy::DataFile data;
     for (auto _ : state)
-        if (data.Load((folder / "data.dzy").string()) != 1)
-            state.SkipWithError("load failed");
+        if (data.Load((folder / "data.dzy").string()) != 1) state.SkipWithError("load failed");
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
     fs::remove_all(folder);
 }
@@ -115,7 +111,8 @@ void BM_CopyPlanes(benchmark::State& state) {
         std::memcpy(data->working.data(), data->xyz.data(), data->xyz.size() * sizeof(float));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * data->xyz.size() * sizeof(float)));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                            std::int64_t(2 * data->xyz.size() * sizeof(float)));
 }
 BENCHMARK(BM_CopyPlanes)->Unit(benchmark::kMillisecond);
 

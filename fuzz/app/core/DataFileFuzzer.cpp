@@ -22,20 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     zy::DataRecord record;
     zy::Archive in = zy::Archive::ForLoading(bytes);
-    if (zy::SerializeDataFile(in, record) != 1)
-        return 0;
-    if (record.size != 980 && record.size != 490 && record.size != 196)
-        __builtin_trap();
+    if (zy::SerializeDataFile(in, record) != 1) return 0;
+    if (record.size != 980 && record.size != 490 && record.size != 196) __builtin_trap();
     zy::EnlargeDataRecord(record);
     zy::Archive first = zy::Archive::ForStoring();
     if (zy::SerializeDataFile(first, record) != 1)
         return 0; // a condition the writer refuses: nothing is written
     zy::DataRecord again;
     zy::Archive reread = zy::Archive::ForLoading(first.Bytes());
-    if (zy::SerializeDataFile(reread, again) != 1 || reread.Remaining() != 0)
-        __builtin_trap();
+    if (zy::SerializeDataFile(reread, again) != 1 || reread.Remaining() != 0) __builtin_trap();
     zy::Archive second = zy::Archive::ForStoring();
-    if (zy::SerializeDataFile(second, again) != 1 || second.Bytes() != first.Bytes())
-        __builtin_trap();
+    if (zy::SerializeDataFile(second, again) != 1 || second.Bytes() != first.Bytes()) __builtin_trap();
     return 0;
 }
