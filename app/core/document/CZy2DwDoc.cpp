@@ -53,13 +53,21 @@ bool CZy2DwDoc::OnOpenDocument(const wxString& file) {
 }
 
 bool CZy2DwDoc::Save() {
-    if (!GetFilename().empty()) return wxDocument::Save();
+    // A new document carries a made-up name until its first save: it goes to the new project's path.
+    if (GetDocumentSaved() && !GetFilename().empty()) return wxDocument::Save();
     if (!m_context.newProjectRecord) return false;
     const std::string path = NewProjectFilePath(m_context.newProjectRecord());
+    const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!SaveToPath(path)) return false;
+    const bool madeFolder = fs::create_directories(folder, ec);
+    if (!SaveToPath(path)) {
+        // Only a folder this save made goes again, and only while nothing else is in it.
+        if (madeFolder) fs::remove(folder, ec);
+        return false;
+    }
     SetFilename(wxString::FromUTF8(path), true);
+    SetTitle(wxString::FromUTF8(StripFolder(path)));
+    SetDocumentSaved(true);
     Modify(false);
     if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(wxString::FromUTF8(path));
     return true;
