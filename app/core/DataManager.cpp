@@ -97,7 +97,8 @@ std::size_t DataManager::FillCatalogFromFolder(const std::string& folder) {
 }
 
 std::int32_t DataManager::SelectData(std::int32_t index) {
-    if (index == m_catalog.GetCurrentIndex()) return 0;
+    // Data left open by a catalog emptied for a rescan still closes with -1.
+    if (index == m_catalog.GetCurrentIndex() && !(index == -1 && m_current)) return 0;
     if (index != -1 && (index < 0 || std::size_t(index) >= m_catalog.Count())) return 0;
     if (index == -1) {
         DropCurrentData();
