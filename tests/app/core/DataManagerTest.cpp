@@ -343,3 +343,22 @@ TEST_F(ProjectFixture, TheFramesDataOperationsReachTheModel) {
     EXPECT_EQ(ops.SelectData(-1), 1); // the open data closes
     ops.RemoveDataEntry(folder.File("B.dzy"));
 }
+
+TEST(DataManagerDates, TheCatalogShowsDateAndTimeInTheUsersLocale) {
+    const char* all = std::getenv("LC_ALL");
+    const std::string keptAll = all != nullptr ? all : "";
+    unsetenv("LC_ALL");
+    setenv("LC_TIME", "C", 1);
+    std::tm time{};
+    time.tm_year = 124;
+    time.tm_mon = 1;
+    time.tm_mday = 29;
+    time.tm_hour = 23;
+    time.tm_min = 59;
+    time.tm_sec = 58;
+    std::string date, clock;
+    DataManager::FormatDateTime(time, date, clock);
+    EXPECT_EQ(date, "02/29/24");
+    EXPECT_EQ(clock, "23:59:58");
+    if (!keptAll.empty()) setenv("LC_ALL", keptAll.c_str(), 1);
+}
