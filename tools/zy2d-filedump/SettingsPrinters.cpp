@@ -21,7 +21,7 @@ void Field8(DumpText& t, const std::string& name, const std::string& bytes) {
 }
 
 void Words(DumpText& t, const std::string& name, std::int16_t count, const std::vector<std::int16_t>& list) {
-    t.Field(name + " count", count);
+    t.Count(name + " count", count);
     for (std::size_t i = 0; i < list.size(); ++i)
         t.Field(name + " " + std::to_string(i), list[i]);
 }
@@ -33,7 +33,7 @@ void PrintCommon(const zy::DisplayMarks::CommonPart& c, DumpText& t) {
     t.Field("value 1", static_cast<double>(c.value1));
     t.Field("word 9", c.word9);
     t.Field("value 2", static_cast<double>(c.value2));
-    t.Field("colour count", c.colourCount);
+    t.Count("colour count", c.colourCount);
     t.Field("colour", c.colour);
     t.Field("integer 1", c.integer1);
     t.Field("integer 2", c.integer2);
@@ -50,10 +50,10 @@ void PrintTexts(const zy::DisplayMarks::Texts& texts, DumpText& t) {
 
 void PrintEvaluationCondition(const zy::EvaluationCondition& c, DumpText& t) {
     const zy::EvalRangeDef& r = c.rangeDef;
-    t.Field("version", c.formatVersion);
-    t.Field("range count", r.rangeCount);
-    t.Field("range axis count 1", r.countY);
-    t.Field("range axis count 2", r.countX);
+    t.Version("version", c.formatVersion, zy::EvaluationCondition::kCurrentVersion);
+    t.Count("range count", r.rangeCount);
+    t.Count("range axis count 1", r.countY);
+    t.Count("range axis count 2", r.countX);
     t.Field("automatic extraction", r.rangeMode);
     t.Field("extraction percentage", static_cast<double>(r.extractPercent));
     t.Field("extraction left", r.autoArea.left);
@@ -81,13 +81,13 @@ void PrintEvaluationCondition(const zy::EvaluationCondition& c, DumpText& t) {
     t.Field("margin top", static_cast<double>(s.marginTop));
     t.Field("margin right", static_cast<double>(s.marginRight));
     t.Field("margin bottom", static_cast<double>(s.marginBottom));
-    t.Field("explicit spot count", s.spotCount);
+    t.Count("explicit spot count", s.spotCount);
     for (std::size_t i = 0; i < s.spots.size(); ++i) {
         t.Section("spot " + std::to_string(i));
         DumpText inner = t.Nested();
         inner.Field("shape", s.spots[i].shape);
         inner.Field("spot word", s.spots[i].spotFlag);
-        inner.Field("vertex count", s.spots[i].vertexCount);
+        inner.Count("vertex count", s.spots[i].vertexCount);
         for (std::size_t k = 0; k < s.spots[i].vertices.size(); ++k) {
             inner.Field("vertex " + std::to_string(k) + " x", static_cast<double>(s.spots[i].vertices[k].x));
             inner.Field("vertex " + std::to_string(k) + " y", static_cast<double>(s.spots[i].vertices[k].y));
@@ -244,14 +244,14 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
         PrintCommon(m.blockB.common, d);
         PrintTexts(m.blockB.texts, d);
     }
-    t.Field("point-mark count", m.markCount);
+    t.Count("point-mark count", m.markCount);
     for (std::size_t i = 0; i < m.marks.size(); ++i) {
         const std::string n = "mark " + std::to_string(i);
         t.Field(n + " x", m.marks[i].x);
         t.Field(n + " y", m.marks[i].y);
         t.Field(n + " colour", m.marks[i].colour);
     }
-    t.Field("two-point-line count", m.lineCount);
+    t.Count("two-point-line count", m.lineCount);
     for (std::size_t i = 0; i < m.lines.size(); ++i) {
         const std::string n = "line " + std::to_string(i);
         t.Field(n + " x1", m.lines[i].x1);
@@ -300,7 +300,7 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
 }
 
 void PrintProjectSettings(const zy::ProjectSettings& s, DumpText& t) {
-    t.Field("body version", s.bodyVersion);
+    t.Version("body version", s.bodyVersion, zy::ProjectSettings::kWrittenVersion);
     const auto nested = [&](const char* name, auto print) {
         t.Section(name);
         DumpText inner = t.Nested();
