@@ -30,7 +30,7 @@ const CommandHelp kCommands[] = {
      "run one instrument command of the library, for instance:\n"
      "                     gvn, gci, gfs, temperature, maintenance, pdr, sss 40, sat 1, fst 1 0",
      -1},
-    {"status", "status", "library and instrument state (help status explains it)", 0},
+    {"status", "status", "library and instrument state", 0},
     {"quit", "quit", "disable the library and leave (also exit, or Ctrl-D)", 0},
 };
 
