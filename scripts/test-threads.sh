@@ -13,4 +13,4 @@ bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZY_SANITIZE
     -DZY_BUILD_BENCH=OFF
 echo "== tests that start threads, under ThreadSanitizer =="
 (cd build-tsan && GTEST_COLOR=no TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --output-on-failure -j "$jobs" -L threads --repeat "until-fail:$repeat" --timeout 1800)
+    ctest --output-on-failure -j "$jobs" -L threads --repeat "until-fail:$repeat")
