@@ -1,10 +1,14 @@
 #pragma once
 
+#include <type_traits>
+
 namespace zy {
 
-// An exported function's body, so that no exception leaves the library through a C entry point
-// (an unexpected one would end the caller's process): it answers with its failure code instead.
-template <class Body> int Guarded(int failure, Body&& body) noexcept {
+// An exported function's body, so that no exception leaves a library through a C entry point (an
+// unexpected one would end the caller's process): it answers with its failure value instead.
+template <class Body>
+std::invoke_result_t<Body&> Guarded(std::type_identity_t<std::invoke_result_t<Body&>> failure,
+                                    Body&& body) noexcept {
     try {
         return body();
     } catch (...) {
