@@ -5,6 +5,7 @@
 #include "eval_range/SpotStatisticsCalculator.h"
 #include "eval_range/Zy2DEvalRange_Spot.h"
 #include "shared/Export.h"
+#include "shared/ExportBoundary.h"
 #include "shared/SdkAreaCondition.h"
 
 #include <cstring>
@@ -51,42 +52,7 @@ int CalculateSpotValues(const float* xyz, int N, int left, int top, int right, i
     return SpotCalculator().Calculate(request, *out) ? 1 : 0;
 }
 
-} // namespace
-
-ZY_EXPORT EvalRangeExtractorInterface* Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface() {
-    return new (std::nothrow) EvalRangeExtractor();
-}
-
-ZY_EXPORT EvalRangeExtractorInterface* Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle() {
-    EvalRangeExtractorInterface* extractor = new (std::nothrow) EvalRangeExtractor();
-    std::lock_guard lock(g_currentLock);
-    g_current = extractor; // a previous one stays with whoever holds it
-    return extractor;
-}
-
-ZY_EXPORT int Zy2DEvalRange_SetAutoEvalRangeData_Wrapper(std::int32_t w0, std::int32_t w1, std::int32_t w2,
-                                                         std::int32_t w3, double percent, int N,
-                                                         const float* plane) {
-    const std::int32_t words[4] = {w0, w1, w2, w3};
-    SdkAreaCondition condition{};
-    std::memcpy(&condition, words, sizeof words);
-    std::lock_guard lock(g_currentLock);
-    if (g_current == nullptr) return 0;
-    // The SDK polls the running flag, so the search runs on the worker thread.
-    g_current->Start(0, condition.areaColumns, condition.areaRows, N, condition.searchLeft,
-                     condition.searchTop, condition.searchRight, condition.searchBottom, float(percent),
-                     plane, 1);
-    return g_current->IsRunning() ? 1 : 0;
-}
-
-ZY_EXPORT int Zy2DEvalRange_GetAutoEvalRangeThreadStatus(int* running) {
-    std::lock_guard lock(g_currentLock);
-    const int state = g_current != nullptr ? g_current->IsRunning() : 0;
-    if (running != nullptr) *running = state;
-    return state;
-}
-
-ZY_EXPORT bool Zy2DEvalRange_GetAutoEvalRangeData_Wrapper(std::vector<tagEvalRangeRect>* out) {
+bool TakeAutoEvalRangeData(std::vector<tagEvalRangeRect>* out) {
     std::lock_guard lock(g_currentLock);
     if (g_current == nullptr) return false;
     bool found = false;
@@ -106,6 +72,47 @@ ZY_EXPORT bool Zy2DEvalRange_GetAutoEvalRangeData_Wrapper(std::vector<tagEvalRan
     return found;
 }
 
+} // namespace
+
+ZY_EXPORT EvalRangeExtractorInterface* Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface() {
+    return new (std::nothrow) EvalRangeExtractor();
+}
+
+ZY_EXPORT EvalRangeExtractorInterface* Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle() {
+    EvalRangeExtractorInterface* extractor = new (std::nothrow) EvalRangeExtractor();
+    std::lock_guard lock(g_currentLock);
+    g_current = extractor; // a previous one stays with whoever holds it
+    return extractor;
+}
+
+ZY_EXPORT int Zy2DEvalRange_SetAutoEvalRangeData_Wrapper(std::int32_t w0, std::int32_t w1, std::int32_t w2,
+                                                         std::int32_t w3, double percent, int N,
+                                                         const float* plane) {
+    return zy::Guarded(0, [&] {
+        const std::int32_t words[4] = {w0, w1, w2, w3};
+        SdkAreaCondition condition{};
+        std::memcpy(&condition, words, sizeof words);
+        std::lock_guard lock(g_currentLock);
+        if (g_current == nullptr) return 0;
+        // The SDK polls the running flag, so the search runs on the worker thread.
+        g_current->Start(0, condition.areaColumns, condition.areaRows, N, condition.searchLeft,
+                         condition.searchTop, condition.searchRight, condition.searchBottom, float(percent),
+                         plane, 1);
+        return g_current->IsRunning() ? 1 : 0;
+    });
+}
+
+ZY_EXPORT int Zy2DEvalRange_GetAutoEvalRangeThreadStatus(int* running) {
+    std::lock_guard lock(g_currentLock);
+    const int state = g_current != nullptr ? g_current->IsRunning() : 0;
+    if (running != nullptr) *running = state;
+    return state;
+}
+
+ZY_EXPORT bool Zy2DEvalRange_GetAutoEvalRangeData_Wrapper(std::vector<tagEvalRangeRect>* out) {
+    return zy::Guarded(false, [&] { return TakeAutoEvalRangeData(out); });
+}
+
 ZY_EXPORT void Zy2DEvalRange_Spot_ExtractEvalRangeAutomatic() {}
 ZY_EXPORT void Zy2DEvalRange_Spot_ExtractEvalRangeManual() {}
 
@@ -113,16 +120,20 @@ ZY_EXPORT int Zy2DEvalRange_Spot_CalculateCalibData(const float* xyz, int N, int
                                                     int bottom, int shape, const SpotRegion* region,
                                                     SpotColorValues* out, int illuminanceUnit,
                                                     float evFactor) {
-    return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit,
-                               evFactor, 0, 0, 0.0f, nullptr);
+    return zy::Guarded(0, [&] {
+        return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit,
+                                   evFactor, 0, 0, 0.0f, nullptr);
+    });
 }
 
 ZY_EXPORT int Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel(
     const float* xyz, int N, int left, int top, int right, int bottom, int shape, const SpotRegion* region,
     SpotColorValues* out, int illuminanceUnit, float evFactor, int exclusionOn, int plane, float percent,
     const UserCalibrationData* calibration) {
-    return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit,
-                               evFactor, exclusionOn, plane, percent, calibration);
+    return zy::Guarded(0, [&] {
+        return CalculateSpotValues(xyz, N, left, top, right, bottom, shape, region, out, illuminanceUnit,
+                                   evFactor, exclusionOn, plane, percent, calibration);
+    });
 }
 
 ZY_EXPORT void Zy2DEvalRange_Spot_CalculateCalibData_Wrapper(const float* xyz, int N, int areaLeft,
@@ -130,10 +141,13 @@ ZY_EXPORT void Zy2DEvalRange_Spot_CalculateCalibData_Wrapper(const float* xyz, i
                                                              SdkSpotRecord* spot, SpotColorValues* out,
                                                              int illuminanceUnit, float evFactor) {
     if (spot == nullptr) return;
-    SpotColorValues scratch;
-    std::lock_guard lock(g_spotLock);
-    SpotCalculator().CalculateForSdk(xyz, N, PixelRect{areaLeft, areaTop, areaRight, areaBottom}, *spot,
-                                     illuminanceUnit, evFactor, out != nullptr ? *out : scratch);
+    zy::Guarded(0, [&] {
+        SpotColorValues scratch;
+        std::lock_guard lock(g_spotLock);
+        SpotCalculator().CalculateForSdk(xyz, N, PixelRect{areaLeft, areaTop, areaRight, areaBottom}, *spot,
+                                         illuminanceUnit, evFactor, out != nullptr ? *out : scratch);
+        return 0;
+    });
 }
 
 ZY_EXPORT SpotStatistics* Zy2DEvalRange_Spot_CalculateCalibDataStat(int count, const SpotColorValues* spots,
@@ -148,16 +162,19 @@ ZY_EXPORT int Zy2DEvalRange_Spot_CalculateLayout(float leftMargin, float topMarg
                                                  int rectWidth, int rectHeight, int marginMode, int isCircle,
                                                  int centring, int left, int top, int right, int bottom,
                                                  std::vector<PixelRect>* out, int* count) {
-    std::vector<PixelRect> scratch;
-    const SpotLayout::Grid grid{leftMargin, topMargin, rightMargin, bottomMargin, rows,     columns,
-                                circleSize, rectWidth, rectHeight,  marginMode,   isCircle, centring};
-    const int n = SpotLayout::Calculate(grid, left, top, right, bottom, out != nullptr ? *out : scratch);
-    if (count != nullptr) *count = n;
-    return n;
+    return zy::Guarded(0, [&] {
+        std::vector<PixelRect> scratch;
+        const SpotLayout::Grid grid{leftMargin, topMargin, rightMargin, bottomMargin, rows,     columns,
+                                    circleSize, rectWidth, rectHeight,  marginMode,   isCircle, centring};
+        const int n = SpotLayout::Calculate(grid, left, top, right, bottom, out != nullptr ? *out : scratch);
+        if (count != nullptr) *count = n;
+        return n;
+    });
 }
 
 ZY_EXPORT bool Zy2DEvalRange_Spot_CalculateLayout_Wrapper(const SdkSpotCondition* condition, int left,
                                                           int top, int right, int bottom, SdkSpotRow* row) {
     if (condition == nullptr || row == nullptr) return false;
-    return SpotLayout::CalculateForSdk(*condition, left, top, right, bottom, *row);
+    return zy::Guarded(
+        false, [&] { return SpotLayout::CalculateForSdk(*condition, left, top, right, bottom, *row); });
 }

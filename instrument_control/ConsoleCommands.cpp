@@ -1,5 +1,6 @@
 #include "instrument_control/ConsoleCommands.h"
 
+#include "instrument_control/InformationText.h"
 #include "instrument_control/InstrumentCommands.h"
 #include "instrument_control/InstrumentController.h"
 #include "shared/ResultCodes.h"
@@ -36,7 +37,14 @@ const std::map<std::string, Command>& Commands() {
               if (r == RESULT_OK) t = "version " + std::to_string(version);
               return r;
           }}},
-        {"gci", {0, "gci", [](InstrumentCommands& c, const Args&, std::string& t) { return c.Gci(t); }}},
+        {"gci",
+         {0, "gci",
+          [](InstrumentCommands& c, const Args&, std::string& t) {
+              std::string text;
+              const int r = c.Gci(text);
+              if (r == RESULT_OK) t = InformationText::Describe(text);
+              return r;
+          }}},
         {"gfs",
          {0, "gfs", [](InstrumentCommands& c, const Args&, std::string& t) { return Plain(c.Gfs(), t); }}},
         {"fin",
@@ -61,7 +69,10 @@ const std::map<std::string, Command>& Commands() {
         {"sat",
          {1, "sat <accumulation 1..256>",
           [](InstrumentCommands& c, const Args& a, std::string& t) -> int {
-              if (a[0] < 1 || a[0] > 256) return ERR_INVALID_ARGUMENT;
+              if (a[0] < 1 || a[0] > 256) {
+                  t = "usage: sat <accumulation 1..256>";
+                  return ERR_INVALID_ARGUMENT;
+              }
               return Plain(c.Sat(static_cast<std::int16_t>(a[0])), t);
           }}},
         {"scf",
@@ -136,7 +147,8 @@ int ConsoleCommands::Run(InstrumentController& controller, std::string_view comm
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const auto it = Commands().find(word);
     if (it == Commands().end()) {
-        text = "unknown command \"" + word + "\"";
+        text = "unknown command \"" + word +
+               "\"; the console sends named commands with numbers, such as \"sss 40\"";
         return ERR_INVALID_ARGUMENT;
     }
     Args args;
@@ -155,7 +167,8 @@ int ConsoleCommands::Run(InstrumentController& controller, std::string_view comm
     }
     // Enabled, an instrument open, and neither diagnosis, finder nor measurement running.
     if (const int gate = controller.CheckControlCondition(7, 1); gate != RESULT_OK) {
-        text = "refused";
+        text = gate == ERR_NOT_ENABLED || gate == ERR_NO_INSTRUMENT ? "no instrument connected"
+                                                                    : "the instrument is busy";
         return gate;
     }
     InstrumentCommands commands(*controller.Device(true));

@@ -1,8 +1,8 @@
 // The console's entry into the library; built into the shared library beside the exports.
 #include "instrument_control/ConsoleCommands.h"
-#include "instrument_control/ExportBoundary.h"
 #include "instrument_control/Zy2DControlApp.h"
 #include "instrument_control/Zy2DControlExports.h"
+#include "shared/ExportBoundary.h"
 #include "shared/ResultCodes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The exported functions: each one reaches the controller of the library's application object.
-#include "instrument_control/ExportBoundary.h"
 #include "instrument_control/Zy2DControlApp.h"
 #include "instrument_control/Zy2DControlExports.h"
+#include "shared/ExportBoundary.h"
 #include "shared/ResultCodes.h"
 
 namespace zy {

@@ -1,5 +1,6 @@
 #include "instrument_control/InformationText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@ namespace zy {
 namespace {
 
 constexpr std::size_t kEntryStart[6] = {32, 50, 66, 82, 98, 114};
+constexpr std::size_t kEntryLength = 16; // "YYYY/MM/DD hh:mm"
 
 // A field counts only when the conversion consumes all of its characters (leading blanks and a sign allowed).
 std::optional<long> ReadField(std::string_view text, std::size_t pos, std::size_t length) {
@@ -48,6 +50,20 @@ void InformationText::Parse(std::string_view text, std::int32_t serialNumber, In
     property.serialNumber = serialNumber;
     for (int k = 0; k < 6; ++k)
         property.dates[k] = ReadEntry(text, kEntryStart[k]);
+}
+
+std::string InformationText::Describe(std::string_view text) {
+    auto trimmed = [](std::string_view field) {
+        const std::size_t first = field.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string();
+        return std::string(field.substr(first, field.find_last_not_of(' ') - first + 1));
+    };
+    std::string out = trimmed(text.substr(0, std::min(text.size(), kEntryStart[0])));
+    for (int k = 0; k < 6 && kEntryStart[k] < text.size(); ++k) {
+        out += k == 0 ? "; instrument date " : k == 1 ? "; lens dates " : ", ";
+        out += trimmed(text.substr(kEntryStart[k], kEntryLength));
+    }
+    return out;
 }
 
 bool InformationText::IsValidInstrumentDate(const InstrumentDate& date) {

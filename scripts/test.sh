@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Set-up, build and every test: the normal build, the non-GUI tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of every fuzz harness.
+# UndefinedBehaviorSanitizer, and a bounded run of every fuzz harness. ZY_JOBS sets the number of
+# parallel jobs (default: one per core); fuzzers never run more at once than there are cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 bash scripts/setup.sh
 
-jobs="$(nproc)"
 export GTEST_COLOR=no
 
 echo "== format =="
@@ -25,5 +26,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZY_BUILD_FUZZ=ON -DZY_BUILD_GUI=OFF \
         -DZY_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-fuzz --parallel "$jobs" --target fuzzers
-    (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 900)
+    # Each harness keeps one core busy for its whole time: never more of them than cores.
+    (cd build-fuzz && ctest --output-on-failure -j "$((jobs < cores ? jobs : cores))" -L fuzz --timeout 900)
 fi

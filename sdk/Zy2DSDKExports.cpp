@@ -2,6 +2,8 @@
 #include "instrument_control/Zy2DControlExports.h"
 #include "sdk/SdkEngine.h"
 #include "sdk/Zy2DSDK.h"
+#include "shared/ExportBoundary.h"
+#include "shared/ResultCodes.h"
 
 using zy::SdkEngine;
 
@@ -55,65 +57,67 @@ SdkEngine sdk(LinkedControl(), ZY2DSDK_PRODUCT_VERSION);
 } // namespace
 
 ZY2DSDK_API int Zy2DSDK_GetSDKVersion() {
-    return sdk.GetSDKVersion();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetSDKVersion(); });
 }
 ZY2DSDK_API int Zy2DSDK_Enable() {
-    return sdk.Enable();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.Enable(); });
 }
 ZY2DSDK_API int Zy2DSDK_Disable() {
-    return sdk.Disable();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.Disable(); });
 }
 ZY2DSDK_API int Zy2DSDK_SetNotifiedParty(zy::platform::WindowHandle window) {
-    return sdk.SetNotifiedParty(window);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetNotifiedParty(window); });
 }
 
 ZY2DSDK_API int Zy2DSDK_ConnectInstrument(int index) {
-    return sdk.ConnectInstrument(index);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.ConnectInstrument(index); });
 }
 ZY2DSDK_API int Zy2DSDK_DisconnectInstrument() {
-    return sdk.DisconnectInstrument();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.DisconnectInstrument(); });
 }
 ZY2DSDK_API int Zy2DSDK_IsConnectInstrument() {
-    return sdk.IsConnectInstrument();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.IsConnectInstrument(); });
 }
 ZY2DSDK_API int Zy2DSDK_GetInstrumentCount() {
-    return sdk.GetInstrumentCount();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetInstrumentCount(); });
 }
 ZY2DSDK_API int Zy2DSDK_GetInstrumentSerialNumber(int index) {
-    return sdk.GetInstrumentSerialNumber(index);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetInstrumentSerialNumber(index); });
 }
 ZY2DSDK_API int Zy2DSDK_GetInstrumentProperty(int index, InstrumentProperty* out) {
-    return sdk.GetInstrumentProperty(index, out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetInstrumentProperty(index, out); });
 }
 ZY2DSDK_API int Zy2DSDK_UpdateInstrumentList() {
-    return sdk.UpdateInstrumentList();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.UpdateInstrumentList(); });
 }
 ZY2DSDK_API int Zy2DSDK_SetInstrumentCondition(const InstrumentCondition* condition) {
-    return sdk.SetInstrumentCondition(condition);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetInstrumentCondition(condition); });
 }
 ZY2DSDK_API int Zy2DSDK_GetInstrumentCondition(InstrumentCondition* out) {
-    return sdk.GetInstrumentCondition(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetInstrumentCondition(out); });
 }
 
 ZY2DSDK_API int Zy2DSDK_SetUserCalibrationData(const UserCalibrationData* record) {
-    return sdk.SetUserCalibrationData(record);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetUserCalibrationData(record); });
 }
 ZY2DSDK_API int Zy2DSDK_GetUserCalibrationData(UserCalibrationData* out) {
-    return sdk.GetUserCalibrationData(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetUserCalibrationData(out); });
 }
 ZY2DSDK_API int Zy2DSDK_SetUserCalibrationData_l(std::int16_t kind, const double* red, const double* green,
                                                  const double* blue, const double* white) {
-    return sdk.SetUserCalibrationDataParts(kind, red, green, blue, white);
+    return zy::Guarded(zy::RESULT_FAILED,
+                       [&] { return sdk.SetUserCalibrationDataParts(kind, red, green, blue, white); });
 }
 ZY2DSDK_API int Zy2DSDK_GetUserCalibrationData_l(std::int16_t* kind, double* red, double* green, double* blue,
                                                  double* white) {
-    return sdk.GetUserCalibrationDataParts(kind, red, green, blue, white);
+    return zy::Guarded(zy::RESULT_FAILED,
+                       [&] { return sdk.GetUserCalibrationDataParts(kind, red, green, blue, white); });
 }
 ZY2DSDK_API int Zy2DSDK_LoadUserCalibrationData(const char* path) {
-    return sdk.LoadUserCalibrationData(path);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.LoadUserCalibrationData(path); });
 }
 ZY2DSDK_API int Zy2DSDK_SaveUserCalibrationData(const char* path) {
-    return sdk.SaveUserCalibrationData(path);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SaveUserCalibrationData(path); });
 }
 ZY2DSDK_API int Zy2DSDK_LoadInstrumentCondition(const char* path) {
     return SdkEngine::AcceptArgument(path);
@@ -126,117 +130,118 @@ ZY2DSDK_API int Zy2DSDK_SetAreaBaseData(const float* xyz) {
 }
 
 ZY2DSDK_API int Zy2DSDK_SetCalibrationFolderPath(const char* folder) {
-    return sdk.SetCalibrationFolderPath(folder);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetCalibrationFolderPath(folder); });
 }
 ZY2DSDK_API int Zy2DSDK_StartInstallCalibrationData(int index, const char* sourceFolder, int* fileCount) {
-    return sdk.StartInstallCalibrationData(index, sourceFolder, fileCount);
+    return zy::Guarded(zy::RESULT_FAILED,
+                       [&] { return sdk.StartInstallCalibrationData(index, sourceFolder, fileCount); });
 }
 ZY2DSDK_API int Zy2DSDK_GetInstalledCount(int* copied) {
-    return sdk.GetInstalledCount(copied);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetInstalledCount(copied); });
 }
 ZY2DSDK_API int Zy2DSDK_StopInstall() {
-    return sdk.StopInstall();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.StopInstall(); });
 }
 ZY2DSDK_API int Zy2DSDK_CheckExposure(int* out) {
-    return sdk.CheckExposure(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.CheckExposure(out); });
 }
 
 ZY2DSDK_API int Zy2DSDK_DoMeasurement() {
-    return sdk.DoMeasurement();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.DoMeasurement(); });
 }
 ZY2DSDK_API int Zy2DSDK_PollingMeasurement() {
-    return sdk.PollingMeasurement();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.PollingMeasurement(); });
 }
 ZY2DSDK_API int Zy2DSDK_StopMeasurement() {
-    return sdk.StopMeasurement();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.StopMeasurement(); });
 }
 ZY2DSDK_API PollingStatus* Zy2DSDK_GetPollingStatus() {
     return sdk.GetPollingStatus();
 }
 ZY2DSDK_API int Zy2DSDK_LoadDataFile(const char* path) {
-    return sdk.LoadDataFile(path);
+    return zy::Guarded(0, [&] { return sdk.LoadDataFile(path); });
 }
 
 ZY2DSDK_API int Zy2DSDK_GetAreaBaseData(float* out) {
-    return sdk.GetAreaBaseData(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetAreaBaseData(out); });
 }
 ZY2DSDK_API int Zy2DSDK_GetAreaData(const tagEvalRangeRect* rect, float* out) {
-    return sdk.GetAreaData(rect, out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetAreaData(rect, out); });
 }
 ZY2DSDK_API int Zy2DSDK_SetDataCondition(const SdkDataCondition* condition) {
-    return sdk.SetDataCondition(condition);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetDataCondition(condition); });
 }
 ZY2DSDK_API int Zy2DSDK_GetDataCondition(SdkDataCondition* out) {
-    return sdk.GetDataCondition(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetDataCondition(out); });
 }
 
 ZY2DSDK_API int Zy2DSDK_ClearEvaluationArea() {
-    return sdk.ClearEvaluationArea();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.ClearEvaluationArea(); });
 }
 ZY2DSDK_API int Zy2DSDK_SetEvaluationAreaCondition(const SdkAreaCondition* condition) {
-    return sdk.SetEvaluationAreaCondition(condition);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetEvaluationAreaCondition(condition); });
 }
 ZY2DSDK_API int Zy2DSDK_GetEvaluationAreaCondition(SdkAreaCondition* out) {
-    return sdk.GetEvaluationAreaCondition(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetEvaluationAreaCondition(out); });
 }
 ZY2DSDK_API int Zy2DSDK_AddEvaluationArea(const tagEvalRangeRect* rect) {
-    return sdk.AddEvaluationArea(rect);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.AddEvaluationArea(rect); });
 }
 ZY2DSDK_API int Zy2DSDK_GetEvaluationAreaCount(int* count) {
-    return sdk.GetEvaluationAreaCount(count);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetEvaluationAreaCount(count); });
 }
 ZY2DSDK_API int Zy2DSDK_GetEvaluationArea(int index, tagEvalRangeRect* out) {
-    return sdk.GetEvaluationArea(index, out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetEvaluationArea(index, out); });
 }
 ZY2DSDK_API int Zy2DSDK_SetAlignedSpotCondition(const SdkSpotCondition* condition) {
-    return sdk.SetAlignedSpotCondition(condition);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.SetAlignedSpotCondition(condition); });
 }
 ZY2DSDK_API int Zy2DSDK_GetAlignedSpotCondition(SdkSpotCondition* out) {
-    return sdk.GetAlignedSpotCondition(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetAlignedSpotCondition(out); });
 }
 ZY2DSDK_API int Zy2DSDK_CalculateSpotValue() {
-    return sdk.CalculateSpotValue();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.CalculateSpotValue(); });
 }
 ZY2DSDK_API int Zy2DSDK_GetSpotValue(int row, int column, SpotValue* io) {
-    return sdk.GetSpotValue(row, column, io);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetSpotValue(row, column, io); });
 }
 ZY2DSDK_API int Zy2DSDK_GetSpotArea(int row, int column, std::int16_t* out) {
-    return sdk.GetSpotArea(row, column, out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetSpotArea(row, column, out); });
 }
 
 ZY2DSDK_API int Zy2DSDK_DiagnosisInstrument() {
-    return sdk.DiagnosisInstrument();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.DiagnosisInstrument(); });
 }
 ZY2DSDK_API int Zy2DSDK_PollingDiagnosis() {
-    return sdk.PollingDiagnosis();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.PollingDiagnosis(); });
 }
 ZY2DSDK_API int Zy2DSDK_StopDiagnosis() {
-    return sdk.StopDiagnosis();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.StopDiagnosis(); });
 }
 ZY2DSDK_API int Zy2DSDK_GetDiagnosisInformation(DiagnosisInformation* out) {
-    return sdk.GetDiagnosisInformation(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetDiagnosisInformation(out); });
 }
 ZY2DSDK_API int Zy2DSDK_GetDiagnosisDate(DiagnosisDate* out) {
-    return sdk.GetDiagnosisDate(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetDiagnosisDate(out); });
 }
 ZY2DSDK_API int Zy2DSDK_CreateDarkCountTable() {
-    return sdk.CreateDarkCountTable();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.CreateDarkCountTable(); });
 }
 ZY2DSDK_API int Zy2DSDK_GetIsRefreshDarkCount() {
-    return sdk.GetIsRefreshDarkCount();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetIsRefreshDarkCount(); });
 }
 ZY2DSDK_API int Zy2DSDK_StartFinder() {
-    return sdk.StartFinder();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.StartFinder(); });
 }
 ZY2DSDK_API int Zy2DSDK_StopFinder() {
-    return sdk.StopFinder();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.StopFinder(); });
 }
 ZY2DSDK_API int Zy2DSDK_GetFinderImage(std::uint16_t* out) {
-    return sdk.GetFinderImage(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetFinderImage(out); });
 }
 ZY2DSDK_API int Zy2DSDK_GetMaintenanceInformation(int* out) {
-    return sdk.GetMaintenanceInformation(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.GetMaintenanceInformation(out); });
 }
 ZY2DSDK_API int Zy2DSDK_CheckPeriodicalCalibration(PeriodicCalibrationInfo* out) {
-    return sdk.CheckPeriodicalCalibration(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return sdk.CheckPeriodicalCalibration(out); });
 }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace zy5k {
@@ -23,13 +23,22 @@ std::string_view withoutLineEnd(std::string_view line) {
     return line;
 }
 
+// A scenario is a page of text; a device, FIFO or huge file named by mistake is refused unread.
+constexpr std::uintmax_t kMaxScenarioBytes = 1024 * 1024;
+
 bool readWholeFile(const char* path, std::string& text) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxScenarioBytes) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(size));
     if (file.bad()) return false;
-    text = buffer.str();
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    text = std::move(bytes);
     return true;
 }
 

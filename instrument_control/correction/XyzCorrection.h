@@ -16,7 +16,7 @@ class CalibrationDataManager;
 // calibration tables and work buffers of the manager: ConvertRawFrames, FillDefectPixels,
 // ApplyLinearity, FinishXyzPlanes, and the store and combination of a multi-exposure measurement.
 // Pixel loops run in bands of rows on `threads` threads; the result is the same for any count.
-// The defect map and flat field stay mapped between corrections (see CachedMapping), so one
+// The defect map and flat field stay in memory between corrections (see CachedMapping), so one
 // object serves one thread at a time.
 class XyzCorrection {
 public:
@@ -62,7 +62,7 @@ private:
     int m_threads;
     CachedMapping m_smearDefectMap;
     CachedMapping m_defectMap;
-    std::vector<std::int32_t> m_defects; // raw indices of the mapped defect map's non-zero entries
+    std::vector<std::int32_t> m_defects; // raw indices of the kept defect map's non-zero entries
     CachedMapping m_flatField;
     std::unique_ptr<std::uint8_t[]> m_resampledFlags;
 };

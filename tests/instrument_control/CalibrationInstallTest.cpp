@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace zy;
 
@@ -63,4 +65,23 @@ TEST(CalibrationInstallTest, CountsCopiesAndStopsWhenCancelled) {
     EXPECT_LT(install.CopyCount(), 302);
     EXPECT_GE(install.CopyCount(), 0);
     EXPECT_EQ(rechecked.load(), -1);
+}
+
+// A caller that sees the full count may enumerate at once: the re-check is over by then.
+TEST(CalibrationInstallTest, TheLastFileCountsOnlyAfterTheRecheck) {
+    TestFolder source, destination;
+    TestFolder::WriteText(source.Path() / "a.cal", "a");
+    TestFolder::WriteText(source.Path() / "b.cal", "b");
+    std::atomic<bool> recheckOver{false};
+    CalibrationInstall install([&](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        recheckOver = true;
+    });
+    int count = 0;
+    ASSERT_EQ(install.Start(&count, 0, source.Path(), destination.Path()), RESULT_OK);
+    ASSERT_EQ(count, 2);
+    while (install.CopyCount() < count)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(recheckOver.load());
+    install.Wait();
 }

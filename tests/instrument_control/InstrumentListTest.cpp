@@ -62,6 +62,16 @@ TEST(InformationText, ReadsTheDatesAtTheirPositions) {
     }
 }
 
+TEST(InformationText, DescribesTheModelAndEachDateApart) {
+    EXPECT_EQ(InformationText::Describe(fake::InfoText()),
+              "ZY-Q41w; instrument date 2019/04/16 12:30; lens dates 2019/04/10 09:00, 2019/04/10 09:00, "
+              "2019/04/10 09:00, 2019/04/10 09:00, 2019/04/10 09:00");
+    // A short text shows what it holds.
+    EXPECT_EQ(InformationText::Describe(fake::InfoText().substr(0, 60)),
+              "ZY-Q41w; instrument date 2019/04/16 12:30; lens dates 2019/04/10");
+    EXPECT_EQ(InformationText::Describe(""), "");
+}
+
 TEST_F(ControllerFixture, EnumerationListsEveryInstrumentAndKeepsGoingPastAnUndatedOne) {
     SetInstruments({{21000001, fake::InfoText()},
                     {21000002, fake::InfoText("ZY", "1999/04/16 12:30")},

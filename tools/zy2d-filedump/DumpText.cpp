@@ -16,6 +16,20 @@ void DumpText::Integer(std::string_view name, long long value) {
     m_out << value << '\n';
 }
 
+void DumpText::Marked(std::string_view name, long long value, const char* why) {
+    Start(name);
+    m_out << value;
+    if (why != nullptr) m_out << "   <- suspicious: " << why;
+    m_out << '\n';
+}
+
+void DumpText::Version(std::string_view name, long long value, long long newest) {
+    Marked(name, value,
+           value > newest ? "newer than any writer makes"
+           : value < 0    ? "a negative version, made by no writer"
+                          : nullptr);
+}
+
 void DumpText::Field(std::string_view name, double value) {
     Start(name);
     char text[64];

@@ -8,7 +8,7 @@
 #include <string>
 
 void PrintMeasureCondition(const zy::MeasureCondition& c, DumpText& t) {
-    t.Field("version", c.version);
+    t.Version("version", c.version, zy::MeasureCondition::kWrittenVersion);
     t.Field("lens", c.lens);
     t.Field("focus index", c.focusIndex);
     t.Field("exposure mode", c.exposureMode);
@@ -31,7 +31,7 @@ void PrintMeasureCondition(const zy::MeasureCondition& c, DumpText& t) {
 }
 
 void PrintUserCalibData(const zy::UserCalibData& d, DumpText& t) {
-    t.Field("version", d.version);
+    t.Version("version", d.version, zy::UserCalibData::kWrittenVersion);
     t.Field("name", d.name);
     t.Field("type", d.type);
     const std::pair<const char*, const zy::UserCalibData::Color*> colors[] = {
@@ -48,15 +48,16 @@ void PrintUserCalibData(const zy::UserCalibData& d, DumpText& t) {
 }
 
 void PrintColorGamutSet(const zy::ColorGamutSet& s, DumpText& t) {
-    t.Field("version", s.version);
+    // The set carries its version untested; the program writes the ones of the records it holds.
+    t.Version("version", s.version, zy::UserCalibData::kWrittenVersion);
     t.Field("name", s.name);
-    t.Field("gamut count", s.gamutCount);
+    t.Count("gamut count", s.gamutCount);
     for (std::size_t i = 0; i < s.gamuts.size(); ++i) {
         const zy::tagColorGamut& g = s.gamuts[i];
         t.Section("gamut " + std::to_string(i));
         DumpText inner = t.Nested();
         inner.Field("name", g.name);
-        inner.Field("point count", g.pointCount);
+        inner.Count("point count", g.pointCount);
         for (std::size_t k = 0; k < g.points.size(); ++k) {
             inner.Field("point " + std::to_string(k) + " x", static_cast<double>(g.points[k].x));
             inner.Field("point " + std::to_string(k) + " y", static_cast<double>(g.points[k].y));

@@ -57,7 +57,7 @@ public:
 
     template <typename O, typename C, typename L>
     void Words(O& owner, C count, L list, std::string_view label) {
-        m_t.Field(m_prefix + std::string(label) + " count", owner.*count);
+        m_t.Count(m_prefix + std::string(label) + " count", owner.*count);
         const auto& elements = owner.*list;
         for (std::size_t i = 0; i < elements.size(); ++i)
             Print(m_t, Numbered(label, static_cast<int>(i)), elements[i]);
@@ -66,7 +66,7 @@ public:
     template <typename O, typename C, typename L, typename Walk>
     void Records(O& owner, C count, L list, std::string_view countLabel, std::string_view elementLabel,
                  Walk walk) {
-        m_t.Field(m_prefix + std::string(countLabel), owner.*count);
+        m_t.Count(m_prefix + std::string(countLabel), owner.*count);
         const auto& elements = owner.*list;
         for (std::size_t i = 0; i < elements.size(); ++i) {
             DisplayPrinter element(m_t, Numbered(elementLabel, static_cast<int>(i)) + " ");
@@ -94,10 +94,10 @@ private:
 
 void PrintEvaluationCondition(const zy::EvaluationCondition& c, DumpText& t) {
     const zy::EvalRangeDef& r = c.rangeDef;
-    t.Field("version", c.formatVersion);
-    t.Field("range count", r.rangeCount);
-    t.Field("range axis count 1", r.countY);
-    t.Field("range axis count 2", r.countX);
+    t.Version("version", c.formatVersion, zy::EvaluationCondition::kCurrentVersion);
+    t.Count("range count", r.rangeCount);
+    t.Count("range axis count 1", r.countY);
+    t.Count("range axis count 2", r.countX);
     t.Field("automatic extraction", r.rangeMode);
     t.Field("extraction percentage", static_cast<double>(r.extractPercent));
     t.Field("extraction left", r.autoArea.left);
@@ -125,13 +125,13 @@ void PrintEvaluationCondition(const zy::EvaluationCondition& c, DumpText& t) {
     t.Field("margin top", static_cast<double>(s.marginTop));
     t.Field("margin right", static_cast<double>(s.marginRight));
     t.Field("margin bottom", static_cast<double>(s.marginBottom));
-    t.Field("explicit spot count", s.spotCount);
+    t.Count("explicit spot count", s.spotCount);
     for (std::size_t i = 0; i < s.spots.size(); ++i) {
         t.Section("spot " + std::to_string(i));
         DumpText inner = t.Nested();
         inner.Field("shape", s.spots[i].shape);
         inner.Field("spot word", s.spots[i].spotFlag);
-        inner.Field("vertex count", s.spots[i].vertexCount);
+        inner.Count("vertex count", s.spots[i].vertexCount);
         for (std::size_t k = 0; k < s.spots[i].vertices.size(); ++k) {
             inner.Field("vertex " + std::to_string(k) + " x", static_cast<double>(s.spots[i].vertices[k].x));
             inner.Field("vertex " + std::to_string(k) + " y", static_cast<double>(s.spots[i].vertices[k].y));
@@ -193,7 +193,7 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
 }
 
 void PrintProjectSettings(const zy::ProjectSettings& s, DumpText& t) {
-    t.Field("body version", s.bodyVersion);
+    t.Version("body version", s.bodyVersion, zy::ProjectSettings::kWrittenVersion);
     const auto nested = [&](const char* name, auto print) {
         t.Section(name);
         DumpText inner = t.Nested();

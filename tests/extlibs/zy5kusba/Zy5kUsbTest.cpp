@@ -215,7 +215,8 @@ TEST_F(Zy5kUsb, CaptureAtTimeScaleZeroIsDoneAtOnce) {
 }
 
 TEST_F(Zy5kUsb, CaptureIsBusyWhileItRunsAndStopsOnAbort) {
-    zy5ksim_set_time_scale(1.0); // 1.33 s for MES, 1.03 s for MVF: far longer than the test
+    // 27 s for MES, 21 s for MVF: far longer than the test, also under a sanitizer on a busy machine.
+    zy5ksim_set_time_scale(20.0);
     const int64 h = open(kDefaultSerial);
     ASSERT_EQ("00\r\n", exchange(h, "SSS,1000000"));
     ASSERT_EQ("00\r\n", exchange(h, "MES,0"));

@@ -338,10 +338,18 @@ TEST_F(EngineExportsTest, InstallationCopiesTheDeliveryOfThisInstrumentOnly) {
     const std::string folder = calibration.Folder() + "/21000007/";
     EXPECT_TRUE(std::filesystem::exists(folder + "21000007_LS00_ND6_Temp.CAL"));
     EXPECT_EQ(ReadAll(folder + "readme.txt").size(), 23u);
-    // The copy thread examined the instrument again: lens 0 has data now.
-    WaitFor([&] {
-        Zy2D_GetInstrumentProperty(0, &property);
-        return property.lensStatus[0] == 0;
-    });
+    // The copy thread examined the instrument again before the count was complete: lens 0 has data.
+    ASSERT_EQ(Zy2D_GetInstrumentProperty(0, &property), RESULT_OK);
+    EXPECT_EQ(property.lensStatus[0], 0);
     EXPECT_EQ(property.lensStatus[1], 1);
+
+    // Disabling ends a running installation, and an enumeration waits for one: neither meets its
+    // re-check (ThreadSanitizer watches this).
+    ASSERT_EQ(Zy2D_InstallCalibrationData(0, delivery.c_str(), &count), RESULT_OK);
+    EXPECT_EQ(Zy2D_UpdateInstrumentStatus(), RESULT_OK);
+    ASSERT_EQ(Zy2D_InstallCalibrationData(0, delivery.c_str(), &count), RESULT_OK);
+    EXPECT_EQ(Zy2D_Disable(), RESULT_OK);
+    ASSERT_EQ(Zy2D_Enable(), RESULT_OK);
+    ASSERT_EQ(Zy2D_SetCalibrationFolderPath(calibration.Folder().c_str()), RESULT_OK);
+    EXPECT_EQ(Zy2D_UpdateInstrumentStatus(), RESULT_OK);
 }

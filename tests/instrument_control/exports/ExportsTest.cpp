@@ -1,3 +1,4 @@
+#include "HostileInputs.h"
 #include "SimulatedCalibration.h"
 #include "shared/ImageGeometry.h"
 
@@ -135,6 +136,16 @@ TEST_F(ExportsTest, BeforeEnableOnlyTheUngatedExportsAnswer) {
     EXPECT_NE(Zy2D_LoadDataFile("none"), ERR_NOT_ENABLED);
     EXPECT_EQ(Zy2D_CheckControlCondition(7, 0), RESULT_OK);
     EXPECT_EQ(Transcript(), std::vector<std::string>{}); // nothing reached the instrument
+}
+
+// Answered with the refusal, without blocking, exhausting memory or an exception out of the export.
+TEST_F(ExportsTest, LoadDataFileRefusesDevicesFoldersFifosAndHugeFiles) {
+    HostileInputs inputs;
+    ASSERT_TRUE(inputs.Ready());
+    for (const HostileInputs::Input& input : inputs.All()) {
+        SCOPED_TRACE(input.name);
+        EXPECT_EQ(Zy2D_LoadDataFile(input.path.c_str()), 0);
+    }
 }
 
 TEST_F(ExportsTest, EnumerationFindsEachSimulatedInstrument) {
