@@ -93,6 +93,15 @@ void Archive::WriteFloat(float value) {
     Put(b, sizeof b);
 }
 
+void Archive::WriteFloats(std::span<const float> values) {
+    if constexpr (std::endian::native == std::endian::little) {
+        Put(values.data(), values.size_bytes());
+    } else {
+        for (const float value : values)
+            WriteFloat(value);
+    }
+}
+
 void Archive::WriteDouble(double value) {
     std::byte b[8];
     ToLittleEndian(value, b);
@@ -159,6 +168,18 @@ float Archive::ReadFloat() {
     std::byte b[4];
     Take(b, sizeof b);
     return FromLittleEndian<float>(b);
+}
+
+void Archive::ReadFloats(std::span<float> values) {
+    RequireLoading();
+    if (Remaining() < values.size_bytes())
+        throw ArchiveException(ArchiveException::Cause::EndOfFile, "unexpected end of file");
+    if constexpr (std::endian::native == std::endian::little) {
+        Take(values.data(), values.size_bytes());
+    } else {
+        for (float& value : values)
+            value = ReadFloat();
+    }
 }
 
 double Archive::ReadDouble() {

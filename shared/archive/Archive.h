@@ -33,6 +33,8 @@ public:
     // The bytes, then one 0 byte (bytes after an embedded 0 would not read back and are not written).
     void WriteString8(std::string_view text);
     void WriteBytes(std::span<const std::byte> bytes);
+    // A run of floats, each as WriteFloat would write it (planes of image data).
+    void WriteFloats(std::span<const float> values);
 
     // Loading.
     std::uint8_t ReadInt8();
@@ -44,6 +46,8 @@ public:
     std::u16string ReadString();
     // The bytes up to the first 0 byte, which is consumed and not returned.
     std::string ReadString8();
+    // Fills the span; raises EndOfFile before anything is read when the stream is too short.
+    void ReadFloats(std::span<float> values);
 
     // Both directions: writes the value, or reads into it.
     void Exchange(std::int16_t& value);

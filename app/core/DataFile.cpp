@@ -1,0 +1,361 @@
+#include "app/core/DataFile.h"
+
+#include "app/core/EvaluationConditionScaling.h"
+#include "app/core/RecordHelpers.h"
+#include "app/core/SystemError.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+
+namespace zy {
+
+namespace {
+
+constexpr std::int32_t kFirstFieldedVersion = 1100000;
+constexpr std::int32_t kOddVersion = 1122867; // written without the correction fields
+
+bool IsAcceptedVersion(std::int32_t version) {
+    return version == 0 || version >= kFirstFieldedVersion;
+}
+
+bool IsStoredSize(std::int16_t size) {
+    return size == 980 || size == 490 || size == 196;
+}
+
+bool HasCorrectionFields(std::int32_t version) {
+    return version > kFirstFieldedVersion && version != kOddVersion;
+}
+
+bool HasThresholdOfY(std::int32_t version) {
+    return version >= DataRecord::kWrittenVersion && version != kOddVersion;
+}
+
+// Fields 1 to 10, all that listing a project reads.
+struct DataHead {
+    std::int32_t version = 0;
+    std::int16_t kind = 0;
+    std::u16string dataName;
+    std::int16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::int16_t size = 0;
+};
+
+template <typename Fields> void NormaliseDateTime(const Fields& record, std::tm& out) {
+    std::tm t{};
+    t.tm_year = record.year - 1900;
+    t.tm_mon = record.month - 1;
+    t.tm_mday = record.day;
+    t.tm_hour = record.hour;
+    t.tm_min = record.minute;
+    t.tm_sec = record.second;
+    // Calendar arithmetic only: no time zone or daylight saving may move the stored clock time.
+    const std::time_t seconds = timegm(&t);
+    std::tm normal{};
+    if (seconds == std::time_t(-1) || gmtime_r(&seconds, &normal) == nullptr) {
+        out = std::tm{};
+        return;
+    }
+    out = normal;
+}
+
+void ReadHead(Archive& ar, DataHead& head) {
+    head.version = ar.ReadInt32();
+    if (!IsAcceptedVersion(head.version)) throw std::runtime_error("data file version refused");
+    head.kind = ar.ReadInt16();
+    head.dataName = ar.ReadString();
+    head.year = ar.ReadInt16();
+    head.month = ar.ReadInt16();
+    head.day = ar.ReadInt16();
+    head.hour = ar.ReadInt16();
+    head.minute = ar.ReadInt16();
+    head.second = ar.ReadInt16();
+    head.size = ar.ReadInt16();
+    if (!IsStoredSize(head.size)) throw std::runtime_error("data file plane size refused");
+}
+
+void ReadBody(Archive& ar, DataRecord& record) {
+    DataHead head;
+    ReadHead(ar, head);
+    record.version = head.version;
+    record.kind = head.kind;
+    record.dataName = std::move(head.dataName);
+    record.year = head.year;
+    record.month = head.month;
+    record.day = head.day;
+    record.hour = head.hour;
+    record.minute = head.minute;
+    record.second = head.second;
+    record.size = head.size;
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    if (record.xyz.size() != 3 * DataRecord::kPlaneValues || count != DataRecord::kPlaneValues)
+        record.xyz.assign(3 * DataRecord::kPlaneValues, 0.0f);
+    for (int p = 0; p < 3; ++p)
+        ar.ReadFloats(std::span<float>(record.Plane(p), count));
+    record.instrumentModel = ar.ReadInt32();
+    record.instrumentSerial = ar.ReadInt32();
+    record.instrumentVersion = ar.ReadInt32();
+    record.recordOption = ar.ReadInt16();
+    record.userCalibrationType = ar.ReadInt16();
+    record.shutterText = ar.ReadString();
+    SerializeMeasureCondition(&record.measureCondition, ar);
+    SerializeEvaluationCondition(ar, record.evaluationCondition);
+    DataSettingsRecord& s = record.dataSettings;
+    s = DataSettingsRecord{};
+    s.dataSize = ar.ReadInt16();
+    s.invalidPixelExclusion = ar.ReadInt16();
+    s.channel = ar.ReadInt16();
+    s.invalidPixelThreshold = ar.ReadFloat();
+    s.reservedA = ar.ReadFloat();
+    s.reservedB = ar.ReadFloat();
+    s.reservedC = ar.ReadInt16();
+    s.reflectance = ar.ReadFloat();
+    if (HasCorrectionFields(record.version)) {
+        s.imageCorrection = ar.ReadInt16();
+        s.rows = ar.ReadInt16();
+        s.columns = ar.ReadInt16();
+        s.targetLengthVertical = ar.ReadFloat();
+        s.targetLengthHorizontal = ar.ReadFloat();
+    }
+    if (HasThresholdOfY(record.version)) s.thresholdOfY = ar.ReadFloat();
+    // Working planes are made at the data size from planes of size N: no other size can be made.
+    if (!IsStoredSize(s.dataSize) || s.dataSize > record.size) throw std::runtime_error("data size refused");
+}
+
+void WriteBody(Archive& ar, DataRecord& record) {
+    if (!IsStoredSize(record.size) || record.xyz.size() < 3 * DataRecord::kPlaneValues)
+        throw std::runtime_error("data planes cannot be written");
+    // Collected apart, so a refused record leaves nothing in the caller's archive.
+    Archive body = Archive::ForStoring();
+    body.WriteInt32(DataRecord::kWrittenVersion);
+    body.WriteInt16(record.kind);
+    body.WriteString(record.dataName);
+    body.WriteInt16(record.year);
+    body.WriteInt16(record.month);
+    body.WriteInt16(record.day);
+    body.WriteInt16(record.hour);
+    body.WriteInt16(record.minute);
+    body.WriteInt16(record.second);
+    body.WriteInt16(record.size);
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    for (int p = 0; p < 3; ++p)
+        body.WriteFloats(std::span<const float>(record.Plane(p), count));
+    body.WriteInt32(record.instrumentModel);
+    body.WriteInt32(record.instrumentSerial);
+    body.WriteInt32(record.instrumentVersion);
+    body.WriteInt16(record.recordOption);
+    body.WriteInt16(record.userCalibrationType);
+    body.WriteString(record.shutterText);
+    SerializeMeasureCondition(&record.measureCondition, body);
+    SerializeEvaluationCondition(body, record.evaluationCondition);
+    const DataSettingsRecord& s = record.dataSettings;
+    body.WriteInt16(s.dataSize);
+    body.WriteInt16(s.invalidPixelExclusion);
+    body.WriteInt16(s.channel);
+    body.WriteFloat(s.invalidPixelThreshold);
+    body.WriteFloat(s.reservedA);
+    body.WriteFloat(s.reservedB);
+    body.WriteInt16(s.reservedC);
+    body.WriteFloat(s.reflectance);
+    body.WriteInt16(s.imageCorrection);
+    body.WriteInt16(s.rows);
+    body.WriteInt16(s.columns);
+    body.WriteFloat(s.targetLengthVertical);
+    body.WriteFloat(s.targetLengthHorizontal);
+    body.WriteFloat(s.thresholdOfY);
+    ar.WriteBytes(body.Bytes());
+}
+
+} // namespace
+
+DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
+    ResetEvaluationCondition(evaluationCondition);
+}
+
+int SerializeDataFile(Archive& archive, DataRecord& record) {
+    try {
+        if (archive.IsStoring())
+            WriteBody(archive, record);
+        else
+            ReadBody(archive, record);
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {
+    SetDefaults();
+}
+
+DataFile::~DataFile() = default;
+
+void DataFile::SetDefaults() {
+    std::u16string name = std::move(dataName);
+    std::vector<float> planes = std::move(xyz);
+    static_cast<DataRecord&>(*this) = DataRecord{};
+    // The plane buffer is reused: one DataFile serves every file of a project.
+    planes.assign(3 * kPlaneValues, 0.0f);
+    xyz = std::move(planes);
+    dataName = std::move(name);
+}
+
+void DataFile::SetPlanes(const float* planes, std::u16string name) {
+    if (planes == nullptr) return;
+    std::copy(planes, planes + 3 * kPlaneValues, xyz.begin());
+    dataName = std::move(name);
+}
+
+void DataFile::GetDateTime(std::tm& out) const {
+    NormaliseDateTime(*this, out);
+}
+
+void DataFile::SetDateFromText(const std::string& text) {
+    int values[6] = {0, 0, 0, 0, 0, 0};
+    std::size_t pos = 0;
+    for (int& value : values) {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+            ++pos;
+        bool negative = false;
+        if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+        long number = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && number < 100000)
+            number = number * 10 + (text[pos++] - '0');
+        value = static_cast<int>(negative ? -number : number);
+        while (pos < text.size() && text[pos] != ',')
+            ++pos;
+        if (pos < text.size()) ++pos;
+    }
+    year = static_cast<std::int16_t>(values[0] + 2000);
+    month = static_cast<std::int16_t>(values[1]);
+    day = static_cast<std::int16_t>(values[2]);
+    hour = static_cast<std::int16_t>(values[3]);
+    minute = static_cast<std::int16_t>(values[4]);
+    second = static_cast<std::int16_t>(values[5]);
+}
+
+void DataFile::SetDateTime(const std::tm& local) {
+    year = static_cast<std::int16_t>(local.tm_year + 1900);
+    month = static_cast<std::int16_t>(local.tm_mon + 1);
+    day = static_cast<std::int16_t>(local.tm_mday);
+    hour = static_cast<std::int16_t>(local.tm_hour);
+    minute = static_cast<std::int16_t>(local.tm_min);
+    second = static_cast<std::int16_t>(local.tm_sec);
+}
+
+int DataFile::Save(const std::string& path) {
+    m_path = path;
+    Archive ar = Archive::ForStoring();
+    if (SerializeDataFile(ar, *this) != 1) return 3;
+    std::error_code ec;
+    if (ArchiveFile::Save(path, ar, ec)) return 0;
+    // A file that cannot be created is the user's to mend (folder, rights); a failed write is not.
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
+        ec == std::errc::read_only_file_system || ec == std::errc::not_a_directory ||
+        ec == std::errc::is_a_directory || ec == std::errc::filename_too_long) {
+        ShowLastSystemError(ec.value());
+        return 7;
+    }
+    return 3;
+}
+
+int DataFile::Load(const std::string& path) {
+    m_path = path;
+    if (path.empty()) return 0;
+    Archive ar = Archive::ForStoring();
+    std::error_code ec;
+    if (!ArchiveFile::Open(path, ar, ec)) return 0;
+    DataRecord fresh;
+    if (SerializeDataFile(ar, fresh) != 1) return 0;
+    const bool reduced = fresh.size < kPlaneEdge;
+    if (reduced) EnlargeDataRecord(fresh);
+    static_cast<DataRecord&>(*this) = std::move(fresh);
+    if (reduced) {
+        // Stored at 980 from now on; a failed write keeps the reduced file, which loads the same.
+        Save(path);
+    }
+    return 1;
+}
+
+void EnlargeDataRecord(DataRecord& record) {
+    const int n = record.size;
+    if (n >= DataRecord::kPlaneEdge || !IsStoredSize(record.size)) return;
+    std::vector<float> enlarged(3 * DataRecord::kPlaneValues);
+    for (int p = 0; p < 3; ++p)
+        EnlargePlane(
+            std::span<const float>(record.Plane(p), std::size_t(n) * n),
+            std::span<float>(enlarged.data() + p * DataRecord::kPlaneValues, DataRecord::kPlaneValues), n);
+    record.xyz = std::move(enlarged);
+    if (record.kind != static_cast<std::int16_t>(DataKind::CsvImport)) {
+        const float f = 980.0f / float(n);
+        EvaluationCondition& ec = record.evaluationCondition;
+        if (ec.rangeDef.rangeMode != 0) {
+            EvalRangeDef::Area& a = ec.rangeDef.autoArea;
+            a.left = std::max<std::int16_t>(0, ScaleCoordinate(a.left, f));
+            a.top = std::max<std::int16_t>(0, ScaleCoordinate(a.top, f));
+            a.right = std::min<std::int16_t>(980, ScaleCoordinate(a.right, f));
+            a.bottom = std::min<std::int16_t>(980, ScaleCoordinate(a.bottom, f));
+        } else {
+            for (tagEvalRangeRect& r : ec.rangeDef.ranges)
+                ScaleEvalRangeRect(-1, &r, f);
+        }
+        SpotLayoutDef& layout = ec.spotLayout;
+        if (layout.layoutKind != 0) {
+            layout.diameter = ScaleCoordinate(layout.diameter, f);
+            layout.rectHeight = ScaleCoordinate(layout.rectHeight, f);
+            layout.rectWidth = ScaleCoordinate(layout.rectWidth, f);
+            if (layout.marginsAsDivisors == 0) {
+                layout.marginLeft *= f;
+                layout.marginTop *= f;
+                layout.marginRight *= f;
+                layout.marginBottom *= f;
+            }
+        } else {
+            for (tagSpotData_define& spot : layout.spots) {
+                tagSpotData_define scaled;
+                CopySpotDataScaled(&scaled, &spot, f);
+                spot = std::move(scaled);
+            }
+        }
+    }
+    record.size = DataRecord::kPlaneEdge;
+}
+
+int ReadDataFileHeader(Archive& archive, std::u16string& name, std::int16_t& size, std::int32_t& version,
+                       std::tm& dateTime) {
+    DataHead scratch;
+    try {
+        ReadHead(archive, scratch);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    name = scratch.dataName;
+    size = scratch.size;
+    version = scratch.version;
+    NormaliseDateTime(scratch, dateTime);
+    return 1;
+}
+
+int LoadDataFileHeader(const std::string& path, std::int16_t& size, std::int32_t& version,
+                       std::u16string& name, std::tm& dateTime) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 41;
+    // The head is the start of the file: its fixed fields and one name. Read a little, and more
+    // only for a long name, never the planes.
+    for (std::size_t want : {std::size_t(4096), std::size_t(1) << 20}) {
+        std::vector<std::byte> bytes(want);
+        in.clear();
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(want));
+        bytes.resize(std::size_t(in.gcount()));
+        const bool whole = bytes.size() < want;
+        Archive ar = Archive::ForLoading(std::move(bytes));
+        if (ReadDataFileHeader(ar, name, size, version, dateTime) == 1) return 1;
+        if (whole) break;
+    }
+    return 44;
+}
+
+} // namespace zy
