@@ -1,4 +1,5 @@
 #include "app/core/LanguageChoice.h"
+#include "platform/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,23 @@ TEST(LanguageChoice, StoredValueAndPresentLibrariesDecide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LanguageFolder folder(c.present);
-        const zy::LanguageChoice choice = zy::ChooseLanguageLibrary(c.stored, folder.Path());
+        platform::DynamicLibrary held;
+        std::vector<std::string> tried;
+        const zy::LanguageChoice choice = zy::ChooseLanguage(c.stored, [&](int code, bool keep) {
+            const std::string name = zy::LanguageLibraryFileName(code);
+            tried.push_back(name);
+            platform::DynamicLibrary library;
+            if (!library.LoadPath(folder.Path() / name)) return false;
+            if (keep) held = std::move(library);
+            return true;
+        });
         EXPECT_EQ(c.index, choice.languageIndex);
-        EXPECT_EQ(c.held, choice.fileName);
-        EXPECT_EQ(!c.held.empty(), choice.library.IsLoaded());
+        EXPECT_EQ(c.held, choice.loadedCode < 0 ? "" : zy::LanguageLibraryFileName(choice.loadedCode));
+        EXPECT_EQ(!c.held.empty(), held.IsLoaded());
+        if (c.stored == 0 && c.present.size() == 1) // neither probe loads: code 0, then English
+            EXPECT_EQ((std::vector<std::string>{"libres0411.so", "libres0804.so", "libres0000.so",
+                                                "libres0409.so"}),
+                      tried);
     }
 }
 
