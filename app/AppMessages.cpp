@@ -1,6 +1,6 @@
 #include "app/AppMessages.h"
 
-#include "app/LanguageTexts.h"
+#include "app/res/LanguageLibrary.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

@@ -6,13 +6,13 @@
 
 namespace zy {
 
-class LanguageTexts;
+class LanguageLibrary;
 
 // The program's message boxes. Unattended, a box prints its string id and text on standard error and
 // takes its default answer.
 class AppMessages : public UserMessages {
 public:
-    AppMessages(const LanguageTexts& texts, bool unattended) : m_texts(texts), m_unattended(unattended) {}
+    AppMessages(const LanguageLibrary& texts, bool unattended) : m_texts(texts), m_unattended(unattended) {}
 
     std::optional<std::string> Text(int stringId) override;
     MessageAnswer Show(int stringId, const std::string& text, MessageIcon icon,
@@ -20,7 +20,7 @@ public:
     bool Unattended() const { return m_unattended; }
 
 private:
-    const LanguageTexts& m_texts;
+    const LanguageLibrary& m_texts;
     bool m_unattended;
 };
 

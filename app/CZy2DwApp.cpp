@@ -16,6 +16,7 @@
 #include "app/core/StartupChecks.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
@@ -151,6 +152,7 @@ bool CZy2DwApp::InitInstance() {
 
     // Before the SDK is enabled: a second start must leave the first one's instrument alone.
     if (m_singleInstance.AnotherIsRunning([this] {
+            Log("asked to come forward by a second start");
             if (m_frame == nullptr) return;
             wxWindow* front = wxGetActiveWindow();
             if (m_frame->IsIconized()) m_frame->Iconize(false);
@@ -187,7 +189,7 @@ bool CZy2DwApp::InitInstance() {
     wxFileConfig& config = m_settingsFile->Config();
     wxConfigBase::DontCreateOnDemand();
     wxConfigBase::Set(&config);
-    m_fileHistory = std::make_unique<wxFileHistory>(5, cmd::RecentFile1);
+    m_fileHistory = std::make_unique<wxFileHistory>(5, MenuItemId(cmd::RecentFile1));
     m_fileHistory->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
     config.SetPath("/Recent File List");
     m_fileHistory->Load(config);
@@ -198,10 +200,10 @@ bool CZy2DwApp::InitInstance() {
 
     const LanguageChoice language =
         ChooseLanguage(config.ReadLong("/AppSetting/Language", 0), [&](int code, bool keep) {
-            platform::DynamicLibrary library;
-            if (!library.LoadPath(programFolder / LanguageLibraryFileName(code))) return false;
-            if (!keep) return true;
-            return m_language.Attach(std::move(library));
+            const std::filesystem::path path = programFolder / LanguageLibraryFileName(code);
+            if (keep) return m_language.LoadPath(path);
+            LanguageLibrary probe;
+            return probe.LoadPath(path);
         });
     m_languageIndex = language.languageIndex;
     m_messages = std::make_unique<AppMessages>(m_language, m_unattended);
@@ -334,7 +336,7 @@ int CZy2DwApp::ExitInstance() {
     m_project.reset();
     Log("shut-down: instrument object and project deleted");
     m_singleInstance.Release();
-    m_language.Release();
+    m_language.Unload();
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);

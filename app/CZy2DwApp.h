@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/AppMessages.h"
-#include "app/LanguageTexts.h"
 #include "app/SingleInstance.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/RuntimeLibraries.h"
+#include "app/res/LanguageLibrary.h"
 
 #include <wx/app.h>
 #include <wx/weakref.h>
@@ -72,7 +72,7 @@ private:
     bool m_settingsLoaded = false;
     bool m_sdkEnabled = false;
     SingleInstance m_singleInstance;
-    LanguageTexts m_language;
+    LanguageLibrary m_language;
     std::unique_ptr<AppMessages> m_messages;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;

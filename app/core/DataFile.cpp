@@ -1,6 +1,7 @@
 #include "app/core/DataFile.h"
 
 #include "app/core/EvaluationConditionScaling.h"
+#include "app/core/FileSizeLimits.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
 #include "shared/archive/Archive.h"
@@ -266,7 +267,7 @@ int DataFile::Load(const std::string& path) {
     if (path.empty()) return 0;
     Archive ar = Archive::ForStoring();
     std::error_code ec;
-    if (!ArchiveFile::Open(path, ar, ec)) return 0;
+    if (!ArchiveFile::Open(path, kEvaluationFileMaxBytes, ar, ec)) return 0;
     DataRecord fresh;
     if (SerializeDataFile(ar, fresh) != 1) return 0;
     const bool reduced = fresh.size < kPlaneEdge;

@@ -12,6 +12,7 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/confbase.h>
 #include <wx/display.h>
@@ -99,19 +100,19 @@ bool IsFrameCommand(int id) {
            (id >= cmd::RecentFile1 && id <= cmd::RecentFile5);
 }
 
-wxMenu* BuildMenu(const std::vector<MenuSpec>& items) {
+wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
     auto* menu = new wxMenu;
-    for (const MenuSpec& item : items) {
+    for (const MenuNode& item : items) {
         switch (item.kind) {
-        case MenuSpec::Kind::Separator:
+        case MenuNode::Kind::Separator:
             menu->AppendSeparator();
             break;
-        case MenuSpec::Kind::Popup:
+        case MenuNode::Kind::Popup:
             menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.text));
             break;
-        case MenuSpec::Kind::Item:
+        case MenuNode::Kind::Item:
             // Keys are the frame's accelerator table: the text shows them, the table acts.
-            menu->Append(item.command, wxString::FromUTF8(item.text));
+            menu->Append(MenuItemId(item.command), wxString::FromUTF8(item.text));
             break;
         }
     }
@@ -202,9 +203,9 @@ std::string CMainFrame::Text(int stringId) const {
 void CMainFrame::BuildMenuBar() {
     auto* bar = new wxMenuBar;
     if (m_context.menu) {
-        if (const std::optional<MenuSpec> spec = m_context.menu(241)) {
-            for (const MenuSpec& popup : spec->children)
-                if (popup.kind == MenuSpec::Kind::Popup)
+        if (const std::optional<MenuDescription> menus = m_context.menu(res::IDR_MAINFRAME)) {
+            for (const MenuNode& popup : *menus)
+                if (popup.kind == MenuNode::Kind::Popup)
                     bar->Append(BuildMenu(popup.children), wxString::FromUTF8(popup.text));
         }
     }
@@ -213,13 +214,13 @@ void CMainFrame::BuildMenuBar() {
 
 void CMainFrame::BuildAccelerators() {
     wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'N', cmd::FileNew},
-        {wxACCEL_CTRL, 'O', cmd::FileOpen},
-        {wxACCEL_CTRL, 'S', cmd::FileSave},
-        {wxACCEL_NORMAL, WXK_F2, cmd::MeasureDialog},
-        {wxACCEL_NORMAL, WXK_F4, cmd::MeasureRun},
-        {wxACCEL_NORMAL, WXK_F5, cmd::InstrumentConnect},
-        {wxACCEL_SHIFT, WXK_F5, cmd::InstrumentDisconnect},
+        {wxACCEL_CTRL, 'N', MenuItemId(cmd::FileNew)},
+        {wxACCEL_CTRL, 'O', MenuItemId(cmd::FileOpen)},
+        {wxACCEL_CTRL, 'S', MenuItemId(cmd::FileSave)},
+        {wxACCEL_NORMAL, WXK_F2, MenuItemId(cmd::MeasureDialog)},
+        {wxACCEL_NORMAL, WXK_F4, MenuItemId(cmd::MeasureRun)},
+        {wxACCEL_NORMAL, WXK_F5, MenuItemId(cmd::InstrumentConnect)},
+        {wxACCEL_SHIFT, WXK_F5, MenuItemId(cmd::InstrumentDisconnect)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
 }
@@ -341,12 +342,12 @@ CommandTable::Result CMainFrame::Dispatch(int commandId) {
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
-    const int id = FromFrameworkId(event.GetId());
+    const int id = CommandFromMenuItem(event.GetId());
     if (m_commands.Dispatch(id) == CommandTable::Result::Unknown && !IsFrameCommand(id)) event.Skip();
 }
 
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
-    const int id = FromFrameworkId(event.GetId());
+    const int id = CommandFromMenuItem(event.GetId());
     if (!IsFrameCommand(id)) {
         event.Skip();
         return;

@@ -34,4 +34,47 @@ int FromFrameworkId(int frameworkId) {
     return frameworkId;
 }
 
+int MenuItemId(int commandId) {
+    return commandId >= 0x8000 ? commandId - 0x8000 : commandId;
+}
+
+int CommandFromMenuItem(int itemId) {
+    static const int commands[] = {cmd::ImportLegacy,
+                                   cmd::StartDialog,
+                                   cmd::SoftwareManual,
+                                   cmd::HardwareManual,
+                                   cmd::InstrumentConnect,
+                                   cmd::InstrumentDisconnect,
+                                   cmd::MaintenanceInfo,
+                                   cmd::MeasureRun,
+                                   cmd::MeasureDialog,
+                                   cmd::UserCalibration,
+                                   cmd::ToolbarCustomize,
+                                   cmd::ViewDataPreview,
+                                   cmd::ViewDataProperty,
+                                   cmd::ViewDataList,
+                                   cmd::WindowsDialog,
+                                   cmd::Options,
+                                   cmd::DataOutputSettings,
+                                   cmd::MeasureDialogDataExists,
+                                   cmd::MeasureDialogCalibError,
+                                   cmd::CalibrationNoticePostpone,
+                                   cmd::ViewCommandPane,
+                                   cmd::FileNew,
+                                   cmd::FileOpen,
+                                   cmd::FileClose,
+                                   cmd::FileSave,
+                                   cmd::FileSaveAs,
+                                   cmd::RecentFile1,
+                                   cmd::RecentFile1 + 1,
+                                   cmd::RecentFile1 + 2,
+                                   cmd::RecentFile1 + 3,
+                                   cmd::RecentFile5,
+                                   cmd::AppAbout,
+                                   cmd::AppExit};
+    for (int command : commands)
+        if (MenuItemId(command) == itemId) return command;
+    return itemId;
+}
+
 } // namespace zy

@@ -104,6 +104,18 @@ TEST(FrameworkCommandIds, FileCommandsMapBothWays) {
     EXPECT_EQ(zy::ToFrameworkId(zy::cmd::RecentFile1) + 4, zy::ToFrameworkId(zy::cmd::RecentFile5));
 }
 
+TEST(FrameworkCommandIds, MenuItemIdsStayBelowTheFrameworkLimitAndMapBack) {
+    for (int id :
+         {zy::cmd::InstrumentConnect, zy::cmd::ViewCommandPane, zy::cmd::FileNew, zy::cmd::RecentFile5,
+          zy::cmd::AppExit, zy::cmd::MuraEvaluation, zy::cmd::HardwareManual}) {
+        SCOPED_TRACE(id);
+        EXPECT_LT(zy::MenuItemId(id), 0x7FFF);
+        EXPECT_GE(zy::MenuItemId(id), 0);
+        EXPECT_EQ(id, zy::CommandFromMenuItem(zy::MenuItemId(id)));
+    }
+    EXPECT_EQ(5001, zy::CommandFromMenuItem(5001)); // the framework's own ids pass unchanged
+}
+
 TEST(WindowPlacement, StoredRectangleIsBroughtOntoTheDesktop) {
     const zy::PlacementRect desktop{0, 0, 1920, 1080};
     struct Case {
