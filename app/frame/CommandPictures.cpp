@@ -2,9 +2,12 @@
 
 #include "app/frame/CommandIds.h"
 
-#include <wx/dcmemory.h>
+#include <wx/brush.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/pen.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zy {
@@ -62,17 +65,18 @@ void DrawPlug(wxGraphicsContext& gc, double x, double y, bool connected) {
 
 } // namespace
 
-wxBitmap CommandPicture(int commandId, const wxSize& size) {
-    wxBitmap bitmap(size, 32);
-    bitmap.UseAlpha();
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(Face));
-    dc.Clear();
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    if (!gc) return bitmap;
-    gc->SetPen(wxPen(Edge, 1));
-    gc->SetBrush(*wxTRANSPARENT_BRUSH);
-    gc->DrawRoundedRectangle(0.5, 0.5, size.x - 1, size.y - 1, 3);
+wxBitmap CommandPicture(int commandId, const wxSize& size, bool face) {
+    wxImage canvas(size);
+    canvas.InitAlpha();
+    std::fill_n(canvas.GetAlpha(), size.x * size.y, face ? 255 : 0);
+    if (face) canvas.SetRGB(wxRect(size), Face.Red(), Face.Green(), Face.Blue());
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(canvas));
+    if (!gc) return wxBitmap(canvas);
+    if (face) {
+        gc->SetPen(wxPen(Edge, 1));
+        gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        gc->DrawRoundedRectangle(0.5, 0.5, size.x - 1, size.y - 1, 3);
+    }
     gc->SetPen(wxPen(Ink, 1));
     const double cx = size.x / 2.0;
     const double top = (size.y - 22) / 2.0;
@@ -100,33 +104,11 @@ wxBitmap CommandPicture(int commandId, const wxSize& size) {
     case cmd::InstrumentDisconnect:
         DrawPlug(*gc, cx - 5, top, true);
         break;
-    case cmd::MeasureDialog: {
-        // a camera at the left end; the caption is drawn by the button
-        gc->SetBrush(wxBrush(Ink));
-        gc->DrawRoundedRectangle(8, top + 4, 24, 16, 3);
-        gc->SetBrush(*wxWHITE_BRUSH);
-        gc->DrawEllipse(15, top + 7, 10, 10);
-        break;
-    }
-    case cmd::MeasureRun:
-        gc->SetBrush(wxBrush(Ink));
-        gc->DrawEllipse(10, top + 2, 20, 20);
-        gc->SetBrush(*wxWHITE_BRUSH);
-        {
-            wxGraphicsPath p = gc->CreatePath();
-            p.MoveToPoint(17, top + 7);
-            p.AddLineToPoint(25, top + 12);
-            p.AddLineToPoint(17, top + 17);
-            p.CloseSubpath();
-            gc->FillPath(p);
-        }
-        break;
     default:
         break;
     }
     gc.reset();
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return wxBitmap(canvas);
 }
 
 } // namespace zy
