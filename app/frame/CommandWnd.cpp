@@ -40,9 +40,8 @@ CommandWnd::CommandWnd(wxWindow* parent, const TextSource& text, CommandSink sen
         const wxSize size = FromDIP(wxSize(row.width, 40));
         wxButton* button = nullptr;
         if (row.captionId != 0) {
-            button =
-                new wxButton(this, wxID_ANY, wxString::FromUTF8("      " + text(row.captionId)), pos, size);
-            button->SetBitmap(CommandPicture(row.command, FromDIP(wxSize(40, 36))), wxLEFT);
+            // The caption alone: at 172 pixels a picture beside it would squeeze the text.
+            button = new wxButton(this, wxID_ANY, wxString::FromUTF8(text(row.captionId)), pos, size);
             button->Disable();
         } else {
             button = new wxBitmapButton(this, wxID_ANY,
