@@ -17,6 +17,12 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const SplashTexts& texts, const std::stri
                         wxPoint(client.x - 110, client.y - 34), wxSize(100, 24));
     SetAffirmativeId(wxID_OK);
     Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
+    // The OK button keeps its place: a dialog would otherwise stretch its only child over itself.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
+        const wxSize size = GetClientSize();
+        m_ok->SetSize(size.x - 110, size.y - 34, 100, 24);
+        Refresh();
+    });
     Centre();
 }
 

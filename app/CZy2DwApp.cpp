@@ -262,9 +262,7 @@ bool CZy2DwApp::InitInstance() {
     m_newCommandArmed = 1;
 
     if (!m_unattended) {
-        SplashTexts texts{m_versionTitle, m_language.String(43).value_or(std::string()),
-                          m_language.String(925).value_or(std::string()),
-                          ScaleByDpi(m_languageIndex == 1 ? 10 : 11, ScreenDpi())};
+        const SplashTexts texts = SplashTextsOfThisRun();
         if (!m_screenshotFolder.empty()) {
             auto* shot = new wxTimer;
             shot->Bind(wxEVT_TIMER, [this, shot](wxTimerEvent&) {
@@ -290,8 +288,21 @@ bool CZy2DwApp::InitInstance() {
         auto* shot = new wxTimer;
         shot->Bind(wxEVT_TIMER, [this, shot](wxTimerEvent&) {
             TakeScreenshot(m_frame, "main.png");
-            delete shot;
-            m_frame->Close();
+            // Not here: the handler belongs to the timer.
+            CallAfter([shot] { delete shot; });
+            // The About box too, shown without its modal loop for the picture.
+            auto* about =
+                new CAboutDlg(m_frame, SplashTextsOfThisRun(), m_language.String(41).value_or(std::string()),
+                              m_language.String(30).value_or(std::string()), ScreenDpi());
+            about->Show();
+            auto* aboutShot = new wxTimer;
+            aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {
+                TakeScreenshot(about, "about.png");
+                about->Destroy();
+                m_frame->Close();
+                CallAfter([aboutShot] { delete aboutShot; });
+            });
+            aboutShot->StartOnce(500);
         });
         shot->StartOnce(3000);
     }
@@ -391,11 +402,15 @@ void CZy2DwApp::OpenProjectAtStart(const std::string& path) {
     if (slash != std::string::npos) m_project->SetProjectFolder(path.substr(0, slash));
 }
 
+SplashTexts CZy2DwApp::SplashTextsOfThisRun() const {
+    // Version texts use 10 pixels in English and 11 in the other languages.
+    return SplashTexts{m_versionTitle, m_language.String(43).value_or(std::string()),
+                       m_language.String(925).value_or(std::string()),
+                       ScaleByDpi(m_languageIndex == 1 ? 10 : 11, ScreenDpi())};
+}
+
 void CZy2DwApp::OnAppAbout() {
-    SplashTexts texts{m_versionTitle, m_language.String(43).value_or(std::string()),
-                      m_language.String(925).value_or(std::string()),
-                      ScaleByDpi(m_languageIndex == 1 ? 10 : 11, ScreenDpi())};
-    CAboutDlg about(m_frame, texts, m_language.String(41).value_or(std::string()),
+    CAboutDlg about(m_frame, SplashTextsOfThisRun(), m_language.String(41).value_or(std::string()),
                     m_language.String(30).value_or(std::string()), ScreenDpi());
     about.ShowModal();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "app/SingleInstance.h"
+#include "app/SplashPicture.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/RuntimeLibraries.h"
 #include "app/res/LanguageLibrary.h"
@@ -61,6 +62,7 @@ private:
     void RegisterCommands();
     void TakeScreenshot(wxWindow* window, const std::string& name) const;
     int ScreenDpi() const;
+    SplashTexts SplashTextsOfThisRun() const;
 
     std::unique_ptr<InstrumentFacade> m_facade;
     std::unique_ptr<FacadeInstrument> m_projectInstrument;
