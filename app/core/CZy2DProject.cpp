@@ -49,8 +49,7 @@ std::string CZy2DProject::LoadString(int id) const {
 }
 
 void CZy2DProject::Send(int commandId) {
-    if (m_frame != nullptr)
-        m_frame->SendCommand(commandId);
+    if (m_frame != nullptr) m_frame->SendCommand(commandId);
 }
 
 void CZy2DProject::UpdateCurrentData() {
@@ -82,13 +81,11 @@ void CZy2DProject::UpdateCurrentData() {
 }
 
 void CZy2DProject::ShowDataList(DataCatalog* catalog) {
-    if (m_frame != nullptr)
-        m_frame->ShowDataList(catalog);
+    if (m_frame != nullptr) m_frame->ShowDataList(catalog);
 }
 
 void CZy2DProject::UpdateAllViews(CurrentData* data) {
-    if (m_document == nullptr)
-        return;
+    if (m_document == nullptr) return;
     m_document->SetCurrentData(data);
     m_document->UpdateAllViews();
 }
@@ -98,14 +95,12 @@ int CZy2DProject::NotifyActiveView(int type) {
 }
 
 void CZy2DProject::CloseCurrentData() {
-    if (ProjectSettings* settings = GetSettings())
-        ResetProjectSettings(settings);
+    if (ProjectSettings* settings = GetSettings()) ResetProjectSettings(settings);
     if (m_frame != nullptr) {
         m_frame->ClearDataList();
         m_frame->ClearDataProperties();
     }
-    if (m_dataManager->GetCatalog()->GetCurrentIndex() == -1)
-        return;
+    if (m_dataManager->GetCatalog()->GetCurrentIndex() == -1) return;
     m_dataManager->DropCurrentData();
     UpdateCurrentData();
 }
@@ -114,8 +109,7 @@ void CZy2DProject::GetInstrumentState(std::int32_t& serial, std::int32_t& model,
     serial = 0;
     model = 0;
     version = 0;
-    if (m_instrument == nullptr)
-        return;
+    if (m_instrument == nullptr) return;
     serial = m_instrument->GetConnectedSerial();
     model = m_instrument->GetModelType(serial);
     version = m_instrument->GetInstrumentVersion(serial);
@@ -138,8 +132,7 @@ void CZy2DProject::GetTitles(std::string& name, std::string& folder) {
 
 void CZy2DProject::SetProjectFolder(std::string folder) {
     m_projectFolder = std::move(folder);
-    if (m_frame != nullptr)
-        m_frame->ShowProjectFolder(m_projectFolder);
+    if (m_frame != nullptr) m_frame->ShowProjectFolder(m_projectFolder);
 }
 
 void CZy2DProject::GetLensSelection(std::int16_t& lens, std::int16_t& focus) {
@@ -161,8 +154,7 @@ std::string CZy2DProject::GetInstrumentPresenceText() const {
 }
 
 std::string CZy2DProject::GetConnectionStatusText() const {
-    if (m_instrumentPresent == 0)
-        return {};
+    if (m_instrumentPresent == 0) return {};
     const std::int32_t serial = m_instrument != nullptr ? m_instrument->GetConnectedSerial() : 0;
     const std::int32_t model = m_instrument != nullptr ? m_instrument->GetModelType(serial) : -1;
     const std::string modelText = model == 0 ? LoadString(135) : model == 1 ? LoadString(136) : std::string();
@@ -173,8 +165,7 @@ std::string CZy2DProject::GetResolutionText() {
     CurrentData* shown = m_dataManager->GetCurrentData();
     shown->dataFile = m_dataManager->GetCurrentDataFile();
     const int size = shown->dataFile != nullptr ? shown->dataFile->dataSettings.dataSize : 0;
-    if (size != 0)
-        return Format("%s: %dx%d", LoadString(169), size, size);
+    if (size != 0) return Format("%s: %dx%d", LoadString(169), size, size);
     return LoadString(169) + ": ";
 }
 
@@ -185,11 +176,9 @@ std::string CZy2DProject::GetUnitText() const {
 
 int CZy2DProject::GetCurrentDataTitle(std::string& title) const {
     title.clear();
-    if (!m_dataManager)
-        return 4;
+    if (!m_dataManager) return 4;
     const std::string path = m_dataManager->GetCurrentDataPath();
-    if (path.empty() || !std::ifstream(path, std::ios::binary))
-        return 0;
+    if (path.empty() || !std::ifstream(path, std::ios::binary)) return 0;
     title = GetFileTitleNoExt(path);
     return 0;
 }
@@ -216,22 +205,18 @@ int CZy2DProject::HaveSameResolution(const std::vector<std::string>& paths) {
 }
 
 std::string CZy2DProject::ChangeSyncFrequency(int kind, std::int16_t key, double hertz) {
-    if (m_instrument == nullptr)
-        return {};
+    if (m_instrument == nullptr) return {};
     m_instrument->SetSyncFrequency(kind, hertz);
-    if (kind > 8)
-        return {};
+    if (kind > 8) return {};
     const auto list = m_instrument->GetParameterList(kind);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->first == key)
-            return it->second;
+        if (it->first == key) return it->second;
     return list.empty() ? std::string() : list.front().second;
 }
 
 int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& path) {
     const int instruments = m_instrument != nullptr ? m_instrument->UpdateInstrumentList() : 0;
-    if (m_services.showOptionsAtStart && m_services.showOptionsAtStart())
-        Send(ids::ID_OPTIONS);
+    if (m_services.showOptionsAtStart && m_services.showOptionsAtStart()) Send(ids::ID_OPTIONS);
     m_lens = 0;
     m_focus = 0;
     if (instruments >= 1) {
@@ -239,8 +224,7 @@ int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& p
         Send(ids::ID_INSTRUMENT_CONNECT);
     }
     if (commandLineProject) {
-        if (m_services.openProjectAtStart)
-            m_services.openProjectAtStart(path);
+        if (m_services.openProjectAtStart) m_services.openProjectAtStart(path);
     } else {
         Send(ids::ID_START_DIALOG);
     }

@@ -1,16 +1,22 @@
 #include "app/core/DataFile.h"
+#include "app/core/FileSizeLimits.h"
 
 #include "app/core/EvaluationConditionScaling.h"
-#include "app/core/FileSizeLimits.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <exception>
 #include <fstream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zy {
 
@@ -77,9 +83,7 @@ void ReadHead(Archive& ar, DataHead& head) {
     if (!IsStoredSize(head.size)) throw std::runtime_error("data file plane size refused");
 }
 
-void ReadBody(Archive& ar, DataRecord& record) {
-    DataHead head;
-    ReadHead(ar, head);
+void ApplyHead(DataRecord& record, DataHead& head) {
     record.version = head.version;
     record.kind = head.kind;
     record.dataName = std::move(head.dataName);
@@ -90,11 +94,14 @@ void ReadBody(Archive& ar, DataRecord& record) {
     record.minute = head.minute;
     record.second = head.second;
     record.size = head.size;
+    // A reduced plane is packed at the start of its slot; the rest of the slot reads as zeros.
     const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
     if (record.xyz.size() != 3 * DataRecord::kPlaneValues || count != DataRecord::kPlaneValues)
         record.xyz.assign(3 * DataRecord::kPlaneValues, 0.0f);
-    for (int p = 0; p < 3; ++p)
-        ar.ReadFloats(std::span<float>(record.Plane(p), count));
+}
+
+// Fields 14 to 35.
+void ReadTail(Archive& ar, DataRecord& record) {
     record.instrumentModel = ar.ReadInt32();
     record.instrumentSerial = ar.ReadInt32();
     record.instrumentVersion = ar.ReadInt32();
@@ -125,48 +132,90 @@ void ReadBody(Archive& ar, DataRecord& record) {
     if (!IsStoredSize(s.dataSize) || s.dataSize > record.size) throw std::runtime_error("data size refused");
 }
 
+void ReadBody(Archive& ar, DataRecord& record) {
+    DataHead head;
+    ReadHead(ar, head);
+    ApplyHead(record, head);
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    for (int p = 0; p < 3; ++p)
+        ar.ReadFloats(std::span<float>(record.Plane(p), count));
+    ReadTail(ar, record);
+}
+
+// Reads exactly size bytes at offset; false at an early end or an error.
+bool ReadAt(int fd, void* data, std::size_t size, off_t offset) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= std::size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Appends everything from offset to the end of the file.
+bool ReadToEnd(int fd, std::vector<std::byte>& bytes, off_t offset) {
+    bytes.clear();
+    std::byte chunk[65536];
+    for (;;) {
+        if (std::uintmax_t(offset) > kDataFileMaxBytes) return false; // grew past any data file
+        const ssize_t n = ::pread(fd, chunk, sizeof chunk, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        offset += n;
+    }
+}
+
 void WriteBody(Archive& ar, DataRecord& record) {
     if (!IsStoredSize(record.size) || record.xyz.size() < 3 * DataRecord::kPlaneValues)
         throw std::runtime_error("data planes cannot be written");
-    // Collected apart, so a refused record leaves nothing in the caller's archive.
-    Archive body = Archive::ForStoring();
-    body.WriteInt32(DataRecord::kWrittenVersion);
-    body.WriteInt16(record.kind);
-    body.WriteString(record.dataName);
-    body.WriteInt16(record.year);
-    body.WriteInt16(record.month);
-    body.WriteInt16(record.day);
-    body.WriteInt16(record.hour);
-    body.WriteInt16(record.minute);
-    body.WriteInt16(record.second);
-    body.WriteInt16(record.size);
-    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
-    for (int p = 0; p < 3; ++p)
-        body.WriteFloats(std::span<const float>(record.Plane(p), count));
-    body.WriteInt32(record.instrumentModel);
-    body.WriteInt32(record.instrumentSerial);
-    body.WriteInt32(record.instrumentVersion);
-    body.WriteInt16(record.recordOption);
-    body.WriteInt16(record.userCalibrationType);
-    body.WriteString(record.shutterText);
-    SerializeMeasureCondition(&record.measureCondition, body);
-    SerializeEvaluationCondition(body, record.evaluationCondition);
+    // The fields after the planes first: a condition its writer refuses leaves nothing in the
+    // caller's archive, and the planes are copied once.
+    Archive tail = Archive::ForStoring();
+    tail.WriteInt32(record.instrumentModel);
+    tail.WriteInt32(record.instrumentSerial);
+    tail.WriteInt32(record.instrumentVersion);
+    tail.WriteInt16(record.recordOption);
+    tail.WriteInt16(record.userCalibrationType);
+    tail.WriteString(record.shutterText);
+    SerializeMeasureCondition(&record.measureCondition, tail);
+    SerializeEvaluationCondition(tail, record.evaluationCondition);
     const DataSettingsRecord& s = record.dataSettings;
-    body.WriteInt16(s.dataSize);
-    body.WriteInt16(s.invalidPixelExclusion);
-    body.WriteInt16(s.channel);
-    body.WriteFloat(s.invalidPixelThreshold);
-    body.WriteFloat(s.reservedA);
-    body.WriteFloat(s.reservedB);
-    body.WriteInt16(s.reservedC);
-    body.WriteFloat(s.reflectance);
-    body.WriteInt16(s.imageCorrection);
-    body.WriteInt16(s.rows);
-    body.WriteInt16(s.columns);
-    body.WriteFloat(s.targetLengthVertical);
-    body.WriteFloat(s.targetLengthHorizontal);
-    body.WriteFloat(s.thresholdOfY);
-    ar.WriteBytes(body.Bytes());
+    tail.WriteInt16(s.dataSize);
+    tail.WriteInt16(s.invalidPixelExclusion);
+    tail.WriteInt16(s.channel);
+    tail.WriteFloat(s.invalidPixelThreshold);
+    tail.WriteFloat(s.reservedA);
+    tail.WriteFloat(s.reservedB);
+    tail.WriteInt16(s.reservedC);
+    tail.WriteFloat(s.reflectance);
+    tail.WriteInt16(s.imageCorrection);
+    tail.WriteInt16(s.rows);
+    tail.WriteInt16(s.columns);
+    tail.WriteFloat(s.targetLengthVertical);
+    tail.WriteFloat(s.targetLengthHorizontal);
+    tail.WriteFloat(s.thresholdOfY);
+
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    ar.Reserve(64 + 2 * record.dataName.size() + 3 * count * sizeof(float) + tail.Bytes().size());
+    ar.WriteInt32(DataRecord::kWrittenVersion);
+    ar.WriteInt16(record.kind);
+    ar.WriteString(record.dataName);
+    ar.WriteInt16(record.year);
+    ar.WriteInt16(record.month);
+    ar.WriteInt16(record.day);
+    ar.WriteInt16(record.hour);
+    ar.WriteInt16(record.minute);
+    ar.WriteInt16(record.second);
+    ar.WriteInt16(record.size);
+    for (int p = 0; p < 3; ++p)
+        ar.WriteFloats(std::span<const float>(record.Plane(p), count));
+    ar.WriteBytes(tail.Bytes());
 }
 
 } // namespace
@@ -175,14 +224,15 @@ DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
     ResetEvaluationCondition(evaluationCondition);
 }
 
-int SerializeDataFile(Archive& archive, DataRecord& record) {
+int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason) {
     try {
         if (archive.IsStoring())
             WriteBody(archive, record);
         else
             ReadBody(archive, record);
         return 1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (reason != nullptr) *reason = e.what();
         return 0;
     }
 }
@@ -262,17 +312,72 @@ int DataFile::Save(const std::string& path) {
     return 3;
 }
 
+bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
+    static_assert(std::endian::native == std::endian::little, "planes are read straight into memory");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) <= kDataFileMaxBytes;
+    try {
+        // The head, then the planes straight into the record, then the fields after them.
+        DataHead head;
+        std::size_t planesAt = 0;
+        for (std::size_t want : {std::size_t(4096), std::size_t(1) << 20}) {
+            if (!ok) break;
+            m_fileBytes.resize(want);
+            const ssize_t n = ::pread(fd, m_fileBytes.data(), want, 0);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            m_fileBytes.resize(std::size_t(n));
+            Archive ar = Archive::ForLoading(std::move(m_fileBytes));
+            try {
+                ReadHead(ar, head);
+                planesAt = ar.Position();
+                m_fileBytes = ar.ReleaseBytes();
+                break;
+            } catch (const std::exception&) {
+                m_fileBytes = ar.ReleaseBytes();
+                if (std::size_t(n) < want) ok = false;
+            }
+        }
+        if (!ok || planesAt == 0) {
+            ::close(fd);
+            return false;
+        }
+        ApplyHead(record, head);
+        const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+        off_t offset = off_t(planesAt);
+        for (int p = 0; p < 3 && ok; ++p) {
+            ok = ReadAt(fd, record.Plane(p), count * sizeof(float), offset);
+            offset += off_t(count * sizeof(float));
+        }
+        ok = ok && ReadToEnd(fd, m_fileBytes, offset);
+        if (ok) {
+            Archive ar = Archive::ForLoading(std::move(m_fileBytes));
+            try {
+                ReadTail(ar, record);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            m_fileBytes = ar.ReleaseBytes();
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 int DataFile::Load(const std::string& path) {
     m_path = path;
     if (path.empty()) return 0;
-    Archive ar = Archive::ForStoring();
-    std::error_code ec;
-    if (!ArchiveFile::Open(path, kEvaluationFileMaxBytes, ar, ec)) return 0;
-    DataRecord fresh;
-    if (SerializeDataFile(ar, fresh) != 1) return 0;
-    const bool reduced = fresh.size < kPlaneEdge;
-    if (reduced) EnlargeDataRecord(fresh);
-    static_cast<DataRecord&>(*this) = std::move(fresh);
+    if (!m_spare) m_spare = std::make_unique<DataRecord>();
+    if (!ReadInto(path, *m_spare)) return 0;
+    const bool reduced = m_spare->size < kPlaneEdge;
+    if (reduced) EnlargeDataRecord(*m_spare);
+    std::swap(static_cast<DataRecord&>(*this), *m_spare);
     if (reduced) {
         // Stored at 980 from now on; a failed write keeps the reduced file, which loads the same.
         Save(path);

@@ -2,6 +2,7 @@
 
 #include "app/core/FileSizeLimits.h"
 
+#include "DataFilePrinters.h"
 #include "RecordPrinters.h"
 #include "SettingsPrinters.h"
 
@@ -13,6 +14,7 @@ std::span<const DumpFormat> DumpFormats() {
         {".evl", "evaluation condition", DumpEvaluationConditionFile, zy::kEvaluationFileMaxBytes},
         {".mura", "mura settings", DumpMuraSettingsFile, zy::kSettingsFileMaxBytes},
         {".pzy", "project file", DumpProjectFile, zy::kEvaluationFileMaxBytes},
+        {".dzy", "measurement data", DumpDataFile, zy::kDataFileMaxBytes},
     };
     return formats;
 }

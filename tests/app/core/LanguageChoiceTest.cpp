@@ -72,10 +72,11 @@ TEST(LanguageChoice, StoredValueAndPresentLibrariesDecide) {
         EXPECT_EQ(c.index, choice.languageIndex);
         EXPECT_EQ(c.held, choice.loadedCode < 0 ? "" : zy::LanguageLibraryFileName(choice.loadedCode));
         EXPECT_EQ(!c.held.empty(), held.IsLoaded());
-        if (c.stored == 0 && c.present.size() == 1) // neither probe loads: code 0, then English
+        if (c.stored == 0 && c.present.size() == 1) { // neither probe loads: code 0, then English
             EXPECT_EQ((std::vector<std::string>{"libres0411.so", "libres0804.so", "libres0000.so",
                                                 "libres0409.so"}),
                       tried);
+        }
     }
 }
 

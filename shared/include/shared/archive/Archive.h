@@ -33,6 +33,8 @@ public:
     // The bytes, then one 0 byte (bytes after an embedded 0 would not read back and are not written).
     void WriteString8(std::string_view text);
     void WriteBytes(std::span<const std::byte> bytes);
+    // Room for this many more bytes, so that a large record is stored without regrowing.
+    void Reserve(std::size_t bytes);
     // A run of floats, each as WriteFloat would write it (planes of image data).
     void WriteFloats(std::span<const float> values);
 
@@ -61,6 +63,8 @@ public:
     // Read position (loading) or bytes written (storing).
     std::size_t Position() const { return m_storing ? m_bytes.size() : m_pos; }
     const std::vector<std::byte>& Bytes() const { return m_bytes; }
+    // Hands the byte buffer back (for reuse) and leaves the archive empty.
+    std::vector<std::byte> ReleaseBytes();
 
 private:
     explicit Archive(bool storing) : m_storing(storing) {}

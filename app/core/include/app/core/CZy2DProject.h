@@ -39,9 +39,9 @@ public:
     // application settings it shows or acts on.
     struct Services {
         std::function<std::string(int stringId)> loadString;
-        std::function<int()> brightness;             // "Brightness": not 0 is the first unit
-        std::function<std::string()> projectName;    // "ProjectName"
-        std::function<bool()> showOptionsAtStart;    // first run, or "ShowOnStartup" not 0
+        std::function<int()> brightness;          // "Brightness": not 0 is the first unit
+        std::function<std::string()> projectName; // "ProjectName"
+        std::function<bool()> showOptionsAtStart; // first run, or "ShowOnStartup" not 0
         std::function<void(const std::string& path)> openProjectAtStart;
     };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,9 +53,10 @@ struct DataRecord {
     const float* Plane(int index) const { return xyz.data() + kPlaneValues * std::size_t(index); }
 };
 
-// Writes or reads the body by the archive's direction; 1 on success, 0 on any failure. A failed
-// read leaves the record partly filled: read into a scratch record.
-int SerializeDataFile(Archive& archive, DataRecord& record);
+// Writes or reads the body by the archive's direction; 1 on success, 0 on any failure, whose cause
+// goes to reason when given. A failed read leaves the record partly filled: read into a scratch
+// record.
+int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason = nullptr);
 
 // One measurement of the project: the stored record, the working planes the views evaluate, and
 // the file it was last loaded from or saved to.
@@ -88,7 +90,13 @@ public:
     float* WorkingPlane(int index) { return working.data() + kPlaneValues * std::size_t(index); }
 
 private:
+    bool ReadInto(const std::string& path, DataRecord& record);
+
     std::string m_path;
+    // Kept between loads, so that loading one file after another allocates nothing: the bytes of
+    // the file, and the record a load reads into before it replaces this one.
+    std::vector<std::byte> m_fileBytes;
+    std::unique_ptr<DataRecord> m_spare;
 };
 
 // Brings a record read at a reduced size to 980: planes enlarged, coordinates scaled unless the

@@ -8,9 +8,9 @@ namespace zy {
 // Preferences of the spot layout and the spot result table. The grid fields mirror those of the
 // spot layout, the sizes as floats. Each list has its own count field, as stored.
 struct DisplayItemLists {
-    std::int16_t preferenceWord1 = 0;
-    std::int16_t preferenceWord2 = 0; // left as it is by a project reset
-    std::int16_t preferenceWord3 = 0;
+    std::int16_t preferenceWord1 = 0; // item 29 of the display block
+    std::int16_t preferenceWord2 = 0; // item 30; left as it is by a project reset
+    std::int16_t preferenceWord3 = 0; // item 31
     std::int16_t gridRows = 3;
     std::int16_t gridColumns = 3;
     std::int16_t circleSwitch = 1;
@@ -23,10 +23,10 @@ struct DisplayItemLists {
     float marginTop = 10.0f;
     float marginRight = 10.0f;
     float marginBottom = 10.0f;
-    std::int16_t preferenceWord4 = 0;
-    float preferenceValue1 = 50.0f;
-    float preferenceValue2 = 50.0f;
-    float preferenceValue3 = 50.0f;
+    std::int16_t preferenceWord4 = 0; // item 44
+    float preferenceValue1 = 50.0f;   // item 45
+    float preferenceValue2 = 50.0f;   // item 46
+    float preferenceValue3 = 50.0f;   // item 47
     // Indices into the fifteen colour values X, Y, Z, Lv, x, y, u', v', T, duv, T (JIS), duv (JIS),
     // dominant wavelength, excitation purity, Ev.
     std::int16_t chosenValueCount = 3;

@@ -15,5 +15,7 @@ inline constexpr std::uintmax_t kColorGamutFileMaxBytes = 64 * kMiB;
 // An evaluation condition holds up to 2500 spots of up to 32767 vertices (8 bytes each): 656 MB.
 // The project file embeds one.
 inline constexpr std::uintmax_t kEvaluationFileMaxBytes = 768 * kMiB;
+// A data file: three 980 x 980 planes of floats beside its evaluation condition and settings.
+inline constexpr std::uintmax_t kDataFileMaxBytes = kEvaluationFileMaxBytes + 32 * kMiB;
 
 } // namespace zy
