@@ -185,7 +185,9 @@ bool CZy2DwApp::InitInstance() {
     m_project->SetInstrument(m_projectInstrument.get());
 
     m_settingsFile = std::make_unique<SettingsFile>(SettingsFile::DefaultPath());
-    m_settingsFile->Load();
+    const bool settingsReadable = m_settingsFile->Load();
+    if (!settingsReadable)
+        Log("the settings file cannot be read: this run starts from defaults and keeps it");
     wxFileConfig& config = m_settingsFile->Config();
     wxConfigBase::DontCreateOnDemand();
     wxConfigBase::Set(&config);
@@ -216,7 +218,7 @@ bool CZy2DwApp::InitInstance() {
                          MessageIcon::Error);
     };
     m_settings.Load(config, env);
-    m_settingsLoaded = true;
+    m_settingsLoaded = settingsReadable;
     SendCalibrationFolderPath(m_settings.CalibDataPath);
 
     m_docManager = std::make_unique<wxDocManager>();

@@ -30,16 +30,15 @@ std::filesystem::path SettingsFile::DefaultPath() {
     return base / "ZY-Q41w" / "ZY-Q41w.conf";
 }
 
-void SettingsFile::Load() {
+bool SettingsFile::Load() {
+    m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_path, ec)) {
-        m_config =
-            std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
-        return;
-    }
+    if (!std::filesystem::exists(m_path, ec)) return true;
+    if (!std::filesystem::is_regular_file(m_path, ec)) return false;
     wxFileInputStream in(wxString::FromUTF8(m_path.string()));
-    if (!in.IsOk()) return;
+    if (!in.IsOk()) return false;
     m_config = std::make_unique<wxFileConfig>(in);
+    return true;
 }
 
 bool SettingsFile::Save(std::string& error) {

@@ -204,6 +204,15 @@ TEST_F(SettingsTest, TheFileRoundTripsAndAFailedSaveKeepsTheOldFile) {
     }
 }
 
+TEST_F(SettingsTest, AnUnreadableFileIsReportedAndLeftAlone) {
+    const fs::path path = m_root / "folder-not-file.conf";
+    fs::create_directories(path);
+    zy::SettingsFile file(path);
+    EXPECT_FALSE(file.Load());
+    zy::SettingsFile missing(m_root / "missing.conf");
+    EXPECT_TRUE(missing.Load());
+}
+
 TEST(SettingsFilePath, FollowsXdgConfigHome) {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string kept = old ? old : "";

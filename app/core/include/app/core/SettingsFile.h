@@ -20,8 +20,9 @@ public:
     // $XDG_CONFIG_HOME/ZY-Q41w/ZY-Q41w.conf (XDG_CONFIG_HOME when absolute, else ~/.config).
     static std::filesystem::path DefaultPath();
 
-    // Reads the file when it exists; a missing file gives an empty profile.
-    void Load();
+    // Reads the file when it exists; a missing file gives an empty profile. False when the file is
+    // there but cannot be read: the profile is then empty and must not be saved over that file.
+    bool Load();
     // Writes the profile; false (and the old file kept) on any failure, with the reason in `error`.
     bool Save(std::string& error);
 
