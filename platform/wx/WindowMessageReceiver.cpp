@@ -1,0 +1,16 @@
+#include "platform/wx/WindowMessageReceiver.h"
+
+wxDEFINE_EVENT(EVT_WINDOW_MESSAGE, WindowMessageEvent);
+
+WindowMessageEvent::WindowMessageEvent(const platform::Message& message)
+    : wxEvent(0, EVT_WINDOW_MESSAGE), message_(message) {}
+
+WindowMessageReceiver::WindowMessageReceiver(wxEvtHandler& target)
+    : handle_(platform::RegisterReceiver([&target](const platform::Message& message) {
+          // runs on the posting thread; wxQueueEvent is the thread-safe way onto the main thread
+          wxQueueEvent(&target, new WindowMessageEvent(message));
+      })) {}
+
+WindowMessageReceiver::~WindowMessageReceiver() {
+    platform::UnregisterReceiver(handle_);
+}
