@@ -52,7 +52,7 @@ int SkinnedButton::CurrentSlot() const {
 }
 
 void SkinnedButton::ResizeKeepingPlace(int width, int height) {
-    SetSize(wxDefaultCoord, wxDefaultCoord, width, height, wxSIZE_USE_EXISTING);
+    SetSize(wxRect(GetPosition(), wxSize(width, height)));
     SetMinSize(wxSize(width, height));
     Refresh();
 }

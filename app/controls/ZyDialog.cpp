@@ -21,6 +21,8 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     Bind(wxEVT_PAINT, &ZyDialog::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
     Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
+    Bind(wxEVT_BUTTON, &ZyDialog::OnOk, this, kIdOk);
+    Bind(wxEVT_BUTTON, &ZyDialog::OnCancel, this, kIdCancel);
 }
 
 CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos) {
@@ -82,9 +84,8 @@ void ZyDialog::OnInitDialog(wxInitDialogEvent& event) {
 
 void ZyDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
     (void)size; // the buffer is the control's size
-    dc.SetDeviceOrigin(-offset.x, -offset.y);
-    background_.Draw(wxRect(GetClientSize()), dc);
-    dc.SetDeviceOrigin(0, 0);
+    // shifted by hand: memory DCs on GTK 3 do not apply a device origin to Blit
+    background_.Draw(wxRect(-offset, GetClientSize()), dc);
 }
 
 void ZyDialog::OnPaint(wxPaintEvent&) {
@@ -95,10 +96,37 @@ void ZyDialog::OnPaint(wxPaintEvent&) {
 }
 
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
-    // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
-    if (event.GetKeyCode() == WXK_ESCAPE && dynamic_cast<SkinnedButton*>(FindFocus())) {
-        event.DoAllowNextEvent();
+    if (event.GetKeyCode() != WXK_ESCAPE) {
+        event.Skip();
         return;
     }
-    event.Skip();
+    // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
+    if (auto* button = dynamic_cast<SkinnedButton*>(FindFocus())) {
+        wxKeyEvent down(wxEVT_KEY_DOWN, event);
+        down.SetEventObject(button);
+        down.SetId(button->GetId());
+        button->ProcessWindowEvent(down);
+        return;
+    }
+    // wx would look for a native Cancel button, which a skinned dialog does not have.
+    wxCommandEvent cancel(wxEVT_BUTTON, kIdCancel);
+    cancel.SetEventObject(this);
+    ProcessWindowEvent(cancel);
+}
+
+void ZyDialog::OnOk(wxCommandEvent&) {
+    if (Validate() && TransferDataFromWindow()) Finish(kIdOk);
+}
+
+void ZyDialog::OnCancel(wxCommandEvent&) {
+    Finish(kIdCancel);
+}
+
+void ZyDialog::Finish(int result) {
+    if (IsModal()) {
+        EndModal(result);
+    } else {
+        SetReturnCode(result);
+        Hide();
+    }
 }

@@ -12,9 +12,9 @@ class CZyBTButton;
 
 // The one base of the program's dialogs: the tiled skin background (3268 header, 3269 body) behind
 // every control, placeholder texts "{{id}}" replaced from the language library, skinned standard
-// buttons, and the ids of the dialog templates (OK 1, Cancel 2). Derived dialogs edit a copy of their
-// record and move it in and out in TransferDataToWindow and TransferDataFromWindow, which wx calls when
-// the dialog opens and when OK is pressed; Cancel therefore changes nothing.
+// buttons, and the ids of the dialog templates (OK 1, Cancel 2), which ShowModal returns. Derived dialogs
+// edit a copy of their record and move it in and out in TransferDataToWindow and TransferDataFromWindow,
+// which wx calls when the dialog opens and when OK is pressed; Cancel therefore changes nothing.
 class ZyDialog : public wxDialog, public BackgroundProvider {
 public:
     static constexpr int kIdOk = 1;
@@ -37,6 +37,8 @@ public:
     const TextSource* Texts() const { return texts_; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+    // Controls stay where the dialog put them: wx would stretch a single child over the client area.
+    bool Layout() override { return GetSizer() ? wxDialog::Layout() : true; }
 
     // "{{12}}" becomes string 12; a placeholder whose string is missing stays as written.
     static std::string ExpandPlaceholders(const std::string& text, const TextSource* texts);
@@ -45,6 +47,9 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void Finish(int result);
 
     const TextSource* texts_;
     CZyBGImage background_;
