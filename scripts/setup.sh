@@ -7,8 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    libwxgtk3.2-dev libx11-dev
-    xvfb xauth fonts-noto-cjk fonts-dejavu-core libcairo2-dev libpng-dev locales
+    libwxgtk3.2-dev libcairo2-dev libpango1.0-dev zlib1g-dev libpng-dev libx11-dev
+    xvfb xauth fonts-noto-cjk fonts-dejavu-core locales
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include <wx/toplevel.h>
 
+namespace zy {
+
 void BackgroundProvider::PaintBehind(wxWindow& control, wxDC& dc) {
     const wxSize size = control.GetClientSize();
     wxPoint offset(0, 0);
@@ -19,3 +21,5 @@ void BackgroundProvider::PaintBehind(wxWindow& control, wxDC& dc) {
     dc.SetBackground(wxBrush(parent ? parent->GetBackgroundColour() : control.GetBackgroundColour()));
     dc.Clear();
 }
+
+} // namespace zy

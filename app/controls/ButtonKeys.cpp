@@ -2,6 +2,8 @@
 
 #include <wx/defs.h>
 
+namespace zy {
+
 namespace {
 bool IsEnter(int key) {
     return key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
@@ -9,7 +11,7 @@ bool IsEnter(int key) {
 } // namespace
 
 ButtonKeys::Action ButtonKeys::KeyDown(int key, bool parentIsDialog) {
-    lastKeyDown_ = key;
+    m_lastKeyDown = key;
     if (key == WXK_TAB || IsEnter(key)) return Action::Consume;
     if (key == WXK_ESCAPE) return parentIsDialog ? Action::Cancel : Action::Default;
     if (key == WXK_LEFT || key == WXK_UP) return parentIsDialog ? Action::PreviousControl : Action::Default;
@@ -18,8 +20,8 @@ ButtonKeys::Action ButtonKeys::KeyDown(int key, bool parentIsDialog) {
 }
 
 ButtonKeys::Action ButtonKeys::KeyUp(int key, bool shift, bool parentIsDialog) {
-    const bool matches = key == lastKeyDown_;
-    lastKeyDown_ = -1;
+    const bool matches = key == m_lastKeyDown;
+    m_lastKeyDown = -1;
     if (!matches) return Action::Consume;
     if (key == WXK_TAB) {
         if (!parentIsDialog) return Action::Consume;
@@ -28,3 +30,5 @@ ButtonKeys::Action ButtonKeys::KeyUp(int key, bool shift, bool parentIsDialog) {
     if (IsEnter(key)) return Action::Click;
     return Action::Default;
 }
+
+} // namespace zy

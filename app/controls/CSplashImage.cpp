@@ -4,6 +4,8 @@
 
 #include <wx/dcclient.h>
 
+namespace zy {
+
 bool CSplashImage::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!wxWindow::Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE)) return false;
@@ -15,10 +17,10 @@ int CSplashImage::LoadPicture(unsigned id) {
     wxImage image;
     LoadPngResource(image, id, false);
     if (image.IsOk()) {
-        picture_ = image;
-        if (picture_.HasAlpha()) picture_.ClearAlpha(); // copied opaquely
-        bitmap_ = wxBitmap(picture_);
-        scaled_ = wxBitmap();
+        m_picture = image;
+        if (m_picture.HasAlpha()) m_picture.ClearAlpha(); // copied opaquely
+        m_bitmap = wxBitmap(m_picture);
+        m_scaled = wxBitmap();
     }
     return 1;
 }
@@ -30,19 +32,21 @@ CSplashImage::Mode CSplashImage::ChooseMode(int width, int height, int pictureWi
 
 void CSplashImage::Draw(const wxRect& rect, wxDC& dc) {
     if (!IsLoaded() || rect.width <= 0 || rect.height <= 0) return;
-    const Mode mode = ChooseMode(rect.width, rect.height, picture_.GetWidth(), picture_.GetHeight());
+    const Mode mode = ChooseMode(rect.width, rect.height, m_picture.GetWidth(), m_picture.GetHeight());
     if (mode == Mode::Copy) {
-        dc.DrawBitmap(bitmap_, rect.GetTopLeft());
+        dc.DrawBitmap(m_bitmap, rect.GetTopLeft());
         return;
     }
-    if (!scaled_.IsOk() || scaled_.GetSize() != rect.GetSize()) {
+    if (!m_scaled.IsOk() || m_scaled.GetSize() != rect.GetSize()) {
         const auto quality = mode == Mode::Shrink ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_HIGH;
-        scaled_ = wxBitmap(picture_.Scale(rect.width, rect.height, quality));
+        m_scaled = wxBitmap(m_picture.Scale(rect.width, rect.height, quality));
     }
-    dc.DrawBitmap(scaled_, rect.GetTopLeft());
+    dc.DrawBitmap(m_scaled, rect.GetTopLeft());
 }
 
 void CSplashImage::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     Draw(wxRect(GetClientSize()), dc);
 }
+
+} // namespace zy

@@ -6,23 +6,25 @@
 
 #include <algorithm>
 
+namespace zy {
+
 int CZyBGImage::LoadImages(unsigned headerId, unsigned bodyId) {
     const unsigned ids[2] = {headerId, bodyId};
     for (int i = 0; i < 2; ++i) {
-        images_[i] = wxImage();
-        bitmaps_[i] = wxBitmap();
-        loaded_[i] = false;
+        m_images[i] = wxImage();
+        m_bitmaps[i] = wxBitmap();
+        m_loaded[i] = false;
         if (ids[i] == 0) continue;
-        LoadPngResource(images_[i], ids[i], false);
-        if (!images_[i].IsOk()) continue;
+        LoadPngResource(m_images[i], ids[i], false);
+        if (!m_images[i].IsOk()) continue;
         // opaque copies: the alpha of a 32-bit picture is not used here
-        wxImage opaque = images_[i].Copy();
+        wxImage opaque = m_images[i].Copy();
         if (opaque.HasAlpha()) opaque.ClearAlpha();
-        bitmaps_[i] = wxBitmap(opaque);
-        loaded_[i] = bitmaps_[i].IsOk();
+        m_bitmaps[i] = wxBitmap(opaque);
+        m_loaded[i] = m_bitmaps[i].IsOk();
     }
-    tileWidth_ = loaded_[0] ? images_[0].GetWidth() : 0;
-    tileHeight_ = loaded_[0] ? images_[0].GetHeight() : 0;
+    m_tileWidth = m_loaded[0] ? m_images[0].GetWidth() : 0;
+    m_tileHeight = m_loaded[0] ? m_images[0].GetHeight() : 0;
     return 1;
 }
 
@@ -38,12 +40,14 @@ std::vector<CZyBGImage::Tile> CZyBGImage::Tiles(int width, int height, int tileW
 }
 
 void CZyBGImage::Draw(const wxRect& rect, wxDC& dc) const {
-    if (tileWidth_ == 0 || !loaded_[0]) return;
+    if (m_tileWidth == 0 || !m_loaded[0]) return;
     wxMemoryDC source[2];
     for (int i = 0; i < 2; ++i)
-        if (loaded_[i]) source[i].SelectObjectAsSource(bitmaps_[i]);
-    for (const Tile& t : Tiles(rect.width, rect.height, tileWidth_, tileHeight_)) {
-        if (!loaded_[t.picture]) continue;
+        if (m_loaded[i]) source[i].SelectObjectAsSource(m_bitmaps[i]);
+    for (const Tile& t : Tiles(rect.width, rect.height, m_tileWidth, m_tileHeight)) {
+        if (!m_loaded[t.picture]) continue;
         dc.Blit(rect.x + t.x, rect.y + t.y, t.width, t.height, &source[t.picture], 0, 0, wxCOPY);
     }
 }
+
+} // namespace zy

@@ -4,20 +4,22 @@
 
 #include <wx/dc.h>
 
+namespace zy {
+
 bool CZyBTButton::Create(const wxString& caption, const wxRect& rect, wxWindow* parent, wxWindowID id,
                          bool focusShowsHover) {
-    focusShowsHover_ = focusShowsHover;
+    m_focusShowsHover = focusShowsHover;
     return SkinnedButton::Create(parent, id, caption, rect.GetPosition(), rect.GetSize());
 }
 
 int CZyBTButton::LoadImages(int stretch, unsigned normal, unsigned pressed, unsigned hover,
                             unsigned disabled) {
-    stretch_ = stretch == 1;
-    images_.Load(normal, pressed, hover, disabled);
-    if (images_.IsLoaded(StateImageSet::Normal)) {
-        drawWidth_ = stretch_ ? GetClientSize().x : images_.Width();
-        drawHeight_ = images_.Height();
-        ResizeKeepingPlace(drawWidth_, drawHeight_);
+    m_stretch = stretch == 1;
+    m_images.Load(normal, pressed, hover, disabled);
+    if (m_images.IsLoaded(StateImageSet::Normal)) {
+        m_drawWidth = m_stretch ? GetClientSize().x : m_images.Width();
+        m_drawHeight = m_images.Height();
+        ResizeKeepingPlace(m_drawWidth, m_drawHeight);
         SetOwnerDrawn();
     }
     return 1;
@@ -25,8 +27,8 @@ int CZyBTButton::LoadImages(int stretch, unsigned normal, unsigned pressed, unsi
 
 wxPoint CZyBTButton::CaptionOrigin(const wxSize& textSize, bool selected) const {
     // Without a picture the drawing size stays 0; the caption is then centred on the window.
-    int width = stretch_ ? drawWidth_ : images_.Width();
-    int height = stretch_ ? drawHeight_ : images_.Height();
+    int width = m_stretch ? m_drawWidth : m_images.Width();
+    int height = m_stretch ? m_drawHeight : m_images.Height();
     if (width == 0 || height == 0) {
         width = GetClientSize().x;
         height = GetClientSize().y;
@@ -37,10 +39,10 @@ wxPoint CZyBTButton::CaptionOrigin(const wxSize& textSize, bool selected) const 
 }
 
 void CZyBTButton::DrawFace(wxDC& dc, const wxImage& background, int slot) {
-    if (images_.IsLoaded(StateImageSet::Normal)) {
-        wxImage picture = images_.Image(slot);
-        if (stretch_) picture = SkinPixels::StretchHorizontally(picture, drawWidth_);
-        if (images_.HasAlpha()) {
+    if (m_images.IsLoaded(StateImageSet::Normal)) {
+        wxImage picture = m_images.Image(slot);
+        if (m_stretch) picture = SkinPixels::StretchHorizontally(picture, m_drawWidth);
+        if (m_images.HasAlpha()) {
             dc.DrawBitmap(wxBitmap(SkinPixels::BlendOver(picture, background)), 0, 0);
         } else {
             if (picture.HasAlpha()) picture.ClearAlpha(); // decided by slot 0: opaque
@@ -59,3 +61,5 @@ void CZyBTButton::DrawFace(wxDC& dc, const wxImage& background, int slot) {
     }
     dc.DrawText(text, at);
 }
+
+} // namespace zy

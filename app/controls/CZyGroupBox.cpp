@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+namespace zy {
+
 namespace {
 const wxColour kFrame(0x99, 0x99, 0x99);
 const wxColour kShadow(0xCC, 0xCC, 0xCC);
@@ -34,15 +36,15 @@ wxRect CZyGroupBox::GetCaptionRect() const {
 }
 
 void CZyGroupBox::SetFilled(bool filled) {
-    if (filled == filled_) return;
-    filled_ = filled;
+    if (filled == m_filled) return;
+    m_filled = filled;
     Refresh();
 }
 
 void CZyGroupBox::UpdateInnerRect() {
     const wxSize client = GetClientSize();
     const int top = CaptionBandBottom(0, CaptionLineHeight());
-    inner_ = wxRect(wxPoint(1, top), wxPoint(client.x - 2 - 1, client.y - 2 - 1));
+    m_inner = wxRect(wxPoint(1, top), wxPoint(client.x - 2 - 1, client.y - 2 - 1));
 }
 
 void CZyGroupBox::OnSize(wxSizeEvent& event) {
@@ -60,7 +62,7 @@ void CZyGroupBox::OnPaint(wxPaintEvent&) {
     const int left = 0, top = 0, right = size.x, bottom = size.y;
 
     dc.SetPen(wxPen(kFrame, 1));
-    if (filled_) {
+    if (m_filled) {
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(left, top, right - left, bottom - top);
     } else {
@@ -89,3 +91,5 @@ void CZyGroupBox::OnPaint(wxPaintEvent&) {
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);
 }
+
+} // namespace zy

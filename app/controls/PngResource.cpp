@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace zy {
+
 namespace {
 
 // Colour type 4 (grey and alpha) or 6 (RGBA) in the IHDR chunk, which PNG puts first.
@@ -14,8 +16,8 @@ bool StoredWithAlpha(const unsigned char* bytes, std::size_t size) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 33 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
         return false;
-    unsigned char colourType = bytes[25];
-    return colourType == 4 || colourType == 6;
+    unsigned char colorType = bytes[25];
+    return colorType == 4 || colorType == 6;
 }
 
 } // namespace
@@ -35,7 +37,7 @@ void PremultiplyAlpha(wxImage& image) {
 
 void LoadPngResource(wxImage& image, unsigned id, bool premultiply) {
     image.Destroy();
-    const res::PngResource* resource = res::FindPngResource(id);
+    const zy::PngResource* resource = zy::FindPngResource(id);
     if (!resource || resource->size == 0) return;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxMemoryInputStream stream(resource->bytes, resource->size);
@@ -53,3 +55,5 @@ void LoadPngResource(wxImage& image, unsigned id, bool premultiply) {
     if (premultiply) PremultiplyAlpha(decoded);
     image = decoded;
 }
+
+} // namespace zy

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zy {
+
 wxImage SkinPixels::BlendOver(const wxImage& picture, const wxImage& background) {
     wxImage out = background.Copy();
     if (out.HasAlpha()) out.ClearAlpha();
@@ -45,3 +47,5 @@ wxImage SkinPixels::StretchHorizontally(const wxImage& picture, int drawWidth) {
     }
     return out;
 }
+
+} // namespace zy

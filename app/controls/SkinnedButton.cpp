@@ -7,6 +7,8 @@
 #include <wx/dialog.h>
 #include <wx/renderer.h>
 
+namespace zy {
+
 SkinnedButton::SkinnedButton() = default;
 
 bool SkinnedButton::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
@@ -33,7 +35,7 @@ bool SkinnedButton::Create(wxWindow* parent, wxWindowID id, const wxString& labe
 bool SkinnedButton::Enable(bool enable) {
     const bool changed = wxControl::Enable(enable);
     if (!enable) {
-        mouseDown_ = spaceDown_ = false;
+        m_mouseDown = m_spaceDown = false;
         if (HasCapture()) ReleaseMouse();
     }
     Refresh();
@@ -45,10 +47,10 @@ int SkinnedButton::CurrentSlot() const {
     in.disabled = !IsEnabled();
     in.selected = IsSelected();
     in.latched = Latched();
-    in.hover = hover_;
-    in.focus = focus_;
-    in.focusShowsHover = focusShowsHover_;
-    return images_.Choose(in);
+    in.hover = m_hover;
+    in.focus = m_focus;
+    in.focusShowsHover = m_focusShowsHover;
+    return m_images.Choose(in);
 }
 
 void SkinnedButton::ResizeKeepingPlace(int width, int height) {
@@ -58,7 +60,7 @@ void SkinnedButton::ResizeKeepingPlace(int width, int height) {
 }
 
 wxSize SkinnedButton::DoGetBestSize() const {
-    if (images_.Width() > 0) return wxSize(images_.Width(), images_.Height());
+    if (m_images.Width() > 0) return wxSize(m_images.Width(), m_images.Height());
     return wxControl::DoGetBestSize();
 }
 
@@ -69,11 +71,11 @@ void SkinnedButton::OnPaint(wxPaintEvent&) {
     wxBitmap buffer(size);
     wxMemoryDC dc(buffer);
     BackgroundProvider::PaintBehind(*this, dc);
-    if (!ownerDrawn_) {
+    if (!m_ownerDrawn) {
         // Before LoadImages the button still has its template look.
         int flags = IsEnabled() ? 0 : int(wxCONTROL_DISABLED);
         if (IsSelected()) flags |= wxCONTROL_PRESSED;
-        if (hover_) flags |= wxCONTROL_CURRENT;
+        if (m_hover) flags |= wxCONTROL_CURRENT;
         wxRendererNative::Get().DrawPushButton(this, dc, wxRect(size), flags);
         dc.SetFont(GetFont());
         dc.DrawLabel(GetLabel(), wxRect(size), wxALIGN_CENTER);
@@ -91,16 +93,16 @@ void SkinnedButton::OnPaint(wxPaintEvent&) {
 
 void SkinnedButton::OnMouseDown(wxMouseEvent&) {
     if (!IsEnabled()) return;
-    mouseDown_ = mouseInside_ = true;
+    m_mouseDown = m_mouseInside = true;
     if (!HasCapture()) CaptureMouse();
     if (FindFocus() != this) SetFocus();
     Refresh();
 }
 
 void SkinnedButton::OnMouseUp(wxMouseEvent&) {
-    if (!mouseDown_) return;
-    const bool inside = mouseInside_;
-    mouseDown_ = false;
+    if (!m_mouseDown) return;
+    const bool inside = m_mouseInside;
+    m_mouseDown = false;
     if (HasCapture()) ReleaseMouse();
     Refresh();
     if (inside && IsEnabled()) Click();
@@ -108,53 +110,53 @@ void SkinnedButton::OnMouseUp(wxMouseEvent&) {
 
 void SkinnedButton::OnMotion(wxMouseEvent& event) {
     const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
-    if (mouseDown_ && inside != mouseInside_) {
-        mouseInside_ = inside;
+    if (m_mouseDown && inside != m_mouseInside) {
+        m_mouseInside = inside;
         Refresh();
     }
-    if (!hover_ && inside) {
-        hover_ = true;
+    if (!m_hover && inside) {
+        m_hover = true;
         Refresh();
     }
     event.Skip();
 }
 
 void SkinnedButton::OnEnter(wxMouseEvent& event) {
-    hover_ = true;
-    if (mouseDown_) mouseInside_ = true;
+    m_hover = true;
+    if (m_mouseDown) m_mouseInside = true;
     Refresh();
     event.Skip();
 }
 
 void SkinnedButton::OnLeave(wxMouseEvent& event) {
-    hover_ = false;
-    if (mouseDown_) mouseInside_ = false;
+    m_hover = false;
+    if (m_mouseDown) m_mouseInside = false;
     Refresh();
     event.Skip();
 }
 
 void SkinnedButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
-    mouseDown_ = false;
+    m_mouseDown = false;
     Refresh();
 }
 
 void SkinnedButton::OnSetFocus(wxFocusEvent&) {
-    focus_ = true;
+    m_focus = true;
     Refresh();
 }
 
 void SkinnedButton::OnKillFocus(wxFocusEvent&) {
-    focus_ = false;
-    spaceDown_ = false;
+    m_focus = false;
+    m_spaceDown = false;
     Refresh();
 }
 
 void SkinnedButton::OnKeyDown(wxKeyEvent& event) {
-    Act(keys_.KeyDown(event.GetKeyCode(), wxDynamicCast(GetParent(), wxDialog) != nullptr), event);
+    Act(m_keys.KeyDown(event.GetKeyCode(), wxDynamicCast(GetParent(), wxDialog) != nullptr), event);
 }
 
 void SkinnedButton::OnKeyUp(wxKeyEvent& event) {
-    Act(keys_.KeyUp(event.GetKeyCode(), event.ShiftDown(), wxDynamicCast(GetParent(), wxDialog) != nullptr),
+    Act(m_keys.KeyUp(event.GetKeyCode(), event.ShiftDown(), wxDynamicCast(GetParent(), wxDialog) != nullptr),
         event);
 }
 
@@ -186,12 +188,12 @@ void SkinnedButton::Act(ButtonKeys::Action action, wxKeyEvent& event) {
     // Space: the pressed look while held, a click on release.
     if (event.GetKeyCode() == WXK_SPACE && IsEnabled()) {
         if (event.GetEventType() == wxEVT_KEY_DOWN) {
-            if (!spaceDown_) {
-                spaceDown_ = true;
+            if (!m_spaceDown) {
+                m_spaceDown = true;
                 Refresh();
             }
-        } else if (spaceDown_) {
-            spaceDown_ = false;
+        } else if (m_spaceDown) {
+            m_spaceDown = false;
             Refresh();
             Click();
         }
@@ -205,3 +207,5 @@ void SkinnedButton::Click() {
     click.SetEventObject(this);
     ProcessWindowEvent(click);
 }
+
+} // namespace zy

@@ -2,6 +2,8 @@
 
 #include "app/controls/PngResource.h"
 
+namespace zy {
+
 void StateImageSet::Load(unsigned normal, unsigned pressed, unsigned hover, unsigned disabled) {
     LoadSlot(Normal, normal);
     LoadSlot(Pressed, pressed);
@@ -10,7 +12,7 @@ void StateImageSet::Load(unsigned normal, unsigned pressed, unsigned hover, unsi
 }
 
 void StateImageSet::LoadSlot(int slot, unsigned id) {
-    Picture& p = slots_[slot];
+    Picture& p = m_slots[slot];
     p = Picture{};
     if (id == 0) return;
     LoadPngResource(p.image, id, false);
@@ -20,13 +22,13 @@ void StateImageSet::LoadSlot(int slot, unsigned id) {
 }
 
 int StateImageSet::Width() const {
-    return slots_[Normal].loaded ? slots_[Normal].image.GetWidth() : 0;
+    return m_slots[Normal].loaded ? m_slots[Normal].image.GetWidth() : 0;
 }
 int StateImageSet::Height() const {
-    return slots_[Normal].loaded ? slots_[Normal].image.GetHeight() : 0;
+    return m_slots[Normal].loaded ? m_slots[Normal].image.GetHeight() : 0;
 }
 bool StateImageSet::HasAlpha() const {
-    return slots_[Normal].loaded && slots_[Normal].image.HasAlpha();
+    return m_slots[Normal].loaded && m_slots[Normal].image.HasAlpha();
 }
 
 int StateImageSet::ChooseState(const Inputs& in) {
@@ -38,5 +40,7 @@ int StateImageSet::ChooseState(const Inputs& in) {
 
 int StateImageSet::Choose(const Inputs& in) const {
     int slot = ChooseState(in);
-    return slots_[slot].loaded ? slot : Normal;
+    return m_slots[slot].loaded ? slot : Normal;
 }
+
+} // namespace zy

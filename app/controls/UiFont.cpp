@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zy {
+
 wxString UiFont::Face(UiLanguage language) {
     switch (language) {
     case UiLanguage::Japanese:
@@ -21,3 +23,5 @@ wxFont UiFont::Make(UiLanguage language, int height, int dpi, bool bold) {
     if (bold) info.Bold();
     return wxFont(info);
 }
+
+} // namespace zy

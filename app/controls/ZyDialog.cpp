@@ -8,16 +8,18 @@
 
 #include <cstdlib>
 
+namespace zy {
+
 ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
                    const TextSource* texts)
-    : texts_(texts) {
+    : m_texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, -12, GetDPI().y));
     SetClientSize(clientSize);
     SetAffirmativeId(kIdOk);
     SetEscapeId(kIdCancel);
-    background_.LoadImages(kHeaderPicture, kBodyPicture);
+    m_background.LoadImages(kHeaderPicture, kBodyPicture);
     Bind(wxEVT_PAINT, &ZyDialog::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
     Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
@@ -63,7 +65,7 @@ std::string ZyDialog::ExpandPlaceholders(const std::string& text, const TextSour
 
 void ZyDialog::ApplyTexts() {
     auto expand = [this](const wxString& text) {
-        return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), texts_));
+        return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
     };
     SetTitle(expand(GetTitle()));
     std::vector<wxWindow*> pending(GetChildren().begin(), GetChildren().end());
@@ -85,14 +87,14 @@ void ZyDialog::OnInitDialog(wxInitDialogEvent& event) {
 void ZyDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
     (void)size; // the buffer is the control's size
     // shifted by hand: memory DCs on GTK 3 do not apply a device origin to Blit
-    background_.Draw(wxRect(-offset, GetClientSize()), dc);
+    m_background.Draw(wxRect(-offset, GetClientSize()), dc);
 }
 
 void ZyDialog::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    background_.Draw(wxRect(GetClientSize()), dc);
+    m_background.Draw(wxRect(GetClientSize()), dc);
 }
 
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
@@ -130,3 +132,5 @@ void ZyDialog::Finish(int result) {
         Hide();
     }
 }
+
+} // namespace zy

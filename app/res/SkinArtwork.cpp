@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace res {
+namespace zy {
 namespace {
 
 constexpr unsigned kDark = 0x666666;
@@ -171,7 +171,7 @@ void Text(cairo_t* cr, const char* text, double x, double y, double size, unsign
 }
 
 // A row of measuring spots in the hues an analyser sees, the product's mark on its pictures.
-void ColourSpots(cairo_t* cr, double x, double y, double size, int count) {
+void ColorSpots(cairo_t* cr, double x, double y, double size, int count) {
     for (int i = 0; i < count; ++i) {
         double hue = i / static_cast<double>(count);
         double r = std::clamp(std::fabs(hue * 6 - 3) - 1, 0.0, 1.0);
@@ -188,7 +188,7 @@ void DrawSplash(cairo_t* cr, int w, int h) {
     Rgb(cr, kDark);
     cairo_rectangle(cr, 0, h - 64, w, 64);
     cairo_fill(cr);
-    ColourSpots(cr, 40, 60, 26, 12);
+    ColorSpots(cr, 40, 60, 26, 12);
     Text(cr, "ZY-Q41w", 40, 170, 52, kDark, true);
     Text(cr, "Two-dimensional colour analyser", 42, 205, 20, kMid);
     Text(cr, "X  Y  Z  per pixel", 42, h - 26, 16, kLight);
@@ -202,7 +202,7 @@ void DrawMaintenance(cairo_t* cr, int w, int h) {
     Rgb(cr, kMid);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    ColourSpots(cr, 36, 48, 22, 12);
+    ColorSpots(cr, 36, 48, 22, 12);
     Text(cr, "ZY-Q41w", 36, 150, 44, kDark, true);
     Text(cr, "Instrument maintenance", 38, 184, 20, kMid);
     // a gauge: the maintenance dialog checks the instrument's health
@@ -391,4 +391,4 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
     return true;
 }
 
-} // namespace res
+} // namespace zy

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace res {
+namespace zy {
 
 // Draws one skin picture from its role ("<kind>.<state>", see skins.csv) onto a cairo surface of the
 // picture's size. Our own flat look in the program's greys (0x666666, 0x999999, 0xCCCCCC, white).
@@ -14,4 +14,4 @@ public:
     static bool Draw(cairo_t* cr, const std::string& role, int width, int height, bool alpha);
 };
 
-} // namespace res
+} // namespace zy

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace res {
+namespace zy {
 
 // Written by zy-skingen.
 extern const PngResource kSkinTable[];
@@ -20,4 +20,4 @@ const PngResource* FindPngResource(unsigned id) {
     return &*it;
 }
 
-} // namespace res
+} // namespace zy

@@ -47,6 +47,13 @@ Archive Archive::ForLoading(std::vector<std::byte> bytes) {
     return ar;
 }
 
+std::vector<std::byte> Archive::ReleaseBytes() {
+    std::vector<std::byte> bytes = std::move(m_bytes);
+    m_bytes.clear();
+    m_pos = 0;
+    return bytes;
+}
+
 void Archive::RequireStoring() const {
     if (!m_storing)
         throw ArchiveException(ArchiveException::Cause::ReadOnly, "write to an archive that is loading");
@@ -91,6 +98,20 @@ void Archive::WriteFloat(float value) {
     std::byte b[4];
     ToLittleEndian(value, b);
     Put(b, sizeof b);
+}
+
+void Archive::Reserve(std::size_t bytes) {
+    RequireStoring();
+    m_bytes.reserve(m_bytes.size() + bytes);
+}
+
+void Archive::WriteFloats(std::span<const float> values) {
+    if constexpr (std::endian::native == std::endian::little) {
+        Put(values.data(), values.size_bytes());
+    } else {
+        for (const float value : values)
+            WriteFloat(value);
+    }
 }
 
 void Archive::WriteDouble(double value) {
@@ -159,6 +180,18 @@ float Archive::ReadFloat() {
     std::byte b[4];
     Take(b, sizeof b);
     return FromLittleEndian<float>(b);
+}
+
+void Archive::ReadFloats(std::span<float> values) {
+    RequireLoading();
+    if (Remaining() < values.size_bytes())
+        throw ArchiveException(ArchiveException::Cause::EndOfFile, "unexpected end of file");
+    if constexpr (std::endian::native == std::endian::little) {
+        Take(values.data(), values.size_bytes());
+    } else {
+        for (float& value : values)
+            value = ReadFloat();
+    }
 }
 
 double Archive::ReadDouble() {

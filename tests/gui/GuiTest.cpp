@@ -1,4 +1,4 @@
-#include "GuiTest.h"
+#include "gui/GuiTest.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

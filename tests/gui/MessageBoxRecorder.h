@@ -14,15 +14,15 @@ public:
     };
 
     MessageBoxRecorder()
-        : previous_(platform::SetMessageBoxHook([this](const std::string& text, const std::string& caption) {
+        : m_previous(platform::SetMessageBoxHook([this](const std::string& text, const std::string& caption) {
               boxes.push_back({text, caption});
           })) {}
-    ~MessageBoxRecorder() { platform::SetMessageBoxHook(previous_); }
+    ~MessageBoxRecorder() { platform::SetMessageBoxHook(m_previous); }
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     std::vector<Box> boxes;
 
 private:
-    platform::MessageBoxHook previous_;
+    platform::MessageBoxHook m_previous;
 };

@@ -1,14 +1,14 @@
-#include "ModalScript.h"
+#include "gui/ModalScript.h"
 
-#include "GuiTest.h"
+#include "gui/GuiTest.h"
 
 int ModalScript::Enter(wxDialog* dialog) {
-    if (steps_.empty()) {
-        ++unexpected_;
+    if (m_steps.empty()) {
+        ++m_unexpected;
         return wxID_CANCEL; // not shown at all
     }
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
     // runs from the modal loop, once the dialog is shown
     dialog->CallAfter([dialog, step] {
         guitest::ShowAndPaint(dialog);

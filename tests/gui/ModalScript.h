@@ -16,15 +16,15 @@ public:
     ModalScript() { Register(); }
     ~ModalScript() override { Unregister(); }
 
-    void Then(Step step) { steps_.push_back(std::move(step)); }
-    int Unexpected() const { return unexpected_; }
-    bool Done() const { return steps_.empty(); }
+    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    int Unexpected() const { return m_unexpected; }
+    bool Done() const { return m_steps.empty(); }
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
 
 private:
-    std::deque<Step> steps_;
-    int unexpected_ = 0;
+    std::deque<Step> m_steps;
+    int m_unexpected = 0;
 };

@@ -1,16 +1,18 @@
-#include "tools/zy2d-filedump/SettingsPrinters.h"
+#include "SettingsPrinters.h"
 
+#include "DumpText.h"
+#include "RecordPrinters.h"
+#include "app/core/DisplayMarksLayout.h"
 #include "app/core/EvaluationCondition.h"
 #include "app/core/MuraSettingsRecord.h"
 #include "app/core/ProjectSettings.h"
 #include "shared/archive/ArchiveTextCodec.h"
-#include "tools/zy2d-filedump/DumpText.h"
-#include "tools/zy2d-filedump/RecordPrinters.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,31 +22,73 @@ void Field8(DumpText& t, const std::string& name, const std::string& bytes) {
                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
 
-void Words(DumpText& t, const std::string& name, std::int16_t count, const std::vector<std::int16_t>& list) {
-    t.Field(name + " count", count);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        t.Field(name + " " + std::to_string(i), list[i]);
+void Print(DumpText& t, const std::string& name, std::int16_t value) {
+    t.Field(name, value);
+}
+void Print(DumpText& t, const std::string& name, std::int32_t value) {
+    t.Field(name, value);
+}
+void Print(DumpText& t, const std::string& name, float value) {
+    t.Field(name, static_cast<double>(value));
+}
+void Print(DumpText& t, const std::string& name, const std::u16string& text) {
+    t.Field(name, text);
+}
+void Print(DumpText& t, const std::string& name, const std::string& bytes) {
+    Field8(t, name, bytes);
 }
 
-void PrintCommon(const zy::DisplayMarks::CommonPart& c, DumpText& t) {
-    const std::int16_t words[] = {c.word1, c.word2, c.word3, c.word4, c.word5, c.word6, c.word7, c.word8};
-    for (int i = 0; i < 8; ++i)
-        t.Field("word " + std::to_string(i + 1), words[i]);
-    t.Field("value 1", static_cast<double>(c.value1));
-    t.Field("word 9", c.word9);
-    t.Field("value 2", static_cast<double>(c.value2));
-    t.Field("colour count", c.colourCount);
-    t.Field("colour", c.colour);
-    t.Field("integer 1", c.integer1);
-    t.Field("integer 2", c.integer2);
-    t.Field("word 10", c.word10);
-    t.Field("word 11", c.word11);
-}
+// Prints every field of the display block, the gated ones included, under the layout's labels.
+class DisplayPrinter {
+public:
+    explicit DisplayPrinter(DumpText& t, std::string prefix = {}) : m_t(t), m_prefix(std::move(prefix)) {}
 
-void PrintTexts(const zy::DisplayMarks::Texts& texts, DumpText& t) {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        Field8(t, "text " + std::to_string(i + 1), texts[i]);
-}
+    template <typename O, typename M>
+    void Field(O& owner, M member, std::string_view label, std::int32_t = 0) {
+        Print(m_t, m_prefix + std::string(label), owner.*member);
+    }
+
+    template <typename O, typename M>
+    void Array(O& owner, M member, std::string_view label, int first, std::int32_t = 0) {
+        const auto& elements = owner.*member;
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            Print(m_t, Numbered(label, first + static_cast<int>(i)), elements[i]);
+    }
+
+    template <typename O, typename C, typename L>
+    void Words(O& owner, C count, L list, std::string_view label) {
+        m_t.Field(m_prefix + std::string(label) + " count", owner.*count);
+        const auto& elements = owner.*list;
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            Print(m_t, Numbered(label, static_cast<int>(i)), elements[i]);
+    }
+
+    template <typename O, typename C, typename L, typename Walk>
+    void Records(O& owner, C count, L list, std::string_view countLabel, std::string_view elementLabel,
+                 Walk walk) {
+        m_t.Field(m_prefix + std::string(countLabel), owner.*count);
+        const auto& elements = owner.*list;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            DisplayPrinter element(m_t, Numbered(elementLabel, static_cast<int>(i)) + " ");
+            walk(element, elements[i]);
+        }
+    }
+
+    template <typename Walk> void Section(std::string_view label, Walk walk) {
+        m_t.Section(label);
+        DumpText nested = m_t.Nested();
+        DisplayPrinter inner(nested);
+        walk(inner);
+    }
+
+private:
+    std::string Numbered(std::string_view label, int number) const {
+        return m_prefix + std::string(label) + " " + std::to_string(number);
+    }
+
+    DumpText& m_t;
+    std::string m_prefix;
+};
 
 } // namespace
 
@@ -144,159 +188,8 @@ void PrintMuraSettings(const zy::MuraSettingsRecord& r, DumpText& t) {
 }
 
 void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
-    t.Field("leading word 1", m.leadingWord1);
-    Words(t, "item", m.itemCount, m.itemList);
-    t.Field("leading word 2", m.leadingWord2);
-    t.Field("leading word 3", m.leadingWord3);
-    t.Field("leading word 4", m.leadingWord4);
-    t.Field("data-set text", m.dataSetText);
-    t.Field("leading word 5", m.leadingWord5);
-    t.Field("leading word 6", m.leadingWord6);
-
-    const zy::DisplayMarks::MeasurementPageState& p = m.measurementPage;
-    t.Section("measurement dialog");
-    {
-        DumpText d = t.Nested();
-        const std::int16_t words[] = {p.dialogWord1, p.dialogWord2,  p.recordOption, p.dialogWord4,
-                                      p.dialogWord5, p.dialogWord6,  p.dialogWord7,  p.dialogWord8,
-                                      p.dialogWord9, p.dialogWord10, p.dialogWord11, p.dialogWord12,
-                                      p.dialogWord13};
-        for (int i = 0; i < 13; ++i)
-            d.Field(i == 2 ? std::string("record option") : "dialog word " + std::to_string(i + 1), words[i]);
-        d.Field("data-name pattern", p.dataNamePattern);
-        d.Field("data-name counter", p.dataNameCounter);
-        d.Field("page", p.page);
-        d.Field("name of new data", p.newDataName);
-        d.Field("value", m.measurementDialogValue);
-        d.Field("text", m.measurementDialogText);
-    }
-
-    const zy::DisplayItemLists& l = m.itemLists;
-    t.Section("spot-layout and spot-table preferences");
-    {
-        DumpText d = t.Nested();
-        d.Field("preference word 1", l.preferenceWord1);
-        d.Field("preference word 2", l.preferenceWord2);
-        d.Field("preference word 3", l.preferenceWord3);
-        d.Field("grid rows", l.gridRows);
-        d.Field("grid columns", l.gridColumns);
-        d.Field("circle switch", l.circleSwitch);
-        d.Field("circle size", static_cast<double>(l.circleSize));
-        d.Field("rectangle height", static_cast<double>(l.rectHeight));
-        d.Field("rectangle width", static_cast<double>(l.rectWidth));
-        d.Field("margin mode", l.marginMode);
-        d.Field("centring", l.centring);
-        d.Field("margin left", static_cast<double>(l.marginLeft));
-        d.Field("margin top", static_cast<double>(l.marginTop));
-        d.Field("margin right", static_cast<double>(l.marginRight));
-        d.Field("margin bottom", static_cast<double>(l.marginBottom));
-        d.Field("preference word 4", l.preferenceWord4);
-        d.Field("preference value 1", static_cast<double>(l.preferenceValue1));
-        d.Field("preference value 2", static_cast<double>(l.preferenceValue2));
-        d.Field("preference value 3", static_cast<double>(l.preferenceValue3));
-        Words(d, "chosen value", l.chosenValueCount, l.chosenValues);
-        Words(d, "chosen statistic", l.chosenStatisticCount, l.chosenStatistics);
-    }
-
-    const zy::DataSettingsRecord& s = m.dataSettings;
-    t.Section("data settings for new data");
-    {
-        DumpText d = t.Nested();
-        d.Field("data size", s.dataSize);
-        d.Field("invalid-pixel exclusion", s.invalidPixelExclusion);
-        d.Field("channel", s.channel);
-        d.Field("invalid-pixel threshold", static_cast<double>(s.invalidPixelThreshold));
-        d.Field("reserved A", static_cast<double>(s.reservedA));
-        d.Field("reserved B", static_cast<double>(s.reservedB));
-        d.Field("reserved C", s.reservedC);
-        d.Field("reflectance", static_cast<double>(s.reflectance));
-        d.Field("image correction", s.imageCorrection);
-        d.Field("rows", s.rows);
-        d.Field("columns", s.columns);
-        d.Field("target length vertical", static_cast<double>(s.targetLengthVertical));
-        d.Field("target length horizontal", static_cast<double>(s.targetLengthHorizontal));
-        d.Field("threshold of Y", static_cast<double>(s.thresholdOfY));
-    }
-
-    const zy::DisplayMarks::BlockA& a = m.blockA;
-    t.Section("display block A");
-    {
-        DumpText d = t.Nested();
-        PrintCommon(a.common, d);
-        d.Field("word 12", a.word12);
-        d.Field("word 13", a.word13);
-        for (std::size_t i = 0; i < a.values3to6.size(); ++i)
-            d.Field("value " + std::to_string(i + 3), static_cast<double>(a.values3to6[i]));
-        d.Field("word 14", a.word14);
-        d.Field("word 15", a.word15);
-        d.Field("integer 3", a.integer3);
-        d.Field("value 7", static_cast<double>(a.value7));
-        d.Field("word 16", a.word16);
-        d.Field("value 8", static_cast<double>(a.value8));
-        d.Field("integer 4", a.integer4);
-        d.Field("contour levels", a.contourLevels);
-        d.Field("word 17", a.word17);
-        PrintTexts(a.texts, d);
-    }
-    t.Section("display block B");
-    {
-        DumpText d = t.Nested();
-        PrintCommon(m.blockB.common, d);
-        PrintTexts(m.blockB.texts, d);
-    }
-    t.Field("point-mark count", m.markCount);
-    for (std::size_t i = 0; i < m.marks.size(); ++i) {
-        const std::string n = "mark " + std::to_string(i);
-        t.Field(n + " x", m.marks[i].x);
-        t.Field(n + " y", m.marks[i].y);
-        t.Field(n + " colour", m.marks[i].colour);
-    }
-    t.Field("two-point-line count", m.lineCount);
-    for (std::size_t i = 0; i < m.lines.size(); ++i) {
-        const std::string n = "line " + std::to_string(i);
-        t.Field(n + " x1", m.lines[i].x1);
-        t.Field(n + " y1", m.lines[i].y1);
-        t.Field(n + " x2", m.lines[i].x2);
-        t.Field(n + " y2", m.lines[i].y2);
-        t.Field(n + " colour", m.lines[i].colour);
-    }
-    const zy::DisplayMarks::BlockC& c = m.blockC;
-    t.Section("display block C");
-    {
-        DumpText d = t.Nested();
-        PrintCommon(c.common, d);
-        d.Field("word 12", c.word12);
-        PrintTexts(c.texts, d);
-        d.Field("word 13", c.word13);
-        d.Field("word 14", c.word14);
-        d.Field("word 15", c.word15);
-        d.Field("colour 1", c.colour1);
-        d.Field("colour 2", c.colour2);
-        d.Field("colour 3", c.colour3);
-        d.Field("word 16", c.word16);
-        d.Field("word 17", c.word17);
-        d.Field("word 18", c.word18);
-    }
-    const zy::DisplayMarks::BlockD& b = m.blockD;
-    t.Section("display block D");
-    {
-        DumpText d = t.Nested();
-        PrintCommon(b.common, d);
-        PrintTexts(b.texts, d);
-        const std::int16_t words[] = {b.chromaticityWord1, b.chromaticityWord2, b.chromaticityWord3,
-                                      b.chromaticityWord4, b.chromaticityWord5, b.chromaticityWord6};
-        for (int i = 0; i < 6; ++i)
-            d.Field("chromaticity word " + std::to_string(i + 1), words[i]);
-        d.Field("chromaticity colour", b.chromaticityColour);
-        d.Field("chromaticity word 7", b.chromaticityWord7);
-        for (std::size_t i = 0; i < b.chromaticityValues.size(); ++i)
-            d.Field("chromaticity value " + std::to_string(i + 1),
-                    static_cast<double>(b.chromaticityValues[i]));
-    }
-    t.Field("view mode", m.viewMode);
-    t.Field("view word 2", m.viewWord2);
-    t.Field("view word 3", m.viewWord3);
-    t.Field("view value", static_cast<double>(m.viewValue));
+    DisplayPrinter printer(t);
+    zy::VisitDisplayMarks(printer, m);
 }
 
 void PrintProjectSettings(const zy::ProjectSettings& s, DumpText& t) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zy {
 namespace {
 
 using Action = ButtonKeys::Action;
@@ -91,3 +92,4 @@ TEST(ButtonKeys, DialogKeysMoveFocusAndCancelOnlyUnderADialog) {
 }
 
 } // namespace
+} // namespace zy

@@ -1,5 +1,5 @@
-#include "GuiTest.h"
-#include "ModalScript.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
 
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
@@ -14,6 +14,7 @@
 
 #include <map>
 
+namespace zy {
 namespace {
 
 using guitest::PixelAt;
@@ -22,16 +23,16 @@ constexpr unsigned kWhite = 0xFFFFFF, kLight = 0xCCCCCC, kMid = 0x999999;
 
 class TableTexts : public TextSource {
 public:
-    explicit TableTexts(std::map<unsigned, std::string> table) : table_(std::move(table)) {}
+    explicit TableTexts(std::map<unsigned, std::string> table) : m_table(std::move(table)) {}
     std::optional<std::string> String(unsigned id) const override {
-        auto it = table_.find(id);
-        if (it == table_.end()) return std::nullopt;
+        auto it = m_table.find(id);
+        if (it == m_table.end()) return std::nullopt;
         return it->second;
     }
     UiLanguage Language() const override { return UiLanguage::English; }
 
 private:
-    std::map<unsigned, std::string> table_;
+    std::map<unsigned, std::string> m_table;
 };
 
 // A dialog that counts what its buttons report.
@@ -283,3 +284,4 @@ TEST_F(SkinnedControls, SplashPictureOneToOneAndStretched) {
 }
 
 } // namespace
+} // namespace zy

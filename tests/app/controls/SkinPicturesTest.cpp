@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zy {
 namespace {
 
 struct SkinRow {
@@ -30,7 +31,7 @@ const SkinRow kSkins[] = {
 TEST(SkinPictures, EveryListedPictureDecodesAtItsSizeAndFormat) {
     for (const SkinRow& row : kSkins) {
         SCOPED_TRACE(row.id);
-        ASSERT_NE(res::FindPngResource(row.id), nullptr);
+        ASSERT_NE(zy::FindPngResource(row.id), nullptr);
         wxImage image;
         LoadPngResource(image, row.id, false);
         ASSERT_TRUE(image.IsOk());
@@ -39,7 +40,7 @@ TEST(SkinPictures, EveryListedPictureDecodesAtItsSizeAndFormat) {
         EXPECT_EQ(image.HasAlpha(), row.alpha);
     }
     // and the whole embedded table agrees with what decodes
-    for (const res::PngResource& r : res::AllPngResources()) {
+    for (const zy::PngResource& r : zy::AllPngResources()) {
         SCOPED_TRACE(r.id);
         wxImage image;
         LoadPngResource(image, r.id, false);
@@ -159,3 +160,4 @@ TEST(CSplashImage, CopiesAtItsSizeShrinksPlainAndEnlargesSmooth) {
 }
 
 } // namespace
+} // namespace zy

@@ -13,13 +13,17 @@
 
 namespace {
 
+using platform::EVT_WINDOW_MESSAGE;
+using platform::WindowMessageEvent;
+using platform::WindowMessageReceiver;
+
 using namespace std::chrono_literals;
 
 // Stands for a window: an event handler that owns its receiver for its whole life.
 class RecordingWindow : public wxEvtHandler {
 public:
-    RecordingWindow() : receiver_(*this) { Bind(EVT_WINDOW_MESSAGE, &RecordingWindow::OnMessage, this); }
-    platform::WindowHandle Handle() const { return receiver_.Handle(); }
+    RecordingWindow() : m_receiver(*this) { Bind(EVT_WINDOW_MESSAGE, &RecordingWindow::OnMessage, this); }
+    platform::WindowHandle Handle() const { return m_receiver.Handle(); }
 
     std::vector<platform::Message> received;
     bool offMainThread = false;
@@ -29,7 +33,7 @@ private:
         if (!wxThread::IsMain()) offMainThread = true;
         received.push_back({event.Message(), event.WParam(), event.LParam()});
     }
-    WindowMessageReceiver receiver_;
+    WindowMessageReceiver m_receiver;
 };
 
 class WindowMessages : public testing::Test {
@@ -44,7 +48,7 @@ protected:
         }
         return true;
     }
-    wxInitializer init_;
+    wxInitializer m_init;
 };
 
 TEST_F(WindowMessages, ArriveOnTheMainThreadInOrderWithTheirParameters) {

@@ -1,0 +1,236 @@
+#include "app/core/CZy2DProject.h"
+
+#include "app/core/DataManager.h"
+#include "app/core/DocumentLink.h"
+#include "app/core/FileNameHelpers.h"
+#include "app/core/FrameMediator.h"
+#include "app/core/ProjectInstrument.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SettingManager.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace zy {
+
+namespace {
+
+// The status texts' formats are fixed; only their parts come from the language library.
+std::string Format(const char* pattern, const std::string& a, int n, int m) {
+    const int length = std::snprintf(nullptr, 0, pattern, a.c_str(), n, m);
+    std::string out(std::size_t(std::max(length, 0)), '\0');
+    std::snprintf(out.data(), out.size() + 1, pattern, a.c_str(), n, m);
+    return out;
+}
+
+} // namespace
+
+CZy2DProject::CZy2DProject(Services services)
+    : m_services(std::move(services)), m_dataManager(std::make_unique<DataManager>()),
+      m_settings(std::make_unique<SettingManager>()) {
+    m_dataManager->SetOwner(this);
+}
+
+CZy2DProject::~CZy2DProject() {
+    m_dataManager.reset();
+    m_settings.reset();
+}
+
+ProjectSettings* CZy2DProject::GetSettings() {
+    return m_settings ? m_settings->GetSettings() : nullptr;
+}
+
+void CZy2DProject::Serialize(Archive& archive) {
+    m_settings->Serialize(archive);
+}
+
+std::string CZy2DProject::LoadString(int id) const {
+    return m_services.loadString ? m_services.loadString(id) : std::string();
+}
+
+void CZy2DProject::Send(int commandId) {
+    if (m_frame != nullptr) m_frame->SendCommand(commandId);
+}
+
+void CZy2DProject::UpdateCurrentData() {
+    DataFile* data = m_dataManager->GetCurrentDataFile();
+    if (data != nullptr) {
+        m_statusText = LoadString(61250);
+        Send(ids::ID_INDICATOR_STATUS);
+    }
+    CurrentData* shown = m_dataManager->GetCurrentData();
+    shown->dataFile = data;
+    if (data != nullptr) {
+        m_progress = 80;
+        Send(ids::ID_INDICATOR_PROGRESS);
+    }
+    if (m_frame != nullptr) {
+        m_frame->ShowDataPreview(shown);
+        m_frame->ShowDataProperties(shown);
+    }
+    if (data != nullptr) {
+        m_progress = 100;
+        Send(ids::ID_INDICATOR_PROGRESS);
+        if (m_document != nullptr) {
+            m_document->SetCurrentData(shown);
+            m_document->UpdateAllViews();
+        }
+        m_statusText = LoadString(61220);
+        m_progress = 120;
+    }
+}
+
+void CZy2DProject::ShowDataList(DataCatalog* catalog) {
+    if (m_frame != nullptr) m_frame->ShowDataList(catalog);
+}
+
+void CZy2DProject::UpdateAllViews(CurrentData* data) {
+    if (m_document == nullptr) return;
+    m_document->SetCurrentData(data);
+    m_document->UpdateAllViews();
+}
+
+int CZy2DProject::NotifyActiveView(int type) {
+    return m_frame != nullptr ? m_frame->NotifyActiveView(type, 0, 0) : 0;
+}
+
+void CZy2DProject::CloseCurrentData() {
+    if (ProjectSettings* settings = GetSettings()) ResetProjectSettings(settings);
+    if (m_frame != nullptr) {
+        m_frame->ClearDataList();
+        m_frame->ClearDataProperties();
+    }
+    if (m_dataManager->GetCatalog()->GetCurrentIndex() == -1) return;
+    m_dataManager->DropCurrentData();
+    UpdateCurrentData();
+}
+
+void CZy2DProject::GetInstrumentState(std::int32_t& serial, std::int32_t& model, std::int32_t& version) {
+    serial = 0;
+    model = 0;
+    version = 0;
+    if (m_instrument == nullptr) return;
+    serial = m_instrument->GetConnectedSerial();
+    model = m_instrument->GetModelType(serial);
+    version = m_instrument->GetInstrumentVersion(serial);
+}
+
+std::int16_t CZy2DProject::GetRecordOption() {
+    const ProjectSettings* settings = GetSettings();
+    return settings != nullptr ? settings->display.measurementPage.recordOption : 0;
+}
+
+std::int16_t CZy2DProject::GetUserCalibrationType() {
+    const ProjectSettings* settings = GetSettings();
+    return settings != nullptr ? settings->userCalibration.type : 0;
+}
+
+void CZy2DProject::GetTitles(std::string& name, std::string& folder) {
+    name = m_services.projectName ? m_services.projectName() : std::string();
+    folder = m_projectFolder;
+}
+
+void CZy2DProject::SetProjectFolder(std::string folder) {
+    m_projectFolder = std::move(folder);
+    if (m_frame != nullptr) m_frame->ShowProjectFolder(m_projectFolder);
+}
+
+void CZy2DProject::GetLensSelection(std::int16_t& lens, std::int16_t& focus) {
+    lens = m_lens;
+    focus = m_focus;
+}
+
+void CZy2DProject::SetLensSelection(std::int16_t lens, std::int16_t focus) {
+    m_lens = lens;
+    m_focus = focus;
+}
+
+DataCatalog* CZy2DProject::GetDataCatalog() {
+    return m_dataManager->GetCatalog();
+}
+
+std::string CZy2DProject::GetInstrumentPresenceText() const {
+    return LoadString(m_instrumentPresent != 0 ? 977 : 978);
+}
+
+std::string CZy2DProject::GetConnectionStatusText() const {
+    if (m_instrumentPresent == 0) return {};
+    const std::int32_t serial = m_instrument != nullptr ? m_instrument->GetConnectedSerial() : 0;
+    const std::int32_t model = m_instrument != nullptr ? m_instrument->GetModelType(serial) : -1;
+    const std::string modelText = model == 0 ? LoadString(135) : model == 1 ? LoadString(136) : std::string();
+    return LoadString(61247) + ": " + modelText + " " + LoadString(61248) + ": " + std::to_string(serial);
+}
+
+std::string CZy2DProject::GetResolutionText() {
+    CurrentData* shown = m_dataManager->GetCurrentData();
+    shown->dataFile = m_dataManager->GetCurrentDataFile();
+    const int size = shown->dataFile != nullptr ? shown->dataFile->dataSettings.dataSize : 0;
+    if (size != 0) return Format("%s: %dx%d", LoadString(169), size, size);
+    return LoadString(169) + ": ";
+}
+
+std::string CZy2DProject::GetUnitText() const {
+    const int brightness = m_services.brightness ? m_services.brightness() : 0;
+    return LoadString(brightness != 0 ? 61254 : 61255);
+}
+
+int CZy2DProject::GetCurrentDataTitle(std::string& title) const {
+    title.clear();
+    if (!m_dataManager) return 4;
+    const std::string path = m_dataManager->GetCurrentDataPath();
+    if (path.empty() || !std::ifstream(path, std::ios::binary)) return 0;
+    title = GetFileTitleNoExt(path);
+    return 0;
+}
+
+void CZy2DProject::RenameDataEntry(const std::string& oldPath, const std::string& newPath) {
+    m_dataManager->GetCatalog()->SetEntryPath(oldPath, newPath);
+}
+
+int CZy2DProject::HaveSameResolution(const std::vector<std::string>& paths) {
+    const DataCatalog& catalog = *m_dataManager->GetCatalog();
+    bool first = true;
+    std::int32_t resolution = 0;
+    for (const std::string& path : paths) {
+        const std::int32_t index = catalog.FindEntry(path);
+        const std::int32_t value = index < 0 ? -1 : catalog.Entries()[std::size_t(index)].resolution;
+        if (first) {
+            resolution = value;
+            first = false;
+        } else if (value != resolution) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+std::string CZy2DProject::ChangeSyncFrequency(int kind, std::int16_t key, double hertz) {
+    if (m_instrument == nullptr) return {};
+    m_instrument->SetSyncFrequency(kind, hertz);
+    if (kind > 8) return {};
+    const auto list = m_instrument->GetParameterList(kind);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->first == key) return it->second;
+    return list.empty() ? std::string() : list.front().second;
+}
+
+int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& path) {
+    const int instruments = m_instrument != nullptr ? m_instrument->UpdateInstrumentList() : 0;
+    if (m_services.showOptionsAtStart && m_services.showOptionsAtStart()) Send(ids::ID_OPTIONS);
+    m_lens = 0;
+    m_focus = 0;
+    if (instruments >= 1) {
+        m_instrumentPresent = 1;
+        Send(ids::ID_INSTRUMENT_CONNECT);
+    }
+    if (commandLineProject) {
+        if (m_services.openProjectAtStart) m_services.openProjectAtStart(path);
+    } else {
+        Send(ids::ID_START_DIALOG);
+    }
+    m_statusText = LoadString(61220);
+    m_progress = 120;
+    return 1;
+}
+
+} // namespace zy

@@ -1,0 +1,467 @@
+#include "app/core/DataFile.h"
+#include "app/core/FileSizeLimits.h"
+
+#include "app/core/EvaluationConditionScaling.h"
+#include "app/core/RecordHelpers.h"
+#include "app/core/SystemError.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zy {
+
+namespace {
+
+constexpr std::int32_t kFirstFieldedVersion = 1100000;
+constexpr std::int32_t kOddVersion = 1122867; // written without the correction fields
+
+bool IsAcceptedVersion(std::int32_t version) {
+    return version == 0 || version >= kFirstFieldedVersion;
+}
+
+bool IsStoredSize(std::int16_t size) {
+    return size == 980 || size == 490 || size == 196;
+}
+
+bool HasCorrectionFields(std::int32_t version) {
+    return version > kFirstFieldedVersion && version != kOddVersion;
+}
+
+bool HasThresholdOfY(std::int32_t version) {
+    return version >= DataRecord::kWrittenVersion && version != kOddVersion;
+}
+
+// Fields 1 to 10, all that listing a project reads.
+struct DataHead {
+    std::int32_t version = 0;
+    std::int16_t kind = 0;
+    std::u16string dataName;
+    std::int16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::int16_t size = 0;
+};
+
+template <typename Fields> void NormaliseDateTime(const Fields& record, std::tm& out) {
+    std::tm t{};
+    t.tm_year = record.year - 1900;
+    t.tm_mon = record.month - 1;
+    t.tm_mday = record.day;
+    t.tm_hour = record.hour;
+    t.tm_min = record.minute;
+    t.tm_sec = record.second;
+    // Calendar arithmetic only: no time zone or daylight saving may move the stored clock time.
+    const std::time_t seconds = timegm(&t);
+    std::tm normal{};
+    if (seconds == std::time_t(-1) || gmtime_r(&seconds, &normal) == nullptr) {
+        out = std::tm{};
+        return;
+    }
+    out = normal;
+}
+
+void ReadHead(Archive& ar, DataHead& head) {
+    head.version = ar.ReadInt32();
+    if (!IsAcceptedVersion(head.version)) throw std::runtime_error("data file version refused");
+    head.kind = ar.ReadInt16();
+    head.dataName = ar.ReadString();
+    head.year = ar.ReadInt16();
+    head.month = ar.ReadInt16();
+    head.day = ar.ReadInt16();
+    head.hour = ar.ReadInt16();
+    head.minute = ar.ReadInt16();
+    head.second = ar.ReadInt16();
+    head.size = ar.ReadInt16();
+    if (!IsStoredSize(head.size)) throw std::runtime_error("data file plane size refused");
+}
+
+void ApplyHead(DataRecord& record, DataHead& head) {
+    record.version = head.version;
+    record.kind = head.kind;
+    record.dataName = std::move(head.dataName);
+    record.year = head.year;
+    record.month = head.month;
+    record.day = head.day;
+    record.hour = head.hour;
+    record.minute = head.minute;
+    record.second = head.second;
+    record.size = head.size;
+    // A reduced plane is packed at the start of its slot; the rest of the slot reads as zeros.
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    if (record.xyz.size() != 3 * DataRecord::kPlaneValues || count != DataRecord::kPlaneValues)
+        record.xyz.assign(3 * DataRecord::kPlaneValues, 0.0f);
+}
+
+// Fields 14 to 35.
+void ReadTail(Archive& ar, DataRecord& record) {
+    record.instrumentModel = ar.ReadInt32();
+    record.instrumentSerial = ar.ReadInt32();
+    record.instrumentVersion = ar.ReadInt32();
+    record.recordOption = ar.ReadInt16();
+    record.userCalibrationType = ar.ReadInt16();
+    record.shutterText = ar.ReadString();
+    SerializeMeasureCondition(&record.measureCondition, ar);
+    SerializeEvaluationCondition(ar, record.evaluationCondition);
+    DataSettingsRecord& s = record.dataSettings;
+    s = DataSettingsRecord{};
+    s.dataSize = ar.ReadInt16();
+    s.invalidPixelExclusion = ar.ReadInt16();
+    s.channel = ar.ReadInt16();
+    s.invalidPixelThreshold = ar.ReadFloat();
+    s.reservedA = ar.ReadFloat();
+    s.reservedB = ar.ReadFloat();
+    s.reservedC = ar.ReadInt16();
+    s.reflectance = ar.ReadFloat();
+    if (HasCorrectionFields(record.version)) {
+        s.imageCorrection = ar.ReadInt16();
+        s.rows = ar.ReadInt16();
+        s.columns = ar.ReadInt16();
+        s.targetLengthVertical = ar.ReadFloat();
+        s.targetLengthHorizontal = ar.ReadFloat();
+    }
+    if (HasThresholdOfY(record.version)) s.thresholdOfY = ar.ReadFloat();
+    // Working planes are made at the data size from planes of size N: no other size can be made.
+    if (!IsStoredSize(s.dataSize) || s.dataSize > record.size) throw std::runtime_error("data size refused");
+}
+
+void ReadBody(Archive& ar, DataRecord& record) {
+    DataHead head;
+    ReadHead(ar, head);
+    ApplyHead(record, head);
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    for (int p = 0; p < 3; ++p)
+        ar.ReadFloats(std::span<float>(record.Plane(p), count));
+    ReadTail(ar, record);
+}
+
+// Reads exactly size bytes at offset; false at an early end or an error.
+bool ReadAt(int fd, void* data, std::size_t size, off_t offset) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= std::size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Appends everything from offset to the end of the file.
+bool ReadToEnd(int fd, std::vector<std::byte>& bytes, off_t offset) {
+    bytes.clear();
+    std::byte chunk[65536];
+    for (;;) {
+        if (std::uintmax_t(offset) > kDataFileMaxBytes) return false; // grew past any data file
+        const ssize_t n = ::pread(fd, chunk, sizeof chunk, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        offset += n;
+    }
+}
+
+void WriteBody(Archive& ar, DataRecord& record) {
+    if (!IsStoredSize(record.size) || record.xyz.size() < 3 * DataRecord::kPlaneValues)
+        throw std::runtime_error("data planes cannot be written");
+    // The fields after the planes first: a condition its writer refuses leaves nothing in the
+    // caller's archive, and the planes are copied once.
+    Archive tail = Archive::ForStoring();
+    tail.WriteInt32(record.instrumentModel);
+    tail.WriteInt32(record.instrumentSerial);
+    tail.WriteInt32(record.instrumentVersion);
+    tail.WriteInt16(record.recordOption);
+    tail.WriteInt16(record.userCalibrationType);
+    tail.WriteString(record.shutterText);
+    SerializeMeasureCondition(&record.measureCondition, tail);
+    SerializeEvaluationCondition(tail, record.evaluationCondition);
+    const DataSettingsRecord& s = record.dataSettings;
+    tail.WriteInt16(s.dataSize);
+    tail.WriteInt16(s.invalidPixelExclusion);
+    tail.WriteInt16(s.channel);
+    tail.WriteFloat(s.invalidPixelThreshold);
+    tail.WriteFloat(s.reservedA);
+    tail.WriteFloat(s.reservedB);
+    tail.WriteInt16(s.reservedC);
+    tail.WriteFloat(s.reflectance);
+    tail.WriteInt16(s.imageCorrection);
+    tail.WriteInt16(s.rows);
+    tail.WriteInt16(s.columns);
+    tail.WriteFloat(s.targetLengthVertical);
+    tail.WriteFloat(s.targetLengthHorizontal);
+    tail.WriteFloat(s.thresholdOfY);
+
+    const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+    ar.Reserve(64 + 2 * record.dataName.size() + 3 * count * sizeof(float) + tail.Bytes().size());
+    ar.WriteInt32(DataRecord::kWrittenVersion);
+    ar.WriteInt16(record.kind);
+    ar.WriteString(record.dataName);
+    ar.WriteInt16(record.year);
+    ar.WriteInt16(record.month);
+    ar.WriteInt16(record.day);
+    ar.WriteInt16(record.hour);
+    ar.WriteInt16(record.minute);
+    ar.WriteInt16(record.second);
+    ar.WriteInt16(record.size);
+    for (int p = 0; p < 3; ++p)
+        ar.WriteFloats(std::span<const float>(record.Plane(p), count));
+    ar.WriteBytes(tail.Bytes());
+}
+
+} // namespace
+
+DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
+    ResetEvaluationCondition(evaluationCondition);
+}
+
+int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason) {
+    try {
+        if (archive.IsStoring())
+            WriteBody(archive, record);
+        else
+            ReadBody(archive, record);
+        return 1;
+    } catch (const std::exception& e) {
+        if (reason != nullptr) *reason = e.what();
+        return 0;
+    }
+}
+
+DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {
+    SetDefaults();
+}
+
+DataFile::~DataFile() = default;
+
+void DataFile::SetDefaults() {
+    std::u16string name = std::move(dataName);
+    std::vector<float> planes = std::move(xyz);
+    static_cast<DataRecord&>(*this) = DataRecord{};
+    // The plane buffer is reused: one DataFile serves every file of a project.
+    planes.assign(3 * kPlaneValues, 0.0f);
+    xyz = std::move(planes);
+    dataName = std::move(name);
+}
+
+void DataFile::SetPlanes(const float* planes, std::u16string name) {
+    if (planes == nullptr) return;
+    std::copy(planes, planes + 3 * kPlaneValues, xyz.begin());
+    dataName = std::move(name);
+}
+
+void DataFile::GetDateTime(std::tm& out) const {
+    NormaliseDateTime(*this, out);
+}
+
+void DataFile::SetDateFromText(const std::string& text) {
+    int values[6] = {0, 0, 0, 0, 0, 0};
+    std::size_t pos = 0;
+    for (int& value : values) {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+            ++pos;
+        bool negative = false;
+        if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+        long number = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && number < 100000)
+            number = number * 10 + (text[pos++] - '0');
+        value = static_cast<int>(negative ? -number : number);
+        while (pos < text.size() && text[pos] != ',')
+            ++pos;
+        if (pos < text.size()) ++pos;
+    }
+    year = static_cast<std::int16_t>(values[0] + 2000);
+    month = static_cast<std::int16_t>(values[1]);
+    day = static_cast<std::int16_t>(values[2]);
+    hour = static_cast<std::int16_t>(values[3]);
+    minute = static_cast<std::int16_t>(values[4]);
+    second = static_cast<std::int16_t>(values[5]);
+}
+
+void DataFile::SetDateTime(const std::tm& local) {
+    year = static_cast<std::int16_t>(local.tm_year + 1900);
+    month = static_cast<std::int16_t>(local.tm_mon + 1);
+    day = static_cast<std::int16_t>(local.tm_mday);
+    hour = static_cast<std::int16_t>(local.tm_hour);
+    minute = static_cast<std::int16_t>(local.tm_min);
+    second = static_cast<std::int16_t>(local.tm_sec);
+}
+
+int DataFile::Save(const std::string& path) {
+    m_path = path;
+    Archive ar = Archive::ForStoring();
+    if (SerializeDataFile(ar, *this) != 1) return 3;
+    std::error_code ec;
+    if (ArchiveFile::Save(path, ar, ec)) return 0;
+    // A file that cannot be created is the user's to mend (folder, rights); a failed write is not.
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
+        ec == std::errc::read_only_file_system || ec == std::errc::not_a_directory ||
+        ec == std::errc::is_a_directory || ec == std::errc::filename_too_long) {
+        ShowLastSystemError(ec.value());
+        return 7;
+    }
+    return 3;
+}
+
+bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
+    static_assert(std::endian::native == std::endian::little, "planes are read straight into memory");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) <= kDataFileMaxBytes;
+    try {
+        // The head, then the planes straight into the record, then the fields after them.
+        DataHead head;
+        std::size_t planesAt = 0;
+        for (std::size_t want : {std::size_t(4096), std::size_t(1) << 20}) {
+            if (!ok) break;
+            m_fileBytes.resize(want);
+            const ssize_t n = ::pread(fd, m_fileBytes.data(), want, 0);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            m_fileBytes.resize(std::size_t(n));
+            Archive ar = Archive::ForLoading(std::move(m_fileBytes));
+            try {
+                ReadHead(ar, head);
+                planesAt = ar.Position();
+                m_fileBytes = ar.ReleaseBytes();
+                break;
+            } catch (const std::exception&) {
+                m_fileBytes = ar.ReleaseBytes();
+                if (std::size_t(n) < want) ok = false;
+            }
+        }
+        if (!ok || planesAt == 0) {
+            ::close(fd);
+            return false;
+        }
+        ApplyHead(record, head);
+        const std::size_t count = std::size_t(record.size) * std::size_t(record.size);
+        off_t offset = off_t(planesAt);
+        for (int p = 0; p < 3 && ok; ++p) {
+            ok = ReadAt(fd, record.Plane(p), count * sizeof(float), offset);
+            offset += off_t(count * sizeof(float));
+        }
+        ok = ok && ReadToEnd(fd, m_fileBytes, offset);
+        if (ok) {
+            Archive ar = Archive::ForLoading(std::move(m_fileBytes));
+            try {
+                ReadTail(ar, record);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            m_fileBytes = ar.ReleaseBytes();
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+int DataFile::Load(const std::string& path) {
+    m_path = path;
+    if (path.empty()) return 0;
+    if (!m_spare) m_spare = std::make_unique<DataRecord>();
+    if (!ReadInto(path, *m_spare)) return 0;
+    const bool reduced = m_spare->size < kPlaneEdge;
+    if (reduced) EnlargeDataRecord(*m_spare);
+    std::swap(static_cast<DataRecord&>(*this), *m_spare);
+    if (reduced) {
+        // Stored at 980 from now on; a failed write keeps the reduced file, which loads the same.
+        Save(path);
+    }
+    return 1;
+}
+
+void EnlargeDataRecord(DataRecord& record) {
+    const int n = record.size;
+    if (n >= DataRecord::kPlaneEdge || !IsStoredSize(record.size)) return;
+    std::vector<float> enlarged(3 * DataRecord::kPlaneValues);
+    for (int p = 0; p < 3; ++p)
+        EnlargePlane(
+            std::span<const float>(record.Plane(p), std::size_t(n) * n),
+            std::span<float>(enlarged.data() + p * DataRecord::kPlaneValues, DataRecord::kPlaneValues), n);
+    record.xyz = std::move(enlarged);
+    if (record.kind != static_cast<std::int16_t>(DataKind::CsvImport)) {
+        const float f = 980.0f / float(n);
+        EvaluationCondition& ec = record.evaluationCondition;
+        if (ec.rangeDef.rangeMode != 0) {
+            EvalRangeDef::Area& a = ec.rangeDef.autoArea;
+            a.left = std::max<std::int16_t>(0, ScaleCoordinate(a.left, f));
+            a.top = std::max<std::int16_t>(0, ScaleCoordinate(a.top, f));
+            a.right = std::min<std::int16_t>(980, ScaleCoordinate(a.right, f));
+            a.bottom = std::min<std::int16_t>(980, ScaleCoordinate(a.bottom, f));
+        } else {
+            for (tagEvalRangeRect& r : ec.rangeDef.ranges)
+                ScaleEvalRangeRect(-1, &r, f);
+        }
+        SpotLayoutDef& layout = ec.spotLayout;
+        if (layout.layoutKind != 0) {
+            layout.diameter = ScaleCoordinate(layout.diameter, f);
+            layout.rectHeight = ScaleCoordinate(layout.rectHeight, f);
+            layout.rectWidth = ScaleCoordinate(layout.rectWidth, f);
+            if (layout.marginsAsDivisors == 0) {
+                layout.marginLeft *= f;
+                layout.marginTop *= f;
+                layout.marginRight *= f;
+                layout.marginBottom *= f;
+            }
+        } else {
+            for (tagSpotData_define& spot : layout.spots) {
+                tagSpotData_define scaled;
+                CopySpotDataScaled(&scaled, &spot, f);
+                spot = std::move(scaled);
+            }
+        }
+    }
+    record.size = DataRecord::kPlaneEdge;
+}
+
+int ReadDataFileHeader(Archive& archive, std::u16string& name, std::int16_t& size, std::int32_t& version,
+                       std::tm& dateTime) {
+    DataHead scratch;
+    try {
+        ReadHead(archive, scratch);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    name = scratch.dataName;
+    size = scratch.size;
+    version = scratch.version;
+    NormaliseDateTime(scratch, dateTime);
+    return 1;
+}
+
+int LoadDataFileHeader(const std::string& path, std::int16_t& size, std::int32_t& version,
+                       std::u16string& name, std::tm& dateTime) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 41;
+    // The head is the start of the file: its fixed fields and one name. Read a little, and more
+    // only for a long name, never the planes.
+    for (std::size_t want : {std::size_t(4096), std::size_t(1) << 20}) {
+        std::vector<std::byte> bytes(want);
+        in.clear();
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(want));
+        bytes.resize(std::size_t(in.gcount()));
+        const bool whole = bytes.size() < want;
+        Archive ar = Archive::ForLoading(std::move(bytes));
+        if (ReadDataFileHeader(ar, name, size, version, dateTime) == 1) return 1;
+        if (whole) break;
+    }
+    return 44;
+}
+
+} // namespace zy

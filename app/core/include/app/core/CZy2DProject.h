@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/core/ProjectMediator.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zy {
+
+class Archive;
+class DocumentLink;
+class FrameMediator;
+class ProjectInstrument;
+class SettingManager;
+struct ProjectSettings;
+
+// Status-bar panes and the commands the start sequence sends to the main window.
+namespace ids {
+inline constexpr int ID_INDICATOR_STATUS = 61220;
+inline constexpr int ID_INDICATOR_PROGRESS = 61221;
+inline constexpr int ID_INDICATOR_INSTRUMENT = 61222;
+inline constexpr int ID_INDICATOR_CONNECTION = 61223;
+inline constexpr int ID_INDICATOR_RESOLUTION = 61224;
+inline constexpr int ID_INDICATOR_UNIT = 61225;
+inline constexpr int ID_START_DIALOG = 32798;
+inline constexpr int ID_INSTRUMENT_CONNECT = 32800;
+inline constexpr int ID_OPTIONS = 32869;
+} // namespace ids
+
+// The program's one project: the data manager, the project settings, the project folder, and the
+// status the main window shows. The only way from the data model and the document to the main
+// window. Main thread only.
+class CZy2DProject : public ProjectMediator {
+public:
+    // What the project reads of the application: texts of the language library by id, and the
+    // application settings it shows or acts on.
+    struct Services {
+        std::function<std::string(int stringId)> loadString;
+        std::function<int()> brightness;          // "Brightness": not 0 is the first unit
+        std::function<std::string()> projectName; // "ProjectName"
+        std::function<bool()> showOptionsAtStart; // first run, or "ShowOnStartup" not 0
+        std::function<void(const std::string& path)> openProjectAtStart;
+    };
+
+    explicit CZy2DProject(Services services);
+    ~CZy2DProject() override;
+    CZy2DProject(const CZy2DProject&) = delete;
+    CZy2DProject& operator=(const CZy2DProject&) = delete;
+
+    void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
+    FrameMediator* GetFrameMediator() const { return m_frame; }
+    void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
+    void SetDocument(DocumentLink* document) { m_document = document; }
+    DocumentLink* GetDocument() const { return m_document; }
+    SettingManager* GetSettingManager() { return m_settings.get(); }
+    ProjectSettings* GetSettings();
+
+    // The project file body.
+    void Serialize(Archive& archive);
+
+    // ProjectMediator.
+    void UpdateCurrentData() override;
+    void ShowDataList(DataCatalog* catalog) override;
+    void UpdateAllViews(CurrentData* data) override;
+    int NotifyActiveView(int type) override;
+    void CloseCurrentData() override;
+    void SetProgress(int progress) override { m_progress = progress; }
+    void SetStatusText(std::string text) override { m_statusText = std::move(text); }
+    void GetInstrumentState(std::int32_t& serial, std::int32_t& model, std::int32_t& version) override;
+    std::int16_t GetRecordOption() override;
+    std::int16_t GetUserCalibrationType() override;
+    void GetTitles(std::string& name, std::string& folder) override;
+    void SetProjectFolder(std::string folder) override;
+    void GetLensSelection(std::int16_t& lens, std::int16_t& focus) override;
+    DataCatalog* GetDataCatalog() override;
+    void GetProjectFolder(std::string& folder) override { folder = m_projectFolder; }
+    DataManager* GetDataManager() override { return m_dataManager.get(); }
+
+    // Status panes 61220, 61222 .. 61225.
+    std::string GetStatusText() const { return m_statusText; }
+    std::string GetInstrumentPresenceText() const;
+    std::string GetConnectionStatusText() const;
+    std::string GetResolutionText();
+    std::string GetUnitText() const;
+    // 0 and the current data file's title (empty without data); 4 without a data manager.
+    int GetCurrentDataTitle(std::string& title) const;
+    int GetProgress() const { return m_progress; }
+
+    bool IsInstrumentPresent() const { return m_instrumentPresent != 0; }
+    void SetInstrumentPresent(bool present) { m_instrumentPresent = present ? 1 : 0; }
+    void SetLensSelection(std::int16_t lens, std::int16_t focus);
+
+    void RenameDataEntry(const std::string& oldPath, const std::string& newPath);
+    // 1 when every listed path has one resolution in the catalog (a path without entry counts
+    // -1) or the list is empty, else 0.
+    int HaveSameResolution(const std::vector<std::string>& paths);
+    // The text of the last entry of the parameter list whose value is the key, else the first's.
+    std::string ChangeSyncFrequency(int kind, std::int16_t key, double hertz);
+
+    // The dialogs that open after start-up, each sent so that it closes before the next; 1.
+    int RunStartSequence(bool commandLineProject, const std::string& path);
+
+private:
+    std::string LoadString(int id) const;
+    void Send(int commandId);
+
+    Services m_services;
+    FrameMediator* m_frame = nullptr;
+    ProjectInstrument* m_instrument = nullptr;
+    DocumentLink* m_document = nullptr;
+    std::unique_ptr<DataManager> m_dataManager;
+    std::unique_ptr<SettingManager> m_settings;
+    std::string m_projectFolder;
+    std::string m_statusText;
+    std::int32_t m_instrumentPresent = 0;
+    std::int16_t m_lens = 0;
+    std::int16_t m_focus = 0;
+    std::int32_t m_progress = 0;
+};
+
+} // namespace zy

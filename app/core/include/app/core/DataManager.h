@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/core/CurrentData.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EvalRangeExtractorInterface;
+
+namespace zy {
+
+class ImageCorrector;
+class ProjectMediator;
+
+// The project's data: the catalog of its data files and the one data file open for viewing.
+// Tells the project through its ProjectMediator when the current data changed. Main thread only.
+class DataManager {
+public:
+    // Makes an extractor of the evaluation-range library, or null when the library is missing.
+    using ExtractorSource = std::function<EvalRangeExtractorInterface*()>;
+
+    DataManager();
+    virtual ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    void SetOwner(ProjectMediator* owner);
+    void SetExtractorSource(ExtractorSource source) { m_extractors = std::move(source); }
+    void SetImageCorrector(ImageCorrector* corrector) { m_corrector = corrector; }
+
+    DataCatalog* GetCatalog() { return &m_catalog; }
+    // Null until data is first opened, selected or created, and after the current data was closed.
+    DataFile* GetCurrentDataFile() { return m_current.get(); }
+    CurrentData* GetCurrentData() { return &m_shown; }
+
+    // Adds an entry for the file when its head reads and its version is above 1099999; 1 when added.
+    std::int32_t AddDataFile(const std::string& path);
+    // Lists the folder's data files in logical order into the catalog (its old entries go) and has
+    // the project show the list. The number of entries.
+    std::size_t FillCatalogFromFolder(const std::string& folder);
+    // Makes entry index current and loads it; -1 closes the current data. 1 when done, 0 when
+    // unchanged. A file that does not load leaves no data open.
+    std::int32_t SelectData(std::int32_t index);
+    // Makes the entry of the path current, loads it and builds its working planes: 1, 0 when the
+    // load failed (no data is then open), -1 when the path is not listed or already current.
+    std::int32_t OpenData(const std::string& path);
+    // Renames the entry and, when it is the current data, the data and its file.
+    void SetDataName(const std::string& path, const std::u16string& name);
+    // Writes the current data to the current entry's file and rebuilds its working planes; 1.
+    std::int32_t SaveCurrentData();
+    std::string GetCurrentDataPath() const { return m_catalog.GetCurrentPath(); }
+    // Closes the current data: no entry current, no data file.
+    void DropCurrentData();
+    // Builds the working planes of the current data; 1, or 0 without data or for a refused size.
+    int ApplyDataSettings();
+
+    // A finished measurement as new data at path; its catalog index, or -1 when the file cannot
+    // be written (nothing is then listed, and a file this call made is removed).
+    std::int32_t CreateMeasurementData(const float* xyz, const std::u16string& dataName,
+                                       const std::string& path, const DataSettingsRecord* settings,
+                                       const MeasureCondition* condition,
+                                       const EvaluationCondition* evaluation);
+
+    // One imported data set; xyz holds N x N values at the start of each 980 x 980 plane.
+    struct ImportedData {
+        std::u16string dataName;
+        const MeasureCondition* condition = nullptr;
+        std::string path;
+        const float* xyz = nullptr;
+        std::int16_t kind = static_cast<std::int16_t>(DataKind::LegacyImport);
+        EvaluationCondition* evaluation = nullptr; // changed in place
+        std::int16_t size = 980;
+        std::int16_t recordOption = 0;
+        std::int16_t userCalibrationType = 0;
+        std::string date; // "yy,mm,dd,hh,mm,ss" with the year minus 2000
+        std::u16string shutter;
+        DataSettingsRecord settings; // reserved fields are not taken
+    };
+    std::int32_t CreateImportedData(const ImportedData& data);
+
+    // Date and time texts of the user's locale, as the catalog shows them.
+    static void FormatDateTime(const std::tm& time, std::string& date, std::string& clock);
+
+private:
+    DataFile* EnsureDataFile();
+    void ExtractRanges(DataFile& data);
+    std::int32_t ListNewData(DataFile& data, const std::string& path);
+    int SaveNew(DataFile& data, const std::string& path);
+
+    ProjectMediator* m_owner = nullptr;
+    DataCatalog m_catalog;
+    std::unique_ptr<DataFile> m_current;
+    CurrentData m_shown;
+    ExtractorSource m_extractors;
+    ImageCorrector* m_corrector = nullptr;
+};
+
+} // namespace zy

@@ -1,0 +1,250 @@
+#include "DataTestSupport.h"
+#include "RecordingFrameMediator.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataManager.h"
+#include "app/core/DocumentLink.h"
+#include "app/core/ProjectInstrument.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SettingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace zy;
+
+namespace {
+
+// Texts of the language library: the id in brackets, so a test sees which string was used.
+std::string Text(int id) {
+    return "<" + std::to_string(id) + ">";
+}
+
+struct FakeInstrument : ProjectInstrument {
+    int attached = 0;
+    std::int32_t serial = 0;
+    std::int32_t model = 0;
+    std::vector<std::pair<int, std::string>> list;
+    std::vector<std::string> calls;
+
+    int UpdateInstrumentList() override {
+        calls.push_back("UpdateInstrumentList");
+        return attached;
+    }
+    std::int32_t GetConnectedSerial() override { return serial; }
+    std::int32_t GetModelType(std::int32_t) override { return model; }
+    std::int32_t GetInstrumentVersion(std::int32_t) override { return 1110000; }
+    void SetSyncFrequency(int flag, double hertz) override {
+        calls.push_back("SetSyncFrequency " + std::to_string(flag) + " " + std::to_string(int(hertz)));
+    }
+    std::vector<std::pair<int, std::string>> GetParameterList(int) override { return list; }
+};
+
+struct FakeDocument : DocumentLink {
+    CurrentData* data = nullptr;
+    int updates = 0;
+    void SetCurrentData(CurrentData* d) override { data = d; }
+    void UpdateAllViews() override { ++updates; }
+};
+
+struct Project : testing::Test {
+    Project() : project(Services()) {
+        project.SetFrameMediator(&frame);
+        project.SetInstrument(&instrument);
+    }
+    CZy2DProject::Services Services() {
+        CZy2DProject::Services s;
+        s.loadString = Text;
+        s.brightness = [this] { return brightness; };
+        s.projectName = [] { return std::string("Proj"); };
+        s.showOptionsAtStart = [this] { return showOptions; };
+        s.openProjectAtStart = [this](const std::string& path) {
+            frame.calls.push_back("OpenProjectAtStart " + path);
+        };
+        return s;
+    }
+
+    int brightness = 1;
+    bool showOptions = false;
+    RecordingFrameMediator frame;
+    FakeInstrument instrument;
+    CZy2DProject project;
+};
+
+} // namespace
+
+TEST_F(Project, StatusPaneTexts) {
+    EXPECT_EQ(project.GetInstrumentPresenceText(), "<978>");
+    EXPECT_EQ(project.GetConnectionStatusText(), "");
+    EXPECT_EQ(project.GetResolutionText(), "<169>: ");
+    EXPECT_EQ(project.GetUnitText(), "<61254>");
+    brightness = 0;
+    EXPECT_EQ(project.GetUnitText(), "<61255>");
+
+    project.SetInstrumentPresent(true);
+    instrument.serial = 12345;
+    struct Case {
+        std::int32_t model;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "<61247>: <135> <61248>: 12345"}, Case{1, "<61247>: <136> <61248>: 12345"},
+                          Case{2, "<61247>:  <61248>: 12345"}}) {
+        instrument.model = c.model;
+        EXPECT_EQ(project.GetConnectionStatusText(), c.text);
+    }
+    EXPECT_EQ(project.GetInstrumentPresenceText(), "<977>");
+
+    datatest::TempFolder folder;
+    DataFile data;
+    data.dataSettings.dataSize = 490;
+    ASSERT_EQ(data.Save(folder.File("D.dzy")), 0);
+    DataManager& manager = *project.GetDataManager();
+    ASSERT_EQ(manager.AddDataFile(folder.File("D.dzy")), 1);
+    ASSERT_EQ(manager.OpenData(folder.File("D.dzy")), 1);
+    EXPECT_EQ(project.GetResolutionText(), "<169>: 490x490");
+    std::string title;
+    EXPECT_EQ(project.GetCurrentDataTitle(title), 0);
+    EXPECT_EQ(title, "D");
+}
+
+TEST_F(Project, UpdateCurrentDataReportsProgress80Then100Then120) {
+    FakeDocument document;
+    project.SetDocument(&document);
+    datatest::TempFolder folder;
+    DataFile data;
+    ASSERT_EQ(data.Save(folder.File("D.dzy")), 0);
+    DataManager& manager = *project.GetDataManager();
+    manager.AddDataFile(folder.File("D.dzy"));
+
+    std::vector<std::string> seen;
+    frame.onSend = [&](int id) {
+        seen.push_back(std::to_string(id) + " " +
+                       (id == ids::ID_INDICATOR_STATUS ? project.GetStatusText()
+                                                       : std::to_string(project.GetProgress())));
+    };
+    frame.calls.clear();
+    ASSERT_EQ(manager.SelectData(0), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"61220 <61250>", "61221 80", "61221 100"}));
+    EXPECT_EQ(project.GetProgress(), 120);
+    EXPECT_EQ(project.GetStatusText(), "<61220>");
+    EXPECT_EQ(document.data, manager.GetCurrentData());
+    EXPECT_EQ(document.updates, 1);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"Send 61220", "Send 61221", "ShowDataPreview data",
+                                                     "ShowDataProperties data", "Send 61221"}));
+
+    // Without data, status and progress stay and the panes show nothing.
+    project.SetProgress(42);
+    seen.clear();
+    frame.calls.clear();
+    manager.GetCurrentData()->dataFile = nullptr;
+    manager.DropCurrentData();
+    project.UpdateCurrentData();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(project.GetProgress(), 42);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"ShowDataPreview none", "ShowDataProperties none"}));
+}
+
+TEST_F(Project, CloseCurrentDataResetsSettingsClearsPanesAndDropsTheData) {
+    ProjectSettings& settings = *project.GetSettings();
+    settings.measureCondition.lens = 3;
+    frame.calls.clear();
+    project.CloseCurrentData(); // nothing current: reset and clear only
+    EXPECT_EQ(settings.measureCondition.lens, 0);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"ClearDataList", "ClearDataProperties"}));
+
+    datatest::TempFolder folder;
+    DataFile data;
+    ASSERT_EQ(data.Save(folder.File("D.dzy")), 0);
+    DataManager& manager = *project.GetDataManager();
+    manager.AddDataFile(folder.File("D.dzy"));
+    ASSERT_EQ(manager.OpenData(folder.File("D.dzy")), 1);
+    frame.calls.clear();
+    project.CloseCurrentData();
+    EXPECT_EQ(manager.GetCurrentDataFile(), nullptr);
+    EXPECT_EQ(project.GetDataCatalog()->GetCurrentIndex(), -1);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"ClearDataList", "ClearDataProperties",
+                                                     "ShowDataPreview none", "ShowDataProperties none"}));
+}
+
+TEST_F(Project, HaveSameResolutionComparesTheCatalogsResolutions) {
+    DataCatalog& catalog = *project.GetDataCatalog();
+    catalog.AddEntry("/p/a.dzy", u"a", 980, "d", "t");
+    catalog.AddEntry("/p/b.dzy", u"b", 980, "d", "t");
+    catalog.AddEntry("/p/c.dzy", u"c", 490, "d", "t");
+    struct Case {
+        std::vector<std::string> paths;
+        int same;
+    };
+    const Case cases[] = {
+        {{}, 1},
+        {{"/p/a.dzy", "/p/b.dzy"}, 1},
+        {{"/p/a.dzy", "/p/c.dzy"}, 0},
+        {{"/p/missing.dzy", "/p/a.dzy"}, 0},
+        {{"/p/missing.dzy", "/p/other.dzy"}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(project.HaveSameResolution(c.paths), c.same) << c.paths.size();
+}
+
+TEST_F(Project, MediatorOperationsForwardToTheFrameAndTheSettings) {
+    project.SetProjectFolder("/home/u/Proj");
+    EXPECT_EQ(frame.calls.back(), "ShowProjectFolder /home/u/Proj");
+    std::string name, folder;
+    project.GetTitles(name, folder);
+    EXPECT_EQ(name, "Proj");
+    EXPECT_EQ(folder, "/home/u/Proj");
+    EXPECT_EQ(project.NotifyActiveView(4), 1);
+    EXPECT_EQ(frame.calls.back(), "NotifyActiveView 4 0 0");
+    project.GetSettings()->display.measurementPage.recordOption = 3;
+    project.GetSettings()->userCalibration.type = 2;
+    EXPECT_EQ(project.GetRecordOption(), 3);
+    EXPECT_EQ(project.GetUserCalibrationType(), 2);
+    instrument.serial = 77;
+    instrument.model = 1;
+    std::int32_t serial = 0, model = 0, version = 0;
+    project.GetInstrumentState(serial, model, version);
+    EXPECT_EQ(serial, 77);
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(version, 1110000);
+}
+
+TEST_F(Project, ChangeSyncFrequencyTakesTheLastMatchingEntryElseTheFirst) {
+    instrument.list = {{1, "one"}, {5, "five"}, {5, "five again"}};
+    EXPECT_EQ(project.ChangeSyncFrequency(4, 5, 60.0), "five again");
+    EXPECT_EQ(project.ChangeSyncFrequency(5, 9, 50.0), "one");
+    EXPECT_EQ(instrument.calls.back(), "SetSyncFrequency 5 50");
+    instrument.list.clear();
+    EXPECT_EQ(project.ChangeSyncFrequency(4, 5, 60.0), "");
+    EXPECT_EQ(project.ChangeSyncFrequency(9, 5, 60.0), "");
+}
+
+TEST_F(Project, StartSequenceSendsTheDialogsInOrder) {
+    struct Case {
+        bool options;
+        int attached;
+        bool commandLine;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {false, 0, false, {"Send 32798"}},
+        {true, 2, false, {"Send 32869", "Send 32800", "Send 32798"}},
+        {false, 1, true, {"Send 32800", "OpenProjectAtStart /p/x.pzy"}},
+    };
+    for (const Case& c : cases) {
+        showOptions = c.options;
+        instrument.attached = c.attached;
+        project.SetLensSelection(2, 3);
+        project.SetInstrumentPresent(false);
+        frame.calls.clear();
+        EXPECT_EQ(project.RunStartSequence(c.commandLine, "/p/x.pzy"), 1);
+        EXPECT_EQ(frame.calls, c.calls);
+        std::int16_t lens = -1, focus = -1;
+        project.GetLensSelection(lens, focus);
+        EXPECT_EQ(lens, 0);
+        EXPECT_EQ(focus, 0);
+        EXPECT_EQ(project.IsInstrumentPresent(), c.attached > 0);
+        EXPECT_EQ(project.GetStatusText(), "<61220>");
+        EXPECT_EQ(project.GetProgress(), 120);
+    }
+}

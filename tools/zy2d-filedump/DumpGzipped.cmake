@@ -1,0 +1,10 @@
+# Unpacks a gzipped golden file (-DGZ) to -DOUT and runs the dump tool (-DTOOL) on it.
+execute_process(COMMAND gzip -dc ${GZ} OUTPUT_FILE ${OUT} RESULT_VARIABLE unpacked)
+if(NOT unpacked EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${GZ}")
+endif()
+execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE result)
+file(REMOVE ${OUT})
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "zy2d-filedump refused the data file")
+endif()
