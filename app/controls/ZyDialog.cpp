@@ -15,7 +15,8 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     : m_texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
-    SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, -12, GetDPI().y));
+    // the templates' 9-point dialog font
+    SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, 9, GetDPI().y));
     SetClientSize(clientSize);
     SetAffirmativeId(kIdOk);
     SetEscapeId(kIdCancel);

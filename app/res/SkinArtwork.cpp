@@ -348,7 +348,7 @@ void DrawCommand(cairo_t* cr, int w, int h, const std::string& glyph, const std:
     DrawButton(cr, w, h, look);
     unsigned rgb = state == "pressed" ? kWhite : state == "disabled" ? kLight : kDark;
     // Captioned buttons keep the glyph left of the caption; picture buttons centre it.
-    double ox = w > 100 ? 10.0 : (w - 24) / 2.0;
+    double ox = w > 100 ? 6.0 : (w - 24) / 2.0;
     Glyph(cr, glyph, ox, (h - 24) / 2.0, rgb);
 }
 

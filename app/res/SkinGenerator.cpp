@@ -69,8 +69,10 @@ bool EncodePng(cairo_surface_t* surface, bool alpha, std::vector<unsigned char>&
             unsigned a = alpha ? argb >> 24 : 255;
             unsigned c[3] = {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
             unsigned char* px = &rows[(static_cast<std::size_t>(y) * w + x) * channels];
-            for (int i = 0; i < 3; ++i) // cairo keeps premultiplied colours; PNG wants straight ones
-                px[i] = static_cast<unsigned char>(a == 0 ? 0 : a == 255 ? c[i] : (c[i] * 255 + a / 2) / a);
+            // cairo keeps premultiplied colours; PNG wants straight ones. Fully transparent pixels are
+            // white, so that an opaque copy of the picture shows white corners, not black ones.
+            for (int i = 0; i < 3; ++i)
+                px[i] = static_cast<unsigned char>(a == 0 ? 255 : a == 255 ? c[i] : (c[i] * 255 + a / 2) / a);
             if (alpha) px[3] = static_cast<unsigned char>(a);
         }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
