@@ -1,10 +1,7 @@
 #include "app/frame/CommandWnd.h"
 
+#include "app/controls/CZyBTButton.h"
 #include "app/frame/CommandIds.h"
-#include "app/frame/CommandPictures.h"
-
-#include <wx/bmpbuttn.h>
-#include <wx/button.h>
 
 namespace zy {
 
@@ -16,17 +13,18 @@ struct ButtonRow {
     int width;
     int captionId; // 0: picture only
     int tooltipId;
+    unsigned normal, pressed, hover, disabled; // skin pictures
 };
 
 constexpr ButtonRow Buttons[] = {
-    {cmd::MeasureDialog, 5, 172, 61216, 61238},
-    {cmd::MeasureRun, 177, 172, 61218, 61237},
-    {cmd::FileNew, 354, 60, 0, 24},
-    {cmd::FileOpen, 414, 60, 0, 25},
-    {cmd::FileSave, 474, 60, 0, 26},
-    {cmd::FileSaveAs, 534, 60, 0, 29},
-    {cmd::InstrumentConnect, 594, 60, 0, 27},
-    {cmd::InstrumentDisconnect, 594, 60, 0, 28},
+    {cmd::MeasureDialog, 5, 172, 61216, 61238, 3185, 3187, 3186, 3184},
+    {cmd::MeasureRun, 177, 172, 61218, 61237, 3189, 3191, 3190, 3188},
+    {cmd::FileNew, 354, 60, 0, 24, 3153, 3155, 3154, 3152},
+    {cmd::FileOpen, 414, 60, 0, 25, 3157, 3159, 3158, 3156},
+    {cmd::FileSave, 474, 60, 0, 26, 3165, 3167, 3166, 3164},
+    {cmd::FileSaveAs, 534, 60, 0, 29, 3161, 3163, 3162, 3160},
+    {cmd::InstrumentConnect, 594, 60, 0, 27, 3145, 3147, 3146, 3144},
+    {cmd::InstrumentDisconnect, 594, 60, 0, 28, 3149, 3151, 3150, 3148},
 };
 
 } // namespace
@@ -38,15 +36,12 @@ CommandWnd::CommandWnd(wxWindow* parent, const TextSource& text, CommandSink sen
     for (const ButtonRow& row : Buttons) {
         const wxPoint pos(FromDIP(row.x), FromDIP(5));
         const wxSize size = FromDIP(wxSize(row.width, 40));
-        wxButton* button = nullptr;
-        if (row.captionId != 0) {
-            // The caption alone: at 172 pixels a picture beside it would squeeze the text.
-            button = new wxButton(this, wxID_ANY, wxString::FromUTF8(text(row.captionId)), pos, size);
-            button->Disable();
-        } else {
-            button = new wxBitmapButton(this, wxID_ANY,
-                                        CommandPicture(row.command, size - FromDIP(wxSize(4, 4))), pos, size);
-        }
+        // The captioned pictures leave room for their symbol at the left: the caption starts after
+        // six blanks.
+        const std::string caption = row.captionId != 0 ? "      " + text(row.captionId) : std::string();
+        auto* button = new CZyBTButton(this, wxID_ANY, wxString::FromUTF8(caption), pos, size, false);
+        button->LoadImages(1, row.normal, row.pressed, row.hover, row.disabled);
+        if (row.captionId != 0) button->Disable();
         const std::string tip = text(row.tooltipId);
         if (!tip.empty()) button->SetToolTip(wxString::FromUTF8(tip));
         const int command = row.command;
@@ -72,7 +67,7 @@ void CommandWnd::UpdateInstrumentButtons() {
     if (m_disconnect->IsShown() != m_connected) m_disconnect->Show(m_connected);
 }
 
-wxButton* CommandWnd::Button(int commandId) const {
+wxControl* CommandWnd::Button(int commandId) const {
     for (const auto& [command, button] : m_buttons)
         if (command == commandId) return button;
     return nullptr;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/button.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/docview.h>
 
@@ -71,7 +71,7 @@ protected:
         Pump();
     }
 
-    wxButton* Button(int command) const { return m_frame->GetCommandPane()->FindButton(command); }
+    wxControl* Button(int command) const { return m_frame->GetCommandPane()->FindButton(command); }
     void Refresh() {
         m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         Pump();
@@ -97,7 +97,7 @@ TEST_F(MainFrameTest, CommandPaneStartsWithMeasurementDisabledAndDisconnectHidde
         ASSERT_NE(nullptr, Button(command)) << command;
     EXPECT_FALSE(Button(zy::cmd::MeasureDialog)->IsEnabled());
     EXPECT_FALSE(Button(zy::cmd::MeasureRun)->IsEnabled());
-    EXPECT_EQ("T61216", Button(zy::cmd::MeasureDialog)->GetLabel().utf8_string());
+    EXPECT_EQ("      T61216", Button(zy::cmd::MeasureDialog)->GetLabel().utf8_string());
     EXPECT_TRUE(Button(zy::cmd::InstrumentConnect)->IsShown());
     EXPECT_FALSE(Button(zy::cmd::InstrumentDisconnect)->IsShown());
     EXPECT_EQ(Button(zy::cmd::InstrumentConnect)->GetPosition(),

@@ -43,7 +43,8 @@ TEST(InstrumentFacade, StartsWithTheInitialCondition) {
     zy::InstrumentFacade facade(ScriptedSdk());
     const InstrumentCondition& c = facade.CurrentCondition();
     EXPECT_EQ(1, c.exposureMode);
-    EXPECT_EQ(60.0, c.syncFrequency);
+    const double syncFrequency = c.syncFrequency; // a packed field: no reference to it
+    EXPECT_EQ(60.0, syncFrequency);
     EXPECT_EQ(1, c.accumulation);
     EXPECT_EQ(979, c.areaRight);
     EXPECT_EQ(979, c.areaBottom);

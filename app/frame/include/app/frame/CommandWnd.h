@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-class wxButton;
+class wxControl;
 
 namespace zy {
 
@@ -27,19 +27,19 @@ public:
     void SetConnected(bool connected) { m_connected = connected; }
     bool Connected() const { return m_connected; }
     // The button of a command id (window ids stay below the framework's limit; commands do not).
-    wxButton* FindButton(int commandId) const { return Button(commandId); }
+    wxControl* FindButton(int commandId) const { return Button(commandId); }
     // Shows connect while no instrument is connected and disconnect while one is.
     void UpdateInstrumentButtons();
 
 private:
-    wxButton* Button(int commandId) const;
+    wxControl* Button(int commandId) const;
 
     CommandSink m_send;
     EnableRule m_enabled;
     bool m_connected = false;
-    std::vector<std::pair<int, wxButton*>> m_buttons;
-    wxButton* m_connect = nullptr;
-    wxButton* m_disconnect = nullptr;
+    std::vector<std::pair<int, wxControl*>> m_buttons;
+    wxControl* m_connect = nullptr;
+    wxControl* m_disconnect = nullptr;
 };
 
 } // namespace zy
