@@ -46,14 +46,26 @@ endfunction()
 
 # zy_add_test(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>] [LABELS <labels...>])
 # One GoogleTest executable registered with CTest. INTERNAL names the folders whose private headers
-# the test reads (its own library's, as a rule). Tests labelled "gui" are left out of the sanitizer run.
+# the test reads (its own library's, as a rule). Tests labelled "gui" are left out of the sanitizer run;
+# they take main() from ZyGuiTest (a wx application around the tests) and run on the zy_display
+# fixture's Xvfb through cmake/RunGuiTest.sh, which pins their environment.
 function(zy_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;INTERNAL" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if("gui" IN_LIST ARG_LABELS)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} ZyGuiTest GTest::gtest GTest::gmock)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     zy_private_headers(${name} ${ARG_INTERNAL})
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    if("gui" IN_LIST ARG_LABELS)
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/RunGuiTest.sh ${ZY_DISPLAY_STATE}
+            $<TARGET_FILE:${name}> --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zy_display)
+    else()
+        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    endif()
     # ThreadSanitizer slows the pixel work of the correction tests more than ten times.
     if(ZY_SANITIZE_THREAD)
         set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${ZY_OUT} TIMEOUT 3600)
@@ -98,4 +110,13 @@ function(zy_add_fuzzer name)
     add_test(NAME ${name} COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=4096
         -timeout=10 -print_final_stats=1 ${work} ${seeds})
     set_tests_properties(${name} PROPERTIES LABELS fuzz WORKING_DIRECTORY ${ZY_OUT})
+endfunction()
+
+# The one Xvfb of a test run, started before the first GUI test and stopped after the last.
+set(ZY_DISPLAY_STATE ${CMAKE_BINARY_DIR}/xvfb)
+function(zy_add_display_fixture)
+    add_test(NAME zy_display_start COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh start ${ZY_DISPLAY_STATE})
+    add_test(NAME zy_display_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh stop ${ZY_DISPLAY_STATE})
+    set_tests_properties(zy_display_start PROPERTIES FIXTURES_SETUP zy_display LABELS gui)
+    set_tests_properties(zy_display_stop PROPERTIES FIXTURES_CLEANUP zy_display LABELS gui)
 endfunction()

@@ -14,7 +14,8 @@ bash scripts/check-format.sh
 
 echo "== build and test =="
 bash scripts/build.sh build
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 900)
+# GUI tests start their own Xvfb (the zy_display fixture); nothing here needs a display.
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 echo "== sanitizer build (address, undefined) =="
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZY_SANITIZE=ON -DZY_BUILD_GUI=OFF -DZY_BUILD_BENCH=OFF

@@ -1,0 +1,428 @@
+#include "app/CZy2DwApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CStartDlg.h"
+#include "app/CZy2DwDoc.h"
+#include "app/CZy2DwView.h"
+#include "app/FacadeInstrument.h"
+#include "app/ScreenGrab.h"
+#include "app/SdkPathCalls.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/DesktopIntegration.h"
+#include "app/core/DpiScale.h"
+#include "app/core/LanguageChoice.h"
+#include "app/core/ProjectMediator.h"
+#include "app/core/SettingsFile.h"
+#include "app/core/StartupChecks.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/measure/InstrumentFacade.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserFolders.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <wx/cmdline.h>
+#include <wx/dcscreen.h>
+#include <wx/docview.h>
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/stdpaths.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The exit status of a start-up that ended on purpose (the program's own decision, not wx's -1).
+int g_exitStatus = -1;
+
+constexpr int FinderImageBytes = 490 * 490 * 4;
+
+// Unattended runs answer every modal dialog of the start sequence with Cancel, unseen.
+class CancelModalDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_CANCEL; }
+    void Exit(wxDialog*) override {}
+};
+
+bool EnvironmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(zy::CZy2DwApp);
+
+int main(int argc, char** argv) {
+    // Placement, raising and the image views' keyboard scans need X11 (XWayland on Wayland).
+    ::setenv("GDK_BACKEND", "x11", 0);
+    const int status = wxEntry(argc, argv);
+    return g_exitStatus >= 0 ? g_exitStatus : status;
+}
+
+namespace zy {
+
+CZy2DwApp::CZy2DwApp() {
+    SetAppName("ZY-Q41w");
+}
+
+CZy2DwApp::~CZy2DwApp() {
+    ExitInstance();
+}
+
+std::string CZy2DwApp::ProductVersion() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d.%04d", ZY_VERSION_MAJOR, ZY_VERSION_MINOR, ZY_VERSION_PATCH);
+    return text;
+}
+
+void CZy2DwApp::Log(const std::string& step) const {
+    if (!m_unattended) return;
+    std::fprintf(stderr, "ZY-Q41w: %s\n", step.c_str());
+    std::fflush(stderr);
+}
+
+void CZy2DwApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    parser.AddSwitch("", "unregister", "remove the desktop entry and the project file type, then end");
+    parser.AddOption("", "screenshot",
+                     "save pictures of the splash and the main window in this folder, then end");
+    parser.AddParam("project file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool CZy2DwApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    m_unregister = parser.Found("unregister");
+    wxString folder;
+    if (parser.Found("screenshot", &folder)) m_screenshotFolder = folder.utf8_string();
+    if (parser.GetParamCount() > 0) m_commandLinePath = parser.GetParam(0).utf8_string();
+    return true;
+}
+
+bool CZy2DwApp::OnInit() {
+    m_unattended = EnvironmentFlag("ZY_UNATTENDED");
+    if (!wxApp::OnInit()) return false;
+    wxInitAllImageHandlers();
+    if (m_unattended) {
+        // An assertion must not wait for a click that never comes.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            std::fprintf(stderr, "ZY-Q41w: assertion %s failed in %s (%s:%d): %s\n", cond.utf8_str().data(),
+                         func.utf8_str().data(), file.utf8_str().data(), line, msg.utf8_str().data());
+        });
+        static CancelModalDialogs hook;
+        hook.Register();
+    }
+    if (InitInstance()) return true;
+    ExitInstance();
+    return false;
+}
+
+int CZy2DwApp::OnExit() {
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+int CZy2DwApp::ScreenDpi() const {
+    return wxScreenDC().GetPPI().x;
+}
+
+bool CZy2DwApp::InitInstance() {
+    m_commandLineProjectFlag = 0;
+    std::setlocale(LC_ALL, "");
+
+    if (m_unregister) {
+        std::string error;
+        const bool removed = DesktopIntegration(zy::platform::UserDataFolder()).Unregister(error);
+        if (!removed) std::fprintf(stderr, "ZY-Q41w: %s\n", error.c_str());
+        g_exitStatus = removed ? 0 : 1;
+        return false;
+    }
+
+    m_facade = std::make_unique<InstrumentFacade>(LinkedSdkInstrumentCalls());
+
+    // Before the SDK is enabled: a second start must leave the first one's instrument alone.
+    if (m_singleInstance.AnotherIsRunning([this] {
+            Log("asked to come forward by a second start");
+            if (m_frame == nullptr) return;
+            wxWindow* front = wxGetActiveWindow();
+            if (m_frame->IsIconized()) m_frame->Iconize(false);
+            m_frame->Raise();
+            if (front != nullptr && front != m_frame) front->Raise();
+        })) {
+        Log("another instance runs: asked it to come forward");
+        g_exitStatus = 0;
+        return false;
+    }
+
+    if (Zy2DSDK_Enable() != 1) {
+        Log("Zy2DSDK_Enable failed");
+        g_exitStatus = 1;
+        return false;
+    }
+    m_sdkEnabled = true;
+    m_versionTitle = MakeVersionTitle(ProductVersion());
+
+    CZy2DProject::Services services;
+    services.loadString = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    services.brightness = [this] { return static_cast<int>(m_settings.Brightness); };
+    services.projectName = [this] { return m_settings.ProjectName; };
+    services.showOptionsAtStart = [this] {
+        return m_settings.FirstRun != 0 || m_settings.ShowOnStartup != 0;
+    };
+    services.openProjectAtStart = [this](const std::string& path) { OpenProjectAtStart(path); };
+    m_project = std::make_unique<CZy2DProject>(std::move(services));
+    m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
+    m_project->SetInstrument(m_projectInstrument.get());
+
+    m_settingsFile = std::make_unique<SettingsFile>(SettingsFile::DefaultPath());
+    const bool settingsReadable = m_settingsFile->Load();
+    if (!settingsReadable)
+        Log("the settings file cannot be read: this run starts from defaults and keeps it");
+    wxFileConfig& config = m_settingsFile->Config();
+    wxConfigBase::DontCreateOnDemand();
+    wxConfigBase::Set(&config);
+    m_fileHistory = std::make_unique<wxFileHistory>(5, MenuItemId(cmd::RecentFile1));
+    m_fileHistory->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    config.SetPath("/Recent File List");
+    m_fileHistory->Load(config);
+    config.SetPath("/");
+
+    const std::filesystem::path programFolder = zy::platform::ProgramFolder();
+    m_libraries.Load(programFolder);
+
+    const LanguageChoice language =
+        ChooseLanguage(config.ReadLong("/AppSetting/Language", 0), [&](int code, bool keep) {
+            const std::filesystem::path path = programFolder / LanguageLibraryFileName(code);
+            if (keep) return m_language.LoadPath(path);
+            LanguageLibrary probe;
+            return probe.LoadPath(path);
+        });
+    m_languageIndex = language.languageIndex;
+    m_messages = std::make_unique<AppMessages>(m_language, m_unattended);
+
+    SettingsEnvironment env;
+    env.documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
+    env.programFolder = programFolder;
+    env.reportFolderFailure = [this](const std::string& folder) {
+        m_messages->Show(141, m_messages->Text(141).value_or(std::string()) + "\n" + folder,
+                         MessageIcon::Error);
+    };
+    m_settings.Load(config, env);
+    m_settingsLoaded = settingsReadable;
+    SendCalibrationFolderPath(m_settings.CalibDataPath);
+
+    m_docManager = std::make_unique<wxDocManager>();
+    new wxDocTemplate(m_docManager.get(), "ZY-Q41w Files", "*.pzy", "", "pzy", "CZy2DwDoc", "CZy2DwView",
+                      CLASSINFO(CZy2DwDoc), CLASSINFO(CZy2DwView));
+
+    MainFrameContext context;
+    context.docManager = m_docManager.get();
+    context.project = m_project.get();
+    context.facade = m_facade.get();
+    context.settings = &m_settings;
+    context.config = &config;
+    context.messages = m_messages.get();
+    context.menu = [this](int id) { return m_language.Menu(id); };
+    context.openProjectFile = [this](const std::string& path) { OpenProjectFile(path); };
+    context.isConnectInstrument = &Zy2DSDK_IsConnectInstrument;
+    context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
+    context.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    m_frame = new CMainFrame(context, m_versionTitle);
+    SetTopWindow(m_frame);
+    m_project->SetFrameMediator(m_frame);
+    if (wxMenuBar* bar = m_frame->GetMenuBar(); bar != nullptr && bar->GetMenuCount() > 0) {
+        m_fileHistory->UseMenu(bar->GetMenu(0));
+        m_fileHistory->AddFilesToMenu();
+    }
+    RegisterCommands();
+
+    if (!m_commandLinePath.empty()) {
+        if (!HasProjectFileExtension(m_commandLinePath)) {
+            m_messages->Show(61355, m_messages->Text(61355).value_or(std::string()), MessageIcon::Error);
+            g_exitStatus = 2;
+            return false;
+        }
+        m_commandLineProjectFlag = 1;
+    }
+
+    std::string error;
+    if (!DesktopIntegration(zy::platform::UserDataFolder())
+             .Register(wxStandardPaths::Get().GetExecutablePath().utf8_string(), error))
+        Log("desktop entry not written: " + error);
+
+    // No framework new-document command comes at start here, so the user's first New is not swallowed.
+    m_newCommandArmed = 1;
+
+    if (!m_unattended) {
+        const SplashTexts texts = SplashTextsOfThisRun();
+        if (!m_screenshotFolder.empty()) {
+            auto* shot = new wxTimer;
+            shot->Bind(wxEVT_TIMER, [this, shot](wxTimerEvent&) {
+                if (wxWindow* splash = wxWindow::FindWindowByName("CStartDlg"))
+                    TakeScreenshot(splash, "splash.png");
+                shot->Stop();
+                CallAfter([shot] { delete shot; });
+            });
+            shot->StartOnce(1000);
+        }
+        ShowStartupSplash(texts, ScreenDpi());
+    }
+
+    m_frame->Show();
+    m_frame->Update();
+    m_project->RunStartSequence(m_commandLineProjectFlag != 0, m_commandLinePath);
+    m_frame->RefreshAllStatusPanes();
+
+    for (auto& buffer : m_finderImageBuffers)
+        buffer.assign(FinderImageBytes, 0);
+
+    if (!m_screenshotFolder.empty()) {
+        auto* shot = new wxTimer;
+        shot->Bind(wxEVT_TIMER, [this, shot](wxTimerEvent&) {
+            TakeScreenshot(m_frame, "main.png");
+            // Not here: the handler belongs to the timer.
+            CallAfter([shot] { delete shot; });
+            // The About box too, shown without its modal loop for the picture.
+            auto* about =
+                new CAboutDlg(m_frame, SplashTextsOfThisRun(), m_language.String(41).value_or(std::string()),
+                              m_language.String(30).value_or(std::string()), ScreenDpi());
+            about->Show();
+            auto* aboutShot = new wxTimer;
+            aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {
+                TakeScreenshot(about, "about.png");
+                about->Destroy();
+                m_frame->Close();
+                CallAfter([aboutShot] { delete aboutShot; });
+            });
+            aboutShot->StartOnce(500);
+        });
+        shot->StartOnce(3000);
+    }
+    return true;
+}
+
+int CZy2DwApp::ExitInstance() {
+    if (m_shutDown) return 0;
+    m_shutDown = true;
+    if (m_settingsLoaded && m_settingsFile) {
+        m_settings.Save(m_settingsFile->Config());
+        if (m_fileHistory) {
+            m_settingsFile->Config().SetPath("/Recent File List");
+            m_fileHistory->Save(m_settingsFile->Config());
+            m_settingsFile->Config().SetPath("/");
+        }
+        std::string error;
+        if (m_settingsFile->Save(error))
+            Log("shut-down: settings saved");
+        else
+            std::fprintf(stderr, "ZY-Q41w: the settings could not be saved: %s\n", error.c_str());
+    } else {
+        Log("shut-down: settings were not loaded and stay as they are");
+    }
+    m_libraries.ReleaseCalculationLibraries();
+    Log("shut-down: calculation libraries released");
+    if (m_sdkEnabled) {
+        if (Zy2DSDK_DisconnectInstrument() == 1 && m_facade) m_facade->SetConnectedIndex(-1);
+        Zy2DSDK_Disable();
+        m_sdkEnabled = false;
+        Log("shut-down: instrument disconnected, SDK disabled");
+    }
+    if (m_frame != nullptr) {
+        // A frame of a failed start-up was never shown: it goes with the objects it points to.
+        if (m_project) m_project->SetFrameMediator(nullptr);
+        if (!m_frame->IsBeingDeleted()) m_frame->Destroy();
+        m_frame = nullptr;
+    }
+    m_docManager.reset();
+    m_facade.reset();
+    m_projectInstrument.reset();
+    m_project.reset();
+    Log("shut-down: instrument object and project deleted");
+    m_singleInstance.Release();
+    m_language.Unload();
+    m_libraries.ReleaseEvalRangeLibrary();
+    Log("shut-down: single-instance lock, language and range libraries released");
+    wxConfigBase::Set(nullptr);
+    m_fileHistory.reset();
+    m_settingsFile.reset();
+    for (auto& buffer : m_finderImageBuffers)
+        std::vector<unsigned char>().swap(buffer);
+    Log("shut-down: done");
+    return 0;
+}
+
+void CZy2DwApp::RegisterCommands() {
+    CommandTable& commands = m_frame->Commands();
+    commands.Add(cmd::AppAbout, [this] { OnAppAbout(); });
+    commands.Add(cmd::FileOpen, [this] {
+        m_frame->SetStatus(m_messages->Text(61340).value_or(std::string()), 120);
+        std::string folder;
+        m_project->GetProjectFolder(folder);
+        if (folder.empty()) folder = m_settings.Location;
+        wxFileDialog dialog(m_frame, wxEmptyString, wxString::FromUTF8(folder), wxEmptyString,
+                            "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK) OpenProjectFile(dialog.GetPath().utf8_string());
+    });
+}
+
+void CZy2DwApp::OpenProjectFile(const std::string& path) {
+    m_openedProjectFiles.push_back(path);
+    if (!HasProjectFileExtension(path)) {
+        m_messages->Show(61355, m_messages->Text(61355).value_or(std::string()), MessageIcon::Error);
+        return;
+    }
+    if (!m_docManager->CloseDocuments(false)) return;
+    m_project->CloseCurrentData();
+    wxDocument* document = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    if (document != nullptr) {
+        if (auto* link = dynamic_cast<CZy2DwDoc*>(document)) m_project->SetDocument(link);
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) m_project->SetProjectFolder(path.substr(0, slash));
+        m_fileHistory->AddFileToHistory(wxString::FromUTF8(path));
+    }
+    const auto slash = path.rfind('/');
+    m_settings.ProjectName = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CZy2DwApp::OpenProjectAtStart(const std::string& path) {
+    if (!m_docManager->CloseDocuments(false)) return;
+    m_project->CloseCurrentData();
+    wxDocument* document = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    if (auto* link = dynamic_cast<CZy2DwDoc*>(document)) m_project->SetDocument(link);
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos) m_project->SetProjectFolder(path.substr(0, slash));
+}
+
+SplashTexts CZy2DwApp::SplashTextsOfThisRun() const {
+    // Version texts use 10 pixels in English and 11 in the other languages.
+    return SplashTexts{m_versionTitle, m_language.String(43).value_or(std::string()),
+                       m_language.String(925).value_or(std::string()),
+                       ScaleByDpi(m_languageIndex == 1 ? 10 : 11, ScreenDpi())};
+}
+
+void CZy2DwApp::OnAppAbout() {
+    CAboutDlg about(m_frame, SplashTextsOfThisRun(), m_language.String(41).value_or(std::string()),
+                    m_language.String(30).value_or(std::string()), ScreenDpi());
+    about.ShowModal();
+}
+
+void CZy2DwApp::TakeScreenshot(wxWindow* window, const std::string& name) const {
+    window->Update();
+    const wxImage image = GrabScreen(window->GetScreenRect());
+    const std::string path = (std::filesystem::path(m_screenshotFolder) / name).string();
+    if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG))
+        std::fprintf(stderr, "ZY-Q41w: screenshot %s not written\n", path.c_str());
+}
+
+} // namespace zy

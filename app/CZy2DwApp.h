@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/AppMessages.h"
+#include "app/SingleInstance.h"
+#include "app/SplashPicture.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/RuntimeLibraries.h"
+#include "app/res/LanguageLibrary.h"
+
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxDocManager;
+class wxFileHistory;
+
+namespace zy {
+
+class CMainFrame;
+class CZy2DProject;
+class FacadeInstrument;
+class InstrumentFacade;
+class SettingsFile;
+
+// The application object: start-up binds the libraries, reads the settings, shows the main window
+// and runs the start sequence; shut-down releases everything in order and runs after a failed
+// start-up too.
+class CZy2DwApp : public wxApp {
+public:
+    CZy2DwApp();
+    ~CZy2DwApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    bool InitInstance();
+    // Idempotent; every step tolerates what was never made.
+    int ExitInstance();
+
+    // Opens a project file chosen, dropped or named; refuses a name not ending in ".pzy".
+    void OpenProjectFile(const std::string& path);
+    void OpenProjectAtStart(const std::string& path);
+    void OnAppAbout();
+
+    ApplicationSettings& Settings() { return m_settings; }
+    const std::string& VersionTitle() const { return m_versionTitle; }
+    int LanguageIndex() const { return m_languageIndex; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    // Files opened through OpenProjectFile, in order (read by the tests of dropping).
+    const std::vector<std::string>& OpenedProjectFiles() const { return m_openedProjectFiles; }
+
+    static std::string ProductVersion();
+
+private:
+    void Log(const std::string& step) const;
+    void RegisterCommands();
+    void TakeScreenshot(wxWindow* window, const std::string& name) const;
+    int ScreenDpi() const;
+    SplashTexts SplashTextsOfThisRun() const;
+
+    std::unique_ptr<InstrumentFacade> m_facade;
+    std::unique_ptr<FacadeInstrument> m_projectInstrument;
+    std::unique_ptr<CZy2DProject> m_project;
+    std::unique_ptr<SettingsFile> m_settingsFile;
+    std::unique_ptr<wxDocManager> m_docManager;
+    std::unique_ptr<wxFileHistory> m_fileHistory;
+    ApplicationSettings m_settings;
+    bool m_settingsLoaded = false;
+    bool m_sdkEnabled = false;
+    SingleInstance m_singleInstance;
+    LanguageLibrary m_language;
+    std::unique_ptr<AppMessages> m_messages;
+    RuntimeLibraries m_libraries;
+    wxWeakRef<CMainFrame> m_frame;
+    std::string m_versionTitle;
+    int m_languageIndex = 1;
+    int m_commandLineProjectFlag = 0;
+    int m_newCommandArmed = 0;
+    std::string m_commandLinePath;
+    bool m_unregister = false;
+    bool m_unattended = false;
+    std::string m_screenshotFolder;
+    bool m_shutDown = false;
+    std::array<std::vector<unsigned char>, 4> m_finderImageBuffers;
+    std::vector<std::string> m_openedProjectFiles;
+};
+
+wxDECLARE_APP(CZy2DwApp);
+
+} // namespace zy

@@ -1,0 +1,33 @@
+#include "app/FacadeInstrument.h"
+
+#include "app/measure/InstrumentFacade.h"
+#include "sdk/Zy2DSDK.h"
+
+namespace zy {
+
+int FacadeInstrument::UpdateInstrumentList() {
+    m_facade.UpdateInstrumentList();
+    return static_cast<int>(m_facade.Instruments().size());
+}
+
+std::int32_t FacadeInstrument::GetConnectedSerial() {
+    const int serial = Zy2DSDK_IsConnectInstrument();
+    return serial > 0 ? serial : 0;
+}
+
+std::int32_t FacadeInstrument::GetModelType(std::int32_t serial) {
+    return m_facade.GetModelType(serial);
+}
+
+std::int32_t FacadeInstrument::GetInstrumentVersion(std::int32_t serial) {
+    return m_facade.GetInstrumentVersion(serial);
+}
+
+// The synchronisation setter and the parameter lists come with the measurement dialogs.
+void FacadeInstrument::SetSyncFrequency(int, double) {}
+
+std::vector<std::pair<int, std::string>> FacadeInstrument::GetParameterList(int) {
+    return {};
+}
+
+} // namespace zy

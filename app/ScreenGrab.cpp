@@ -1,0 +1,32 @@
+#include "app/ScreenGrab.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace zy {
+
+wxImage GrabScreen(const wxRect& rect) {
+    if (rect.IsEmpty()) return {};
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return {};
+    XSync(display, False);
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                  static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    wxImage out;
+    if (image != nullptr) {
+        out.Create(rect.width, rect.height, false);
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
+}
+
+} // namespace zy

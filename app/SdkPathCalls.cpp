@@ -1,0 +1,32 @@
+#include "app/SdkPathCalls.h"
+
+#include "app/core/StartupChecks.h"
+#include "sdk/Zy2DSDK.h"
+
+namespace zy {
+
+SdkInstrumentCalls LinkedSdkInstrumentCalls() {
+    SdkInstrumentCalls calls;
+    calls.updateInstrumentList = &Zy2DSDK_UpdateInstrumentList;
+    calls.getInstrumentCount = &Zy2DSDK_GetInstrumentCount;
+    calls.getInstrumentProperty = &Zy2DSDK_GetInstrumentProperty;
+    return calls;
+}
+
+int LoadInstrumentConditionFile(const std::string& path) {
+    return CallSdkWithPath(path, &Zy2DSDK_LoadInstrumentCondition);
+}
+
+int SaveInstrumentConditionFile(const std::string& path) {
+    return CallSdkWithPath(path, &Zy2DSDK_SaveInstrumentCondition);
+}
+
+int SendCalibrationFolderPath(const std::string& folder) {
+    return CallSdkWithPath(folder, &Zy2DSDK_SetCalibrationFolderPath);
+}
+
+int LoadUserCalibrationFile(const std::string& path) {
+    return CallSdkWithPath(path, &Zy2DSDK_LoadUserCalibrationData);
+}
+
+} // namespace zy

@@ -1,0 +1,51 @@
+#include "app/controls/SkinPixels.h"
+
+#include <algorithm>
+
+namespace zy {
+
+wxImage SkinPixels::BlendOver(const wxImage& picture, const wxImage& background) {
+    wxImage out = background.Copy();
+    if (out.HasAlpha()) out.ClearAlpha();
+    if (!picture.IsOk() || !out.IsOk()) return out;
+    const int w = std::min(picture.GetWidth(), out.GetWidth());
+    const int h = std::min(picture.GetHeight(), out.GetHeight());
+    const unsigned char* src = picture.GetData();
+    const unsigned char* alpha = picture.HasAlpha() ? picture.GetAlpha() : nullptr;
+    unsigned char* dst = out.GetData();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t s = static_cast<std::size_t>(y) * picture.GetWidth() + x;
+            const std::size_t d = static_cast<std::size_t>(y) * out.GetWidth() + x;
+            const unsigned a = alpha ? alpha[s] : 255;
+            for (int c = 0; c < 3; ++c)
+                dst[3 * d + c] =
+                    static_cast<unsigned char>((src[3 * s + c] * a + dst[3 * d + c] * (255 - a)) / 255);
+        }
+    return out;
+}
+
+int SkinPixels::StretchSourceColumn(int x, int pictureWidth, int drawWidth) {
+    const int half = pictureWidth / 2;
+    if (x < half) return x;
+    const int rightStart = drawWidth - half;
+    if (x >= rightStart) return std::min(half + (x - rightStart), pictureWidth - 1);
+    return half;
+}
+
+wxImage SkinPixels::StretchHorizontally(const wxImage& picture, int drawWidth) {
+    if (!picture.IsOk() || drawWidth <= 0) return {};
+    const int pw = picture.GetWidth(), h = picture.GetHeight();
+    wxImage out(drawWidth, h, false);
+    if (picture.HasAlpha()) out.InitAlpha();
+    for (int x = 0; x < drawWidth; ++x) {
+        const int sx = StretchSourceColumn(x, pw, drawWidth);
+        for (int y = 0; y < h; ++y) {
+            out.SetRGB(x, y, picture.GetRed(sx, y), picture.GetGreen(sx, y), picture.GetBlue(sx, y));
+            if (picture.HasAlpha()) out.SetAlpha(x, y, picture.GetAlpha(sx, y));
+        }
+    }
+    return out;
+}
+
+} // namespace zy

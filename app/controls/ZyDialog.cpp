@@ -1,0 +1,137 @@
+#include "app/controls/ZyDialog.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/SkinnedButton.h"
+#include "app/controls/UiFont.h"
+
+#include <wx/dcbuffer.h>
+
+#include <cstdlib>
+
+namespace zy {
+
+ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
+                   const TextSource* texts)
+    : m_texts(texts) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+    // the templates' 9-point dialog font
+    SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, 9, GetDPI().y));
+    SetClientSize(clientSize);
+    SetAffirmativeId(kIdOk);
+    SetEscapeId(kIdCancel);
+    m_background.LoadImages(kHeaderPicture, kBodyPicture);
+    Bind(wxEVT_PAINT, &ZyDialog::OnPaint, this);
+    Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
+    Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
+    Bind(wxEVT_BUTTON, &ZyDialog::OnOk, this, kIdOk);
+    Bind(wxEVT_BUTTON, &ZyDialog::OnCancel, this, kIdCancel);
+}
+
+CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos) {
+    auto* button = new CZyBTButton(this, id, caption, pos, wxSize(100, 24));
+    button->LoadImages(0, 3271, 3272, 3273, 3274);
+    return button;
+}
+
+void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCaption) {
+    const wxSize client = GetClientSize();
+    const int y = client.y - 10 - 24;
+    AddButton(kIdCancel, cancelCaption, wxPoint(client.x - 10 - 100, y));
+    AddButton(kIdOk, okCaption, wxPoint(client.x - 2 * (10 + 100), y));
+    // keyboard order: OK before Cancel
+    if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
+}
+
+std::string ZyDialog::ExpandPlaceholders(const std::string& text, const TextSource* texts) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t open = text.find("{{", pos);
+        if (open == std::string::npos) break;
+        const std::size_t close = text.find("}}", open + 2);
+        if (close == std::string::npos) break;
+        out.append(text, pos, open - pos);
+        const std::string digits = text.substr(open + 2, close - open - 2);
+        std::optional<std::string> value;
+        if (texts && !digits.empty() && digits.size() <= 5 &&
+            digits.find_first_not_of("0123456789") == std::string::npos)
+            value = texts->String(static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 10)));
+        out += value ? *value : text.substr(open, close + 2 - open);
+        pos = close + 2;
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+void ZyDialog::ApplyTexts() {
+    auto expand = [this](const wxString& text) {
+        return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
+    };
+    SetTitle(expand(GetTitle()));
+    std::vector<wxWindow*> pending(GetChildren().begin(), GetChildren().end());
+    while (!pending.empty()) {
+        wxWindow* w = pending.back();
+        pending.pop_back();
+        const wxString label = w->GetLabel();
+        if (label.Contains("{{")) w->SetLabel(expand(label));
+        for (wxWindow* child : w->GetChildren())
+            pending.push_back(child);
+    }
+}
+
+void ZyDialog::OnInitDialog(wxInitDialogEvent& event) {
+    ApplyTexts();
+    event.Skip(); // then TransferDataToWindow
+}
+
+void ZyDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    (void)size; // the buffer is the control's size
+    // shifted by hand: memory DCs on GTK 3 do not apply a device origin to Blit
+    m_background.Draw(wxRect(-offset, GetClientSize()), dc);
+}
+
+void ZyDialog::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    m_background.Draw(wxRect(GetClientSize()), dc);
+}
+
+void ZyDialog::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE) {
+        event.Skip();
+        return;
+    }
+    // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
+    if (auto* button = dynamic_cast<SkinnedButton*>(FindFocus())) {
+        wxKeyEvent down(wxEVT_KEY_DOWN, event);
+        down.SetEventObject(button);
+        down.SetId(button->GetId());
+        button->ProcessWindowEvent(down);
+        return;
+    }
+    // wx would look for a native Cancel button, which a skinned dialog does not have.
+    wxCommandEvent cancel(wxEVT_BUTTON, kIdCancel);
+    cancel.SetEventObject(this);
+    ProcessWindowEvent(cancel);
+}
+
+void ZyDialog::OnOk(wxCommandEvent&) {
+    if (Validate() && TransferDataFromWindow()) Finish(kIdOk);
+}
+
+void ZyDialog::OnCancel(wxCommandEvent&) {
+    Finish(kIdCancel);
+}
+
+void ZyDialog::Finish(int result) {
+    if (IsModal()) {
+        EndModal(result);
+    } else {
+        SetReturnCode(result);
+        Hide();
+    }
+}
+
+} // namespace zy

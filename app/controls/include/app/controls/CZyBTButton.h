@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/controls/SkinnedButton.h"
+
+namespace zy {
+
+// The captioned skinned button of the dialogs and the command pane: the state picture, stretched
+// horizontally when asked, with the window text centred on it.
+class CZyBTButton : public SkinnedButton {
+public:
+    CZyBTButton() = default;
+    CZyBTButton(wxWindow* parent, wxWindowID id, const wxString& caption = {},
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                bool focusShowsHover = true) {
+        Create(caption, wxRect(pos, size), parent, id, focusShowsHover);
+    }
+
+    bool Create(const wxString& caption, const wxRect& rect, wxWindow* parent, wxWindowID id,
+                bool focusShowsHover);
+
+    // stretch 0: the button takes the picture's size; 1: it keeps its width and the picture is
+    // stretched to it. Ids 0 = none. Returns 1.
+    int LoadImages(int stretch, unsigned normal, unsigned pressed, unsigned hover, unsigned disabled);
+
+    int DrawWidth() const { return m_drawWidth; }
+    int DrawHeight() const { return m_drawHeight; }
+    bool Stretch() const { return m_stretch; }
+    // Where the caption starts, for the pressed shift and tests.
+    wxPoint CaptionOrigin(const wxSize& textSize, bool selected) const;
+
+protected:
+    void DrawFace(wxDC& dc, const wxImage& background, int slot) override;
+
+private:
+    bool m_stretch = false;
+    int m_drawWidth = 0;
+    int m_drawHeight = 0;
+};
+
+} // namespace zy

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <wx/image.h>
+
+namespace zy {
+
+// Pixel rules of the skinned controls, on plain images so that tests need no window.
+class SkinPixels {
+public:
+    // Straight-alpha picture over a background: c = (p * a + b * (255 - a)) / 255 for every pixel the
+    // picture covers from (0, 0); the rest of the background stays. A picture without alpha is copied.
+    static wxImage BlendOver(const wxImage& picture, const wxImage& background);
+
+    // Which picture column a button stretched to drawWidth shows at column x: the picture's left half,
+    // its centre column repeated, its right half.
+    static int StretchSourceColumn(int x, int pictureWidth, int drawWidth);
+    static wxImage StretchHorizontally(const wxImage& picture, int drawWidth);
+};
+
+} // namespace zy

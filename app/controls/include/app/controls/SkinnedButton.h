@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/controls/ButtonKeys.h"
+#include "app/controls/StateImageSet.h"
+
+#include <wx/control.h>
+
+namespace zy {
+
+// What the two skinned push buttons share: the state pictures, hover and focus, the pressed look of
+// mouse and Space, clicks reported as wxEVT_BUTTON, and the dialog keyboard work (ButtonKeys).
+class SkinnedButton : public wxControl {
+public:
+    SkinnedButton();
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& label = {},
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+
+    bool Enable(bool enable = true) override;
+    bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
+    bool AcceptsFocusFromKeyboard() const override { return AcceptsFocus(); }
+    bool HasTransparentBackground() override { return true; }
+
+    // The slot the button shows now.
+    int CurrentSlot() const;
+    bool IsHover() const { return m_hover; }
+    bool HasFocusFlag() const { return m_focus; }
+    bool IsSelected() const { return (m_mouseDown && m_mouseInside) || m_spaceDown; }
+
+protected:
+    // Draws the face into dc (client-sized, already holding what lies behind the button).
+    virtual void DrawFace(wxDC& dc, const wxImage& background, int slot) = 0;
+    virtual bool Latched() const { return false; }
+    void ResizeKeepingPlace(int width, int height);
+    // Switches from the template look to the pictures (the owner-drawn style).
+    void SetOwnerDrawn() { m_ownerDrawn = true; }
+
+    StateImageSet m_images;
+    bool m_focusShowsHover = true;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouseDown(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnEnter(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void Act(ButtonKeys::Action action, wxKeyEvent& event);
+    void Click();
+    wxSize DoGetBestSize() const override;
+
+    ButtonKeys m_keys;
+    bool m_hover = false;
+    bool m_focus = false;
+    bool m_mouseDown = false;
+    bool m_mouseInside = false;
+    bool m_spaceDown = false;
+    bool m_ownerDrawn = false;
+};
+
+} // namespace zy

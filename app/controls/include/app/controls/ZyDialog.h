@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/controls/BackgroundProvider.h"
+#include "app/controls/CZyBGImage.h"
+#include "app/controls/TextSource.h"
+
+#include <wx/dialog.h>
+
+#include <string>
+
+namespace zy {
+
+class CZyBTButton;
+
+// The one base of the program's dialogs: the tiled skin background (3268 header, 3269 body) behind
+// every control, placeholder texts "{{id}}" replaced from the language library, skinned standard
+// buttons, and the ids of the dialog templates (OK 1, Cancel 2), which ShowModal returns. Derived dialogs
+// edit a copy of their record and move it in and out in TransferDataToWindow and TransferDataFromWindow,
+// which wx calls when the dialog opens and when OK is pressed; Cancel therefore changes nothing.
+class ZyDialog : public wxDialog, public BackgroundProvider {
+public:
+    static constexpr int kIdOk = 1;
+    static constexpr int kIdCancel = 2;
+    static constexpr unsigned kHeaderPicture = 3268;
+    static constexpr unsigned kBodyPicture = 3269;
+
+    // texts may be null (no language library): placeholders then stay as they are.
+    ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
+             const TextSource* texts);
+
+    // A captioned button with the usual pictures (3271 to 3274) at its picture size.
+    CZyBTButton* AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos);
+    // OK and Cancel at the bottom right, 10 pixels apart and from the edges.
+    void AddOkCancel(const wxString& okCaption, const wxString& cancelCaption);
+
+    // Replaces the placeholders of the title and of every child's label. Runs when the dialog opens;
+    // call it again after adding controls later.
+    void ApplyTexts();
+    const TextSource* Texts() const { return m_texts; }
+
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+    // Controls stay where the dialog put them: wx would stretch a single child over the client area.
+    bool Layout() override { return GetSizer() ? wxDialog::Layout() : true; }
+
+    // "{{12}}" becomes string 12; a placeholder whose string is missing stays as written.
+    static std::string ExpandPlaceholders(const std::string& text, const TextSource* texts);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void Finish(int result);
+
+    const TextSource* m_texts;
+    CZyBGImage m_background;
+};
+
+} // namespace zy

@@ -1,0 +1,65 @@
+#include "app/core/SettingsFile.h"
+
+#include "platform/AtomicFile.h"
+
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+
+#include <cstdlib>
+#include <span>
+#include <system_error>
+
+namespace zy {
+
+SettingsFile::SettingsFile(std::filesystem::path path)
+    : m_path(std::move(path)), m_config(std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString,
+                                                                       wxEmptyString, wxEmptyString, 0)) {}
+
+SettingsFile::~SettingsFile() = default;
+
+std::filesystem::path SettingsFile::DefaultPath() {
+    std::filesystem::path base;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && *configHome == '/') {
+        base = configHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home != nullptr ? home : "/") / ".config";
+    }
+    return base / "ZY-Q41w" / "ZY-Q41w.conf";
+}
+
+bool SettingsFile::Load() {
+    m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
+    std::error_code ec;
+    if (!std::filesystem::exists(m_path, ec)) return true;
+    if (!std::filesystem::is_regular_file(m_path, ec)) return false;
+    wxFileInputStream in(wxString::FromUTF8(m_path.string()));
+    if (!in.IsOk()) return false;
+    m_config = std::make_unique<wxFileConfig>(in);
+    return true;
+}
+
+bool SettingsFile::Save(std::string& error) {
+    wxMemoryOutputStream out;
+    if (!m_config->Save(out)) {
+        error = "the profile could not be written to memory";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_path.parent_path(), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    const auto* bytes = static_cast<const std::byte*>(buffer->GetBufferStart());
+    if (!zy::platform::WriteFileAtomically(m_path, std::span(bytes, out.GetSize()), ec)) {
+        error = ec.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zy

@@ -1,0 +1,590 @@
+#include "app/frame/CMainFrame.h"
+
+#include "app/core/ApplicationSettings.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
+#include "app/core/UserMessages.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/CommandWnd.h"
+#include "app/frame/DataWndBase.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/MainStatusBar.h"
+#include "app/measure/InstrumentFacade.h"
+#include "extlibs/res/ResourceIds.h"
+
+#include <wx/confbase.h>
+#include <wx/display.h>
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/notifmsg.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zy {
+
+namespace {
+
+// Open modal dialogs of the process: the poll copies the connected flag only while there is none.
+class ModalDialogCounter : public wxModalDialogHook {
+public:
+    int Count() const { return m_count; }
+
+protected:
+    int Enter(wxDialog*) override {
+        ++m_count;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { --m_count; }
+
+private:
+    int m_count = 0;
+};
+
+ModalDialogCounter& ModalDialogs() {
+    static ModalDialogCounter* counter = [] {
+        auto* c = new ModalDialogCounter;
+        c->Register();
+        return c;
+    }();
+    return *counter;
+}
+
+class FrameDropTarget : public wxFileDropTarget {
+public:
+    explicit FrameDropTarget(CMainFrame* frame) : m_frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        m_frame->OpenDroppedFiles(files);
+        return true;
+    }
+
+private:
+    CMainFrame* m_frame;
+};
+
+// Commands of the frame's menus that the table decides on; other ids pass to the framework.
+bool IsFrameCommand(int id) {
+    static const int ids[] = {cmd::ImportLegacy,
+                              cmd::StartDialog,
+                              cmd::SoftwareManual,
+                              cmd::HardwareManual,
+                              cmd::InstrumentConnect,
+                              cmd::InstrumentDisconnect,
+                              cmd::MaintenanceInfo,
+                              cmd::MeasureRun,
+                              cmd::MeasureDialog,
+                              cmd::UserCalibration,
+                              cmd::ToolbarCustomize,
+                              cmd::ViewDataPreview,
+                              cmd::ViewDataProperty,
+                              cmd::ViewDataList,
+                              cmd::WindowsDialog,
+                              cmd::Options,
+                              cmd::DataOutputSettings,
+                              cmd::MeasureDialogDataExists,
+                              cmd::MeasureDialogCalibError,
+                              cmd::CalibrationNoticePostpone,
+                              cmd::MuraEvaluation,
+                              cmd::ViewCommandPane,
+                              cmd::FileNew,
+                              cmd::FileOpen,
+                              cmd::FileClose,
+                              cmd::FileSave,
+                              cmd::FileSaveAs,
+                              cmd::AppAbout,
+                              cmd::AppExit};
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids) ||
+           (id >= cmd::RecentFile1 && id <= cmd::RecentFile5);
+}
+
+wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
+    auto* menu = new wxMenu;
+    for (const MenuNode& item : items) {
+        switch (item.kind) {
+        case MenuNode::Kind::Separator:
+            menu->AppendSeparator();
+            break;
+        case MenuNode::Kind::Popup:
+            menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.text));
+            break;
+        case MenuNode::Kind::Item:
+            // Keys are the frame's accelerator table: the text shows them, the table acts.
+            menu->Append(MenuItemId(item.command), wxString::FromUTF8(item.text));
+            break;
+        }
+    }
+    return menu;
+}
+
+} // namespace
+
+class CMainFrame::WarningView : public SizeWarningView {
+public:
+    WarningView(CMainFrame& frame) : m_frame(frame) {}
+    void Show(bool screenTooSmall) override {
+        const std::string text = m_frame.Text(screenTooSmall ? 61374 : 61373);
+        m_notification = std::make_unique<wxNotificationMessage>(
+            wxString::FromUTF8(m_frame.Text(784)), wxString::FromUTF8(text), &m_frame, wxICON_WARNING);
+        m_notification->Show(wxNotificationMessage::Timeout_Auto);
+    }
+    void Remove() override {
+        if (m_notification) m_notification->Close();
+        m_notification.reset();
+    }
+
+private:
+    CMainFrame& m_frame;
+    std::unique_ptr<wxNotificationMessage> m_notification;
+};
+
+CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title)
+    : MainFrameBase(context.docManager, nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
+                    wxSize(MinWorkingWidth, MinWorkingHeight), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU,
+                    "Zy2Dw"),
+      m_context(context), m_pollTimer(this, 1), m_sizeSettledTimer(this, 2) {
+    ModalDialogs();
+    SetMinSize(wxSize(MinTrackWidth, MinTrackHeight));
+    if (m_context.config != nullptr) {
+        const wxRect desktop = wxDisplay(0u).GetGeometry();
+        if (auto placed = StoredPlacement(
+                *m_context.config, {desktop.x, desktop.y, desktop.GetRight() + 1, desktop.GetBottom() + 1}))
+            SetSize(placed->left, placed->top, placed->right - placed->left, placed->bottom - placed->top);
+    }
+    m_lastNormalRect = GetRect();
+
+    m_aui.SetManagedWindow(this);
+    BuildMenuBar();
+    BuildAccelerators();
+
+    m_statusBar = new MainStatusBar(this);
+    SetStatusBar(m_statusBar);
+    m_progress = std::make_unique<ProgressPosition>(*m_statusBar, m_context.sleep);
+    m_warningView = std::make_unique<WarningView>(*this);
+    m_sizeWarning = std::make_unique<SizeWarning>(*m_warningView);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxSize size = GetSize();
+    m_statusBar->SetPaneText(0, Text(m_sizeWarning->AtCreation(size.x, size.y, screen.width, screen.height)));
+    for (int pane = 2; pane < 6; ++pane)
+        m_statusBar->SetPaneText(pane, Text(cmd::IndicatorStatus + pane));
+    m_statusBar->SetShown(false);
+
+    CreatePanes();
+    AddFrameCommands();
+
+    Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, 1);
+    Bind(wxEVT_TIMER, &CMainFrame::OnSizeSettled, this, 2);
+    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        // The first idle after showing ends the start-up phase, as the status refresh does.
+        if (IsShown() && m_sizeWarning->InStartup()) RefreshAllStatusPanes();
+        event.Skip();
+    });
+    SetDropTarget(new FrameDropTarget(this));
+    m_pollTimer.Start(1000);
+}
+
+CMainFrame::~CMainFrame() {
+    m_pollTimer.Stop();
+    m_sizeSettledTimer.Stop();
+    m_aui.UnInit();
+}
+
+std::string CMainFrame::Text(int stringId) const {
+    if (m_context.messages == nullptr) return {};
+    return m_context.messages->Text(stringId).value_or(std::string());
+}
+
+void CMainFrame::BuildMenuBar() {
+    auto* bar = new wxMenuBar;
+    if (m_context.menu) {
+        if (const std::optional<MenuDescription> menus = m_context.menu(res::IDR_MAINFRAME)) {
+            for (const MenuNode& popup : *menus)
+                if (popup.kind == MenuNode::Kind::Popup)
+                    bar->Append(BuildMenu(popup.children), wxString::FromUTF8(popup.text));
+        }
+    }
+    SetMenuBar(bar);
+}
+
+void CMainFrame::BuildAccelerators() {
+    wxAcceleratorEntry entries[] = {
+        {wxACCEL_CTRL, 'N', MenuItemId(cmd::FileNew)},
+        {wxACCEL_CTRL, 'O', MenuItemId(cmd::FileOpen)},
+        {wxACCEL_CTRL, 'S', MenuItemId(cmd::FileSave)},
+        {wxACCEL_NORMAL, WXK_F2, MenuItemId(cmd::MeasureDialog)},
+        {wxACCEL_NORMAL, WXK_F4, MenuItemId(cmd::MeasureRun)},
+        {wxACCEL_NORMAL, WXK_F5, MenuItemId(cmd::InstrumentConnect)},
+        {wxACCEL_SHIFT, WXK_F5, MenuItemId(cmd::InstrumentDisconnect)},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+}
+
+void CMainFrame::CreatePanes() {
+    m_commandPane = new CommandWnd(
+        this, [this](int id) { return Text(id); }, [this](int id) { Dispatch(id); },
+        [this](int id) { return m_commands.IsEnabled(id); });
+    m_aui.AddPane(m_commandPane, wxAuiPaneInfo()
+                                     .Name("Command")
+                                     .Caption("Command")
+                                     .Top()
+                                     .Layer(2) // outside the data panes: it spans the whole width
+                                     .CaptionVisible(false)
+                                     .Gripper(false)
+                                     .PaneBorder(false)
+                                     .Resizable(false)
+                                     .Dockable(false)
+                                     .Floatable(false)
+                                     .MinSize(-1, FromDIP(CommandWnd::PaneHeight))
+                                     .BestSize(-1, FromDIP(CommandWnd::PaneHeight)));
+    // The manager takes an MDI frame's client window as its centre pane by itself.
+    if (!m_aui.GetPane(GetClientWindow()).IsOk())
+        m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("mdiclient").CenterPane().PaneBorder(false));
+
+    ApplicationSettings* settings = m_context.settings;
+    if (settings != nullptr) settings->DockStateId = 0;
+    struct PaneRow {
+        int kind;
+        int id;
+        int captionId;
+        const char* name;
+        const PaneLayout* layout;
+        bool left;
+    };
+    const PaneRow rows[] = {
+        {DataWndBase::DataList, cmd::ViewDataList, 61333, "DataList",
+         settings ? &settings->DataListLayout : nullptr, true},
+        {DataWndBase::DataPreview, cmd::ViewDataPreview, 61332, "DataPreview",
+         settings ? &settings->DataPreviewLayout : nullptr, false},
+        {DataWndBase::DataProperty, cmd::ViewDataProperty, 61331, "DataProperty",
+         settings ? &settings->DataPropertyLayout : nullptr, false},
+    };
+    for (const PaneRow& row : rows) {
+        int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
+        if (width <= 0) width = 200;
+        auto* pane = new DataWndBase(this, row.kind, row.id);
+        pane->SetFrameMediator(this);
+        wxAuiPaneInfo info;
+        info.Name(row.name)
+            .Caption(wxString::FromUTF8(Text(row.captionId)))
+            .BestSize(FromDIP(wxSize(width, 200)));
+        info.MinSize(FromDIP(wxSize(60, 60))).CloseButton(true).MaximizeButton(false);
+        if (row.left)
+            info.Left().Layer(1);
+        else
+            info.Right().Layer(1).Row(0);
+        m_aui.AddPane(pane, info);
+        m_dataPanes[static_cast<std::size_t>(row.kind)] = pane;
+    }
+    if (settings != nullptr && !settings->DockState.empty()) {
+        const wxString perspective = wxString::FromUTF8(settings->DockState);
+        m_aui.LoadPerspective(perspective, false);
+        // The pane captions follow the language of this run, not the one that saved the layout.
+        for (const PaneRow& row : rows)
+            m_aui.GetPane(row.name).Caption(wxString::FromUTF8(Text(row.captionId)));
+    }
+    m_aui.Update();
+    m_panesCreated = true;
+}
+
+void CMainFrame::AddFrameCommands() {
+    m_commands.Add(
+        cmd::InstrumentDisconnect,
+        [this] {
+            if (m_context.disconnectInstrument != nullptr && m_context.disconnectInstrument() == 1 &&
+                m_context.facade != nullptr)
+                m_context.facade->SetConnectedIndex(-1);
+            m_connected = false;
+        },
+        [this] { return IsCommandEnabled(cmd::InstrumentDisconnect, CurrentConditions()); });
+    m_commands.Add(cmd::ViewCommandPane, [this] {
+        TogglePane(m_commandPane);
+        m_statusBar->LayoutPanes();
+    });
+    m_commands.Add(cmd::ViewDataList, [this] { TogglePane(GetDataPane(DataWndBase::DataList)); });
+    m_commands.Add(cmd::ViewDataPreview, [this] { TogglePane(GetDataPane(DataWndBase::DataPreview)); });
+    m_commands.Add(cmd::ViewDataProperty, [this] { TogglePane(GetDataPane(DataWndBase::DataProperty)); });
+    m_commands.Add(cmd::AppExit, [this] { Close(); });
+    for (int id : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs}) {
+        // The document's own commands: the document manager acts on them under the framework's ids.
+        m_commands.Add(id, [this, id] {
+            wxCommandEvent event(wxEVT_MENU, ToFrameworkId(id));
+            m_context.docManager->ProcessEvent(event);
+        });
+    }
+}
+
+void CMainFrame::TogglePane(wxWindow* pane) {
+    wxAuiPaneInfo& info = m_aui.GetPane(pane);
+    if (!info.IsOk()) return;
+    info.Show(!info.IsShown());
+    m_aui.Update();
+}
+
+CommandConditions CMainFrame::CurrentConditions() const {
+    CommandConditions c;
+    c.sdkConnected = m_context.isConnectInstrument != nullptr ? m_context.isConnectInstrument() : 0;
+    c.frameConnected = m_connected;
+    c.projectConnected = m_projectConnected;
+    c.activeDocument =
+        m_context.docManager != nullptr && m_context.docManager->GetCurrentDocument() != nullptr;
+    c.selectedDataFiles = 0; // the data list pane reports its selection when it lands
+    return c;
+}
+
+CommandTable::Result CMainFrame::Dispatch(int commandId) {
+    return m_commands.Dispatch(commandId);
+}
+
+void CMainFrame::OnMenu(wxCommandEvent& event) {
+    const int id = CommandFromMenuItem(event.GetId());
+    if (m_commands.Dispatch(id) == CommandTable::Result::Unknown && !IsFrameCommand(id)) event.Skip();
+}
+
+void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+    const int id = CommandFromMenuItem(event.GetId());
+    if (!IsFrameCommand(id)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(m_commands.IsEnabled(id));
+    if (id == cmd::ViewCommandPane) event.Check(m_aui.GetPane(m_commandPane).IsShown());
+    if (id == cmd::ViewDataList || id == cmd::ViewDataPreview || id == cmd::ViewDataProperty) {
+        const int kind = id == cmd::ViewDataList ? 0 : id == cmd::ViewDataPreview ? 1 : 2;
+        event.Check(m_aui.GetPane(GetDataPane(kind)).IsShown());
+    }
+}
+
+void CMainFrame::PollConnectedFlag() {
+    if (ModalDialogs().Count() != 0 || m_context.project == nullptr) return;
+    m_projectConnected = m_connected;
+    m_commandPane->SetConnected(m_connected);
+    m_commandPane->UpdateInstrumentButtons();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent&) {
+    PollConnectedFlag();
+    RefreshAllStatusPanes();
+}
+
+void CMainFrame::RefreshStatusPane(int indicatorId) {
+    CZy2DProject* project = m_context.project;
+    if (project == nullptr) return;
+    switch (indicatorId) {
+    case cmd::IndicatorStatus:
+        m_sizeWarning->EndStartup();
+        m_statusBar->SetPaneText(0, project->GetStatusText());
+        break;
+    case cmd::IndicatorProgress:
+        m_progress->Set(project->GetProgress());
+        break;
+    case cmd::IndicatorPresence:
+        m_statusBar->SetPaneText(2, project->GetInstrumentPresenceText());
+        break;
+    case cmd::IndicatorConnection:
+        m_statusBar->SetPaneText(3, project->GetConnectionStatusText());
+        break;
+    case cmd::IndicatorResolution:
+        m_statusBar->SetPaneText(4, project->GetResolutionText());
+        break;
+    case cmd::IndicatorUnit:
+        m_statusBar->SetPaneText(5, project->GetUnitText());
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::RefreshAllStatusPanes() {
+    for (int id : {cmd::IndicatorStatus, cmd::IndicatorPresence, cmd::IndicatorConnection,
+                   cmd::IndicatorResolution, cmd::IndicatorUnit})
+        RefreshStatusPane(id);
+}
+
+void CMainFrame::OpenDroppedFiles(const wxArrayString& files) {
+    if (files.size() != 1 || !m_context.openProjectFile) return;
+    m_context.openProjectFile(files[0].utf8_string());
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    for (DataWndBase* pane : m_dataPanes)
+        if (pane != nullptr) pane->SetFrameResizing(true);
+    event.Skip();
+    CallAfter([this] {
+        for (DataWndBase* pane : m_dataPanes)
+            if (pane != nullptr) pane->SetFrameResizing(false);
+    });
+    if (m_sizeWarning && !IsIconized()) {
+        if (!IsMaximized() && !IsFullScreen()) m_lastNormalRect = GetRect();
+        m_sizeChangedWhileMoving = true;
+        // GTK reports no end of an interactive resize: a quiet moment stands for it.
+        m_sizeSettledTimer.StartOnce(300);
+    }
+}
+
+void CMainFrame::OnSizeSettled(wxTimerEvent&) {
+    const wxSize size = GetSize();
+    if (!IsMaximized()) m_sizeWarning->AfterInteractiveResize(size.x, size.y, m_sizeChangedWhileMoving);
+    m_sizeChangedWhileMoving = false;
+}
+
+void CMainFrame::StoreLayout() {
+    ApplicationSettings* settings = m_context.settings;
+    if (settings == nullptr || !m_panesCreated) return;
+    settings->DockState = m_aui.SavePerspective().utf8_string();
+    PaneLayout* layouts[] = {&settings->DataListLayout, &settings->DataPreviewLayout,
+                             &settings->DataPropertyLayout};
+    for (int kind = 0; kind < 3; ++kind) {
+        DataWndBase* pane = GetDataPane(kind);
+        wxAuiPaneInfo& info = m_aui.GetPane(pane);
+        PaneLayout& layout = *layouts[kind];
+        layout.id = pane->PaneId();
+        layout.paneInfo = m_aui.SavePaneInfo(info).utf8_string();
+        const wxRect rect =
+            info.IsFloating() ? wxRect(info.floating_pos, info.floating_size) : pane->GetRect();
+        layout.left = rect.GetLeft();
+        layout.top = rect.GetTop();
+        layout.right = rect.GetLeft() + rect.GetWidth();
+        layout.bottom = rect.GetTop() + rect.GetHeight();
+    }
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    StoreLayout();
+    if (m_context.config != nullptr && !m_lastNormalRect.IsEmpty()) {
+        const wxRect& r = m_lastNormalRect;
+        StoreWindowPlacement(*m_context.config, {r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    m_pollTimer.Stop();
+    event.Skip();
+}
+
+std::optional<PlacementRect> CMainFrame::StoredPlacement(wxConfigBase& config, const PlacementRect& desktop) {
+    const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
+    if (!config.HasEntry(group + "Left")) return std::nullopt;
+    PlacementRect stored;
+    stored.left = static_cast<int>(config.ReadLong(group + "Left", 0));
+    stored.right = static_cast<int>(config.ReadLong(group + "Right", 0));
+    stored.top = static_cast<int>(config.ReadLong(group + "Top", 0));
+    stored.bottom = static_cast<int>(config.ReadLong(group + "Bottom", 0));
+    const PlacementRect r = CorrectPlacement(stored, desktop);
+    if (r.right - r.left <= 0 || r.bottom - r.top <= 0) return std::nullopt;
+    return r;
+}
+
+void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal) {
+    const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
+    config.Write(group + "Left", static_cast<long>(normal.left));
+    config.Write(group + "Right", static_cast<long>(normal.right));
+    config.Write(group + "Top", static_cast<long>(normal.top));
+    config.Write(group + "Bottom", static_cast<long>(normal.bottom));
+}
+
+// The data model's operations; those that reach a data pane or the data view act once those exist.
+void CMainFrame::ShowDataList(DataCatalog*) {}
+int CMainFrame::NotifyActiveView(int, int, int) {
+    return 0;
+}
+
+int CMainFrame::OpenData(std::string path) {
+    if (m_context.project == nullptr) return 0;
+    const int result = m_context.project->GetDataManager()->OpenData(path);
+    if (result == 1) NotifyActiveView(1, 0, 0);
+    return result;
+}
+
+void CMainFrame::SelectData(int index) {
+    if (m_context.project != nullptr) m_context.project->GetDataManager()->SelectData(index);
+}
+
+int CMainFrame::LoadDataFile(std::string path) {
+    if (m_context.project == nullptr) return 0;
+    DataManager* data = m_context.project->GetDataManager();
+    DataFile* file = data->GetCurrentDataFile();
+    return file != nullptr ? file->Load(path) : 0;
+}
+
+void CMainFrame::RefreshDataPanes(int) {}
+
+void CMainFrame::AddDataFile(std::string path) {
+    if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path);
+}
+
+void CMainFrame::RefreshDataList() {
+    if (m_context.project != nullptr) m_context.project->ShowDataList(m_context.project->GetDataCatalog());
+}
+
+void CMainFrame::RemoveDataEntry(std::string path) {
+    if (m_context.project != nullptr) m_context.project->GetDataCatalog()->RemoveEntry(path);
+}
+
+void CMainFrame::RenameDataEntry(std::string oldPath, std::string newPath) {
+    if (m_context.project != nullptr) m_context.project->RenameDataEntry(oldPath, newPath);
+    NotifyActiveView(8, 0, 0);
+}
+
+void CMainFrame::SetDataName(std::string path, std::string name) {
+    if (m_context.project == nullptr) return;
+    const wxCharBuffer utf16 = wxString::FromUTF8(name).mb_str(wxMBConvUTF16());
+    const auto* units = reinterpret_cast<const char16_t*>(utf16.data());
+    m_context.project->GetDataManager()->SetDataName(path, std::u16string(units, utf16.length() / 2));
+}
+
+void CMainFrame::RescanDataFolder() {}
+
+void CMainFrame::ClearDataCatalog() {
+    if (m_context.project != nullptr) m_context.project->GetDataCatalog()->Clear();
+}
+
+void CMainFrame::ShowDataPreview(CurrentData*) {}
+void CMainFrame::EditEvaluationCondition() {}
+void CMainFrame::EditDataSettings() {}
+int CMainFrame::HaveSameResolution() {
+    return 0;
+} // no data list pane, no selection
+void CMainFrame::ShowProjectFolder(std::string) {}
+void CMainFrame::ClearDataList() {}
+void CMainFrame::InvalidatePreview() {}
+void CMainFrame::RefreshObservationPanel() {}
+void CMainFrame::ShowDataProperties(CurrentData*) {}
+void CMainFrame::ClearDataProperties() {}
+
+void CMainFrame::SetStatus(std::string text, int progress) {
+    m_statusBar->SetPaneText(0, text);
+    m_progress->Set(progress);
+}
+
+void CMainFrame::SetModified() {
+    if (m_context.docManager == nullptr) return;
+    if (wxDocument* document = m_context.docManager->GetCurrentDocument()) document->Modify(true);
+}
+
+void CMainFrame::UpdateCommandState() {
+    m_commandPane->SetConnected(m_projectConnected);
+    m_commandPane->UpdateInstrumentButtons();
+}
+
+std::string CMainFrame::ChangeSyncFrequency(int listKind, int exposureRow, double frequency) {
+    if (m_context.project == nullptr) return {};
+    return m_context.project->ChangeSyncFrequency(listKind, static_cast<std::int16_t>(exposureRow),
+                                                  frequency);
+}
+
+void CMainFrame::SendCommand(int commandId) {
+    if (commandId >= cmd::IndicatorStatus && commandId <= cmd::IndicatorUnit) {
+        RefreshStatusPane(commandId);
+        return;
+    }
+    Dispatch(commandId);
+}
+
+void CMainFrame::PostCommand(int commandId) {
+    CallAfter([this, commandId] { SendCommand(commandId); });
+}
+
+} // namespace zy

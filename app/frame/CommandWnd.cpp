@@ -1,0 +1,76 @@
+#include "app/frame/CommandWnd.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/frame/CommandIds.h"
+
+namespace zy {
+
+namespace {
+
+struct ButtonRow {
+    int command;
+    int x;
+    int width;
+    int captionId; // 0: picture only
+    int tooltipId;
+    unsigned normal, pressed, hover, disabled; // skin pictures
+};
+
+constexpr ButtonRow Buttons[] = {
+    {cmd::MeasureDialog, 5, 172, 61216, 61238, 3185, 3187, 3186, 3184},
+    {cmd::MeasureRun, 177, 172, 61218, 61237, 3189, 3191, 3190, 3188},
+    {cmd::FileNew, 354, 60, 0, 24, 3153, 3155, 3154, 3152},
+    {cmd::FileOpen, 414, 60, 0, 25, 3157, 3159, 3158, 3156},
+    {cmd::FileSave, 474, 60, 0, 26, 3165, 3167, 3166, 3164},
+    {cmd::FileSaveAs, 534, 60, 0, 29, 3161, 3163, 3162, 3160},
+    {cmd::InstrumentConnect, 594, 60, 0, 27, 3145, 3147, 3146, 3144},
+    {cmd::InstrumentDisconnect, 594, 60, 0, 28, 3149, 3151, 3150, 3148},
+};
+
+} // namespace
+
+CommandWnd::CommandWnd(wxWindow* parent, const TextSource& text, CommandSink send, EnableRule enabled)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, PaneHeight)), m_send(std::move(send)),
+      m_enabled(std::move(enabled)) {
+    SetBackgroundColour(*wxWHITE);
+    for (const ButtonRow& row : Buttons) {
+        const wxPoint pos(FromDIP(row.x), FromDIP(5));
+        const wxSize size = FromDIP(wxSize(row.width, 40));
+        // The captioned pictures leave room for their symbol at the left: the caption starts after
+        // six blanks.
+        const std::string caption = row.captionId != 0 ? "      " + text(row.captionId) : std::string();
+        auto* button = new CZyBTButton(this, wxID_ANY, wxString::FromUTF8(caption), pos, size, false);
+        button->LoadImages(1, row.normal, row.pressed, row.hover, row.disabled);
+        if (row.captionId != 0) button->Disable();
+        const std::string tip = text(row.tooltipId);
+        if (!tip.empty()) button->SetToolTip(wxString::FromUTF8(tip));
+        const int command = row.command;
+        button->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) {
+            if (m_send) m_send(command);
+        });
+        button->Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+            if (command == cmd::InstrumentConnect || command == cmd::InstrumentDisconnect)
+                UpdateInstrumentButtons();
+            if (m_enabled) event.Enable(m_enabled(command));
+        });
+        m_buttons.emplace_back(command, button);
+        if (row.command == cmd::InstrumentConnect) m_connect = button;
+        if (row.command == cmd::InstrumentDisconnect) {
+            m_disconnect = button;
+            button->Hide();
+        }
+    }
+}
+
+void CommandWnd::UpdateInstrumentButtons() {
+    if (m_connect->IsShown() == m_connected) m_connect->Show(!m_connected);
+    if (m_disconnect->IsShown() != m_connected) m_disconnect->Show(m_connected);
+}
+
+wxControl* CommandWnd::Button(int commandId) const {
+    for (const auto& [command, button] : m_buttons)
+        if (command == commandId) return button;
+    return nullptr;
+}
+
+} // namespace zy

@@ -1,0 +1,156 @@
+#pragma once
+
+// First: tabmdi.h tests wxUSE_AUI before it includes anything.
+#include <wx/defs.h>
+
+#include "app/core/FrameMediator.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/SizeWarning.h"
+#include "app/frame/WindowPlacement.h"
+#include "app/res/MenuDescription.h"
+
+#include <wx/aui/aui.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class wxConfigBase;
+
+namespace zy {
+
+class ApplicationSettings;
+class CommandWnd;
+class CZy2DProject;
+class DataWndBase;
+class InstrumentFacade;
+class MainStatusBar;
+class ProgressPosition;
+class UserMessages;
+
+using MainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+// What the main window is given by the application object.
+struct MainFrameContext {
+    wxDocManager* docManager = nullptr;
+    CZy2DProject* project = nullptr;
+    InstrumentFacade* facade = nullptr;
+    ApplicationSettings* settings = nullptr;
+    wxConfigBase* config = nullptr;
+    UserMessages* messages = nullptr;
+    std::function<std::optional<MenuDescription>(int menuId)> menu;
+    std::function<void(const std::string& path)> openProjectFile;
+    int (*isConnectInstrument)() = nullptr;
+    int (*disconnectInstrument)() = nullptr;
+    std::function<void(int milliseconds)> sleep;
+};
+
+// The program's one top-level window: menu bar, command pane, three docking data panes around the
+// documents, status bar. It routes every command through one table and keeps no model of its own.
+class CMainFrame : public MainFrameBase, public FrameMediator {
+public:
+    static constexpr int MinTrackWidth = 400;
+    static constexpr int MinTrackHeight = 300;
+
+    CMainFrame(const MainFrameContext& context, const std::string& title);
+    ~CMainFrame() override;
+
+    CommandTable& Commands() { return m_commands; }
+    // Runs a command as a menu item would: refused when its enable rule is false.
+    CommandTable::Result Dispatch(int commandId);
+    CommandConditions CurrentConditions() const;
+
+    CommandWnd* GetCommandPane() const { return m_commandPane; }
+    DataWndBase* GetDataPane(int kind) const { return m_dataPanes.at(static_cast<std::size_t>(kind)); }
+    MainStatusBar* GetMainStatusBar() const { return m_statusBar; }
+    wxAuiManager& Docking() { return m_aui; }
+    bool InstrumentConnected() const { return m_connected; }
+    bool ProjectConnected() const { return m_projectConnected; }
+    void SetInstrumentConnected(bool connected) { m_connected = connected; }
+
+    // The one-second poll: copies the connected flag into the project and the command pane while no
+    // modal dialog is open.
+    void PollConnectedFlag();
+    // Status panes 61220..61225 refreshed from the project.
+    void RefreshStatusPane(int indicatorId);
+    void RefreshAllStatusPanes();
+    // The dropped files: exactly one is opened as a project.
+    void OpenDroppedFiles(const wxArrayString& files);
+    // Moves the docking layout into the application settings (at close, before they are saved).
+    void StoreLayout();
+    // Where the frame is created: the stored rectangle corrected against the desktop, if any.
+    static std::optional<PlacementRect> StoredPlacement(wxConfigBase& config, const PlacementRect& desktop);
+    static void StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal);
+
+    // FrameMediator.
+    void ShowDataList(DataCatalog* catalog) override;
+    int NotifyActiveView(int type, int a, int b) override;
+    int OpenData(std::string path) override;
+    void SelectData(int index) override;
+    int LoadDataFile(std::string path) override;
+    void RefreshDataPanes(int row) override;
+    void AddDataFile(std::string path) override;
+    void RefreshDataList() override;
+    void RemoveDataEntry(std::string path) override;
+    void RenameDataEntry(std::string oldPath, std::string newPath) override;
+    void SetDataName(std::string path, std::string name) override;
+    void RescanDataFolder() override;
+    void ClearDataCatalog() override;
+    void ShowDataPreview(CurrentData* data) override;
+    void EditEvaluationCondition() override;
+    void EditDataSettings() override;
+    int HaveSameResolution() override;
+    void ShowProjectFolder(std::string folder) override;
+    void ClearDataList() override;
+    void InvalidatePreview() override;
+    void RefreshObservationPanel() override;
+    void ShowDataProperties(CurrentData* data) override;
+    void ClearDataProperties() override;
+    void SetStatus(std::string text, int progress) override;
+    void SetModified() override;
+    void UpdateCommandState() override;
+    std::string ChangeSyncFrequency(int listKind, int exposureRow, double frequency) override;
+    void SendCommand(int commandId) override;
+    void PostCommand(int commandId) override;
+
+private:
+    class WarningView;
+
+    std::string Text(int stringId) const;
+    void BuildMenuBar();
+    void BuildAccelerators();
+    void CreatePanes();
+    void AddFrameCommands();
+    void TogglePane(wxWindow* pane);
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnSizeSettled(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    MainFrameContext m_context;
+    CommandTable m_commands;
+    wxAuiManager m_aui;
+    MainStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<ProgressPosition> m_progress;
+    CommandWnd* m_commandPane = nullptr;
+    std::array<DataWndBase*, 3> m_dataPanes{};
+    wxTimer m_pollTimer;
+    wxTimer m_sizeSettledTimer;
+    std::unique_ptr<WarningView> m_warningView;
+    std::unique_ptr<SizeWarning> m_sizeWarning;
+    bool m_connected = false;
+    bool m_projectConnected = false; // the project's copy, taken by the poll
+    wxRect m_lastNormalRect;
+    bool m_panesCreated = false;
+    bool m_sizeChangedWhileMoving = false;
+};
+
+} // namespace zy

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <wx/panel.h>
+
+namespace zy {
+
+class FrameMediator;
+
+// Common base of the three docking data panes. It knows which pane it is and tells the main frame
+// when the user (not the frame's own resizing) changed its docked size or place.
+class DataWndBase : public wxPanel {
+public:
+    enum Kind { DataList = 0, DataPreview = 1, DataProperty = 2 };
+
+    // paneId: the pane's identifier in the saved layout (its view command's id).
+    DataWndBase(wxWindow* parent, int kind, int paneId);
+
+    int PaneKind() const { return m_kind; }
+    int PaneId() const { return m_paneId; }
+    bool LayoutChanged() const { return m_layoutChanged; }
+    void ClearLayoutChanged() { m_layoutChanged = false; }
+    void SetFrameResizing(bool resizing) { m_frameResizing = resizing; }
+    void MarkLayoutChanged() { m_layoutChanged = true; }
+    void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
+
+protected:
+    FrameMediator* m_frame = nullptr;
+
+private:
+    void OnSize(wxSizeEvent& event);
+
+    int m_kind;
+    int m_paneId;
+    bool m_layoutChanged = true;
+    bool m_frameResizing = false;
+};
+
+} // namespace zy

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/frame/StatusBarModel.h"
+
+#include <wx/statusbr.h>
+
+#include <array>
+#include <string>
+
+class wxGauge;
+
+namespace zy {
+
+// The six-pane status bar: status text, progress bar, instrument presence, connection, resolution
+// and unit. Pane widths follow the frame's client width.
+class MainStatusBar : public wxStatusBar, public ProgressBarView {
+public:
+    explicit MainStatusBar(wxWindow* parent);
+
+    // Pane 0 is rewritten on every refresh; panes 2..5 only when their text changed.
+    void SetPaneText(int pane, const std::string& text);
+    std::string PaneText(int pane) const { return m_texts.at(static_cast<std::size_t>(pane)); }
+    void LayoutPanes();
+
+    bool IsShown() const override;
+    void SetShown(bool shown) override;
+    void SetPosition(int position) override;
+    int Position() const;
+
+private:
+    void OnSize(wxSizeEvent& event);
+
+    wxGauge* m_gauge = nullptr;
+    std::array<std::string, StatusPaneCount> m_texts;
+};
+
+} // namespace zy

@@ -1,0 +1,48 @@
+#pragma once
+
+namespace zy {
+
+inline constexpr int MinWorkingWidth = 1024;
+inline constexpr int MinWorkingHeight = 738;
+
+// Where the warning is shown (a desktop notification in the program, a recorder in tests).
+class SizeWarningView {
+public:
+    virtual ~SizeWarningView() = default;
+    virtual void Show(bool screenTooSmall) = 0;
+    virtual void Remove() = 0;
+};
+
+// When the main window warns that it or the screen is below the working size. During start-up (until
+// the first refresh of the status text) the screen warning of creation stays and nothing is removed.
+class SizeWarning {
+public:
+    explicit SizeWarning(SizeWarningView& view) : m_view(view) {}
+
+    static bool IsLargeEnough(int width, int height) {
+        return width >= MinWorkingWidth && height >= MinWorkingHeight;
+    }
+
+    // At creation; returns the first text of status pane 0: 61220, or 61373 when the window is small.
+    int AtCreation(int windowWidth, int windowHeight, int screenWidth, int screenHeight);
+    // After a size change made by the program (the window already enlarged where it could be).
+    void AfterResize(int windowWidth, int windowHeight);
+    // After the user has moved or sized the window.
+    void AfterInteractiveResize(int windowWidth, int windowHeight, bool sizeChanged);
+    void Remove();
+    void EndStartup() { m_startup = false; }
+
+    bool InStartup() const { return m_startup; }
+    bool IsShown() const { return m_shown; }
+    bool ScreenLargeEnough() const { return m_screenLargeEnough; }
+
+private:
+    void Show(bool screenTooSmall);
+
+    SizeWarningView& m_view;
+    bool m_startup = true;
+    bool m_shown = false;
+    bool m_screenLargeEnough = false;
+};
+
+} // namespace zy

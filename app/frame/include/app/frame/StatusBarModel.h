@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+namespace zy {
+
+inline constexpr int StatusPaneCount = 6;
+
+// Widths of the six status panes for a client width: w6, w6, w12, w6 + w12, w6, w6.
+std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth);
+
+// The progress bar of status pane 1 as the progress logic sees it.
+class ProgressBarView {
+public:
+    virtual ~ProgressBarView() = default;
+    virtual bool IsShown() const = 0;
+    virtual void SetShown(bool shown) = 0;
+    virtual void SetPosition(int position) = 0;
+};
+
+// 120 returns the bar to 0 and nothing else; 0 hides it; any other value shows it, sets it and waits
+// 200 ms so that the user sees the step.
+class ProgressPosition {
+public:
+    using Sleeper = std::function<void(int milliseconds)>;
+    ProgressPosition(ProgressBarView& bar, Sleeper sleep) : m_bar(bar), m_sleep(std::move(sleep)) {}
+    void Set(int position);
+
+private:
+    ProgressBarView& m_bar;
+    Sleeper m_sleep;
+};
+
+} // namespace zy

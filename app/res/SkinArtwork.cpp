@@ -1,0 +1,394 @@
+#include "app/res/SkinArtwork.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zy {
+namespace {
+
+constexpr unsigned kDark = 0x666666;
+constexpr unsigned kMid = 0x999999;
+constexpr unsigned kLight = 0xCCCCCC;
+constexpr unsigned kWhite = 0xFFFFFF;
+
+void Rgb(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          alpha);
+}
+
+void FillAll(cairo_t* cr, unsigned rgb) {
+    Rgb(cr, rgb);
+    cairo_paint(cr);
+}
+
+// A 1-pixel frame exactly on the picture's edge pixels.
+void Frame(cairo_t* cr, double x, double y, double w, double h, unsigned rgb) {
+    Rgb(cr, rgb);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1.0, h - 1.0);
+    cairo_stroke(cr);
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+struct StateLook {
+    unsigned fill;
+    unsigned border;
+    unsigned glyph;
+};
+
+// Buttons of every kind share one look per state, so that a dialog reads as one surface.
+StateLook LookOf(const std::string& state) {
+    if (state == "pressed" || state == "selected" || state == "checked") return {kMid, kDark, kWhite};
+    if (state == "hover") return {kLight, kDark, kDark};
+    if (state == "disabled") return {kWhite, kLight, kLight};
+    return {kWhite, kMid, kDark};
+}
+
+void DrawButton(cairo_t* cr, int w, int h, const StateLook& look) {
+    FillAll(cr, look.fill);
+    Frame(cr, 0, 0, w, h, look.border);
+}
+
+void DrawCheckBox(cairo_t* cr, int w, int h, const std::string& state) {
+    bool disabled = state == "disabled";
+    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    Frame(cr, 0, 0, w, h, disabled ? kLight : kMid);
+    if (state == "checked") {
+        Rgb(cr, kDark);
+        cairo_set_line_width(cr, 2.0);
+        cairo_move_to(cr, w * 0.22, h * 0.52);
+        cairo_line_to(cr, w * 0.42, h * 0.72);
+        cairo_line_to(cr, w * 0.78, h * 0.28);
+        cairo_stroke(cr);
+    }
+}
+
+void DrawRadio(cairo_t* cr, int w, int h, const std::string& state) {
+    bool disabled = state == "disabled";
+    double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 2.0;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    Rgb(cr, disabled ? 0xF4F4F4 : kWhite);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    Rgb(cr, disabled ? kLight : kMid);
+    cairo_stroke(cr);
+    if (state == "checked") {
+        cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * M_PI);
+        Rgb(cr, kDark);
+        cairo_fill(cr);
+    }
+}
+
+// Tabs: 2-pixel left edge, plain middle from column 2, a 13-pixel slanted right edge, so that the
+// tab strip can stretch the middle column.
+void DrawTab(cairo_t* cr, int w, int h, const std::string& state) {
+    unsigned fill = kMid, border = kDark;
+    double opacity = 1.0;
+    if (state == "selected") fill = kWhite;
+    if (state == "hover") fill = kLight;
+    if (state == "disabled") {
+        fill = kLight;
+        border = kMid;
+        opacity = 0.55;
+    }
+    double right = w - 13.0;
+    cairo_move_to(cr, 0.5, h);
+    cairo_line_to(cr, 0.5, 3.5);
+    cairo_arc(cr, 3.5, 3.5, 3.0, M_PI, 3 * M_PI / 2);
+    cairo_line_to(cr, right, 0.5);
+    cairo_curve_to(cr, right + 5.0, 0.5, w - 6.0, h - 1.0, w - 0.5, h);
+    cairo_close_path(cr);
+    Rgb(cr, fill, opacity);
+    cairo_fill_preserve(cr);
+    Rgb(cr, border, opacity);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
+void DrawTabIcon(cairo_t* cr, int w, const std::string& state) {
+    unsigned rgb = state == "selected" ? kDark : state == "disabled" ? kLight : kMid;
+    // a small 2 x 2 grid of measuring spots
+    double s = w / 24.0;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            RoundedRect(cr, (3 + col * 10) * s, (3 + row * 10) * s, 8 * s, 8 * s, 2 * s);
+            Rgb(cr, rgb, row == col ? 1.0 : 0.6);
+            cairo_fill(cr);
+        }
+}
+
+void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) {
+    StateLook look = LookOf(state);
+    DrawButton(cr, w, h, look);
+    Rgb(cr, look.glyph == kWhite ? kWhite : (state == "disabled" ? kLight : kDark));
+    double cx = w / 2.0, cy = h / 2.0, d = w * 0.18;
+    if (left) {
+        cairo_move_to(cr, cx - d, cy);
+        cairo_line_to(cr, cx + d, cy - 1.6 * d);
+        cairo_line_to(cr, cx + d, cy + 1.6 * d);
+    } else {
+        cairo_move_to(cr, cx + d, cy);
+        cairo_line_to(cr, cx - d, cy - 1.6 * d);
+        cairo_line_to(cr, cx - d, cy + 1.6 * d);
+    }
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void DrawHeader(cairo_t* cr, int w, int h) {
+    // A vertical fade only, so that horizontal tiles join without seams.
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(p, 0.0, 0xE6 / 255.0, 0xE6 / 255.0, 0xE6 / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 1.0, 1.0, 1.0, 1.0);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void DrawMainBand(cairo_t* cr, int w) {
+    FillAll(cr, kDark);
+    Rgb(cr, 0x707070);
+    cairo_rectangle(cr, 0, 0, w, 1);
+    cairo_fill(cr);
+}
+
+void Text(cairo_t* cr, const char* text, double x, double y, double size, unsigned rgb, bool bold = false) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    Rgb(cr, rgb);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, text);
+}
+
+// A row of measuring spots in the hues an analyser sees, the product's mark on its pictures.
+void ColorSpots(cairo_t* cr, double x, double y, double size, int count) {
+    for (int i = 0; i < count; ++i) {
+        double hue = i / static_cast<double>(count);
+        double r = std::clamp(std::fabs(hue * 6 - 3) - 1, 0.0, 1.0);
+        double g = std::clamp(2 - std::fabs(hue * 6 - 2), 0.0, 1.0);
+        double b = std::clamp(2 - std::fabs(hue * 6 - 4), 0.0, 1.0);
+        cairo_set_source_rgb(cr, 0.25 + 0.7 * r, 0.25 + 0.7 * g, 0.25 + 0.7 * b);
+        RoundedRect(cr, x + i * size * 1.25, y, size, size, size * 0.2);
+        cairo_fill(cr);
+    }
+}
+
+void DrawSplash(cairo_t* cr, int w, int h) {
+    FillAll(cr, kWhite);
+    Rgb(cr, kDark);
+    cairo_rectangle(cr, 0, h - 64, w, 64);
+    cairo_fill(cr);
+    ColorSpots(cr, 40, 60, 26, 12);
+    Text(cr, "ZY-Q41w", 40, 170, 52, kDark, true);
+    Text(cr, "Two-dimensional colour analyser", 42, 205, 20, kMid);
+    Text(cr, "X  Y  Z  per pixel", 42, h - 26, 16, kLight);
+    Frame(cr, 0, 0, w, h, kMid);
+}
+
+void DrawMaintenance(cairo_t* cr, int w, int h) {
+    RoundedRect(cr, 0.5, 0.5, w - 1.0, h - 1.0, 14);
+    Rgb(cr, kWhite);
+    cairo_fill_preserve(cr);
+    Rgb(cr, kMid);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    ColorSpots(cr, 36, 48, 22, 12);
+    Text(cr, "ZY-Q41w", 36, 150, 44, kDark, true);
+    Text(cr, "Instrument maintenance", 38, 184, 20, kMid);
+    // a gauge: the maintenance dialog checks the instrument's health
+    double cx = w - 110.0, cy = h - 80.0;
+    cairo_set_line_width(cr, 8.0);
+    Rgb(cr, kLight);
+    cairo_arc(cr, cx, cy, 50, M_PI, 2 * M_PI);
+    cairo_stroke(cr);
+    Rgb(cr, kDark);
+    cairo_arc(cr, cx, cy, 50, M_PI, 1.65 * M_PI);
+    cairo_stroke(cr);
+}
+
+void DrawIcon(cairo_t* cr, int w) {
+    RoundedRect(cr, 1, 1, w - 2, w - 2, w * 0.18);
+    Rgb(cr, kDark);
+    cairo_fill(cr);
+    double cell = (w - 12.0) / 3.0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            double hue = (row * 3 + col) / 9.0;
+            double r = std::clamp(std::fabs(hue * 6 - 3) - 1, 0.0, 1.0);
+            double g = std::clamp(2 - std::fabs(hue * 6 - 2), 0.0, 1.0);
+            double b = std::clamp(2 - std::fabs(hue * 6 - 4), 0.0, 1.0);
+            cairo_set_source_rgb(cr, 0.3 + 0.7 * r, 0.3 + 0.7 * g, 0.3 + 0.7 * b);
+            RoundedRect(cr, 6 + col * cell + 1, 6 + row * cell + 1, cell - 2, cell - 2, 2);
+            cairo_fill(cr);
+        }
+}
+
+// Command pane glyphs, drawn in a 24 x 24 box at (ox, oy).
+void Glyph(cairo_t* cr, const std::string& name, double ox, double oy, unsigned rgb) {
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
+    Rgb(cr, rgb);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto page = [&] {
+        cairo_move_to(cr, 5, 2);
+        cairo_line_to(cr, 14, 2);
+        cairo_line_to(cr, 19, 7);
+        cairo_line_to(cr, 19, 22);
+        cairo_line_to(cr, 5, 22);
+        cairo_close_path(cr);
+        cairo_move_to(cr, 14, 2);
+        cairo_line_to(cr, 14, 7);
+        cairo_line_to(cr, 19, 7);
+        cairo_stroke(cr);
+    };
+    auto disk = [&] {
+        cairo_move_to(cr, 3, 3);
+        cairo_line_to(cr, 18, 3);
+        cairo_line_to(cr, 21, 6);
+        cairo_line_to(cr, 21, 21);
+        cairo_line_to(cr, 3, 21);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, 7, 3, 9, 6);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 7, 13, 10, 8);
+        cairo_stroke(cr);
+    };
+    auto plug = [&](double gap) {
+        cairo_move_to(cr, 2, 12);
+        cairo_line_to(cr, 7, 12);
+        cairo_stroke(cr);
+        RoundedRect(cr, 7, 7, 5, 10, 1.5);
+        cairo_fill(cr);
+        cairo_move_to(cr, 12, 9.5);
+        cairo_line_to(cr, 14, 9.5);
+        cairo_move_to(cr, 12, 14.5);
+        cairo_line_to(cr, 14, 14.5);
+        cairo_stroke(cr);
+        RoundedRect(cr, 14 + gap, 7, 5, 10, 1.5);
+        cairo_fill(cr);
+        cairo_move_to(cr, 19 + gap, 12);
+        cairo_line_to(cr, 23, 12);
+        cairo_stroke(cr);
+    };
+    if (name == "new") {
+        page();
+        cairo_move_to(cr, 12, 12);
+        cairo_line_to(cr, 12, 18);
+        cairo_move_to(cr, 9, 15);
+        cairo_line_to(cr, 15, 15);
+        cairo_stroke(cr);
+    } else if (name == "open") {
+        cairo_move_to(cr, 2, 20);
+        cairo_line_to(cr, 2, 5);
+        cairo_line_to(cr, 9, 5);
+        cairo_line_to(cr, 11, 8);
+        cairo_line_to(cr, 19, 8);
+        cairo_line_to(cr, 19, 11);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 2, 20);
+        cairo_line_to(cr, 6, 11);
+        cairo_line_to(cr, 23, 11);
+        cairo_line_to(cr, 19, 20);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+    } else if (name == "save") {
+        disk();
+    } else if (name == "saveas") {
+        cairo_scale(cr, 0.8, 0.8);
+        disk();
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, ox, oy);
+        cairo_set_line_width(cr, 2.5);
+        cairo_move_to(cr, 13, 23);
+        cairo_line_to(cr, 23, 13);
+        cairo_stroke(cr);
+    } else if (name == "connect") {
+        plug(0);
+    } else if (name == "disconnect") {
+        plug(3);
+        cairo_move_to(cr, 15.5, 3);
+        cairo_line_to(cr, 15.5, 5);
+        cairo_move_to(cr, 15.5, 19);
+        cairo_line_to(cr, 15.5, 21);
+        cairo_stroke(cr);
+    } else if (name == "measuredialog") {
+        // the measuring field with its settings
+        cairo_rectangle(cr, 2, 4, 20, 16);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 6, 10);
+        cairo_line_to(cr, 18, 10);
+        cairo_move_to(cr, 6, 15);
+        cairo_line_to(cr, 14, 15);
+        cairo_stroke(cr);
+    } else if (name == "measure") {
+        // the lens and its aperture
+        cairo_arc(cr, 12, 12, 9, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, 12, 12, 4, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void DrawCommand(cairo_t* cr, int w, int h, const std::string& glyph, const std::string& state) {
+    StateLook look = LookOf(state);
+    DrawButton(cr, w, h, look);
+    unsigned rgb = state == "pressed" ? kWhite : state == "disabled" ? kLight : kDark;
+    // Captioned buttons keep the glyph left of the caption; picture buttons centre it.
+    double ox = w > 100 ? 6.0 : (w - 24) / 2.0;
+    Glyph(cr, glyph, ox, (h - 24) / 2.0, rgb);
+}
+
+} // namespace
+
+bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int height, bool alpha) {
+    auto dot = role.find('.');
+    if (dot == std::string::npos) return false;
+    std::string kind = role.substr(0, dot), state = role.substr(dot + 1);
+    (void)alpha;
+    if (kind == "button") {
+        DrawButton(cr, width, height, LookOf(state));
+    } else if (kind == "checkbox") {
+        DrawCheckBox(cr, width, height, state);
+    } else if (kind == "radio") {
+        DrawRadio(cr, width, height, state);
+    } else if (kind == "tab") {
+        DrawTab(cr, width, height, state);
+    } else if (kind == "tabicon") {
+        DrawTabIcon(cr, width, state);
+    } else if (kind == "scroll-left" || kind == "scroll-right") {
+        DrawScroll(cr, width, height, state, kind == "scroll-left");
+    } else if (role == "background.header") {
+        DrawHeader(cr, width, height);
+    } else if (role == "background.body") {
+        FillAll(cr, kWhite);
+    } else if (role == "background.main") {
+        DrawMainBand(cr, width);
+    } else if (role == "splash.start") {
+        DrawSplash(cr, width, height);
+    } else if (role == "splash.maintenance") {
+        DrawMaintenance(cr, width, height);
+    } else if (role == "icon.program") {
+        DrawIcon(cr, width);
+    } else if (kind.rfind("command-", 0) == 0) {
+        DrawCommand(cr, width, height, kind.substr(8), state);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace zy

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A fresh home with its XDG folders for one run of the program, unattended.
+class Home {
+public:
+    explicit Home(const std::string& name) {
+        m_root = fs::temp_directory_path() / ("zy_start_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "run");
+        fs::permissions(m_root / "run", fs::perms::owner_all);
+        m_env["HOME"] = m_root.string();
+        m_env["XDG_CONFIG_HOME"] = (m_root / ".config").string();
+        m_env["XDG_DATA_HOME"] = (m_root / ".local/share").string();
+        m_env["XDG_RUNTIME_DIR"] = (m_root / "run").string();
+        m_env["ZY_UNATTENDED"] = "1";
+        m_env["LC_ALL"] = "C";
+    }
+    ~Home() { fs::remove_all(m_root); }
+
+    fs::path Root() const { return m_root; }
+    fs::path SettingsFile() const { return m_root / ".config/ZY-Q41w/ZY-Q41w.conf"; }
+    void Set(const std::string& key, const std::string& value) { m_env[key] = value; }
+
+    struct Child {
+        pid_t pid = -1;
+        fs::path log;
+    };
+
+    // The program runs from its build folder, or from a copy beside links to that folder's files.
+    void UseProgram(const fs::path& program) { m_program = program.string(); }
+
+    Child Start(const std::vector<std::string>& args, const std::string& logName = "stderr.txt") const {
+        Child child;
+        child.log = m_root / logName;
+        std::vector<std::string> env;
+        for (const char* keep : {"DISPLAY", "PATH", "XAUTHORITY"})
+            if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+        for (const auto& [k, v] : m_env)
+            env.push_back(k + "=" + v);
+        child.pid = ::fork();
+        if (child.pid == 0) {
+            std::freopen(child.log.c_str(), "w", stderr);
+            std::vector<char*> argv{const_cast<char*>(m_program.c_str())};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            std::vector<char*> envp;
+            for (const std::string& e : env)
+                envp.push_back(const_cast<char*>(e.c_str()));
+            envp.push_back(nullptr);
+            ::execve(m_program.c_str(), argv.data(), envp.data());
+            std::_Exit(127);
+        }
+        return child;
+    }
+
+    // The exit status; -1 when it had to be killed after the timeout.
+    static int Wait(const Child& child, int seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (::waitpid(child.pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(child.pid, SIGKILL);
+                ::waitpid(child.pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    int Run(const std::vector<std::string>& args, std::string& log) const {
+        const Child child = Start(args);
+        const int status = Wait(child);
+        log = ReadAll(child.log);
+        return status;
+    }
+
+private:
+    fs::path m_root;
+    std::map<std::string, std::string> m_env;
+    std::string m_program = ZY_PROGRAM;
+};
+
+TEST(ProgramStartup, FirstRunShowsTheWindowAndSavesFirstRunSettings) {
+    Home home("first");
+    std::string log;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    EXPECT_TRUE(fs::is_regular_file(home.Root() / "main.png")) << log;
+    const std::string settings = ReadAll(home.SettingsFile());
+    const std::string root = (home.Root() / "TOLVIRA NEMSKO/ZY-Q41w").string();
+    for (const std::string& line :
+         {"Location=" + root + "/Project", "CalibDataPath=" + root + "/CalibrationData",
+          "MeasureCondPath=" + root + "/MeasurementCond", "EvalCondPath=" + root + "/EvaluationCond",
+          "UserCalibPath=" + root + "/UserCalibration", std::string("ShowOnStartup=1"),
+          std::string("Brightness=1"), std::string("ScaleUnit=1"), std::string("MaintenanceInterval=30"),
+          std::string("DataOutputTcp=0"), std::string("DataOutputOver=Over"),
+          std::string("[Layout/DockState]")})
+        EXPECT_NE(std::string::npos, settings.find(line)) << line;
+    for (const char* folder :
+         {"Project", "CalibrationData", "MeasurementCond", "EvaluationCond", "UserCalibration"})
+        EXPECT_TRUE(fs::is_directory(fs::path(root) / folder)) << folder;
+    EXPECT_TRUE(fs::is_regular_file(home.Root() / ".local/share/applications/zy-q41w.desktop"));
+    EXPECT_TRUE(fs::is_regular_file(home.Root() / ".local/share/mime/packages/zy-q41w.xml"));
+    EXPECT_NE(std::string::npos, log.find("shut-down: settings saved")) << log;
+    EXPECT_NE(std::string::npos, log.find("shut-down: done")) << log;
+}
+
+TEST(ProgramStartup, AFailedEnableEndsSilentlyAndLeavesTheSettingsAlone) {
+    Home home("enable");
+    fs::create_directories(home.SettingsFile().parent_path());
+    const std::string before = "[AppSetting]\nLocation=/nowhere/at/all\nDataOutputX=7\n";
+    std::ofstream(home.SettingsFile()) << before;
+    // The program's folder without its lens type table: the SDK refuses to enable.
+    const fs::path bin = home.Root() / "bin";
+    fs::create_directories(bin);
+    const fs::path built = fs::path(ZY_PROGRAM).parent_path();
+    for (const auto& entry : fs::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "LenzType_Table.ini") continue;
+        if (name == fs::path(ZY_PROGRAM).filename())
+            fs::copy_file(entry.path(), bin / name);
+        else
+            fs::create_symlink(entry.path(), bin / name);
+    }
+    home.UseProgram(bin / fs::path(ZY_PROGRAM).filename());
+    std::string log;
+    EXPECT_NE(0, home.Run({}, log)) << log;
+    EXPECT_EQ(before, ReadAll(home.SettingsFile()));
+    EXPECT_NE(std::string::npos, log.find("Zy2DSDK_Enable failed")) << log;
+    EXPECT_NE(std::string::npos, log.find("settings were not loaded")) << log;
+    EXPECT_NE(std::string::npos, log.find("shut-down: done")) << log;
+    EXPECT_EQ(std::string::npos, log.find("message ")) << log; // no message box
+    EXPECT_FALSE(fs::exists(home.Root() / "TOLVIRA NEMSKO"));
+}
+
+TEST(ProgramStartup, AProjectNameWithCapitalExtensionIsRefused) {
+    Home home("pzy");
+    std::string log;
+    EXPECT_EQ(2, home.Run({"x.PZY"}, log)) << log;
+    EXPECT_NE(std::string::npos, log.find("message 61355:")) << log;
+}
+
+TEST(ProgramStartup, UnregisterRemovesTheDesktopEntryAndEnds) {
+    Home home("unregister");
+    std::string log;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    ASSERT_TRUE(fs::exists(home.Root() / ".local/share/applications/zy-q41w.desktop"));
+    std::ofstream(home.Root() / ".local/share/applications/other.desktop") << "[Desktop Entry]\n";
+    EXPECT_EQ(0, home.Run({"--unregister"}, log)) << log;
+    EXPECT_FALSE(fs::exists(home.Root() / ".local/share/applications/zy-q41w.desktop"));
+    EXPECT_FALSE(fs::exists(home.Root() / ".local/share/mime/packages/zy-q41w.xml"));
+    EXPECT_TRUE(fs::exists(home.Root() / ".local/share/applications/other.desktop"));
+}
+
+TEST(ProgramStartup, ASecondStartAsksTheFirstToComeForwardAndNeverTouchesTheInstrument) {
+    Home home("second");
+    // A scenario file that does not exist: the simulator reports it at its first use, so a start that
+    // never reaches the instrument library prints nothing about it.
+    home.Set("ZY5KSIM_SCENARIO", (home.Root() / "no-such-scenario.txt").string());
+    const Home::Child first = home.Start({"--screenshot=" + home.Root().string()}, "first.txt");
+    const fs::path socket = home.Root() / "run/.ZY-Q41w-instance";
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(socket));
+    const Home::Child second = home.Start({}, "second.txt");
+    EXPECT_EQ(0, Home::Wait(second, 30));
+    const std::string secondLog = ReadAll(second.log);
+    EXPECT_NE(std::string::npos, secondLog.find("another instance runs")) << secondLog;
+    EXPECT_EQ(std::string::npos, secondLog.find("scenario")) << secondLog;
+    EXPECT_EQ(std::string::npos, secondLog.find("SDK disabled")) << secondLog;
+    EXPECT_EQ(0, Home::Wait(first));
+    const std::string firstLog = ReadAll(first.log);
+    EXPECT_NE(std::string::npos, firstLog.find("scenario")) << firstLog; // the first did use the simulator
+    EXPECT_NE(std::string::npos, firstLog.find("asked to come forward")) << firstLog;
+}
+
+TEST(ProgramStartup, ThePaneLayoutSurvivesARestart) {
+    Home home("layout");
+    std::string log;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    std::string settings = ReadAll(home.SettingsFile());
+    const std::string docked = "dock_size(4,1,0)=";
+    const auto at = settings.find(docked);
+    ASSERT_NE(std::string::npos, at) << settings;
+    const auto end = settings.find('|', at);
+    settings.replace(at, end - at, docked + "333");
+    std::ofstream(home.SettingsFile(), std::ios::trunc) << settings;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    EXPECT_NE(std::string::npos, ReadAll(home.SettingsFile()).find(docked + "333|"));
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CSplashImage.h"
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/ZyDialog.h"
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zy {
+namespace {
+
+using guitest::PixelAt;
+
+constexpr unsigned kWhite = 0xFFFFFF, kLight = 0xCCCCCC, kMid = 0x999999;
+
+class TableTexts : public TextSource {
+public:
+    explicit TableTexts(std::map<unsigned, std::string> table) : m_table(std::move(table)) {}
+    std::optional<std::string> String(unsigned id) const override {
+        auto it = m_table.find(id);
+        if (it == m_table.end()) return std::nullopt;
+        return it->second;
+    }
+    UiLanguage Language() const override { return UiLanguage::English; }
+
+private:
+    std::map<unsigned, std::string> m_table;
+};
+
+// A dialog that counts what its buttons report.
+class ProbeDialog : public ZyDialog {
+public:
+    explicit ProbeDialog(const TextSource* texts = nullptr)
+        : ZyDialog(nullptr, wxID_ANY, "{{100}}", wxSize(480, 300), texts) {
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            ++clicks[e.GetId()];
+            e.Skip();
+        });
+        SetPosition(wxPoint(100, 100));
+    }
+    bool TransferDataFromWindow() override {
+        ++transfersFromWindow;
+        return ZyDialog::TransferDataFromWindow();
+    }
+    std::map<int, int> clicks;
+    int transfersFromWindow = 0;
+};
+
+class SkinnedControls : public testing::Test {
+protected:
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+    // Pointer parked on the dialog's empty corner: hovering nothing, yet the dialog gets the keys.
+    void Park(wxWindow* dialog) { guitest::MouseTo(dialog, wxPoint(2, dialog->GetClientSize().y - 2)); }
+};
+
+TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {
+    auto* dialog = new ProbeDialog;
+    auto* button = new CZyBTButton(dialog, 10, "Apply", wxPoint(20, 120), wxSize(100, 24), false);
+    button->LoadImages(0, 3271, 3272, 3273, 3274);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    EXPECT_EQ(button->GetSize(), wxSize(100, 24));
+    EXPECT_EQ(PixelAt(button, {4, 4}), kWhite) << "normal";
+
+    guitest::MouseTo(button, {50, 12});
+    EXPECT_EQ(PixelAt(button, {4, 4}), kLight) << "hover";
+    guitest::MouseDown(button, {50, 12});
+    EXPECT_EQ(PixelAt(button, {4, 4}), kMid) << "pressed";
+    guitest::MouseUp(button, {50, 12});
+    EXPECT_EQ(dialog->clicks[10], 1);
+
+    button->Disable();
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(button, {4, 4}), kWhite) << "disabled";
+    EXPECT_EQ(PixelAt(button, {0, 4}), kLight) << "disabled frame";
+    guitest::SaveScreenshot(dialog, "controls-button-states");
+}
+
+TEST_F(SkinnedControls, FocusShowsHoverOnlyWhenAsked) {
+    auto* dialog = new ProbeDialog;
+    auto* plain = new CZyBTButton(dialog, 11, "A", wxPoint(20, 120), wxSize(100, 24), false);
+    plain->LoadImages(0, 3271, 3272, 3273, 3274);
+    auto* hovering = new CZyBTButton(dialog, 12, "B", wxPoint(140, 120), wxSize(100, 24), true);
+    hovering->LoadImages(0, 3271, 3272, 3273, 3274);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    plain->SetFocus();
+    guitest::WaitFor([&] { return plain->HasFocusFlag(); });
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(plain, {4, 4}), kWhite);
+    hovering->SetFocus();
+    guitest::WaitFor([&] { return hovering->HasFocusFlag(); });
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(hovering, {4, 4}), kLight);
+}
+
+TEST_F(SkinnedControls, LatchedPictureButtonStaysPressedUnderTheMouse) {
+    auto* dialog = new ProbeDialog;
+    auto* save = new CZyButton(dialog, 20, wxPoint(20, 120));
+    save->LoadImages(3165, 3167, 3166, 3164, false);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    EXPECT_EQ(save->GetSize(), wxSize(60, 40));
+    EXPECT_EQ(PixelAt(save, {3, 3}), kWhite);
+    save->SetPressed(true);
+    guitest::MouseTo(save, {30, 20});
+    EXPECT_EQ(PixelAt(save, {3, 3}), kMid) << "latched wins over hover";
+    save->Disable();
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(save, {0, 3}), kLight) << "disabled wins over latched";
+}
+
+TEST_F(SkinnedControls, StretchedButtonKeepsItsWidthAndEndCaps) {
+    auto* dialog = new ProbeDialog;
+    // focus does not show hover here: the dialog focuses its first button
+    auto* wide = new CZyBTButton(dialog, 13, "Stretched", wxPoint(20, 120), wxSize(160, 30), false);
+    wide->LoadImages(1, 3271, 3272, 3273, 3274);
+    auto* fixed = new CZyBTButton(dialog, 14, "Fixed", wxPoint(20, 160), wxSize(160, 30), false);
+    fixed->LoadImages(0, 3271, 3272, 3273, 3274);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    EXPECT_EQ(wide->GetSize(), wxSize(160, 24));
+    EXPECT_EQ(fixed->GetSize(), wxSize(100, 24));
+    EXPECT_EQ(PixelAt(wide, {159, 12}), kMid) << "right cap from the picture's last column";
+    EXPECT_EQ(PixelAt(wide, {100, 3}), kWhite) << "repeated centre column";
+}
+
+TEST_F(SkinnedControls, AlphaPicturesShowTheDialogBackgroundThrough) {
+    auto* dialog = new ProbeDialog;
+    // a tab picture: its top corners are transparent
+    auto* tab = new CZyBTButton(dialog, 15, "Tab", wxPoint(20, 30), wxSize(136, 26), false);
+    tab->LoadImages(0, 3215, 3217, 3216, 3214);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    ASSERT_EQ(tab->CurrentSlot(), 0) << "hover " << tab->IsHover() << " focus " << tab->HasFocusFlag();
+    const unsigned behind = PixelAt(dialog, {20 + 135, 30});
+    EXPECT_NE(behind, kWhite) << "the header band is shaded at this height";
+    EXPECT_EQ(PixelAt(tab, {135, 0}), behind);
+    EXPECT_EQ(PixelAt(tab, {60, 13}), kMid) << "the opaque inside";
+}
+
+TEST_F(SkinnedControls, EnterClicksOnlyAfterItsOwnKeyDown) {
+    auto* dialog = new ProbeDialog;
+    CZyBTButton* button = dialog->AddButton(16, "Enter", wxPoint(20, 120));
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    button->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return button->HasFocusFlag(); }));
+    guitest::KeyDown(button, WXK_RETURN);
+    EXPECT_EQ(dialog->clicks[16], 0) << "nothing on key down";
+    guitest::KeyUp(button, WXK_RETURN);
+    EXPECT_EQ(dialog->clicks[16], 1);
+    guitest::Key(button, 'A');
+    guitest::Key(button, WXK_RETURN);
+    EXPECT_EQ(dialog->clicks[16], 2) << "Enter again after another key";
+    guitest::KeyDown(button, 'A');
+    guitest::KeyDown(button, WXK_RETURN);
+    guitest::KeyUp(button, 'A');
+    guitest::KeyUp(button, WXK_RETURN);
+    EXPECT_EQ(dialog->clicks[16], 2) << "another key's release ends the Enter press";
+    guitest::KeyDown(button, WXK_RETURN);
+    guitest::KeyDown(button, 'A');
+    guitest::KeyUp(button, WXK_RETURN);
+    guitest::KeyUp(button, 'A');
+    EXPECT_EQ(dialog->clicks[16], 2) << "Enter released after another key went down";
+    guitest::Key(button, WXK_SPACE);
+    EXPECT_EQ(dialog->clicks[16], 3) << "Space clicks on release";
+}
+
+TEST_F(SkinnedControls, TabAndArrowsMoveTheFocusInADialog) {
+    auto* dialog = new ProbeDialog;
+    CZyBTButton* first = dialog->AddButton(17, "First", wxPoint(20, 120));
+    CZyBTButton* second = dialog->AddButton(18, "Second", wxPoint(140, 120));
+    CZyBTButton* third = dialog->AddButton(19, "Third", wxPoint(260, 120));
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    first->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == first; }));
+    guitest::Key(first, WXK_TAB);
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == second; }));
+    guitest::Key(second, WXK_RIGHT);
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == third; }));
+    guitest::Key(third, WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == second; }));
+    guitest::Key(second, WXK_UP);
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == first; }));
+    EXPECT_TRUE(dialog->clicks.empty());
+}
+
+TEST_F(SkinnedControls, EscapeOnAButtonCancelsTheDialogAndKeepsTheRecord) {
+    TableTexts texts({{100, "Settings"}, {30, "OK"}, {31, "Cancel"}});
+    ProbeDialog dialog(&texts);
+    dialog.AddOkCancel("{{30}}", "{{31}}");
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+        d.FindWindow(ZyDialog::kIdOk)->SetFocus();
+        guitest::Pump(50);
+        guitest::Key(&d, WXK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdCancel);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(dialog.transfersFromWindow, 0);
+    EXPECT_EQ(dialog.GetTitle(), "Settings");
+    EXPECT_EQ(dialog.FindWindow(ZyDialog::kIdCancel)->GetLabel(), "Cancel");
+}
+
+TEST_F(SkinnedControls, EnterOnOkTakesTheDataAndClosesTheDialog) {
+    TableTexts texts({{30, "OK"}});
+    ProbeDialog dialog(&texts);
+    dialog.AddOkCancel("{{30}}", "{{31}}");
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+        d.FindWindow(ZyDialog::kIdOk)->SetFocus();
+        guitest::Pump(50);
+        guitest::Key(&d, WXK_RETURN);
+    });
+    EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdOk);
+    EXPECT_EQ(dialog.transfersFromWindow, 1);
+    EXPECT_EQ(dialog.FindWindow(ZyDialog::kIdOk)->GetLabel(), "OK");
+    EXPECT_EQ(dialog.FindWindow(ZyDialog::kIdCancel)->GetLabel(), "{{31}}")
+        << "a missing string keeps the placeholder";
+}
+
+TEST_F(SkinnedControls, EscapeOutsideADialogDoesNothing) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame", wxPoint(100, 100), wxSize(300, 200));
+    auto* button = new CZyBTButton(frame, 21, "Esc", wxPoint(20, 20), wxSize(100, 24));
+    button->LoadImages(0, 3271, 3272, 3273, 3274);
+    int clicks = 0;
+    frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    guitest::ShowAndPaint(frame);
+    guitest::MouseTo(frame, {250, 150});
+    button->SetFocus();
+    guitest::WaitFor([&] { return button->HasFocusFlag(); });
+    guitest::Key(button, WXK_ESCAPE);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(SkinnedControls, GroupBoxCaptionBandAndFill) {
+    auto* dialog = new ProbeDialog;
+    auto* box = new CZyGroupBox(dialog, wxID_ANY, "Group", wxPoint(20, 10), wxSize(200, 70));
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    wxClientDC dc(box);
+    dc.SetFont(box->GetFont());
+    const int lineHeight = dc.GetMultiLineTextExtent("WWWg").y;
+    EXPECT_EQ(box->GetCaptionRect().GetBottom() + 1, 3 + lineHeight + 4);
+    EXPECT_EQ(PixelAt(box, {100, 3 + lineHeight + 3}), kMid) << "separator";
+    EXPECT_EQ(PixelAt(box, {0, 40}), kMid) << "frame";
+    const wxPoint inside(100, 60);
+    EXPECT_NE(PixelAt(box, inside), kWhite) << "unfilled: the header shading shows through";
+    box->SetFilled(true);
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(box, inside), kWhite);
+}
+
+TEST_F(SkinnedControls, SplashPictureOneToOneAndStretched) {
+    auto* dialog = new ProbeDialog;
+    dialog->SetClientSize(wxSize(900, 400));
+    auto* exact = new CSplashImage(dialog, wxID_ANY, wxPoint(0, 0), wxSize(570, 330));
+    exact->LoadPicture(61253);
+    auto* small = new CSplashImage(dialog, wxID_ANY, wxPoint(580, 0), wxSize(285, 165));
+    small->LoadPicture(61253);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    EXPECT_EQ(exact->PictureWidth(), 570);
+    EXPECT_EQ(PixelAt(exact, {300, 10}), kWhite);
+    EXPECT_EQ(PixelAt(exact, {300, 320}), 0x666666u) << "the band at the bottom";
+    EXPECT_EQ(PixelAt(small, {150, 160}), 0x666666u) << "shrunk: the band at half height";
+}
+
+} // namespace
+} // namespace zy

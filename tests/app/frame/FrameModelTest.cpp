@@ -1,0 +1,241 @@
+#include "app/frame/CommandIds.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/SizeWarning.h"
+#include "app/frame/StatusBarModel.h"
+#include "app/frame/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zy::CommandConditions;
+
+TEST(CommandRules, EnableRulesThroughDispatch) {
+    struct Case {
+        const char* name;
+        int id;
+        CommandConditions conditions;
+        bool enabled;
+    };
+    CommandConditions none;
+    CommandConditions sdkOpen;
+    sdkOpen.sdkConnected = 12345;
+    CommandConditions frameFlagOnly;
+    frameFlagOnly.frameConnected = true;
+    CommandConditions projectFlagNoDocument;
+    projectFlagNoDocument.projectConnected = true;
+    CommandConditions documentNoFlag;
+    documentNoFlag.activeDocument = true;
+    CommandConditions both = projectFlagNoDocument;
+    both.activeDocument = true;
+    CommandConditions selected;
+    selected.selectedDataFiles = 1;
+    const Case cases[] = {
+        {"connect while nothing open", zy::cmd::InstrumentConnect, none, true},
+        {"connect follows the library, not the frame flag", zy::cmd::InstrumentConnect, frameFlagOnly, true},
+        {"connect while open", zy::cmd::InstrumentConnect, sdkOpen, false},
+        {"disconnect while nothing open", zy::cmd::InstrumentDisconnect, frameFlagOnly, false},
+        {"disconnect while open", zy::cmd::InstrumentDisconnect, sdkOpen, true},
+        {"maintenance follows the frame flag", zy::cmd::MaintenanceInfo, frameFlagOnly, true},
+        {"maintenance without the flag", zy::cmd::MaintenanceInfo, sdkOpen, false},
+        {"measure without a document", zy::cmd::MeasureRun, projectFlagNoDocument, false},
+        {"measure without a connection", zy::cmd::MeasureRun, documentNoFlag, false},
+        {"measure with both", zy::cmd::MeasureRun, both, true},
+        {"measurement dialog without a document", zy::cmd::MeasureDialog, projectFlagNoDocument, false},
+        {"measurement dialog with both", zy::cmd::MeasureDialog, both, true},
+        {"calibration-error dialog is never disabled", zy::cmd::MeasureDialogCalibError, none, true},
+        {"data-exists dialog is never disabled", zy::cmd::MeasureDialogDataExists, none, true},
+        {"mura without a selection", zy::cmd::MuraEvaluation, both, false},
+        {"mura with a selection", zy::cmd::MuraEvaluation, selected, true},
+        {"options always", zy::cmd::Options, none, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.enabled, zy::IsCommandEnabled(c.id, c.conditions));
+        zy::CommandTable table;
+        int runs = 0;
+        table.Add(
+            c.id, [&] { ++runs; }, [&] { return zy::IsCommandEnabled(c.id, c.conditions); });
+        EXPECT_EQ(c.enabled ? zy::CommandTable::Result::Handled : zy::CommandTable::Result::Disabled,
+                  table.Dispatch(c.id));
+        EXPECT_EQ(c.enabled ? 1 : 0, runs);
+    }
+}
+
+TEST(CommandTable, UnknownCommandsAndRulelessCommands) {
+    zy::CommandTable table;
+    int runs = 0;
+    table.Add(zy::cmd::Options, [&] { ++runs; });
+    EXPECT_TRUE(table.IsEnabled(zy::cmd::Options));
+    EXPECT_EQ(zy::CommandTable::Result::Handled, table.Dispatch(zy::cmd::Options));
+    EXPECT_EQ(zy::CommandTable::Result::Unknown, table.Dispatch(12345));
+    EXPECT_FALSE(table.IsEnabled(12345));
+    EXPECT_EQ(1, runs);
+}
+
+TEST(CommandTable, AHandlerMayReplaceItsOwnEntry) {
+    zy::CommandTable table;
+    std::vector<std::string> log;
+    table.Add(1, [&] {
+        log.push_back("first");
+        table.Add(1, [&] { log.push_back("second"); });
+    });
+    table.Dispatch(1);
+    table.Dispatch(1);
+    EXPECT_EQ((std::vector<std::string>{"first", "second"}), log);
+}
+
+TEST(FrameworkCommandIds, FileCommandsMapBothWays) {
+    for (int id :
+         {zy::cmd::FileNew, zy::cmd::FileOpen, zy::cmd::FileClose, zy::cmd::FileSave, zy::cmd::FileSaveAs,
+          zy::cmd::RecentFile1, zy::cmd::RecentFile1 + 2, zy::cmd::RecentFile5, zy::cmd::AppAbout}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(id, zy::ToFrameworkId(id));
+        EXPECT_EQ(id, zy::FromFrameworkId(zy::ToFrameworkId(id)));
+    }
+    EXPECT_EQ(zy::cmd::Options, zy::ToFrameworkId(zy::cmd::Options));
+    EXPECT_EQ(zy::cmd::Options, zy::FromFrameworkId(zy::cmd::Options));
+    EXPECT_EQ(zy::ToFrameworkId(zy::cmd::RecentFile1) + 4, zy::ToFrameworkId(zy::cmd::RecentFile5));
+}
+
+TEST(FrameworkCommandIds, MenuItemIdsStayBelowTheFrameworkLimitAndMapBack) {
+    for (int id :
+         {zy::cmd::InstrumentConnect, zy::cmd::ViewCommandPane, zy::cmd::FileNew, zy::cmd::RecentFile5,
+          zy::cmd::AppExit, zy::cmd::MuraEvaluation, zy::cmd::HardwareManual}) {
+        SCOPED_TRACE(id);
+        EXPECT_LT(zy::MenuItemId(id), 0x7FFF);
+        EXPECT_GE(zy::MenuItemId(id), 0);
+        EXPECT_EQ(id, zy::CommandFromMenuItem(zy::MenuItemId(id)));
+    }
+    EXPECT_EQ(5001, zy::CommandFromMenuItem(5001)); // the framework's own ids pass unchanged
+}
+
+TEST(WindowPlacement, StoredRectangleIsBroughtOntoTheDesktop) {
+    const zy::PlacementRect desktop{0, 0, 1920, 1080};
+    struct Case {
+        zy::PlacementRect stored, expected;
+    };
+    const Case cases[] = {
+        {{-50, -20, 1200, 900}, {0, 0, 1250, 920}},   {{800, 300, 2100, 1200}, {620, 180, 1920, 1080}},
+        {{100, 100, 900, 700}, {100, 100, 900, 700}}, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {{-10, 0, 2500, 500}, {0, 0, 1920, 500}},    // the right rule overwrites the left rule's edges
+        {{0, -100, 500, 1500}, {0, 0, 500, 1080}},   // bottom rule wins: top from stored values, at least 0
+        {{-3000, 0, -2000, 500}, {0, 0, 1000, 500}}, // wholly off to the left: keeps its width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored.left << "," << c.stored.top << "," << c.stored.right
+                                        << "," << c.stored.bottom);
+        const zy::PlacementRect r = zy::CorrectPlacement(c.stored, desktop);
+        EXPECT_EQ(c.expected.left, r.left);
+        EXPECT_EQ(c.expected.top, r.top);
+        EXPECT_EQ(c.expected.right, r.right);
+        EXPECT_EQ(c.expected.bottom, r.bottom);
+    }
+}
+
+TEST(StatusBar, PaneWidths) {
+    EXPECT_EQ((std::array<int, 6>{166, 166, 83, 249, 166, 166}), zy::StatusPaneWidths(1000));
+    EXPECT_EQ((std::array<int, 6>{320, 320, 160, 480, 320, 320}), zy::StatusPaneWidths(1920));
+    EXPECT_EQ((std::array<int, 6>{0, 0, 0, 0, 0, 0}), zy::StatusPaneWidths(5));
+}
+
+class RecordingBar : public zy::ProgressBarView {
+public:
+    bool IsShown() const override { return shown; }
+    void SetShown(bool s) override {
+        shown = s;
+        log.push_back(s ? "show" : "hide");
+    }
+    void SetPosition(int p) override { log.push_back("pos " + std::to_string(p)); }
+    bool shown = true;
+    std::vector<std::string> log;
+};
+
+TEST(StatusBar, ProgressPositions) {
+    struct Case {
+        const char* name;
+        bool shownBefore;
+        int position;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"120 only returns the bar to 0", false, 120, {"pos 0"}},
+        {"0 hides and waits", true, 0, {"hide", "pos 0", "sleep 200"}},
+        {"50 shows, sets and waits", false, 50, {"show", "pos 50", "sleep 200"}},
+        {"the style is written only when it differs", true, 50, {"pos 50", "sleep 200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingBar bar;
+        bar.shown = c.shownBefore;
+        zy::ProgressPosition progress(bar, [&](int ms) { bar.log.push_back("sleep " + std::to_string(ms)); });
+        progress.Set(c.position);
+        EXPECT_EQ(c.log, bar.log);
+    }
+}
+
+class RecordingWarning : public zy::SizeWarningView {
+public:
+    void Show(bool screen) override { log.push_back(screen ? "screen" : "window"); }
+    void Remove() override { log.push_back("remove"); }
+    std::vector<std::string> log;
+};
+
+TEST(SizeWarning, CreationDecidesTheFirstTextAndWarnings) {
+    struct Case {
+        const char* name;
+        int ww, wh, sw, sh;
+        int text;
+        std::vector<std::string> log;
+        bool screenLargeEnough;
+    };
+    const Case cases[] = {
+        {"all large enough", 1200, 800, 1920, 1080, 61220, {}, true},
+        {"window too small", 900, 700, 1920, 1080, 61373, {"window"}, true},
+        {"screen of 1024 x 700", 1024, 700, 1024, 700, 61373, {"window", "screen"}, false},
+        {"exactly the working size", 1024, 738, 1024, 738, 61220, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWarning view;
+        zy::SizeWarning warning(view);
+        EXPECT_EQ(c.text, warning.AtCreation(c.ww, c.wh, c.sw, c.sh));
+        EXPECT_EQ(c.log, view.log);
+        EXPECT_EQ(c.screenLargeEnough, warning.ScreenLargeEnough());
+    }
+}
+
+TEST(SizeWarning, DuringStartUpTheScreenWarningStays) {
+    RecordingWarning view;
+    zy::SizeWarning warning(view);
+    warning.AtCreation(1024, 700, 1024, 700);
+    view.log.clear();
+    warning.AfterResize(1024, 700); // start-up, small screen: no window warning over it
+    warning.AfterResize(1100, 800); // and nothing removed during start-up
+    EXPECT_TRUE(view.log.empty());
+    warning.EndStartup();
+    warning.AfterResize(1000, 700);
+    warning.AfterResize(1100, 800);
+    EXPECT_EQ((std::vector<std::string>{"window", "remove"}), view.log);
+    EXPECT_FALSE(warning.IsShown());
+}
+
+TEST(SizeWarning, InteractiveResizeWarnsAndClears) {
+    RecordingWarning view;
+    zy::SizeWarning warning(view);
+    warning.AtCreation(1200, 800, 1920, 1080);
+    warning.EndStartup();
+    warning.AfterInteractiveResize(400, 300, false); // no size change: nothing
+    warning.AfterInteractiveResize(400, 300, true);
+    warning.AfterInteractiveResize(1300, 900, true);
+    warning.AfterInteractiveResize(1300, 900, true); // nothing left to remove
+    EXPECT_EQ((std::vector<std::string>{"window", "remove"}), view.log);
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#include "gui/ModalScript.h"
+
+#include "gui/GuiTest.h"
+
+int ModalScript::Enter(wxDialog* dialog) {
+    if (m_steps.empty()) {
+        ++m_unexpected;
+        return wxID_CANCEL; // not shown at all
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    // runs from the modal loop, once the dialog is shown
+    dialog->CallAfter([dialog, step] {
+        guitest::ShowAndPaint(dialog);
+        step(*dialog);
+    });
+    return wxID_NONE;
+}

@@ -1,0 +1,73 @@
+#include "gui/GuiTest.h"
+#include "tools/zy2d-gallery/GalleryDialog.h"
+
+#include "app/controls/CSplashImage.h"
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyButton.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/res/LanguageLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace zy {
+namespace {
+
+using guitest::PixelAt;
+constexpr unsigned kWhite = 0xFFFFFF, kLight = 0xCCCCCC, kMid = 0x999999;
+
+class Gallery : public testing::TestWithParam<std::uint16_t> {
+protected:
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+};
+
+// Every state in one picture per language: hover under the pointer, pressed by a held Space, the
+// rest set by the dialog; then the focus look in a second picture.
+TEST_P(Gallery, ShowsEveryStateInTheLanguage) {
+    const std::uint16_t code = GetParam();
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+    LanguageTexts texts(library);
+    auto* gallery = new GalleryDialog(&texts);
+    gallery->SetPosition(wxPoint(20, 20));
+    guitest::ShowAndPaint(gallery);
+    EXPECT_EQ(gallery->GetTitle().utf8_string(), library.String(241).value_or("?"));
+    EXPECT_EQ(gallery->Button(GalleryDialog::IdNormal)->GetLabel().utf8_string(),
+              library.String(30).value_or("?"));
+
+    CZyBTButton* pressed = gallery->Button(GalleryDialog::IdPressed);
+    pressed->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return pressed->HasFocusFlag(); }));
+    guitest::MouseTo(gallery->Button(GalleryDialog::IdHover), {50, 12});
+    guitest::KeyDown(pressed, WXK_SPACE);
+    guitest::Pump(100);
+
+    char name[64];
+    std::snprintf(name, sizeof name, "gallery-%04x", code);
+    guitest::SaveScreenshot(gallery, name);
+    EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdNormal), {4, 4}), kWhite);
+    EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdHover), {4, 4}), kLight);
+    EXPECT_EQ(PixelAt(pressed, {4, 4}), kMid);
+    EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdDisabled), {0, 4}), kLight);
+    EXPECT_EQ(PixelAt(gallery->PictureButton(GalleryDialog::IdSave), {3, 3}), kMid) << "latched";
+    EXPECT_EQ(gallery->Button(GalleryDialog::IdStretched)->GetSize(), wxSize(160, 24));
+    EXPECT_EQ(PixelAt(gallery->Splash(), {300, 320}), 0x666666u);
+    guitest::KeyUp(pressed, WXK_SPACE);
+
+    gallery->Button(GalleryDialog::IdFocused)->SetFocus();
+    guitest::MouseTo(gallery, {600, 540});
+    guitest::Pump(100);
+    EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdFocused), {4, 4}), kLight) << "focus shows hover";
+    std::snprintf(name, sizeof name, "gallery-%04x-focus", code);
+    guitest::SaveScreenshot(gallery, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Gallery, testing::Values(0x0409, 0x0411, 0x0804));
+
+} // namespace
+} // namespace zy
