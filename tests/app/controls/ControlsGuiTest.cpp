@@ -217,6 +217,16 @@ TEST_F(SkinnedControls, EscapeOnAButtonCancelsTheDialogAndKeepsTheRecord) {
     EXPECT_EQ(dialog.FindWindow(ZyDialog::kIdCancel)->GetLabel(), "Cancel");
 }
 
+TEST_F(SkinnedControls, CloseBoxIsCancel) {
+    ProbeDialog dialog;
+    dialog.AddOkCancel("OK", "Cancel");
+    ModalScript script;
+    script.Then([](wxDialog& d) { d.Close(); });
+    EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdCancel);
+    EXPECT_EQ(dialog.transfersFromWindow, 0);
+    EXPECT_EQ(script.Unexpected(), 0);
+}
+
 TEST_F(SkinnedControls, EnterOnOkTakesTheDataAndClosesTheDialog) {
     TableTexts texts({{30, "OK"}});
     ProbeDialog dialog(&texts);
