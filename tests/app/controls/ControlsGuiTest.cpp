@@ -80,6 +80,9 @@ TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {
     EXPECT_EQ(PixelAt(button, {4, 4}), kMid) << "pressed";
     guitest::MouseUp(button, {50, 12});
     EXPECT_EQ(dialog->clicks[10], 1);
+    const wxSize text(40, 14);
+    EXPECT_EQ(button->CaptionOrigin(text, true) - button->CaptionOrigin(text, false), wxPoint(1, 1))
+        << "the caption moves while pressed";
 
     button->Disable();
     guitest::Pump(60);
