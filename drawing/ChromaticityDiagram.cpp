@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-namespace zydraw {
+namespace zy::draw {
 
 namespace {
 
@@ -150,7 +150,7 @@ ChromaticityDiagram::BuildHueWheel(int kind) {
     for (int j = 0; j < WheelSize; ++j) {
         for (int i = 0; i < WheelSize; ++i) {
             const double dx = i - cx, dy = j - cy;
-            // Degrees with pi taken as 22/7, as the diagram's colours have always been computed.
+            // Degrees with pi taken as 22/7, as the diagram's colors have always been computed.
             const double angle = std::atan2(dy, dx) * 630.0 / 11.0;
             double hue = 360 - angle;
             if (hue > 360) hue -= 360;
@@ -195,7 +195,7 @@ void ChromaticityDiagram::Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outl
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
     double textRed = 0, textGreen = 0, textBlue = 0, textAlpha = 1;
-    // A cairo context has no text colour of its own: its current source colour stands for it.
+    // A cairo context has no text color of its own: its current source color stands for it.
     if (cairo_pattern_get_rgba(cairo_get_source(cr), &textRed, &textGreen, &textBlue, &textAlpha) !=
         CAIRO_STATUS_SUCCESS)
         textRed = textGreen = textBlue = 0;
@@ -268,4 +268,4 @@ void ChromaticityDiagram::Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outl
     }
 }
 
-} // namespace zydraw
+} // namespace zy::draw

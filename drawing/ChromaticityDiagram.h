@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zydraw {
+namespace zy::draw {
 
 struct DiagramRgb {
     double red = 0;
@@ -24,7 +24,7 @@ public:
     static void Draw(cairo_t* cr, ZyDrawRect area, int kind, bool outlineOnly, bool labels);
 
     static DiagramRgb DiagramHsvToRgb(double hue, double saturation, double value);
-    // The u'v' fill's colours: the hue turned by -30 degrees.
+    // The u'v' fill's colors: the hue turned by -30 degrees.
     static DiagramRgb DiagramHsvToRgbShifted(double hue, double saturation, double value);
     // from + rounded((toward - from) × d / |toward - from|); from itself when both coincide.
     static ZyDrawPoint PointAlongSegment(double d, ZyDrawPoint from, ZyDrawPoint toward);
@@ -39,4 +39,4 @@ public:
     static std::vector<uint8_t> RegionMask(const std::vector<ZyDrawPoint>& outline, int width, int height);
 };
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace zydraw {
+namespace zy::draw {
 
 ColorShiftArrow::Head ColorShiftArrow::ComputeHead(int arrowType, int x1, int y1, int x2, int y2) {
     Head head;
@@ -39,4 +39,4 @@ void ColorShiftArrow::Draw(cairo_t* cr, ZyColorRef color, int arrowType, int x1,
     if (circle) painter.EllipseFrame(circleRect.left, circleRect.top, circleRect.right, circleRect.bottom, 1);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

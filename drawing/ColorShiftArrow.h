@@ -2,7 +2,7 @@
 
 #include "drawing/Zy2DDrawingExports.h"
 
-namespace zydraw {
+namespace zy::draw {
 
 // The arrow of a chromaticity shift: a shaft from (x1, y1) to (x2, y2), an open (types 1 to 3) or
 // closed (types 4 to 6) head of 6, 12 or 18 pixels at (x2, y2), and an optional circle.
@@ -20,4 +20,4 @@ public:
                      bool circle, ZyDrawRect circleRect);
 };
 
-} // namespace zydraw
+} // namespace zy::draw

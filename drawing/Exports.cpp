@@ -13,6 +13,7 @@ namespace {
 
 constexpr int MissingContext = 5;
 constexpr int BadArgument = 7;
+constexpr int NoMemory = 1;
 
 std::string_view Text(const char* text) {
     return text != nullptr ? std::string_view(text) : std::string_view();
@@ -45,26 +46,31 @@ private:
     cairo_path_t* m_path;
 };
 
-template <typename Draw> int Guarded(cairo_t* dc, int failure, Draw draw) {
+// `failure` for a missing context, `broken` when the drawing could not be done (out of memory).
+template <typename Draw> int Guarded(cairo_t* dc, int failure, int broken, Draw draw) {
     if (!Usable(dc)) return failure;
     ContextGuard guard(dc);
     try {
         return draw();
     } catch (...) {
-        return failure;
+        return broken;
     }
+}
+
+template <typename Draw> int Guarded(cairo_t* dc, int failure, Draw draw) {
+    return Guarded(dc, failure, failure, draw);
 }
 
 } // namespace
 
-using namespace zydraw;
+using namespace zy::draw;
 
 extern "C" {
 
 int CZy2DDrawing_Bitmap(cairo_t* dc, int left, int top, int right, int bottom, cairo_surface_t* bitmap,
                         double zoomPercent, int* sourceX, int* sourceY, int transparent,
                         ZyColorRef transparentColor) {
-    return Guarded(dc, 0, [&] {
+    return Guarded(dc, 0, NoMemory, [&] {
         return ZoomedCopy::Bitmap(dc, left, top, right, bottom, bitmap, zoomPercent, sourceX, sourceY,
                                   transparent != 0, transparentColor);
     });

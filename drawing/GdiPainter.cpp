@@ -6,7 +6,7 @@
 #include <numbers>
 #include <utility>
 
-namespace zydraw {
+namespace zy::draw {
 
 void SetSourceColorRef(cairo_t* cr, ZyColorRef color, double alpha) {
     cairo_set_source_rgba(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
@@ -213,4 +213,4 @@ void GdiPainter::InvertRect(int left, int top, int right, int bottom) {
     cairo_restore(m_cr);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

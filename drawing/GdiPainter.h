@@ -2,7 +2,7 @@
 
 #include "drawing/Zy2DDrawingExports.h"
 
-namespace zydraw {
+namespace zy::draw {
 
 // The pixel rules every shape of the library follows, written once over a cairo context: no
 // anti-aliasing, pixels addressed by their top-left corner, rectangles right and bottom exclusive, a
@@ -46,4 +46,4 @@ private:
 // Red, green and blue of a COLORREF as cairo's 0 to 1.
 void SetSourceColorRef(cairo_t* cr, ZyColorRef color, double alpha = 1.0);
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace zydraw {
+namespace zy::draw {
 
 namespace {
 
@@ -57,4 +57,4 @@ void LabelText::DrawString(cairo_t* cr, std::string_view text, int x, int y, dou
     cairo_restore(cr);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

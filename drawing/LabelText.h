@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace zydraw {
+namespace zy::draw {
 
 struct TextSize {
     int width = 0;
@@ -27,9 +27,9 @@ public:
     // transparent background, in the font of the given height.
     static void DrawLabelString(cairo_t* cr, std::string_view text, int x, int y, ZyColorRef color,
                                 int fontHeight, TextSize* measure);
-    // Same, in a colour given as cairo's red, green and blue.
+    // Same, in a color given as cairo's red, green and blue.
     static void DrawString(cairo_t* cr, std::string_view text, int x, int y, double red, double green,
                            double blue, int fontHeight, TextSize* measure);
 };
 
-} // namespace zydraw
+} // namespace zy::draw

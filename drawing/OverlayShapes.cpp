@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace zydraw {
+namespace zy::draw {
 
 void OverlayShapes::DrawShapeLabel(cairo_t* cr, std::string_view label, int x, int y, ZyColorRef color) {
     if (label.empty()) return;
@@ -156,4 +156,4 @@ void OverlayShapes::Evaluation(cairo_t* cr, ZyDrawRect r, ZyColorRef color, ZyCo
     if (number >= 0) DrawShapeLabel(cr, "(" + std::to_string(number) + ")", labelX, labelY, color);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

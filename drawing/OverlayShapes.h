@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-namespace zydraw {
+namespace zy::draw {
 
 // The plain overlay shapes. Each takes a valid context and leaves its state as it found it.
 class OverlayShapes {
 public:
-    // Under every coloured shape, so that it stays visible on any picture.
+    // Under every colored shape, so that it stays visible on any picture.
     static constexpr ZyColorRef DarkOutline = 0x00191919;
 
     static void DragRect(cairo_t* cr, ZyDrawRect r);
@@ -33,4 +33,4 @@ public:
     static void DrawShapeLabel(cairo_t* cr, std::string_view label, int x, int y, ZyColorRef color);
 };
 
-} // namespace zydraw
+} // namespace zy::draw

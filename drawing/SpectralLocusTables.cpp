@@ -1,9 +1,9 @@
 #include "drawing/SpectralLocusTables.h"
 
-namespace zydraw {
+namespace zy::draw {
 
 // Rows marked Given are the diagram's fixed reference values; the others are computed from the
-// CIE 1931 2-degree colour-matching functions (5 nm, as the colour-calculation library embeds them)
+// CIE 1931 2-degree color-matching functions (5 nm, as the color-calculation library embeds them)
 // and rounded half up to five decimals. The Given u'v' rows at 700, 705, 710 and 775 nm differ from
 // what those functions give (0.62337, 0.50650 over the whole far red) and are kept as given.
 
@@ -157,4 +157,4 @@ const std::array<SpectralLocusEntry, UvLocusCount> UvLocus = {{
     {775, 0, 0.63102, 0.50535, LocusRowSource::Given},
 }};
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -2,11 +2,11 @@
 
 #include <array>
 
-namespace zydraw {
+namespace zy::draw {
 
 enum class LocusRowSource { Given, Computed };
 
-// One spectral colour of the CIE 1931 2-degree observer's locus.
+// One spectral color of the CIE 1931 2-degree observer's locus.
 struct SpectralLocusEntry {
     int wavelength; // nanometres
     int label;      // wavelength shown beside the point, 0 for none
@@ -21,4 +21,4 @@ inline constexpr int UvLocusCount = 80; // 380 to 775 nm by 5 nm
 extern const std::array<SpectralLocusEntry, XyLocusCount> XyLocus;
 extern const std::array<SpectralLocusEntry, UvLocusCount> UvLocus;
 
-} // namespace zydraw
+} // namespace zy::draw

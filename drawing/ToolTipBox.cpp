@@ -2,7 +2,7 @@
 
 #include "drawing/LabelText.h"
 
-namespace zydraw {
+namespace zy::draw {
 
 ZyDrawRect ToolTipBox::Place(ZyDrawRect bounds, int x, int y, int textWidth, int textHeight) {
     const int bw = textWidth + 6, bh = textHeight + 3;
@@ -66,4 +66,4 @@ void ToolTipBox::Draw(cairo_t* cr, ZyDrawRect bounds, std::string_view text, int
     LabelText::DrawLabelString(cr, text, box.left + 3, box.top, 0x00FFFFFF, fontHeight, nullptr);
 }
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace zydraw {
+namespace zy::draw {
 
 // A translucent value box beside the mouse: white text on black of the caller's opacity (alpha 0 to
 // 255), with a soft three-pixel shadow from alpha 71 on. The only shape drawn anti-aliased.
@@ -22,4 +22,4 @@ private:
     static void DrawSoftShadow(cairo_t* cr, int alpha, ZyDrawRect r);
 };
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace zydraw {
+namespace zy::draw {
 
 cairo_surface_t* ZoomedCopy::Crop(cairo_surface_t* source, int x, int y, int width, int height,
                                   bool transparent, ZyColorRef transparentColor) {
@@ -111,4 +111,4 @@ int ZoomedCopy::Dc(cairo_t* target, ZyDrawRect targetRect, cairo_t* source, ZyDr
     return 0;
 }
 
-} // namespace zydraw
+} // namespace zy::draw

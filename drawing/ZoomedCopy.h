@@ -2,10 +2,10 @@
 
 #include "drawing/Zy2DDrawingExports.h"
 
-namespace zydraw {
+namespace zy::draw {
 
 // Zoomed copies of pictures. Only the visible part of the source is taken: it is cropped first, the
-// colour key (when set) makes its pixels transparent before any smoothing, and only then is it scaled
+// color key (when set) makes its pixels transparent before any smoothing, and only then is it scaled
 // into the target rectangle, smoothly up to 800 % and by nearest neighbour above.
 class ZoomedCopy {
 public:
@@ -30,4 +30,4 @@ private:
                             bool smooth);
 };
 
-} // namespace zydraw
+} // namespace zy::draw

@@ -27,9 +27,9 @@ void EvalRangeExtractor::Release() {
     delete this;
 }
 
-const void* EvalRangeExtractor::Start(platform::WindowHandle notify, int columns, int rows, int N, int left,
-                                      int top, int right, int bottom, float percent, const float* plane,
-                                      int threaded) {
+const void* EvalRangeExtractor::Start(zy::platform::WindowHandle notify, int columns, int rows, int N,
+                                      int left, int top, int right, int bottom, float percent,
+                                      const float* plane, int threaded) {
     if (m_running.load(std::memory_order_acquire))
         return nullptr;                       // one run at a time; the running one goes on
     if (m_worker.joinable()) m_worker.join(); // the previous worker has ended; reclaim it
@@ -71,7 +71,7 @@ bool EvalRangeExtractor::CancelRequested() {
 }
 
 void EvalRangeExtractor::Post(std::uint32_t message, std::uint64_t wParam) {
-    if (m_notify != 0) platform::PostMessage(m_notify, message, wParam, 0);
+    if (m_notify != 0) zy::platform::PostMessage(m_notify, message, wParam, 0);
 }
 
 void EvalRangeExtractor::ExtractEvalRangeThread() {

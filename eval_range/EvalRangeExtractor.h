@@ -21,7 +21,7 @@ public:
     EvalRangeExtractor& operator=(const EvalRangeExtractor&) = delete;
 
     void Release() override;
-    const void* Start(platform::WindowHandle notify, int columns, int rows, int N, int left, int top,
+    const void* Start(zy::platform::WindowHandle notify, int columns, int rows, int N, int left, int top,
                       int right, int bottom, float percent, const float* plane, int threaded) override;
     void Cancel() override;
     const std::vector<PixelRect>& GetRects() override { return m_results; }
@@ -38,13 +38,13 @@ private:
     bool CancelRequested();
     void Post(std::uint32_t message, std::uint64_t wParam);
 
-    platform::WindowHandle m_notify = 0;
+    zy::platform::WindowHandle m_notify = 0;
     int m_columns = 0, m_rows = 0, m_size = 0;
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     float m_percent = 0.0f;
     const float* m_plane = nullptr;
 
-    platform::AutoResetEvent m_cancel;
+    zy::platform::AutoResetEvent m_cancel;
     std::vector<PixelRect> m_results;
     int m_passCount = 0;
     std::vector<std::int32_t> m_scanLines;

@@ -26,7 +26,7 @@ int Zy2D_Enable() {
 int Zy2D_Disable() {
     return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().Disable(); });
 }
-int Zy2D_SetNotifiedParty(platform::WindowHandle window) {
+int Zy2D_SetNotifiedParty(zy::platform::WindowHandle window) {
     return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().SetNotifiedParty(window); });
 }
 int Zy2D_SetCalibrationFolderPath(const char* folder) {

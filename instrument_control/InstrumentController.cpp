@@ -130,7 +130,7 @@ int InstrumentController::Disable() {
     return RESULT_OK;
 }
 
-int InstrumentController::SetNotifiedParty(platform::WindowHandle window) {
+int InstrumentController::SetNotifiedParty(zy::platform::WindowHandle window) {
     if (int r = Gates(LibraryEnabled | DiagnosisNotRunning | FinderNotRunning | MeasurementNotRunning);
         r != RESULT_OK)
         return r;

@@ -43,7 +43,7 @@ public:
 
     int Enable();
     int Disable();
-    int SetNotifiedParty(platform::WindowHandle window);
+    int SetNotifiedParty(zy::platform::WindowHandle window);
     int SetCalibrationFolderPath(const char* folder);
     int InstallCalibrationData(int instrumentIndex, const char* sourceFolder, int* fileCount);
     int GetInstallCount(int* copied);

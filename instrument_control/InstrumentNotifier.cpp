@@ -34,10 +34,10 @@ void InstrumentNotifier::Notify(std::int32_t event, std::int32_t value, std::int
     Store(g_status.value, value);
     Store(g_status.expectedTotal, timed ? expectedTotalMs : 0);
     Store(g_status.elapsed, 0);
-    const platform::WindowHandle window = m_window.load();
+    const zy::platform::WindowHandle window = m_window.load();
     if (window != 0)
-        platform::PostMessage(window, WM_INSTRUMENT_NOTIFY,
-                              static_cast<std::uint64_t>(static_cast<std::int64_t>(event)), value);
+        zy::platform::PostMessage(window, WM_INSTRUMENT_NOTIFY,
+                                  static_cast<std::uint64_t>(static_cast<std::int64_t>(event)), value);
 }
 
 PollingStatus* InstrumentNotifier::Poll() {

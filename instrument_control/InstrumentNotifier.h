@@ -16,8 +16,8 @@ public:
     // The record handed out to callers; valid while the library is loaded.
     static PollingStatus* Record();
 
-    void SetWindow(platform::WindowHandle window) { m_window.store(window); }
-    platform::WindowHandle Window() const { return m_window.load(); }
+    void SetWindow(zy::platform::WindowHandle window) { m_window.store(window); }
+    zy::platform::WindowHandle Window() const { return m_window.load(); }
 
     // expectedTotalMs is kept only with NOTIFY_MEASURE_FILTER and NOTIFY_MEASURE_COMPUTING.
     void Notify(std::int32_t event, std::int32_t value, std::int32_t expectedTotalMs = 0);
@@ -30,7 +30,7 @@ public:
     PollingStatus* Poll();
 
 private:
-    std::atomic<platform::WindowHandle> m_window{0};
+    std::atomic<zy::platform::WindowHandle> m_window{0};
     std::atomic<std::int64_t> m_acquisitionStart{-1};
 };
 

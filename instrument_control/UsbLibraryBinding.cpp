@@ -58,13 +58,14 @@ int UsbLibraryBinding::Bind() {
     static const int anchor = 0; // any address inside this library: its folder is searched first
     const bool loaded = file ? m_library.LoadPath(*file) : m_library.Load("zy5kusba", &anchor);
     if (!loaded) {
-        platform::ShowMessageBox("Lib DLL Load Error!");
+        zy::platform::ShowMessageBox("Lib DLL Load Error!");
         return -1;
     }
     for (const EntryPoint& entry : kEntryPoints) {
         void* address = m_library.Symbol(entry.name);
         if (address == nullptr) {
-            platform::ShowMessageBox("DLL Function Load Error!(" + std::to_string(entry.messageNumber) + ")");
+            zy::platform::ShowMessageBox("DLL Function Load Error!(" + std::to_string(entry.messageNumber) +
+                                         ")");
             return -1;
         }
         entry.assign(m_entries, address);

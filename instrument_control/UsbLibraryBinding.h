@@ -22,7 +22,7 @@ public:
     static void OverrideLibraryFileForTesting(std::optional<std::filesystem::path> file);
 
 private:
-    platform::DynamicLibrary m_library;
+    zy::platform::DynamicLibrary m_library;
     UsbEntryPoints m_entries;
 };
 

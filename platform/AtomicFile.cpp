@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace zy::platform {
 namespace {
 std::error_code LastError() {
     return {errno, std::generic_category()};
@@ -117,4 +117,4 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     return file.Open(ec) && file.Write(bytes.data(), bytes.size(), ec) && file.Commit(ec);
 }
 
-} // namespace platform
+} // namespace zy::platform

@@ -1,6 +1,6 @@
 #include "platform/AutoResetEvent.h"
 
-namespace platform {
+namespace zy::platform {
 
 void AutoResetEvent::Set() {
     {
@@ -28,4 +28,4 @@ bool AutoResetEvent::WaitFor(std::chrono::milliseconds timeout) {
     return true;
 }
 
-} // namespace platform
+} // namespace zy::platform

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace zy::platform {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes, s
     return ReadInto(path, maxBytes, text, ec);
 }
 
-} // namespace platform
+} // namespace zy::platform

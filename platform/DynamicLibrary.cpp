@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace platform {
+namespace zy::platform {
 
 std::string SharedLibraryFileName(const std::string& baseName) {
     std::string name = baseName;
@@ -82,4 +82,4 @@ void* DynamicLibrary::Symbol(const char* name) const {
     return dlsym(m_handle, name);
 }
 
-} // namespace platform
+} // namespace zy::platform

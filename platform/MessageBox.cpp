@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace platform {
+namespace zy::platform {
 namespace {
 std::mutex g_lock;
 MessageBoxHook g_hook;
@@ -32,4 +32,4 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return previous;
 }
 
-} // namespace platform
+} // namespace zy::platform

@@ -1,6 +1,6 @@
 #include "platform/MessageQueue.h"
 
-namespace platform {
+namespace zy::platform {
 
 MessageQueue::MessageQueue() {
     m_handle = RegisterReceiver([this](const Message& m) { Push(m); });
@@ -48,4 +48,4 @@ std::vector<Message> MessageQueue::Drain() {
     return all;
 }
 
-} // namespace platform
+} // namespace zy::platform

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace platform {
+namespace zy::platform {
 namespace {
 
 struct Receiver {
@@ -67,4 +67,4 @@ bool PostMessage(WindowHandle handle, std::uint32_t id, std::uint64_t wParam, st
     return true;
 }
 
-} // namespace platform
+} // namespace zy::platform

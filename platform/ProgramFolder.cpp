@@ -1,6 +1,6 @@
 #include "platform/ProgramFolder.h"
 
-namespace platform {
+namespace zy::platform {
 
 std::filesystem::path ProgramFolder() {
     std::error_code ec;
@@ -9,4 +9,4 @@ std::filesystem::path ProgramFolder() {
     return exe.parent_path();
 }
 
-} // namespace platform
+} // namespace zy::platform

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace platform {
+namespace zy::platform {
 
 std::filesystem::path UserDataFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -18,4 +18,4 @@ std::filesystem::path DefaultCalibrationFolder() {
     return data / "zy2d" / "calibration";
 }
 
-} // namespace platform
+} // namespace zy::platform

@@ -6,7 +6,7 @@ namespace {
 
 const int anchor = 0;
 
-template <typename Fn> void Resolve(const platform::DynamicLibrary& library, const char* name, Fn& fn) {
+template <typename Fn> void Resolve(const zy::platform::DynamicLibrary& library, const char* name, Fn& fn) {
     fn = reinterpret_cast<Fn>(library.Symbol(name));
 }
 

@@ -31,7 +31,7 @@ public:
     Zy2DEvalRange_Spot_CalculateLayout_Wrapper_Fn calculateLayout = nullptr;
 
 private:
-    platform::DynamicLibrary m_library;
+    zy::platform::DynamicLibrary m_library;
 };
 
 } // namespace zy

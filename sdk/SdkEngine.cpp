@@ -69,7 +69,7 @@ int SdkEngine::Disable() {
     return result;
 }
 
-int SdkEngine::SetNotifiedParty(platform::WindowHandle window) {
+int SdkEngine::SetNotifiedParty(zy::platform::WindowHandle window) {
     if (!m_enabled) return ERR_NOT_ENABLED;
     return m_control.SetNotifiedParty(window);
 }

@@ -43,7 +43,7 @@ public:
     int GetSDKVersion() const;
     int Enable();
     int Disable();
-    int SetNotifiedParty(platform::WindowHandle window);
+    int SetNotifiedParty(zy::platform::WindowHandle window);
 
     int ConnectInstrument(int index) { return m_control.ConnectInstrument(index); }
     int DisconnectInstrument() { return m_control.DisConnectInstrument(); }

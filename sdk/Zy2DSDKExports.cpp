@@ -63,7 +63,7 @@ ZY2DSDK_API int Zy2DSDK_Enable() {
 ZY2DSDK_API int Zy2DSDK_Disable() {
     return sdk.Disable();
 }
-ZY2DSDK_API int Zy2DSDK_SetNotifiedParty(platform::WindowHandle window) {
+ZY2DSDK_API int Zy2DSDK_SetNotifiedParty(zy::platform::WindowHandle window) {
     return sdk.SetNotifiedParty(window);
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Anchors the search for the library at the file this is linked into.
 const int anchor = 0;
 
-template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const char* name) {
+template <typename Fn> Fn Resolve(const zy::platform::DynamicLibrary& library, const char* name) {
     return reinterpret_cast<Fn>(library.Symbol(name));
 }
 
@@ -21,7 +21,7 @@ bool ColorLibraryBinding::Load() {
     if (m_ownFolderFile.empty()) {
         std::error_code ec;
         const std::filesystem::path candidate =
-            platform::FolderOfAddress(&anchor) / platform::SharedLibraryFileName(m_baseName);
+            zy::platform::FolderOfAddress(&anchor) / zy::platform::SharedLibraryFileName(m_baseName);
         if (std::filesystem::exists(candidate, ec)) m_ownFolderFile = candidate;
     }
     const bool loaded = (!m_ownFolderFile.empty() && m_library.LoadPath(m_ownFolderFile)) ||

@@ -73,7 +73,7 @@ void CZy2DProject::UpdateCurrentData() {
         Send(ids::ID_INDICATOR_PROGRESS);
         if (m_document != nullptr) {
             m_document->SetCurrentData(shown);
-            m_document->UpdateAllViews();
+            m_document->RefreshViews();
         }
         m_statusText = LoadString(61220);
         m_progress = 120;
@@ -87,7 +87,7 @@ void CZy2DProject::ShowDataList(DataCatalog* catalog) {
 void CZy2DProject::UpdateAllViews(CurrentData* data) {
     if (m_document == nullptr) return;
     m_document->SetCurrentData(data);
-    m_document->UpdateAllViews();
+    m_document->RefreshViews();
 }
 
 int CZy2DProject::NotifyActiveView(int type) {

@@ -9,8 +9,10 @@
 #include "shared/EvalRangeExtractorInterface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <locale.h>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -44,13 +46,27 @@ void DataManager::SetOwner(ProjectMediator* owner) {
 }
 
 void DataManager::FormatDateTime(const std::tm& time, std::string& date, std::string& clock) {
-    // The user's locale for this text only: the process locale is never switched.
-    locale_t user = newlocale(LC_ALL_MASK, "", locale_t(0));
-    if (user == locale_t(0)) user = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    // The user's locale for this text only: the process locale is never switched. Loading a
+    // locale costs far more than a catalog entry, so it is kept while the environment names it.
+    static std::mutex lock;
+    static std::string loadedFor;
+    static locale_t user = locale_t(0);
+    std::string key;
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(name);
+        key += value != nullptr ? value : "";
+        key += '\n';
+    }
+    std::lock_guard guard(lock);
+    if (user == locale_t(0) || key != loadedFor) {
+        if (user != locale_t(0)) freelocale(user);
+        user = newlocale(LC_ALL_MASK, "", locale_t(0));
+        if (user == locale_t(0)) user = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        loadedFor = key;
+    }
     char buffer[256];
     date.assign(buffer, strftime_l(buffer, sizeof buffer, "%x", &time, user));
     clock.assign(buffer, strftime_l(buffer, sizeof buffer, "%X", &time, user));
-    freelocale(user);
 }
 
 DataFile* DataManager::EnsureDataFile() {
@@ -97,7 +113,8 @@ std::size_t DataManager::FillCatalogFromFolder(const std::string& folder) {
 }
 
 std::int32_t DataManager::SelectData(std::int32_t index) {
-    if (index == m_catalog.GetCurrentIndex()) return 0;
+    // Data left open by a catalog emptied for a rescan still closes with -1.
+    if (index == m_catalog.GetCurrentIndex() && !(index == -1 && m_current)) return 0;
     if (index != -1 && (index < 0 || std::size_t(index) >= m_catalog.Count())) return 0;
     if (index == -1) {
         DropCurrentData();

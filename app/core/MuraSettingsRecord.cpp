@@ -141,7 +141,7 @@ int SaveMuraSettingsFile(const std::filesystem::path& path, const MuraSettingsRe
     MuraSettingsRecord copy = record;
     SerializeMuraSetting(copy, archive);
     const std::vector<std::byte>& bytes = archive.Bytes();
-    platform::AtomicFile file(path);
+    zy::platform::AtomicFile file(path);
     std::error_code ec;
     if (!file.Open(ec)) {
         if (errorText) {

@@ -93,7 +93,7 @@ bool MoveInto(const fs::path& trash, const fs::path& file, const std::string& in
 }
 
 fs::path HomeTrash() {
-    const fs::path data = platform::UserDataFolder();
+    const fs::path data = zy::platform::UserDataFolder();
     return data.empty() ? fs::path() : data / "Trash";
 }
 

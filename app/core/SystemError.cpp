@@ -9,7 +9,7 @@ namespace zy {
 void ShowLastSystemError(int error) {
     if (error == 0) return;
     const std::string text = std::generic_category().message(error);
-    if (!text.empty()) platform::ShowMessageBox(text);
+    if (!text.empty()) zy::platform::ShowMessageBox(text);
 }
 
 } // namespace zy

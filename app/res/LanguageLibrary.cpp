@@ -38,12 +38,12 @@ bool LanguageLibrary::Load(const std::string& fileName) {
         m_error = "not a file name: " + fileName;
         return false;
     }
-    return LoadPath(platform::ProgramFolder() / fileName);
+    return LoadPath(zy::platform::ProgramFolder() / fileName);
 }
 
 bool LanguageLibrary::LoadPath(const std::filesystem::path& path) {
     Unload();
-    platform::DynamicLibrary library;
+    zy::platform::DynamicLibrary library;
     if (!library.LoadPath(path)) {
         m_error = library.Error();
         return false;

@@ -1,6 +1,6 @@
 #include "app/views/DiagramBackgroundCache.h"
 
-namespace zyviews {
+namespace zy::views {
 
 DiagramBackgroundCache::~DiagramBackgroundCache() {
     Clear();
@@ -50,4 +50,4 @@ int DiagramBackgroundCache::Draw(const DrawingLibrary* library, cairo_t* dc, ZyD
     return 0;
 }
 
-} // namespace zyviews
+} // namespace zy::views

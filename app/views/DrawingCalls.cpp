@@ -1,6 +1,6 @@
 #include "app/views/DrawingCalls.h"
 
-namespace zyviews {
+namespace zy::views {
 
 int DrawToolTip(const DrawingLibrary* library, cairo_t* dc, const std::string& text, int alpha,
                 ZyDrawRect bounds, int x, int y) {
@@ -43,4 +43,4 @@ int DrawDc(const DrawingLibrary* library, cairo_t* target, ZyDrawRect targetRect
                            static_cast<ZyColorRef>(0x00FFFFFF));
 }
 
-} // namespace zyviews
+} // namespace zy::views

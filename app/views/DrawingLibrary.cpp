@@ -4,14 +4,14 @@
 
 #include <dlfcn.h>
 
-namespace zyviews {
+namespace zy::views {
 
 DrawingLibrary::~DrawingLibrary() {
     Free();
 }
 
 int DrawingLibrary::Load() {
-    return LoadFrom(platform::ProgramFolder());
+    return LoadFrom(zy::platform::ProgramFolder());
 }
 
 int DrawingLibrary::LoadFrom(const std::filesystem::path& folder) {
@@ -41,4 +41,4 @@ int LoadDrawingLibrary(DrawingLibrary* out) {
     return out->Load();
 }
 
-} // namespace zyviews
+} // namespace zy::views

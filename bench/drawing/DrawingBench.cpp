@@ -7,8 +7,8 @@
 
 namespace {
 
-using zyviews::DiagramBackgroundCache;
-using zyviews::DrawingLibrary;
+using zy::views::DiagramBackgroundCache;
+using zy::views::DrawingLibrary;
 
 const DrawingLibrary& Library() {
     static DrawingLibrary library;

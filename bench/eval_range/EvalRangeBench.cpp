@@ -56,7 +56,7 @@ void SpotValues(benchmark::State& state, bool libraryHeld) {
     if (!SpotLayout::CalculateForSdk(condition, 0, 0, N - 1, N - 1, row))
         state.SkipWithError("layout failed");
     // The program keeps the colour library loaded for its own use; the SDK does too.
-    platform::DynamicLibrary holder;
+    zy::platform::DynamicLibrary holder;
     static const int anchor = 0;
     if (libraryHeld) holder.Load(Zy2DCalcLibraryName, &anchor);
     SpotColorCalculator calculator;

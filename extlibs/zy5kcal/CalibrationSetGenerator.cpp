@@ -109,7 +109,7 @@ public:
         }
         const Bytes bytes = produce();
         std::error_code ec;
-        if (!platform::WriteFileAtomically(path, bytes, ec)) {
+        if (!zy::platform::WriteFileAtomically(path, bytes, ec)) {
             error = path.string() + ": " + ec.message();
             return false;
         }
@@ -144,7 +144,7 @@ std::string CalibrationSetGenerator::GainTableText() {
 }
 
 std::string CalibrationSetGenerator::DefaultCalibrationFolder() {
-    return platform::DefaultCalibrationFolder().string();
+    return zy::platform::DefaultCalibrationFolder().string();
 }
 
 std::string CalibrationSetGenerator::InstrumentFolder() const {
@@ -324,14 +324,15 @@ CalibrationSetGenerator::Result CalibrationSetGenerator::Run(std::string& error)
         return Failed;
 
     if (!o.lensTablePath.empty() && !(ReadText(o.lensTablePath, table) && table == lensTable)) {
-        if (!platform::WriteFileAtomically(
+        if (!zy::platform::WriteFileAtomically(
                 o.lensTablePath, std::as_bytes(std::span(lensTable.data(), lensTable.size())), ec)) {
             error = o.lensTablePath + ": " + ec.message();
             return Failed;
         }
     }
     const std::string stamp = StampText();
-    if (!platform::WriteFileAtomically(stampPath, std::as_bytes(std::span(stamp.data(), stamp.size())), ec)) {
+    if (!zy::platform::WriteFileAtomically(stampPath, std::as_bytes(std::span(stamp.data(), stamp.size())),
+                                           ec)) {
         error = stampPath.string() + ": " + ec.message();
         return Failed;
     }

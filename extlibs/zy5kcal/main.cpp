@@ -75,7 +75,7 @@ bool ParseDate(const std::string& text, std::time_t& time) {
 int main(int argc, char** argv) {
     zy5kcal::GeneratorOptions options;
     options.folder = zy5kcal::CalibrationSetGenerator::DefaultCalibrationFolder();
-    options.lensTablePath = (platform::ProgramFolder() / "LenzType_Table.ini").string();
+    options.lensTablePath = (zy::platform::ProgramFolder() / "LenzType_Table.ini").string();
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -37,7 +37,7 @@ float ClampToRawGrid(float v) {
 // The buffers are deliberately left uninitialised: every load and every correction step writes
 // what it later reads, and clearing ~194 MB would commit all of it at once.
 CalibrationDataManager::CalibrationDataManager()
-    : m_programFolder(WithSeparator(platform::ProgramFolder().string())),
+    : m_programFolder(WithSeparator(zy::platform::ProgramFolder().string())),
       m_flagPlanes(new std::uint8_t[3 * std::size_t(kRawPixels)]),
       m_exposureFlags(new std::uint8_t[kExposureSlots * 3 * std::size_t(kRawPixels)]),
       m_exposurePlanes(new float[3 * kExposureSlots * std::size_t(kRawPixels)]),

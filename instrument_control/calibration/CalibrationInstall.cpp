@@ -28,7 +28,7 @@ bool CopyOne(const fs::path& from, const fs::path& to) {
     if (!fs::is_regular_file(from, ec)) return false; // a sub-folder cannot be copied either
     std::ifstream in(from, std::ios::binary);
     if (!in) return false;
-    platform::AtomicFile out(to);
+    zy::platform::AtomicFile out(to);
     if (!out.Open(ec)) return false;
     std::vector<char> buffer(1 << 20);
     while (in) {

@@ -60,7 +60,7 @@ int ZyCalibrationFactor::LoadFromFile(const std::string& path) {
     // The table names a handful of lenses; a device or a huge file is refused before it is read.
     std::string text;
     std::error_code ec;
-    if (!platform::ReadWholeFile(path, kMaxFileBytes, text, ec)) return 0;
+    if (!zy::platform::ReadWholeFile(path, kMaxFileBytes, text, ec)) return 0;
     m_records.clear();
     std::istringstream in(text);
     std::string line;

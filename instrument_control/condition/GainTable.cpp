@@ -13,7 +13,7 @@ int GainTable::Load(const std::string& path) {
     // A table of a few hundred lines; a device or a huge file is refused before it is read.
     std::string text;
     std::error_code ec;
-    if (!platform::ReadWholeFile(path, kMaxFileBytes, text, ec)) return 0;
+    if (!zy::platform::ReadWholeFile(path, kMaxFileBytes, text, ec)) return 0;
     std::istringstream in(text);
     std::vector<float> gains;
     bool lastComplete = false;

@@ -103,7 +103,7 @@ int DiagnosisEngine::WriteUserDefectMap() {
     const std::string path = m_manager.UserDefectMapPath();
     std::error_code ec;
     if (path.empty() ||
-        !platform::WriteFileAtomically(
+        !zy::platform::WriteFileAtomically(
             path, std::as_bytes(std::span(m_defectMap.get(), std::size_t(kSensorPixels))), ec)) {
         ClearReferences();
         return ERR_DIAGNOSIS_FAILED;

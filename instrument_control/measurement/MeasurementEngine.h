@@ -96,8 +96,8 @@ private:
     XyzCorrection m_correction;
     std::vector<float> m_loaded; // staging of LoadDataFile; keeps what a smaller file did not reach
 
-    platform::AutoResetEvent m_exposureReady;
-    platform::AutoResetEvent m_processingDone;
+    zy::platform::AutoResetEvent m_exposureReady;
+    zy::platform::AutoResetEvent m_processingDone;
     std::mutex m_stageLock; // keeps the two stage flags and the gate's running flag in step
     bool m_processing = false;
     bool m_acquiring = false;

@@ -1,6 +1,6 @@
 #include "platform/wx/WindowMessageReceiver.h"
 
-namespace platform {
+namespace zy::platform {
 
 wxDEFINE_EVENT(EVT_WINDOW_MESSAGE, WindowMessageEvent);
 
@@ -17,4 +17,4 @@ WindowMessageReceiver::~WindowMessageReceiver() {
     platform::UnregisterReceiver(m_handle);
 }
 
-} // namespace platform
+} // namespace zy::platform

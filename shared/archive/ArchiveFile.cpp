@@ -10,13 +10,13 @@ namespace zy {
 bool ArchiveFile::Open(const std::filesystem::path& path, std::uintmax_t maxBytes, Archive& loaded,
                        std::error_code& ec) {
     std::vector<std::byte> bytes;
-    if (!platform::ReadWholeFile(path, maxBytes, bytes, ec)) return false;
+    if (!zy::platform::ReadWholeFile(path, maxBytes, bytes, ec)) return false;
     loaded = Archive::ForLoading(std::move(bytes));
     return true;
 }
 
 bool ArchiveFile::Save(const std::filesystem::path& path, const Archive& stored, std::error_code& ec) {
-    return platform::WriteFileAtomically(path, std::span<const std::byte>(stored.Bytes()), ec);
+    return zy::platform::WriteFileAtomically(path, std::span<const std::byte>(stored.Bytes()), ec);
 }
 
 } // namespace zy

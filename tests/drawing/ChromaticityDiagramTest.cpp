@@ -13,9 +13,9 @@
 
 namespace {
 
-using zydraw::ChromaticityDiagram;
-using zydraw::LocusRowSource;
-using zydraw::SpectralLocusEntry;
+using zy::draw::ChromaticityDiagram;
+using zy::draw::LocusRowSource;
+using zy::draw::SpectralLocusEntry;
 
 const SpectralLocusEntry* Find(int kind, int wavelength) {
     auto search = [&](const auto& table) -> const SpectralLocusEntry* {
@@ -23,7 +23,7 @@ const SpectralLocusEntry* Find(int kind, int wavelength) {
             if (e.wavelength == wavelength) return &e;
         return nullptr;
     };
-    return kind == 0 ? search(zydraw::XyLocus) : search(zydraw::UvLocus);
+    return kind == 0 ? search(zy::draw::XyLocus) : search(zy::draw::UvLocus);
 }
 
 TEST(SpectralLocus, GivenRowsAsListed) {
@@ -49,10 +49,10 @@ TEST(SpectralLocus, GivenRowsAsListed) {
 TEST(SpectralLocus, OtherRowsComeFromTheColorMatchingFunctions) {
     auto round5 = [](double v) { return std::floor(v * 100000 + 0.5) / 100000; };
     for (int kind : {0, 1}) {
-        const int count = kind == 0 ? zydraw::XyLocusCount : zydraw::UvLocusCount;
+        const int count = kind == 0 ? zy::draw::XyLocusCount : zy::draw::UvLocusCount;
         int computed = 0;
         for (int k = 0; k < count; ++k) {
-            const SpectralLocusEntry& e = kind == 0 ? zydraw::XyLocus[k] : zydraw::UvLocus[k];
+            const SpectralLocusEntry& e = kind == 0 ? zy::draw::XyLocus[k] : zy::draw::UvLocus[k];
             SCOPED_TRACE(testing::Message() << "kind " << kind << " " << e.wavelength << " nm");
             if (e.source != LocusRowSource::Computed) continue;
             ++computed;
@@ -70,7 +70,7 @@ TEST(SpectralLocus, OtherRowsComeFromTheColorMatchingFunctions) {
 TEST(SpectralLocus, StepsAndLabels) {
     std::set<int> xyLabels, uvLabels;
     int expected = 380;
-    for (const SpectralLocusEntry& e : zydraw::XyLocus) {
+    for (const SpectralLocusEntry& e : zy::draw::XyLocus) {
         if (expected == 455) expected += 5;
         EXPECT_EQ(expected, e.wavelength);
         expected += 5;
@@ -78,7 +78,7 @@ TEST(SpectralLocus, StepsAndLabels) {
     }
     EXPECT_EQ(705, expected);
     expected = 380;
-    for (const SpectralLocusEntry& e : zydraw::UvLocus) {
+    for (const SpectralLocusEntry& e : zy::draw::UvLocus) {
         EXPECT_EQ(expected, e.wavelength);
         expected += 5;
         if (e.label != 0) uvLabels.insert(e.label);
@@ -157,8 +157,9 @@ TEST(DiagramColors, HsvToRgbAndTheShiftedForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.shifted ? "shifted " : "") << c.h << "/" << c.s << "/" << c.v);
-        const zydraw::DiagramRgb rgb = c.shifted ? ChromaticityDiagram::DiagramHsvToRgbShifted(c.h, c.s, c.v)
-                                                 : ChromaticityDiagram::DiagramHsvToRgb(c.h, c.s, c.v);
+        const zy::draw::DiagramRgb rgb = c.shifted
+                                             ? ChromaticityDiagram::DiagramHsvToRgbShifted(c.h, c.s, c.v)
+                                             : ChromaticityDiagram::DiagramHsvToRgb(c.h, c.s, c.v);
         EXPECT_NEAR(std::min(255.0, c.red), rgb.red, 1e-9);
         EXPECT_NEAR(std::min(255.0, c.green), rgb.green, 1e-9);
         EXPECT_NEAR(std::min(255.0, c.blue), rgb.blue, 1e-9);
@@ -212,12 +213,12 @@ TEST(DiagramDrawing, FillAroundTheWhitePointAndWavelengthLabels) {
 
     // Labels: a dot on each labelled point and its number right of and above it.
     PixelCanvas labelled(500, 500, 0xFFFFFF), plain(500, 500, 0xFFFFFF);
-    cairo_set_source_rgb(labelled.Dc(), 0, 0, 1); // the text colour is the context's source colour
+    cairo_set_source_rgb(labelled.Dc(), 0, 0, 1); // the text color is the context's source color
     ASSERT_EQ(0, CZy2DDrawing_ChromaticityDiagram(labelled.Dc(), {0, 0, 500, 500}, 0, 1, 1));
     ASSERT_EQ(0, CZy2DDrawing_ChromaticityDiagram(plain.Dc(), {0, 0, 500, 500}, 0, 1, 0));
     const auto locus = ChromaticityDiagram::LocusPoints(0, 500, 500);
     const ZyDrawPoint p460 = locus[15];
-    ASSERT_EQ(460, zydraw::XyLocus[15].wavelength);
+    ASSERT_EQ(460, zy::draw::XyLocus[15].wavelength);
     EXPECT_EQ(0u, labelled.At(p460.x, p460.y));
     EXPECT_EQ(0u, labelled.At(p460.x - 1, p460.y - 1));
     int blueText = 0;
@@ -230,12 +231,12 @@ TEST(DiagramDrawing, FillAroundTheWhitePointAndWavelengthLabels) {
 }
 
 TEST(DiagramDrawing, LabelFontHeightsFollowTheScreen) {
-    EXPECT_EQ(-10, zydraw::LabelText::LabelFontHeight(96));
-    EXPECT_EQ(-12, zydraw::LabelText::LabelFontHeight(120));
-    EXPECT_EQ(-15, zydraw::LabelText::LabelFontHeight(144));
-    EXPECT_EQ(-7, zydraw::LabelText::WavelengthFontHeight(96));
-    EXPECT_EQ(-10, zydraw::LabelText::WavelengthFontHeight(144));
-    EXPECT_GE(zydraw::LabelText::ScreenDpi(), 96);
+    EXPECT_EQ(-10, zy::draw::LabelText::LabelFontHeight(96));
+    EXPECT_EQ(-12, zy::draw::LabelText::LabelFontHeight(120));
+    EXPECT_EQ(-15, zy::draw::LabelText::LabelFontHeight(144));
+    EXPECT_EQ(-7, zy::draw::LabelText::WavelengthFontHeight(96));
+    EXPECT_EQ(-10, zy::draw::LabelText::WavelengthFontHeight(144));
+    EXPECT_GE(zy::draw::LabelText::ScreenDpi(), 96);
 }
 
 TEST(DiagramDrawing, SvgSurfaceTakesTheSameCalls) {

@@ -12,7 +12,8 @@ namespace {
 
 TEST(Exports, TheLibraryExportsExactlyTheSixteenEntryPoints) {
     const std::filesystem::path library =
-        platform::FolderOfAddress(reinterpret_cast<const void*>(&CZy2DDrawing_Mark)) / "libZy2DDrawing.so";
+        zy::platform::FolderOfAddress(reinterpret_cast<const void*>(&CZy2DDrawing_Mark)) /
+        "libZy2DDrawing.so";
     ASSERT_TRUE(std::filesystem::exists(library)) << library;
     const std::string command = "nm -D --defined-only '" + library.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");

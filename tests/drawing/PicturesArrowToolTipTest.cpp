@@ -8,8 +8,8 @@
 
 namespace {
 
-using zydraw::ColorShiftArrow;
-using zydraw::ToolTipBox;
+using zy::draw::ColorShiftArrow;
+using zy::draw::ToolTipBox;
 
 constexpr uint32_t Background = 0x808080;
 
@@ -53,6 +53,17 @@ TEST(ColorShift, TypeZeroDrawsOnlyTheShaftAndTypeFourClosesItsHead) {
     EXPECT_EQ(0xFF0000u, shaft.At(2, 10));
     EXPECT_EQ(Background, shaft.At(32, 10));
 
+    // A slanted shaft: one pixel per step of the longer axis, from the start, without the end point.
+    PixelCanvas slanted(40, 20);
+    before = slanted.Pixels();
+    ASSERT_EQ(0, CZy2DDrawing_ColorShift(slanted.Dc(), 0x000000FF, 0, 2, 2, 12, 7, 0, {}));
+    const auto slant = slanted.ChangedSince(before);
+    EXPECT_EQ(10u, slant.size());
+    EXPECT_EQ(1u, slant.count({2, 2}));
+    EXPECT_EQ(0u, slant.count({12, 7}));
+    for (const auto& [x, y] : slant)
+        EXPECT_LE(std::abs(2 * (y - 2) - (x - 2)), 1) << x << "," << y;
+
     PixelCanvas closed(40, 20);
     ASSERT_EQ(0, CZy2DDrawing_ColorShift(closed.Dc(), 0x000000FF, 4, 2, 10, 32, 10, 0, {}));
     // The back edge of the triangle, six pixels back from the tip, from y - 2 to y + 3.
@@ -90,11 +101,11 @@ TEST(ToolTip, OpensAwayFromTheBoundsEdges) {
 
 TEST(ToolTip, TranslucentBoxWithShadowFromAlpha71) {
     const ZyDrawRect bounds{0, 0, 160, 80};
-    zydraw::TextSize text;
+    zy::draw::TextSize text;
     PixelCanvas measure(4, 4);
-    zydraw::LabelText::DrawLabelString(measure.Dc(), "0.3127", 0, 0, 0xFFFFFF,
-                                       zydraw::LabelText::LabelFontHeight(zydraw::LabelText::ScreenDpi()),
-                                       &text);
+    zy::draw::LabelText::DrawLabelString(
+        measure.Dc(), "0.3127", 0, 0, 0xFFFFFF,
+        zy::draw::LabelText::LabelFontHeight(zy::draw::LabelText::ScreenDpi()), &text);
     ASSERT_GT(text.width, 0);
     const ZyDrawRect box = ToolTipBox::Place(bounds, 20, 10, text.width, text.height);
 

@@ -25,7 +25,7 @@ protected:
         EXPECT_NE(nullptr, symbol) << name;
         return reinterpret_cast<Fn>(symbol);
     }
-    platform::DynamicLibrary m_library;
+    zy::platform::DynamicLibrary m_library;
 };
 
 TEST_F(EvalRangeExports, AllEntryPointsAreThere) {

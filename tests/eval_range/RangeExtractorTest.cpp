@@ -18,13 +18,13 @@ using namespace std::chrono_literals;
 struct ExtractionRun {
     std::vector<PixelRect> rects;
     int passes = 0;
-    std::vector<platform::Message> messages;
+    std::vector<zy::platform::Message> messages;
 };
 
 // Runs one extraction on the caller's thread and collects what the window would hear.
 ExtractionRun Extract(const std::vector<float>& plane, int N, int columns, int rows, PixelRect search,
                       float percent = 30.0f, bool cancelFirst = false) {
-    platform::MessageQueue window;
+    zy::platform::MessageQueue window;
     auto* extractor = new EvalRangeExtractor();
     if (cancelFirst) extractor->Cancel();
     EXPECT_EQ(nullptr, extractor->Start(window.handle(), columns, rows, N, search.left, search.top,
@@ -35,9 +35,9 @@ ExtractionRun Extract(const std::vector<float>& plane, int N, int columns, int r
     return run;
 }
 
-std::vector<std::uint64_t> Ids(const std::vector<platform::Message>& messages) {
+std::vector<std::uint64_t> Ids(const std::vector<zy::platform::Message>& messages) {
     std::vector<std::uint64_t> ids;
-    for (const platform::Message& m : messages)
+    for (const zy::platform::Message& m : messages)
         ids.push_back(m.id == WM_EVALRANGE_PROGRESS ? m.wParam : m.id);
     return ids;
 }
@@ -192,7 +192,7 @@ TEST(RangeExtractor, EveryRunEndsWithExactlyOneDoneOrCancelled) {
     for (const Case& c : cases) {
         for (int threaded = 0; threaded <= 1; ++threaded) {
             SCOPED_TRACE(testing::Message() << c.name << (threaded ? " on a worker" : " inline"));
-            platform::MessageQueue window;
+            zy::platform::MessageQueue window;
             auto* extractor = new EvalRangeExtractor();
             if (c.cancelFirst) extractor->Cancel();
             const void* thread = extractor->Start(window.handle(), 1, 1, c.N, c.search.left, c.search.top,
@@ -228,7 +228,7 @@ TEST(RangeExtractor, SecondPassWhenTheFirstMissesAndScanLinesOfTheLastPass) {
                                .width = 40,
                                .height = 40,
                                .pitchX = 60};
-    platform::MessageQueue window;
+    zy::platform::MessageQueue window;
     auto* extractor = new EvalRangeExtractor();
     const std::vector<float> plane = panel.Plane();
     extractor->Start(0, 2, 2, 120, 0, 0, 119, 119, 30.0f, plane.data(), 0);
@@ -246,14 +246,14 @@ TEST(RangeExtractor, ReleaseWhileTheWorkerRunsIsSafe) {
     const int N = 980;
     std::vector<float> plane(std::size_t(N) * N, 1.0f);
     for (int i = 0; i < 5; ++i) {
-        platform::MessageQueue window;
+        zy::platform::MessageQueue window;
         auto* extractor = new EvalRangeExtractor();
         ASSERT_NE(nullptr,
                   extractor->Start(window.handle(), 12, 12, N, 0, 0, N - 1, N - 1, 30.0f, plane.data(), 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(i));
         extractor->Release(); // waits for the worker; it must not touch the object afterwards
         int endings = 0;
-        for (const platform::Message& m : window.Drain())
+        for (const zy::platform::Message& m : window.Drain())
             endings += m.id != WM_EVALRANGE_PROGRESS;
         EXPECT_EQ(1, endings);
     }
@@ -262,7 +262,7 @@ TEST(RangeExtractor, ReleaseWhileTheWorkerRunsIsSafe) {
 TEST(RangeExtractor, StartWhileRunningLeavesTheRunAlone) {
     const int N = 980;
     std::vector<float> plane(std::size_t(N) * N, 1.0f);
-    platform::MessageQueue window;
+    zy::platform::MessageQueue window;
     auto* extractor = new EvalRangeExtractor();
     ASSERT_NE(nullptr,
               extractor->Start(window.handle(), 12, 12, N, 0, 0, N - 1, N - 1, 30.0f, plane.data(), 1));

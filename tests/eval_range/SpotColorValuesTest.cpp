@@ -166,7 +166,7 @@ TEST(SpotColorValues, ColorQuantitiesAreTheLibrarysForTheMeans) {
     SpotColorValues out;
     ASSERT_TRUE(calculator.Calculate(request, out));
 
-    platform::DynamicLibrary library;
+    zy::platform::DynamicLibrary library;
     static const int anchor = 0;
     ASSERT_TRUE(library.Load(Zy2DCalcLibraryName, &anchor));
     const float xyz[3] = {95.1f, 100.0f, 60.0f};

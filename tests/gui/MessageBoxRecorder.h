@@ -14,15 +14,16 @@ public:
     };
 
     MessageBoxRecorder()
-        : m_previous(platform::SetMessageBoxHook([this](const std::string& text, const std::string& caption) {
-              boxes.push_back({text, caption});
-          })) {}
-    ~MessageBoxRecorder() { platform::SetMessageBoxHook(m_previous); }
+        : m_previous(
+              zy::platform::SetMessageBoxHook([this](const std::string& text, const std::string& caption) {
+                  boxes.push_back({text, caption});
+              })) {}
+    ~MessageBoxRecorder() { zy::platform::SetMessageBoxHook(m_previous); }
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     std::vector<Box> boxes;
 
 private:
-    platform::MessageBoxHook m_previous;
+    zy::platform::MessageBoxHook m_previous;
 };

@@ -29,7 +29,7 @@ std::vector<ExportCase> Exports() {
     static DiagnosisInformation information;
     static DiagnosisDate date;
     static PeriodicCalibrationInfo periodic;
-    static const std::string folder = platform::ProgramFolder().string();
+    static const std::string folder = zy::platform::ProgramFolder().string();
     auto p = [](auto* pointer, bool null) { return null ? nullptr : pointer; };
     return {
         {"SetNotifiedParty", "EDFM", [](InstrumentController& c, bool) { return c.SetNotifiedParty(0); }},
@@ -414,7 +414,7 @@ TEST_F(ControllerFixture, MaintenanceCountersOnlyForModelVariantOne) {
 TEST_F(ControllerFixture, CalibrationFolderMustExist) {
     EnableAndList();
     const std::filesystem::path before = controller.CalibrationFolder();
-    EXPECT_EQ(before, platform::ProgramFolder() / "");
+    EXPECT_EQ(before, zy::platform::ProgramFolder() / "");
     EXPECT_EQ(controller.SetCalibrationFolderPath("/no/such/folder"), ERR_PATH);
     EXPECT_EQ(controller.SetCalibrationFolderPath(reinterpret_cast<const char*>(0x1234)), ERR_PATH);
     EXPECT_EQ(controller.CalibrationFolder(), before);

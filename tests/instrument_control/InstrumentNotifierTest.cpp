@@ -7,7 +7,7 @@
 using namespace zy;
 
 TEST(InstrumentNotifier, WritesTheRecordThenPostsToTheWindow) {
-    platform::MessageQueue queue;
+    zy::platform::MessageQueue queue;
     InstrumentNotifier notifier;
     notifier.SetWindow(queue.handle());
     struct Case {
@@ -37,7 +37,7 @@ TEST(InstrumentNotifier, WritesTheRecordThenPostsToTheWindow) {
 TEST(InstrumentNotifier, PostingAfterTheReceiverLeftIsDroppedButTheRecordIsWritten) {
     InstrumentNotifier notifier;
     {
-        platform::MessageQueue queue;
+        zy::platform::MessageQueue queue;
         notifier.SetWindow(queue.handle());
         queue.Unregister();
         notifier.Notify(NOTIFY_FINDER_ERROR, -5040);

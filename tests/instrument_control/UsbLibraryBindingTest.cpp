@@ -17,15 +17,15 @@ namespace {
 class UsbLibraryBindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = platform::SetMessageBoxHook(
+        previous = zy::platform::SetMessageBoxHook(
             [this](const std::string& text, const std::string&) { messages.push_back(text); });
     }
     void TearDown() override {
-        platform::SetMessageBoxHook(previous);
+        zy::platform::SetMessageBoxHook(previous);
         UsbLibraryBinding::OverrideLibraryFileForTesting(std::nullopt);
     }
     std::vector<std::string> messages;
-    platform::MessageBoxHook previous;
+    zy::platform::MessageBoxHook previous;
 };
 
 } // namespace
@@ -41,7 +41,7 @@ TEST_F(UsbLibraryBindingTest, FailuresShowOneMessageAndLeaveADeviceThatNeverOpen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         messages.clear();
-        UsbLibraryBinding::OverrideLibraryFileForTesting(platform::ProgramFolder() / c.file);
+        UsbLibraryBinding::OverrideLibraryFileForTesting(zy::platform::ProgramFolder() / c.file);
         auto device = DeviceCommunicator::CreateBound();
         EXPECT_EQ(messages, std::vector<std::string>{c.message});
         EXPECT_EQ(device->Open(21000001), ERR_NO_INSTRUMENT);
@@ -56,7 +56,8 @@ TEST_F(UsbLibraryBindingTest, FailuresShowOneMessageAndLeaveADeviceThatNeverOpen
 }
 
 TEST_F(UsbLibraryBindingTest, PartialBindingKeepsTheEntryPointsFoundBefore) {
-    UsbLibraryBinding::OverrideLibraryFileForTesting(platform::ProgramFolder() / "libzy5kusba_nohandle.so");
+    UsbLibraryBinding::OverrideLibraryFileForTesting(zy::platform::ProgramFolder() /
+                                                     "libzy5kusba_nohandle.so");
     UsbLibraryBinding binding;
     EXPECT_EQ(binding.Bind(), -1);
     EXPECT_NE(binding.EntryPoints().CloseUSBHandle, nullptr);

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace zy::platform;
 
 namespace {
 std::string ReadAll(const fs::path& p) {

@@ -7,7 +7,7 @@
 using namespace std::chrono_literals;
 
 TEST(AutoResetEvent, OneSetReleasesOneWaitThenResets) {
-    platform::AutoResetEvent event;
+    zy::platform::AutoResetEvent event;
     EXPECT_FALSE(event.WaitFor(1ms));
     event.Set();
     EXPECT_TRUE(event.WaitFor(1ms));

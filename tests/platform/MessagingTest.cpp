@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-using namespace platform;
+using namespace zy::platform;
 using namespace std::chrono_literals;
 
 TEST(Messaging, DeliversInOrderFromAnotherThread) {

@@ -49,6 +49,6 @@ TEST(UserFolders, FollowTheXdgRules) {
         SCOPED_TRACE(std::string(c.dataHome ? c.dataHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
         ScopedEnv data("XDG_DATA_HOME", c.dataHome);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(platform::DefaultCalibrationFolder().string(), c.expected);
+        EXPECT_EQ(zy::platform::DefaultCalibrationFolder().string(), c.expected);
     }
 }

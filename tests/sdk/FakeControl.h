@@ -52,7 +52,7 @@ inline zy::ControlFunctions Functions() {
         S().enabled = false;
         return 201;
     };
-    f.SetNotifiedParty = [](platform::WindowHandle w) {
+    f.SetNotifiedParty = [](zy::platform::WindowHandle w) {
         S().calls.push_back(Text("SetNotifiedParty", (long long)w));
         return 202;
     };

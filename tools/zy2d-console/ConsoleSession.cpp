@@ -128,7 +128,7 @@ bool ConsoleSession::Execute(const std::string& line) {
         const int result = Zy2D_Enable();
         Report("enable", result);
         // The program hands its calibration folder over after enabling; the console uses the default.
-        const std::string folder = platform::DefaultCalibrationFolder().string();
+        const std::string folder = zy::platform::DefaultCalibrationFolder().string();
         if (result == zy::RESULT_OK && !folder.empty())
             Report(("calibration folder " + folder).c_str(), Zy2D_SetCalibrationFolderPath(folder.c_str()));
     } else if (word == "list") {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using zyviews::DrawingLibrary;
+using zy::views::DrawingLibrary;
 
 bool WritePng(cairo_surface_t* surface, const std::filesystem::path& file) {
     const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
@@ -98,17 +98,17 @@ bool WriteShapes(const DrawingLibrary& library, const std::filesystem::path& fol
     };
     const ZyDrawPoint polygon[] = {{20, 30}, {120, 20}, {135, 110}, {60, 130}, {30, 90}};
     next("Rectangle", [&](cairo_t* c) {
-        zyviews::DrawRectangle(lib, c, {20, 25, 130, 115}, 0x0000FFFF, "S1", 22, 118);
+        zy::views::DrawRectangle(lib, c, {20, 25, 130, 115}, 0x0000FFFF, "S1", 22, 118);
     });
     next("Circle", [&](cairo_t* c) {
-        zyviews::DrawCircle(lib, c, {25, 20, 125, 120}, 0x00FFFF00, "S2", 60, 122);
+        zy::views::DrawCircle(lib, c, {25, 20, 125, 120}, 0x00FFFF00, "S2", 60, 122);
     });
     next("Polygon", [&](cairo_t* c) {
         ZY_DRAWING_CALL(lib, CZy2DDrawing_Polygon, c, polygon, 5, static_cast<ZyColorRef>(0x0000FF00), "R3",
                         64, 133);
     });
     next("Evaluation", [&](cairo_t* c) {
-        zyviews::DrawEvaluation(lib, c, {20, 20, 130, 110}, 0x000000FF, 0x00191919, 2, 4, 24, 114);
+        zy::views::DrawEvaluation(lib, c, {20, 20, 130, 110}, 0x000000FF, 0x00191919, 2, 4, 24, 114);
     });
     next("Mark", [&](cairo_t* c) {
         ZY_DRAWING_CALL(lib, CZy2DDrawing_Mark, c, 50, 50, static_cast<ZyColorRef>(0x000000FF),
@@ -119,9 +119,9 @@ bool WriteShapes(const DrawingLibrary& library, const std::filesystem::path& fol
     next("Cross", [&](cairo_t* c) {
         ZY_DRAWING_CALL(lib, CZy2DDrawing_Cross, c, ZyDrawRect{20, 30, 130, 120});
     });
-    next("DragRect", [&](cairo_t* c) { zyviews::DrawDragRect(lib, c, {130, 120, 20, 25}); });
+    next("DragRect", [&](cairo_t* c) { zy::views::DrawDragRect(lib, c, {130, 120, 20, 25}); });
     next("Drag handles", [&](cairo_t* c) {
-        zyviews::DrawRectangle(lib, c, {30, 30, 120, 110}, 0x0000FFFF, "", 0, 0);
+        zy::views::DrawRectangle(lib, c, {30, 30, 120, 110}, 0x0000FFFF, "", 0, 0);
         ZY_DRAWING_CALL(lib, CZy2DDrawing_PolygonDrawDragHandles, c, ZyDrawRect{30, 30, 120, 110},
                         static_cast<const ZyDrawPoint*>(nullptr), 0, 2, 7);
     });
@@ -135,20 +135,20 @@ bool WriteShapes(const DrawingLibrary& library, const std::filesystem::path& fol
     next("EditLine", [&](cairo_t* c) {
         ZY_DRAWING_CALL(lib, CZy2DDrawing_EditLine, c, 20, 120, 130, 30, static_cast<ZyColorRef>(0x0000FFFF));
     });
-    next("VHLine", [&](cairo_t* c) { zyviews::DrawVHLine(lib, c, 0x00FFFFFF, {0, 0, 152, 152}, 60, 90); });
+    next("VHLine", [&](cairo_t* c) { zy::views::DrawVHLine(lib, c, 0x00FFFFFF, {0, 0, 152, 152}, 60, 90); });
     next("ColorShift 1-6", [&](cairo_t* c) {
         for (int type = 1; type <= 6; ++type)
-            zyviews::DrawColorShift(lib, c, 0x00FFFFFF, type, {10, 10 + type * 20, 60 + type * 12, type * 20},
-                                    0, {});
+            zy::views::DrawColorShift(lib, c, 0x00FFFFFF, type,
+                                      {10, 10 + type * 20, 60 + type * 12, type * 20}, 0, {});
     });
     next("ColorShift circle", [&](cairo_t* c) {
-        zyviews::DrawColorShift(lib, c, 0x0000FFFF, 5, {40, 110, 110, 40}, 1, {25, 95, 56, 126});
+        zy::views::DrawColorShift(lib, c, 0x0000FFFF, 5, {40, 110, 110, 40}, 1, {25, 95, 56, 126});
     });
     next("ToolTip 255 / 128", [&](cairo_t* c) {
-        zyviews::DrawToolTip(lib, c, "Y 98.76", 255, {0, 0, 152, 152}, 5, 10);
-        zyviews::DrawToolTip(lib, c, "x 0.3127", 128, {0, 0, 152, 152}, 5, 70);
+        zy::views::DrawToolTip(lib, c, "Y 98.76", 255, {0, 0, 152, 152}, 5, 10);
+        zy::views::DrawToolTip(lib, c, "x 0.3127", 128, {0, 0, 152, 152}, 5, 70);
     });
-    next("Bitmap / colour key", [&](cairo_t* c) {
+    next("Bitmap / color key", [&](cairo_t* c) {
         cairo_surface_t* small = Backdrop(20, 20);
         cairo_t* sc = cairo_create(small);
         cairo_set_source_rgb(sc, 1, 0, 1);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(pango_cairo_font_map_get_default()), dpi);
 
     DrawingLibrary library;
-    if (zyviews::LoadDrawingLibrary(&library) != DrawingLibrary::Loaded) {
+    if (zy::views::LoadDrawingLibrary(&library) != DrawingLibrary::Loaded) {
         std::fprintf(stderr, "%s is missing beside the program\n", DrawingLibrary::FileName);
         return 1;
     }

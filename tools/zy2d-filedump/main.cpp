@@ -41,8 +41,9 @@ std::string ReadFailure(const std::error_code& ec, const DumpFormat& format) {
     if (ec == std::errc::no_such_file_or_directory) return "no such file";
     if (ec == std::errc::is_a_directory) return "is a directory";
     if (ec == std::errc::permission_denied) return "permission denied";
-    if (ec == platform::FileReadError::NotRegularFile) return "not a regular file (a device, FIFO or socket)";
-    if (ec == platform::FileReadError::TooLarge)
+    if (ec == zy::platform::FileReadError::NotRegularFile)
+        return "not a regular file (a device, FIFO or socket)";
+    if (ec == zy::platform::FileReadError::TooLarge)
         return "larger than any " + std::string(format.description) + " file (at most " +
                std::to_string(format.maxBytes) + " bytes)";
     return "cannot read the file: " + ec.message();

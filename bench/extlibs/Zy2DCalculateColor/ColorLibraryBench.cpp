@@ -20,7 +20,7 @@
 namespace {
 
 struct Functions {
-    platform::DynamicLibrary lib;
+    zy::platform::DynamicLibrary lib;
     Zy2DCalc_CalculateYxy_Fn yxy = nullptr;
     Zy2DCalc_CalculateYuvD_Fn yuv = nullptr;
     Zy2DCalc_CalculateTduv_Fn tduv = nullptr;

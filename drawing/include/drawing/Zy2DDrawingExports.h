@@ -19,7 +19,7 @@
 extern "C" {
 #endif
 
-// 0x00BBGGRR, as the program's colour settings hold it.
+// 0x00BBGGRR, as the program's color settings hold it.
 typedef uint32_t ZyColorRef;
 
 // Right and bottom exclusive.

@@ -17,7 +17,7 @@
 
 ZY2D_CONTROL_API int Zy2D_Enable();
 ZY2D_CONTROL_API int Zy2D_Disable();
-ZY2D_CONTROL_API int Zy2D_SetNotifiedParty(platform::WindowHandle window);
+ZY2D_CONTROL_API int Zy2D_SetNotifiedParty(zy::platform::WindowHandle window);
 ZY2D_CONTROL_API int Zy2D_SetCalibrationFolderPath(const char* folder);
 ZY2D_CONTROL_API int Zy2D_InstallCalibrationData(int instrumentIndex, const char* sourceFolder,
                                                  int* fileCount);

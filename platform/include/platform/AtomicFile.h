@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace platform {
+namespace zy::platform {
 
 // Writes a file so that the target holds either its old content or the whole new one: a temporary
 // file in the same folder, flushed and synced, renamed over the target, then the folder synced.
@@ -35,4 +35,4 @@ private:
 ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target,
                                          std::span<const std::byte> bytes, std::error_code& ec);
 
-} // namespace platform
+} // namespace zy::platform

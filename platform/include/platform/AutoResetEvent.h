@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace platform {
+namespace zy::platform {
 
 // An event that releases one waiter per Set and then resets itself.
 class ZY_PLATFORM_API AutoResetEvent {
@@ -23,4 +23,4 @@ private:
     bool m_set = false;
 };
 
-} // namespace platform
+} // namespace zy::platform

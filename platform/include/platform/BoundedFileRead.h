@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-namespace platform {
+namespace zy::platform {
 
 // Why a whole-file read was refused before reading, beside the system's own errors.
 enum class FileReadError {
@@ -29,6 +29,6 @@ ZY_PLATFORM_API bool ReadWholeFile(const std::filesystem::path& path, std::uintm
 ZY_PLATFORM_API bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                    std::string& text, std::error_code& ec);
 
-} // namespace platform
+} // namespace zy::platform
 
-template <> struct std::is_error_code_enum<platform::FileReadError> : std::true_type {};
+template <> struct std::is_error_code_enum<zy::platform::FileReadError> : std::true_type {};

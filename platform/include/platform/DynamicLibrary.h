@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform {
+namespace zy::platform {
 
 // "zy5kusba" -> "libzy5kusba.so"; a name that already ends in ".so" is kept.
 ZY_PLATFORM_API std::string SharedLibraryFileName(const std::string& baseName);
@@ -37,4 +37,4 @@ private:
     std::string m_error;
 };
 
-} // namespace platform
+} // namespace zy::platform

@@ -7,7 +7,7 @@
 
 // Message boxes that a library shows. The default writes to standard error; the program installs a
 // real dialog and tests install a recorder.
-namespace platform {
+namespace zy::platform {
 
 using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
 
@@ -15,4 +15,4 @@ ZY_PLATFORM_API void ShowMessageBox(const std::string& text, const std::string& 
 // Returns the hook that was installed before; an empty hook restores the default.
 ZY_PLATFORM_API MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
-} // namespace platform
+} // namespace zy::platform

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace zy::platform {
 
 // A receiver that collects its messages in a queue, for threads without a window and for tests.
 class ZY_PLATFORM_API MessageQueue {
@@ -34,4 +34,4 @@ private:
     WindowHandle m_handle = 0;
 };
 
-} // namespace platform
+} // namespace zy::platform

@@ -9,7 +9,7 @@
 // an opaque handle; posting to a handle calls that function on the posting thread, and the function
 // moves the message to the receiver's own thread (a queue, or wx's thread-safe event queue). Posting
 // to a handle that is unknown or already unregistered drops the message.
-namespace platform {
+namespace zy::platform {
 
 using WindowHandle = std::uint64_t; // 0 means "no window"
 
@@ -28,4 +28,4 @@ ZY_PLATFORM_API void UnregisterReceiver(WindowHandle handle);
 ZY_PLATFORM_API bool PostMessage(WindowHandle handle, std::uint32_t id, std::uint64_t wParam,
                                  std::int64_t lParam);
 
-} // namespace platform
+} // namespace zy::platform

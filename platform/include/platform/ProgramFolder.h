@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-namespace platform {
+namespace zy::platform {
 
 // The folder of the running executable.
 ZY_PLATFORM_API std::filesystem::path ProgramFolder();
 
-} // namespace platform
+} // namespace zy::platform

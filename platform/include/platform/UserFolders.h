@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace platform {
+namespace zy::platform {
 
 // The user's data folder of the XDG base directories: $XDG_DATA_HOME when it is an absolute path, else
 // $HOME/.local/share; empty when neither is usable.
@@ -13,4 +13,4 @@ ZY_PLATFORM_API std::filesystem::path UserDataFolder();
 // Where this system keeps the instruments' calibration data: <user data folder>/zy2d/calibration.
 ZY_PLATFORM_API std::filesystem::path DefaultCalibrationFolder();
 
-} // namespace platform
+} // namespace zy::platform

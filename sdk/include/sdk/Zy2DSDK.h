@@ -25,7 +25,7 @@
 ZY2DSDK_API int Zy2DSDK_GetSDKVersion(); // the version number, not a code
 ZY2DSDK_API int Zy2DSDK_Enable();
 ZY2DSDK_API int Zy2DSDK_Disable();
-ZY2DSDK_API int Zy2DSDK_SetNotifiedParty(platform::WindowHandle window);
+ZY2DSDK_API int Zy2DSDK_SetNotifiedParty(zy::platform::WindowHandle window);
 
 ZY2DSDK_API int Zy2DSDK_ConnectInstrument(int index);
 ZY2DSDK_API int Zy2DSDK_DisconnectInstrument();

@@ -42,7 +42,7 @@ public:
 private:
     std::string m_baseName;
     std::filesystem::path m_ownFolderFile; // found once; later loads open it directly
-    platform::DynamicLibrary m_library;
+    zy::platform::DynamicLibrary m_library;
     Zy2DCalc_CalculateYxy_Fn m_yxy = nullptr;
     Zy2DCalc_CalculateYuvD_Fn m_yuvd = nullptr;
     Zy2DCalc_CalculateTduv_Fn m_tduv = nullptr;

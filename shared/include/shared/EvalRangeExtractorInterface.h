@@ -28,8 +28,9 @@ public:
     // threaded != 0: runs on a worker thread and returns at once with a non-null token that stays
     // valid until Release; threaded == 0: runs on the caller's thread and returns null when done.
     // Returns null also when a threaded start fails (the run then ends at once with DONE).
-    virtual const void* Start(platform::WindowHandle notify, int columns, int rows, int N, int left, int top,
-                              int right, int bottom, float percent, const float* plane, int threaded) = 0;
+    virtual const void* Start(zy::platform::WindowHandle notify, int columns, int rows, int N, int left,
+                              int top, int right, int bottom, float percent, const float* plane,
+                              int threaded) = 0;
     // May be called from any thread; stays pending until the next cancel check of a run.
     virtual void Cancel() = 0;
     // Found rectangles, inclusive image pixels, row by row and left to right.

@@ -45,7 +45,7 @@ struct FakeDocument : DocumentLink {
     CurrentData* data = nullptr;
     int updates = 0;
     void SetCurrentData(CurrentData* d) override { data = d; }
-    void UpdateAllViews() override { ++updates; }
+    void RefreshViews() override { ++updates; }
 };
 
 struct Project : testing::Test {

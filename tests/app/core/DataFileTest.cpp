@@ -247,11 +247,11 @@ TEST(DataFile, AFailedWriteBackKeepsTheReducedFile) {
 TEST(DataFile, SaveIntoAMissingFolderShowsTheSystemTextAndReturns7) {
     TempFolder folder;
     std::vector<std::string> boxes;
-    const auto old = platform::SetMessageBoxHook(
+    const auto old = zy::platform::SetMessageBoxHook(
         [&](const std::string& text, const std::string&) { boxes.push_back(text); });
     DataFile data;
     EXPECT_EQ(data.Save(folder.File("missing/x.dzy")), 7);
-    platform::SetMessageBoxHook(old);
+    zy::platform::SetMessageBoxHook(old);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].empty());
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));

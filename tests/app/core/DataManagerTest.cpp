@@ -3,6 +3,7 @@
 
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
+#include "app/core/FrameDataOperations.h"
 #include "eval_range/EvalRangeExtractor.h"
 #include "platform/MessageBox.h"
 #include "shared/PixelSentinels.h"
@@ -249,11 +250,11 @@ TEST_F(ProjectFixture, MeasuredDataWithAutomaticExtractionStoresTheRangesAtItsDa
 
 TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::vector<std::string> boxes;
-    const auto old =
-        platform::SetMessageBoxHook([&](const std::string& t, const std::string&) { boxes.push_back(t); });
+    const auto old = zy::platform::SetMessageBoxHook(
+        [&](const std::string& t, const std::string&) { boxes.push_back(t); });
     const std::string path = folder.File("missing/DATA0001.dzy");
     EXPECT_EQ(manager().CreateMeasurementData(nullptr, u"x", path, nullptr, nullptr, nullptr), -1);
-    platform::SetMessageBoxHook(old);
+    zy::platform::SetMessageBoxHook(old);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(catalog().Count(), 0u);
     EXPECT_EQ(catalog().GetCurrentIndex(), -1);
@@ -263,10 +264,10 @@ TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::filesystem::permissions(folder.Path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool enforced = ::access(folder.Path().c_str(), W_OK) != 0; // not as root
-    platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
+    zy::platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
     const std::int32_t result =
         manager().CreateMeasurementData(nullptr, u"x", folder.File("kept.dzy"), nullptr, nullptr, nullptr);
-    platform::SetMessageBoxHook(old);
+    zy::platform::SetMessageBoxHook(old);
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
     if (enforced) {
         EXPECT_EQ(result, -1);
@@ -317,4 +318,47 @@ TEST_F(ProjectFixture, ImportedDataIsEnlargedWithOnlyTheFirstRangeScaled) {
         EXPECT_EQ(stored.dataSettings.invalidPixelExclusion, c.exclusion);
         EXPECT_EQ(stored.dataSettings.reflectance, c.reflectance);
     }
+}
+
+TEST_F(ProjectFixture, TheFramesDataOperationsReachTheModel) {
+    FrameDataOperations ops(project);
+    WriteDataFile(folder.File("A.dzy"), u"a");
+    WriteDataFile(folder.File("B.dzy"), u"b");
+    EXPECT_EQ(ops.LoadDataFile(folder.File("A.dzy")), 0); // no data open yet
+    ops.AddDataFile(folder.File("A.dzy"));
+    ops.AddDataFile(folder.File("B.dzy"));
+    ops.AddDataFile(folder.File("missing.dzy"));
+    EXPECT_EQ(catalog().Count(), 2u);
+    frame.calls.clear();
+    ops.RefreshDataList();
+    EXPECT_EQ(frame.calls, std::vector<std::string>{"ShowDataList"});
+    EXPECT_EQ(ops.OpenData(folder.File("B.dzy")), 1);
+    EXPECT_EQ(ops.LoadDataFile(folder.File("A.dzy")), 1);
+    ops.SetDataName(folder.File("B.dzy"), "bé");
+    EXPECT_EQ(catalog().Entries()[1].dataName, u"bé");
+    ops.RenameDataEntry(folder.File("A.dzy"), folder.File("A2.dzy"));
+    EXPECT_EQ(catalog().FindEntry(folder.File("A2.dzy")), 0);
+    ops.ClearDataCatalog();
+    EXPECT_EQ(catalog().Count(), 0u);
+    EXPECT_EQ(ops.SelectData(-1), 1); // the open data closes
+    ops.RemoveDataEntry(folder.File("B.dzy"));
+}
+
+TEST(DataManagerDates, TheCatalogShowsDateAndTimeInTheUsersLocale) {
+    const char* all = std::getenv("LC_ALL");
+    const std::string keptAll = all != nullptr ? all : "";
+    unsetenv("LC_ALL");
+    setenv("LC_TIME", "C", 1);
+    std::tm time{};
+    time.tm_year = 124;
+    time.tm_mon = 1;
+    time.tm_mday = 29;
+    time.tm_hour = 23;
+    time.tm_min = 59;
+    time.tm_sec = 58;
+    std::string date, clock;
+    DataManager::FormatDateTime(time, date, clock);
+    EXPECT_EQ(date, "02/29/24");
+    EXPECT_EQ(clock, "23:59:58");
+    if (!keptAll.empty()) setenv("LC_ALL", keptAll.c_str(), 1);
 }

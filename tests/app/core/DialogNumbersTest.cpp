@@ -64,10 +64,10 @@ TEST(DialogNumbersTest, ListDataFilesAppendsDataFilesOnly) {
 
 TEST(DialogNumbersTest, ShowLastSystemErrorShowsTheSystemText) {
     std::vector<std::string> shown;
-    auto previous = platform::SetMessageBoxHook(
+    auto previous = zy::platform::SetMessageBoxHook(
         [&](const std::string& text, const std::string&) { shown.push_back(text); });
     zy::ShowLastSystemError(ENOENT);
     zy::ShowLastSystemError(0);
-    platform::SetMessageBoxHook(previous);
+    zy::platform::SetMessageBoxHook(previous);
     EXPECT_EQ((std::vector<std::string>{"No such file or directory"}), shown);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace zy;
@@ -176,4 +178,56 @@ TEST(WorkingPlanes, ImageCorrectionRunsOnlyWhenSwitchedOn) {
     ApplyDataSettingsToXyz(working.data(), &record, &corrector);
     EXPECT_EQ(corrector.calls, 1);
     EXPECT_EQ(corrector.size, 196);
+}
+
+TEST(WorkingPlanes, ReductionEqualsThePlainBlockRuleBitForBit) {
+    // Random planes with scattered sentinels and NaNs against the rule written out plainly.
+    DataRecord record;
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (std::size_t i = 0; i < 3 * kSlot; ++i) {
+        const std::uint32_t r = next();
+        record.xyz[i] = (r % 101 == 0)   ? OverRangeValue
+                        : (r % 103 == 0) ? UnderRangeValue
+                        : (r % 107 == 0) ? ErrorValue
+                        : (r % 997 == 0) ? std::numeric_limits<float>::quiet_NaN()
+                                         : float(r % 100000) * 0.0137f;
+    }
+    for (int size : {490, 196}) {
+        SCOPED_TRACE(size);
+        const int step = 980 / size;
+        std::vector<float> working(3 * kSlot, 0.0f);
+        ReduceXyzPlanes(working.data(), record, size);
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i) {
+                int counts[4] = {0, 0, 0, 0};
+                float sum[3] = {0, 0, 0};
+                for (int y = j * step; y < (j + 1) * step; ++y)
+                    for (int x = i * step; x < (i + 1) * step; ++x) {
+                        float v[3];
+                        for (int p = 0; p < 3; ++p)
+                            v[p] = record.Plane(p)[y * 980 + x];
+                        const auto any = [&](float limit) {
+                            return v[0] <= limit || v[1] <= limit || v[2] <= limit;
+                        };
+                        const int c = any(OverRangeValue)    ? 0
+                                      : any(UnderRangeValue) ? 1
+                                      : any(ErrorValue)      ? 2
+                                                             : 3;
+                        ++counts[c];
+                        if (c == 3)
+                            for (int p = 0; p < 3; ++p)
+                                sum[p] += v[p];
+                    }
+                int best = 0;
+                for (int c = 1; c < 4; ++c)
+                    if (counts[c] > counts[best]) best = c;
+                const float sentinels[3] = {OverRangeValue, UnderRangeValue, ErrorValue};
+                for (int p = 0; p < 3; ++p) {
+                    const float expected = best == 3 ? sum[p] / float(counts[3]) : sentinels[best];
+                    const float got = working[p * kSlot + std::size_t(j) * size + i];
+                    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << j << " " << i << " " << p;
+                }
+            }
+    }
 }

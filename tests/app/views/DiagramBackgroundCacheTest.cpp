@@ -8,8 +8,8 @@
 
 namespace {
 
-using zyviews::DiagramBackgroundCache;
-using zyviews::DrawingLibrary;
+using zy::views::DiagramBackgroundCache;
+using zy::views::DrawingLibrary;
 
 std::vector<uint32_t> Direct(const DrawingLibrary& library, int side, int kind, int labels) {
     PixelCanvas canvas(side, side, 0xFFFFFF);

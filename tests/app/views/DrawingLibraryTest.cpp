@@ -18,7 +18,7 @@
 
 namespace {
 
-using zyviews::DrawingLibrary;
+using zy::views::DrawingLibrary;
 
 constexpr uint32_t Background = 0x808080;
 constexpr const char* ChildFolderVariable = "ZY_DRAWING_BINDING_CHILD_FOLDER";
@@ -43,7 +43,7 @@ private:
 
 // The test library lacking CZy2DDrawing_Circle, under the real library's file name.
 void PlantPartialLibrary(const std::filesystem::path& folder) {
-    std::filesystem::copy_file(platform::ProgramFolder() / "libzydrawingpartial.so",
+    std::filesystem::copy_file(zy::platform::ProgramFolder() / "libzydrawingpartial.so",
                                folder / DrawingLibrary::FileName,
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -54,14 +54,14 @@ std::vector<int> CallEverything(const DrawingLibrary* library, cairo_t* dc, cair
     int x = 0, y = 0;
     cairo_surface_t* bitmap = cairo_get_target(source);
     return {
-        zyviews::DrawToolTip(library, dc, "1.25", 255, {0, 0, 40, 40}, 2, 2),
-        zyviews::DrawDragRect(library, dc, {2, 2, 20, 20}),
-        zyviews::DrawVHLine(library, dc, 0x0000FF, {0, 0, 40, 40}, 5, 6),
-        zyviews::DrawCircle(library, dc, {2, 2, 20, 20}, 0x0000FF, "1", 3, 22),
-        zyviews::DrawRectangle(library, dc, {2, 2, 20, 20}, 0x0000FF, "2", 3, 22),
-        zyviews::DrawEvaluation(library, dc, {2, 2, 20, 20}, 0x0000FF, 0x191919, 1, 3, 3, 22),
-        zyviews::DrawColorShift(library, dc, 0x0000FF, 4, {2, 2, 20, 20}, 1, {10, 10, 20, 20}),
-        zyviews::DrawDc(library, dc, {0, 0, 10, 10}, source, {0, 0, 10, 10}),
+        zy::views::DrawToolTip(library, dc, "1.25", 255, {0, 0, 40, 40}, 2, 2),
+        zy::views::DrawDragRect(library, dc, {2, 2, 20, 20}),
+        zy::views::DrawVHLine(library, dc, 0x0000FF, {0, 0, 40, 40}, 5, 6),
+        zy::views::DrawCircle(library, dc, {2, 2, 20, 20}, 0x0000FF, "1", 3, 22),
+        zy::views::DrawRectangle(library, dc, {2, 2, 20, 20}, 0x0000FF, "2", 3, 22),
+        zy::views::DrawEvaluation(library, dc, {2, 2, 20, 20}, 0x0000FF, 0x191919, 1, 3, 3, 22),
+        zy::views::DrawColorShift(library, dc, 0x0000FF, 4, {2, 2, 20, 20}, 1, {10, 10, 20, 20}),
+        zy::views::DrawDc(library, dc, {0, 0, 10, 10}, source, {0, 0, 10, 10}),
         ZY_DRAWING_CALL(library, CZy2DDrawing_Mark, dc, 10, 10, ZyColorRef{0xFF}, ZyColorRef{0x191919}),
         ZY_DRAWING_CALL(library, CZy2DDrawing_Cross, dc, ZyDrawRect{2, 2, 20, 20}),
         ZY_DRAWING_CALL(library, CZy2DDrawing_Polygon, dc, points, 3, ZyColorRef{0xFF}, "3", 3, 22),
@@ -78,42 +78,55 @@ std::vector<int> CallEverything(const DrawingLibrary* library, cairo_t* dc, cair
 class MessageRecorder {
 public:
     MessageRecorder() {
-        m_previous = platform::SetMessageBoxHook(
+        m_previous = zy::platform::SetMessageBoxHook(
             [this](const std::string& text, const std::string&) { m_texts.push_back(text); });
     }
-    ~MessageRecorder() { platform::SetMessageBoxHook(m_previous); }
+    ~MessageRecorder() { zy::platform::SetMessageBoxHook(m_previous); }
     const std::vector<std::string>& Texts() const { return m_texts; }
 
 private:
-    platform::MessageBoxHook m_previous;
+    zy::platform::MessageBoxHook m_previous;
     std::vector<std::string> m_texts;
 };
 
 TEST(DrawingBinding, LoadsFromTheProgramFolderAndPassesTheArgumentsOn) {
     DrawingLibrary library;
-    ASSERT_EQ(0, zyviews::LoadDrawingLibrary(&library));
+    ASSERT_EQ(0, zy::views::LoadDrawingLibrary(&library));
     ASSERT_TRUE(library.IsLoaded());
 
-    // The cursor lines: colour, rectangle and point reach the entry point in its own order.
+    // The cursor lines: color, rectangle and point reach the entry point in its own order.
     PixelCanvas lines(30, 30, Background);
-    EXPECT_EQ(0, zyviews::DrawVHLine(&library, lines.Dc(), 0x000000FF, {0, 0, 30, 30}, -1, 5));
+    EXPECT_EQ(0, zy::views::DrawVHLine(&library, lines.Dc(), 0x000000FF, {0, 0, 30, 30}, -1, 5));
     for (int x = 0; x < 30; ++x)
         EXPECT_EQ(0xFF0000u, lines.At(x, 5));
     EXPECT_EQ(Background, lines.At(10, 6));
 
-    // The colour-shift line: start in left/top, end in right/bottom.
+    // The color-shift line: start in left/top, end in right/bottom.
     PixelCanvas arrow(30, 30, Background);
-    EXPECT_EQ(0, zyviews::DrawColorShift(&library, arrow.Dc(), 0x000000FF, 0, {3, 20, 25, 20}, 0, {}));
+    EXPECT_EQ(0, zy::views::DrawColorShift(&library, arrow.Dc(), 0x000000FF, 0, {3, 20, 25, 20}, 0, {}));
     EXPECT_EQ(0xFF0000u, arrow.At(3, 20));
     EXPECT_EQ(0xFF0000u, arrow.At(24, 20));
     EXPECT_EQ(Background, arrow.At(25, 20));
+
+    // The tool tip: text, alpha, bounds and point reach the entry point in its own order.
+    PixelCanvas tip(200, 100, 0xFFFFFF);
+    EXPECT_EQ(0, zy::views::DrawToolTip(&library, tip.Dc(), "1.25", 255, {0, 0, 200, 100}, 2, 3));
+    EXPECT_EQ(0u, tip.At(18, 19)); // inside the box that opens 15 pixels right of and below the point
+    EXPECT_EQ(0xFFFFFFu, tip.At(16, 19));
+
+    // The evaluation frame: colour, outline colour, width, number and label point.
+    PixelCanvas frame(40, 40, Background);
+    EXPECT_EQ(
+        0, zy::views::DrawEvaluation(&library, frame.Dc(), {5, 5, 35, 35}, 0x0000FF, 0xFF0000, 1, -1, 0, 0));
+    EXPECT_EQ(0x0000FFu, frame.At(5, 20));
+    EXPECT_EQ(0xFF0000u, frame.At(6, 20));
 
     // The device copy: 100 % from the source's origin to the target's origin.
     PixelCanvas source(30, 30), target(30, 30, Background);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
             source.Set(x, y, static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8));
-    EXPECT_EQ(0, zyviews::DrawDc(&library, target.Dc(), {4, 4, 14, 12}, source.Dc(), {6, 6, 16, 14}));
+    EXPECT_EQ(0, zy::views::DrawDc(&library, target.Dc(), {4, 4, 14, 12}, source.Dc(), {6, 6, 16, 14}));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x)
             ASSERT_EQ(source.At(x, y), target.At(x, y)) << x << "," << y;
@@ -125,8 +138,8 @@ TEST(DrawingBinding, LoadsFromTheProgramFolderAndPassesTheArgumentsOn) {
     for (int result : CallEverything(&library, canvas.Dc(), source.Dc()))
         EXPECT_EQ(0, result);
     EXPECT_FALSE(canvas.ChangedSince(before).empty());
-    EXPECT_EQ(5, zyviews::DrawRectangle(&library, nullptr, {0, 0, 5, 5}, 0xFF, "", 0, 0));
-    EXPECT_EQ(7, zyviews::DrawDc(&library, nullptr, {0, 0, 5, 5}, source.Dc(), {0, 0, 5, 5}));
+    EXPECT_EQ(5, zy::views::DrawRectangle(&library, nullptr, {0, 0, 5, 5}, 0xFF, "", 0, 0));
+    EXPECT_EQ(7, zy::views::DrawDc(&library, nullptr, {0, 0, 5, 5}, source.Dc(), {0, 0, 5, 5}));
     EXPECT_EQ(5, ZY_DRAWING_CALL(&library, CZy2DDrawing_Mark, nullptr, 1, 1, ZyColorRef{0}, ZyColorRef{0}));
 }
 
@@ -137,7 +150,7 @@ TEST(DrawingBinding, WithoutTheLibraryNothingIsDrawnOrShown) {
     EXPECT_EQ(8, library.LoadFrom(empty.Path()));
     EXPECT_FALSE(library.IsLoaded());
     EXPECT_EQ(nullptr, library.Lookup("CZy2DDrawing_Rectangle"));
-    EXPECT_EQ(8, zyviews::LoadDrawingLibrary(nullptr));
+    EXPECT_EQ(8, zy::views::LoadDrawingLibrary(nullptr));
 
     PixelCanvas canvas(40, 40, Background), source(20, 20);
     const auto before = canvas.Pixels();
@@ -153,7 +166,7 @@ TEST(DrawingBinding, WithoutTheLibraryNothingIsDrawnOrShown) {
     // A library freed at exit behaves the same.
     ASSERT_EQ(0, library.Load());
     library.Free();
-    EXPECT_EQ(0, zyviews::DrawRectangle(&library, canvas.Dc(), {2, 2, 20, 20}, 0xFF, "", 0, 0));
+    EXPECT_EQ(0, zy::views::DrawRectangle(&library, canvas.Dc(), {2, 2, 20, 20}, 0xFF, "", 0, 0));
     EXPECT_TRUE(canvas.ChangedSince(before).empty());
 }
 
@@ -166,11 +179,11 @@ TEST(DrawingBinding, AMissingEntryPointSkipsOnlyItsDrawing) {
     EXPECT_EQ(nullptr, library.Lookup("CZy2DDrawing_Circle"));
 
     PixelCanvas circle(20, 20, Background);
-    EXPECT_EQ(0, zyviews::DrawCircle(&library, circle.Dc(), {2, 2, 18, 18}, 0xFF, "1", 0, 0));
+    EXPECT_EQ(0, zy::views::DrawCircle(&library, circle.Dc(), {2, 2, 18, 18}, 0xFF, "1", 0, 0));
     EXPECT_EQ(Background, circle.At(2, 10));
 
     PixelCanvas rectangle(20, 20, Background), source(20, 20);
-    EXPECT_EQ(0, zyviews::DrawRectangle(&library, rectangle.Dc(), {2, 2, 18, 18}, 0xFF, "1", 0, 0));
+    EXPECT_EQ(0, zy::views::DrawRectangle(&library, rectangle.Dc(), {2, 2, 18, 18}, 0xFF, "1", 0, 0));
     EXPECT_EQ(0xFF00FFu, rectangle.At(10, 10));
 
     // All the others are there.
@@ -204,7 +217,7 @@ TEST(DrawingBindingChild, LoadsOnlyFromItsOwnFolder) {
 TEST(DrawingBinding, PlantedLibraryIsNotLoaded) {
     TempFolder planted, empty;
     PlantPartialLibrary(planted.Path());
-    const std::string self = (platform::ProgramFolder() / "app_views_tests").string();
+    const std::string self = (zy::platform::ProgramFolder() / "app_views_tests").string();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

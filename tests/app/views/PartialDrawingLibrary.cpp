@@ -1,5 +1,5 @@
 // A drawing library for the binding's tests: every entry point but CZy2DDrawing_Circle, each painting
-// its whole context in one colour, and a marker that tells this library from the real one.
+// its whole context in one color, and a marker that tells this library from the real one.
 
 #include "drawing/Zy2DDrawingExports.h"
 

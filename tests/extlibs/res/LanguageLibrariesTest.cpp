@@ -25,7 +25,7 @@ constexpr Library kLibraries[] = {
 class LanguageLibraries : public ::testing::TestWithParam<Library> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_library.LoadPath(platform::ProgramFolder() / GetParam().file)) << m_library.Error();
+        ASSERT_TRUE(m_library.LoadPath(zy::platform::ProgramFolder() / GetParam().file)) << m_library.Error();
         m_version =
             reinterpret_cast<ZyRes_GetInterfaceVersion_Fn>(m_library.Symbol("ZyRes_GetInterfaceVersion"));
         m_language = reinterpret_cast<ZyRes_GetLanguage_Fn>(m_library.Symbol("ZyRes_GetLanguage"));
@@ -37,7 +37,7 @@ protected:
         ASSERT_NE(m_menu, nullptr);
     }
 
-    platform::DynamicLibrary m_library;
+    zy::platform::DynamicLibrary m_library;
     ZyRes_GetInterfaceVersion_Fn m_version = nullptr;
     ZyRes_GetLanguage_Fn m_language = nullptr;
     ZyRes_GetString_Fn m_string = nullptr;
@@ -97,8 +97,8 @@ std::vector<MenuShape> ShapeOf(ZyRes_GetMenu_Fn getMenu, std::int32_t id) {
 }
 
 TEST_P(LanguageLibraries, EveryMenuIdHasTheEnglishMenusShape) {
-    platform::DynamicLibrary english;
-    ASSERT_TRUE(english.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+    zy::platform::DynamicLibrary english;
+    ASSERT_TRUE(english.LoadPath(zy::platform::ProgramFolder() / "libres0409.so"));
     const auto englishMenu = reinterpret_cast<ZyRes_GetMenu_Fn>(english.Symbol("ZyRes_GetMenu"));
     for (const zy::res::ResourceIdInfo& id : zy::res::kMenuIds) {
         SCOPED_TRACE(id.name);
@@ -109,8 +109,8 @@ TEST_P(LanguageLibraries, EveryMenuIdHasTheEnglishMenusShape) {
 }
 
 TEST(LanguageLibraryMenus, MainMenusHoldEveryFrameCommand) {
-    platform::DynamicLibrary english;
-    ASSERT_TRUE(english.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+    zy::platform::DynamicLibrary english;
+    ASSERT_TRUE(english.LoadPath(zy::platform::ProgramFolder() / "libres0409.so"));
     const auto getMenu = reinterpret_cast<ZyRes_GetMenu_Fn>(english.Symbol("ZyRes_GetMenu"));
     std::vector<std::int32_t> commands;
     for (const MenuShape& entry : ShapeOf(getMenu, zy::res::IDR_PROJECT))

@@ -33,7 +33,7 @@ struct ManagerInFolder {
 
 TEST(CalibrationDataManager, StartsInTheProgramFolderWithTheBuiltInLensTable) {
     CalibrationDataManager manager;
-    const std::string program = platform::ProgramFolder().string() + "/";
+    const std::string program = zy::platform::ProgramFolder().string() + "/";
     EXPECT_EQ(program, manager.GetProgramFolder());
     EXPECT_EQ(program, manager.GetCalibrationFolder());
     EXPECT_EQ(program + "LenzType_Table.ini", manager.LensTypeTablePath());

@@ -33,7 +33,7 @@ protected:
     void Listen() { ASSERT_EQ(Zy2D_SetNotifiedParty(queue.handle()), RESULT_OK); }
     std::vector<Event> Events() {
         std::vector<Event> events;
-        for (const platform::Message& m : queue.Drain())
+        for (const zy::platform::Message& m : queue.Drain())
             events.push_back({static_cast<std::int64_t>(m.wParam), m.lParam});
         return events;
     }
@@ -57,7 +57,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return r;
     }
-    platform::MessageQueue queue;
+    zy::platform::MessageQueue queue;
 };
 
 std::string UserMap(std::int32_t serial = 21000001) {

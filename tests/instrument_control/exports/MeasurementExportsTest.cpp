@@ -94,7 +94,7 @@ protected:
         std::vector<Event> events;
         int seen = 0;
         while (seen < finals) {
-            const std::optional<platform::Message> m = queue.Wait(std::chrono::seconds(60));
+            const std::optional<zy::platform::Message> m = queue.Wait(std::chrono::seconds(60));
             if (!m) {
                 ADD_FAILURE() << "no final event";
                 break;
@@ -116,7 +116,7 @@ protected:
     int MeasureToTheEnd() {
         EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
         for (bool ended = false; !ended;) {
-            const std::optional<platform::Message> m = queue.Wait(std::chrono::seconds(60));
+            const std::optional<zy::platform::Message> m = queue.Wait(std::chrono::seconds(60));
             if (!m) {
                 ADD_FAILURE() << "no final event";
                 break;
@@ -131,7 +131,7 @@ protected:
     }
     std::vector<Event> Drain() {
         std::vector<Event> events;
-        for (const platform::Message& m : queue.Drain())
+        for (const zy::platform::Message& m : queue.Drain())
             events.push_back({static_cast<std::int64_t>(m.wParam), m.lParam});
         return events;
     }
@@ -163,7 +163,7 @@ protected:
 
     void RunFaultCases(const std::vector<FaultCase>& cases);
 
-    platform::MessageQueue queue;
+    zy::platform::MessageQueue queue;
 };
 
 } // namespace

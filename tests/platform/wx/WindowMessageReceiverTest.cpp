@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace platform = zy::platform;
+
 namespace {
 
 using platform::EVT_WINDOW_MESSAGE;

@@ -103,8 +103,10 @@ public:
     // The dialogs that open after start-up, each sent so that it closes before the next; 1.
     int RunStartSequence(bool commandLineProject, const std::string& path);
 
-private:
+    // A text of the language library; empty when none is bound.
     std::string LoadString(int id) const;
+
+private:
     void Send(int commandId);
 
     Services m_services;

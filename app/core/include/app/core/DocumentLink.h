@@ -9,7 +9,7 @@ class DocumentLink {
 public:
     virtual ~DocumentLink() = default;
     virtual void SetCurrentData(CurrentData* data) = 0;
-    virtual void UpdateAllViews() = 0;
+    virtual void RefreshViews() = 0;
 };
 
 } // namespace zy

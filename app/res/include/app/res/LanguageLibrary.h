@@ -40,7 +40,7 @@ public:
     std::optional<MenuDescription> Menu(std::int32_t id) const;
 
 private:
-    platform::DynamicLibrary m_library;
+    zy::platform::DynamicLibrary m_library;
     ZyRes_GetString_Fn m_getString = nullptr;
     ZyRes_GetMenu_Fn m_getMenu = nullptr;
     std::uint16_t m_language = 0;

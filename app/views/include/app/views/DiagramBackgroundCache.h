@@ -2,9 +2,9 @@
 
 #include "app/views/DrawingLibrary.h"
 
-namespace zyviews {
+namespace zy::views {
 
-// The chromaticity diagram's background drawn once per kind, size, fill, labels and text colour and
+// The chromaticity diagram's background drawn once per kind, size, fill, labels and text color and
 // then only copied, so that a redraw of the diagram window costs one picture copy. The library draws
 // the background through its entry point, looked up at every call as for any drawing; without it
 // nothing is drawn or kept.
@@ -16,7 +16,7 @@ public:
     DiagramBackgroundCache& operator=(const DiagramBackgroundCache&) = delete;
 
     // As the entry point: the diagram spans (0, 0) to the area's size of the context; labels in the
-    // context's current source colour. Returns the entry point's result, or 0 when it is missing.
+    // context's current source color. Returns the entry point's result, or 0 when it is missing.
     int Draw(const DrawingLibrary* library, cairo_t* dc, ZyDrawRect area, int kind, int outlineOnly,
              int labels);
     // Forgets the picture (for instance when the screen's resolution, and so the label font, changed).
@@ -34,4 +34,4 @@ private:
     Key m_key;
 };
 
-} // namespace zyviews
+} // namespace zy::views

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zyviews {
+namespace zy::views {
 
 // The drawing calls the views make most, each through the library's entry point of the same shape
 // looked up at the call. A null or unloaded library, or a missing entry point, draws nothing and
@@ -26,4 +26,4 @@ int DrawColorShift(const DrawingLibrary* library, cairo_t* dc, ZyColorRef color,
 int DrawDc(const DrawingLibrary* library, cairo_t* target, ZyDrawRect targetRect, cairo_t* source,
            ZyDrawRect sourceRect);
 
-} // namespace zyviews
+} // namespace zy::views

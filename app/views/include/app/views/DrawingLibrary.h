@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace zyviews {
+namespace zy::views {
 
 // The drawing library as the program holds it: loaded once from the program's own folder (never from
 // the system's search path), freed at exit. The program keeps no table of entry points: every drawing
@@ -50,8 +50,8 @@ int CallDrawing(const DrawingLibrary* library, const char* name, Args... args) {
     return library != nullptr ? library->Call<Export>(name, args...) : 0;
 }
 
-} // namespace zyviews
+} // namespace zy::views
 
 // Calls an entry point of a possibly null library by its name, with the type its declaration gives.
 #define ZY_DRAWING_CALL(library, entry, ...)                                                                 \
-    ::zyviews::CallDrawing<decltype(entry)>((library), #entry, __VA_ARGS__)
+    ::zy::views::CallDrawing<decltype(entry)>((library), #entry, __VA_ARGS__)

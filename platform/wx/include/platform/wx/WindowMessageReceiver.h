@@ -4,7 +4,7 @@
 
 #include <wx/event.h>
 
-namespace platform {
+namespace zy::platform {
 
 // A window message delivered on the main thread: what a library thread posted to the window's handle.
 class WindowMessageEvent : public wxEvent {
@@ -39,4 +39,4 @@ private:
     platform::WindowHandle m_handle;
 };
 
-} // namespace platform
+} // namespace zy::platform

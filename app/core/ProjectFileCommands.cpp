@@ -1,0 +1,119 @@
+#include "app/core/ProjectFileCommands.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/FileNameHelpers.h"
+#include "app/core/FrameMediator.h"
+#include "app/core/ProjectFileOperations.h"
+#include "app/core/ProjectSettings.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zy {
+
+namespace fs = std::filesystem;
+
+ProjectFileCommands::ProjectFileCommands(CZy2DProject& project, ProjectDocuments& documents,
+                                         DialogLaunchers& dialogs, RecentFiles& recent,
+                                         NewProjectRecord& record)
+    : m_project(project), m_documents(documents), m_dialogs(dialogs), m_recent(recent), m_record(record) {}
+
+bool ProjectFileCommands::CloseOpenProject() {
+    if (!m_documents.HasOpenDocument()) return true;
+    if (!m_documents.MayCloseDocument()) return false;
+    m_project.CloseCurrentData();
+    m_documents.CloseDocument();
+    return true;
+}
+
+void ProjectFileCommands::CarryLensOver() {
+    std::int16_t lens = 0, focus = 0;
+    m_project.GetLensSelection(lens, focus);
+    if (ProjectSettings* settings = m_project.GetSettings()) zy::CarryLensOver(*settings, lens, focus);
+}
+
+void ProjectFileCommands::ShowFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) m_project.SetProjectFolder(path.substr(0, slash));
+}
+
+void ProjectFileCommands::OnFileNew() {
+    NewProjectRecord record = m_record;
+    if (m_dialogs.RunNewProjectDialog(record) != 1) return;
+    // The dialog checks the name too; a name that is no file name never reaches the disk.
+    if (ValidateFileName(record.projectName) != 0) {
+        m_dialogs.ShowError(32);
+        return;
+    }
+    m_record = record;
+    if (!CloseOpenProject()) return;
+    const std::string folder = NewProjectFolder(record);
+    const std::string path = NewProjectFilePath(record);
+    m_documents.CreateDocument();
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > 0) {
+        CarryLensOver();
+        m_documents.SetDocumentTitle(StripFolder(path));
+        m_documents.LinkDocument();
+        m_project.SetProjectFolder(folder);
+        return;
+    }
+    // Not written: only what this command left behind goes, the empty project file and then its
+    // folder when nothing else is in it. A folder shared with other projects is never touched.
+    if (!ec && size == 0) fs::remove(path, ec);
+    if (record.createFolder != 0) fs::remove(folder, ec);
+}
+
+void ProjectFileCommands::OnFileOpen() {
+    if (FrameMediator* frame = m_project.GetFrameMediator())
+        frame->SetStatus(m_project.LoadString(61340), 120);
+    std::string folder;
+    m_project.GetProjectFolder(folder);
+    if (folder.empty()) folder = m_record.location;
+    std::string path;
+    if (m_dialogs.ChooseProjectToOpen(folder, path)) OpenProjectFile(path);
+}
+
+void ProjectFileCommands::OpenProjectFile(const std::string& path) {
+    if (!HasProjectExtension(path)) {
+        m_dialogs.ShowError(61355);
+        return;
+    }
+    if (!CloseOpenProject()) return;
+    const bool opened = m_documents.OpenDocument(path);
+    CarryLensOver();
+    if (opened) {
+        m_documents.LinkDocument();
+        ShowFolderOf(path);
+    }
+    m_record.projectName = StripFolder(path);
+}
+
+bool ProjectFileCommands::OnOpenRecentFile(int commandId) {
+    if (commandId < kFirstRecentFileCommand || commandId > kLastRecentFileCommand) return false;
+    if (FrameMediator* frame = m_project.GetFrameMediator())
+        frame->SetStatus(m_project.LoadString(61340), 120);
+    const int entry = commandId - kFirstRecentFileCommand;
+    if (entry >= m_recent.Count()) return true;
+    if (!CloseOpenProject()) return true;
+    const std::string path = m_recent.Get(entry);
+    if (m_documents.OpenDocument(path)) {
+        CarryLensOver();
+        m_documents.LinkDocument();
+        ShowFolderOf(path);
+        m_record.projectName = StripFolder(path);
+    } else {
+        m_recent.Remove(entry);
+    }
+    return true;
+}
+
+void ProjectFileCommands::OpenProjectAtStart(const std::string& path) {
+    if (!CloseOpenProject()) return;
+    m_documents.OpenDocument(path);
+    if (m_documents.HasOpenDocument()) m_documents.LinkDocument();
+    ShowFolderOf(path);
+}
+
+} // namespace zy

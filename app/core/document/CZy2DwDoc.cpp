@@ -1,0 +1,111 @@
+#include "app/core/document/CZy2DwDoc.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataFileListing.h"
+#include "app/core/FileNameHelpers.h"
+#include "app/core/ProjectFile.h"
+#include "app/core/ProjectFileOperations.h"
+#include "app/core/ProjectSettings.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zy {
+
+namespace fs = std::filesystem;
+
+CZy2DwDoc::CZy2DwDoc(Context context) : m_context(std::move(context)) {}
+
+void CZy2DwDoc::ShowError(int stringId) {
+    if (m_context.dialogs != nullptr) m_context.dialogs->ShowError(stringId);
+}
+
+bool CZy2DwDoc::SaveToPath(const std::string& path) {
+    ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
+    if (settings == nullptr) return false;
+    std::error_code ec;
+    // Atomic: a failed save leaves the file on disk as it was, and the record in memory too.
+    if (!ProjectFile::Save(path, *settings, ec)) return false;
+    settings->changed = 0;
+    return true;
+}
+
+bool CZy2DwDoc::DoSaveDocument(const wxString& file) {
+    return SaveToPath(file.utf8_string());
+}
+
+bool CZy2DwDoc::DoOpenDocument(const wxString& file) {
+    ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
+    if (settings == nullptr) return false;
+    if (ProjectFile::Load(file.utf8_string(), *settings) != ProjectFile::LoadResult::Loaded) {
+        ResetProjectSettings(settings);
+        return false;
+    }
+    return true;
+}
+
+bool CZy2DwDoc::OnOpenDocument(const wxString& file) {
+    if (CheckProjectFileToOpen(file.utf8_string()) != 0) {
+        ShowError(971);
+        return false;
+    }
+    return wxDocument::OnOpenDocument(file);
+}
+
+bool CZy2DwDoc::Save() {
+    // A new document carries a made-up name until its first save: it goes to the new project's path.
+    if (GetDocumentSaved() && !GetFilename().empty()) return wxDocument::Save();
+    if (!m_context.newProjectRecord) return false;
+    const std::string path = NewProjectFilePath(m_context.newProjectRecord());
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    const bool madeFolder = fs::create_directories(folder, ec);
+    if (!SaveToPath(path)) {
+        // Only a folder this save made goes again, and only while nothing else is in it.
+        if (madeFolder) fs::remove(folder, ec);
+        return false;
+    }
+    SetFilename(wxString::FromUTF8(path), true);
+    SetTitle(wxString::FromUTF8(StripFolder(path)));
+    SetDocumentSaved(true);
+    Modify(false);
+    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(wxString::FromUTF8(path));
+    return true;
+}
+
+bool CZy2DwDoc::OnNewDocument() {
+    if (!wxDocument::OnNewDocument()) return false;
+    return Save();
+}
+
+bool CZy2DwDoc::SaveAs() {
+    if (m_mediator == nullptr || m_context.dialogs == nullptr) return false;
+    std::string name, folder;
+    m_mediator->GetTitles(name, folder);
+    std::string chosen;
+    if (!m_context.dialogs->ChooseProjectToSaveAs(folder, name, chosen)) return false;
+    const SaveAsTarget target = MakeSaveAsTarget(chosen);
+    std::error_code ec;
+    if (fs::symlink_status(target.folder, ec).type() != fs::file_type::not_found) {
+        ShowError(61358);
+        return false;
+    }
+    std::vector<std::string> files;
+    ListDataFiles(folder, files);
+    if (CopyDataFilesToFolder(target.folder, files, [this](int id) { ShowError(id); }) != 0) return false;
+    if (!SaveToPath(target.file)) {
+        fs::remove(target.file, ec);
+        return false;
+    }
+    if (m_context.openProject) m_context.openProject(target.file);
+    if (m_context.setProjectName) m_context.setProjectName(StripFolder(target.file));
+    return true;
+}
+
+bool CZy2DwDoc::OnCloseDocument() {
+    if (m_mediator != nullptr) m_mediator->CloseCurrentData();
+    m_currentData = nullptr;
+    return wxDocument::OnCloseDocument();
+}
+
+} // namespace zy

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/core/DialogLaunchers.h"
+#include "app/core/DocumentLink.h"
+
+#include <wx/docview.h>
+
+#include <functional>
+#include <string>
+
+namespace zy {
+
+class CZy2DProject;
+class ProjectMediator;
+struct CurrentData;
+
+// The document of the one open project. It holds no project data: the project file is the
+// project's settings record, and the data files lie beside it in the project folder.
+class CZy2DwDoc : public wxDocument, public DocumentLink {
+public:
+    // What the document needs of the application, handed in by the document template.
+    struct Context {
+        CZy2DProject* project = nullptr;
+        DialogLaunchers* dialogs = nullptr;
+        std::function<NewProjectRecord()> newProjectRecord;
+        // Opens a project file as the current project (the application's OpenProjectAtStart).
+        std::function<void(const std::string& path)> openProject;
+        std::function<void(const std::string& name)> setProjectName;
+    };
+
+    explicit CZy2DwDoc(Context context);
+    CZy2DwDoc(const CZy2DwDoc&) = delete;
+    CZy2DwDoc& operator=(const CZy2DwDoc&) = delete;
+
+    void SetProjectMediator(ProjectMediator* mediator) { m_mediator = mediator; }
+    CurrentData* GetCurrentData() const { return m_currentData; }
+
+    // DocumentLink.
+    void SetCurrentData(CurrentData* data) override { m_currentData = data; }
+    void RefreshViews() override { UpdateAllViews(); }
+
+    // A new project is written to disk at once.
+    bool OnNewDocument() override;
+    // A missing or empty file is refused (string 971) before anything is read.
+    bool OnOpenDocument(const wxString& file) override;
+    bool DoSaveDocument(const wxString& file) override;
+    bool DoOpenDocument(const wxString& file) override;
+    bool Save() override;
+    // A new project folder with copies of the data files, then the new project opened.
+    bool SaveAs() override;
+    bool OnCloseDocument() override;
+
+private:
+    bool SaveToPath(const std::string& path);
+    void ShowError(int stringId);
+
+    Context m_context;
+    ProjectMediator* m_mediator = nullptr;
+    CurrentData* m_currentData = nullptr;
+};
+
+} // namespace zy

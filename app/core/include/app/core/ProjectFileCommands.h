@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/core/DialogLaunchers.h"
+
+#include <string>
+
+namespace zy {
+
+class CZy2DProject;
+
+// The framework's document machinery as the project file commands use it.
+class ProjectDocuments {
+public:
+    virtual ~ProjectDocuments() = default;
+    virtual bool HasOpenDocument() = 0;
+    // The save prompt of a modified document; false when the user keeps it open.
+    virtual bool MayCloseDocument() = 0;
+    virtual void CloseDocument() = 0;
+    // A new document, which writes its project file at once; false when that failed.
+    virtual bool CreateDocument() = 0;
+    virtual bool OpenDocument(const std::string& path) = 0;
+    virtual void SetDocumentTitle(const std::string& title) = 0;
+    // The project's document becomes the open one, and the document's mediator the project.
+    virtual void LinkDocument() = 0;
+};
+
+// The recent-file list: five full paths, the newest first.
+class RecentFiles {
+public:
+    virtual ~RecentFiles() = default;
+    virtual int Count() = 0;
+    virtual std::string Get(int index) = 0;
+    virtual void Remove(int index) = 0;
+};
+
+// New, Open, the recent files, a project named on the command line and a dropped file. Each first
+// closes the open project when the user allows it, then creates or opens the document, links it
+// with the project and shows the project's folder. Main thread only.
+class ProjectFileCommands {
+public:
+    static constexpr int kFirstRecentFileCommand = 57616;
+    static constexpr int kLastRecentFileCommand = 57620;
+
+    // record: the application's "ProjectName", "Location" and "CreateFolder".
+    ProjectFileCommands(CZy2DProject& project, ProjectDocuments& documents, DialogLaunchers& dialogs,
+                        RecentFiles& recent, NewProjectRecord& record);
+
+    void OnFileNew();
+    void OnFileOpen();
+    // false for an id outside the recent-file commands.
+    bool OnOpenRecentFile(int commandId);
+    // The open dialog's choice and a dropped file: ".pzy" exactly, else string 61355.
+    void OpenProjectFile(const std::string& path);
+    // The command line's project and the copy made by Save As.
+    void OpenProjectAtStart(const std::string& path);
+
+private:
+    bool CloseOpenProject();
+    void CarryLensOver();
+    void ShowFolderOf(const std::string& path);
+
+    CZy2DProject& m_project;
+    ProjectDocuments& m_documents;
+    DialogLaunchers& m_dialogs;
+    RecentFiles& m_recent;
+    NewProjectRecord& m_record;
+};
+
+} // namespace zy

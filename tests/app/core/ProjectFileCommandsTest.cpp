@@ -1,0 +1,179 @@
+#include "DataTestSupport.h"
+#include "RecordingFrameMediator.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/ProjectFileCommands.h"
+#include "app/core/ProjectSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FakeDocuments : ProjectDocuments {
+    std::vector<std::string> calls;
+    bool open = false;
+    bool mayClose = true;
+    bool writeOnCreate = true;
+    std::string newPath; // where a new document writes itself
+    bool HasOpenDocument() override { return open; }
+    bool MayCloseDocument() override {
+        calls.push_back("MayClose");
+        return mayClose;
+    }
+    void CloseDocument() override {
+        calls.push_back("Close");
+        open = false;
+    }
+    bool CreateDocument() override {
+        calls.push_back("Create");
+        if (writeOnCreate) std::ofstream(newPath) << "project";
+        open = writeOnCreate;
+        return writeOnCreate;
+    }
+    bool OpenDocument(const std::string& path) override {
+        calls.push_back("Open " + path);
+        open = fs::exists(path) && fs::file_size(path) > 0;
+        return open;
+    }
+    void SetDocumentTitle(const std::string& title) override { calls.push_back("Title " + title); }
+    void LinkDocument() override { calls.push_back("Link"); }
+};
+
+struct FakeRecent : RecentFiles {
+    std::vector<std::string> paths;
+    int Count() override { return int(paths.size()); }
+    std::string Get(int i) override { return paths.at(std::size_t(i)); }
+    void Remove(int i) override { paths.erase(paths.begin() + i); }
+};
+
+struct ScriptedDialogs : DialogLaunchers {
+    std::vector<int> errors;
+    int newResult = 1;
+    NewProjectRecord newRecord;
+    std::string openPath;
+    int RunNewProjectDialog(NewProjectRecord& r) override {
+        if (newResult == 1) r = newRecord;
+        return newResult;
+    }
+    int RunOptionsDialog() override { return 0; }
+    int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunConnectDialog(ProjectSettings&) override { return 0; }
+    int RunStartDialog() override { return 0; }
+    int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
+    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunUserCalibration(ProjectSettings&) override { return 0; }
+    int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
+    int RunDataOutputDialog() override { return 0; }
+    int SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) override { return -2; }
+    bool ChooseProjectToOpen(const std::string&, std::string& path) override {
+        path = openPath;
+        return !path.empty();
+    }
+    bool ChooseProjectToSaveAs(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void ShowError(int id) override { errors.push_back(id); }
+};
+
+struct Commands : testing::Test {
+    Commands() : project(CZy2DProject::Services{}), commands(project, documents, dialogs, recent, record) {
+        project.SetFrameMediator(&frame);
+        record.location = folder.Path().string();
+    }
+    datatest::TempFolder folder;
+    RecordingFrameMediator frame;
+    CZy2DProject project;
+    FakeDocuments documents;
+    FakeRecent recent;
+    ScriptedDialogs dialogs;
+    NewProjectRecord record;
+    ProjectFileCommands commands;
+};
+
+} // namespace
+
+TEST_F(Commands, TheFirstNewOpensTheDialogAndLinksTheWrittenProject) {
+    dialogs.newRecord = {"Proj", folder.Path().string(), 1};
+    fs::create_directories(folder.Path() / "Proj");
+    documents.newPath = (folder.Path() / "Proj" / "Proj.pzy").string();
+    project.SetLensSelection(2, 5);
+    commands.OnFileNew();
+    EXPECT_EQ(documents.calls, (std::vector<std::string>{"Create", "Title Proj.pzy", "Link"}));
+    EXPECT_EQ(record.projectName, "Proj");
+    EXPECT_EQ(frame.calls.back(), "ShowProjectFolder " + (folder.Path() / "Proj").string());
+    EXPECT_EQ(project.GetSettings()->measureCondition.lens, 2);
+    EXPECT_EQ(project.GetSettings()->measureCondition.focusIndex, 5);
+
+    dialogs.newResult = 0;
+    documents.calls.clear();
+    commands.OnFileNew();
+    EXPECT_TRUE(documents.calls.empty());
+}
+
+TEST_F(Commands, ANewProjectThatWasNotWrittenRemovesOnlyWhatItLeftBehind) {
+    // The location holds another project's data: an empty name must not make it the new folder.
+    std::ofstream(folder.File("Other.dzy")) << "data";
+    dialogs.newRecord = {"", folder.Path().string(), 1};
+    commands.OnFileNew();
+    EXPECT_EQ(dialogs.errors, std::vector<int>{32});
+    EXPECT_TRUE(fs::exists(folder.File("Other.dzy")));
+
+    // The dialog made the folder and an empty file; the document could not write it.
+    fs::create_directories(folder.Path() / "New");
+    std::ofstream(folder.Path() / "New" / "New.pzy");
+    std::ofstream(folder.Path() / "New" / "keep.dzy") << "x";
+    documents.writeOnCreate = false;
+    dialogs.newRecord = {"New", folder.Path().string(), 1};
+    commands.OnFileNew();
+    EXPECT_FALSE(fs::exists(folder.Path() / "New" / "New.pzy"));
+    EXPECT_TRUE(fs::exists(folder.Path() / "New" / "keep.dzy"));
+    fs::remove(folder.Path() / "New" / "keep.dzy");
+    commands.OnFileNew();
+    EXPECT_FALSE(fs::exists(folder.Path() / "New"));
+}
+
+TEST_F(Commands, OpenRefusesOtherExtensionsAndAskedToStayKeepsTheProject) {
+    std::ofstream(folder.File("P.pzy")) << "p";
+    commands.OpenProjectFile(folder.File("P.PZY"));
+    commands.OpenProjectFile(folder.File("notes.txt"));
+    EXPECT_EQ(dialogs.errors, (std::vector<int>{61355, 61355}));
+    EXPECT_TRUE(documents.calls.empty());
+
+    dialogs.openPath = folder.File("P.pzy");
+    commands.OnFileOpen();
+    EXPECT_EQ(documents.calls, (std::vector<std::string>{"Open " + folder.File("P.pzy"), "Link"}));
+    EXPECT_EQ(record.projectName, "P.pzy");
+    EXPECT_EQ(frame.calls.back(), "ShowProjectFolder " + folder.Path().string());
+
+    documents.mayClose = false;
+    documents.calls.clear();
+    commands.OpenProjectFile(folder.File("P.pzy"));
+    EXPECT_EQ(documents.calls, std::vector<std::string>{"MayClose"});
+}
+
+TEST_F(Commands, ARecentEntryThatFailsToOpenDisappears) {
+    std::ofstream(folder.File("A.pzy")) << "a";
+    recent.paths = {folder.File("gone.pzy"), folder.File("A.pzy")};
+    EXPECT_FALSE(commands.OnOpenRecentFile(57615));
+    EXPECT_TRUE(commands.OnOpenRecentFile(57616));
+    EXPECT_EQ(recent.paths, std::vector<std::string>{folder.File("A.pzy")});
+    EXPECT_TRUE(commands.OnOpenRecentFile(57616));
+    EXPECT_EQ(record.projectName, "A.pzy");
+    EXPECT_TRUE(commands.OnOpenRecentFile(57620)); // no fifth entry: nothing happens
+    EXPECT_EQ(recent.paths.size(), 1u);
+}
+
+TEST_F(Commands, TheCommandLineProjectOpensWithoutLensCarryOver) {
+    std::ofstream(folder.File("C.pzy")) << "c";
+    project.SetLensSelection(3, 0);
+    commands.OpenProjectAtStart(folder.File("C.pzy"));
+    EXPECT_EQ(documents.calls, (std::vector<std::string>{"Open " + folder.File("C.pzy"), "Link"}));
+    EXPECT_EQ(project.GetSettings()->measureCondition.lens, 0);
+    EXPECT_EQ(record.projectName, "");
+}

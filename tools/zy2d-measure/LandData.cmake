@@ -1,0 +1,27 @@
+# Runs zy5kcal into WORK/calibration, zy2d-measure twice into WORK/Demo: a new project's counter
+# starts at 0, so the data are DATA0000.dzy and DATA0001.dzy.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CAL} --folder ${WORK}/calibration --lens-table ${WORK}/LenzType_Table.ini --quiet
+    RESULT_VARIABLE generated)
+if(NOT generated EQUAL 0)
+    message(FATAL_ERROR "zy5kcal failed")
+endif()
+execute_process(COMMAND ${MEASURE} --calibration ${WORK}/calibration ${WORK}/Demo RESULT_VARIABLE measured)
+if(NOT measured EQUAL 0)
+    message(FATAL_ERROR "zy2d-measure failed")
+endif()
+foreach(file Demo.pzy DATA0000.dzy)
+    if(NOT EXISTS ${WORK}/Demo/${file})
+        message(FATAL_ERROR "${file} missing")
+    endif()
+endforeach()
+execute_process(COMMAND ${DUMP} ${WORK}/Demo/DATA0000.dzy ${WORK}/Demo/Demo.pzy OUTPUT_VARIABLE dump
+    RESULT_VARIABLE dumped)
+if(NOT dumped EQUAL 0 OR NOT dump MATCHES "data name = \"DATA0000\"")
+    message(FATAL_ERROR "the data file does not read back:\n${dump}")
+endif()
+execute_process(COMMAND ${MEASURE} --calibration ${WORK}/calibration ${WORK}/Demo RESULT_VARIABLE again)
+if(NOT again EQUAL 0 OR NOT EXISTS ${WORK}/Demo/DATA0001.dzy)
+    message(FATAL_ERROR "the second measurement did not land as DATA0001.dzy")
+endif()
+file(REMOVE_RECURSE ${WORK})
