@@ -62,7 +62,8 @@ function(zy_add_test name)
     if("gui" IN_LIST ARG_LABELS)
         add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/RunGuiTest.sh ${ZY_DISPLAY_STATE}
             $<TARGET_FILE:${name}> --gtest_brief=1)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zy_display)
+        # one at a time: they share the display's pointer and keyboard focus
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zy_display RESOURCE_LOCK zy_display)
     else()
         add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     endif()

@@ -26,6 +26,12 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &ZyDialog::OnOk, this, kIdOk);
     Bind(wxEVT_BUTTON, &ZyDialog::OnCancel, this, kIdCancel);
+    // the close box is Cancel, as in the templates (wx would look for a native Cancel button)
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+        wxCommandEvent cancel(wxEVT_BUTTON, kIdCancel);
+        cancel.SetEventObject(this);
+        ProcessWindowEvent(cancel);
+    });
 }
 
 CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos) {

@@ -80,6 +80,9 @@ TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {
     EXPECT_EQ(PixelAt(button, {4, 4}), kMid) << "pressed";
     guitest::MouseUp(button, {50, 12});
     EXPECT_EQ(dialog->clicks[10], 1);
+    const wxSize text(40, 14);
+    EXPECT_EQ(button->CaptionOrigin(text, true) - button->CaptionOrigin(text, false), wxPoint(1, 1))
+        << "the caption moves while pressed";
 
     button->Disable();
     guitest::Pump(60);
@@ -215,6 +218,16 @@ TEST_F(SkinnedControls, EscapeOnAButtonCancelsTheDialogAndKeepsTheRecord) {
     EXPECT_EQ(dialog.transfersFromWindow, 0);
     EXPECT_EQ(dialog.GetTitle(), "Settings");
     EXPECT_EQ(dialog.FindWindow(ZyDialog::kIdCancel)->GetLabel(), "Cancel");
+}
+
+TEST_F(SkinnedControls, CloseBoxIsCancel) {
+    ProbeDialog dialog;
+    dialog.AddOkCancel("OK", "Cancel");
+    ModalScript script;
+    script.Then([](wxDialog& d) { d.Close(); });
+    EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdCancel);
+    EXPECT_EQ(dialog.transfersFromWindow, 0);
+    EXPECT_EQ(script.Unexpected(), 0);
 }
 
 TEST_F(SkinnedControls, EnterOnOkTakesTheDataAndClosesTheDialog) {

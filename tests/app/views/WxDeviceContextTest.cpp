@@ -17,9 +17,13 @@ TEST(WxDeviceContext, DrawsThroughItsCairoContext) {
     int argc = 1;
     char name[] = "app_views_wx_tests";
     char* argv[] = {name, nullptr};
-    // A GUI application object, so that the start-up opens the display.
-    wxApp::SetInstance(new wxApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv));
+    // A GUI application object, so that the start-up opens the display (the GUI tests' main()
+    // has made one already).
+    const bool ownApp = wxTheApp == nullptr;
+    if (ownApp) {
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+    }
     {
         zy::views::DrawingLibrary library;
         ASSERT_EQ(0, library.Load());
@@ -50,7 +54,7 @@ TEST(WxDeviceContext, DrawsThroughItsCairoContext) {
         EXPECT_EQ(0x0000FFu, rgb(50, 40));
         EXPECT_EQ(0x191919u, rgb(51, 41));
     }
-    wxEntryCleanup();
+    if (ownApp) wxEntryCleanup();
 }
 
 } // namespace

@@ -45,6 +45,7 @@ struct ScriptedLaunchers : DialogLaunchers {
 class Document : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (wxTheApp) return; // the GUI tests' main() has made the application
         static int argc = 1;
         static char name[] = "app_document_tests";
         static char* argv[] = {name, nullptr};
