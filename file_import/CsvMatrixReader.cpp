@@ -97,20 +97,25 @@ double CsvMatrixReader::ConvertCell(std::string_view cell, char decimal) {
     std::size_t i = 0;
     while (i < cell.size() && IsSpace(cell[i]))
         ++i;
-    // Rewritten with '.' as the only decimal sign; a '.' that is not the decimal sign ends the number.
+    // Rewritten with '.' as the only decimal sign; a '.' that is not the decimal sign ends the
+    // number. With '.' as the decimal sign the cell is taken as it is.
     std::array<char, 64> small;
     std::vector<char> large;
-    char* buffer = small.data();
     const std::size_t length = cell.size() - i;
-    if (length + 1 > small.size()) {
-        large.resize(length + 1);
-        buffer = large.data();
+    const char* buffer = cell.data() + i;
+    if (decimal != '.') {
+        char* copy = small.data();
+        if (length + 1 > small.size()) {
+            large.resize(length + 1);
+            copy = large.data();
+        }
+        for (std::size_t k = 0; k < length; ++k) {
+            const char c = cell[i + k];
+            copy[k] = c == decimal ? '.' : (c == '.' ? '#' : c);
+        }
+        copy[length] = '\0';
+        buffer = copy;
     }
-    for (std::size_t k = 0; k < length; ++k) {
-        const char c = cell[i + k];
-        buffer[k] = c == decimal ? '.' : (c == '.' ? '#' : c);
-    }
-    buffer[length] = '\0';
     const char* begin = buffer;
     const char* end = buffer + length;
     if (begin != end && *begin == '+') {
@@ -122,7 +127,8 @@ double CsvMatrixReader::ConvertCell(std::string_view cell, char decimal) {
     if (ec == std::errc::result_out_of_range) {
         // Beyond double: the C library's answer (infinity or a value rounded towards 0).
         static const locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-        return ::strtod_l(begin, nullptr, c);
+        const std::string terminated(begin, end);
+        return ::strtod_l(terminated.c_str(), nullptr, c);
     }
     (void)stop;
     return ec == std::errc{} ? value : 0.0;
