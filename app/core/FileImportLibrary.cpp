@@ -58,12 +58,12 @@ std::int32_t FileImportLibrary::CheckResolution() const {
     return check == nullptr ? 0 : check();
 }
 
-void FileImportLibrary::ChangeEvaluationCondition(EvaluationCondition& condition) const {
+bool FileImportLibrary::ChangeEvaluationCondition(EvaluationCondition& condition) const {
     auto change = Entry<ChangeEvaluationCondition_Fn>("ChangeEvaluationCondition");
-    if (change == nullptr) return;
+    if (change == nullptr) return false;
     ImportEvaluation in{};
     change(&in);
-    if (in.changed == 0) return;
+    if (in.changed == 0) return false;
     EvalRangeDef& ranges = condition.rangeDef;
     ranges.autoArea = {static_cast<std::int16_t>(in.autoArea[0]), static_cast<std::int16_t>(in.autoArea[1]),
                        static_cast<std::int16_t>(in.autoArea[2]), static_cast<std::int16_t>(in.autoArea[3])};
@@ -106,6 +106,7 @@ void FileImportLibrary::ChangeEvaluationCondition(EvaluationCondition& condition
         settings.spots.push_back(r);
     }
     condition.advancedSettings.push_back(std::move(settings));
+    return true;
 }
 
 void FileImportLibrary::ChangeMeasurementCondition(MeasureCondition& condition, float& value) const {

@@ -56,6 +56,21 @@ void CopyMeasureSnapshot(const MeasureCondition& from, MeasureCondition& to) {
     to.userCalibration = from.userCalibration;
 }
 
+// Data creation scales the first range and the spots from the older grid up to 980. Without
+// evaluation records in the older project they are the project's own, already in 980 pixels:
+// taken down to the older grid first, they come back in place instead of out of the image.
+void ToOlderGrid(EvaluationCondition& condition, int size) {
+    if (size <= 0 || size >= DataRecord::kPlaneEdge || condition.rangeDef.ranges.empty()) return;
+    const int k = DataRecord::kPlaneEdge / size;
+    tagEvalRangeRect& r = condition.rangeDef.ranges.front();
+    auto down = [&](int v) { return static_cast<std::int16_t>(std::clamp(v / k, 0, size - 1)); };
+    auto downEnd = [&](int v) { return static_cast<std::int16_t>(std::clamp((v + 1) / k - 1, 0, size - 1)); };
+    r = {down(r.left), down(r.top), downEnd(r.right), downEnd(r.bottom)};
+    for (tagSpotData_define& spot : condition.spotLayout.spots)
+        for (tagPoint& p : spot.vertices)
+            p = {p.x / static_cast<float>(k), p.y / static_cast<float>(k)};
+}
+
 } // namespace
 
 LegacyImport::LegacyImport(CZy2DProject& project, const FileImportLibrary& library, Services services)
@@ -228,7 +243,8 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             data.shutter = m_library.GetLegacyShutterSpeed();
             const std::int32_t size = m_library.CheckResolution();
             data.size = static_cast<std::int16_t>(size);
-            m_library.ChangeEvaluationCondition(settings->evaluationCondition);
+            if (!m_library.ChangeEvaluationCondition(settings->evaluationCondition))
+                ToOlderGrid(settings->evaluationCondition, size);
             EnforceMinimumRange(settings->evaluationCondition, size);
             float reflectance = 0.0f;
             m_library.ChangeMeasurementCondition(settings->measureCondition, reflectance);

@@ -115,6 +115,16 @@ TEST_F(ImportFixture, OlderProjectOfThreeEntries) {
     EXPECT_EQ(7.5f, stored.dataSettings.invalidPixelThreshold);
     EXPECT_EQ(42.5f, stored.dataSettings.reflectance);
     EXPECT_EQ(2.0f, stored.Plane(0)[0]);
+    // No evaluation records: the project's range stays inside the image at every size.
+    for (const char* name : {"Panel.dzy", "Panel(1).dzy", "Other.dzy"}) {
+        DataFile data;
+        ASSERT_EQ(1, data.Load((Projects() / "Old" / name).string()));
+        const tagEvalRangeRect& range = data.evaluationCondition.rangeDef.ranges.front();
+        EXPECT_EQ(0, range.left) << name;
+        EXPECT_GE(range.right, 970) << name;
+        EXPECT_LE(range.right, 979) << name;
+        EXPECT_LE(range.bottom, 979) << name;
+    }
     EXPECT_EQ(3, project.GetDataCatalog()->Entries().size());
     // Completion puts the settings back to their defaults.
     EXPECT_EQ(MeasureCondition{}.exposureRow, project.GetSettings()->measureCondition.exposureRow);

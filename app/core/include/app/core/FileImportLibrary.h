@@ -36,8 +36,8 @@ public:
     std::u16string GetLegacyShutterSpeed() const; // empty without the library
     std::int32_t CheckResolution() const;         // 0 without the library
     // The older project's first measurement area as the condition's one range, its spots and
-    // their settings; without an area (or the library) the condition stays as it was.
-    void ChangeEvaluationCondition(EvaluationCondition& condition) const;
+    // their settings; without an area (or the library) the condition stays as it was (false).
+    bool ChangeEvaluationCondition(EvaluationCondition& condition) const;
     // The older measurement's settings; `value` stays 0.0 without the library.
     void ChangeMeasurementCondition(MeasureCondition& condition, float& value) const;
     // 1 read, 0 failed, -1 no library or the file cannot be opened.
