@@ -18,11 +18,12 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "plane files are little-endian float32");
 
-// An open plane file: a regular file opened without blocking on a FIFO.
+// An open plane file: a regular file of the folder itself (no link), opened without blocking on a
+// FIFO.
 class PlaneFile {
 public:
     explicit PlaneFile(const std::filesystem::path& path) {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         struct stat info {};
         if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) Close();
         if (m_fd >= 0) m_size = static_cast<std::uint64_t>(info.st_size);
@@ -83,7 +84,11 @@ std::int32_t LegacyImportModule::ProcessProjectFile(std::string_view entryList, 
 
     const auto entry = ImportNames::BaseName(entryList.substr(0, p + 4));
     if (!entry) return -1;
-    LegacyProjectReader::Load(folder / *entry, m_project);
+    // A link could lead out of the folder: only a file of the folder itself is read.
+    std::error_code ec;
+    const std::filesystem::path projectPath = folder / *entry;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(projectPath, ec)))
+        LegacyProjectReader::Load(projectPath, m_project);
 
     dataName = ImportNames::DataFileName(m_project.dataName, Stem(*entry));
     nameSet = true;

@@ -86,7 +86,9 @@ std::optional<std::filesystem::path> MctFileReader::FindMctFile(const std::files
         if (name.size() < 4) continue;
         std::string ext = name.substr(name.size() - 4);
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".mct") names.push_back(name);
+        // A link could lead out of the folder: only files of the folder itself count.
+        std::error_code linkError;
+        if (ext == ".mct" && !it->is_symlink(linkError)) names.push_back(name);
     }
     if (ec || names.empty()) return std::nullopt;
     std::sort(names.begin(), names.end());

@@ -248,6 +248,19 @@ TEST(FileImportExports, NamesFromFilesNeverLeaveTheFolder) {
     EXPECT_EQ(-1, lib.Process(list, folder, xyz.data()).result); // NUL in the name
     EXPECT_EQ(-1, lib.Process(list, folder, xyz.data()).result); // control character
     EXPECT_TRUE(list.empty());
+
+    // Links inside the folder that lead out of it are not followed.
+    McpSpec linked = spec;
+    linked.planeFileX = "Link_X.raw";
+    linked.planeFileY = "Inside_Y.raw";
+    linked.planeFileZ = "Inside_Z.raw";
+    WriteFile(folder / "Linked.mcp", BuildMcp(linked));
+    std::filesystem::create_symlink(outer / "Outside_Y.raw", folder / "Link_X.raw");
+    std::filesystem::create_symlink(outer / "Outside.mcp", folder / "Out.mcp");
+    list = EntryList({"Linked.mcp", "Out.mcp"});
+    EXPECT_EQ(-1, lib.Process(list, folder, xyz.data()).result);
+    const auto out = lib.Process(list, folder, xyz.data());
+    EXPECT_NE("Outside.dzy", out.dataName);
 }
 
 TEST(FileImportExports, EmptyDataNameGetsTheEntryName) {
