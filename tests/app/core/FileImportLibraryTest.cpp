@@ -51,6 +51,25 @@ TEST(FileImportLibrary, WithoutTheLibraryEveryCallIsNeutral) {
     EXPECT_EQ(3.0f, mct.settingValue);
 }
 
+TEST(FileImportLibrary, MissingEntryPointsAreNeutralOneByOne) {
+    FileImportLibrary library;
+    ASSERT_EQ(FileImportLibrary::Loaded, library.LoadFrom(platform::ProgramFolder() / "partial-import"));
+    EXPECT_EQ(3, library.GetCalibrationType());
+    EXPECT_EQ(490, library.CheckResolution());
+    EXPECT_EQ(u"", library.GetLegacyImportDate());
+    std::string list = "a.mcp";
+    std::u16string name;
+    EXPECT_EQ(0, library.ProcessLegacyProjectFile(list, "/", nullptr, name));
+    EXPECT_EQ("a.mcp", list);
+    LegacyMctValues mct{1, 2, 3.0f};
+    EXPECT_EQ(0, library.ReadLegacyMctValues("/", mct));
+    EXPECT_EQ(2, mct.settingPlane);
+    std::int32_t size = 5;
+    EXPECT_EQ(-1, library.ImportCsvPlane("/x.csv", nullptr, u"", u"", u"", size));
+    EvaluationCondition evaluation;
+    EXPECT_FALSE(library.ChangeEvaluationCondition(evaluation));
+}
+
 TEST(FileImportLibrary, OlderMeasurementIntoTheProgramsRecords) {
     FileImportLibrary library;
     ASSERT_EQ(FileImportLibrary::Loaded, library.Load());
