@@ -33,12 +33,13 @@ TEST(RuntimeLibraries, AColorLibraryWithoutItsEntryPointsStopsTheChainButNotTheR
 }
 
 TEST(RuntimeLibraries, TheRealColorLibraryOpensTheChain) {
-    // The build puts the colour-calculation stand-in beside the tests; file import and drawing are not
-    // built yet, so the chain stops there.
+    // The build puts the color-calculation, file-import and drawing libraries beside the tests, so the
+    // whole chain loads.
     zy::RuntimeLibraries libraries;
     libraries.Load(fs::read_symlink("/proc/self/exe").parent_path());
     EXPECT_TRUE(libraries.ColorLoaded());
-    EXPECT_FALSE(libraries.FileImport().IsLoaded());
+    EXPECT_TRUE(libraries.FileImport().IsLoaded());
+    EXPECT_TRUE(libraries.Drawing().IsLoaded());
 }
 
 } // namespace

@@ -1,0 +1,493 @@
+#include "app/core/LegacyImport.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
+#include "app/core/FileImportLibrary.h"
+#include "app/core/FileNameHelpers.h"
+#include "app/core/FrameMediator.h"
+#include "app/core/ProjectSettings.h"
+#include "platform/BoundedFileRead.h"
+#include "shared/archive/ArchiveTextCodec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace zy {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest ".mcl" list read (far beyond any older project).
+constexpr std::uintmax_t kMaxListBytes = 64u << 20;
+constexpr std::size_t kXyzValues = 3 * DataRecord::kPlaneValues;
+
+bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+bool IsProjectFileName(const std::string& name) {
+    return EndsWithNoCase(name, ".pzy") || EndsWithNoCase(name, ".dzy");
+}
+
+void CopyMeasureSnapshot(const MeasureCondition& from, MeasureCondition& to) {
+    to.exposureMode = from.exposureMode;
+    to.syncMode = from.syncMode;
+    to.syncFrequency = from.syncFrequency;
+    to.exposureRow = from.exposureRow;
+    to.accumulation = from.accumulation;
+    to.areaLeft = from.areaLeft;
+    to.areaTop = from.areaTop;
+    to.areaRight = from.areaRight;
+    to.areaBottom = from.areaBottom;
+    to.correctionMode = from.correctionMode;
+    to.singleFilter = from.singleFilter;
+    to.filterPair = from.filterPair;
+    to.userCalibration = from.userCalibration;
+}
+
+// Data creation scales the first range and the spots from the older grid up to 980. Without
+// evaluation records in the older project they are the project's own, already in 980 pixels:
+// taken down to the older grid first, they come back in place instead of out of the image.
+void ToOlderGrid(EvaluationCondition& condition, int size) {
+    if (size <= 0 || size >= DataRecord::kPlaneEdge || condition.rangeDef.ranges.empty()) return;
+    const int k = DataRecord::kPlaneEdge / size;
+    tagEvalRangeRect& r = condition.rangeDef.ranges.front();
+    auto down = [&](int v) { return static_cast<std::int16_t>(std::clamp(v / k, 0, size - 1)); };
+    auto downEnd = [&](int v) { return static_cast<std::int16_t>(std::clamp((v + 1) / k - 1, 0, size - 1)); };
+    r = {down(r.left), down(r.top), downEnd(r.right), downEnd(r.bottom)};
+    for (tagSpotData_define& spot : condition.spotLayout.spots)
+        for (tagPoint& p : spot.vertices)
+            p = {p.x / static_cast<float>(k), p.y / static_cast<float>(k)};
+}
+
+} // namespace
+
+LegacyImport::LegacyImport(CZy2DProject& project, const FileImportLibrary& library, Services services)
+    : m_project(project), m_library(library), m_services(std::move(services)) {}
+
+std::string LegacyImport::Text(int id) const {
+    return m_services.loadString ? m_services.loadString(id) : "";
+}
+
+void LegacyImport::Status(int textId, int progress) {
+    Status(Text(textId), progress);
+}
+
+void LegacyImport::Status(const std::string& text, int progress) {
+    m_statusText = text;
+    m_project.SetStatusText(text);
+    m_project.SetProgress(progress);
+    if (FrameMediator* frame = m_project.GetFrameMediator()) frame->SetStatus(text, progress);
+}
+
+std::set<std::string> LegacyImport::ProjectFiles(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsProjectFileName(name)) names.insert(name);
+    }
+    return names;
+}
+
+void LegacyImport::DeleteProjectFiles(const std::string& folder, const std::set<std::string>& keep) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
+    for (const std::string& name : ProjectFiles(folder)) {
+        if (keep.count(name) != 0) continue;
+        const fs::path path = fs::path(folder) / name;
+        // A folder named like a project file goes with its contents; links are removed, not followed.
+        if (fs::is_directory(fs::symlink_status(path, ec)))
+            RemoveFolderTree(path.string());
+        else
+            fs::remove(path, ec);
+    }
+}
+
+void LegacyImport::EnforceMinimumRange(EvaluationCondition& condition, int size) const {
+    auto& ranges = condition.rangeDef.ranges;
+    if (ranges.empty()) return;
+    tagEvalRangeRect& first = ranges.front();
+    const int l = first.left, t = first.top, r = first.right, b = first.bottom;
+    int w = r + 1 - l;
+    int h = b + 1 - t;
+    if (w >= 10 && h >= 10) return;
+    w = std::max(w, 10);
+    h = std::max(h, 10);
+    int newLeft = l, newTop = t, rx = l + w, bx = t + h;
+    if (rx > size) {
+        rx = rx + (size - 10 - l);
+        newLeft = size - 10;
+    }
+    if (bx > size) {
+        bx = bx + (size - 10 - t);
+        newTop = size - 10;
+    }
+    first = {static_cast<std::int16_t>(newLeft), static_cast<std::int16_t>(newTop),
+             static_cast<std::int16_t>(rx - 1), static_cast<std::int16_t>(bx - 1)};
+    if (m_services.rescaleSpotLayout)
+        m_services.rescaleSpotLayout(condition.spotLayout, {l, t, r + 1, b + 1}, {newLeft, newTop, rx, bx});
+}
+
+void LegacyImport::Run() {
+    Status(kImporting, 0);
+    const LegacySelection selection = m_services.selectFiles ? m_services.selectFiles() : LegacySelection{};
+    if (selection.kind == LegacySelection::Unusable) m_services.error(kBoxFailed);
+    if (selection.kind != LegacySelection::OlderProject && selection.kind != LegacySelection::CsvGroups) {
+        Finish();
+        return;
+    }
+    std::error_code ec;
+    const bool dialogIsFolder = fs::is_directory(selection.dialogPath, ec);
+    const std::string folder =
+        dialogIsFolder ? selection.dialogPath : fs::path(selection.dialogPath).parent_path().string();
+    if (selection.kind == LegacySelection::CsvGroups) {
+        ImportCsvGroups(selection, folder);
+        return;
+    }
+    std::string mclPath = selection.dialogPath;
+    if (dialogIsFolder && !selection.names.empty()) AppendPathPart(mclPath, selection.names.front());
+    ImportOlderProject(selection, folder, mclPath);
+}
+
+void LegacyImport::ImportOlderProject(const LegacySelection& selection, const std::string& folder,
+                                      const std::string& mclPath) {
+    std::string name = selection.names.empty() ? std::string() : selection.names.front();
+    for (std::size_t p; (p = name.find(".mcl")) != std::string::npos;)
+        name.erase(p, 4);
+    std::string candidate = m_services.location ? m_services.location() : std::string();
+    AppendPathPart(candidate, name);
+    // What the candidate folder held before: an import that lands nothing removes only its own files.
+    const std::set<std::string> before = ProjectFiles(candidate);
+    std::error_code ec;
+    const bool candidateExisted = fs::exists(candidate, ec);
+
+    int cancelled = 0;
+    if (m_services.prepareImportProject(name, cancelled) == 0) {
+        if (cancelled != 0 || m_services.question(kBoxExists) == Answer::Cancel) {
+            Finish();
+            std::string projectFolder;
+            m_project.GetProjectFolder(projectFolder);
+            if (cancelled == 0) m_project.SetProjectFolder(projectFolder);
+            return;
+        }
+    }
+
+    std::vector<std::byte> bytes;
+    if (!zy::platform::ReadWholeFile(mclPath, kMaxListBytes, bytes, ec)) {
+        Finish();
+        return;
+    }
+    std::string entries;
+    if (bytes.size() > 12)
+        entries.assign(reinterpret_cast<const char*>(bytes.data()) + 12, bytes.size() - 12);
+    Status(m_statusText, 10);
+    int progress = 10;
+    if (entries.empty()) {
+        Status(std::string(), 100);
+        m_services.error(kBoxEmpty);
+        Finish();
+        return;
+    }
+    std::size_t estimate = (bytes.size() - 12) / 44;
+    if (estimate == 0) estimate = 1;
+    const int step = static_cast<int>(90 / estimate);
+
+    ProjectSettings* settings = m_project.GetSettings();
+    const MeasureCondition snapshot = settings->measureCondition;
+    LegacyMctValues mct{0, 0, 0.0f};
+    if (m_library.ReadLegacyMctValues(folder, mct) == 46) mct = {0, 0, 5.0f};
+
+    bool created = false;
+    bool imported = false;
+    std::int32_t lastIndex = -1;
+    DataManager* manager = m_project.GetDataManager();
+    for (;;) {
+        auto xyz = std::make_unique<float[]>(kXyzValues);
+        std::u16string dataName;
+        const std::int32_t r = m_library.ProcessLegacyProjectFile(entries, folder, xyz.get(), dataName);
+        if (r == 1) {
+            if (!created) {
+                if (m_services.createImportProject(name) != 1) {
+                    Finish();
+                    return;
+                }
+                created = true;
+            }
+            std::string projectFolder;
+            m_project.GetProjectFolder(projectFolder);
+            std::string target = projectFolder;
+            AppendPathPart(target, ArchiveTextCodec::ToUtf8(dataName));
+            target = MakeUniqueFileName(target);
+
+            DataManager::ImportedData data;
+            data.dataName = settings->display.measurementPage.newDataName;
+            data.condition = &settings->measureCondition;
+            data.path = target;
+            data.xyz = xyz.get();
+            data.kind = static_cast<std::int16_t>(DataKind::LegacyImport);
+            data.recordOption = m_project.GetRecordOption();
+            data.userCalibrationType = static_cast<std::int16_t>(m_library.GetCalibrationType());
+            data.date = ArchiveTextCodec::ToUtf8(m_library.GetLegacyImportDate());
+            data.shutter = m_library.GetLegacyShutterSpeed();
+            const std::int32_t size = m_library.CheckResolution();
+            data.size = static_cast<std::int16_t>(size);
+            if (!m_library.ChangeEvaluationCondition(settings->evaluationCondition))
+                ToOlderGrid(settings->evaluationCondition, size);
+            EnforceMinimumRange(settings->evaluationCondition, size);
+            float reflectance = 0.0f;
+            m_library.ChangeMeasurementCondition(settings->measureCondition, reflectance);
+            data.evaluation = &settings->evaluationCondition;
+            data.settings.invalidPixelExclusion = static_cast<std::int16_t>(mct.settingOn);
+            data.settings.channel = static_cast<std::int16_t>(mct.settingPlane);
+            data.settings.invalidPixelThreshold = mct.settingValue;
+            data.settings.reflectance = reflectance;
+            const std::int32_t index = manager->CreateImportedData(data);
+            if (index == -1) {
+                if (!imported) {
+                    Finish();
+                    return;
+                }
+                break; // completion with what was imported
+            }
+            progress += step;
+            Status(m_statusText, progress);
+            imported = true;
+            lastIndex = index;
+            continue;
+        }
+        if (r == 0 && imported) break;
+        m_services.error(kBoxFailed);
+        Finish();
+        if (r == -1) return;
+        // Nothing landed: the files this import created go, what was there before stays.
+        DeleteProjectFiles(candidate, before);
+        if (!candidateExisted && fs::is_empty(candidate, ec)) fs::remove(candidate, ec);
+        m_project.SetProjectFolder(std::string());
+        return;
+    }
+
+    // Completion.
+    m_project.ShowDataList(m_project.GetDataCatalog());
+    Status(m_statusText, 100);
+    ResetProjectSettings(settings);
+    std::int16_t lens = 0, focus = 0;
+    m_project.GetLensSelection(lens, focus);
+    settings->measureCondition.lens = lens;
+    settings->measureCondition.focusIndex = focus;
+    CopyMeasureSnapshot(snapshot, settings->measureCondition);
+    manager->ApplyDataSettings();
+    m_project.UpdateCurrentData();
+    if (FrameMediator* frame = m_project.GetFrameMediator()) frame->RefreshDataPanes(lastIndex);
+    std::string projectFolder;
+    m_project.GetProjectFolder(projectFolder);
+    m_project.SetProjectFolder(projectFolder);
+}
+
+namespace {
+
+// The member file of a group: the data name as chosen, the suffix and extension in any letter
+// case, as the name is found in the folder.
+std::string FindMember(const std::string& folder, const std::string& dataName, const std::string& suffix,
+                       const std::string& extension) {
+    const std::string wanted = suffix + extension;
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == dataName.size() + wanted.size() &&
+            name.compare(0, dataName.size(), dataName) == 0 && EndsWithNoCase(name, wanted) &&
+            it->is_regular_file(ec))
+            found.push_back(name);
+    }
+    if (found.empty()) return {};
+    // The exact spelling first, else the first name in order, so that the choice is repeatable.
+    std::sort(found.begin(), found.end());
+    const auto exact = std::find(found.begin(), found.end(), dataName + wanted);
+    return (fs::path(folder) / (exact != found.end() ? *exact : found.front())).string();
+}
+
+int RoundHalfUp(float value) {
+    return static_cast<int>(std::floor(value + 0.5f));
+}
+
+} // namespace
+
+void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::string& folder) {
+    const std::size_t n = std::min(selection.names.size(), kMaxCsvGroups);
+    const float step = n == 0 ? 0.0f : 100.0f / static_cast<float>(n);
+    const int tenth = RoundHalfUp(0.1f * step);
+    const int fifth = RoundHalfUp(0.2f * step);
+    int progress = 0;
+    bool projectOpen = false;
+    bool asked = false;
+    bool overwrite = false;
+    bool incomplete = selection.brokenGroup;
+    std::int32_t lastIndex = -1;
+    const auto markers = m_services.markers ? m_services.markers() : std::array<std::u16string, 3>{};
+    DataManager* manager = m_project.GetDataManager();
+    ProjectSettings* settings = m_project.GetSettings();
+
+    // Asks once whether existing data files may be replaced; false when the user said No.
+    auto mayReplace = [&](const std::string& target) {
+        std::error_code ec;
+        if (overwrite || !fs::exists(target, ec)) return true;
+        if (asked) return false;
+        asked = true;
+        if (m_services.question(kBoxExists) == Answer::Cancel) return false;
+        overwrite = true;
+        return true;
+    };
+    auto targetOf = [&](const std::string& dataName) {
+        std::string target;
+        m_project.GetProjectFolder(target);
+        AppendPathPart(target, dataName);
+        AppendExtension(".dzy", target);
+        return target;
+    };
+
+    bool stopped = false;
+    for (std::size_t g = 0; g < n && !stopped; ++g) {
+        const std::string& listed = selection.names[g];
+        const std::size_t dot = listed.rfind('.');
+        const std::string base = dot == std::string::npos ? listed : listed.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? std::string() : listed.substr(dot);
+        const std::string suffix = base.size() >= 2 ? base.substr(base.size() - 2) : std::string();
+        if (base.size() <= 2 ||
+            !(EndsWithNoCase(suffix, "_X") || EndsWithNoCase(suffix, "_Y") || EndsWithNoCase(suffix, "_Z"))) {
+            incomplete = true;
+            continue;
+        }
+        const std::string dataName = base.substr(0, base.size() - 2);
+        const bool openBefore =
+            projectOpen || (m_services.hasActiveDocument && m_services.hasActiveDocument());
+        projectOpen = openBefore;
+        if (projectOpen) {
+            if (!mayReplace(targetOf(dataName))) {
+                Finish();
+                break;
+            }
+        } else {
+            int cancelled = 0;
+            if (m_services.prepareImportProject(dataName, cancelled) == 0) {
+                if (cancelled != 0 || m_services.question(kBoxExists) == Answer::Cancel) {
+                    Finish();
+                    return;
+                }
+            }
+        }
+        progress += tenth;
+        Status(m_statusText, progress);
+        std::array<std::string, 3> members;
+        int count = 0;
+        const char* suffixes[] = {"_X", "_Y", "_Z"};
+        for (int p = 0; p < 3; ++p) {
+            members[p] = FindMember(folder, dataName, suffixes[p], extension);
+            count += members[p].empty() ? 0 : 1;
+        }
+        progress += tenth;
+        Status(m_statusText, progress);
+        if (count != 1 && count != 3) {
+            incomplete = true;
+            continue;
+        }
+        std::array<std::vector<float>, 3> planes;
+        std::int32_t size = 0;
+        bool failed = false;
+        for (int p = 0; p < 3 && !failed; ++p) {
+            if (!members[p].empty()) {
+                planes[p].assign(DataRecord::kPlaneValues, 0.0f);
+                std::int32_t side = 0;
+                const std::int32_t r = m_library.ImportCsvPlane(members[p], planes[p].data(), markers[0],
+                                                                markers[1], markers[2], side);
+                failed = r != 1 || (size != 0 && side != size);
+                size = side;
+            }
+            progress += fifth;
+            Status(m_statusText, progress);
+        }
+        if (failed) {
+            incomplete = true;
+            continue;
+        }
+        if (!openBefore) {
+            if (m_services.createImportProject(dataName) == 0) {
+                incomplete = true;
+                continue;
+            }
+            projectOpen = true;
+        }
+        auto xyz = std::make_unique<float[]>(kXyzValues);
+        for (int p = 0; p < 3; ++p) {
+            const std::vector<float>& source =
+                count == 1
+                    ? *std::find_if(planes.begin(), planes.end(), [](const auto& v) { return !v.empty(); })
+                    : planes[p];
+            std::copy(source.begin(), source.end(), xyz.get() + p * DataRecord::kPlaneValues);
+        }
+        planes = {};
+        progress += tenth;
+        Status(m_statusText, progress);
+        const std::string target = targetOf(dataName);
+        std::error_code ec;
+        if (fs::exists(target, ec)) {
+            // Data files that existed are replaced only with the user's consent, in both branches.
+            if (!mayReplace(target)) {
+                Finish();
+                stopped = true;
+                continue;
+            }
+            if (DataCatalog* catalog = m_project.GetDataCatalog()) catalog->RemoveEntry(target);
+            if (!fs::remove(target, ec)) {
+                Finish();
+                incomplete = true;
+                continue;
+            }
+        }
+        const std::tm now = m_services.now ? m_services.now() : std::tm{};
+        char date[64];
+        std::snprintf(date, sizeof date, "%d,%d,%d,%d,%d,%d", now.tm_year + 1900 - 2000, now.tm_mon + 1,
+                      now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+        DataManager::ImportedData data;
+        data.condition = &settings->measureCondition;
+        data.path = target;
+        data.xyz = xyz.get();
+        data.kind = static_cast<std::int16_t>(DataKind::CsvImport);
+        data.evaluation = &settings->evaluationCondition;
+        data.size = static_cast<std::int16_t>(size);
+        data.recordOption = 0;
+        data.userCalibrationType = m_project.GetUserCalibrationType();
+        data.date = date;
+        data.shutter = u"Shutter";
+        const std::int32_t index = manager->CreateImportedData(data);
+        if (index != -1) lastIndex = index;
+        Status(kImporting, progress += tenth);
+    }
+    if (lastIndex != -1) {
+        m_project.ShowDataList(m_project.GetDataCatalog());
+        manager->ApplyDataSettings();
+        m_project.UpdateCurrentData();
+        if (FrameMediator* frame = m_project.GetFrameMediator()) frame->RefreshDataPanes(lastIndex);
+    }
+    if (incomplete) {
+        Status(std::string(), 100);
+        m_services.error(kBoxFailed);
+        Finish();
+    }
+    std::string projectFolder;
+    m_project.GetProjectFolder(projectFolder);
+    m_project.SetProjectFolder(projectFolder);
+}
+
+} // namespace zy

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/core/SpotLayoutDef.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zy {
+
+class CZy2DProject;
+class FileImportLibrary;
+struct EvaluationCondition;
+
+// What the user chose for an import.
+struct LegacySelection {
+    enum : int { Cancelled = -2, Unusable = -1, OlderProject = 0, CsvGroups = 1 };
+    int kind = Cancelled;
+    std::vector<std::string> names; // file names without folder
+    std::string dialogPath;         // the folder for several files, else the one file's path
+    bool brokenGroup = false;
+};
+
+// The import command: an older project (".mcl" with its measurements) or CSV groups become data
+// files of a project. The windows it needs (file choice, boxes, the application's project steps)
+// come in as services, so that the whole command runs headless in tests.
+class LegacyImport {
+public:
+    enum class Answer { Cancel, Ok };
+    struct Services {
+        std::function<std::string(int stringId)> loadString;
+        std::function<LegacySelection()> selectFiles;
+        // A box with the text of the string id: a question (OK/Cancel or Yes/No) or an error.
+        std::function<Answer(int stringId)> question;
+        std::function<void(int stringId)> error;
+        std::function<int(const std::string& name, int& cancelled)> prepareImportProject;
+        std::function<int(const std::string& name)> createImportProject;
+        std::function<std::string()> location;                  // application setting "Location"
+        std::function<bool()> hasActiveDocument;                // a project is open in the main window
+        std::function<std::array<std::u16string, 3>()> markers; // under, over, error texts
+        std::function<std::tm()> now;
+        // Moves the explicit spots from one rectangle (right and bottom exclusive) to another.
+        std::function<void(SpotLayoutDef&, const std::array<int, 4>&, const std::array<int, 4>&)>
+            rescaleSpotLayout;
+    };
+
+    static constexpr int kImporting = 61252;
+    static constexpr int kReady = 61220;
+    static constexpr int kBoxExists = 61383;
+    static constexpr int kBoxFailed = 61353;
+    static constexpr int kBoxEmpty = 61352;
+    static constexpr std::size_t kMaxCsvGroups = 10;
+
+    LegacyImport(CZy2DProject& project, const FileImportLibrary& library, Services services);
+
+    // CZy2DProject::ImportLegacyData.
+    void Run();
+
+    // Every "*.pzy" and "*.dzy" file of the folder except those in `keep`.
+    static void DeleteProjectFiles(const std::string& folder, const std::set<std::string>& keep = {});
+    static std::set<std::string> ProjectFiles(const std::string& folder);
+    // The minimum range of 10 x 10 pixels in a grid of `size`: the first range grows, and the
+    // spots follow it.
+    void EnforceMinimumRange(EvaluationCondition& condition, int size) const;
+
+private:
+    void ImportOlderProject(const LegacySelection& selection, const std::string& folder,
+                            const std::string& mclPath);
+    void ImportCsvGroups(const LegacySelection& selection, const std::string& folder);
+    void Status(int textId, int progress);
+    void Status(const std::string& text, int progress);
+    void Finish() { Status(kReady, 120); }
+    std::string Text(int id) const;
+
+    CZy2DProject& m_project;
+    const FileImportLibrary& m_library;
+    Services m_services;
+    std::string m_statusText;
+};
+
+} // namespace zy

@@ -1,0 +1,249 @@
+// The import command through fake dialogs and the real import library, against generated files.
+#include "app/core/LegacyImport.h"
+#include "RecordingFrameMediator.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
+#include "app/core/FileImportLibrary.h"
+#include "app/core/ProjectSettings.h"
+#include "file_import/LegacyFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+using namespace zy::fixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ImportFixture : testing::Test {
+    ImportFixture() : project(CZy2DProject::Services{}) {
+        project.SetFrameMediator(&frame);
+        setenv("LC_TIME", "C", 1);
+        EXPECT_EQ(FileImportLibrary::Loaded, library.Load());
+        fs::create_directory(older / "older");
+        fs::create_directory(location / "projects");
+    }
+
+    LegacyImport::Services Fakes() {
+        LegacyImport::Services s;
+        s.loadString = [](int id) { return "#" + std::to_string(id); };
+        s.selectFiles = [this] { return selection; };
+        s.question = [this](int id) {
+            questions.push_back(id);
+            return answer;
+        };
+        s.error = [this](int id) { errors.push_back(id); };
+        s.prepareImportProject = [this](const std::string& name, int&) {
+            prepared.push_back(name);
+            fs::create_directories(Projects() / name); // as with the setting "CreateFolder"
+            return fs::exists(Projects() / name / (name + ".pzy")) ? 0 : 1;
+        };
+        s.createImportProject = [this](const std::string& name) {
+            const fs::path folder = Projects() / name;
+            fs::create_directories(folder);
+            WriteFile(folder / (name + ".pzy"), std::string("project"));
+            project.SetProjectFolder(folder.string());
+            hasDocument = true;
+            return 1;
+        };
+        s.location = [this] { return Projects().string(); };
+        s.hasActiveDocument = [this] { return hasDocument; };
+        s.markers = [] { return std::array<std::u16string, 3>{u"U", u"O", u"E"}; };
+        s.now = [] {
+            std::tm t{};
+            t.tm_year = 126;
+            t.tm_mon = 11;
+            t.tm_mday = 14;
+            return t;
+        };
+        s.rescaleSpotLayout = [this](SpotLayoutDef&, const std::array<int, 4>& from,
+                                     const std::array<int, 4>& to) {
+            rescaled.push_back({from, to});
+        };
+        return s;
+    }
+    void Run() { LegacyImport(project, library, Fakes()).Run(); }
+    fs::path Older() const { return older / "older"; }
+    fs::path Projects() const { return location / "projects"; }
+    std::vector<std::string> DataFiles(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".dzy") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    RecordingFrameMediator frame;
+    CZy2DProject project;
+    FileImportLibrary library;
+    TempFolder older;
+    TempFolder location;
+    LegacySelection selection;
+    LegacyImport::Answer answer = LegacyImport::Answer::Ok;
+    bool hasDocument = false;
+    std::vector<int> questions;
+    std::vector<int> errors;
+    std::vector<std::string> prepared;
+    std::vector<std::pair<std::array<int, 4>, std::array<int, 4>>> rescaled;
+};
+
+TEST_F(ImportFixture, OlderProjectOfThreeEntries) {
+    McpSpec spec;
+    spec.dataName = "Panel";
+    spec.measurement.lensName = "Tele.";
+    WriteMeasurement(Older(), "M1", spec, 196, 1.0f);
+    WriteMeasurement(Older(), "M2", spec, 490, 2.0f);
+    spec.dataName = "Other";
+    WriteMeasurement(Older(), "M3", spec, 980, 3.0f);
+    MctSpec mct;
+    WriteFile(Older() / "old.mct", BuildMct(mct));
+    WriteFile(Older() / "Old.mcl", BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp", "C:\\x\\M3.mcp"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    Run();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(std::vector<std::string>{"Old"}, prepared);
+    EXPECT_EQ((std::vector<std::string>{"Other.dzy", "Panel(1).dzy", "Panel.dzy"}),
+              DataFiles(Projects() / "Old"));
+    DataFile stored;
+    ASSERT_EQ(1, stored.Load((Projects() / "Old" / "Panel(1).dzy").string()));
+    EXPECT_EQ(490, stored.dataSettings.dataSize);
+    EXPECT_EQ(2, stored.measureCondition.lens);
+    EXPECT_EQ(1, stored.dataSettings.invalidPixelExclusion);
+    EXPECT_EQ(2, stored.dataSettings.channel);
+    EXPECT_EQ(7.5f, stored.dataSettings.invalidPixelThreshold);
+    EXPECT_EQ(42.5f, stored.dataSettings.reflectance);
+    EXPECT_EQ(2.0f, stored.Plane(0)[0]);
+    // No evaluation records: the project's range stays inside the image at every size.
+    for (const char* name : {"Panel.dzy", "Panel(1).dzy", "Other.dzy"}) {
+        DataFile data;
+        ASSERT_EQ(1, data.Load((Projects() / "Old" / name).string()));
+        const tagEvalRangeRect& range = data.evaluationCondition.rangeDef.ranges.front();
+        EXPECT_EQ(0, range.left) << name;
+        EXPECT_GE(range.right, 970) << name;
+        EXPECT_LE(range.right, 979) << name;
+        EXPECT_LE(range.bottom, 979) << name;
+    }
+    EXPECT_EQ(3, project.GetDataCatalog()->Entries().size());
+    // Completion puts the settings back to their defaults.
+    EXPECT_EQ(MeasureCondition{}.exposureRow, project.GetSettings()->measureCondition.exposureRow);
+    EXPECT_EQ(120, project.GetProgress());
+}
+
+TEST_F(ImportFixture, ExistingNameAsksAndCancelChangesNothing) {
+    fs::create_directories(Projects() / "Old");
+    WriteFile(Projects() / "Old" / "Old.pzy", std::string("older project"));
+    WriteFile(Older() / "Old.mcl", BuildMcl({"M1.mcp"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    answer = LegacyImport::Answer::Cancel;
+    Run();
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(DataFiles(Projects() / "Old").empty());
+    EXPECT_TRUE(fs::exists(Projects() / "Old" / "Old.pzy"));
+}
+
+TEST_F(ImportFixture, ImportThatLandsNothingLeavesTheFolderAsItWas) {
+    // A first import lets the library know a project: a later list without entries then ends as
+    // an import in which nothing landed.
+    WriteMeasurement(Older(), "M1", McpSpec{}, 196, 1.0f);
+    WriteFile(Older() / "A.mcl", BuildMcl({"M1.mcp"}));
+    selection = {LegacySelection::OlderProject, {"A.mcl"}, (Older() / "A.mcl").string(), false};
+    Run();
+    ASSERT_EQ(1u, DataFiles(Projects() / "A").size());
+
+    // The candidate folder holds an older project and data of its own: they stay.
+    fs::create_directories(Projects() / "Old");
+    WriteFile(Projects() / "Old" / "Old.pzy", std::string("older project"));
+    WriteFile(Projects() / "Old" / "Kept.dzy", std::string("older data"));
+    WriteFile(Older() / "Old.mcl", BuildMcl({"no entries here"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    Run();
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_TRUE(fs::exists(Projects() / "Old" / "Old.pzy"));
+    EXPECT_TRUE(fs::exists(Projects() / "Old" / "Kept.dzy"));
+
+    // A candidate folder made for this import is removed again when nothing landed in it.
+    WriteFile(Older() / "New.mcl", BuildMcl({"nothing"}));
+    selection = {LegacySelection::OlderProject, {"New.mcl"}, (Older() / "New.mcl").string(), false};
+    Run();
+    EXPECT_FALSE(fs::exists(Projects() / "New"));
+    std::string folder = "unchanged";
+    project.GetProjectFolder(folder);
+    EXPECT_EQ("", folder);
+}
+
+TEST_F(ImportFixture, EmptyListAndUnusableSelection) {
+    WriteFile(Older() / "E.mcl", Bytes(12, 0));
+    selection = {LegacySelection::OlderProject, {"E.mcl"}, (Older() / "E.mcl").string(), false};
+    Run();
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxEmpty}, errors);
+    selection = {LegacySelection::Unusable, {}, "", false};
+    Run();
+    EXPECT_EQ((std::vector<int>{LegacyImport::kBoxEmpty, LegacyImport::kBoxFailed}), errors);
+}
+
+TEST_F(ImportFixture, MinimumRangeAtTheRightEdge) {
+    LegacyImport import(project, library, Fakes());
+    EvaluationCondition condition;
+    condition.rangeDef.ranges = {{975, 100, 978, 103}};
+    import.EnforceMinimumRange(condition, 980);
+    EXPECT_EQ(970, condition.rangeDef.ranges[0].left);
+    EXPECT_EQ(979, condition.rangeDef.ranges[0].right);
+    EXPECT_EQ(100, condition.rangeDef.ranges[0].top);
+    EXPECT_EQ(109, condition.rangeDef.ranges[0].bottom);
+    ASSERT_EQ(1u, rescaled.size());
+    EXPECT_EQ((std::array{975, 100, 979, 104}), rescaled[0].first);
+    EXPECT_EQ((std::array{970, 100, 980, 110}), rescaled[0].second);
+}
+
+std::string Matrix(int n, float base) {
+    return BuildCsv(n, false, ',', [&](int r, int c) { return std::to_string(base + r * n + c); });
+}
+
+TEST_F(ImportFixture, CsvGroups) {
+    WriteFile(Older() / "one_Y.csv", Matrix(196, 5.0f));
+    for (const char* s : {"_X", "_Y", "_Z"})
+        WriteFile(Older() / (std::string("three") + s + ".csv"), Matrix(196, 1.0f));
+    WriteFile(Older() / "two_X.csv", Matrix(196, 1.0f));
+    WriteFile(Older() / "two_Y.csv", Matrix(196, 1.0f));
+    selection = {LegacySelection::CsvGroups,
+                 {"one_Y.csv", "three_x.CSV", "two_X.csv", "_X.csv"},
+                 Older().string(),
+                 false};
+    Run();
+    EXPECT_EQ(std::vector<std::string>{"one"}, prepared); // the first group makes the project
+    EXPECT_EQ((std::vector<std::string>{"one.dzy", "three.dzy"}), DataFiles(Projects() / "one"));
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors); // "two" and "_X" were skipped
+    DataFile stored;
+    ASSERT_EQ(1, stored.Load((Projects() / "one" / "one.dzy").string()));
+    EXPECT_EQ(5.0f, stored.Plane(0)[0]);
+    EXPECT_EQ(5.0f, stored.Plane(2)[0]);
+    EXPECT_EQ(3, stored.kind);
+
+    // Again into the open project: the existing "one" asks, and No stops before replacing it.
+    errors.clear();
+    answer = LegacyImport::Answer::Cancel;
+    selection = {LegacySelection::CsvGroups, {"one_Y.csv"}, Older().string(), false};
+    const auto before = fs::last_write_time(Projects() / "one" / "one.dzy");
+    Run();
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_EQ(before, fs::last_write_time(Projects() / "one" / "one.dzy"));
+}
+
+TEST_F(ImportFixture, AtMostTenCsvGroups) {
+    std::vector<std::string> names;
+    for (int g = 0; g < 11; ++g) {
+        const std::string name = "g" + std::to_string(10 + g);
+        WriteFile(Older() / (name + "_X.csv"), Matrix(196, 1.0f));
+        names.push_back(name + "_X.csv");
+    }
+    selection = {LegacySelection::CsvGroups, names, Older().string(), false};
+    Run();
+    EXPECT_EQ(10u, DataFiles(Projects() / "g10").size());
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
