@@ -1,9 +1,11 @@
 #include "extlibs/Zy2DCalculateColor/Zy2DCalc.h"
 
 #include "extlibs/Zy2DCalculateColor/ColorCalculator.h"
-#include "shared/Export.h"
 
 #include <atomic>
+
+// An outside library of its own: it names its exports without the system's headers.
+#define ZY2DCALC_EXPORT extern "C" __attribute__((visibility("default")))
 
 using zy::color::ColorCalculator;
 
@@ -26,27 +28,27 @@ std::int16_t Store(Calculation calculate, const float* xyz, float* out, int coun
 
 } // namespace
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateYxy(const float xyz[3], float* out) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateYxy(const float xyz[3], float* out) {
     return Store(ColorCalculator::Yxy, xyz, out, 3);
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateYuvD(const float xyz[3], float* out) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateYuvD(const float xyz[3], float* out) {
     return Store(ColorCalculator::Yuv, xyz, out, 3);
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateTduv(const float xyz[3], float* out) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateTduv(const float xyz[3], float* out) {
     return Store(ColorCalculator::Tduv, xyz, out, 2);
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateTduvJIS(const float xyz[3], float* out) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateTduvJIS(const float xyz[3], float* out) {
     return Store(ColorCalculator::TduvJis, xyz, out, 2);
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateDominantWavelength(const float xyz[3], float* out) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateDominantWavelength(const float xyz[3], float* out) {
     return Store(ColorCalculator::DominantWavelength, xyz, out, 3);
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateEv(float Y, float* out, float factor) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateEv(float Y, float* out, float factor) {
     double ev;
     if (out == nullptr ||
         !ColorCalculator::Ev(Y, factor, illuminanceUnit.load(std::memory_order_relaxed), ev))
@@ -55,13 +57,13 @@ ZY_EXPORT std::int16_t Zy2DCalc_CalculateEv(float Y, float* out, float factor) {
     return 0;
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_SetIlluminanceUnit(int unit) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_SetIlluminanceUnit(int unit) {
     if (unit != Zy2DCalcUnitLux && unit != Zy2DCalcUnitFootCandle) return -1;
     illuminanceUnit.store(unit, std::memory_order_relaxed);
     return 0;
 }
 
-ZY_EXPORT std::int16_t Zy2DCalc_CalculateRGB(const double xyz[3], std::uint32_t* rgb) {
+ZY2DCALC_EXPORT std::int16_t Zy2DCalc_CalculateRGB(const double xyz[3], std::uint32_t* rgb) {
     if (rgb == nullptr) return -1;
     if (xyz == nullptr) {
         *rgb = ColorCalculator::ErrorColor;
