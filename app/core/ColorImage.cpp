@@ -1,6 +1,11 @@
 #include "app/core/ColorImage.h"
 
+#include "app/core/EvaluationConditionScaling.h"
+#include "app/core/RecordHelpers.h"
+#include "app/core/SpotLayoutInstance.h"
 #include "shared/PixelSentinels.h"
+
+#include <atomic>
 
 #include <algorithm>
 #include <cfloat>
@@ -14,6 +19,9 @@ namespace {
 std::uint32_t Rgb(int red, int green, int blue) {
     return std::uint32_t(red) | (std::uint32_t(green) << 8) | (std::uint32_t(blue) << 16);
 }
+
+constexpr std::size_t kPlaneStride = 960400;
+std::atomic<SpotValuesCalculation> g_spotValues{nullptr};
 
 int RoundHalfAway(double v) {
     return int(v < 0 ? v - 0.5 : v + 0.5);
@@ -41,7 +49,11 @@ void ColorImage::SetIlluminance(int unit, float evFactor) {
     m_evFactor = evFactor;
 }
 
-void ColorImage::FreeBuffers() {
+void ColorImage::BindSpotValuesCalculation(SpotValuesCalculation calculation) {
+    g_spotValues.store(calculation);
+}
+
+void ColorImage::FreeBuffers(int keepSpotResults) {
     for (auto* plane : {&m_xyz, &m_value, &m_x, &m_y, &m_u, &m_v, &m_working})
         *plane = {};
     m_flags = {};
@@ -51,6 +63,11 @@ void ColorImage::FreeBuffers() {
     m_height = 0;
     m_display = {};
     m_regions.clear();
+    m_spotResultsShown = 0;
+    if (keepSpotResults == 0) {
+        m_spotMap = {};
+        m_spotResults.clear();
+    }
 }
 
 float ColorImage::ComputeQuantity(int quantity, const float xyz[3]) const {
@@ -385,6 +402,11 @@ int ColorImage::RenderImage(std::uint8_t* bits, int mode) {
                         }
                     }
                 }
+                if (!done && m_display.showExcludedSpots != 0 && m_spotResultsShown != 0 &&
+                    IsExcludedSpotPixel(column, row) != 0) {
+                    color = m_display.excludedSpotColor;
+                    done = true;
+                }
                 if (!done)
                     color = (!m_mask.empty() && m_mask[i] != 0) ? m_maskColor : ColorForValue(i, limits);
             }
@@ -402,6 +424,144 @@ int ColorImage::GetXyzAt(int column, int row, float out[3]) const {
     const std::size_t i = (std::size_t(row) * std::size_t(m_width) + std::size_t(column)) * 3;
     std::copy(m_xyz.begin() + std::ptrdiff_t(i), m_xyz.begin() + std::ptrdiff_t(i + 3), out);
     return 0;
+}
+
+int ColorImage::EvaluateSpots(const SpotLayoutDef* layout, const EvalRangeDef* ranges,
+                              const std::vector<tagSpotAdvanceSettingEval_define>* settings, float scale) {
+    if (layout == nullptr || ranges == nullptr) return 7;
+    m_spotMap = {};
+    if (!Allocate(m_spotMap, std::size_t(m_width) * std::size_t(m_height) * 2)) return 1;
+    m_spotResults.clear();
+    // The instance only reads the definition here.
+    SpotLayoutInstance instance(const_cast<SpotLayoutDef*>(layout));
+    instance.SetScale(scale);
+    const std::size_t count =
+        std::min<std::size_t>(std::size_t(std::max<int>(ranges->rangeCount, 0)), ranges->ranges.size());
+    for (std::size_t r = 0; r < count; ++r) {
+        tagEvalRangeRect rect = ranges->ranges[r];
+        if (ranges->rangeMode != 1) ScaleEvalRangeRect(m_width, &rect, scale);
+        instance.SetArea(rect);
+        RangeSpotResults results;
+        results.rangeNumber = std::int32_t(r + 1);
+        results.left = rect.left;
+        results.top = rect.top;
+        const int result = EvaluateRangeSpots(&instance, settings, results);
+        if (result != 0) return result;
+        m_spotResults.push_back(std::move(results));
+    }
+    return 0;
+}
+
+int ColorImage::EvaluateRangeSpots(const SpotLayoutInstance* instance,
+                                   const std::vector<tagSpotAdvanceSettingEval_define>* settings,
+                                   RangeSpotResults& results) {
+    if (instance == nullptr) return 7;
+    results.spots.clear();
+    const int r = results.rangeNumber;
+    const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
+    // The library reads three planes a fixed distance apart.
+    if (n > kPlaneStride) return 1;
+    std::vector<float> planes;
+    if (!Allocate(planes, kPlaneStride * 3)) return 1;
+    for (std::size_t i = 0; i < n && i * 3 + 2 < m_xyz.size(); ++i)
+        for (std::size_t p = 0; p < 3; ++p)
+            planes[p * kPlaneStride + i] = m_xyz[i * 3 + p];
+    const tagEvalRangeRect area = instance->GetArea();
+    const int count = instance->GetSpotCount();
+    for (int s = 0; s < count; ++s) {
+        const tagSpotAdvanceSettingSpot_define* setting = nullptr;
+        if (settings != nullptr && r >= 1 && std::size_t(r - 1) < settings->size() &&
+            std::size_t(s) < (*settings)[std::size_t(r - 1)].spots.size())
+            setting = &(*settings)[std::size_t(r - 1)].spots[std::size_t(s)];
+        if (setting == nullptr) return 1;
+        SpotResult spot;
+        spot.spotNumber = s + 1;
+        spot.exclusionOn = setting->invalidPixelOn;
+        spot.userCalibrationOn = setting->userCalibrationOn;
+        spot.maximumY = spot.maximumX = spot.maximumZ = 1.1754944e-38f;
+        spot.minimumY = spot.minimumX = spot.minimumZ = 3.4028235e38f;
+        const int shape = instance->GetSpotShape(s);
+        SpotRegion region;
+        instance->GetSpotRegion(s, &region);
+        PixelRect box = instance->GetSpotRect(s);
+        // Intersected with the image rather than clamped to it, so that a spot wholly off the image
+        // gets no pixels instead of the edge pixel.
+        box.left = std::max({box.left, 0, std::int32_t(area.left)});
+        box.top = std::max({box.top, 0, std::int32_t(area.top)});
+        box.right = std::min({box.right, m_width - 1, std::int32_t(area.right)});
+        box.bottom = std::min({box.bottom, m_height - 1, std::int32_t(area.bottom)});
+        if (box.left > box.right || box.top > box.bottom) {
+            std::fill(std::begin(spot.values.value), std::end(spot.values.value), ErrorValue);
+        } else {
+            const int cx = int((box.left + box.right) * 0.5 + 0.5),
+                      cy = int((box.top + box.bottom) * 0.5 + 0.5);
+            const float half = float(box.right - box.left) * 0.5f;
+            for (int row = box.top; row <= box.bottom && row < m_height; ++row)
+                for (int column = box.left; column <= box.right && column < m_width; ++column) {
+                    const bool inside = shape == 1 ? half * half >= float((column - cx) * (column - cx)) +
+                                                                        float((row - cy) * (row - cy))
+                                                   : region.Contains(column, row);
+                    if (!inside) continue;
+                    const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
+                    m_spotMap[i * 2] = r - 1;
+                    m_spotMap[i * 2 + 1] = s + 1;
+                    float xyz[3] = {0.0f, 0.0f, 0.0f};
+                    const int read = GetXyzAt(column, row, xyz);
+                    if (read != 0) return read;
+                    if (IsSentinel(xyz[0]) || IsSentinel(xyz[1]) || IsSentinel(xyz[2])) continue;
+                    spot.maximumX = std::max(spot.maximumX, xyz[0]);
+                    spot.minimumX = std::min(spot.minimumX, xyz[0]);
+                    spot.maximumY = std::max(spot.maximumY, xyz[1]);
+                    spot.minimumY = std::min(spot.minimumY, xyz[1]);
+                    spot.maximumZ = std::max(spot.maximumZ, xyz[2]);
+                    spot.minimumZ = std::min(spot.minimumZ, xyz[2]);
+                }
+            std::fill(std::begin(spot.values.value), std::end(spot.values.value), UnderRangeValue);
+            UserCalibrationData calibration{};
+            ConvertUserCalibData(&calibration, &setting->userCalib);
+            if (const SpotValuesCalculation calculate = g_spotValues.load()) {
+                SpotColorValues out{};
+                std::fill(std::begin(out.value), std::end(out.value), UnderRangeValue);
+                calculate(planes.data(), m_width, box.left, box.top, box.right, box.bottom, shape, &region,
+                          &out, m_illuminanceUnit, m_evFactor, setting->invalidPixelOn,
+                          setting->invalidPixelPlane, setting->thresholdPercent, &calibration);
+                spot.values = out;
+            }
+        }
+        spot.shape = shape;
+        spot.exclusionPlane = setting->invalidPixelPlane >= 0 && setting->invalidPixelPlane <= 2
+                                  ? setting->invalidPixelPlane
+                                  : 0;
+        spot.exclusionPercent = setting->thresholdPercent;
+        if (const tagSpotData_define* shapeData = instance->GetSpot(s))
+            for (int v = 0; v < int(shapeData->vertices.size()); ++v) {
+                const tagPoint p = instance->GetSpotVertex(s, v);
+                spot.outline.push_back({std::int32_t(p.x), std::int32_t(p.y)});
+            }
+        results.spots.push_back(std::move(spot));
+    }
+    return 0;
+}
+
+int ColorImage::IsExcludedSpotPixel(int column, int row) const {
+    if (m_spotMap.empty() || column < 0 || row < 0 || column >= m_width || row >= m_height) return 0;
+    const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
+    if (m_spotMap.size() < (i + 1) * 2) return 0;
+    const std::int32_t range = m_spotMap[i * 2], number = m_spotMap[i * 2 + 1];
+    if (number == 0 || range < 0 || std::size_t(range) >= m_spotResults.size()) return 0;
+    const RangeSpotResults& results = m_spotResults[std::size_t(range)];
+    if (number < 1 || std::size_t(number) > results.spots.size()) return 0;
+    const SpotResult& spot = results.spots[std::size_t(number - 1)];
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    if (spot.exclusionOn == 0 || m_xyz.empty() || GetXyzAt(column, row, xyz) != 0) return 0;
+    const int plane = spot.exclusionPlane;
+    const float value = plane == 1 ? xyz[0] : plane == 2 ? xyz[2] : xyz[1];
+    const float maximum = plane == 1 ? spot.maximumX : plane == 2 ? spot.maximumZ : spot.maximumY;
+    const float minimum = plane == 1 ? spot.minimumX : plane == 2 ? spot.minimumZ : spot.minimumY;
+    if (IsSentinel(value)) return 0;
+    if (spot.exclusionPercent == 100.0f) return 1;
+    if (spot.exclusionPercent == 0.0f) return value == minimum ? 1 : 0;
+    return value <= minimum + (maximum - minimum) * spot.exclusionPercent / 100.0f ? 1 : 0;
 }
 
 } // namespace zy

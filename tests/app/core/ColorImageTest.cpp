@@ -224,3 +224,118 @@ TEST_F(ColorImageTest, RenderWritesBottomUpBgrRowsWithPadding) {
         }
     }
 }
+
+namespace {
+
+tagSpotData_define SpotWithCorners(float x0, float y0, float x1, float y1, std::int16_t shape) {
+    tagSpotData_define spot;
+    spot.shape = shape;
+    spot.vertices = {{x0, y0}, {x1, y1}};
+    spot.vertexCount = 2;
+    return spot;
+}
+
+// Counts, as the range library does, the pixels of the window that belong to the region.
+int g_regionPixels = 0;
+int CountRegionPixels(const float*, int, int left, int top, int right, int bottom, int shape,
+                      const SpotRegion* region, SpotColorValues* out, int, float, int, int, float,
+                      const UserCalibrationData*) {
+    g_regionPixels = 0;
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            if (shape != 1 && region->Contains(column, row)) ++g_regionPixels;
+    out->value[0] = float(g_regionPixels);
+    return 1;
+}
+
+} // namespace
+
+TEST(ColorImageSpots, SpotMapsValuesAndExtremes) {
+    std::vector<float> x(400, 1.0f), y(400), z(400, 2.0f);
+    for (int i = 0; i < 400; ++i)
+        y[std::size_t(i)] = float(i);
+    ColorImage image;
+    ASSERT_EQ(0, image.SetXyzPlanes(20, 20, x.data(), y.data(), z.data()));
+    zy::SpotLayoutDef layout;
+    layout.spots.push_back(SpotWithCorners(2, 2, 10, 6, tagSpotData_define::Ellipse)); // wider than high
+    layout.spots.push_back(SpotWithCorners(9, 4, 14, 8, tagSpotData_define::Rectangle));
+    tagSpotData_define polygon;
+    polygon.shape = tagSpotData_define::Polygon;
+    polygon.vertices = {{2, 10}, {10, 10}, {2, 18}};
+    polygon.vertexCount = 3;
+    layout.spots.push_back(polygon);
+    layout.spots.push_back(SpotWithCorners(40, 40, 45, 45, tagSpotData_define::Rectangle)); // off the image
+    zy::EvalRangeDef ranges;
+    ranges.ranges = {tagEvalRangeRect{0, 0, 19, 19}};
+    std::vector<tagSpotAdvanceSettingEval_define> settings(1);
+    settings[0].spots.resize(4);
+
+    ASSERT_EQ(0, image.EvaluateSpots(&layout, &ranges, &settings, 1.0f));
+    const auto& map = image.SpotMap();
+    const auto owner = [&](int column, int row) { return map[std::size_t(row * 20 + column) * 2 + 1]; };
+    // Circle: centre (6, 4), radius 4 from the width; the box corners stay empty.
+    EXPECT_EQ(1, owner(6, 4));
+    EXPECT_EQ(1, owner(2, 4));
+    EXPECT_EQ(0, owner(2, 2));
+    EXPECT_EQ(0, owner(2, 6));
+    EXPECT_EQ(0, owner(10, 2));
+    // The rectangle, evaluated later, owns the overlap.
+    EXPECT_EQ(2, owner(9, 4));
+    EXPECT_EQ(2, owner(14, 8));
+    EXPECT_EQ(3, owner(3, 11));
+    EXPECT_EQ(0, owner(9, 17));
+
+    const std::vector<zy::RangeSpotResults> results = image.GetSpotResults();
+    ASSERT_EQ(1u, results.size());
+    ASSERT_EQ(4u, results[0].spots.size());
+    const zy::SpotResult& circle = results[0].spots[0];
+    EXPECT_EQ(1, circle.shape);
+    EXPECT_EQ(zy::UnderRangeValue, circle.values[0]); // no library bound
+    EXPECT_EQ(2.0f * 20 + 3, circle.minimumY);        // row 2 holds columns 3 to 9
+    for (float v : results[0].spots[3].values.value)
+        EXPECT_EQ(zy::ErrorValue, v);
+    ASSERT_EQ(2u, results[0].spots[1].outline.size());
+    EXPECT_EQ(14, results[0].spots[1].outline[1].x);
+
+    // Rectangle and polygon spots mark exactly the pixels the library is given to average.
+    ColorImage::BindSpotValuesCalculation(&CountRegionPixels);
+    ASSERT_EQ(0, image.EvaluateSpots(&layout, &ranges, &settings, 1.0f));
+    ColorImage::BindSpotValuesCalculation(nullptr);
+    const auto marked = [&](int number) {
+        int n = 0;
+        for (std::size_t i = 0; i < 400; ++i)
+            n += map[i * 2 + 1] == number ? 1 : 0;
+        return n;
+    };
+    const std::vector<zy::RangeSpotResults> counted = image.GetSpotResults();
+    EXPECT_EQ(float(marked(2)), counted[0].spots[1].values[0]);
+    EXPECT_EQ(float(marked(3)), counted[0].spots[2].values[0]);
+
+    // Exclusion at 0 %: only the spot's minimum is excluded, and painted only when both switches are on.
+    settings[0].spots[1].invalidPixelOn = 1;
+    settings[0].spots[1].thresholdPercent = 0.0f;
+    ASSERT_EQ(0, image.EvaluateSpots(&layout, &ranges, &settings, 1.0f));
+    EXPECT_EQ(1, image.IsExcludedSpotPixel(9, 4));
+    EXPECT_EQ(0, image.IsExcludedSpotPixel(10, 4));
+    EXPECT_EQ(0, image.IsExcludedSpotPixel(6, 4)); // exclusion off for the circle
+    ASSERT_EQ(0, image.SetDisplayQuantity(1));
+    ColorImage::DisplaySettings display;
+    display.levels = 4;
+    display.upperLimit = 400.0f;
+    display.excludedSpotColor = 0x00FF00u;
+    display.showExcludedSpots = 1;
+    image.SetDisplaySettings(display);
+    ASSERT_EQ(0, image.BuildColorTable(1));
+    std::vector<std::uint8_t> bits(std::size_t(image.BitmapStride()) * 20);
+    const std::size_t at = std::size_t(image.BitmapStride()) * (19 - 4) + 9 * 3;
+    ASSERT_EQ(0, image.RenderImage(bits.data(), 0));
+    EXPECT_EQ(bits[at], bits[at + 1]); // grey
+    image.SetSpotResultsShown(1);
+    ASSERT_EQ(0, image.RenderImage(bits.data(), 0));
+    EXPECT_EQ(0xFF, bits[at + 1]);
+    EXPECT_EQ(0x00, bits[at]);
+
+    settings[0].spots.resize(3);
+    EXPECT_EQ(1, image.EvaluateSpots(&layout, &ranges, &settings, 1.0f));
+    EXPECT_EQ(7, image.EvaluateSpots(nullptr, &ranges, &settings, 1.0f));
+}

@@ -1,12 +1,47 @@
 #pragma once
 
+#include "app/core/EvalRangeDef.h"
+#include "app/core/SpotLayoutDef.h"
+#include "app/core/tagSpotAdvanceSettingEval_define.h"
 #include "shared/ColorLibraryBinding.h"
 #include "shared/PixelRect.h"
+#include "shared/SpotColorValues.h"
+#include "shared/SpotRegion.h"
+#include "shared/UserCalibrationData.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace zy {
+
+class SpotLayoutInstance;
+
+// The evaluation-range library's spot calculation with invalid-pixel exclusion and user calibration.
+using SpotValuesCalculation = int (*)(const float* xyz, int stride, int left, int top, int right, int bottom,
+                                      int shape, const SpotRegion* region, SpotColorValues* out,
+                                      int illuminanceUnit, float evFactor, int exclusionOn, int plane,
+                                      float percent, const UserCalibrationData* calibration);
+
+struct SpotResult {
+    std::int32_t spotNumber = 0; // from 1 within its range
+    std::int32_t shape = -1;
+    std::int32_t exclusionOn = 0;
+    std::int32_t exclusionPlane = 0; // 0 Y, 1 X, 2 Z
+    float exclusionPercent = 0.0f;
+    std::int32_t userCalibrationOn = 0;
+    SpotColorValues values{};
+    float maximumY, minimumY, maximumX, minimumX, maximumZ, minimumZ;
+    struct Point {
+        std::int32_t x, y;
+    };
+    std::vector<Point> outline; // image pixels
+};
+
+struct RangeSpotResults {
+    std::int32_t rangeNumber = 0; // from 1
+    std::int32_t left = 0, top = 0;
+    std::vector<SpotResult> spots;
+};
 
 // One measured image while it is shown: XYZ per pixel, the derived chromaticity planes, the plane of
 // the quantity on display with its sentinel flags, rectangular regions with their limits, a
@@ -57,6 +92,8 @@ public:
         float upperLimit = 0.0f;
         float lowerLimit = 0.0f;
         std::uint32_t overColor = 0, underColor = 0, errorColor = 0;
+        std::uint32_t excludedSpotColor = 0;
+        std::int16_t showExcludedSpots = 0;
     };
 
     ColorImage() = default;
@@ -65,7 +102,23 @@ public:
 
     // 0, or 8 when the colour-calculation library cannot be loaded.
     int LoadColorLibrary();
-    void FreeBuffers();
+    // keepSpotResults non-zero keeps the spot map and results for the next image.
+    void FreeBuffers(int keepSpotResults = 0);
+
+    // Bound once when the evaluation-range library loads; without it spot values stay under range.
+    static void BindSpotValuesCalculation(SpotValuesCalculation calculation);
+    // Every spot of every range: 0; 7 for null layout or ranges; 1 no memory or a spot without its
+    // advanced setting; 7 from GetXyzAt. scale turns 980-pixel ranges into the image's pixels.
+    int EvaluateSpots(const SpotLayoutDef* layout, const EvalRangeDef* ranges,
+                      const std::vector<tagSpotAdvanceSettingEval_define>* settings, float scale);
+    int EvaluateRangeSpots(const SpotLayoutInstance* instance,
+                           const std::vector<tagSpotAdvanceSettingEval_define>* settings,
+                           RangeSpotResults& results);
+    int IsExcludedSpotPixel(int column, int row) const;
+    std::vector<RangeSpotResults> GetSpotResults() const { return m_spotResults; }
+    // {range index, spot number} per pixel; {0, 0} outside every spot.
+    const std::vector<std::int32_t>& SpotMap() const { return m_spotMap; }
+    void SetSpotResultsShown(int shown) { m_spotResultsShown = shown; }
 
     int SetXyzPlanes(int width, int height, const float* x, const float* y, const float* z);
     int SetDisplayQuantity(int quantity);
@@ -122,6 +175,9 @@ private:
     int m_illuminanceUnit = 0;
     float m_evFactor = 100.0f;
     std::vector<ImageRegion> m_regions;
+    std::vector<std::int32_t> m_spotMap;
+    std::vector<RangeSpotResults> m_spotResults;
+    int m_spotResultsShown = 0;
     DisplaySettings m_display;
     int m_quantity = Lv;
 };
