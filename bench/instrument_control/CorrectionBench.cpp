@@ -206,6 +206,15 @@ void BM_BandwidthFloor(benchmark::State& state) {
 } // namespace
 
 // Argument 0: all cores.
+// One step with nothing to do: what the pool's start and end cost a step.
+void BM_EmptyStep(benchmark::State& state) {
+    const int threads = ThreadsOf(state);
+    for (auto _ : state)
+        zy::ParallelRows::Run(threads, threads * 4, [](int, int) {});
+    state.counters["threads"] = threads;
+}
+
+BENCHMARK(BM_EmptyStep)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
