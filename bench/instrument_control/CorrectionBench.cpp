@@ -214,6 +214,38 @@ void BM_EmptyStep(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 
+// The tables of a measurement, in turn with the chain so that both see the same machine state:
+// loaded again unchanged (kept), and rebuilt (the temperature factors alternate, so the colour
+// matrices are computed again), each against the chain's own time.
+void BM_TablesAgainstChain(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    double kept = 0.0, rebuilt = 0.0, chain = 0.0;
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        driver.LoadTables(Condition(), Row(), ++turn % 2 ? 26.0f : 25.0f);
+        rebuilt += ms(start);
+        start = std::chrono::steady_clock::now();
+        driver.LoadTables(Condition(), Row(), turn % 2 ? 26.0f : 25.0f);
+        kept += ms(start);
+        start = std::chrono::steady_clock::now();
+        driver.Correct(f.frames.data(), Condition(), *f.block);
+        chain += ms(start);
+    }
+    driver.LoadTables(Condition(), Row(), 25.0f);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rebuild_ms"] = rebuilt / n;
+    state.counters["kept_ms"] = kept / n;
+    state.counters["chain_ms"] = chain / n;
+    state.counters["rebuild_per_chain"] = rebuilt / chain;
+    state.counters["threads"] = ThreadsOf(state);
+}
+
+BENCHMARK(BM_TablesAgainstChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyStep)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
