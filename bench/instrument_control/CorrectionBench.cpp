@@ -215,28 +215,30 @@ void BM_EmptyStep(benchmark::State& state) {
 }
 
 // The tables of a measurement, in turn with the chain so that both see the same machine state:
-// loaded again unchanged (kept), and rebuilt (the temperature factors alternate, so the colour
-// matrices are computed again), each against the chain's own time.
+// loaded again unchanged (kept), and rebuilt (a distance map and a position map touched, as a copy
+// over them would), each against the chain's own time.
 void BM_TablesAgainstChain(benchmark::State& state) {
     Fixture& f = Shared();
     zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    const std::string touched[2] = {f.manager->DistanceFactorMapPath(0, 0, 0),
+                                    f.manager->ChannelPositionMapPath(0, 'X', 'H')};
     double kept = 0.0, rebuilt = 0.0, chain = 0.0;
     const auto ms = [](auto since) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
     };
-    int turn = 0;
     for (auto _ : state) {
+        for (const std::string& path : touched)
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
         auto start = std::chrono::steady_clock::now();
-        driver.LoadTables(Condition(), Row(), ++turn % 2 ? 26.0f : 25.0f);
+        if (driver.LoadTables(Condition(), Row(), 25.0f) != 1) std::abort();
         rebuilt += ms(start);
         start = std::chrono::steady_clock::now();
-        driver.LoadTables(Condition(), Row(), turn % 2 ? 26.0f : 25.0f);
+        driver.LoadTables(Condition(), Row(), 25.0f);
         kept += ms(start);
         start = std::chrono::steady_clock::now();
         driver.Correct(f.frames.data(), Condition(), *f.block);
         chain += ms(start);
     }
-    driver.LoadTables(Condition(), Row(), 25.0f);
     const double n = static_cast<double>(state.iterations());
     state.counters["rebuild_ms"] = rebuilt / n;
     state.counters["kept_ms"] = kept / n;
