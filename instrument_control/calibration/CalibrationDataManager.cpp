@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "shared/ResultCodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -261,29 +262,24 @@ int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t fo
             paths.push_back(ColorMatrixPath(lens, ndStep, i, j));
     if (m_matrixSources.Current(arguments, paths)) return RESULT_OK;
     m_matrixSources.valid = false;
-    MappedFile files[10];
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        if (!files[k].MapReadOnly(paths[k], kMapBytes)) return ERR_CALIBRATION_FILE;
-    const float* distance = files[0].As<float>();
-    const float* elements[9];
-    float factors[9];
+    m_matrixSources.files.assign(paths.size(), {});
+    MappedFile distanceFile;
+    const float* distance = static_cast<const float*>(distanceFile.MapReadOnly(paths[0], kMapBytes));
+    if (!distance) return ERR_CALIBRATION_FILE;
+    m_matrixSources.files[0] = distanceFile.FileIdentity();
     for (int e = 0; e < 9; ++e) {
-        elements[e] = files[1 + e].As<float>();
-        factors[e] = m_temperatureFactors[e % 3];
+        MappedFile elementFile;
+        const float* element = static_cast<const float*>(elementFile.MapReadOnly(paths[1 + e], kMapBytes));
+        if (!element) return ERR_CALIBRATION_FILE;
+        m_matrixSources.files[1 + e] = elementFile.FileIdentity();
+        const float factor = m_temperatureFactors[e % 3];
+        float* const out = m_colorMatrices.get() + e;
+        ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
+            for (std::size_t p = std::size_t(begin) * kResultSide; p < std::size_t(end) * kResultSide; ++p)
+                out[p * 9] = element[p] * factor * distance[p];
+        });
     }
-    float* const matrices = m_colorMatrices.get();
-    // Each pixel's nine coefficients written together, in bands of rows on the table threads.
-    ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
-        for (std::size_t p = std::size_t(begin) * kResultSide; p < std::size_t(end) * kResultSide; ++p) {
-            float* out = matrices + p * 9;
-            for (int e = 0; e < 9; ++e)
-                out[e] = elements[e][p] * factors[e] * distance[p];
-        }
-    });
     m_matrixSources.arguments = arguments;
-    m_matrixSources.files.clear();
-    for (const MappedFile& file : files)
-        m_matrixSources.files.push_back(file.FileIdentity());
     m_matrixSources.paths = std::move(paths);
     m_matrixSources.valid = true;
     return RESULT_OK;
