@@ -206,6 +206,49 @@ void BM_BandwidthFloor(benchmark::State& state) {
 } // namespace
 
 // Argument 0: all cores.
+// One step with nothing to do: what the pool's start and end cost a step.
+void BM_EmptyStep(benchmark::State& state) {
+    const int threads = ThreadsOf(state);
+    for (auto _ : state)
+        zy::ParallelRows::Run(threads, threads * 4, [](int, int) {});
+    state.counters["threads"] = threads;
+}
+
+// The tables of a measurement, in turn with the chain so that both see the same machine state:
+// loaded again unchanged (kept), and rebuilt (a distance map and a position map touched, as a copy
+// over them would), each against the chain's own time.
+void BM_TablesAgainstChain(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    const std::string touched[2] = {f.manager->DistanceFactorMapPath(0, 0, 0),
+                                    f.manager->ChannelPositionMapPath(0, 'X', 'H')};
+    double kept = 0.0, rebuilt = 0.0, chain = 0.0;
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    for (auto _ : state) {
+        for (const std::string& path : touched)
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+        auto start = std::chrono::steady_clock::now();
+        if (driver.LoadTables(Condition(), Row(), 25.0f) != 1) std::abort();
+        rebuilt += ms(start);
+        start = std::chrono::steady_clock::now();
+        driver.LoadTables(Condition(), Row(), 25.0f);
+        kept += ms(start);
+        start = std::chrono::steady_clock::now();
+        driver.Correct(f.frames.data(), Condition(), *f.block);
+        chain += ms(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rebuild_ms"] = rebuilt / n;
+    state.counters["kept_ms"] = kept / n;
+    state.counters["chain_ms"] = chain / n;
+    state.counters["rebuild_per_chain"] = rebuilt / chain;
+    state.counters["threads"] = ThreadsOf(state);
+}
+
+BENCHMARK(BM_TablesAgainstChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyStep)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

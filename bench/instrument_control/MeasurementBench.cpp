@@ -193,8 +193,30 @@ void BM_MeasurementOverhead(benchmark::State& state) {
     state.counters["added_pct"] = 100.0 * (whole - chain) / chain;
 }
 
+// A measurement with its tables unchanged since the last one against the correction alone over
+// loaded tables, in turn: the engine's whole share, tables included (the goal is below 15 %).
+void BM_MeasurementAgainstCorrection(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
+    if (driver.LoadTables(f.condition.Condition(), f.Row(), 25.0f) != 1) std::abort();
+    f.MeasureMs();
+    double correction = 0.0, whole = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (driver.Correct(g_instrument.frames.data(), f.condition.Condition(), *f.block) != 1) std::abort();
+        correction +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        whole += f.MeasureMs();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["correction_ms"] = correction / n;
+    state.counters["measurement_ms"] = whole / n;
+    state.counters["added_pct"] = 100.0 * (whole - correction) / correction;
+}
+
 } // namespace
 
+BENCHMARK(BM_MeasurementAgainstCorrection)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CorrectionChainWithTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeMeasurement)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeasurementOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

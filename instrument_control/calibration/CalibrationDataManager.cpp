@@ -1,9 +1,11 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 
 #include "instrument_control/calibration/MappedFile.h"
+#include "instrument_control/correction/ParallelRows.h"
 #include "platform/ProgramFolder.h"
 #include "shared/ResultCodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -185,27 +187,39 @@ int CalibrationDataManager::LoadLinearityTables(std::int16_t lens, const tagExpo
     return LoadPositionMaps(lens, row.ndStep, ndPercent);
 }
 
+bool CalibrationDataManager::TableSources::Current(const std::vector<double>& withArguments,
+                                                   const std::vector<std::string>& withPaths) const {
+    if (!valid || arguments != withArguments || paths != withPaths) return false;
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        if (!MappedFile::HasIdentity(paths[k], files[k])) return false;
+    return true;
+}
+
 int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int ndPercent) {
     constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
-    MappedFile ndH, ndV;
-    const float* ndh = nullptr;
-    const float* ndv = nullptr;
-    if (ndStep != 0) {
-        ndh = static_cast<const float*>(ndH.MapReadOnly(NdPositionMapPath(lens, ndPercent, 'H'), kMapBytes));
-        ndv = static_cast<const float*>(ndV.MapReadOnly(NdPositionMapPath(lens, ndPercent, 'V'), kMapBytes));
-        if (!ndh || !ndv) return ERR_CALIBRATION_FILE;
-    }
+    const std::vector<double> arguments = {double(lens), double(ndStep), double(ndPercent)};
+    // nd H, nd V (with an ND filter), then H and V of X and of Z.
+    std::vector<std::string> paths;
+    if (ndStep != 0)
+        paths = {NdPositionMapPath(lens, ndPercent, 'H'), NdPositionMapPath(lens, ndPercent, 'V')};
+    for (const char name : {'X', 'Z'})
+        for (const char axis : {'H', 'V'})
+            paths.push_back(ChannelPositionMapPath(lens, name, axis));
+    if (m_positionSources.Current(arguments, paths)) return RESULT_OK;
+    m_positionSources.valid = false;
+    MappedFile files[6];
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        if (!files[k].MapReadOnly(paths[k], kMapBytes)) return ERR_CALIBRATION_FILE;
+    const std::size_t first = ndStep != 0 ? 2 : 0;
+    const float* ndh = ndStep != 0 ? files[0].As<float>() : nullptr;
+    const float* ndv = ndStep != 0 ? files[1].As<float>() : nullptr;
     for (int channel = X; channel <= Z; ++channel) {
-        MappedFile mapH, mapV;
         const float* h = nullptr;
         const float* v = nullptr;
         if (channel != Y) {
-            const char name = channel == X ? 'X' : 'Z';
-            h = static_cast<const float*>(
-                mapH.MapReadOnly(ChannelPositionMapPath(lens, name, 'H'), kMapBytes));
-            v = static_cast<const float*>(
-                mapV.MapReadOnly(ChannelPositionMapPath(lens, name, 'V'), kMapBytes));
-            if (!h || !v) return ERR_CALIBRATION_FILE;
+            const std::size_t k = first + (channel == X ? 0 : 2);
+            h = files[k].As<float>();
+            v = files[k + 1].As<float>();
         }
         float* columns = m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels);
         float* rows = columns + kResultPixels;
@@ -224,27 +238,50 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
             rows[i] = ClampToRawGrid(y);
         }
     }
+    m_positionSources.arguments = arguments;
+    m_positionSources.files.clear();
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        m_positionSources.files.push_back(files[k].FileIdentity());
+    m_positionSources.paths = std::move(paths);
+    m_positionSources.valid = true;
     return RESULT_OK;
 }
 
 int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep) {
     constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
+    const std::vector<double> arguments = {double(lens),
+                                           double(focusIndex),
+                                           double(ndStep),
+                                           m_temperatureFactors[0],
+                                           m_temperatureFactors[1],
+                                           m_temperatureFactors[2]};
+    // The distance factors, then the nine elements row by row.
+    std::vector<std::string> paths = {DistanceFactorMapPath(lens, focusIndex, ndStep)};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            paths.push_back(ColorMatrixPath(lens, ndStep, i, j));
+    if (m_matrixSources.Current(arguments, paths)) return RESULT_OK;
+    m_matrixSources.valid = false;
+    m_matrixSources.files.assign(paths.size(), {});
     MappedFile distanceFile;
-    const float* distance = static_cast<const float*>(
-        distanceFile.MapReadOnly(DistanceFactorMapPath(lens, focusIndex, ndStep), kMapBytes));
+    const float* distance = static_cast<const float*>(distanceFile.MapReadOnly(paths[0], kMapBytes));
     if (!distance) return ERR_CALIBRATION_FILE;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            MappedFile elementFile;
-            const float* element = static_cast<const float*>(
-                elementFile.MapReadOnly(ColorMatrixPath(lens, ndStep, i + 1, j + 1), kMapBytes));
-            if (!element) return ERR_CALIBRATION_FILE;
-            const float factor = m_temperatureFactors[j];
-            float* out = m_colorMatrices.get() + i * 3 + j;
-            for (int p = 0; p < kResultPixels; ++p)
-                out[std::size_t(p) * 9] = element[p] * factor * distance[p];
-        }
+    m_matrixSources.files[0] = distanceFile.FileIdentity();
+    for (int e = 0; e < 9; ++e) {
+        MappedFile elementFile;
+        const float* element = static_cast<const float*>(elementFile.MapReadOnly(paths[1 + e], kMapBytes));
+        if (!element) return ERR_CALIBRATION_FILE;
+        m_matrixSources.files[1 + e] = elementFile.FileIdentity();
+        const float factor = m_temperatureFactors[e % 3];
+        float* const out = m_colorMatrices.get() + e;
+        ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
+            for (std::size_t p = std::size_t(begin) * kResultSide; p < std::size_t(end) * kResultSide; ++p)
+                out[p * 9] = element[p] * factor * distance[p];
+        });
     }
+    m_matrixSources.arguments = arguments;
+    m_matrixSources.paths = std::move(paths);
+    m_matrixSources.valid = true;
     return RESULT_OK;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument_control/calibration/MappedFile.h"
 #include "instrument_control/calibration/PlaneBlock.h"
 #include "instrument_control/calibration/ZyCalibrationFactor.h"
 #include "instrument_control/condition/tagExposureInfo.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zy {
 
@@ -74,11 +76,15 @@ public:
     static int NdPercent(int ndStep);
 
     // Loaders. Each maps its files read-only and refuses a missing or short file with
-    // ERR_CALIBRATION_FILE.
+    // ERR_CALIBRATION_FILE. The position maps and colour matrices are kept: they are computed again
+    // only when their arguments, file names or files (replaced or rewritten) change.
     int LoadTemperatureFactors(float temperature, int ndStep, std::int16_t lens);
     int LoadLinearityTables(std::int16_t lens, const tagExposureInfo& row, int ndPercent);
     int LoadPositionMaps(std::int16_t lens, int ndStep, int ndPercent);
     int LoadColorMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep);
+
+    // Threads the table computations may use (1 by default).
+    void SetTableThreads(int threads) { m_tableThreads = threads < 1 ? 1 : threads; }
 
     // Work buffers (not cleared at construction).
     std::uint8_t* FlagPlane(int channel) { return m_flagPlanes.get() + channel * kRawPixels; }
@@ -108,6 +114,17 @@ public:
     const std::uint8_t* UserDefectMap(int index) const { return m_userDefectMaps[index]; }
 
 private:
+    // What a kept table was computed from: its arguments and the files it read, as read.
+    struct TableSources {
+        std::vector<double> arguments;
+        std::vector<std::string> paths;
+        std::vector<MappedFile::Identity> files;
+        bool valid = false;
+        // Whether the table is kept for these arguments and paths, with every file unchanged.
+        bool Current(const std::vector<double>& withArguments,
+                     const std::vector<std::string>& withPaths) const;
+    };
+
     std::unique_ptr<ZyCalibrationFactor> m_lensTable;
     std::string m_calibrationFolder;
     std::string m_filePrefix;
@@ -125,6 +142,8 @@ private:
     float m_temperatureValue = 0.0f;
     std::unique_ptr<float[]> m_colorMatrices;
     std::array<float, 3> m_temperatureFactors{};
+    TableSources m_positionSources, m_matrixSources;
+    int m_tableThreads = 1;
 };
 
 } // namespace zy

@@ -91,6 +91,11 @@ bool MappedFile::Unchanged(const std::string& path) const {
     return IdentityOf(st) == m_identity;
 }
 
+bool MappedFile::HasIdentity(const std::string& path, const Identity& identity) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && IdentityOf(st) == identity;
+}
+
 void MappedFile::Unmap() {
     m_view.reset();
     m_size = 0;

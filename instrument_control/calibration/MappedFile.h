@@ -34,17 +34,25 @@ public:
     std::size_t Size() const { return m_size; }
     template <class T> const T* As() const { return static_cast<const T*>(View()); }
 
+    // Device, inode, size and times of a file: what a table computed from it remembers, to be
+    // recomputed only when the file is replaced or modified.
+    struct Identity {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modified = 0, changed = 0; // nanoseconds
+        bool operator==(const Identity&) const = default;
+    };
+    // The identity of the file as it was read (all zero when nothing is held).
+    const Identity& FileIdentity() const { return m_identity; }
+    // Whether path names a file now whose identity is `identity`.
+    static bool HasIdentity(const std::string& path, const Identity& identity);
+
 private:
     struct Release {
         void operator()(std::byte* bytes) const;
     };
     std::unique_ptr<std::byte, Release> m_view;
     std::size_t m_size = 0;
-    struct Identity {
-        unsigned long long device = 0, inode = 0, size = 0;
-        long long modified = 0, changed = 0; // nanoseconds
-        bool operator==(const Identity&) const = default;
-    } m_identity;
+    Identity m_identity;
     static Identity IdentityOf(const struct stat& st);
 };
 

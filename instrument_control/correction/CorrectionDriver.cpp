@@ -6,7 +6,9 @@
 namespace zy {
 
 CorrectionDriver::CorrectionDriver(CalibrationDataManager& manager, int threads)
-    : m_manager(manager), m_correction(manager, threads) {}
+    : m_manager(manager), m_correction(manager, threads) {
+    m_manager.SetTableThreads(threads);
+}
 
 int CorrectionDriver::LoadTables(const InstrumentCondition& condition, const tagExposureInfo& row,
                                  float temperature) {

@@ -12,7 +12,7 @@ namespace zy {
 class ParallelRows {
 public:
     static void Run(int threads, int rows, const std::function<void(int begin, int end)>& work);
-    // The number of hardware threads, at least 1.
+    // The number of CPUs this process may run on (its affinity mask), at least 1.
     static int AllCores();
 };
 

@@ -63,6 +63,7 @@ MeasurementEngine::MeasurementEngine(CalibrationDataManager& manager, ConditionR
                                      DeviceProvider device)
     : m_manager(manager), m_condition(condition), m_states(states), m_notifier(notifier),
       m_device(std::move(device)), m_block(new ResultBlock), m_correction(manager, ParallelRows::AllCores()) {
+    m_manager.SetTableThreads(m_correction.Threads());
     m_block->plan.Clear();
     m_block->xyz.width = XyzWidth;
     m_block->xyz.height = XyzHeight;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using zy::CalibrationDataManager;
@@ -304,4 +307,83 @@ TEST(CalibrationDataManagerLoaders, ColorMatricesCombineElementTemperatureAndDis
             for (int j = 0; j < 3; ++j)
                 EXPECT_EQ(static_cast<float>(3 * i + j + 1) * factors[j] * 2.0f,
                           m.ColorMatrices()[p * 9 + i * 3 + j]);
+}
+
+namespace {
+
+// Rewrites a file in place (same inode) and moves its modification time on, as a copy over it would.
+void RewriteInPlace(const std::string& path, float value) {
+    const auto before = std::filesystem::last_write_time(path);
+    const std::vector<float> values(kResultPixels, value);
+    std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out)
+        .write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(float)));
+    std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+}
+
+} // namespace
+
+// The matrices and position maps are kept between loads of the same condition: a mark put into the
+// kept table survives such a load, and goes as soon as an argument, the temperature factors or a
+// file (rewritten in place or replaced) changes, or after a failed load.
+TEST(CalibrationDataManagerLoaders, KeptTablesAreRenewedOnlyWhenTheirSourcesChange) {
+    LoaderSet set;
+    auto& m = set.manager;
+    ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, 2, 0));
+    auto* matrices = const_cast<float*>(m.ColorMatrices());
+    auto* columns = const_cast<float*>(m.ColumnMap(CalibrationDataManager::X));
+    constexpr float kMark = -7.0f;
+    const auto mark = [&] {
+        matrices[5] = kMark;
+        columns[5] = kMark;
+    };
+    const float m11 = 1.0f * 25.0f * 2.0f;
+    const std::string element = m.ColorMatrixPath(0, 2, 1, 1);
+    const std::string distance = m.DistanceFactorMapPath(0, 3, 2);
+    const std::string channel = m.ChannelPositionMapPath(0, 'X', 'H');
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
+    mark();
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
+    EXPECT_EQ(kMark, matrices[5]);
+    EXPECT_EQ(kMark, columns[5]);
+
+    // An element rewritten in place, then replaced by a new file.
+    RewriteInPlace(element, 3.0f);
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    EXPECT_EQ(3.0f * 25.0f * 2.0f, matrices[0]);
+    EXPECT_EQ(6.0f * 2025.0f * 2.0f, matrices[5]);
+    TestFolder::WriteValues(element + ".new", Filled(kResultPixels, 1.0f));
+    std::filesystem::rename(element + ".new", element);
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    EXPECT_EQ(m11, matrices[0]);
+
+    // Other temperature factors; back again.
+    mark();
+    ASSERT_EQ(1, m.LoadTemperatureFactors(26.0f, 2, 0));
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    EXPECT_EQ(1.0f * 26.0f * 2.0f, matrices[0]);
+    EXPECT_EQ(6.0f * 2026.0f * 2.0f, matrices[5]);
+    ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, 2, 0));
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    EXPECT_EQ(m11, matrices[0]);
+
+    // A failed load keeps nothing as current: the next good one computes again.
+    mark();
+    std::filesystem::rename(distance, distance + ".away");
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColorMatrices(0, 3, 2));
+    std::filesystem::rename(distance + ".away", distance);
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+    EXPECT_EQ(6.0f * 2025.0f * 2.0f, matrices[5]);
+
+    // The position maps: another ND step, then a channel map rewritten in place.
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
+    EXPECT_EQ(kMark, columns[5]);
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 0, 100));
+    EXPECT_EQ(15.0f, columns[5]);
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
+    EXPECT_EQ(15.5f, columns[5]);
+    RewriteInPlace(channel, 100.0f);
+    ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
+    EXPECT_EQ(86.5f, columns[5]);
 }
