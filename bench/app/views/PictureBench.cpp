@@ -1,0 +1,74 @@
+#include "app/views/CMyDibSection.h"
+#include "app/views/XyzPictureRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<float> Planes() {
+    std::vector<float> v(3 * zy::kXyzPlaneValues);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = 50.0f + 40.0f * std::sin(static_cast<float>(i) * 0.001f);
+    return v;
+}
+
+// The colour library's own cost for the same pixels: the floor the renderer is measured against.
+void BM_ColorLibraryCallsOnly(benchmark::State& state) {
+    const auto xyz = Planes();
+    zy::ColorLibraryRgb lib;
+    if (!lib.Load()) state.SkipWithError("colour library missing");
+    for (auto _ : state) {
+        std::uint32_t acc = 0;
+        for (int i = 0; i < zy::kXyzPlaneValues; ++i)
+            acc += lib.Rgb(xyz[i], xyz[zy::kXyzPlaneValues + i], xyz[2 * zy::kXyzPlaneValues + i]);
+        benchmark::DoNotOptimize(acc);
+    }
+    lib.Free();
+}
+BENCHMARK(BM_ColorLibraryCallsOnly)->Unit(benchmark::kMillisecond);
+
+void BM_RenderXyzColorBitmap980(benchmark::State& state) {
+    const auto xyz = Planes();
+    zy::CMyDibSection out;
+    for (auto _ : state) {
+        zy::RenderXyzColorBitmap(&out, 980, xyz.data());
+        benchmark::DoNotOptimize(out.Bits());
+    }
+}
+BENCHMARK(BM_RenderXyzColorBitmap980)->Unit(benchmark::kMillisecond);
+
+// Reads the Y plane twice (scan and draw) and X, Z once, writes the picture once.
+void BM_RenderLuminanceGrayBitmap980(benchmark::State& state) {
+    const auto xyz = Planes();
+    zy::CMyDibSection out;
+    for (auto _ : state) {
+        zy::RenderLuminanceGrayBitmap(980, xyz.data(), &out);
+        benchmark::DoNotOptimize(out.Bits());
+    }
+    state.SetBytesProcessed(state.iterations() * (4LL * zy::kXyzPlaneValues * 4 + 2940LL * 980));
+}
+BENCHMARK(BM_RenderLuminanceGrayBitmap980)->Unit(benchmark::kMillisecond);
+
+// The bandwidth floor: the same bytes read and written with no work per pixel.
+void BM_BandwidthFloor(benchmark::State& state) {
+    const auto xyz = Planes();
+    std::vector<std::uint8_t> outBytes(2940 * 980);
+    for (auto _ : state) {
+        float acc = 0;
+        for (int i = 0; i < zy::kXyzPlaneValues; ++i)
+            acc += xyz[zy::kXyzPlaneValues + i];
+        for (int i = 0; i < zy::kXyzPlaneValues; ++i) {
+            const float s = xyz[i] + xyz[zy::kXyzPlaneValues + i] + xyz[2 * zy::kXyzPlaneValues + i];
+            outBytes[3 * i] = outBytes[3 * i + 1] = outBytes[3 * i + 2] = static_cast<std::uint8_t>(s);
+        }
+        benchmark::DoNotOptimize(acc);
+        benchmark::DoNotOptimize(outBytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * (4LL * zy::kXyzPlaneValues * 4 + 2940LL * 980));
+}
+BENCHMARK(BM_BandwidthFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
