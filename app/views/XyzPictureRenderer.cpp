@@ -12,17 +12,11 @@ struct ColorLibraryRgb::Impl {
     ColorLibraryBinding binding;
 };
 
-ColorLibraryRgb::ColorLibraryRgb() : m_impl(new Impl) {}
-ColorLibraryRgb::~ColorLibraryRgb() {
-    delete m_impl;
-}
+ColorLibraryRgb::ColorLibraryRgb() : m_impl(std::make_unique<Impl>()) {}
+ColorLibraryRgb::~ColorLibraryRgb() = default;
 
 bool ColorLibraryRgb::Load() {
-    if (!m_impl->binding.Load()) return false;
-    // A library without the RGB entry answers -1; probe once rather than per pixel.
-    const double probe[3] = {0.0, 0.0, 0.0};
-    std::uint32_t rgb = 0;
-    return m_impl->binding.Rgb(probe, &rgb) != -1;
+    return m_impl->binding.Load() && m_impl->binding.HasRgb();
 }
 
 void ColorLibraryRgb::Free() {

@@ -3,6 +3,7 @@
 #include "app/views/CMyDibSection.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zy {
 
@@ -33,7 +34,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // Pixels the colour library could not convert (it is missing) are drawn in this colour.
