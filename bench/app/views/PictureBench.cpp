@@ -1,3 +1,4 @@
+#include "app/views/CColorStatistics.h"
 #include "app/views/CMyDibSection.h"
 #include "app/views/XyzPictureRenderer.h"
 
@@ -70,5 +71,37 @@ void BM_BandwidthFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (4LL * zy::kXyzPlaneValues * 4 + 2940LL * 980));
 }
 BENCHMARK(BM_BandwidthFloor)->Unit(benchmark::kMillisecond);
+
+// Reads one float plane and its flags twice (the two passes).
+void BM_ColorStatistics980(benchmark::State& state) {
+    const auto xyz = Planes();
+    const std::vector<std::uint16_t> flags(zy::kXyzPlaneValues, 0);
+    const PixelRect all{0, 0, 979, 979};
+    zy::CColorStatistics stats;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stats.Calculate(&all, xyz.data(), flags.data(), 980, 980));
+    state.SetBytesProcessed(state.iterations() * 2LL * zy::kXyzPlaneValues * 6);
+}
+BENCHMARK(BM_ColorStatistics980)->Unit(benchmark::kMillisecond);
+
+// The floor of the statistics: the same bytes read with a plain sum.
+void BM_StatisticsBandwidthFloor(benchmark::State& state) {
+    const auto xyz = Planes();
+    const std::vector<std::uint16_t> flags(zy::kXyzPlaneValues, 0);
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            float acc = 0;
+            unsigned bits = 0;
+            for (int i = 0; i < zy::kXyzPlaneValues; ++i) {
+                acc += xyz[i];
+                bits |= flags[i];
+            }
+            benchmark::DoNotOptimize(acc);
+            benchmark::DoNotOptimize(bits);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * 2LL * zy::kXyzPlaneValues * 6);
+}
+BENCHMARK(BM_StatisticsBandwidthFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
