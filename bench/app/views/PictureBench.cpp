@@ -1,5 +1,6 @@
 #include "app/views/CColorStatistics.h"
 #include "app/views/CMyDibSection.h"
+#include "app/views/ContourGrid.h"
 #include "app/views/XyzPictureRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -103,5 +104,26 @@ void BM_StatisticsBandwidthFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2LL * zy::kXyzPlaneValues * 6);
 }
 BENCHMARK(BM_StatisticsBandwidthFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A 245 x 245 grid (a 1,200-pixel client) of smooth hills with 32 levels.
+void BM_ComputeContours245x32(benchmark::State& state) {
+    constexpr int n = 245;
+    std::vector<float> plane(n * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            plane[i * n + j] =
+                50.0f + 40.0f * std::sin(i * 0.05f) * std::cos(j * 0.07f) + 0.5f * ((i * 31 + j * 17) % 7);
+    zy::ContourGrid grid;
+    for (auto _ : state) {
+        zy::ComputeContours(grid, n - 1, plane.data(), n - 1, 32, 1200, 1200, 100.0f, 0.0f);
+        benchmark::DoNotOptimize(grid.m_segments.data());
+    }
+    state.counters["segments"] = static_cast<double>(grid.m_segments.size());
+}
+BENCHMARK(BM_ComputeContours245x32)->Unit(benchmark::kMillisecond);
 
 } // namespace
