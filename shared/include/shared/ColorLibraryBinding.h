@@ -35,6 +35,7 @@ public:
     }
     std::int16_t Ev(float Y, float* out, float factor) const { return m_ev ? m_ev(Y, out, factor) : -1; }
     std::int16_t Rgb(const double xyz[3], std::uint32_t* rgb) const { return m_rgb ? m_rgb(xyz, rgb) : -1; }
+    bool HasRgb() const { return m_rgb != nullptr; }
     void SetIlluminanceUnit(int unit) const {
         if (m_setUnit) m_setUnit(unit);
     }

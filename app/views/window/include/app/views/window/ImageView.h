@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/views/ImageViewState.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <mutex>
+
+namespace zy {
+
+// Sent to the parent (as a wxCommandEvent with the view's id) after a zoom, the end of a pan and a reset.
+wxDECLARE_EVENT(IVN_ZOOM_CHANGED, wxCommandEvent);
+
+// The base window of every zoomable image: a square view area inside optional rulers, a grid, and
+// zoom in / zoom out / pan tools, with Space and Ctrl+Shift as temporary overrides. The geometry
+// lives in ImageViewState; this class paints it and feeds it the mouse and keys.
+class ImageView : public wxWindow {
+public:
+    ImageView(wxWindow* parent, wxWindowID id);
+
+    void SetImageSize(int size) { m_state.SetImageSize(size); }
+    // The picture to show (image width x height pixels). May be called from any thread; the bitmap
+    // is made on the window's thread at the next paint.
+    void SetImage(const wxImage& image);
+    void ResetZoom() { m_state.ResetZoom(); }
+    void ZoomToRect(int left, int top, int right, int bottom) {
+        m_state.ZoomToRect(left, top, right, bottom);
+    }
+    virtual void SetToolMode(int mode) { m_state.SetToolMode(mode); }
+    virtual void ClearToolMode() { m_state.m_toolMode = TOOL_NONE; }
+
+    ImageViewState& State() { return m_state; }
+    bool m_rulers = false;
+    bool m_grid = false;
+    bool m_centreGrid = false;
+
+    // Paints the whole window into dc (client coordinates); the paint handler and screenshots use it.
+    void PaintTo(wxDC& dc);
+
+protected:
+    // Draws the picture into the view-area DC (view coordinates); subclasses add overlays.
+    virtual void DrawImage(wxDC& dc);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnEnter(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void RefreshKeyboardOverride();
+    void UpdateCursor();
+    void DrawRulers(wxDC& dc);
+    void DrawGrid(wxDC& dc);
+    void DrawZoomRectangle(wxDC& dc);
+
+    ImageViewState m_state;
+    std::mutex m_imageLock;
+    wxImage m_pendingImage;
+    bool m_imagePending = false;
+    wxImage m_image;
+};
+
+} // namespace zy

@@ -1,0 +1,129 @@
+#include "app/views/window/ImageView.h"
+#include "app/views/CMyDibSection.h"
+#include "app/views/XyzPictureRenderer.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace zy {
+namespace {
+
+class ImageViewWindow : public ::testing::Test {
+protected:
+    // The GUI tests' main() has made the application and its image handlers already.
+    static void SetUpTestSuite() { ASSERT_NE(nullptr, wxTheApp); }
+
+    // A luminance picture of smooth hills through the grey renderer.
+    static wxImage Picture(int size) {
+        std::vector<float> xyz(3 * kXyzPlaneValues, 1.0f);
+        for (int r = 0; r < size; ++r)
+            for (int c = 0; c < size; ++c)
+                xyz[kXyzPlaneValues + r * size + c] = 100.0f +
+                                                      80.0f * std::sin(r * 0.03f) * std::cos(c * 0.02f) +
+                                                      20.0f * std::sin((r + c) * 0.1f);
+        CMyDibSection dib;
+        RenderLuminanceGrayBitmap(size, xyz.data(), &dib);
+        auto rgb = dib.ToTopDownRgb();
+        wxImage image(size, size);
+        std::copy(rgb.begin(), rgb.end(), image.GetData());
+        return image;
+    }
+
+    static wxBitmap Shot(ImageView& view) {
+        const wxSize size = view.GetClientSize();
+        wxBitmap bitmap(size);
+        wxMemoryDC dc(bitmap);
+        view.PaintTo(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
+    }
+
+    static void Save(const wxBitmap& bitmap, const char* name) {
+        if (const char* dir = std::getenv("ZY_SCREENSHOT_DIR"))
+            bitmap.ConvertToImage().SaveFile(std::string(dir) + "/" + name, wxBITMAP_TYPE_PNG);
+    }
+};
+
+TEST_F(ImageViewWindow, ZoomPanAndNotificationsInARealWindow) {
+    wxFrame frame(nullptr, wxID_ANY, "ImageView", wxDefaultPosition, wxSize(600, 560));
+    auto* view = new ImageView(&frame, 7);
+    view->SetImageSize(490);
+    view->m_rulers = true;
+    view->m_grid = true;
+    view->SetImage(Picture(490));
+    view->SetSize(0, 0, 560, 530);
+    wxSizeEvent size(wxSize(560, 530));
+    view->GetEventHandler()->ProcessEvent(size);
+    view->ResetZoom();
+    int notified = 0;
+    frame.Bind(IVN_ZOOM_CHANGED, [&](wxCommandEvent& e) {
+        EXPECT_EQ(e.GetId(), 7);
+        ++notified;
+    });
+    view->ResetZoom();
+    EXPECT_EQ(notified, 1);
+    ImageViewState& s = view->State();
+    EXPECT_EQ(s.m_squareSide, 530);
+    EXPECT_EQ(s.m_viewWidth, 490);
+    Save(Shot(*view), "image-view-100.png");
+
+    view->SetToolMode(TOOL_ZOOM_IN);
+    const int cx = s.m_squareLeft + 20 + 200;
+    const int cy = s.m_squareTop + 20 + 150;
+    for (int i = 0; i < 3; ++i) {
+        s.LeftDown(cx, cy);
+        s.LeftUp(cx, cy);
+    }
+    EXPECT_EQ(notified, 4);
+    // A zoom rectangle being dragged, drawn by inversion.
+    s.LeftDown(cx - 60, cy - 40);
+    s.MouseMove(cx + 60, cy + 50);
+    EXPECT_EQ(s.m_rectShown, 1);
+    Save(Shot(*view), "image-view-3-steps.png");
+    s.m_leftDown = 0;
+    s.m_rectShown = 0;
+
+    view->SetToolMode(TOOL_PAN);
+    s.LeftDown(cx, cy);
+    s.MouseMove(cx - 80, cy - 60);
+    s.LeftUp(cx - 80, cy - 60);
+    EXPECT_EQ(notified, 5);
+    const wxBitmap panned = Shot(*view);
+    Save(panned, "image-view-panned.png");
+
+    // The paint at the largest view and the deepest zoom stays interactive.
+    view->SetSize(0, 0, 840, 840);
+    wxSizeEvent big(wxSize(840, 840));
+    view->GetEventHandler()->ProcessEvent(big);
+    for (int i = 0; i < 10; ++i) {
+        view->SetToolMode(TOOL_ZOOM_IN);
+        s.LeftDown(s.m_squareLeft + 300, s.m_squareTop + 300);
+        s.LeftUp(s.m_squareLeft + 300, s.m_squareTop + 300);
+    }
+    EXPECT_EQ(s.m_zoom, 32.0f);
+    Shot(*view);
+}
+
+TEST_F(ImageViewWindow, WithoutPictureTheViewIsBackgroundGrey) {
+    wxFrame frame(nullptr, wxID_ANY, "ImageView", wxDefaultPosition, wxSize(300, 300));
+    auto* view = new ImageView(&frame, 1);
+    view->SetSize(0, 0, 200, 200);
+    wxSizeEvent size(wxSize(200, 200));
+    view->GetEventHandler()->ProcessEvent(size);
+    const wxImage shot = Shot(*view).ConvertToImage();
+    EXPECT_EQ(shot.GetRed(100, 100), 153);
+    EXPECT_EQ(shot.GetGreen(100, 100), 153);
+    EXPECT_EQ(shot.GetRed(5, 5), 255); // rulers off: a white band
+}
+
+} // namespace
+} // namespace zy
