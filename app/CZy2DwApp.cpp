@@ -2,18 +2,21 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CStartDlg.h"
-#include "app/CZy2DwDoc.h"
 #include "app/CZy2DwView.h"
 #include "app/FacadeInstrument.h"
+#include "app/ProgramDialogs.h"
+#include "app/ProgramDocuments.h"
 #include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DesktopIntegration.h"
 #include "app/core/DpiScale.h"
 #include "app/core/LanguageChoice.h"
+#include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/StartupChecks.h"
+#include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -222,8 +225,18 @@ bool CZy2DwApp::InitInstance() {
     SendCalibrationFolderPath(m_settings.CalibDataPath);
 
     m_docManager = std::make_unique<wxDocManager>();
-    new wxDocTemplate(m_docManager.get(), "ZY-Q41w Files", "*.pzy", "", "pzy", "CZy2DwDoc", "CZy2DwView",
-                      CLASSINFO(CZy2DwDoc), CLASSINFO(CZy2DwView));
+    m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
+    m_documents = std::make_unique<ProgramDocuments>(*m_docManager, *m_fileHistory, *m_project);
+    m_fileCommands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
+                                                           m_newProject);
+    CZy2DwDoc::Context documentContext;
+    documentContext.project = m_project.get();
+    documentContext.dialogs = m_dialogs.get();
+    documentContext.newProjectRecord = [this] { return m_newProject; };
+    documentContext.openProject = [this](const std::string& path) { OpenProjectAtStart(path); };
+    documentContext.setProjectName = [this](const std::string& name) { m_settings.ProjectName = name; };
+    // Owned by the document manager.
+    new CZy2DwDocTemplate(m_docManager.get(), CLASSINFO(CZy2DwView), std::move(documentContext));
 
     MainFrameContext context;
     context.docManager = m_docManager.get();
@@ -343,7 +356,11 @@ int CZy2DwApp::ExitInstance() {
         if (!m_frame->IsBeingDeleted()) m_frame->Destroy();
         m_frame = nullptr;
     }
+    // The commands and their adapters point into the document manager.
+    m_fileCommands.reset();
+    m_documents.reset();
     m_docManager.reset();
+    m_dialogs.reset();
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();
@@ -364,44 +381,30 @@ int CZy2DwApp::ExitInstance() {
 void CZy2DwApp::RegisterCommands() {
     CommandTable& commands = m_frame->Commands();
     commands.Add(cmd::AppAbout, [this] { OnAppAbout(); });
-    commands.Add(cmd::FileOpen, [this] {
-        m_frame->SetStatus(m_messages->Text(61340).value_or(std::string()), 120);
-        std::string folder;
-        m_project->GetProjectFolder(folder);
-        if (folder.empty()) folder = m_settings.Location;
-        wxFileDialog dialog(m_frame, wxEmptyString, wxString::FromUTF8(folder), wxEmptyString,
-                            "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*",
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) OpenProjectFile(dialog.GetPath().utf8_string());
-    });
+    commands.Add(cmd::FileNew, [this] { RunFileCommand([](ProjectFileCommands& c) { c.OnFileNew(); }); });
+    commands.Add(cmd::FileOpen, [this] { RunFileCommand([](ProjectFileCommands& c) { c.OnFileOpen(); }); });
+    for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
+        commands.Add(
+            id, [this, id] { RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); }); });
+}
+
+void CZy2DwApp::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {
+    m_newProject.projectName = m_settings.ProjectName;
+    m_newProject.location = m_settings.Location;
+    m_newProject.createFolder = m_settings.CreateFolder;
+    command(*m_fileCommands);
+    m_settings.ProjectName = m_newProject.projectName;
+    m_settings.Location = m_newProject.location;
+    m_settings.CreateFolder = m_newProject.createFolder;
 }
 
 void CZy2DwApp::OpenProjectFile(const std::string& path) {
     m_openedProjectFiles.push_back(path);
-    if (!HasProjectFileExtension(path)) {
-        m_messages->Show(61355, m_messages->Text(61355).value_or(std::string()), MessageIcon::Error);
-        return;
-    }
-    if (!m_docManager->CloseDocuments(false)) return;
-    m_project->CloseCurrentData();
-    wxDocument* document = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
-    if (document != nullptr) {
-        if (auto* link = dynamic_cast<CZy2DwDoc*>(document)) m_project->SetDocument(link);
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) m_project->SetProjectFolder(path.substr(0, slash));
-        m_fileHistory->AddFileToHistory(wxString::FromUTF8(path));
-    }
-    const auto slash = path.rfind('/');
-    m_settings.ProjectName = slash == std::string::npos ? path : path.substr(slash + 1);
+    RunFileCommand([&path](ProjectFileCommands& c) { c.OpenProjectFile(path); });
 }
 
 void CZy2DwApp::OpenProjectAtStart(const std::string& path) {
-    if (!m_docManager->CloseDocuments(false)) return;
-    m_project->CloseCurrentData();
-    wxDocument* document = m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
-    if (auto* link = dynamic_cast<CZy2DwDoc*>(document)) m_project->SetDocument(link);
-    const auto slash = path.rfind('/');
-    if (slash != std::string::npos) m_project->SetProjectFolder(path.substr(0, slash));
+    RunFileCommand([&path](ProjectFileCommands& c) { c.OpenProjectAtStart(path); });
 }
 
 SplashTexts CZy2DwApp::SplashTextsOfThisRun() const {

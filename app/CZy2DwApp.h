@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashPicture.h"
 #include "app/core/ApplicationSettings.h"
+#include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
 #include "app/res/LanguageLibrary.h"
 
@@ -11,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ class CMainFrame;
 class CZy2DProject;
 class FacadeInstrument;
 class InstrumentFacade;
+class ProgramDialogs;
+class ProgramDocuments;
+class ProjectFileCommands;
 class SettingsFile;
 
 // The application object: start-up binds the libraries, reads the settings, shows the main window
@@ -46,6 +51,7 @@ public:
     // Opens a project file chosen, dropped or named; refuses a name not ending in ".pzy".
     void OpenProjectFile(const std::string& path);
     void OpenProjectAtStart(const std::string& path);
+    CZy2DProject* Project() const { return m_project.get(); }
     void OnAppAbout();
 
     ApplicationSettings& Settings() { return m_settings; }
@@ -54,12 +60,16 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
     // Files opened through OpenProjectFile, in order (read by the tests of dropping).
     const std::vector<std::string>& OpenedProjectFiles() const { return m_openedProjectFiles; }
+    wxDocManager* DocManager() const { return m_docManager.get(); }
+    wxFileHistory* FileHistory() const { return m_fileHistory.get(); }
 
     static std::string ProductVersion();
 
 private:
     void Log(const std::string& step) const;
     void RegisterCommands();
+    // Runs a project file command on the application's new-project values.
+    void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
     void TakeScreenshot(wxWindow* window, const std::string& name) const;
     int ScreenDpi() const;
     SplashTexts SplashTextsOfThisRun() const;
@@ -70,6 +80,10 @@ private:
     std::unique_ptr<SettingsFile> m_settingsFile;
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<wxFileHistory> m_fileHistory;
+    std::unique_ptr<ProgramDialogs> m_dialogs;
+    std::unique_ptr<ProgramDocuments> m_documents;
+    std::unique_ptr<ProjectFileCommands> m_fileCommands;
+    NewProjectRecord m_newProject;
     ApplicationSettings m_settings;
     bool m_settingsLoaded = false;
     bool m_sdkEnabled = false;

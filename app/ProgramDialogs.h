@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/core/DialogLaunchers.h"
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+namespace zy {
+
+class AppMessages;
+
+// The dialogs the project runs, as the program has them so far: the project file dialogs are the
+// real ones; a dialog whose window does not exist yet answers as cancelled.
+class ProgramDialogs : public DialogLaunchers {
+public:
+    ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& messages);
+
+    int RunNewProjectDialog(NewProjectRecord& record) override;
+    int RunOptionsDialog() override;
+    int RunMeasurementDialog(ProjectSettings& settings, const std::string& projectFolder, int mode) override;
+    int RunConnectDialog(ProjectSettings& settings) override;
+    int RunStartDialog() override;
+    int RunDataSettingDialog(DataRecord& record, float* workingPlanes) override;
+    int RunEvaluationConditionDialog(EvaluationCondition& condition, DataRecord* record,
+                                     float* workingPlanes) override;
+    int RunUserCalibration(ProjectSettings& settings) override;
+    int RunMaintenanceInfo(ProjectSettings& settings) override;
+    int RunDataOutputDialog() override;
+    int SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) override;
+    bool ChooseProjectToOpen(const std::string& initialFolder, std::string& path) override;
+    bool ChooseProjectToSaveAs(const std::string& initialFolder, const std::string& initialName,
+                               std::string& path) override;
+    void ShowError(int stringId) override;
+
+private:
+    std::function<wxWindow*()> m_parent;
+    AppMessages& m_messages;
+};
+
+} // namespace zy

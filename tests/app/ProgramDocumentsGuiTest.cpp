@@ -1,0 +1,187 @@
+#include "app/CZy2DwView.h"
+#include "app/ProgramDocuments.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/ProjectFileCommands.h"
+#include "app/core/UserMessages.h"
+#include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/frame/CMainFrame.h"
+#include "app/measure/InstrumentFacade.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+class Texts : public UserMessages {
+public:
+    std::optional<std::string> Text(int id) override { return "T" + std::to_string(id); }
+    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override {
+        return MessageAnswer::Ok;
+    }
+};
+
+struct ScriptedDialogs : DialogLaunchers {
+    std::vector<int> errors;
+    int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
+    int RunOptionsDialog() override { return 0; }
+    int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunConnectDialog(ProjectSettings&) override { return 0; }
+    int RunStartDialog() override { return 0; }
+    int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
+    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunUserCalibration(ProjectSettings&) override { return 0; }
+    int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
+    int RunDataOutputDialog() override { return 0; }
+    int SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) override { return -2; }
+    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+    bool ChooseProjectToSaveAs(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void ShowError(int stringId) override { errors.push_back(stringId); }
+};
+
+// The program's wiring of the project file commands, around a real main window and document manager.
+class ProgramDocumentsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("zy_progdocs_" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        m_record = NewProjectRecord{"Proj", m_root.string(), 1};
+        SdkInstrumentCalls sdk;
+        sdk.updateInstrumentList = [] { return 1; };
+        sdk.getInstrumentCount = [] { return 0; };
+        sdk.getInstrumentProperty = [](int, InstrumentProperty*) { return 1; };
+        m_facade = std::make_unique<InstrumentFacade>(sdk);
+        m_project = std::make_unique<CZy2DProject>(CZy2DProject::Services{});
+        m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
+        m_commands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, m_dialogs, *m_documents,
+                                                           m_record);
+        CZy2DwDoc::Context documentContext;
+        documentContext.project = m_project.get();
+        documentContext.dialogs = &m_dialogs;
+        documentContext.newProjectRecord = [this] { return m_record; };
+        new CZy2DwDocTemplate(&m_docs, CLASSINFO(CZy2DwView), documentContext);
+
+        MainFrameContext context;
+        context.docManager = &m_docs;
+        context.project = m_project.get();
+        context.facade = m_facade.get();
+        context.settings = &m_settings;
+        context.messages = &m_texts;
+        context.openProjectFile = [this](const std::string& path) { m_commands->OpenProjectFile(path); };
+        context.isConnectInstrument = [] { return 0; };
+        context.disconnectInstrument = [] { return 1; };
+        context.sleep = [](int) {};
+        m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        Pump();
+    }
+    void TearDown() override {
+        m_docs.CloseDocuments(true);
+        m_frame->Destroy();
+        Pump();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    // A project written by New, then closed.
+    std::string MakeProject(const std::string& name) {
+        m_record.projectName = name;
+        m_commands->OnFileNew();
+        m_docs.CloseDocuments(true);
+        m_project->SetDocument(nullptr);
+        return (m_root / name / (name + ".pzy")).string();
+    }
+    bool IsOpen(const std::string& path) {
+        wxDocument* doc = m_docs.GetCurrentDocument();
+        if (doc == nullptr && !m_docs.GetDocuments().IsEmpty())
+            doc = static_cast<wxDocument*>(m_docs.GetDocuments().GetFirst()->GetData());
+        return doc != nullptr && doc->GetFilename().utf8_string() == path &&
+               m_project->GetDocument() != nullptr;
+    }
+
+    fs::path m_root;
+    NewProjectRecord m_record;
+    ApplicationSettings m_settings;
+    Texts m_texts;
+    ScriptedDialogs m_dialogs;
+    wxDocManager m_docs;
+    wxFileHistory m_history{5};
+    std::unique_ptr<InstrumentFacade> m_facade;
+    std::unique_ptr<CZy2DProject> m_project;
+    std::unique_ptr<ProgramDocuments> m_documents;
+    std::unique_ptr<ProjectFileCommands> m_commands;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgramDocumentsTest, NewWritesTheProjectAndLinksItsDocument) {
+    m_commands->OnFileNew();
+    const std::string path = (m_root / "Proj" / "Proj.pzy").string();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(IsOpen(path));
+    std::string folder;
+    m_project->GetProjectFolder(folder);
+    EXPECT_EQ(folder, (m_root / "Proj").string());
+}
+
+TEST_F(ProgramDocumentsTest, ACommandLineAndADroppedProjectOpen) {
+    const std::string first = MakeProject("A");
+    const std::string second = MakeProject("B");
+    m_commands->OpenProjectAtStart(first);
+    EXPECT_TRUE(IsOpen(first));
+
+    wxArrayString dropped;
+    dropped.Add(wxString::FromUTF8(second));
+    m_frame->OpenDroppedFiles(dropped);
+    EXPECT_TRUE(IsOpen(second));
+    EXPECT_EQ(m_docs.GetDocuments().GetCount(), 1u);
+    EXPECT_EQ(m_history.GetHistoryFile(0).utf8_string(), second);
+    EXPECT_TRUE(m_dialogs.errors.empty());
+}
+
+TEST_F(ProgramDocumentsTest, ADroppedFileNotEndingInPzyIsRefusedWith61355) {
+    const std::string project = MakeProject("A");
+    m_commands->OpenProjectAtStart(project);
+    wxArrayString dropped;
+    dropped.Add(wxString::FromUTF8((m_root / "A" / "notes.txt").string()));
+    m_frame->OpenDroppedFiles(dropped);
+    EXPECT_EQ(m_dialogs.errors, std::vector<int>{61355});
+    EXPECT_TRUE(IsOpen(project)); // the open project stays
+}
+
+TEST_F(ProgramDocumentsTest, ARecentEntryThatFailsToOpenDisappears) {
+    const std::string good = MakeProject("A");
+    const std::string gone = (m_root / "Gone" / "Gone.pzy").string();
+    m_history.AddFileToHistory(wxString::FromUTF8(good));
+    m_history.AddFileToHistory(wxString::FromUTF8(gone)); // the newest, entry 0
+    m_commands->OnOpenRecentFile(ProjectFileCommands::kFirstRecentFileCommand);
+    ASSERT_EQ(m_history.GetCount(), 1u);
+    EXPECT_EQ(m_history.GetHistoryFile(0).utf8_string(), good);
+
+    m_commands->OnOpenRecentFile(ProjectFileCommands::kFirstRecentFileCommand);
+    EXPECT_TRUE(IsOpen(good));
+    EXPECT_EQ(m_history.GetCount(), 1u);
+}
