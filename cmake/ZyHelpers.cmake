@@ -1,11 +1,58 @@
-# zy_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# One GoogleTest executable registered with CTest. Tests labelled "gui" are left out of the
-# sanitizer run.
+# Header boundaries. Every include is written from the repository root ("sdk/Zy2DSDK.h"). What a
+# library publishes lives in <folder>/include/<folder>/ and reaches its callers through the library's
+# PUBLIC include folder; its other headers are reachable only through a private folder that holds
+# one link, <folder> -> the source folder, and that only the library's own targets, tests, benchmarks
+# and fuzzers name. The repository root is on no include path, so including another library's
+# private header fails the build.
+
+# zy_public_headers(<target> <folder>): callers of <target> may include <folder>/include/<folder>/*.
+function(zy_public_headers target folder)
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/include/${folder})
+        message(FATAL_ERROR "${folder} has no public include folder ${folder}/include/${folder}")
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/${folder}/include)
+    else()
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/${folder}/include)
+    endif()
+endfunction()
+
+# zy_private_headers(<target> <folders...>): <target> may include every header of each folder.
+function(zy_private_headers target)
+    foreach(folder IN LISTS ARGN)
+        if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+            message(FATAL_ERROR "zy_private_headers: no folder ${folder}")
+        endif()
+        string(REPLACE "/" "_" key ${folder})
+        set(base ${CMAKE_BINARY_DIR}/private/${key})
+        if(NOT EXISTS ${base}/${folder})
+            get_filename_component(parent ${base}/${folder} DIRECTORY)
+            file(MAKE_DIRECTORY ${parent})
+            file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${base}/${folder} SYMBOLIC)
+        endif()
+        target_include_directories(${target} PRIVATE ${base})
+        if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/include)
+            target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/include)
+        endif()
+    endforeach()
+endfunction()
+
+# zy_use_headers(<target> <library>): <target> includes what <library> publishes without linking it
+# (for tests of a plug-in that bind it by name, as its callers do).
+function(zy_use_headers target library)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+endfunction()
+
+# zy_add_test(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>] [LABELS <labels...>])
+# One GoogleTest executable registered with CTest. INTERNAL names the folders whose private headers
+# the test reads (its own library's, as a rule). Tests labelled "gui" are left out of the sanitizer run.
 function(zy_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;INTERNAL" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    zy_private_headers(${name} ${ARG_INTERNAL})
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${ZY_OUT} TIMEOUT 600)
     if(ARG_LABELS)
@@ -13,34 +60,27 @@ function(zy_add_test name)
     endif()
 endfunction()
 
-# zy_add_subdirs(<dirs...>): add the sub-folders that have a CMakeLists.txt.
-function(zy_add_subdirs)
-    foreach(dir IN LISTS ARGN)
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
-    endforeach()
-endfunction()
-
-# zy_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# zy_add_bench(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>])
 function(zy_add_bench name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INTERNAL" ${ARGN})
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    zy_private_headers(${name} ${ARG_INTERNAL})
 endfunction()
 
-# zy_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [CORPUS <folder>] [SECONDS <n>])
-# A libFuzzer harness, run by CTest (label "fuzz") for a bounded time over the checked-in seeds.
+# zy_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>] [CORPUS <folder>]
+# [SECONDS <n>]): a libFuzzer harness, run by CTest (label "fuzz") for a bounded time over the
+# checked-in seeds.
 function(zy_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LIBS;INTERNAL" ${ARGN})
     if(NOT ARG_SECONDS)
         set(ARG_SECONDS 30)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    zy_private_headers(${name} ${ARG_INTERNAL})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzzers ${name})

@@ -11,6 +11,11 @@
 #include <mutex>
 #include <new>
 
+using zy::EvalRangeExtractor;
+using zy::SpotColorCalculator;
+using zy::SpotLayout;
+using zy::SpotStatisticsCalculator;
+
 namespace {
 
 std::mutex g_currentLock;

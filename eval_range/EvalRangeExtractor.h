@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace zy {
+
 // Finds the grid of bright patches in a luminance plane, on its own worker thread or the caller's.
 // Every run ends with exactly one WM_EVALRANGE_DONE or WM_EVALRANGE_CANCELLED to the notify window,
 // also when it fails (no memory, a search rectangle outside the plane). Release waits for a running
@@ -22,10 +24,10 @@ public:
     const void* Start(platform::WindowHandle notify, int columns, int rows, int N, int left, int top,
                       int right, int bottom, float percent, const float* plane, int threaded) override;
     void Cancel() override;
-    const std::vector<PixelRect>& GetRects() override { return results_; }
-    int GetCount() override { return passCount_; }
-    const std::vector<std::int32_t>& GetValues() override { return scanLines_; }
-    int IsRunning() override { return running_.load(std::memory_order_acquire); }
+    const std::vector<PixelRect>& GetRects() override { return m_results; }
+    int GetCount() override { return m_passCount; }
+    const std::vector<std::int32_t>& GetValues() override { return m_scanLines; }
+    int IsRunning() override { return m_running.load(std::memory_order_acquire); }
 
 private:
     ~EvalRangeExtractor() = default;
@@ -36,19 +38,21 @@ private:
     bool CancelRequested();
     void Post(std::uint32_t message, std::uint64_t wParam);
 
-    platform::WindowHandle notify_ = 0;
-    int columns_ = 0, rows_ = 0, size_ = 0;
-    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-    float percent_ = 0.0f;
-    const float* plane_ = nullptr;
+    platform::WindowHandle m_notify = 0;
+    int m_columns = 0, m_rows = 0, m_size = 0;
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    float m_percent = 0.0f;
+    const float* m_plane = nullptr;
 
-    platform::AutoResetEvent cancel_;
-    std::vector<PixelRect> results_;
-    int passCount_ = 0;
-    std::vector<std::int32_t> scanLines_;
-    std::atomic<int> running_{0};
+    platform::AutoResetEvent m_cancel;
+    std::vector<PixelRect> m_results;
+    int m_passCount = 0;
+    std::vector<std::int32_t> m_scanLines;
+    std::atomic<int> m_running{0};
 
-    std::thread worker_;
-    std::atomic<bool> abandon_{false}; // set by Release: stop searching, end with CANCELLED
-    bool deleteWhenRunEnds_ = false;   // Release was called from inside the run (a notify sink)
+    std::thread m_worker;
+    std::atomic<bool> m_abandon{false}; // set by Release: stop searching, end with CANCELLED
+    bool m_deleteWhenRunEnds = false;   // Release was called from inside the run (a notify sink)
 };
+
+} // namespace zy

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <new>
 
+namespace zy {
+
 RangeMaskScanner::RangeMaskScanner(const std::vector<std::uint8_t>& mask, int w, int h)
-    : mask_(mask), w_(w), h_(h) {}
+    : m_mask(mask), m_w(w), m_h(h) {}
 
 namespace {
 
@@ -19,9 +21,9 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
                                                                  std::vector<std::int32_t>& scanLines,
                                                                  const std::atomic<bool>* abandon) const {
     std::vector<PixelRect> output;
-    if (rows < 1 || columns < 1 || w_ < 1 || h_ < 1) return output;
+    if (rows < 1 || columns < 1 || m_w < 1 || m_h < 1) return output;
     const long long lines = 2LL * (pass + 1) * rows;
-    const long long step = static_cast<long long>(double(h_) / double(lines) + 0.5);
+    const long long step = static_cast<long long>(double(m_h) / double(lines) + 0.5);
 
     std::vector<std::vector<PixelRect>> grid; // row g holds its rectangles left to right
     try {
@@ -33,9 +35,9 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
     for (long long k = 1; k < lines && g < rows; ++k) {
         if (abandon && abandon->load(std::memory_order_relaxed)) break;
         const long long y = k * step;
-        if (y >= h_) break;
+        if (y >= m_h) break;
         const int tries[3] = {int(y), int(std::max<long long>(y - 10, 0)),
-                              int(std::min<long long>(y + 10, h_ - 1))};
+                              int(std::min<long long>(y + 10, m_h - 1))};
         for (int i = 0; i < 3; ++i) {
             scanLines.push_back(tries[i]);
             const LineResult line = ScanLineRanges(tries[i], columns);
@@ -69,13 +71,13 @@ RangeMaskScanner::LineResult RangeMaskScanner::ScanLineRanges(int y, int expecte
     bool dropped = false;
     bool inRun = false;
     int start = 0;
-    for (int x = 0; x < w_ && accepted < expected; ++x) {
+    for (int x = 0; x < m_w && accepted < expected; ++x) {
         const bool bright = Bright(x, y);
         if (!inRun && bright) {
             inRun = true;
             start = x;
         }
-        if (!inRun || (bright && x != w_ - 1)) continue;
+        if (!inRun || (bright && x != m_w - 1)) continue;
         inRun = false;
         // The run's box: every column's bright extent above and below the line.
         int top = y, bottom = y;
@@ -84,7 +86,7 @@ RangeMaskScanner::LineResult RangeMaskScanner::ScanLineRanges(int y, int expecte
             for (int r = y - 1; r >= 0 && Bright(c, r); --r)
                 up = r;
             int down = y;
-            for (int r = y + 1; r < h_ && Bright(c, r); ++r)
+            for (int r = y + 1; r < m_h && Bright(c, r); ++r)
                 down = r;
             top = std::min(top, up);
             bottom = std::max(bottom, down);
@@ -135,3 +137,5 @@ PixelRect RangeMaskScanner::LargestOnesRectangle(const PixelRect& box) const {
     }
     return best;
 }
+
+} // namespace zy

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zy {
+
 // The search for a grid of bright rectangles in a bright/dark mask: scan lines through the expected
 // rows, and around each bright run the largest rectangle made only of bright pixels. All rectangles
 // are inclusive mask coordinates.
@@ -33,9 +35,13 @@ public:
     static constexpr int MinimumSide = 10;
 
 private:
-    bool Bright(int x, int y) const { return mask_[std::size_t(y) * std::size_t(w_) + std::size_t(x)] != 0; }
+    bool Bright(int x, int y) const {
+        return m_mask[std::size_t(y) * std::size_t(m_w) + std::size_t(x)] != 0;
+    }
 
-    const std::vector<std::uint8_t>& mask_;
-    int w_;
-    int h_;
+    const std::vector<std::uint8_t>& m_mask;
+    int m_w;
+    int m_h;
 };
+
+} // namespace zy

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cstddef>
 
+namespace zy {
+
 namespace {
 
 void FillAll(SpotColorValues& out, float value) {
@@ -30,12 +32,12 @@ Visit VisitedPixels(const PixelRect& w, int N) {
 bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
     FillAll(out, zy::UnderRangeValue);
     if (r.xyz == nullptr || r.spot == nullptr || r.N < 1 || r.N > zy::XyzWidth) return false;
-    if (!library_.Load()) library_.Unload(); // averages still go out; the other values stay under-range
-    const bool loaded = library_.IsLoaded();
-    library_.SetIlluminanceUnit(r.illuminanceUnit);
+    if (!m_library.Load()) m_library.Unload(); // averages still go out; the other values stay under-range
+    const bool loaded = m_library.IsLoaded();
+    m_library.SetIlluminanceUnit(r.illuminanceUnit);
 
     const bool calibrate = r.calibration != nullptr && r.calibration->kind != 0;
-    if (calibrate) calibration_.Adopt(*r.calibration);
+    if (calibrate) m_calibration.Adopt(*r.calibration);
 
     const float* X = r.xyz;
     const float* Y = r.xyz + zy::XyzPlaneValues;
@@ -84,13 +86,13 @@ bool SpotColorCalculator::Calculate(const Request& r, SpotColorValues& out) {
         float mX = float(sumX) / float(count);
         float mY = float(sumY) / float(count);
         float mZ = float(sumZ) / float(count);
-        if (calibrate) calibration_.Apply(mX, mY, mZ);
+        if (calibrate) m_calibration.Apply(mX, mY, mZ);
         out[SpotColorValues::X] = mX;
         out[SpotColorValues::Y] = mY;
         out[SpotColorValues::Z] = mZ;
-        library_.FillColorValues(mX, mY, mZ, r.evFactor, out);
+        m_library.FillColorValues(mX, mY, mZ, r.evFactor, out);
     }
-    library_.Unload();
+    m_library.Unload();
     return loaded;
 }
 
@@ -125,3 +127,5 @@ void SpotColorCalculator::CalculateForSdk(const float* xyz, int N, const PixelRe
     }
     spot.values = out;
 }
+
+} // namespace zy

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "eval_range/ColorCalculationLibrary.h"
-#include "sdk/UserCalibration.h"
 #include "shared/PixelRect.h"
 #include "shared/SdkSpotRecord.h"
 #include "shared/SpotColorValues.h"
 #include "shared/SpotRegion.h"
+#include "shared/UserCalibration.h"
 #include "shared/UserCalibrationData.h"
 
 #include <string>
+
+namespace zy {
 
 // The colour values of one spot: the mean X, Y, Z of the spot's usable pixels and the colour
 // quantities derived from them by the colour-calculation library, which is loaded for every
@@ -29,7 +31,7 @@ public:
     };
 
     explicit SpotColorCalculator(std::string libraryName = Zy2DCalcLibraryName)
-        : library_(std::move(libraryName)) {}
+        : m_library(std::move(libraryName)) {}
 
     // Fills all fifteen values (UnderRangeValue where none). True when the colour library was loaded.
     bool Calculate(const Request& request, SpotColorValues& out);
@@ -39,9 +41,11 @@ public:
     void CalculateForSdk(const float* xyz, int N, const PixelRect& areaInclusive, SdkSpotRecord& spot,
                          int illuminanceUnit, float evFactor, SpotColorValues& out);
 
-    const zy::UserCalibration& Calibration() const { return calibration_; }
+    const zy::UserCalibration& Calibration() const { return m_calibration; }
 
 private:
-    ColorCalculationLibrary library_;
-    zy::UserCalibration calibration_;
+    ColorCalculationLibrary m_library;
+    zy::UserCalibration m_calibration;
 };
+
+} // namespace zy

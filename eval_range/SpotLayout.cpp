@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+namespace zy {
+
 namespace {
 
 // Truncation toward zero into 16 bits; false for a value that does not fit.
@@ -176,3 +178,5 @@ PixelRect SpotLayout::GetSpotBounds(const SdkSpotRecord& spot, float scale) {
     if (box.bottom < box.top) std::swap(box.top, box.bottom);
     return box;
 }
+
+} // namespace zy

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace zy {
+
 // A regular grid of circles or rectangles laid out inside a rectangle, and the geometry of the SDK's
 // spot records.
 class SpotLayout {
@@ -37,3 +39,5 @@ public:
     // The record's spot as a pixel region relative to its area, at a scale.
     static SpotRegion CreateSpotRegion(const SdkSpotRecord& spot, float scale);
 };
+
+} // namespace zy

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace zy {
+
 namespace {
 
 struct QuantityRule {
@@ -77,3 +79,5 @@ void SpotStatisticsCalculator::Calculate(int count, const SpotColorValues* spots
         g.ratio = ratioDefined ? double(minimum / maximum * 100.0f) : error;
     }
 }
+
+} // namespace zy

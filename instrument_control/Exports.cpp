@@ -1,6 +1,8 @@
 // The exported functions: each one reaches the controller of the library's application object.
+#include "instrument_control/ExportBoundary.h"
 #include "instrument_control/Zy2DControlApp.h"
 #include "instrument_control/Zy2DControlExports.h"
+#include "shared/ResultCodes.h"
 
 namespace zy {
 namespace {
@@ -19,107 +21,110 @@ zy::InstrumentController& Controller() {
 } // namespace
 
 int Zy2D_Enable() {
-    return Controller().Enable();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().Enable(); });
 }
 int Zy2D_Disable() {
-    return Controller().Disable();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().Disable(); });
 }
 int Zy2D_SetNotifiedParty(platform::WindowHandle window) {
-    return Controller().SetNotifiedParty(window);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().SetNotifiedParty(window); });
 }
 int Zy2D_SetCalibrationFolderPath(const char* folder) {
-    return Controller().SetCalibrationFolderPath(folder);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().SetCalibrationFolderPath(folder); });
 }
 int Zy2D_InstallCalibrationData(int instrumentIndex, const char* sourceFolder, int* fileCount) {
-    return Controller().InstallCalibrationData(instrumentIndex, sourceFolder, fileCount);
+    return zy::Guarded(zy::RESULT_FAILED, [&] {
+        return Controller().InstallCalibrationData(instrumentIndex, sourceFolder, fileCount);
+    });
 }
 int Zy2D_GetInstallCount(int* copied) {
-    return Controller().GetInstallCount(copied);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetInstallCount(copied); });
 }
 int Zy2D_CalibInstallCancel() {
-    return Controller().CalibInstallCancel();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().CalibInstallCancel(); });
 }
 int Zy2D_ConnectInstrument(int index) {
-    return Controller().ConnectInstrument(index);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().ConnectInstrument(index); });
 }
 int Zy2D_DisConnectInstrument() {
-    return Controller().DisConnectInstrument();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().DisConnectInstrument(); });
 }
 int Zy2D_IsConnectInstrument() {
-    return Controller().IsConnectInstrument();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().IsConnectInstrument(); });
 }
 int Zy2D_GetInstrumentCount() {
-    return Controller().GetInstrumentCount();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetInstrumentCount(); });
 }
 int Zy2D_GetInstrumentProperty(unsigned int index, InstrumentProperty* out) {
-    return Controller().GetInstrumentProperty(index, out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetInstrumentProperty(index, out); });
 }
 int Zy2D_UpdateInstrumentStatus() {
-    return Controller().UpdateInstrumentStatus();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().UpdateInstrumentStatus(); });
 }
 int Zy2D_SetInstrumentCondition(const InstrumentCondition* condition) {
-    return Controller().SetInstrumentCondition(condition);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().SetInstrumentCondition(condition); });
 }
 int Zy2D_GetInstrumentCondition(InstrumentCondition* out) {
-    return Controller().GetInstrumentCondition(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetInstrumentCondition(out); });
 }
 int Zy2D_CheckExposure(int* out) {
-    return Controller().CheckExposure(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().CheckExposure(out); });
 }
 int Zy2D_DoMeasurement() {
-    return Controller().DoMeasurement();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().DoMeasurement(); });
 }
 int Zy2D_PollingMeasurement() {
-    return Controller().PollingMeasurement();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().PollingMeasurement(); });
 }
 int Zy2D_StopMeasurement() {
-    return Controller().StopMeasurement();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().StopMeasurement(); });
 }
 int Zy2D_GetXYZData(float* out) {
-    return Controller().GetXYZData(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetXYZData(out); });
 }
 int Zy2D_LoadDataFile(const char* path) {
-    return Controller().LoadDataFile(path);
+    return zy::Guarded(0, [&] { return Controller().LoadDataFile(path); });
 }
 PollingStatus* Zy2D_GetPollingStatus() {
     return Controller().GetPollingStatus();
 }
 int Zy2D_DiagnosisInstrument() {
-    return Controller().DiagnosisInstrument();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().DiagnosisInstrument(); });
 }
 int Zy2D_PollingDiagnosis() {
-    return Controller().PollingDiagnosis();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().PollingDiagnosis(); });
 }
 int Zy2D_StopDiagnosis() {
-    return Controller().StopDiagnosis();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().StopDiagnosis(); });
 }
 int Zy2D_GetDiagnosisInformation(DiagnosisInformation* out) {
-    return Controller().GetDiagnosisInformation(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetDiagnosisInformation(out); });
 }
 int Zy2D_CreateDarkCountTable() {
-    return Controller().CreateDarkCountTable();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().CreateDarkCountTable(); });
 }
 int Zy2D_GetIsRefreshDarkCount() {
-    return Controller().GetIsRefreshDarkCount();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetIsRefreshDarkCount(); });
 }
 int Zy2D_StartFinder() {
-    return Controller().StartFinder();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().StartFinder(); });
 }
 int Zy2D_StopFinder() {
-    return Controller().StopFinder();
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().StopFinder(); });
 }
 int Zy2D_GetFinderImage(std::uint16_t* out) {
-    return Controller().GetFinderImage(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetFinderImage(out); });
 }
 int Zy2D_GetMaintenanceInformation(int* out) {
-    return Controller().GetMaintenanceInformation(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetMaintenanceInformation(out); });
 }
 int Zy2D_CheckPeriodicalCalibration(PeriodicCalibrationInfo* out) {
-    return Controller().CheckPeriodicalCalibration(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().CheckPeriodicalCalibration(out); });
 }
 int Zy2D_CheckControlCondition(int flags, int checkConnected) {
-    return Controller().CheckControlCondition(flags, checkConnected);
+    return zy::Guarded(zy::RESULT_FAILED,
+                       [&] { return Controller().CheckControlCondition(flags, checkConnected); });
 }
 int Zy2D_GetDiagnosisDate(DiagnosisDate* out) {
-    return Controller().GetDiagnosisDate(out);
+    return zy::Guarded(zy::RESULT_FAILED, [&] { return Controller().GetDiagnosisDate(out); });
 }

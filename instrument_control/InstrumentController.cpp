@@ -37,7 +37,10 @@ InstrumentController::InstrumentController(DeviceFactory deviceFactory)
       m_diagnosis(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_finder(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
       m_measurement(*m_calibration, m_condition, m_engines, m_notifier, [this] { return Device(false); }),
-      m_install([this](int index) { m_list.RecheckLenses(static_cast<unsigned>(index)); }) {
+      m_install([this](int index) {
+          std::lock_guard guard(m_listLock);
+          m_list.RecheckLenses(static_cast<unsigned>(index));
+      }) {
     m_list.SetSelectHook([this](std::int64_t id) { m_calibration->SelectInstrument(id); });
     m_list.SetLensStatusCheck([this](std::int64_t id, InstrumentProperty& property) {
         return LensCalibrationStatus::Check(*m_calibration, id, property);
@@ -59,12 +62,12 @@ DeviceCommunicator* InstrumentController::Device(bool create) {
 }
 
 int InstrumentController::Gates(unsigned gates, const void* pointer) const {
-    if ((gates & N) && pointer == nullptr) return ERR_INVALID_ARGUMENT;
-    if ((gates & E) && !m_enabled.load()) return ERR_NOT_ENABLED;
-    if ((gates & C) && !m_list.IsOpen()) return ERR_NO_INSTRUMENT;
-    if ((gates & D) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
-    if ((gates & F) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
-    if ((gates & M) && MeasurementBusy()) return ERR_MEASUREMENT_BUSY;
+    if ((gates & PointerGiven) && pointer == nullptr) return ERR_INVALID_ARGUMENT;
+    if ((gates & LibraryEnabled) && !m_enabled.load()) return ERR_NOT_ENABLED;
+    if ((gates & InstrumentOpen) && !m_list.IsOpen()) return ERR_NO_INSTRUMENT;
+    if ((gates & DiagnosisNotRunning) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
+    if ((gates & FinderNotRunning) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
+    if ((gates & MeasurementNotRunning) && MeasurementBusy()) return ERR_MEASUREMENT_BUSY;
     return RESULT_OK;
 }
 
@@ -118,6 +121,9 @@ int InstrumentController::Enable() {
 }
 
 int InstrumentController::Disable() {
+    // An installation ends with the library: its re-check would meet the next enable.
+    m_install.Cancel();
+    m_install.Wait();
     m_condition.ResetToDefaults();
     DisConnectInstrument();
     m_enabled.store(false);
@@ -125,13 +131,20 @@ int InstrumentController::Disable() {
 }
 
 int InstrumentController::SetNotifiedParty(platform::WindowHandle window) {
-    if (int r = Gates(E | D | F | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | DiagnosisNotRunning | FinderNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     m_notifier.SetWindow(window);
     return RESULT_OK;
 }
 
 int InstrumentController::SetCalibrationFolderPath(const char* folder) {
-    if (int r = Gates(N | E | D | F | M, folder); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | DiagnosisNotRunning | FinderNotRunning |
+                          MeasurementNotRunning,
+                      folder);
+        r != RESULT_OK)
+        return r;
+    std::lock_guard guard(m_listLock);
     return m_calibration->SetCalibrationFolder(folder);
 }
 
@@ -141,9 +154,12 @@ int InstrumentController::InstallCalibrationData(int instrumentIndex, const char
     if (sourceFolder == nullptr || fileCount == nullptr) return ERR_INVALID_ARGUMENT;
     const std::filesystem::path source = PathArgument(sourceFolder);
     if (!FolderExists(source)) return ERR_PATH;
-    if (int r = Gates(E | D | F | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | DiagnosisNotRunning | FinderNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     if (m_install.Running()) return RESULT_OK;
     InstrumentProperty property;
+    std::unique_lock guard(m_listLock);
     if (m_list.Property(static_cast<unsigned>(instrumentIndex), &property) != RESULT_OK)
         return ERR_INSTRUMENT_INDEX;
     const std::string serial = std::to_string(property.serialNumber);
@@ -152,6 +168,7 @@ int InstrumentController::InstallCalibrationData(int instrumentIndex, const char
     if (!CalibrationInstall::NamesInstrument(source.string(), serial)) return ERR_PATH;
     const std::filesystem::path destination =
         std::filesystem::path(m_calibration->GetCalibrationFolder()) / serial;
+    guard.unlock();
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
     if (!std::filesystem::is_directory(destination, ec)) return ERR_PATH;
@@ -159,19 +176,20 @@ int InstrumentController::InstallCalibrationData(int instrumentIndex, const char
 }
 
 int InstrumentController::GetInstallCount(int* copied) {
-    if (int r = Gates(N | E, copied); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled, copied); r != RESULT_OK) return r;
     *copied = m_install.CopyCount();
     return RESULT_OK;
 }
 
 int InstrumentController::CalibInstallCancel() {
-    if (int r = Gates(E); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled); r != RESULT_OK) return r;
     m_install.Cancel();
     return RESULT_OK;
 }
 
 int InstrumentController::ConnectInstrument(int index) {
     if (!m_enabled.load()) return ERR_NOT_ENABLED;
+    std::lock_guard guard(m_listLock);
     if (m_list.Current() != -1) {
         // -1 names no instrument, as for a first connection.
         if (index == -1) return ERR_INSTRUMENT_INDEX;
@@ -186,7 +204,7 @@ int InstrumentController::ConnectInstrument(int index) {
     if (int r = FunctionCheck(); r != RESULT_OK) return r;
     if (int r = InstrumentCommands(*Device(true)).ResetPair(); r != RESULT_OK) return r;
     InstrumentProperty property;
-    if (int r = GetInstrumentProperty(slot, &property); r != RESULT_OK) return r;
+    if (int r = m_list.Property(slot, &property); r != RESULT_OK) return r;
     m_condition.SetModelVariant(static_cast<std::uint16_t>(property.modelVariant));
     LoadGainTable();
     if (int r = ApplyExposureRow(); r != RESULT_OK) return r;
@@ -216,41 +234,57 @@ int InstrumentController::DisConnectInstrument() {
     if (m_engines.finderRunning.load()) StopFinderAndWait();
     m_finder.StopDarkCount(); // a build on another caller's thread
     StopMeasurementAndWait();
-    m_engines.measurementState.store(0);
-    m_engines.diagnosisState.store(0);
+    m_engines.measurementState.store(MeasurementIdle);
+    m_engines.diagnosisState.store(DiagnosisIdle);
     m_condition.SetRefreshDarkCount(true);
     m_engines.finderFrameReady.store(false);
+    // The installation's re-check selects instruments in the manager that the closing resets.
+    m_install.Cancel();
+    m_install.Wait();
+    std::lock_guard guard(m_listLock);
     return m_list.Close();
 }
 
 int InstrumentController::IsConnectInstrument() {
-    if (int r = Gates(E); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled); r != RESULT_OK) return r;
     return m_list.Current() == -1 ? 0 : m_list.CurrentSerial();
 }
 
 int InstrumentController::GetInstrumentCount() {
-    if (int r = Gates(E); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled); r != RESULT_OK) return r;
+    std::lock_guard guard(m_listLock);
     return m_list.Count();
 }
 
 int InstrumentController::GetInstrumentProperty(unsigned index, InstrumentProperty* out) {
-    if (int r = Gates(N | E, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled, out); r != RESULT_OK) return r;
+    std::lock_guard guard(m_listLock);
     return m_list.Property(index, out);
 }
 
 int InstrumentController::UpdateInstrumentStatus() {
-    if (int r = Gates(E); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled); r != RESULT_OK) return r;
     if (InstrumentSelected()) return ERR_NO_INSTRUMENT;
+    // The list the installation re-checks is rebuilt: the re-check goes first.
+    m_install.Wait();
+    std::lock_guard guard(m_listLock);
     return m_list.Enumerate();
 }
 
 int InstrumentController::SetInstrumentCondition(const InstrumentCondition* condition) {
-    if (int r = Gates(N | E | C | D | M, condition); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          MeasurementNotRunning,
+                      condition);
+        r != RESULT_OK)
+        return r;
     const std::uint16_t previousLens = m_condition.Condition().lens;
     const bool finderWasRunning = m_engines.finderRunning.load();
     if (finderWasRunning) StopFinderAndWait();
     InstrumentProperty property;
-    if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    {
+        std::lock_guard guard(m_listLock);
+        if (int r = CurrentProperty(property); r != RESULT_OK) return r;
+    }
     if (int r = ConditionRecord::CheckLensAvailable(property, *condition); r != RESULT_OK) return r;
     if (int r = m_condition.ApplyCondition(*condition); r != RESULT_OK) return r;
     LoadGainTable();
@@ -262,19 +296,29 @@ int InstrumentController::SetInstrumentCondition(const InstrumentCondition* cond
 }
 
 int InstrumentController::GetInstrumentCondition(InstrumentCondition* out) {
-    if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     std::memcpy(out, &m_condition.Condition(), sizeof *out);
     return RESULT_OK;
 }
 
 int InstrumentController::CheckExposure(int* out) {
-    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          FinderNotRunning | MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     if (m_condition.Condition().exposureMode != 0) return ERR_INVALID_ARGUMENT;
     return m_measurement.CheckExposure(out);
 }
 
 int InstrumentController::DoMeasurement() {
-    if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | DiagnosisNotRunning | FinderNotRunning);
+        r != RESULT_OK)
+        return r;
     if (MeasurementBusy()) return RESULT_OK;
     if (int r = AnswerCheck(); r != RESULT_OK) return r;
     if (int r = FunctionCheck(); r != RESULT_OK) return r;
@@ -282,18 +326,22 @@ int InstrumentController::DoMeasurement() {
 }
 
 int InstrumentController::PollingMeasurement() {
-    if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | DiagnosisNotRunning | FinderNotRunning);
+        r != RESULT_OK)
+        return r;
     return m_measurement.PollMeasurement();
 }
 
 int InstrumentController::StopMeasurement() {
-    if (int r = Gates(E | C | D | F); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | DiagnosisNotRunning | FinderNotRunning);
+        r != RESULT_OK)
+        return r;
     StopMeasurementAndWait();
     return RESULT_OK;
 }
 
 int InstrumentController::GetXYZData(float* out) {
-    if (int r = Gates(N | E | C, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen, out); r != RESULT_OK) return r;
     return m_measurement.GetXyzData(out);
 }
 
@@ -308,7 +356,9 @@ PollingStatus* InstrumentController::GetPollingStatus() {
 }
 
 int InstrumentController::DiagnosisInstrument() {
-    if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | FinderNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     if (m_engines.diagnosisRunning.load()) return RESULT_OK;
     if (int r = AnswerCheck(); r != RESULT_OK) return r;
     if (int r = FunctionCheck(); r != RESULT_OK) return r;
@@ -316,15 +366,17 @@ int InstrumentController::DiagnosisInstrument() {
 }
 
 int InstrumentController::PollingDiagnosis() {
-    if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | FinderNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     if (m_engines.diagnosisRunning.load()) return POLL_DIAGNOSING;
     switch (const int state = m_engines.diagnosisState.load()) {
-    case 0:
-    case 2:
+    case DiagnosisIdle:
+    case DiagnosisFinished:
         return RESULT_OK;
-    case 1:
+    case DiagnosisRunning:
         return POLL_DIAGNOSING;
-    case 11:
+    case DiagnosisStopRequested:
         return POLL_STOPPED;
     default:
         return state;
@@ -332,18 +384,26 @@ int InstrumentController::PollingDiagnosis() {
 }
 
 int InstrumentController::StopDiagnosis() {
-    if (int r = Gates(E | C | F | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | FinderNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     StopDiagnosisAndWait();
     return RESULT_OK;
 }
 
 int InstrumentController::GetDiagnosisInformation(DiagnosisInformation* out) {
-    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          FinderNotRunning | MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     return m_diagnosis.GetDiagnosisInformation(*out);
 }
 
 int InstrumentController::CreateDarkCountTable() {
-    if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | DiagnosisNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     if (m_engines.finderRunning.load()) return RESULT_OK;
     return m_finder.BuildDarkCountTable();
 }
@@ -353,20 +413,28 @@ int InstrumentController::GetIsRefreshDarkCount() {
 }
 
 int InstrumentController::StartFinder() {
-    if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | DiagnosisNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     if (m_engines.finderRunning.load()) return RESULT_OK;
     if (int r = AnswerCheck(); r != RESULT_OK) return r;
     return m_finder.StartFinder();
 }
 
 int InstrumentController::StopFinder() {
-    if (int r = Gates(E | C | D | M); r != RESULT_OK) return r;
+    if (int r = Gates(LibraryEnabled | InstrumentOpen | DiagnosisNotRunning | MeasurementNotRunning);
+        r != RESULT_OK)
+        return r;
     StopFinderAndWait();
     return RESULT_OK;
 }
 
 int InstrumentController::GetFinderImage(std::uint16_t* out) {
-    if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     if (!m_engines.finderRunning.load()) {
         m_engines.finderFrameReady.store(false);
         if (int r = StartFinder(); r != RESULT_OK) return r;
@@ -384,7 +452,11 @@ int InstrumentController::GetFinderImage(std::uint16_t* out) {
 }
 
 int InstrumentController::GetMaintenanceInformation(int* out) {
-    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          FinderNotRunning | MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     InstrumentProperty property;
     if (int r = CurrentProperty(property); r != RESULT_OK) return r;
     InstrumentCommands commands(*Device(true));
@@ -392,7 +464,11 @@ int InstrumentController::GetMaintenanceInformation(int* out) {
 }
 
 int InstrumentController::CheckPeriodicalCalibration(PeriodicCalibrationInfo* out) {
-    if (int r = Gates(N | E | C | D | F | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          FinderNotRunning | MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     InstrumentProperty property;
     if (int r = CurrentProperty(property); r != RESULT_OK) return r;
     InstrumentCommands commands(*Device(true));
@@ -401,7 +477,7 @@ int InstrumentController::CheckPeriodicalCalibration(PeriodicCalibrationInfo* ou
 
 int InstrumentController::CheckControlCondition(int flags, int checkConnected) {
     if ((checkConnected & 0xFF) != 0) {
-        if (int r = Gates(E | C); r != RESULT_OK) return r;
+        if (int r = Gates(LibraryEnabled | InstrumentOpen); r != RESULT_OK) return r;
     }
     if ((flags & 4) && m_engines.diagnosisRunning.load()) return ERR_DIAGNOSIS_BUSY;
     if ((flags & 1) && m_engines.finderRunning.load()) return ERR_FINDER_BUSY;
@@ -410,7 +486,11 @@ int InstrumentController::CheckControlCondition(int flags, int checkConnected) {
 }
 
 int InstrumentController::GetDiagnosisDate(DiagnosisDate* out) {
-    if (int r = Gates(N | E | C | D | M, out); r != RESULT_OK) return r;
+    if (int r = Gates(PointerGiven | LibraryEnabled | InstrumentOpen | DiagnosisNotRunning |
+                          MeasurementNotRunning,
+                      out);
+        r != RESULT_OK)
+        return r;
     return PeriodicCalibration::ReadDiagnosisDate(m_calibration->GetFilePrefix(), *out);
 }
 

@@ -28,8 +28,9 @@
 namespace zy {
 
 // Behind every export: the gates, the controller-level sequences (enable, disable, connect,
-// disconnect, starts and stops) and the engines. No lock of its own; the gates keep the workers
-// apart and device traffic is serialised by the communicator.
+// disconnect, starts and stops) and the engines. The gates keep the workers apart and device traffic
+// is serialised by the communicator; the one lock of its own keeps the installation's final lens
+// re-check apart from the caller's use of the instrument list and the calibration selection.
 class InstrumentController {
 public:
     using DeviceFactory = std::function<std::unique_ptr<DeviceCommunicator>()>;
@@ -82,17 +83,22 @@ public:
     std::filesystem::path CalibrationFolder() const { return m_calibration->GetCalibrationFolder(); }
 
     EngineStates& Engines() { return m_engines; }
-    InstrumentNotifier& Notifier() { return m_notifier; }
-    InstrumentList& Instruments() { return m_list; }
     ConditionRecord& Condition() { return m_condition; }
     CalibrationDataManager& Calibration() { return *m_calibration; }
     DiagnosisEngine& Diagnosis() { return m_diagnosis; }
     FinderEngine& Finder() { return m_finder; }
     MeasurementEngine& Measurement() { return m_measurement; }
-    CalibrationInstall& Installation() { return m_install; }
 
 private:
-    enum Gate : unsigned { N = 1, E = 2, C = 4, D = 8, F = 16, M = 32 };
+    // What an export checks before it acts, in this order; each failed check has its own code.
+    enum Gate : unsigned {
+        PointerGiven = 1,          // the output or input pointer is not null
+        LibraryEnabled = 2,        // the library is enabled
+        InstrumentOpen = 4,        // an instrument is connected
+        DiagnosisNotRunning = 8,   // no self-diagnosis runs
+        FinderNotRunning = 16,     // the finder thread does not run
+        MeasurementNotRunning = 32 // no measurement or exposure check runs
+    };
     int Gates(unsigned gates, const void* pointer = nullptr) const;
     bool InstrumentSelected() const;
     int AnswerCheck();
@@ -114,6 +120,8 @@ private:
     std::unique_ptr<DeviceCommunicator> m_device;
 
     InstrumentList m_list;
+    // The list and the manager's selection, shared with the installation thread's re-check.
+    mutable std::mutex m_listLock;
     ConditionRecord m_condition;
     std::unique_ptr<CalibrationDataManager> m_calibration;
     EngineStates m_engines;

@@ -25,26 +25,26 @@ float MarkOf(std::initializer_list<float> values) {
 
 // Kinds 4..13: the colour function and the element of its block taken.
 struct Source {
-    std::int16_t (ColourLibraryBinding::*call)(const float*, float*) const;
+    std::int16_t (ColorLibraryBinding::*call)(const float*, float*) const;
     int index;
 };
 constexpr Source Sources[] = {
-    {&ColourLibraryBinding::Yxy, 1},
-    {&ColourLibraryBinding::Yxy, 2},
-    {&ColourLibraryBinding::YuvD, 1},
-    {&ColourLibraryBinding::YuvD, 2},
-    {&ColourLibraryBinding::Tduv, 0},
-    {&ColourLibraryBinding::Tduv, 1},
-    {&ColourLibraryBinding::TduvJis, 0},
-    {&ColourLibraryBinding::TduvJis, 1},
-    {&ColourLibraryBinding::DominantWavelength, 0},
-    {&ColourLibraryBinding::DominantWavelength, 1},
+    {&ColorLibraryBinding::Yxy, 1},
+    {&ColorLibraryBinding::Yxy, 2},
+    {&ColorLibraryBinding::YuvD, 1},
+    {&ColorLibraryBinding::YuvD, 2},
+    {&ColorLibraryBinding::Tduv, 0},
+    {&ColorLibraryBinding::Tduv, 1},
+    {&ColorLibraryBinding::TduvJis, 0},
+    {&ColorLibraryBinding::TduvJis, 1},
+    {&ColorLibraryBinding::DominantWavelength, 0},
+    {&ColorLibraryBinding::DominantWavelength, 1},
 };
 
 } // namespace
 
 int AreaDataCalculator::Calculate(int kind, const float* xyz, std::size_t pixelCount,
-                                  const ColourLibraryBinding& colour, float* out) {
+                                  const ColorLibraryBinding& color, float* out) {
     const float* X = xyz;
     const float* Y = xyz + XyzPlaneValues;
     const float* Z = xyz + 2 * XyzPlaneValues;
@@ -66,11 +66,11 @@ int AreaDataCalculator::Calculate(int kind, const float* xyz, std::size_t pixelC
         int result;
         float value;
         if (kind == 14) {
-            result = colour.Ev(Y[i], block, 100.0f);
+            result = color.Ev(Y[i], block, 100.0f);
             value = block[0];
         } else {
             const Source& source = Sources[kind - 4];
-            result = (colour.*source.call)(pixel, block);
+            result = (color.*source.call)(pixel, block);
             value = block[source.index];
             // out[2] is -1 for a complementary wavelength.
             if (kind == 12) value *= block[2];

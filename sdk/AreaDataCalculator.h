@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ColourLibraryBinding.h"
+#include "shared/ColorLibraryBinding.h"
 
 #include <cstddef>
 
@@ -16,8 +16,8 @@ public:
     // pixelCount values computed through the colour library. A pixel carrying a mark, a failed
     // calculation or a missing function gives a mark in out. 1, or ERR_INVALID_ARGUMENT for a kind
     // outside 0..14.
-    static int Calculate(int kind, const float* xyz, std::size_t pixelCount,
-                         const ColourLibraryBinding& colour, float* out);
+    static int Calculate(int kind, const float* xyz, std::size_t pixelCount, const ColorLibraryBinding& color,
+                         float* out);
 };
 
 } // namespace zy

@@ -14,19 +14,19 @@ template <typename Fn> void Resolve(const platform::DynamicLibrary& library, con
 
 bool EvalRangeLibraryBinding::Load(const std::string& baseName) {
     Unload();
-    if (!library_.Load(baseName, &anchor)) return false;
-    Resolve(library_, "Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle", createExtractor);
-    Resolve(library_, "Zy2DEvalRange_SetAutoEvalRangeData_Wrapper", startExtraction);
-    Resolve(library_, "Zy2DEvalRange_GetAutoEvalRangeData_Wrapper", takeExtractedAreas);
-    Resolve(library_, "Zy2DEvalRange_GetAutoEvalRangeThreadStatus", extractionRunning);
-    Resolve(library_, "Zy2DEvalRange_Spot_CalculateCalibData_Wrapper", calculateSpot);
-    Resolve(library_, "Zy2DEvalRange_Spot_CalculateCalibDataStat", calculateStatistics);
-    Resolve(library_, "Zy2DEvalRange_Spot_CalculateLayout_Wrapper", calculateLayout);
+    if (!m_library.Load(baseName, &anchor)) return false;
+    Resolve(m_library, "Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle", createExtractor);
+    Resolve(m_library, "Zy2DEvalRange_SetAutoEvalRangeData_Wrapper", startExtraction);
+    Resolve(m_library, "Zy2DEvalRange_GetAutoEvalRangeData_Wrapper", takeExtractedAreas);
+    Resolve(m_library, "Zy2DEvalRange_GetAutoEvalRangeThreadStatus", extractionRunning);
+    Resolve(m_library, "Zy2DEvalRange_Spot_CalculateCalibData_Wrapper", calculateSpot);
+    Resolve(m_library, "Zy2DEvalRange_Spot_CalculateCalibDataStat", calculateStatistics);
+    Resolve(m_library, "Zy2DEvalRange_Spot_CalculateLayout_Wrapper", calculateLayout);
     return true;
 }
 
 void EvalRangeLibraryBinding::Unload() {
-    library_.Unload();
+    m_library.Unload();
     createExtractor = nullptr;
     startExtraction = nullptr;
     takeExtractedAreas = nullptr;

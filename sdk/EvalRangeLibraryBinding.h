@@ -20,7 +20,7 @@ public:
 
     bool Load(const std::string& baseName = DefaultName);
     void Unload();
-    bool IsLoaded() const { return library_.IsLoaded(); }
+    bool IsLoaded() const { return m_library.IsLoaded(); }
 
     Zy2DEvalRange_Spot_GetEvalRangeExtractorInterfacehandle_Fn createExtractor = nullptr;
     Zy2DEvalRange_SetAutoEvalRangeData_Wrapper_Fn startExtraction = nullptr;
@@ -31,7 +31,7 @@ public:
     Zy2DEvalRange_Spot_CalculateLayout_Wrapper_Fn calculateLayout = nullptr;
 
 private:
-    platform::DynamicLibrary library_;
+    platform::DynamicLibrary m_library;
 };
 
 } // namespace zy

@@ -34,17 +34,17 @@ bool GridAllowed(int areas, int rows, int columns) {
 } // namespace
 
 EvaluationAreaManager::EvaluationAreaManager(const std::string& evalRangeLibrary)
-    : work_(3 * XyzPlaneValues) {
-    areaCondition_ = DefaultAreaCondition();
-    spotCondition_ = DefaultSpotCondition();
+    : m_work(3 * XyzPlaneValues) {
+    m_areaCondition = DefaultAreaCondition();
+    m_spotCondition = DefaultSpotCondition();
     ResetEvaluationAreas(XyzWidth);
-    evalRange_.Load(evalRangeLibrary);
+    m_evalRange.Load(evalRangeLibrary);
 }
 
 EvaluationAreaManager::~EvaluationAreaManager() {
-    areas_.clear();
-    rows_.clear();
-    evalRange_.Unload();
+    m_areas.clear();
+    m_rows.clear();
+    m_evalRange.Unload();
 }
 
 SdkAreaCondition EvaluationAreaManager::DefaultAreaCondition() {
@@ -75,18 +75,18 @@ SdkSpotCondition EvaluationAreaManager::DefaultSpotCondition() {
 
 void EvaluationAreaManager::ResetEvaluationAreas(int N) {
     const std::int16_t last = std::int16_t(N - 1);
-    areas_.assign(1, tagEvalRangeRect{0, 0, last, last});
-    defaultArea_ = true;
-    rows_.clear();
+    m_areas.assign(1, tagEvalRangeRect{0, 0, last, last});
+    m_defaultArea = true;
+    m_rows.clear();
 }
 
 void EvaluationAreaManager::ResetConditions() {
-    const std::int16_t areaReserved = areaCondition_.reserved;
-    const std::int16_t spotReserved = spotCondition_.reserved;
-    areaCondition_ = DefaultAreaCondition();
-    areaCondition_.reserved = areaReserved;
-    spotCondition_ = DefaultSpotCondition();
-    spotCondition_.reserved = spotReserved;
+    const std::int16_t areaReserved = m_areaCondition.reserved;
+    const std::int16_t spotReserved = m_spotCondition.reserved;
+    m_areaCondition = DefaultAreaCondition();
+    m_areaCondition.reserved = areaReserved;
+    m_spotCondition = DefaultSpotCondition();
+    m_spotCondition.reserved = spotReserved;
 }
 
 int EvaluationAreaManager::SetAreaCondition(const SdkAreaCondition& c, int N) {
@@ -98,42 +98,42 @@ int EvaluationAreaManager::SetAreaCondition(const SdkAreaCondition& c, int N) {
         if (c.areaRows < 1 || c.areaRows > 12 || c.areaColumns < 1 || c.areaColumns > 12)
             return ERR_AREA_COUNT;
         if (!InRange(c.percent, 0.0, 100.0)) return ERR_AREA_PERCENT;
-        areaCondition_ = c;
+        m_areaCondition = c;
     } else {
-        areaCondition_.areaType = 0;
+        m_areaCondition.areaType = 0;
     }
     ResetEvaluationAreas(N);
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::AddArea(const tagEvalRangeRect& rect) {
-    if (areaCondition_.areaType != 0) return ERR_AREA_TYPE;
+    if (m_areaCondition.areaType != 0) return ERR_AREA_TYPE;
     if (!EdgesInImage(rect) || rect.top >= rect.bottom || rect.left >= rect.right) return ERR_AREA_RECT;
-    if (defaultArea_) {
-        areas_.clear();
-        defaultArea_ = false;
+    if (m_defaultArea) {
+        m_areas.clear();
+        m_defaultArea = false;
     }
-    if (int(areas_.size()) >= MaxAreas) return ERR_AREA_COUNT;
-    areas_.push_back(rect);
-    rows_.clear();
+    if (int(m_areas.size()) >= MaxAreas) return ERR_AREA_COUNT;
+    m_areas.push_back(rect);
+    m_rows.clear();
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::GetArea(int index, tagEvalRangeRect& out) const {
-    if (index < 0 || index >= int(areas_.size())) return ERR_AREA_INDEX;
-    out = areas_[std::size_t(index)];
+    if (index < 0 || index >= int(m_areas.size())) return ERR_AREA_INDEX;
+    out = m_areas[std::size_t(index)];
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::SetSpotCondition(const SdkSpotCondition& c) {
     if (c.rows < 1 || c.rows > 50 || c.columns < 1 || c.columns > 50) return ERR_SPOT_GRID;
-    const int areas = areaCondition_.areaType == 0 ? int(areas_.size())
-                                                   : areaCondition_.areaRows * areaCondition_.areaColumns;
+    const int areas = m_areaCondition.areaType == 0 ? int(m_areas.size())
+                                                    : m_areaCondition.areaRows * m_areaCondition.areaColumns;
     if (!GridAllowed(areas, c.rows, c.columns)) return ERR_SPOT_GRID;
     if (c.shape < 0 || c.shape > 1) return ERR_SPOT_SHAPE;
-    if (areas_.empty()) return ERR_AREA_INDEX;
+    if (m_areas.empty()) return ERR_AREA_INDEX;
 
-    const tagEvalRangeRect& first = areas_.front();
+    const tagEvalRangeRect& first = m_areas.front();
     const float W = float(first.right - first.left + 1);
     const float H = float(first.bottom - first.top + 1);
     const bool circle = c.shape == 0;
@@ -152,29 +152,29 @@ int EvaluationAreaManager::SetSpotCondition(const SdkSpotCondition& c) {
     if (c.size > verticalRoom) return ERR_SPOT_MARGIN;
     if ((circle ? c.size : c.width) > horizontalRoom) return ERR_SPOT_MARGIN;
 
-    spotCondition_ = c;
-    rows_.clear();
+    m_spotCondition = c;
+    m_rows.clear();
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::CalculateSpots(int N) {
-    if (areaCondition_.areaType == 1) {
+    if (m_areaCondition.areaType == 1) {
         if (int r = FindAreas(N); r != RESULT_OK) {
             ResetEvaluationAreas(N);
             return r;
         }
     }
     if (int r = LayOutSpots(N); r != RESULT_OK) {
-        rows_.clear();
+        m_rows.clear();
         return r;
     }
-    if (evalRange_.calculateSpot != nullptr) {
-        for (std::size_t i = 0; i < areas_.size(); ++i) {
-            const tagEvalRangeRect& a = areas_[i];
-            for (SdkSpotRecord& spot : rows_[i].spots) {
+    if (m_evalRange.calculateSpot != nullptr) {
+        for (std::size_t i = 0; i < m_areas.size(); ++i) {
+            const tagEvalRangeRect& a = m_areas[i];
+            for (SdkSpotRecord& spot : m_rows[i].spots) {
                 SpotColorValues scratch;
-                evalRange_.calculateSpot(work_.data(), N, a.left, a.top, a.right, a.bottom, &spot, &scratch,
-                                         0, 100.0f);
+                m_evalRange.calculateSpot(m_work.data(), N, a.left, a.top, a.right, a.bottom, &spot, &scratch,
+                                          0, 100.0f);
             }
         }
     }
@@ -182,54 +182,54 @@ int EvaluationAreaManager::CalculateSpots(int N) {
 }
 
 int EvaluationAreaManager::FindAreas(int N) {
-    const SdkAreaCondition& c = areaCondition_;
+    const SdkAreaCondition& c = m_areaCondition;
     for (int edge : {c.searchTop, c.searchBottom, c.searchLeft, c.searchRight})
         if (edge >= N) return ERR_AREA_RECT;
     // Without every extraction procedure an extractor could be made but never released.
-    if (!evalRange_.createExtractor || !evalRange_.startExtraction || !evalRange_.extractionRunning ||
-        !evalRange_.takeExtractedAreas)
+    if (!m_evalRange.createExtractor || !m_evalRange.startExtraction || !m_evalRange.extractionRunning ||
+        !m_evalRange.takeExtractedAreas)
         return ERR_NO_AREA_FOUND;
-    if (evalRange_.createExtractor() == nullptr) return ERR_NO_AREA_FOUND;
+    if (m_evalRange.createExtractor() == nullptr) return ERR_NO_AREA_FOUND;
 
     std::int32_t words[4];
     static_assert(sizeof words == offsetof(SdkAreaCondition, percent));
     std::memcpy(words, &c, sizeof words);
-    const float* luminance = work_.data() + XyzPlaneValues;
-    evalRange_.startExtraction(words[0], words[1], words[2], words[3], c.percent, N, luminance);
+    const float* luminance = m_work.data() + XyzPlaneValues;
+    m_evalRange.startExtraction(words[0], words[1], words[2], words[3], c.percent, N, luminance);
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (evalRange_.extractionRunning(nullptr) != 0);
+    } while (m_evalRange.extractionRunning(nullptr) != 0);
 
     std::vector<tagEvalRangeRect> found;
-    if (!evalRange_.takeExtractedAreas(&found) || found.empty()) return ERR_NO_AREA_FOUND;
-    areas_ = std::move(found);
-    defaultArea_ = false;
-    rows_.clear();
+    if (!m_evalRange.takeExtractedAreas(&found) || found.empty()) return ERR_NO_AREA_FOUND;
+    m_areas = std::move(found);
+    m_defaultArea = false;
+    m_rows.clear();
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::LayOutSpots(int N) {
     if (N != XyzWidth) {
-        for (const tagEvalRangeRect& a : areas_)
+        for (const tagEvalRangeRect& a : m_areas)
             for (int edge : {a.left, a.top, a.right, a.bottom})
                 if (edge >= N) return ERR_AREA_RECT;
     }
-    rows_.clear();
-    for (const tagEvalRangeRect& a : areas_) {
-        if (evalRange_.calculateLayout == nullptr) return ERR_INVALID_ARGUMENT;
+    m_rows.clear();
+    for (const tagEvalRangeRect& a : m_areas) {
+        if (m_evalRange.calculateLayout == nullptr) return ERR_INVALID_ARGUMENT;
         SdkSpotRow row;
-        if (!evalRange_.calculateLayout(&spotCondition_, a.left, a.top, a.right, a.bottom, &row))
+        if (!m_evalRange.calculateLayout(&m_spotCondition, a.left, a.top, a.right, a.bottom, &row))
             return ERR_SPOT_LAYOUT;
-        rows_.push_back(std::move(row));
+        m_rows.push_back(std::move(row));
     }
     return RESULT_OK;
 }
 
 int EvaluationAreaManager::FindSpot(int row, int column, const SdkSpotRecord*& spot) const {
     // Both indexes compare unsigned, so a negative one is out of range rather than before the list.
-    if (unsigned(row) >= areas_.size()) return ERR_AREA_INDEX;
-    if (unsigned(row) >= rows_.size()) return ERR_NO_DATA;
-    const std::vector<SdkSpotRecord>& spots = rows_[std::size_t(row)].spots;
+    if (unsigned(row) >= m_areas.size()) return ERR_AREA_INDEX;
+    if (unsigned(row) >= m_rows.size()) return ERR_NO_DATA;
+    const std::vector<SdkSpotRecord>& spots = m_rows[std::size_t(row)].spots;
     if (unsigned(column) >= spots.size()) return ERR_SPOT_INDEX;
     spot = &spots[std::size_t(column)];
     return RESULT_OK;

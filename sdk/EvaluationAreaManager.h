@@ -32,7 +32,7 @@ public:
     static SdkSpotCondition DefaultSpotCondition();
 
     // XYZ data of the spot calculation: the caller acquires, bins and masks into it.
-    float* WorkBuffer() { return work_.data(); }
+    float* WorkBuffer() { return m_work.data(); }
 
     // One area 0, 0, N-1, N-1, marked as the default; spot rows cleared.
     void ResetEvaluationAreas(int N);
@@ -40,19 +40,19 @@ public:
     void ResetConditions();
 
     int SetAreaCondition(const SdkAreaCondition& condition, int N);
-    const SdkAreaCondition& AreaCondition() const { return areaCondition_; }
+    const SdkAreaCondition& AreaCondition() const { return m_areaCondition; }
     int AddArea(const tagEvalRangeRect& rect);
-    int AreaCount() const { return int(areas_.size()); }
+    int AreaCount() const { return int(m_areas.size()); }
     int GetArea(int index, tagEvalRangeRect& out) const;
-    bool IsDefaultArea() const { return defaultArea_; }
+    bool IsDefaultArea() const { return m_defaultArea; }
 
     int SetSpotCondition(const SdkSpotCondition& condition);
-    const SdkSpotCondition& SpotCondition() const { return spotCondition_; }
+    const SdkSpotCondition& SpotCondition() const { return m_spotCondition; }
 
     // Finds the areas (area type 1), lays the spots out and computes their values on the work buffer,
     // which holds binned images of side N.
     int CalculateSpots(int N);
-    std::size_t SpotRowCount() const { return rows_.size(); }
+    std::size_t SpotRowCount() const { return m_rows.size(); }
 
     int GetSpotValue(int row, int column, SpotValue& io) const;
     int GetSpotArea(int row, int column, std::int16_t out[4]) const;
@@ -63,13 +63,13 @@ private:
     // The checks shared by the two readers; fills spot on success.
     int FindSpot(int row, int column, const SdkSpotRecord*& spot) const;
 
-    std::vector<float> work_;
-    std::vector<tagEvalRangeRect> areas_;
-    bool defaultArea_ = true;
-    SdkAreaCondition areaCondition_{};
-    SdkSpotCondition spotCondition_{};
-    std::vector<SdkSpotRow> rows_;
-    EvalRangeLibraryBinding evalRange_;
+    std::vector<float> m_work;
+    std::vector<tagEvalRangeRect> m_areas;
+    bool m_defaultArea = true;
+    SdkAreaCondition m_areaCondition{};
+    SdkSpotCondition m_spotCondition{};
+    std::vector<SdkSpotRow> m_rows;
+    EvalRangeLibraryBinding m_evalRange;
 };
 
 } // namespace zy

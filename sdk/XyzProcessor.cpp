@@ -44,7 +44,7 @@ template <typename T> void Reorient(T* image, int N, std::int16_t code, std::vec
 } // namespace
 
 XyzProcessor::XyzProcessor()
-    : workPlane_(PlaneValues), workFinder_(std::size_t(FinderWidth) * FinderHeight) {}
+    : m_workPlane(PlaneValues), m_workFinder(std::size_t(FinderWidth) * FinderHeight) {}
 
 int XyzProcessor::BinnedSize(std::int16_t binning) {
     switch (binning) {
@@ -63,7 +63,7 @@ void XyzProcessor::BinXyzData(std::int16_t binning, float* xyz) {
     const int N = BinnedSize(binning);
     for (int p = 0; p < 3; ++p) {
         float* plane = xyz + p * PlaneValues;
-        std::fill(workPlane_.begin(), workPlane_.end(), 0.0f);
+        std::fill(m_workPlane.begin(), m_workPlane.end(), 0.0f);
         for (int i = 0; i < N; ++i) {
             for (int k = 0; k < N; ++k) {
                 float sum = 0.0f;
@@ -82,10 +82,10 @@ void XyzProcessor::BinXyzData(std::int16_t binning, float* xyz) {
                         ++count;
                     }
                 }
-                workPlane_[std::size_t(i) * N + k] = marked ? mark : sum / float(count);
+                m_workPlane[std::size_t(i) * N + k] = marked ? mark : sum / float(count);
             }
         }
-        std::copy(workPlane_.begin(), workPlane_.end(), plane);
+        std::copy(m_workPlane.begin(), m_workPlane.end(), plane);
     }
 }
 
@@ -155,11 +155,11 @@ void XyzProcessor::PackRectangle(std::int16_t binning, const tagEvalRangeRect& r
 }
 
 void XyzProcessor::ReorientXyzData(float* plane, std::int16_t code) {
-    Reorient(plane, XyzWidth, code, workPlane_);
+    Reorient(plane, XyzWidth, code, m_workPlane);
 }
 
 void XyzProcessor::ReorientFinderImage(std::uint16_t* image, std::int16_t code) {
-    Reorient(image, FinderWidth, code, workFinder_);
+    Reorient(image, FinderWidth, code, m_workFinder);
 }
 
 } // namespace zy

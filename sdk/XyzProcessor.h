@@ -42,8 +42,8 @@ public:
     void ReorientFinderImage(std::uint16_t* image, std::int16_t code);
 
 private:
-    std::vector<float> workPlane_;
-    std::vector<std::uint16_t> workFinder_;
+    std::vector<float> m_workPlane;
+    std::vector<std::uint16_t> m_workFinder;
 };
 
 } // namespace zy

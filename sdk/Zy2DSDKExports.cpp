@@ -1,9 +1,9 @@
 // The library's exported entry points over the one module object.
 #include "instrument_control/Zy2DControlExports.h"
+#include "sdk/SdkEngine.h"
 #include "sdk/Zy2DSDK.h"
-#include "sdk/Zy2DSdk.h"
 
-using zy::Zy2DSdk;
+using zy::SdkEngine;
 
 namespace {
 
@@ -50,7 +50,7 @@ zy::ControlFunctions LinkedControl() {
 // Made when the library is loaded (it binds the colour and evaluation-range libraries then) and
 // destroyed when it is unloaded. The product version comes from the build: there is no version
 // resource in a shared object here.
-Zy2DSdk sdk(LinkedControl(), ZY2DSDK_PRODUCT_VERSION);
+SdkEngine sdk(LinkedControl(), ZY2DSDK_PRODUCT_VERSION);
 
 } // namespace
 
@@ -116,13 +116,13 @@ ZY2DSDK_API int Zy2DSDK_SaveUserCalibrationData(const char* path) {
     return sdk.SaveUserCalibrationData(path);
 }
 ZY2DSDK_API int Zy2DSDK_LoadInstrumentCondition(const char* path) {
-    return Zy2DSdk::AcceptArgument(path);
+    return SdkEngine::AcceptArgument(path);
 }
 ZY2DSDK_API int Zy2DSDK_SaveInstrumentCondition(const char* path) {
-    return Zy2DSdk::AcceptArgument(path);
+    return SdkEngine::AcceptArgument(path);
 }
 ZY2DSDK_API int Zy2DSDK_SetAreaBaseData(const float* xyz) {
-    return Zy2DSdk::AcceptArgument(xyz);
+    return SdkEngine::AcceptArgument(xyz);
 }
 
 ZY2DSDK_API int Zy2DSDK_SetCalibrationFolderPath(const char* folder) {

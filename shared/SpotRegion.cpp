@@ -10,57 +10,57 @@ constexpr std::int64_t MaxScannedPixels = 16 * 1024 * 1024;
 
 SpotRegion SpotRegion::MakeRectangle(const PixelRect& boxExclusive) {
     SpotRegion region;
-    region.kind_ = Kind::Rectangle;
-    region.box_ = boxExclusive;
+    region.m_kind = Kind::Rectangle;
+    region.m_box = boxExclusive;
     return region;
 }
 
 SpotRegion SpotRegion::MakeEllipse(const PixelRect& boxExclusive) {
     SpotRegion region;
-    region.kind_ = Kind::Ellipse;
-    region.box_ = boxExclusive;
+    region.m_kind = Kind::Ellipse;
+    region.m_box = boxExclusive;
     return region;
 }
 
 SpotRegion SpotRegion::MakePolygon(std::vector<Vertex> vertices) {
     SpotRegion region;
-    region.kind_ = Kind::Polygon;
-    region.vertices_ = std::move(vertices);
+    region.m_kind = Kind::Polygon;
+    region.m_vertices = std::move(vertices);
     return region;
 }
 
 SpotRegion SpotRegion::MakeCircle(const PixelRect& windowInclusive) {
     SpotRegion region;
-    region.kind_ = Kind::Circle;
-    region.box_ = windowInclusive;
+    region.m_kind = Kind::Circle;
+    region.m_box = windowInclusive;
     return region;
 }
 
 void SpotRegion::Offset(std::int32_t dx, std::int32_t dy) {
-    box_.left += dx;
-    box_.right += dx;
-    box_.top += dy;
-    box_.bottom += dy;
-    for (Vertex& v : vertices_) {
+    m_box.left += dx;
+    m_box.right += dx;
+    m_box.top += dy;
+    m_box.bottom += dy;
+    for (Vertex& v : m_vertices) {
         v.x += dx;
         v.y += dy;
     }
 }
 
 bool SpotRegion::Contains(std::int32_t x, std::int32_t y) const {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::Empty:
         return false;
     case Kind::Rectangle:
-        return x >= box_.left && x < box_.right && y >= box_.top && y < box_.bottom;
+        return x >= m_box.left && x < m_box.right && y >= m_box.top && y < m_box.bottom;
     case Kind::Ellipse: {
         // Doubled coordinates keep the half-pixel centres integral; the test dx^2 / a^2 + dy^2 / b^2 <= 1
         // becomes dx^2 b^2 <= a^2 (b^2 - dy^2), exact in 128 bits for any int32 box.
-        const std::int64_t a = std::int64_t(box_.right) - box_.left;
-        const std::int64_t b = std::int64_t(box_.bottom) - box_.top;
+        const std::int64_t a = std::int64_t(m_box.right) - m_box.left;
+        const std::int64_t b = std::int64_t(m_box.bottom) - m_box.top;
         if (a < 1 || b < 1) return false;
-        const std::int64_t dx = 2 * std::int64_t(x) + 1 - (std::int64_t(box_.left) + box_.right);
-        const std::int64_t dy = 2 * std::int64_t(y) + 1 - (std::int64_t(box_.top) + box_.bottom);
+        const std::int64_t dx = 2 * std::int64_t(x) + 1 - (std::int64_t(m_box.left) + m_box.right);
+        const std::int64_t dy = 2 * std::int64_t(y) + 1 - (std::int64_t(m_box.top) + m_box.bottom);
         if (dx < -a || dx > a || dy < -b || dy > b) return false;
         using U = unsigned __int128;
         const U dx2 = U(dx * dx), dy2 = U(dy * dy), a2 = U(a) * U(a), b2 = U(b) * U(b);
@@ -69,9 +69,9 @@ bool SpotRegion::Contains(std::int32_t x, std::int32_t y) const {
     case Kind::Polygon:
         return PolygonContains(x, y);
     case Kind::Circle: {
-        const std::int32_t cx = (box_.left + box_.right) / 2;
-        const std::int32_t cy = (box_.top + box_.bottom) / 2;
-        const float r = float(box_.right - box_.left + 1) * 0.5f;
+        const std::int32_t cx = (m_box.left + m_box.right) / 2;
+        const std::int32_t cy = (m_box.top + m_box.bottom) / 2;
+        const float r = float(m_box.right - m_box.left + 1) * 0.5f;
         const float dx = float(x - cx);
         const float dy = float(y - cy);
         return r * r >= dx * dx + dy * dy;
@@ -86,12 +86,12 @@ bool SpotRegion::PolygonContains(std::int64_t x, std::int64_t y) const {
     // centre does not toggle, which keeps a left edge in and a right edge out.
     const std::int64_t px = 2 * x + 1;
     const std::int64_t py = 2 * y + 1;
-    const std::size_t n = vertices_.size();
+    const std::size_t n = m_vertices.size();
     if (n < 3) return false;
     bool inside = false;
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const std::int64_t xi = 2 * std::int64_t(vertices_[i].x), yi = 2 * std::int64_t(vertices_[i].y);
-        const std::int64_t xj = 2 * std::int64_t(vertices_[j].x), yj = 2 * std::int64_t(vertices_[j].y);
+        const std::int64_t xi = 2 * std::int64_t(m_vertices[i].x), yi = 2 * std::int64_t(m_vertices[i].y);
+        const std::int64_t xj = 2 * std::int64_t(m_vertices[j].x), yj = 2 * std::int64_t(m_vertices[j].y);
         if ((yi > py) == (yj > py)) continue;
         // Crossing x = xi + (py - yi) * (xj - xi) / (yj - yi); toggle when px < crossing.
         const std::int64_t dy = yj - yi;
@@ -106,26 +106,26 @@ bool SpotRegion::PolygonContains(std::int64_t x, std::int64_t y) const {
 bool SpotRegion::Bounds(PixelRect& inclusive) const {
     inclusive = PixelRect{0, 0, 0, 0};
     std::int64_t l = 0, t = 0, r = -1, b = -1; // candidate box, inclusive
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::Empty:
         return false;
     case Kind::Rectangle:
     case Kind::Ellipse:
-        l = box_.left;
-        t = box_.top;
-        r = std::int64_t(box_.right) - 1;
-        b = std::int64_t(box_.bottom) - 1;
-        if (kind_ == Kind::Rectangle) {
+        l = m_box.left;
+        t = m_box.top;
+        r = std::int64_t(m_box.right) - 1;
+        b = std::int64_t(m_box.bottom) - 1;
+        if (m_kind == Kind::Rectangle) {
             if (l > r || t > b) return false;
             inclusive = PixelRect{std::int32_t(l), std::int32_t(t), std::int32_t(r), std::int32_t(b)};
             return true;
         }
         break;
     case Kind::Polygon: {
-        if (vertices_.size() < 3) return false;
+        if (m_vertices.size() < 3) return false;
         l = t = std::numeric_limits<std::int64_t>::max();
         r = b = std::numeric_limits<std::int64_t>::min();
-        for (const Vertex& v : vertices_) {
+        for (const Vertex& v : m_vertices) {
             l = std::min<std::int64_t>(l, v.x);
             t = std::min<std::int64_t>(t, v.y);
             r = std::max<std::int64_t>(r, v.x - 1);
@@ -134,9 +134,9 @@ bool SpotRegion::Bounds(PixelRect& inclusive) const {
         break;
     }
     case Kind::Circle: {
-        const std::int64_t cx = (box_.left + box_.right) / 2;
-        const std::int64_t cy = (box_.top + box_.bottom) / 2;
-        const std::int64_t reach = (std::int64_t(box_.right) - box_.left + 1) / 2 + 1;
+        const std::int64_t cx = (m_box.left + m_box.right) / 2;
+        const std::int64_t cy = (m_box.top + m_box.bottom) / 2;
+        const std::int64_t reach = (std::int64_t(m_box.right) - m_box.left + 1) / 2 + 1;
         l = cx - reach;
         r = cx + reach;
         t = cy - reach;

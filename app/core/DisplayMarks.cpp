@@ -55,8 +55,8 @@ void WriteCommon(Archive& ar, const DisplayMarks::CommonPart& c) {
     ar.WriteFloat(c.value1);
     ar.WriteInt16(c.word9);
     ar.WriteFloat(c.value2);
-    ar.WriteInt16(c.colourCount);
-    ar.WriteInt32(c.colour);
+    ar.WriteInt16(c.colorCount);
+    ar.WriteInt32(c.color);
     ar.WriteInt32(c.integer1);
     ar.WriteInt32(c.integer2);
     ar.WriteInt16(c.word10);
@@ -79,8 +79,8 @@ void ReadCommon(Archive& ar, DisplayMarks::CommonPart& c, bool since1000001) {
     c.value1 = ar.ReadFloat();
     c.word9 = ar.ReadInt16();
     c.value2 = ar.ReadFloat();
-    c.colourCount = ar.ReadInt16();
-    c.colour = ar.ReadInt32();
+    c.colorCount = ar.ReadInt16();
+    c.color = ar.ReadInt32();
     c.integer1 = ar.ReadInt32();
     c.integer2 = ar.ReadInt32();
     c.word10 = ar.ReadInt16();
@@ -232,7 +232,7 @@ void WriteDisplayMarks(Archive& ar, const DisplayMarks& m) {
         const tagMarks& mark = m.marks[static_cast<std::size_t>(i)];
         ar.WriteInt16(mark.x);
         ar.WriteInt16(mark.y);
-        ar.WriteInt32(mark.colour);
+        ar.WriteInt32(mark.color);
     }
     const std::int16_t lineCount = StoredCount(m.lineCount, m.lines);
     ar.WriteInt16(lineCount);
@@ -242,7 +242,7 @@ void WriteDisplayMarks(Archive& ar, const DisplayMarks& m) {
         ar.WriteInt16(line.y1);
         ar.WriteInt16(line.x2);
         ar.WriteInt16(line.y2);
-        ar.WriteInt32(line.colour);
+        ar.WriteInt32(line.color);
     }
 
     const DisplayMarks::BlockC& c = m.blockC;
@@ -252,9 +252,9 @@ void WriteDisplayMarks(Archive& ar, const DisplayMarks& m) {
     ar.WriteInt16(c.word13);
     ar.WriteInt16(c.word14);
     ar.WriteInt16(c.word15);
-    ar.WriteInt32(c.colour1);
-    ar.WriteInt32(c.colour2);
-    ar.WriteInt32(c.colour3);
+    ar.WriteInt32(c.color1);
+    ar.WriteInt32(c.color2);
+    ar.WriteInt32(c.color3);
     ar.WriteInt16(c.word16);
     ar.WriteInt16(c.word17);
     ar.WriteInt16(c.word18);
@@ -268,7 +268,7 @@ void WriteDisplayMarks(Archive& ar, const DisplayMarks& m) {
     ar.WriteInt16(d.chromaticityWord4);
     ar.WriteInt16(d.chromaticityWord5);
     ar.WriteInt16(d.chromaticityWord6);
-    ar.WriteInt32(d.chromaticityColour);
+    ar.WriteInt32(d.chromaticityColor);
     ar.WriteInt16(d.chromaticityWord7);
     for (float value : d.chromaticityValues) {
         ar.WriteFloat(value);
@@ -337,7 +337,7 @@ void ReadDisplayMarks(Archive& ar, DisplayMarks& m, std::int32_t bodyVersion) {
         tagMarks mark;
         mark.x = ar.ReadInt16();
         mark.y = ar.ReadInt16();
-        mark.colour = ar.ReadInt32();
+        mark.color = ar.ReadInt32();
         m.marks.push_back(mark);
     }
     m.lineCount = ar.ReadInt16();
@@ -347,7 +347,7 @@ void ReadDisplayMarks(Archive& ar, DisplayMarks& m, std::int32_t bodyVersion) {
         line.y1 = ar.ReadInt16();
         line.x2 = ar.ReadInt16();
         line.y2 = ar.ReadInt16();
-        line.colour = ar.ReadInt32();
+        line.color = ar.ReadInt32();
         m.lines.push_back(line);
     }
 
@@ -358,9 +358,9 @@ void ReadDisplayMarks(Archive& ar, DisplayMarks& m, std::int32_t bodyVersion) {
     c.word13 = ar.ReadInt16();
     c.word14 = ar.ReadInt16();
     c.word15 = ar.ReadInt16();
-    c.colour1 = ar.ReadInt32();
-    c.colour2 = ar.ReadInt32();
-    c.colour3 = ar.ReadInt32();
+    c.color1 = ar.ReadInt32();
+    c.color2 = ar.ReadInt32();
+    c.color3 = ar.ReadInt32();
     c.word16 = ar.ReadInt16();
     c.word17 = 0;
     c.word18 = 0;
@@ -380,7 +380,7 @@ void ReadDisplayMarks(Archive& ar, DisplayMarks& m, std::int32_t bodyVersion) {
 
     const DisplayMarks::BlockD blockDefaults;
     d.chromaticityWord6 = blockDefaults.chromaticityWord6;
-    d.chromaticityColour = blockDefaults.chromaticityColour;
+    d.chromaticityColor = blockDefaults.chromaticityColor;
     d.chromaticityWord7 = blockDefaults.chromaticityWord7;
     d.chromaticityValues = blockDefaults.chromaticityValues;
     m.viewMode = 0;
@@ -389,7 +389,7 @@ void ReadDisplayMarks(Archive& ar, DisplayMarks& m, std::int32_t bodyVersion) {
     m.viewValue = 100.0f;
     if (since1000001) {
         d.chromaticityWord6 = ar.ReadInt16();
-        d.chromaticityColour = ar.ReadInt32();
+        d.chromaticityColor = ar.ReadInt32();
         d.chromaticityWord7 = ar.ReadInt16();
         for (float& value : d.chromaticityValues) {
             value = ar.ReadFloat();

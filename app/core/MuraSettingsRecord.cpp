@@ -1,6 +1,7 @@
 #include "app/core/MuraSettingsRecord.h"
 
 #include "app/core/FileException.h"
+#include "app/core/FileSizeLimits.h"
 #include "platform/AtomicFile.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
@@ -162,7 +163,7 @@ int LoadMuraSettingsFile(const std::filesystem::path& path, MuraSettingsRecord& 
     try {
         Archive archive = Archive::ForStoring();
         std::error_code ec;
-        if (!ArchiveFile::Open(path, archive, ec)) {
+        if (!ArchiveFile::Open(path, kSettingsFileMaxBytes, archive, ec)) {
             throw std::runtime_error(ec.message());
         }
         MuraSettingsRecord loaded;

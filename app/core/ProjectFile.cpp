@@ -1,5 +1,6 @@
 #include "app/core/ProjectFile.h"
 
+#include "app/core/FileSizeLimits.h"
 #include "app/core/ProjectSettings.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
@@ -19,7 +20,7 @@ ProjectFile::LoadResult ProjectFile::Load(const std::filesystem::path& path, Pro
         return LoadResult::MissingOrEmpty;
     }
     Archive ar = Archive::ForStoring();
-    if (!ArchiveFile::Open(path, ar, ec)) {
+    if (!ArchiveFile::Open(path, kEvaluationFileMaxBytes, ar, ec)) {
         if (errorText) {
             *errorText = ec.message();
         }

@@ -1,9 +1,9 @@
 #include "app/res/LanguageLibrary.h"
 
 #include "app/res/Utf8.h"
+#include "extlibs/res/PrintfConversions.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/ProgramFolder.h"
-#include "res/PrintfConversions.h"
-#include "res/ResourceIds.h"
 
 #include <cstdio>
 #include <string_view>

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace zy;
+
 namespace {
 
 constexpr int N = 980;

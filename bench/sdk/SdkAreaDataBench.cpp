@@ -1,8 +1,8 @@
 // Area data of a whole unbinned frame: acquisition, masking, packing and one colour-library call per
 // pixel, through the SDK's own path over the stand-in instrument-control library.
-#include "sdk/Zy2DSdk.h"
+#include "sdk/FakeControl.h"
+#include "sdk/SdkEngine.h"
 #include "shared/ImageGeometry.h"
-#include "tests/sdk/FakeControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +30,11 @@ void Scene() {
         });
 }
 
-void BM_AreaDataColourTemperatureFullFrame(benchmark::State& state) {
+void BM_AreaDataColorTemperatureFullFrame(benchmark::State& state) {
     fake::Reset();
     Scene();
     fake::S().connected = true;
-    Zy2DSdk sdk(fake::Functions(), "1");
+    SdkEngine sdk(fake::Functions(), "1");
     sdk.Enable();
     sdk.DoMeasurement();
     const SdkDataCondition condition{8, 0, std::int16_t(state.range(0)), 1, 5.0};
@@ -50,7 +50,7 @@ void BM_AreaDataColourTemperatureFullFrame(benchmark::State& state) {
         benchmark::Counter(double(XyzPlaneValues) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AreaDataColourTemperatureFullFrame)
+BENCHMARK(BM_AreaDataColorTemperatureFullFrame)
     ->ArgName("maskOn")
     ->Arg(0)
     ->Arg(1)

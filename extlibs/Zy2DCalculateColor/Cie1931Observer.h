@@ -4,7 +4,7 @@
 // Debian's colord-data package ships them (cmf/CIE1931-2deg-XYZ.cmf). The numbers are copied as they
 // stand there.
 
-namespace zycolour {
+namespace zy::color {
 
 inline constexpr int CmfFirstNm = 360;
 inline constexpr int CmfStepNm = 5;
@@ -61,4 +61,4 @@ inline constexpr double CmfZ[CmfCount] = {
     0.0,        0.0,         0.0,      0.0,      0.0,         0.0,        0.0,
 };
 
-} // namespace zycolour
+} // namespace zy::color

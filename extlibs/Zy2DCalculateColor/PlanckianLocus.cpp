@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zycolour {
+namespace zy::color {
 
 namespace {
 
@@ -52,17 +52,17 @@ const PlanckianLocus& PlanckianLocus::Instance() {
 
 PlanckianLocus::PlanckianLocus() {
     const int count = static_cast<int>((MaxMired - MinMired) / NodeStep) + 1;
-    nodes_.reserve(count);
+    m_nodes.reserve(count);
     for (int i = 0; i < count; ++i) {
         const Point p = Exact(MinMired + NodeStep * i);
         const double length = std::sqrt(p.du * p.du + p.dv * p.dv);
-        nodes_.push_back({p.u, p.v, p.du, p.dv, p.du / length, p.dv / length});
+        m_nodes.push_back({p.u, p.v, p.du, p.dv, p.du / length, p.dv / length});
     }
     // Cubic Hermite pieces in powers of t.
     double uMin = 1, uMax = 0, vMin = 1, vMax = 0;
     for (int i = 0; i + 1 < count; ++i) {
-        const Node& a = nodes_[i];
-        const Node& b = nodes_[i + 1];
+        const Node& a = m_nodes[i];
+        const Node& b = m_nodes[i + 1];
         const double h = NodeStep;
         Piece piece;
         piece.u[0] = a.u;
@@ -73,14 +73,14 @@ PlanckianLocus::PlanckianLocus() {
         piece.v[1] = h * a.dv;
         piece.v[2] = -3 * a.v - 2 * h * a.dv + 3 * b.v - h * b.dv;
         piece.v[3] = 2 * a.v + h * a.dv - 2 * b.v + h * b.dv;
-        pieces_.push_back(piece);
+        m_pieces.push_back(piece);
     }
-    for (const Node& n : nodes_) {
+    for (const Node& n : m_nodes) {
         uMin = std::min(uMin, n.u), uMax = std::max(uMax, n.u);
         vMin = std::min(vMin, n.v), vMax = std::max(vMax, n.v);
     }
-    gridCoversBand_ = uMin - GridBand > GridU0 && uMax + GridBand < GridU0 + GridCell * GridColumns &&
-                      vMin - GridBand > GridV0 && vMax + GridBand < GridV0 + GridCell * GridRows;
+    m_gridCoversBand = uMin - GridBand > GridU0 && uMax + GridBand < GridU0 + GridCell * GridColumns &&
+                       vMin - GridBand > GridV0 && vMax + GridBand < GridV0 + GridCell * GridRows;
 
     // Isotemperature lines are straight, so the bracket of any point of a cell lies between those of its
     // corners; its distance to the locus is at least the corners' least less half the cell's diagonal.
@@ -95,7 +95,7 @@ PlanckianLocus::PlanckianLocus() {
                 cornerBracket[k] < 0 ? 0.0 : std::fabs(NearestInPiece(cornerBracket[k], u, v).duv);
         }
     const double halfDiagonal = GridCell * std::sqrt(0.5) * 1.001;
-    grid_.resize(GridColumns * GridRows);
+    m_grid.resize(GridColumns * GridRows);
     for (int row = 0; row < GridRows; ++row)
         for (int column = 0; column < GridColumns; ++column) {
             const int k = row * (GridColumns + 1) + column;
@@ -109,7 +109,7 @@ PlanckianLocus::PlanckianLocus() {
                 last = std::max(last, cornerBracket[c] + 1);
                 nearest = std::min(nearest, cornerDistance[c]);
             }
-            CellRange& cell = grid_[row * GridColumns + column];
+            CellRange& cell = m_grid[row * GridColumns + column];
             if (!inside) {
                 cell = {0, static_cast<std::uint8_t>(count - 1), 0.0f};
                 continue;
@@ -130,7 +130,7 @@ int PlanckianLocus::SearchBetween(double u, double v, int lo, int hi) const {
     int n = hi - lo;
     while (n > 1) {
         const int half = n / 2;
-        lo = Along(nodes_[lo + half], u, v) >= 0.0 ? lo + half : lo;
+        lo = Along(m_nodes[lo + half], u, v) >= 0.0 ? lo + half : lo;
         n -= half;
     }
     return lo;
@@ -139,27 +139,27 @@ int PlanckianLocus::SearchBetween(double u, double v, int lo, int hi) const {
 int PlanckianLocus::Bracket(double u, double v, double maxDistance) const {
     const double cu = (u - GridU0) / GridCell, cv = (v - GridV0) / GridCell;
     if (cu >= 0.0 && cu < GridColumns && cv >= 0.0 && cv < GridRows) {
-        const CellRange& range = grid_[static_cast<int>(cv) * GridColumns + static_cast<int>(cu)];
+        const CellRange& range = m_grid[static_cast<int>(cv) * GridColumns + static_cast<int>(cu)];
         if (range.minDistance > maxDistance) return -1;
         // The cell narrows the search to a few nodes; the bracket is checked all the same.
         const int lo = SearchBetween(u, v, range.first, range.last);
-        if (Along(nodes_[lo], u, v) >= 0.0 && Along(nodes_[lo + 1], u, v) < 0.0) return lo;
-    } else if (gridCoversBand_ && maxDistance <= GridBand) {
+        if (Along(m_nodes[lo], u, v) >= 0.0 && Along(m_nodes[lo + 1], u, v) < 0.0) return lo;
+    } else if (m_gridCoversBand && maxDistance <= GridBand) {
         return -1;
     }
     return FullBracket(u, v);
 }
 
 int PlanckianLocus::FullBracket(double u, double v) const {
-    const int last = static_cast<int>(nodes_.size()) - 1;
-    if (!(Along(nodes_[0], u, v) >= 0.0) || Along(nodes_[last], u, v) > 0.0) return -1;
+    const int last = static_cast<int>(m_nodes.size()) - 1;
+    if (!(Along(m_nodes[0], u, v) >= 0.0) || Along(m_nodes[last], u, v) > 0.0) return -1;
     return SearchBetween(u, v, 0, last);
 }
 
 PlanckianLocus::Result PlanckianLocus::NearestInPiece(int lo, double u, double v) const {
-    const Piece& p = pieces_[lo];
-    const Node& a = nodes_[lo];
-    const Node& b = nodes_[lo + 1];
+    const Piece& p = m_pieces[lo];
+    const Node& a = m_nodes[lo];
+    const Node& b = m_nodes[lo + 1];
     // Start where the two isotemperature distances cross (within about 1e-3 of the answer); one Newton step
     // on the squared distance brings t well below the error of the piece itself.
     const double sa = Along(a, u, v), sb = Along(b, u, v);
@@ -200,11 +200,11 @@ bool PlanckianLocus::Isotemperature(double u, double v, double maxDistance, Resu
     if (second > JisLastNode) return false;
     const double duv = NearestInPiece(lo, u, v).duv;
     if (!(std::fabs(duv) <= maxDistance)) return false;
-    const double sa = Along(nodes_[first], u, v), sb = Along(nodes_[second], u, v);
+    const double sa = Along(m_nodes[first], u, v), sb = Along(m_nodes[second], u, v);
     const double f = sa - sb != 0.0 ? sa / (sa - sb) : 0.0;
     out.kelvin = 1e6 / (MinMired + NodeStep * (first + JisNodes * f));
     out.duv = duv;
     return true;
 }
 
-} // namespace zycolour
+} // namespace zy::color

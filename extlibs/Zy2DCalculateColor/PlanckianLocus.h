@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zycolour {
+namespace zy::color {
 
 // The Planckian locus in the CIE 1960 (u, v) diagram, from Planck's law (c2 = 1.4388e-2 m K) summed over
 // the 5 nm colour-matching functions from 360 to 830 nm (rectangle rule), parametrised by reciprocal
@@ -73,10 +73,10 @@ private:
     int SearchBetween(double u, double v, int lo, int hi) const;
     Result NearestInPiece(int lo, double u, double v) const;
 
-    std::vector<Node> nodes_; // every NodeStep MK^-1 from MinMired to MaxMired
-    std::vector<Piece> pieces_;
-    std::vector<CellRange> grid_;
-    bool gridCoversBand_ = false;
+    std::vector<Node> m_nodes; // every NodeStep MK^-1 from MinMired to MaxMired
+    std::vector<Piece> m_pieces;
+    std::vector<CellRange> m_grid;
+    bool m_gridCoversBand = false;
 };
 
-} // namespace zycolour
+} // namespace zy::color

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace zycolour {
+namespace zy::color {
 
 namespace {
 
@@ -19,19 +19,19 @@ const SpectralLocus& SpectralLocus::Instance() {
 }
 
 SpectralLocus::SpectralLocus() {
-    firstNm_ = CmfFirstNm;
+    m_firstNm = CmfFirstNm;
     for (int i = 0; i < CmfCount; ++i) {
         const double s = CmfX[i] + CmfY[i] + CmfZ[i];
         const double x = CmfX[i] / s, y = CmfY[i] / s;
-        if (!points_.empty() && std::hypot(x - points_.back().x, y - points_.back().y) < 1e-6) break;
-        if (points_.empty()) firstAngle_ = std::atan2(y - WhiteY, x - WhiteX);
-        points_.push_back({x, y, 0.0});
-        points_.back().turn = Turn(x, y);
+        if (!m_points.empty() && std::hypot(x - m_points.back().x, y - m_points.back().y) < 1e-6) break;
+        if (m_points.empty()) m_firstAngle = std::atan2(y - WhiteY, x - WhiteX);
+        m_points.push_back({x, y, 0.0});
+        m_points.back().turn = Turn(x, y);
     }
 }
 
 double SpectralLocus::Turn(double x, double y) const {
-    double turn = firstAngle_ - std::atan2(y - WhiteY, x - WhiteX);
+    double turn = m_firstAngle - std::atan2(y - WhiteY, x - WhiteX);
     if (turn < 0.0) turn += TwoPi;
     if (turn >= TwoPi) turn -= TwoPi;
     return turn;
@@ -42,26 +42,26 @@ bool SpectralLocus::Hit(double dx, double dy, double& wavelength, double& reach)
     constexpr double Slack = 1e-7;
     double turn = Turn(WhiteX + dx, WhiteY + dy);
     if (turn > TwoPi - Slack) turn = 0.0;
-    if (turn > points_.back().turn + Slack) return false;
-    turn = std::fmin(turn, points_.back().turn);
-    int lo = 0, hi = static_cast<int>(points_.size()) - 1;
+    if (turn > m_points.back().turn + Slack) return false;
+    turn = std::fmin(turn, m_points.back().turn);
+    int lo = 0, hi = static_cast<int>(m_points.size()) - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        if (points_[mid].turn <= turn)
+        if (m_points[mid].turn <= turn)
             lo = mid;
         else
             hi = mid;
     }
     // White + reach * d = a + f * (b - a)
-    const Point& a = points_[lo];
-    const Point& b = points_[hi];
+    const Point& a = m_points[lo];
+    const Point& b = m_points[hi];
     const double ex = b.x - a.x, ey = b.y - a.y;
     const double wx = a.x - WhiteX, wy = a.y - WhiteY;
     const double det = dx * (-ey) - dy * (-ex);
     if (det == 0.0) return false;
     const double f = std::fmin(1.0, std::fmax(0.0, (dx * wy - dy * wx) / det));
     reach = (wx * (-ey) - wy * (-ex)) / det;
-    wavelength = firstNm_ + 5.0 * (lo + f);
+    wavelength = m_firstNm + 5.0 * (lo + f);
     return reach > 0.0;
 }
 
@@ -75,8 +75,8 @@ bool SpectralLocus::Dominant(double x, double y, Result& out) const {
     }
     // Purple: the opposite ray gives the complementary wavelength; purity is measured to the purple line.
     if (!Hit(-dx, -dy, wavelength, reach)) return false;
-    const Point& red = points_.back();
-    const Point& violet = points_.front();
+    const Point& red = m_points.back();
+    const Point& violet = m_points.front();
     const double ex = violet.x - red.x, ey = violet.y - red.y;
     const double wx = red.x - WhiteX, wy = red.y - WhiteY;
     const double det = dx * (-ey) - dy * (-ex);
@@ -87,4 +87,4 @@ bool SpectralLocus::Dominant(double x, double y, Result& out) const {
     return true;
 }
 
-} // namespace zycolour
+} // namespace zy::color

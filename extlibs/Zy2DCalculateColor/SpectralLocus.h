@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace zycolour {
+namespace zy::color {
 
 // The spectrum locus in the CIE 1931 (x, y) diagram from the 5 nm colour-matching functions, seen from a
 // fixed white point: dominant or complementary wavelength and excitation purity of a chromaticity.
@@ -24,8 +24,6 @@ public:
     bool Dominant(double x, double y, Result& out) const;
 
     // First and last wavelength of the locus: beyond the red end the table's chromaticity no longer changes.
-    double FirstNm() const { return firstNm_; }
-    double LastNm() const { return firstNm_ + 5.0 * (points_.size() - 1); }
 
 private:
     SpectralLocus();
@@ -38,9 +36,9 @@ private:
     // Wavelength where the ray from the white in direction (dx, dy) meets the locus, and its distance factor.
     bool Hit(double dx, double dy, double& wavelength, double& reach) const;
 
-    std::vector<Point> points_;
-    double firstNm_ = 0;
-    double firstAngle_ = 0;
+    std::vector<Point> m_points;
+    double m_firstNm = 0;
+    double m_firstAngle = 0;
 };
 
-} // namespace zycolour
+} // namespace zy::color

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "res/ZyLanguageResource.h"
+#include "extlibs/res/ZyLanguageResource.h"
 
 #include <cstdint>
 

@@ -17,6 +17,17 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// A '#' after a blank, outside double quotes, starts a comment that runs to the end of the line.
+std::string_view withoutComment(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (!quoted && line[i] == '#' && i > 0 && (line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    }
+    return line;
+}
+
 std::string unquote(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return std::string(text);
@@ -176,7 +187,7 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
             position, newline == std::string_view::npos ? std::string_view::npos : newline - position);
         position = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
-        const std::string_view line = trim(rawLine);
+        const std::string_view line = trim(withoutComment(rawLine));
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         std::string problem;
         auto fail = [&](const std::string& message) {

@@ -43,7 +43,7 @@ CalibrationDataManager::CalibrationDataManager()
       m_exposurePlanes(new float[3 * kExposureSlots * std::size_t(kRawPixels)]),
       m_linearity(new float[2 * kLinearityEntries]), m_workResult(new PlaneBlock),
       m_workFlags(new std::uint8_t[kRawPixels]), m_positionMaps(new float[6 * std::size_t(kResultPixels)]),
-      m_colourMatrices(new float[9 * std::size_t(kResultPixels)]) {
+      m_colorMatrices(new float[9 * std::size_t(kResultPixels)]) {
     m_calibrationFolder = m_programFolder;
 }
 
@@ -123,7 +123,7 @@ std::string CalibrationDataManager::DistanceFactorMapPath(int lens, int focusInd
                 "_D" + Format("%02d", focusIndex) + "_ND" + std::to_string(ndStep) + ".CAL");
 }
 
-std::string CalibrationDataManager::ColourMatrixPath(int lens, int ndStep, int row, int column) const {
+std::string CalibrationDataManager::ColorMatrixPath(int lens, int ndStep, int row, int column) const {
     return Join(GetLensFileStem(lens),
                 "_ND" + std::to_string(ndStep) + ".M" + std::to_string(row) + std::to_string(column));
 }
@@ -227,7 +227,7 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
     return RESULT_OK;
 }
 
-int CalibrationDataManager::LoadColourMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep) {
+int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep) {
     constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
     MappedFile distanceFile;
     const float* distance = static_cast<const float*>(
@@ -237,10 +237,10 @@ int CalibrationDataManager::LoadColourMatrices(std::int16_t lens, std::int16_t f
         for (int j = 0; j < 3; ++j) {
             MappedFile elementFile;
             const float* element = static_cast<const float*>(
-                elementFile.MapReadOnly(ColourMatrixPath(lens, ndStep, i + 1, j + 1), kMapBytes));
+                elementFile.MapReadOnly(ColorMatrixPath(lens, ndStep, i + 1, j + 1), kMapBytes));
             if (!element) return ERR_CALIBRATION_FILE;
             const float factor = m_temperatureFactors[j];
-            float* out = m_colourMatrices.get() + i * 3 + j;
+            float* out = m_colorMatrices.get() + i * 3 + j;
             for (int p = 0; p < kResultPixels; ++p)
                 out[std::size_t(p) * 9] = element[p] * factor * distance[p];
         }

@@ -64,7 +64,7 @@ public:
     std::string NdPositionMapPath(int lens, int ndPercent, char axis) const;     // axis 'H' or 'V'
     std::string ChannelPositionMapPath(int lens, char channel, char axis) const; // channel 'X' or 'Z'
     std::string DistanceFactorMapPath(int lens, int focusIndex, int ndStep) const;
-    std::string ColourMatrixPath(int lens, int ndStep, int row, int column) const; // row, column 1..3
+    std::string ColorMatrixPath(int lens, int ndStep, int row, int column) const; // row, column 1..3
     std::string SmearDefectMapPath(int lens) const;
     std::string DefectMapPath(int lens) const;
     std::string FlatFieldPath(int lens) const;
@@ -78,7 +78,7 @@ public:
     int LoadTemperatureFactors(float temperature, int ndStep, std::int16_t lens);
     int LoadLinearityTables(std::int16_t lens, const tagExposureInfo& row, int ndPercent);
     int LoadPositionMaps(std::int16_t lens, int ndStep, int ndPercent);
-    int LoadColourMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep);
+    int LoadColorMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep);
 
     // Work buffers (not cleared at construction).
     std::uint8_t* FlagPlane(int channel) { return m_flagPlanes.get() + channel * kRawPixels; }
@@ -98,7 +98,7 @@ public:
         return m_positionMaps.get() + (2 * channel + 1) * std::size_t(kResultPixels);
     }
     // One 3 x 3 matrix per result pixel, rows in order.
-    const float* ColourMatrices() const { return m_colourMatrices.get(); }
+    const float* ColorMatrices() const { return m_colorMatrices.get(); }
     float TemperatureValue() const { return m_temperatureValue; }
     const std::array<float, 3>& TemperatureFactors() const { return m_temperatureFactors; }
 
@@ -123,7 +123,7 @@ private:
     std::unique_ptr<std::uint8_t[]> m_workFlags;
     std::unique_ptr<float[]> m_positionMaps;
     float m_temperatureValue = 0.0f;
-    std::unique_ptr<float[]> m_colourMatrices;
+    std::unique_ptr<float[]> m_colorMatrices;
     std::array<float, 3> m_temperatureFactors{};
 };
 

@@ -98,6 +98,7 @@ int CalibrationInstall::CopyFiles() {
     std::error_code ec;
     fs::directory_iterator it(m_source, ec);
     if (ec) return 0;
+    int copied = 0;
     for (const fs::directory_iterator end; !m_cancel.load();) {
         if (it == end) {
             if (m_recheck) m_recheck(m_instrumentIndex);
@@ -108,12 +109,17 @@ int CalibrationInstall::CopyFiles() {
             m_copyCount.store(-1);
             return 0;
         }
-        m_copyCount.fetch_add(1);
+        ++copied;
         it.increment(ec);
         if (ec) {
             m_copyCount.store(-1);
             return 0;
         }
+        // The last file counts once the instrument has been examined again: a caller that sees
+        // the full count may enumerate or select at once.
+        if (it == end && m_recheck) m_recheck(m_instrumentIndex);
+        m_copyCount.store(copied);
+        if (it == end) return 1;
     }
     return 0;
 }

@@ -31,7 +31,7 @@ public:
     // The serial number as a token of the source path: not inside a longer number.
     static bool NamesInstrument(std::string_view path, std::string_view serial);
 
-    // Files copied so far; -1 after a copy error.
+    // Files copied so far (the last one once the re-check is over); -1 after a copy error.
     int CopyCount() const { return m_copyCount.load(); }
     void Cancel() { m_cancel.store(true); }
     // Waits for a running copy to end.

@@ -45,7 +45,8 @@ bool LensCalibrationStatus::IsOutOfDate(const InstrumentDate& lensDate, std::tim
 
 LensCalibrationStatus::FileTime LensCalibrationStatus::ReadFileTime(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO in place of the file must not hold up the enumeration.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     const bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

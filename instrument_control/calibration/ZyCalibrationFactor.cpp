@@ -1,9 +1,11 @@
 #include "instrument_control/calibration/ZyCalibrationFactor.h"
 
+#include "platform/BoundedFileRead.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace zy {
 
@@ -55,9 +57,12 @@ int ZyCalibrationFactor::ParseText(std::string_view text) {
 }
 
 int ZyCalibrationFactor::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    // The table names a handful of lenses; a device or a huge file is refused before it is read.
+    std::string text;
+    std::error_code ec;
+    if (!platform::ReadWholeFile(path, kMaxFileBytes, text, ec)) return 0;
     m_records.clear();
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         // The table is written on a platform whose text mode drops the carriage return.

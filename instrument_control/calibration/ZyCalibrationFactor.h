@@ -18,6 +18,9 @@ struct CalibrationFactorStruct {
 // (name, value, factor). The lens type table maps a lens index to the lens number of file names.
 class ZyCalibrationFactor {
 public:
+    // The largest table file read; anything larger is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     ZyCalibrationFactor() = default;
     explicit ZyCalibrationFactor(std::string_view text);
     virtual ~ZyCalibrationFactor() = default;

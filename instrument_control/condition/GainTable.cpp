@@ -1,15 +1,20 @@
 #include "instrument_control/condition/GainTable.h"
 
+#include "platform/BoundedFileRead.h"
+
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace zy {
 
 int GainTable::Load(const std::string& path) {
     m_gains.clear();
     if (path.empty()) return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    // A table of a few hundred lines; a device or a huge file is refused before it is read.
+    std::string text;
+    std::error_code ec;
+    if (!platform::ReadWholeFile(path, kMaxFileBytes, text, ec)) return 0;
+    std::istringstream in(text);
     std::vector<float> gains;
     bool lastComplete = false;
     std::string line;

@@ -10,6 +10,9 @@ namespace zy {
 // The instrument's measured gain per gain index: text lines "name,gain", line k for gain index k.
 class GainTable {
 public:
+    // The largest table file read; anything larger is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // 1 when the whole file was read; 0 (entries emptied) when it cannot be opened, is empty, or
     // reading stopped at a line without both fields.
     int Load(const std::string& path);

@@ -15,7 +15,7 @@ int CorrectionDriver::LoadTables(const InstrumentCondition& condition, const tag
     if (int r = m_manager.LoadLinearityTables(lens, row, CalibrationDataManager::NdPercent(row.ndStep));
         r != RESULT_OK)
         return r;
-    return m_manager.LoadColourMatrices(lens, condition.focusIndex, row.ndStep);
+    return m_manager.LoadColorMatrices(lens, condition.focusIndex, row.ndStep);
 }
 
 int CorrectionDriver::Correct(const std::int32_t* frames, const InstrumentCondition& condition,

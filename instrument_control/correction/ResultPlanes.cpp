@@ -242,9 +242,9 @@ bool ResultPlanes::Usable(std::uint8_t fx, std::uint8_t fy, std::uint8_t fz) {
     return !(fx & fy & fz & 1) && !(fx & fy & fz & 2) && !((fx | fy | fz) & 4);
 }
 
-void ResultPlanes::ColourRows(const float* const in[3], const float* matrices,
-                              const std::uint8_t* const flags[3], float* const out[3], int rowBegin,
-                              int rowEnd) {
+void ResultPlanes::ColorRows(const float* const in[3], const float* matrices,
+                             const std::uint8_t* const flags[3], float* const out[3], int rowBegin,
+                             int rowEnd) {
     for (int p = rowBegin * kSide; p < rowEnd * kSide; ++p) {
         float x = in[0][p], y = in[1][p], z = in[2][p];
         if (x < 0.0f) x = 0.0f;

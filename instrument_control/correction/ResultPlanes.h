@@ -31,8 +31,8 @@ public:
                                    int rowBegin, int rowEnd);
     // out = M(p) * max(in, 0), each output at least 0, then the sentinels from the three flags.
     // in and out may be the same planes.
-    static void ColourRows(const float* const in[3], const float* matrices,
-                           const std::uint8_t* const flags[3], float* const out[3], int rowBegin, int rowEnd);
+    static void ColorRows(const float* const in[3], const float* matrices, const std::uint8_t* const flags[3],
+                          float* const out[3], int rowBegin, int rowEnd);
     // Sentinel of one pixel from its three flags: 0 none, else the sentinel value.
     static bool SentinelOf(std::uint8_t fx, std::uint8_t fy, std::uint8_t fz, float& sentinel);
     // Whether a stored exposure's flags at a pixel make it usable for the combination.

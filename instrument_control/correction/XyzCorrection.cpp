@@ -206,7 +206,7 @@ int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter,
     const float* const in[3] = {currentPlanes[0], currentPlanes[1], currentPlanes[2]};
     const std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1),
                                           m_manager.FlagPlane(2)};
-    const float* matrices = m_manager.ColourMatrices();
+    const float* matrices = m_manager.ColorMatrices();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
         const std::size_t first = std::size_t(begin) * kResultSide,
                           count = std::size_t(end - begin) * kResultSide;
@@ -219,7 +219,7 @@ int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter,
                                              block.Plane(p), flagPlane, begin, end);
         }
         if (measured >= 0) copyMeasured(currentPlanes, first, count);
-        ResultPlanes::ColourRows(in, matrices, flags, out, begin, end);
+        ResultPlanes::ColorRows(in, matrices, flags, out, begin, end);
         if (measured >= 0) copyMeasured(out, first, count);
     });
     ClearFlagTails();

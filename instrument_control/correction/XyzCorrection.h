@@ -25,7 +25,6 @@ public:
 
     explicit XyzCorrection(CalibrationDataManager& manager, int threads = 1);
 
-    void SetThreads(int threads) { m_threads = threads < 1 ? 1 : threads; }
     int Threads() const { return m_threads; }
 
     // frames: five raw frames one after another (0 Y bright, 1 Y dark, 2 X bright, 3 Z bright,

@@ -22,7 +22,6 @@ namespace zy {
 
 namespace {
 
-constexpr int kStopRequested = 11;
 constexpr std::int32_t kLongExposureUs = 1000000;
 constexpr std::int16_t kLongAccumulation = 64;
 constexpr std::int32_t kShortExposureUs = 40;
@@ -51,7 +50,7 @@ DiagnosisEngine::~DiagnosisEngine() {
 }
 
 bool DiagnosisEngine::Stopping() const {
-    return m_states.diagnosisState.load() == kStopRequested;
+    return m_states.diagnosisState.load() == DiagnosisStopRequested;
 }
 
 void DiagnosisEngine::ClearReferences() {
@@ -69,7 +68,7 @@ int DiagnosisEngine::StartDiagnosis() {
     if (m_states.diagnosisRunning.load()) return RESULT_OK;
     if (m_thread.joinable()) m_thread.join(); // the last diagnosis has ended
     if (!CheckUserDefectMapAccess()) return ERR_DIAGNOSIS_ACCESS;
-    m_states.diagnosisState.store(1);
+    m_states.diagnosisState.store(DiagnosisRunning);
     m_states.diagnosisRunning.store(true);
     m_thread = std::thread([this] { Run(); });
     return RESULT_OK;
@@ -77,7 +76,7 @@ int DiagnosisEngine::StartDiagnosis() {
 
 void DiagnosisEngine::StopDiagnosis() {
     if (m_states.diagnosisRunning.load()) {
-        m_states.diagnosisState.store(kStopRequested);
+        m_states.diagnosisState.store(DiagnosisStopRequested);
         while (m_states.diagnosisRunning.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -115,7 +114,7 @@ int DiagnosisEngine::WriteUserDefectMap() {
 int DiagnosisEngine::GetDiagnosisInformation(DiagnosisInformation& out) const {
     out = {};
     const std::string path = m_manager.UserDefectMapPath();
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return ERR_CALIBRATION_FILE;
     struct stat st {};
     const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -206,7 +205,7 @@ int DiagnosisEngine::LoadUserDefectMap() {
     const std::string path = m_manager.UserDefectMapPath();
     {
         MappedFile file;
-        const void* view = path.empty() ? nullptr : file.MapReadOnly(path, 1);
+        const void* view = path.empty() ? nullptr : file.MapReadOnly(path, 1, std::size_t(kSensorPixels));
         if (view == nullptr) return RESULT_OK; // no user defects
         // A map of the wrong size is damaged: refused rather than read in part.
         if (file.Size() != std::size_t(kSensorPixels)) return ERR_CALIBRATION_FILE;
@@ -343,7 +342,7 @@ void DiagnosisEngine::Run() {
         m_notifier.Notify(NOTIFY_DIAGNOSIS_STOPPED, 0);
     } else if (result == RESULT_OK) {
         m_notifier.Notify(NOTIFY_DIAGNOSIS_DONE, 0);
-        m_states.diagnosisState.store(2);
+        m_states.diagnosisState.store(DiagnosisFinished);
     } else {
         m_notifier.Notify(NOTIFY_DIAGNOSIS_ERROR, result);
         m_states.diagnosisState.store(result);

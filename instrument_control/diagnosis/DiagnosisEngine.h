@@ -54,7 +54,6 @@ public:
     // UTC date of the map's last write: 1, or ERR_CALIBRATION_FILE with the record zeroed.
     int GetDiagnosisInformation(DiagnosisInformation& out) const;
 
-    const std::uint8_t* DefectMap() const { return m_defectMap.get(); }
     const std::uint8_t* ChannelMap(int channel) const {
         return m_channelMaps.get() + channel * std::size_t(kSensorPixels);
     }

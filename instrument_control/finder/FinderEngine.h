@@ -48,8 +48,6 @@ public:
 
     int FinderResult() const { return m_finderResult.load(); }
     int DarkFrameCount() const { return static_cast<int>(m_darkFrames.size()); }
-    const std::vector<std::uint16_t>& DarkFrame(int row) const { return m_darkFrames[row]; }
-    std::uint16_t DarkMinimum(int row) const { return m_darkMinima[row]; }
     // The latest finder image, 490 x 490 values.
     void CopyFrame(std::uint16_t* out) const;
 

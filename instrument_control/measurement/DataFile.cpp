@@ -40,7 +40,7 @@ int DataFile::ReadDataFile(const std::string& path, float* destination) {
     if (path.empty()) return 0;
     Archive archive = Archive::ForStoring();
     std::error_code ec;
-    if (!ArchiveFile::Open(path, archive, ec)) return 0;
+    if (!ArchiveFile::Open(path, kMaxFileBytes, archive, ec)) return 0;
     DataFile file;
     if (file.ReadPlanes(&archive) != 1 || file.m_valueCount == 0) return 0;
     for (int p = 0; p < 3; ++p)

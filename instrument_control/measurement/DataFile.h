@@ -17,6 +17,9 @@ class DataFile {
 public:
     static constexpr int kMaxSide = 980;
     static constexpr std::size_t kPlaneValues = std::size_t(kMaxSide) * kMaxSide;
+    // The largest data file: three planes, then an evaluation condition of up to 2500 spots of up to
+    // 32767 vertices (656 MB) and the other records. A larger input is refused before it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(800) * 1024 * 1024;
 
     // Reads the fields from a loading archive: 1, 0 without an archive (a storing archive: 1, nothing
     // read), -1 when the stream ends early or N lies outside 1..980; then the planes are unchanged.

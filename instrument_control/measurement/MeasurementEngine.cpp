@@ -18,10 +18,7 @@
 namespace zy {
 namespace {
 
-constexpr std::int32_t kStopRequested = 11;
 constexpr int kBadExposureRow = ERR_CONDITION_MODE - 3; // the condition's row field
-constexpr std::int32_t kRunning = 2;
-constexpr std::int32_t kReady = 10;
 constexpr auto kCheckWait = std::chrono::milliseconds(50);
 constexpr auto kCheckPoll = std::chrono::milliseconds(200);
 
@@ -84,7 +81,7 @@ MeasurementEngine::~MeasurementEngine() {
 }
 
 bool MeasurementEngine::Stopping() const {
-    return m_states.measurementState.load() == kStopRequested;
+    return m_states.measurementState.load() == MeasurementStopRequested;
 }
 
 const tagExposureInfo* MeasurementEngine::CurrentRow() const {
@@ -126,14 +123,14 @@ int MeasurementEngine::StartMeasurement() {
     m_exposureReady.Reset();
     m_processingDone.Reset();
     if (m_condition.Condition().exposureMode == 2) {
-        m_states.measurementState.store(kRunning);
+        m_states.measurementState.store(MeasurementRunning);
         m_block->plan.Clear();
         SetStage(Stage::Acquisition, true);
         m_acquisitionThread = std::thread([this] { RunMultiExposure(); });
         return RESULT_OK;
     }
     if (int r = TemperatureStep(); r != RESULT_OK) return r;
-    m_states.measurementState.store(kRunning);
+    m_states.measurementState.store(MeasurementRunning);
     SetStage(Stage::Processing, true);
     m_processingThread = std::thread([this] { RunProcessing(); });
     SetStage(Stage::Acquisition, true);
@@ -144,12 +141,12 @@ int MeasurementEngine::StartMeasurement() {
 int MeasurementEngine::PollMeasurement() const {
     if (m_states.measurementRunning.load()) return POLL_MEASURING;
     switch (const int state = m_states.measurementState.load()) {
-    case 0:
-    case kReady:
+    case MeasurementIdle:
+    case MeasurementReady:
         return RESULT_OK;
-    case kRunning:
+    case MeasurementRunning:
         return POLL_MEASURING;
-    case kStopRequested:
+    case MeasurementStopRequested:
         return POLL_STOPPED;
     default:
         return state;
@@ -158,7 +155,7 @@ int MeasurementEngine::PollMeasurement() const {
 
 int MeasurementEngine::StopMeasurement() {
     if (m_states.measurementRunning.load()) {
-        m_states.measurementState.store(kStopRequested);
+        m_states.measurementState.store(MeasurementStopRequested);
         while (m_states.measurementRunning.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -191,7 +188,7 @@ void MeasurementEngine::RunProcessing() {
     } else {
         if (r == 0) {
             m_notifier.Notify(NOTIFY_EXPOSURE_STOPPED, 0);
-            m_states.measurementState.store(kStopRequested);
+            m_states.measurementState.store(MeasurementStopRequested);
         } else {
             m_notifier.Notify(NOTIFY_EXPOSURE_ERROR, r);
             m_states.measurementState.store(r);
@@ -229,13 +226,13 @@ int MeasurementEngine::LoadExposureCalibration() {
     const auto lens = static_cast<std::int16_t>(c.lens);
     const int r = m_manager.LoadLinearityTables(lens, *row, CalibrationDataManager::NdPercent(row->ndStep));
     if (r != RESULT_OK) return r;
-    return m_manager.LoadColourMatrices(lens, c.focusIndex, row->ndStep);
+    return m_manager.LoadColorMatrices(lens, c.focusIndex, row->ndStep);
 }
 
 void MeasurementEngine::RunAcquisition() {
     m_exposureReady.Wait();
     m_notifier.Notify(NOTIFY_MEASURE_START, 0);
-    if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
+    if (const int state = m_states.measurementState.load(); state == MeasurementStopRequested || state < 0)
         return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
                                  state < 0 ? state : 0);
     const InstrumentCondition& c = m_condition.Condition();
@@ -248,12 +245,12 @@ void MeasurementEngine::RunAcquisition() {
         return FinishAcquisition(NOTIFY_MEASURE_ERROR, r);
     }
     m_processingDone.Wait();
-    if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
+    if (const int state = m_states.measurementState.load(); state == MeasurementStopRequested || state < 0)
         return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
                                  state < 0 ? state : 0);
     m_notifier.Notify(NOTIFY_MEASURE_COMPUTING, 0, expected);
     const int r = ComputeXyz();
-    m_states.measurementState.store(r == RESULT_OK ? kReady : r);
+    m_states.measurementState.store(r == RESULT_OK ? MeasurementReady : r);
     FinishAcquisition(r == RESULT_OK ? NOTIFY_MEASURE_DONE : NOTIFY_MEASURE_ERROR, r == RESULT_OK ? 0 : r);
 }
 
@@ -270,7 +267,8 @@ void MeasurementEngine::RunMultiExposure() {
             StartProcessingThread();
         }
         m_exposureReady.Wait();
-        if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
+        if (const int state = m_states.measurementState.load();
+            state == MeasurementStopRequested || state < 0)
             return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
                                      state < 0 ? state : 0);
         m_notifier.Notify(NOTIFY_MEASURE_START, 0);
@@ -287,7 +285,8 @@ void MeasurementEngine::RunMultiExposure() {
         }
         if (Stopping()) return FinishAcquisition(NOTIFY_MEASURE_STOPPED, 0);
         m_processingDone.Wait();
-        if (const int state = m_states.measurementState.load(); state == kStopRequested || state < 0)
+        if (const int state = m_states.measurementState.load();
+            state == MeasurementStopRequested || state < 0)
             return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
                                      state < 0 ? state : 0);
         m_notifier.Notify(NOTIFY_MEASURE_COMPUTING, 0, expected);
@@ -318,7 +317,7 @@ void MeasurementEngine::RunMultiExposure() {
             return FinishAcquisition(NOTIFY_MEASURE_ERROR, r);
         }
         if (allDone) {
-            m_states.measurementState.store(kReady);
+            m_states.measurementState.store(MeasurementReady);
             return FinishAcquisition(NOTIFY_MEASURE_DONE, 0);
         }
     }
@@ -527,7 +526,7 @@ void MeasurementEngine::RunCheck() {
 }
 
 int MeasurementEngine::GetXyzData(float* out) {
-    if (m_states.measurementState.load() != kReady) return ERR_NO_DATA;
+    if (m_states.measurementState.load() != MeasurementReady) return ERR_NO_DATA;
     PlaneBlock& xyz = m_block->xyz;
     xyz.width = XyzWidth;
     xyz.height = XyzHeight;
@@ -546,7 +545,7 @@ int MeasurementEngine::LoadDataFile(const char* path) {
         std::memcpy(xyz.Plane(p), m_loaded.data() + p * XyzPlaneValues, XyzPlaneValues * sizeof(float));
     xyz.width = XyzWidth;
     xyz.height = XyzHeight;
-    m_states.measurementState.store(kReady);
+    m_states.measurementState.store(MeasurementReady);
     return RESULT_OK;
 }
 

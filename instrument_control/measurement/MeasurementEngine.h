@@ -27,8 +27,8 @@ class InstrumentCommands;
 // acquisition thread (five frames, XYZ computation) that meet through two auto-reset events; in
 // exposure mode 2 a multi-exposure thread takes the acquisition's place and runs one pass per
 // exposure of the plan. Also the exposure check, which runs a measurement of its own, and the
-// result block with its state word (EngineStates::measurementState: 0 idle, 2 running, 10 ready,
-// 11 stop requested or stopped, negative a failure).
+// result block with its state word (EngineStates::measurementState: a MeasurementState, where
+// MeasurementStopRequested also stays after the stop, or a failure code).
 class MeasurementEngine {
 public:
     using DeviceProvider = std::function<DeviceCommunicator*()>;
@@ -56,7 +56,6 @@ public:
     int LoadDataFile(const char* path);
 
     PlaneBlock& Result() { return m_block->xyz; }
-    ResultBlock& Block() { return *m_block; }
     XyzCorrection& Correction() { return m_correction; }
     bool CheckRunning() const { return m_checking.load(); }
 

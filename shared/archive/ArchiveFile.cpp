@@ -1,34 +1,16 @@
 #include "shared/archive/ArchiveFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
 
-#include <fstream>
 #include <vector>
 
 namespace zy {
 
-bool ArchiveFile::Open(const std::filesystem::path& path, Archive& loaded, std::error_code& ec) {
-    ec.clear();
-    if (std::filesystem::is_directory(path, ec) || ec) {
-        if (!ec) ec = std::make_error_code(std::errc::is_a_directory);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ec = std::filesystem::exists(path) ? std::make_error_code(std::errc::permission_denied)
-                                           : std::make_error_code(std::errc::no_such_file_or_directory);
-        return false;
-    }
+bool ArchiveFile::Open(const std::filesystem::path& path, std::uintmax_t maxBytes, Archive& loaded,
+                       std::error_code& ec) {
     std::vector<std::byte> bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        const auto* p = reinterpret_cast<const std::byte*>(chunk);
-        bytes.insert(bytes.end(), p, p + in.gcount());
-    }
-    if (in.bad()) {
-        ec = std::make_error_code(std::errc::io_error);
-        return false;
-    }
+    if (!platform::ReadWholeFile(path, maxBytes, bytes, ec)) return false;
     loaded = Archive::ForLoading(std::move(bytes));
     return true;
 }

@@ -10,20 +10,22 @@
 #include <cstring>
 #include <thread>
 
+using namespace zy;
+
 namespace {
 
 class EvalRangeExports : public testing::Test {
 protected:
     void SetUp() override {
         static const int anchor = 0;
-        ASSERT_TRUE(library_.Load("Zy2DEvalRange_Spot", &anchor)) << library_.Error();
+        ASSERT_TRUE(m_library.Load("Zy2DEvalRange_Spot", &anchor)) << m_library.Error();
     }
     template <typename Fn> Fn Get(const char* name) {
-        void* symbol = library_.Symbol(name);
+        void* symbol = m_library.Symbol(name);
         EXPECT_NE(nullptr, symbol) << name;
         return reinterpret_cast<Fn>(symbol);
     }
-    platform::DynamicLibrary library_;
+    platform::DynamicLibrary m_library;
 };
 
 TEST_F(EvalRangeExports, AllEntryPointsAreThere) {
@@ -36,7 +38,7 @@ TEST_F(EvalRangeExports, AllEntryPointsAreThere) {
           "Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel",
           "Zy2DEvalRange_Spot_CalculateCalibData_Wrapper", "Zy2DEvalRange_Spot_CalculateCalibDataStat",
           "Zy2DEvalRange_Spot_CalculateLayout", "Zy2DEvalRange_Spot_CalculateLayout_Wrapper"}) {
-        EXPECT_NE(nullptr, library_.Symbol(name)) << name;
+        EXPECT_NE(nullptr, m_library.Symbol(name)) << name;
     }
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+using namespace zy;
+
 namespace {
 
 constexpr int N = 40;
@@ -146,7 +148,7 @@ TEST(SpotColorValues, SentinelPixelsAndExclusion) {
     }
 }
 
-TEST(SpotColorValues, ColourQuantitiesAreTheLibrarysForTheMeans) {
+TEST(SpotColorValues, ColorQuantitiesAreTheLibrarysForTheMeans) {
     XyzImage image([](int, int, float& X, float& Y, float& Z) {
         X = 95.0f;
         Y = 100.0f;
@@ -194,7 +196,7 @@ TEST(SpotColorValues, ColourQuantitiesAreTheLibrarysForTheMeans) {
     EXPECT_EQ(b[0], out[SpotColorValues::Ev]);
 }
 
-TEST(SpotColorValues, WithoutTheColourLibraryOnlyTheMeans) {
+TEST(SpotColorValues, WithoutTheColorLibraryOnlyTheMeans) {
     XyzImage image = Coordinates();
     SpotColorCalculator calculator("NoSuchColourLibrary");
     bool loaded = true;

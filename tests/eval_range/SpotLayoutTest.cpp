@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace zy;
+
 namespace {
 
 SpotLayout::Grid PixelMargins(int rows, int columns, int size, float margin) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace zy;
+
 namespace {
 
 // The sample deviation of two floats, computed in float as the statistics are.

@@ -58,10 +58,10 @@ float FromLibrary(int kind, float X, float Y, float Z) {
     }
 }
 
-class AreaDataTest : public Zy2DSdkTest {
+class AreaDataTest : public SdkEngineTest {
 protected:
     void SetUp() override {
-        Zy2DSdkTest::SetUp();
+        SdkEngineTest::SetUp();
         fake::SetScene(SceneX, SceneY, SceneZ);
     }
     void Mark(int row, int column, int plane, float mark) {
@@ -102,7 +102,7 @@ TEST_F(AreaDataTest, RectangleIsCheckedAgainstTheBinnedImage) {
     EXPECT_EQ(Guard, out[0]) << "a failed acquisition writes nothing";
 }
 
-TEST_F(AreaDataTest, EveryKindAgainstTheColourLibrary) {
+TEST_F(AreaDataTest, EveryKindAgainstTheColorLibrary) {
     Mark(12, 13, 0, Under); // X under-range, Z over-range: over-range wins
     Mark(12, 13, 2, Over);
     Mark(14, 15, 1, Under);
@@ -110,7 +110,7 @@ TEST_F(AreaDataTest, EveryKindAgainstTheColourLibrary) {
     Mark(18, 11, 1, Over);
     struct Marked {
         int row, column;
-        float colour;      // kinds 4..13
+        float color;       // kinds 4..13
         float illuminance; // kind 14, which tests Y alone
     } marked[] = {{12, 13, Over, 0.0f}, {14, 15, Under, Under}, {16, 17, Error, 0.0f}, {18, 11, Over, Over}};
     Measure();
@@ -129,7 +129,7 @@ TEST_F(AreaDataTest, EveryKindAgainstTheColourLibrary) {
                 const float Z = fake::S().xyz[2 * P + At(r, c)];
                 float expected = kind == 0 ? X : kind == 2 ? Z : kind <= 3 ? Y : FromLibrary(kind, X, Y, Z);
                 for (const Marked& m : marked) {
-                    const float mark = kind == 14 ? m.illuminance : m.colour;
+                    const float mark = kind == 14 ? m.illuminance : m.color;
                     if (kind >= 4 && m.row == r && m.column == c && mark != 0.0f) expected = mark;
                 }
                 ASSERT_NE(Guard, expected) << "the scene's pixels all have a colour";
@@ -198,10 +198,10 @@ TEST_F(AreaDataTest, MarksSurviveCalibrationRotationBinningAndMasking) {
     EXPECT_EQ(0.0f, out[196 * 196]);
 }
 
-TEST_F(AreaDataTest, WithoutTheColourLibraryOnlyCopiesWork) {
-    Zy2DSdk::Libraries libraries;
-    libraries.colour = "Zy2DNoSuchColourLibrary";
-    sdk = std::make_unique<Zy2DSdk>(fake::Functions(), "1", libraries);
+TEST_F(AreaDataTest, WithoutTheColorLibraryOnlyCopiesWork) {
+    SdkEngine::Libraries libraries;
+    libraries.color = "Zy2DNoSuchColourLibrary";
+    sdk = std::make_unique<SdkEngine>(fake::Functions(), "1", libraries);
     Mark(10, 11, 2, Over);
     Measure();
     const tagEvalRangeRect rect{10, 10, 11, 11};

@@ -17,7 +17,7 @@ namespace {
 constexpr float LeftXyz[3] = {47.52f, 50.0f, 54.45f};
 constexpr float RightXyz[3] = {54.08f, 50.0f, 19.68f};
 
-void TwoColourScene() {
+void TwoColorScene() {
     fake::SetScene([](int, int c) { return c < 490 ? LeftXyz[0] : RightXyz[0]; },
                    [](int, int c) { return c < 490 ? LeftXyz[1] : RightXyz[1]; },
                    [](int, int c) { return c < 490 ? LeftXyz[2] : RightXyz[2]; });
@@ -61,11 +61,11 @@ std::array<float, 3> Expected(int type, const float* xyz) {
     }
 }
 
-class EvaluationAreaTest : public Zy2DSdkTest {
+class EvaluationAreaTest : public SdkEngineTest {
 protected:
     void SetUp() override {
-        Zy2DSdkTest::SetUp();
-        TwoColourScene();
+        SdkEngineTest::SetUp();
+        TwoColorScene();
         Measure();
         SetData(1, 0, 0);
     }
@@ -240,13 +240,13 @@ TEST_F(EvaluationAreaTest, SpotValuesOfEachArea) {
         EXPECT_EQ(2u, sdk->Areas().SpotRowCount()) << "one row per area, also after a second run";
     }
     for (int row = 0; row < 2; ++row) {
-        const float* colour = row == 0 ? LeftXyz : RightXyz;
+        const float* color = row == 0 ? LeftXyz : RightXyz;
         for (int column = 0; column < 6; ++column) {
             for (std::int16_t type = 0; type <= 5; ++type) {
                 SCOPED_TRACE(::testing::Message() << row << "," << column << " type " << type);
                 value.type = type;
                 ASSERT_EQ(RESULT_OK, sdk->GetSpotValue(row, column, &value));
-                const std::array<float, 3> expected = Expected(type, colour);
+                const std::array<float, 3> expected = Expected(type, color);
                 for (int k = 0; k < 3; ++k)
                     EXPECT_FLOAT_EQ(expected[std::size_t(k)], value.value[k]) << k;
             }
@@ -325,11 +325,11 @@ TEST_F(EvaluationAreaTest, AreasFoundInTheLuminancePlane) {
 TEST_F(EvaluationAreaTest, SpotCalculationFailures) {
     struct Case {
         const char* what;
-        void (*prepare)(Zy2DSdkTest&, Zy2DSdk&);
+        void (*prepare)(SdkEngineTest&, SdkEngine&);
         int expected;
     } cases[] = {
         {"area beyond the binned image",
-         [](Zy2DSdkTest&, Zy2DSdk& s) {
+         [](SdkEngineTest&, SdkEngine& s) {
              const tagEvalRangeRect rect{0, 0, 900, 900};
              ASSERT_EQ(RESULT_OK, s.AddEvaluationArea(&rect));
              const SdkDataCondition binned{1, 1, 0, 1, 5.0};
@@ -337,14 +337,14 @@ TEST_F(EvaluationAreaTest, SpotCalculationFailures) {
          },
          ERR_AREA_RECT},
         {"default spots do not fit the 5 x 5 binned image",
-         [](Zy2DSdkTest&, Zy2DSdk& s) {
+         [](SdkEngineTest&, SdkEngine& s) {
              const SdkDataCondition binned{1, 2, 0, 1, 5.0};
              ASSERT_EQ(RESULT_OK, s.SetDataCondition(&binned));
              ASSERT_EQ(RESULT_OK, s.ClearEvaluationArea());
          },
          ERR_SPOT_LAYOUT},
         {"search rectangle beyond the binned image",
-         [](Zy2DSdkTest&, Zy2DSdk& s) {
+         [](SdkEngineTest&, SdkEngine& s) {
              SdkAreaCondition automatic = EvaluationAreaManager::DefaultAreaCondition();
              automatic.areaType = 1;
              ASSERT_EQ(RESULT_OK, s.SetEvaluationAreaCondition(&automatic));
@@ -352,7 +352,7 @@ TEST_F(EvaluationAreaTest, SpotCalculationFailures) {
              ASSERT_EQ(RESULT_OK, s.SetDataCondition(&binned));
          },
          ERR_AREA_RECT},
-        {"no measurement", [](Zy2DSdkTest&, Zy2DSdk&) { fake::S().xyz.clear(); }, ERR_NO_DATA},
+        {"no measurement", [](SdkEngineTest&, SdkEngine&) { fake::S().xyz.clear(); }, ERR_NO_DATA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,9 +364,9 @@ TEST_F(EvaluationAreaTest, SpotCalculationFailures) {
 }
 
 TEST_F(EvaluationAreaTest, WithoutTheEvaluationRangeLibrary) {
-    Zy2DSdk::Libraries libraries;
+    SdkEngine::Libraries libraries;
     libraries.evalRange = "Zy2DNoSuchEvalRange";
-    sdk = std::make_unique<Zy2DSdk>(fake::Functions(), "1", libraries);
+    sdk = std::make_unique<SdkEngine>(fake::Functions(), "1", libraries);
     Measure();
     SetData(1, 0, 0);
     EXPECT_EQ(ERR_INVALID_ARGUMENT, sdk->CalculateSpotValue()) << "no layout";

@@ -4,10 +4,10 @@
 #include "instrument_control/GeneratedCalibration.h"
 #include "instrument_control/Zy2DControlExports.h"
 #include "sdk/SdkResultCodes.h"
-#include "sdk/UserCalibration.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/ImageGeometry.h"
 #include "shared/ResultCodes.h"
+#include "shared/UserCalibration.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The SDK's core over the stand-in instrument-control library, with helpers to measure a scene.
 
 #include "sdk/FakeControl.h"
-#include "sdk/Zy2DSdk.h"
+#include "sdk/SdkEngine.h"
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +40,11 @@ inline UserCalibrationData WhiteCalibration(double gain) {
     return d;
 }
 
-class Zy2DSdkTest : public ::testing::Test {
+class SdkEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
-        sdk = std::make_unique<Zy2DSdk>(fake::Functions(), "1.2.1.0003");
+        sdk = std::make_unique<SdkEngine>(fake::Functions(), "1.2.1.0003");
     }
 
     // Enabled with an open instrument and a finished measurement of the fake's scene.
@@ -63,7 +63,7 @@ protected:
         ASSERT_EQ(RESULT_OK, sdk->SetDataCondition(&c));
     }
 
-    std::unique_ptr<Zy2DSdk> sdk;
+    std::unique_ptr<SdkEngine> sdk;
 };
 
 } // namespace sdktest

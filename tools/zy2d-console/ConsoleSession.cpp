@@ -1,4 +1,4 @@
-#include "tools/zy2d-console/ConsoleSession.h"
+#include "ConsoleSession.h"
 
 #include "instrument_control/Zy2DControlExports.h"
 #include "platform/UserFolders.h"

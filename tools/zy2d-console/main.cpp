@@ -1,5 +1,5 @@
 // zy2d-console: drive the instrument-control library from a prompt or a script on standard input.
-#include "tools/zy2d-console/ConsoleSession.h"
+#include "ConsoleSession.h"
 
 #include <iostream>
 #include <unistd.h>

@@ -2,6 +2,7 @@
 
 #include "shared/archive/Archive.h"
 
+#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@ struct DumpFormat {
     const char* extension; // lower case, with the dot
     const char* description;
     void (*dump)(zy::Archive& ar, std::ostream& out);
+    std::uintmax_t maxBytes; // the largest file of the format
 };
 
 // Every known format; add a line in DumpFormats.cpp for a new one.

@@ -1,4 +1,4 @@
-#include "tools/zy2d-filedump/DumpText.h"
+#include "DumpText.h"
 
 #include "shared/archive/ArchiveTextCodec.h"
 

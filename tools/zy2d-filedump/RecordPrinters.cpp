@@ -1,9 +1,9 @@
-#include "tools/zy2d-filedump/RecordPrinters.h"
+#include "RecordPrinters.h"
 
+#include "DumpText.h"
 #include "app/core/ColorGamutSet.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserCalibData.h"
-#include "tools/zy2d-filedump/DumpText.h"
 
 #include <string>
 

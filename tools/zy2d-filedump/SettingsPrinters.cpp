@@ -1,11 +1,11 @@
-#include "tools/zy2d-filedump/SettingsPrinters.h"
+#include "SettingsPrinters.h"
 
+#include "DumpText.h"
+#include "RecordPrinters.h"
 #include "app/core/EvaluationCondition.h"
 #include "app/core/MuraSettingsRecord.h"
 #include "app/core/ProjectSettings.h"
 #include "shared/archive/ArchiveTextCodec.h"
-#include "tools/zy2d-filedump/DumpText.h"
-#include "tools/zy2d-filedump/RecordPrinters.h"
 
 #include <cstdint>
 #include <span>
@@ -33,8 +33,8 @@ void PrintCommon(const zy::DisplayMarks::CommonPart& c, DumpText& t) {
     t.Field("value 1", static_cast<double>(c.value1));
     t.Field("word 9", c.word9);
     t.Field("value 2", static_cast<double>(c.value2));
-    t.Field("colour count", c.colourCount);
-    t.Field("colour", c.colour);
+    t.Field("colour count", c.colorCount);
+    t.Field("colour", c.color);
     t.Field("integer 1", c.integer1);
     t.Field("integer 2", c.integer2);
     t.Field("word 10", c.word10);
@@ -249,7 +249,7 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
         const std::string n = "mark " + std::to_string(i);
         t.Field(n + " x", m.marks[i].x);
         t.Field(n + " y", m.marks[i].y);
-        t.Field(n + " colour", m.marks[i].colour);
+        t.Field(n + " colour", m.marks[i].color);
     }
     t.Field("two-point-line count", m.lineCount);
     for (std::size_t i = 0; i < m.lines.size(); ++i) {
@@ -258,7 +258,7 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
         t.Field(n + " y1", m.lines[i].y1);
         t.Field(n + " x2", m.lines[i].x2);
         t.Field(n + " y2", m.lines[i].y2);
-        t.Field(n + " colour", m.lines[i].colour);
+        t.Field(n + " colour", m.lines[i].color);
     }
     const zy::DisplayMarks::BlockC& c = m.blockC;
     t.Section("display block C");
@@ -270,9 +270,9 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
         d.Field("word 13", c.word13);
         d.Field("word 14", c.word14);
         d.Field("word 15", c.word15);
-        d.Field("colour 1", c.colour1);
-        d.Field("colour 2", c.colour2);
-        d.Field("colour 3", c.colour3);
+        d.Field("colour 1", c.color1);
+        d.Field("colour 2", c.color2);
+        d.Field("colour 3", c.color3);
         d.Field("word 16", c.word16);
         d.Field("word 17", c.word17);
         d.Field("word 18", c.word18);
@@ -287,7 +287,7 @@ void PrintDisplayMarks(const zy::DisplayMarks& m, DumpText& t) {
                                       b.chromaticityWord4, b.chromaticityWord5, b.chromaticityWord6};
         for (int i = 0; i < 6; ++i)
             d.Field("chromaticity word " + std::to_string(i + 1), words[i]);
-        d.Field("chromaticity colour", b.chromaticityColour);
+        d.Field("chromaticity colour", b.chromaticityColor);
         d.Field("chromaticity word 7", b.chromaticityWord7);
         for (std::size_t i = 0; i < b.chromaticityValues.size(); ++i)
             d.Field("chromaticity value " + std::to_string(i + 1),

@@ -2,10 +2,11 @@
 // readers. Exit code 0 when every file reads, 1 when one is refused (the reason is printed),
 // 2 for a usage error.
 
+#include "DumpFormat.h"
 #include "app/core/FileException.h"
+#include "platform/BoundedFileRead.h"
 #include "shared/archive/ArchiveException.h"
 #include "shared/archive/ArchiveFile.h"
-#include "tools/zy2d-filedump/DumpFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,13 +37,24 @@ void Usage(std::ostream& out) {
         out << "  " << f.extension << "  " << f.description << '\n';
 }
 
+std::string ReadFailure(const std::error_code& ec, const DumpFormat& format) {
+    if (ec == std::errc::no_such_file_or_directory) return "no such file";
+    if (ec == std::errc::is_a_directory) return "is a directory";
+    if (ec == std::errc::permission_denied) return "permission denied";
+    if (ec == platform::FileReadError::NotRegularFile) return "not a regular file (a device, FIFO or socket)";
+    if (ec == platform::FileReadError::TooLarge)
+        return "larger than any " + std::string(format.description) + " file (at most " +
+               std::to_string(format.maxBytes) + " bytes)";
+    return "cannot read the file: " + ec.message();
+}
+
 // 0 read, 1 refused.
 int DumpFile(const std::filesystem::path& path, const DumpFormat& format) {
     std::cout << "== " << path.string() << " (" << format.description << ")\n";
     zy::Archive ar = zy::Archive::ForStoring();
     std::error_code ec;
-    if (!zy::ArchiveFile::Open(path, ar, ec)) {
-        std::cout << "refused: cannot read the file: " << ec.message() << '\n';
+    if (!zy::ArchiveFile::Open(path, format.maxBytes, ar, ec)) {
+        std::cout << "refused: " << ReadFailure(ec, format) << '\n';
         return 1;
     }
     const std::size_t size = ar.Remaining();

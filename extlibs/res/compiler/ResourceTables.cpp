@@ -1,7 +1,7 @@
 #include "extlibs/res/compiler/ResourceTables.h"
 
-#include "res/PrintfConversions.h"
-#include "res/ZyLanguageResource.h"
+#include "extlibs/res/PrintfConversions.h"
+#include "extlibs/res/ZyLanguageResource.h"
 
 #include <cctype>
 #include <charconv>

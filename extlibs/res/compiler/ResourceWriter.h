@@ -7,7 +7,7 @@
 
 namespace zy::res {
 
-// The header of id constants that code uses ("res/ResourceIds.h"), with a list of every id for tests.
+// The header of id constants that code uses ("extlibs/res/ResourceIds.h"), with a list of every id for tests.
 std::string WriteIdHeader(const std::vector<ResourceId>& ids, const std::string& source);
 
 // The C++ source of one language library's data (see ResourceData.h), strings and menus sorted by id.

@@ -1,6 +1,6 @@
 #include "app/core/ColorGamutSet.h"
 
-#include "fuzz/app/core/RoundTrip.h"
+#include "RoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return FuzzRoundTrip<zy::ColorGamutSet>(

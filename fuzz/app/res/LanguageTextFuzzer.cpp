@@ -1,7 +1,7 @@
 // The checks the program runs on every text a language library hands it.
 
 #include "app/res/Utf8.h"
-#include "res/PrintfConversions.h"
+#include "extlibs/res/PrintfConversions.h"
 
 #include <cstddef>
 #include <cstdint>

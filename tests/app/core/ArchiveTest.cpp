@@ -223,14 +223,14 @@ TEST(ArchiveFileTest, SaveReplacesAtomicallyAndOpenReadsBack) {
     std::error_code ec;
     ASSERT_TRUE(zy::ArchiveFile::Save(path, out, ec)) << ec.message();
     Archive in = Archive::ForStoring();
-    ASSERT_TRUE(zy::ArchiveFile::Open(path, in, ec)) << ec.message();
+    ASSERT_TRUE(zy::ArchiveFile::Open(path, 1 << 20, in, ec)) << ec.message();
     EXPECT_TRUE(in.IsLoading());
     EXPECT_EQ(42, in.ReadInt32());
     EXPECT_EQ(u"name", in.ReadString());
 
-    EXPECT_FALSE(zy::ArchiveFile::Open(dir / "missing.szy", in, ec));
+    EXPECT_FALSE(zy::ArchiveFile::Open(dir / "missing.szy", 1 << 20, in, ec));
     EXPECT_EQ(std::errc::no_such_file_or_directory, ec);
-    EXPECT_FALSE(zy::ArchiveFile::Open(dir, in, ec));
+    EXPECT_FALSE(zy::ArchiveFile::Open(dir, 1 << 20, in, ec));
     // A save that cannot happen leaves the old file alone.
     EXPECT_FALSE(zy::ArchiveFile::Save(dir / "no" / "such" / "x.szy", out, ec));
     std::filesystem::remove_all(dir);

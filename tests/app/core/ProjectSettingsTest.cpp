@@ -42,7 +42,7 @@ std::unique_ptr<ProjectSettings> Used() {
     auto s = Fresh();
     s->changed = 1;
     s->display.viewMode = 2;
-    s->display.blockD.chromaticityColour = 0x123456;
+    s->display.blockD.chromaticityColor = 0x123456;
     s->display.blockA.common.word5 = 77;
     s->display.blockC.word18 = 5;
     s->display.dataSettings.thresholdOfY = 12.0f;

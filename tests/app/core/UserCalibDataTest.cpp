@@ -44,7 +44,7 @@ TEST(UserCalibDataTest, DefaultRecordIsThe202ByteGoldenFile) {
     EXPECT_EQ(0.31299999356269836, UserCalibData{}.white.reference.x);
 }
 
-TEST(UserCalibDataTest, FileStoresMeasuredBeforeReferencePerColour) {
+TEST(UserCalibDataTest, FileStoresMeasuredBeforeReferencePerColor) {
     UserCalibData expected;
     expected.name = u"Panel 7";
     expected.type = UserCalibData::Wrgb;

@@ -1,8 +1,8 @@
 // A hand-made language library that answers what a damaged or foreign one might: texts whose printf
 // conversions differ from their ids', bytes that are not UTF-8 and menus that do not form a tree.
 
-#include "res/ResourceIds.h"
-#include "res/ZyLanguageResource.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/ZyLanguageResource.h"
 
 #ifndef FAKE_INTERFACE_VERSION
 #define FAKE_INTERFACE_VERSION ZYRES_INTERFACE_VERSION

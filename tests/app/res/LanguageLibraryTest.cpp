@@ -1,6 +1,6 @@
 #include "app/res/LanguageLibrary.h"
 
-#include "res/ResourceIds.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

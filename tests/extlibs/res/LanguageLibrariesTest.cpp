@@ -1,10 +1,10 @@
 // The three language libraries through their C interface, against the generated id header.
 
+#include "extlibs/res/PrintfConversions.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/ZyLanguageResource.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramFolder.h"
-#include "res/PrintfConversions.h"
-#include "res/ResourceIds.h"
-#include "res/ZyLanguageResource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "res/PrintfConversions.h"
+#include "extlibs/res/PrintfConversions.h"
 
 #include <gtest/gtest.h>
 

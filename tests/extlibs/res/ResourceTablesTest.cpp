@@ -1,8 +1,8 @@
 // The table compiler's reading and checking of the id table and the language tables.
 
 #include "extlibs/res/compiler/ResourceTables.h"
+#include "extlibs/res/ZyLanguageResource.h"
 #include "extlibs/res/compiler/ResourceWriter.h"
-#include "res/ZyLanguageResource.h"
 
 #include <gtest/gtest.h>
 

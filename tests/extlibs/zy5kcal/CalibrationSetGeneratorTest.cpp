@@ -79,13 +79,13 @@ TEST(CalibrationSetGenerator, LoadersReadTheGeneratedSet) {
             const int nd = rows[row].ndStep;
             EXPECT_EQ(1, m.LoadTemperatureFactors(25.3f, nd, lens));
             EXPECT_EQ(1, m.LoadLinearityTables(lens, rows[row], CalibrationDataManager::NdPercent(nd)));
-            EXPECT_EQ(1, m.LoadColourMatrices(lens, 0, nd));
+            EXPECT_EQ(1, m.LoadColorMatrices(lens, 0, nd));
         }
         int minimum = 0, maximum = 0;
         ASSERT_TRUE(zy::ConditionRecord::FocusRange(lens, minimum, maximum));
-        EXPECT_EQ(1, m.LoadColourMatrices(lens, static_cast<std::int16_t>(maximum), 2));
+        EXPECT_EQ(1, m.LoadColorMatrices(lens, static_cast<std::int16_t>(maximum), 2));
         EXPECT_EQ(zy::ERR_CALIBRATION_FILE,
-                  m.LoadColourMatrices(lens, static_cast<std::int16_t>(maximum + 1), 2));
+                  m.LoadColorMatrices(lens, static_cast<std::int16_t>(maximum + 1), 2));
         zy::MappedFile file;
         EXPECT_NE(nullptr, file.MapReadOnly(m.DefectMapPath(lens), 4'000'000));
         EXPECT_NE(nullptr, file.MapReadOnly(m.FlatFieldPath(lens), 4'000'000));
@@ -94,7 +94,7 @@ TEST(CalibrationSetGenerator, LoadersReadTheGeneratedSet) {
         EXPECT_EQ(1, record.ApplyGainTable(m.GainTablePath(lens)));
     }
     // Only the asked-for steps and lenses.
-    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColourMatrices(0, 0, 1));
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColorMatrices(0, 0, 1));
     EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadTemperatureFactors(25.0f, 6, 1));
     EXPECT_FALSE(std::filesystem::exists(m.UserDefectMapPath()));
 }
@@ -122,7 +122,7 @@ TEST(CalibrationSetGenerator, SetUndoesTheSensorModel) {
             const auto& info = record.Table()[row];
             ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, info.ndStep, 0));
             ASSERT_EQ(1, m.LoadLinearityTables(0, info, CalibrationDataManager::NdPercent(info.ndStep)));
-            ASSERT_EQ(1, m.LoadColourMatrices(0, 0, info.ndStep));
+            ASSERT_EQ(1, m.LoadColorMatrices(0, 0, info.ndStep));
             // Filter 1 gives X and 2 gives Z on channel B, filter 0 gives Y on channel A.
             const struct {
                 int filter, table, exposure, gain;
@@ -147,7 +147,7 @@ TEST(CalibrationSetGenerator, SetUndoesTheSensorModel) {
             for (int i = 0; i < 3; ++i) {
                 double value = 0.0;
                 for (int j = 0; j < 3; ++j)
-                    value += m.ColourMatrices()[i * 3 + j] * linear[j];
+                    value += m.ColorMatrices()[i * 3 + j] * linear[j];
                 EXPECT_NEAR(scene[i], value, 1e-4 * scene[i]);
             }
         }

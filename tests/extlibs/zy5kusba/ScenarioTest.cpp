@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using zy5k::FaultRule;
 using zy5k::Scenario;
@@ -210,5 +213,42 @@ TEST(FaultRule, MatchesWordPrefixEntryPointAndSerial) {
         std::string error;
         ASSERT_TRUE(FaultRule::parse(c.rule, rule, error)) << error;
         EXPECT_EQ(c.matches, rule.matches(c.subject, c.serial));
+    }
+}
+
+TEST(Scenario, ReadmeExampleLoadsAsWritten) {
+    std::ifstream in(ZY_SIM_README);
+    ASSERT_TRUE(in) << ZY_SIM_README;
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t begin = readme.find("```ini\n");
+    ASSERT_NE(std::string::npos, begin);
+    const size_t end = readme.find("```", begin + 7);
+    ASSERT_NE(std::string::npos, end);
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(Scenario::parse(readme.substr(begin + 7, end - begin - 7), scenario, error)) << error;
+    ASSERT_EQ(1u, scenario.devices.size());
+    EXPECT_EQ(21000001, scenario.devices[0].serial);
+    EXPECT_EQ("1.21.0003", scenario.devices[0].firmware);
+    EXPECT_EQ(1u, scenario.faults.size());
+}
+
+TEST(Scenario, TrailingCommentsEndAtTheLineButNotInsideQuotesOrWords) {
+    struct Case {
+        const char* line;
+        const char* firmware;
+    } cases[] = {
+        {"firmware = 1.21.0003   # GVN text", "1.21.0003"},
+        {"firmware = 1.21.0003\t# tab before", "1.21.0003"},
+        {"firmware = \"1.2 # 3\"  # quoted hash kept", "1.2 # 3"},
+        {"firmware = 1.2#3", "1.2#3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(Scenario::parse(std::string("[device]\nserial = 5\n") + c.line + "\n", scenario, error))
+            << error;
+        EXPECT_EQ(c.firmware, scenario.devices.at(0).firmware);
     }
 }

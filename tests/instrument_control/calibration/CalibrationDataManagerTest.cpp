@@ -99,7 +99,7 @@ TEST(CalibrationDataManager, FileNamesPerLensKindAndStep) {
         {m.ChannelPositionMapPath(3, 'Z', 'V'), f.Stem("03") + "_Z_V.CAL"},
         {m.DistanceFactorMapPath(2, 11, 0), f.Stem("02") + "_D11_ND0.CAL"},
         {m.DistanceFactorMapPath(0, 3, 5), f.Stem("00") + "_D03_ND5.CAL"},
-        {m.ColourMatrixPath(0, 4, 2, 3), f.Stem("00") + "_ND4.M23"},
+        {m.ColorMatrixPath(0, 4, 2, 3), f.Stem("00") + "_ND4.M23"},
         {m.SmearDefectMapPath(0), f.Stem("00") + "_SDMap.cal"},
         {m.DefectMapPath(0), f.Stem("00") + "_DMAP.CAL"},
         {m.FlatFieldPath(0), f.Stem("00") + "_CCD.CAL"},
@@ -175,7 +175,7 @@ struct LoaderSet : ManagerInFolder {
         Write(manager.DistanceFactorMapPath(0, 3, 2), Filled(kResultPixels, 2.0f));
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j)
-                Write(manager.ColourMatrixPath(0, 2, i, j),
+                Write(manager.ColorMatrixPath(0, 2, i, j),
                       Filled(kResultPixels, static_cast<float>(3 * (i - 1) + j)));
     }
     void Write(const std::string& path, const std::vector<float>& values) {
@@ -193,7 +193,7 @@ TEST(CalibrationDataManagerLoaders, MissingOrShortFilesAreRefused) {
     const Call temperature = [&] { return m.LoadTemperatureFactors(25.0f, 2, 0); };
     const Call linearity = [&] { return m.LoadLinearityTables(0, set.row, 25); };
     const Call positions = [&] { return m.LoadPositionMaps(0, 2, 25); };
-    const Call matrices = [&] { return m.LoadColourMatrices(0, 3, 2); };
+    const Call matrices = [&] { return m.LoadColorMatrices(0, 3, 2); };
     struct Case {
         std::string path;
         Call call;
@@ -204,7 +204,7 @@ TEST(CalibrationDataManagerLoaders, MissingOrShortFilesAreRefused) {
         {m.ChannelPositionMapPath(0, 'Z', 'H'), positions},
         {m.ChannelPositionMapPath(0, 'X', 'V'), linearity},
         {m.DistanceFactorMapPath(0, 3, 2), matrices},
-        {m.ColourMatrixPath(0, 2, 3, 2), matrices},
+        {m.ColorMatrixPath(0, 2, 3, 2), matrices},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -225,7 +225,7 @@ TEST(CalibrationDataManagerLoaders, MissingOrShortFilesAreRefused) {
     }
     // A lens the table does not know names no file at all.
     EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadTemperatureFactors(25.0f, 2, 7));
-    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColourMatrices(-1, 3, 2));
+    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColorMatrices(-1, 3, 2));
 }
 
 TEST(CalibrationDataManagerLoaders, TemperatureFactors) {
@@ -293,15 +293,15 @@ TEST(CalibrationDataManagerLoaders, PositionMapsAddOffsetsAndClampToTheRawGrid) 
     EXPECT_EQ(10.0f, m.RowMap(C::X)[0]);
 }
 
-TEST(CalibrationDataManagerLoaders, ColourMatricesCombineElementTemperatureAndDistance) {
+TEST(CalibrationDataManagerLoaders, ColorMatricesCombineElementTemperatureAndDistance) {
     LoaderSet set;
     auto& m = set.manager;
     ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, 2, 0));
-    ASSERT_EQ(1, m.LoadColourMatrices(0, 3, 2));
+    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
     const float factors[3] = {25.0f, 1025.0f, 2025.0f};
     for (int p : {0, 480000, kResultPixels - 1})
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 EXPECT_EQ(static_cast<float>(3 * i + j + 1) * factors[j] * 2.0f,
-                          m.ColourMatrices()[p * 9 + i * 3 + j]);
+                          m.ColorMatrices()[p * 9 + i * 3 + j]);
 }

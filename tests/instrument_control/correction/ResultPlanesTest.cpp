@@ -109,7 +109,7 @@ TEST(SentinelOf, Table) {
     }
 }
 
-TEST(ColourRows, ClampsInputsAndOutputsAndMarksSentinels) {
+TEST(ColorRows, ClampsInputsAndOutputsAndMarksSentinels) {
     const int n = kResult * kResult;
     std::vector<float> x(n, 2.0f), y(n, 3.0f), z(n, -4.0f), matrices(9 * std::size_t(n));
     const float m[9] = {1.0f, 0.5f, 7.0f, -1.0f, 0.25f, 0.0f, 0.0f, 0.0f, 2.0f};
@@ -121,7 +121,7 @@ TEST(ColourRows, ClampsInputsAndOutputsAndMarksSentinels) {
     const float* in[3] = {x.data(), y.data(), z.data()};
     float* const out[3] = {x.data(), y.data(), z.data()};
     const std::uint8_t* const flags[3] = {fx.data(), fy.data(), fz.data()};
-    ResultPlanes::ColourRows(in, matrices.data(), flags, out, 0, 1);
+    ResultPlanes::ColorRows(in, matrices.data(), flags, out, 0, 1);
     EXPECT_EQ(2.0f + 1.5f, x[0]); // Z input clamped to 0
     EXPECT_EQ(0.0f, y[0]);        // -2 + 0.75 clamped
     EXPECT_EQ(0.0f, z[0]);

@@ -7,12 +7,17 @@
 #include "shared/NotifyEvents.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
+#include <unistd.h>
 
 using namespace zy;
 using fake::Transcript;
@@ -30,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 constexpr std::int32_t kSerial = 21000001;
 
 // X, Y, Z of a uniform scene.
-struct Colour {
+struct Color {
     float x, y, z;
 };
 
@@ -51,7 +56,7 @@ struct FaultCase {
     const char* name;
     const char* scenario; // replaces the default instrument when set
     int mode;
-    Colour scene;
+    Color scene;
     const char* fault;
     int started;             // DoMeasurement
     std::vector<Event> tail; // the last events (none when nothing started)
@@ -66,7 +71,7 @@ protected:
     }
 
     // Connects, listens and sets the condition's exposure mode, row and accumulation.
-    void Start(const char* scenario, int exposureMode, Colour scene = {300, 320, 340},
+    void Start(const char* scenario, int exposureMode, Color scene = {300, 320, 340},
                const std::function<void(InstrumentCondition&)>& change = {}) {
         Connect(scenario);
         SetScene(scene);
@@ -78,7 +83,7 @@ protected:
         ASSERT_EQ(Zy2D_SetNotifiedParty(queue.handle()), RESULT_OK);
         zy5ksim_clear_transcript();
     }
-    static void SetScene(Colour scene, std::int32_t serial = kSerial) {
+    static void SetScene(Color scene, std::int32_t serial = kSerial) {
         const float x[4] = {scene.x, scene.x, scene.x, scene.x}, y[4] = {scene.y, scene.y, scene.y, scene.y},
                     z[4] = {scene.z, scene.z, scene.z, scene.z};
         ASSERT_EQ(zy5ksim_set_scene(serial, x, y, z, 2, 2), 1);
@@ -107,6 +112,23 @@ protected:
         EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
         return Finish(poll, finals);
     }
+    // Measures, however many stages report the end, and returns the poll's code once none runs.
+    int MeasureToTheEnd() {
+        EXPECT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
+        for (bool ended = false; !ended;) {
+            const std::optional<platform::Message> m = queue.Wait(std::chrono::seconds(60));
+            if (!m) {
+                ADD_FAILURE() << "no final event";
+                break;
+            }
+            ended = m->wParam == NOTIFY_MEASURE_DONE || m->wParam == NOTIFY_MEASURE_ERROR;
+        }
+        int poll = 0;
+        while ((poll = Zy2D_PollingMeasurement()) == POLL_MEASURING)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        queue.Drain();
+        return poll;
+    }
     std::vector<Event> Drain() {
         std::vector<Event> events;
         for (const platform::Message& m : queue.Drain())
@@ -114,7 +136,7 @@ protected:
         return events;
     }
     // Every 97th result pixel of each plane against the scene.
-    static void ExpectScene(Colour scene, double tolerance, int planes = 7) {
+    static void ExpectScene(Color scene, double tolerance, int planes = 7) {
         std::vector<float> xyz(3 * XyzPlaneValues, -1.0f);
         ASSERT_EQ(Zy2D_GetXYZData(xyz.data()), RESULT_OK);
         const float expected[3] = {scene.x, scene.y, scene.z};
@@ -176,7 +198,7 @@ TEST_F(MeasurementExportsTest, FixedMeasurementGivesTheSceneWithItsEventsAndComm
 
 TEST_F(MeasurementExportsTest, AutomaticExposureStepsToTheRowThatSuitsTheScene) {
     // Levels at row 11: Z 2043 is the largest below 2400 and doubles once; row 12 gives Z 4087.
-    const Colour scene{95, 100, 109};
+    const Color scene{95, 100, 109};
     Start(nullptr, 1, scene);
     int poll = 0;
     std::vector<Event> expected =
@@ -211,7 +233,7 @@ TEST_F(MeasurementExportsTest, SingleFilterTakesTheTwoFramesOfItsPair) {
 
 TEST_F(MeasurementExportsTest, MultiExposurePassesAreCombinedAndTheStartRowComesBack) {
     // Row 11 is far too dark (all levels below 219): row 16 suits, and its plan adds row 18.
-    const Colour scene{3.8f, 4.0f, 4.36f};
+    const Color scene{3.8f, 4.0f, 4.36f};
     Start(nullptr, 2, scene);
     int poll = 0;
     std::vector<Event> expected =
@@ -523,10 +545,69 @@ TEST_F(MeasurementExportsTest, MissingCalibrationFileFailsFromTheProcessingStage
     EXPECT_EQ(std::count(events.begin(), events.end(), Event{NOTIFY_MEASURE_COMPUTING, 0}), 0);
 }
 
+// A copy tool rewriting the flat field in place (truncate, then write in pieces) while measurements
+// run: each measurement gives the scene or a clean -1501, and the process lives.
+TEST_F(MeasurementExportsTest, FlatFieldRewrittenInPlaceDuringMeasurementsGivesNoSignal) {
+    fake::GeneratedCalibration calibration;
+    calibration.Add(21000007);
+    const std::string path = calibration.InstrumentPrefix(21000007) + "_LS00_CCD.CAL";
+    std::string content;
+    {
+        std::ifstream in(path, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(content.size(), 1000000u);
+    ASSERT_EQ(zy5ksim_load_scenario("[device]\nserial = 21000007\n"), 1);
+    ASSERT_EQ(Zy2D_Enable(), RESULT_OK);
+    ASSERT_EQ(Zy2D_SetCalibrationFolderPath(calibration.Folder().c_str()), RESULT_OK);
+    ASSERT_EQ(Zy2D_UpdateInstrumentStatus(), RESULT_OK);
+    ASSERT_EQ(Zy2D_ConnectInstrument(0), RESULT_OK);
+    SetScene({300, 320, 340}, 21000007);
+    InstrumentCondition c = Stored();
+    c.exposureMode = 0;
+    ASSERT_EQ(Zy2D_SetInstrumentCondition(&c), RESULT_OK);
+    ASSERT_EQ(Zy2D_SetNotifiedParty(queue.handle()), RESULT_OK);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rewrites{0};
+    std::thread writer([&] {
+        while (!stop.load()) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+            if (fd < 0) break;
+            for (std::size_t at = 0; at < content.size() && !stop.load(); at += 65536) {
+                const std::size_t count = std::min<std::size_t>(65536, content.size() - at);
+                if (::write(fd, content.data() + at, count) != static_cast<ssize_t>(count)) break;
+            }
+            ::close(fd);
+            ++rewrites;
+        }
+        // Whole again for whatever reads it next.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    });
+    int good = 0, refused = 0;
+    for (int k = 0; k < 8; ++k) {
+        const int poll = MeasureToTheEnd();
+        if (poll == RESULT_OK) {
+            ++good;
+            ExpectScene({300, 320, 340}, 1e-3);
+        } else {
+            EXPECT_EQ(poll, ERR_CALIBRATION_FILE);
+            ++refused;
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT(rewrites.load(), 0);
+    EXPECT_EQ(good + refused, 8);
+    // With the file whole again the next measurement is good.
+    EXPECT_EQ(MeasureToTheEnd(), RESULT_OK);
+    ExpectScene({300, 320, 340}, 1e-3);
+}
+
 TEST_F(MeasurementExportsTest, ExposureCheckReportsTheRowAndKeepsTheCondition) {
     struct Case {
         const char* name;
-        Colour scene;
+        Color scene;
         int result;
         bool overRange; // a level above 0
         int row;        // reported row
