@@ -85,6 +85,7 @@ TEST(ResourceTables, ReadsTextsAndMenus) {
     EXPECT_EQ(menu[2].kind, ZYRES_MENU_SEPARATOR);
     EXPECT_EQ(menu[4].level, 2);
     EXPECT_TRUE(Check(text).empty());
+    EXPECT_TRUE(Check("\xef\xbb\xbf" + text).empty()) << "a byte-order mark";
 }
 
 TEST(ResourceTables, RefusesTablesThatDoNotFitTheIds) {
