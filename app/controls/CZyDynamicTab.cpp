@@ -164,10 +164,10 @@ void CZyDynamicTab::OnMouseDown(wxMouseEvent& event) {
 }
 
 void CZyDynamicTab::OnMouseUp(wxMouseEvent& event) {
+    if (HasCapture()) ReleaseMouse();
     if (m_model.Release()) {
         RefreshBand();
         m_repeat.Stop();
-        if (HasCapture()) ReleaseMouse();
     }
     SetFocus();
     event.Skip();

@@ -177,17 +177,19 @@ void CZyXSlider::OnMouseDown(wxMouseEvent& event) {
 }
 
 void CZyXSlider::OnMotion(wxMouseEvent& event) {
-    if (m_model.Dragging() || !event.LeftIsDown()) {
+    // While a drag holds the mouse, its release arrives as a button-up event of its own.
+    const bool leftDown = event.LeftIsDown() || HasCapture();
+    if (m_model.Dragging() || !leftDown) {
         const bool was = m_model.Dragging();
-        m_model.Move(event.GetY(), event.LeftIsDown());
+        m_model.Move(event.GetY(), leftDown);
         if (was) Refresh();
     }
     event.Skip();
 }
 
 void CZyXSlider::OnMouseUp(wxMouseEvent& event) {
+    if (HasCapture()) ReleaseMouse();
     if (m_model.Release()) {
-        if (HasCapture()) ReleaseMouse();
         Refresh();
         wxCommandEvent done(EVT_ZY_SLIDER_DRAG_END, GetId());
         done.SetEventObject(this);
