@@ -143,6 +143,47 @@ void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) 
     cairo_fill(cr);
 }
 
+// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges.
+void DrawEditFrame(cairo_t* cr, int w, int h, const std::string& state) {
+    const bool disabled = state == "disabled";
+    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    Frame(cr, 0, 0, w, h, disabled ? kLight : state == "highlighted" ? kDark : kMid);
+}
+
+// A grip beside the track; its marking edge (top for the lower limit, bottom for the upper) is a
+// dark line, and the pointed end faces the track.
+void DrawSliderThumb(cairo_t* cr, int w, int h, bool lower) {
+    cairo_move_to(cr, 0.5, h / 2.0);
+    cairo_line_to(cr, 8.5, 0.5);
+    cairo_line_to(cr, w - 0.5, 0.5);
+    cairo_line_to(cr, w - 0.5, h - 0.5);
+    cairo_line_to(cr, 8.5, h - 0.5);
+    cairo_close_path(cr);
+    Rgb(cr, kLight);
+    cairo_fill_preserve(cr);
+    Rgb(cr, kWhite);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    Rgb(cr, kDark);
+    const double y = lower ? 0.5 : h - 0.5;
+    cairo_move_to(cr, 8.5, y);
+    cairo_line_to(cr, w, y);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 14.5 + 4 * i, 6);
+        cairo_line_to(cr, 14.5 + 4 * i, h - 6);
+    }
+    cairo_stroke(cr);
+}
+
+void DrawSliderTrack(cairo_t* cr, int w, int h) {
+    (void)h;
+    FillAll(cr, kMid);
+    Rgb(cr, kLight);
+    cairo_rectangle(cr, w / 2.0 - 1, 0, 2, h);
+    cairo_fill(cr);
+}
+
 void DrawHeader(cairo_t* cr, int w, int h) {
     // A vertical fade only, so that horizontal tiles join without seams.
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
@@ -371,6 +412,12 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawTabIcon(cr, width, state);
     } else if (kind == "scroll-left" || kind == "scroll-right") {
         DrawScroll(cr, width, height, state, kind == "scroll-left");
+    } else if (kind == "editframe") {
+        DrawEditFrame(cr, width, height, state);
+    } else if (kind == "slider-lower" || kind == "slider-upper") {
+        DrawSliderThumb(cr, width, height, kind == "slider-lower");
+    } else if (role == "slider-track.normal") {
+        DrawSliderTrack(cr, width, height);
     } else if (role == "background.header") {
         DrawHeader(cr, width, height);
     } else if (role == "background.body") {
