@@ -5,6 +5,7 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
+#include "instrument_control/correction/ResultPlanes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +204,30 @@ void BM_BandwidthFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// The colour matrices alone on one thread, the plain form (1) against the AVX2 lanes (8), taken in
+// turn inside one run so that both see the same machine: each form's mean ms and the ratio.
+void BM_ColorRowsLanes(benchmark::State& state) {
+    constexpr std::size_t n = kResult;
+    static std::vector<float> planes(3 * n, 120.0f), matrices(9 * n, 0.25f), out(3 * n);
+    static std::vector<std::uint8_t> flags(3 * n, 0);
+    const float* in[3] = {planes.data(), planes.data() + n, planes.data() + 2 * n};
+    const std::uint8_t* f[3] = {flags.data(), flags.data() + n, flags.data() + 2 * n};
+    float* o[3] = {out.data(), out.data() + n, out.data() + 2 * n};
+    double spent[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            zy::ResultPlanes::ColorRowsWith(k == 0 ? 1 : 8, in, matrices.data(), f, o, 0, 980);
+            spent[k] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(out.data());
+        }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = spent[0] / iterations;
+    state.counters["avx2_ms"] = spent[1] / iterations;
+    state.counters["avx2_per_plain"] = spent[1] / spent[0];
+}
+
 } // namespace
 
 // Argument 0: all cores.
@@ -253,4 +278,5 @@ BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace zy {
 
@@ -242,27 +245,114 @@ bool ResultPlanes::Usable(std::uint8_t fx, std::uint8_t fy, std::uint8_t fz) {
     return !(fx & fy & fz & 1) && !(fx & fy & fz & 2) && !((fx | fy | fz) & 4);
 }
 
+namespace {
+
+inline void ColorPixel(const float* const in[3], const float* matrices, const std::uint8_t* const flags[3],
+                       float* const out[3], int p) {
+    float x = in[0][p], y = in[1][p], z = in[2][p];
+    if (x < 0.0f) x = 0.0f;
+    if (y < 0.0f) y = 0.0f;
+    if (z < 0.0f) z = 0.0f;
+    const float* m = matrices + std::size_t(p) * 9;
+    float ox = m[0] * x + m[1] * y + m[2] * z;
+    float oy = m[3] * x + m[4] * y + m[5] * z;
+    float oz = m[6] * x + m[7] * y + m[8] * z;
+    if (ox < 0.0f) ox = 0.0f;
+    if (oy < 0.0f) oy = 0.0f;
+    if (oz < 0.0f) oz = 0.0f;
+    float sentinel;
+    if (ResultPlanes::SentinelOf(flags[0][p], flags[1][p], flags[2][p], sentinel)) ox = oy = oz = sentinel;
+    out[0][p] = ox;
+    out[1][p] = oy;
+    out[2][p] = oz;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ZY_COLOR_AVX2 1
+// Helpers of the AVX2 form: lambdas would not take the function's target.
+__attribute__((target("avx2"))) inline __m256 ClampBelowZero(__m256 v) {
+    return _mm256_andnot_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ), v);
+}
+
+__attribute__((target("avx2"))) inline __m256i EightFlags(const std::uint8_t* flags) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(flags)));
+}
+
+// Coefficient k of eight pixels (nine coefficients a pixel).
+__attribute__((target("avx2"))) inline __m256 Strided9(const float* m) {
+    return _mm256_setr_ps(m[0], m[9], m[18], m[27], m[36], m[45], m[54], m[63]);
+}
+
+// All ones in the lanes where (flags & bits) is not 0.
+__attribute__((target("avx2"))) inline __m256 AnyBits(__m256i flags, int bits) {
+    const __m256i none =
+        _mm256_cmpeq_epi32(_mm256_and_si256(flags, _mm256_set1_epi32(bits)), _mm256_setzero_si256());
+    return _mm256_castsi256_ps(_mm256_xor_si256(none, _mm256_set1_epi32(-1)));
+}
+
+// Eight pixels with the plain form's operations in its order, lane by lane: the same products and
+// sums (no fused multiply-add), the same clamps (a value that is not a number passes them as the
+// plain comparison lets it), the same sentinel precedence.
+__attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], const float* matrices,
+                                                   const std::uint8_t* const flags[3], float* const out[3],
+                                                   int begin, int end) {
+    const __m256 under = _mm256_set1_ps(UnderRangeValue), over = _mm256_set1_ps(OverRangeValue);
+    int p = begin;
+    for (; p + 8 <= end; p += 8) {
+        const __m256 x = ClampBelowZero(_mm256_loadu_ps(in[0] + p));
+        const __m256 y = ClampBelowZero(_mm256_loadu_ps(in[1] + p));
+        const __m256 z = ClampBelowZero(_mm256_loadu_ps(in[2] + p));
+        const float* m = matrices + std::size_t(p) * 9;
+        __m256 o[3];
+        for (int r = 0; r < 3; ++r) {
+            const __m256 a = Strided9(m + 3 * r);
+            const __m256 b = Strided9(m + 3 * r + 1);
+            const __m256 c = Strided9(m + 3 * r + 2);
+            o[r] = ClampBelowZero(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, x), _mm256_mul_ps(b, y)), _mm256_mul_ps(c, z)));
+        }
+        const __m256i fx = EightFlags(flags[0] + p), fy = EightFlags(flags[1] + p),
+                      fz = EightFlags(flags[2] + p);
+        const __m256 isUnder = AnyBits(_mm256_and_si256(_mm256_and_si256(fx, fy), fz), 3);
+        const __m256 isOver = AnyBits(_mm256_or_si256(_mm256_or_si256(fx, fy), fz), 4);
+        for (int r = 0; r < 3; ++r)
+            _mm256_storeu_ps(out[r] + p,
+                             _mm256_blendv_ps(_mm256_blendv_ps(o[r], over, isOver), under, isUnder));
+    }
+    for (; p < end; ++p)
+        ColorPixel(in, matrices, flags, out, p);
+}
+#endif
+
+} // namespace
+
+bool ResultPlanes::HasAvx2() {
+#if defined(ZY_COLOR_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+void ResultPlanes::ColorRowsWith(int lanes, const float* const in[3], const float* matrices,
+                                 const std::uint8_t* const flags[3], float* const out[3], int rowBegin,
+                                 int rowEnd) {
+#if defined(ZY_COLOR_AVX2)
+    if (lanes == 8 && HasAvx2()) {
+        ColorRowsAvx2(in, matrices, flags, out, rowBegin * kSide, rowEnd * kSide);
+        return;
+    }
+#endif
+    (void)lanes;
+    for (int p = rowBegin * kSide; p < rowEnd * kSide; ++p)
+        ColorPixel(in, matrices, flags, out, p);
+}
+
 void ResultPlanes::ColorRows(const float* const in[3], const float* matrices,
                              const std::uint8_t* const flags[3], float* const out[3], int rowBegin,
                              int rowEnd) {
-    for (int p = rowBegin * kSide; p < rowEnd * kSide; ++p) {
-        float x = in[0][p], y = in[1][p], z = in[2][p];
-        if (x < 0.0f) x = 0.0f;
-        if (y < 0.0f) y = 0.0f;
-        if (z < 0.0f) z = 0.0f;
-        const float* m = matrices + std::size_t(p) * 9;
-        float ox = m[0] * x + m[1] * y + m[2] * z;
-        float oy = m[3] * x + m[4] * y + m[5] * z;
-        float oz = m[6] * x + m[7] * y + m[8] * z;
-        if (ox < 0.0f) ox = 0.0f;
-        if (oy < 0.0f) oy = 0.0f;
-        if (oz < 0.0f) oz = 0.0f;
-        float sentinel;
-        if (SentinelOf(flags[0][p], flags[1][p], flags[2][p], sentinel)) ox = oy = oz = sentinel;
-        out[0][p] = ox;
-        out[1][p] = oy;
-        out[2][p] = oz;
-    }
+    ColorRowsWith(8, in, matrices, flags, out, rowBegin, rowEnd);
 }
 
 } // namespace zy
