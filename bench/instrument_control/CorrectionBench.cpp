@@ -5,6 +5,7 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
+#include "instrument_control/correction/RawConversion.h"
 #include "instrument_control/correction/ResultPlanes.h"
 
 #include <benchmark/benchmark.h>
@@ -204,6 +205,46 @@ void BM_BandwidthFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// Conversion and linearisation of one raw plane on one thread in SSE2 lanes (4) and AVX2 lanes
+// (8), taken in turn inside one run: each form's mean ms and the ratios.
+void BM_RawLanes(benchmark::State& state) {
+    constexpr int side = 1000;
+    static std::vector<std::int32_t> bright(kRaw), dark(kRaw);
+    static std::vector<float> plane(kRaw), flat(kRaw, 0.9f), table(16384), smear(side, 3.0f);
+    static std::vector<std::uint8_t> flags(kRaw);
+    std::mt19937 random(4);
+    for (std::size_t i = 0; i < kRaw; ++i) {
+        bright[i] = static_cast<std::int32_t>(400 + random() % 9000);
+        dark[i] = static_cast<std::int32_t>(random() % 400);
+    }
+    for (int k = 0; k < 16384; ++k)
+        table[k] = 1.01f * static_cast<float>(k);
+    double convert[2] = {}, linearize[2] = {};
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const int lanes = k == 0 ? 4 : 8;
+            auto start = std::chrono::steady_clock::now();
+            zy::RawConversion::ConvertRowsWith(lanes, bright.data(), dark.data(), smear.data(), 2,
+                                               plane.data(), flags.data(), 0, side);
+            convert[k] += ms(start);
+            start = std::chrono::steady_clock::now();
+            zy::RawConversion::LinearizeRowsWith(lanes, plane.data(), table.data(), flat.data(), 2, side, 0,
+                                                 side);
+            linearize[k] += ms(start);
+            benchmark::DoNotOptimize(plane.data());
+        }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["convert_sse2_ms"] = convert[0] / n;
+    state.counters["convert_avx2_ms"] = convert[1] / n;
+    state.counters["linearize_sse2_ms"] = linearize[0] / n;
+    state.counters["linearize_avx2_ms"] = linearize[1] / n;
+    state.counters["convert_avx2_per_sse2"] = convert[1] / convert[0];
+    state.counters["linearize_avx2_per_sse2"] = linearize[1] / linearize[0];
+}
+
 // The colour matrices alone on one thread, the plain form (1) against the AVX2 lanes (8), taken in
 // turn inside one run so that both see the same machine: each form's mean ms and the ratio.
 void BM_ColorRowsLanes(benchmark::State& state) {
@@ -278,5 +319,6 @@ BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

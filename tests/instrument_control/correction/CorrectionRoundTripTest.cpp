@@ -414,7 +414,7 @@ void PlainChain(CalibrationDataManager& m, const std::int32_t* frames, const Ins
     };
     copyMeasured(current);
     const float* const in[3] = {current[0], current[1], current[2]};
-    zy::ResultPlanes::ColorRows(in, m.ColorMatrices(), flags, planes, 0, kResult);
+    zy::ResultPlanes::ColorRowsWith(1, in, m.ColorMatrices(), flags, planes, 0, kResult);
     copyMeasured(planes);
     block.width = block.height = kResult;
 }
