@@ -245,6 +245,31 @@ void BM_RawLanes(benchmark::State& state) {
     state.counters["linearize_avx2_per_sse2"] = linearize[1] / linearize[0];
 }
 
+// Resampling of one plane through the fixture's maps on one thread in SSE2 lanes (4) and AVX2
+// lanes (8), taken in turn inside one run.
+void BM_ResampleLanes(benchmark::State& state) {
+    Fixture& f = Shared();
+    static std::vector<float> raw(kRaw), result(kResult);
+    static std::vector<std::uint8_t> rawFlags(kRaw, 0), resultFlags(kResult);
+    for (std::size_t i = 0; i < kRaw; ++i)
+        raw[i] = static_cast<float>(i % 4093);
+    double spent[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            zy::ResultPlanes::ResampleRowsWith(k == 0 ? 4 : 8, raw.data(), rawFlags.data(),
+                                               f.manager->ColumnMap(0), f.manager->RowMap(0), result.data(),
+                                               resultFlags.data(), 0, 980);
+            spent[k] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(result.data());
+        }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sse2_ms"] = spent[0] / n;
+    state.counters["avx2_ms"] = spent[1] / n;
+    state.counters["avx2_per_sse2"] = spent[1] / spent[0];
+}
+
 // The colour matrices alone on one thread, the plain form (1) against the AVX2 lanes (8), taken in
 // turn inside one run so that both see the same machine: each form's mean ms and the ratio.
 void BM_ColorRowsLanes(benchmark::State& state) {
@@ -320,5 +345,6 @@ BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMilli
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResampleLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,9 +16,14 @@ public:
     // Raw plane and flags (1000 x 1000) to result plane and flags (980 x 980) through the column
     // and row maps. The first flagged neighbour of A, B, C, D loses its weight; the flag is the OR
     // of all four.
+    // Eight pixels at a time in AVX2 lanes where the processor has them, else four in SSE2 lanes.
     static void ResampleRows(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
                              const float* rowMap, float* result, std::uint8_t* resultFlags, int rowBegin,
                              int rowEnd);
+    // The same with the widest lanes chosen: 1 the plain form, 4 SSE2, 8 AVX2 (SSE2 without it).
+    static void ResampleRowsWith(int lanes, const float* source, const std::uint8_t* sourceFlags,
+                                 const float* columnMap, const float* rowMap, float* result,
+                                 std::uint8_t* resultFlags, int rowBegin, int rowEnd);
     // One result pixel (index i) by the plain scalar form, which ResampleRows follows bit for bit
     // four pixels at a time; exposed for the tests that hold the two equal.
     static void ResamplePixel(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,

@@ -259,16 +259,22 @@ TEST(ResampleRows, MatchesThePlainFormBitForBit) {
         columns[i] = static_cast<float>(random() % 998) + (i / kResult % 2 ? 0.5f : 0.0f);
         rows[i] = static_cast<float>(random() % 998) + (i / kResult % 4 > 1 ? 0.5f : 0.0f);
     }
-    std::vector<float> expected(kResult * kResult), result(kResult * kResult, -1.0f);
-    std::vector<std::uint8_t> expectedFlags(kResult * kResult), resultFlags(kResult * kResult, 9);
+    std::vector<float> expected(kResult * kResult);
+    std::vector<std::uint8_t> expectedFlags(kResult * kResult);
     for (int i = 0; i < kResult * kResult; ++i)
         ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
                                     expectedFlags.data(), i);
-    for (const auto& [begin, end] : {std::pair{0, 1}, {1, 491}, {491, kResult}})
-        ResultPlanes::ResampleRows(raw.data(), flags.data(), columns.data(), rows.data(), result.data(),
-                                   resultFlags.data(), begin, end);
-    EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
-    EXPECT_EQ(expectedFlags, resultFlags);
+    // Four lanes and eight (bands of 980 pixels leave a tail of four after the groups of eight).
+    for (const int lanes : {4, 8}) {
+        SCOPED_TRACE(lanes);
+        std::vector<float> result(kResult * kResult, -1.0f);
+        std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
+        for (const auto& [begin, end] : {std::pair{0, 1}, {1, 491}, {491, kResult}})
+            ResultPlanes::ResampleRowsWith(lanes, raw.data(), flags.data(), columns.data(), rows.data(),
+                                           result.data(), resultFlags.data(), begin, end);
+        EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
+        EXPECT_EQ(expectedFlags, resultFlags);
+    }
 }
 
 // Eight pixels at a time in AVX2 lanes give the plain form's bits: negative, zero, -0, huge (sums
