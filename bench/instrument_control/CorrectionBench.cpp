@@ -205,6 +205,39 @@ void BM_BandwidthFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// Conversion, defects and linearisation in one pass against the three steps, taken in turn inside
+// one run: each form's mean ms and the ratio.
+void BM_RawPassForms(benchmark::State& state) {
+    Fixture& f = Shared();
+    const InstrumentCondition c = Condition();
+    zy::XyzCorrection correction(*f.manager, ThreadsOf(state));
+    double spent[2] = {}, fastest[2] = {1e9, 1e9};
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        correction.ConvertFillLinearize(f.frames.data(), *f.block, c);
+        double t = ms(start);
+        spent[0] += t;
+        fastest[0] = std::min(fastest[0], t);
+        start = std::chrono::steady_clock::now();
+        correction.ConvertRawFrames(f.frames.data(), *f.block, c);
+        correction.FillDefectPixels(*f.block, c.lens);
+        correction.ApplyLinearity(*f.block, c.lens, c.accumulation);
+        t = ms(start);
+        spent[1] += t;
+        fastest[1] = std::min(fastest[1], t);
+    }
+    // The fastest runs too: on a loaded machine they show the forms' own cost best.
+    const double n = static_cast<double>(state.iterations());
+    state.counters["one_pass_ms"] = spent[0] / n;
+    state.counters["three_steps_ms"] = spent[1] / n;
+    state.counters["one_per_three"] = spent[0] / spent[1];
+    state.counters["fastest_one_per_three"] = fastest[0] / fastest[1];
+    state.counters["threads"] = ThreadsOf(state);
+}
+
 // Conversion and linearisation of one raw plane on one thread in SSE2 lanes (4) and AVX2 lanes
 // (8), taken in turn inside one run: each form's mean ms and the ratios.
 void BM_RawLanes(benchmark::State& state) {
@@ -344,6 +377,7 @@ BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawPassForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
