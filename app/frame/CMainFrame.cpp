@@ -267,7 +267,9 @@ void CMainFrame::CreatePanes() {
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
         if (width <= 0) width = 200;
-        auto* pane = new DataWndBase(this, row.kind, row.id);
+        DataWndBase* pane =
+            m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
+        if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);
         pane->SetFrameMediator(this);
         wxAuiPaneInfo info;
         info.Name(row.name)

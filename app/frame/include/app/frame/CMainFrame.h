@@ -9,6 +9,7 @@
 #include "app/frame/SizeWarning.h"
 #include "app/frame/WindowPlacement.h"
 #include "app/res/MenuDescription.h"
+#include "shared/PixelRect.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
@@ -49,6 +50,10 @@ struct MainFrameContext {
     int (*isConnectInstrument)() = nullptr;
     int (*disconnectInstrument)() = nullptr;
     std::function<void(int milliseconds)> sleep;
+    // Makes the data pane of a kind (DataWndBase::Kind); unset: the bare pane base.
+    std::function<DataWndBase*(wxWindow* parent, int kind, int paneId)> createDataPane;
+    // The image area the active data view shows (image pixels, right and bottom exclusive).
+    PixelRect* sharedVisibleRect = nullptr;
 };
 
 // The program's one top-level window: menu bar, command pane, three docking data panes around the
