@@ -1,10 +1,13 @@
 #include "app/frame/CMainFrame.h"
 
+#include "app/frame/ActiveDataView.h"
+
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandWnd.h"
@@ -487,21 +490,59 @@ void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect&
     config.Write(group + "Bottom", static_cast<long>(normal.bottom));
 }
 
-// The data model's operations; those that reach a data pane or the data view act once those exist.
+// The data model's operations and what they redo in the panes and the active data view.
+ActiveDataView* CMainFrame::ActiveView() const {
+    if (m_context.docManager == nullptr) return nullptr;
+    wxView* view = m_context.docManager->GetCurrentView();
+    if (view == nullptr) {
+        wxDocument* document = m_context.docManager->GetCurrentDocument();
+        view = document != nullptr ? document->GetFirstView() : nullptr;
+    }
+    return dynamic_cast<ActiveDataView*>(view);
+}
+
+CurrentData* CMainFrame::ProjectCurrentData() const {
+    return m_context.project != nullptr ? m_context.project->GetDataManager()->GetCurrentData() : nullptr;
+}
+
 void CMainFrame::ShowDataList(DataCatalog*) {}
-int CMainFrame::NotifyActiveView(int, int, int) {
+
+int CMainFrame::NotifyActiveView(int type, int a, int b) {
+    ActiveDataView* view = ActiveView();
+    if (view == nullptr || !view->PanelHasData()) return 0;
+    if (type == 1 || type == 2 || type == 4) return view->LoadCurrentData(a, b);
+    if (type == 8) view->OnObservationCommand(31, 0);
     return 0;
+}
+
+void CMainFrame::DataOpenedInView() {
+    if (ActiveDataView* view = ActiveView(); view != nullptr) {
+        view->SetPanelDataOpened(true);
+        view->RefreshToolbar(true, 1);
+    }
+    NotifyActiveView(1, 0, 0);
 }
 
 int CMainFrame::OpenData(std::string path) {
     if (m_context.project == nullptr) return 0;
     const int result = m_context.project->GetDataManager()->OpenData(path);
-    if (result == 1) NotifyActiveView(1, 0, 0);
+    if (result == 1) DataOpenedInView();
     return result;
 }
 
 void CMainFrame::SelectData(int index) {
-    if (m_context.project != nullptr) m_context.project->GetDataManager()->SelectData(index);
+    if (m_context.project == nullptr) return;
+    if (m_context.project->GetDataManager()->SelectData(index) == 0) return;
+    if (index >= 0) {
+        DataOpenedInView();
+        return;
+    }
+    if (ActiveDataView* view = ActiveView(); view != nullptr) {
+        view->SetPanelDataOpened(false);
+        view->RefreshToolbar(false, 1);
+        view->OnObservationCommand(19, 0);
+        view->OnObservationCommand(18, 5);
+    }
 }
 
 int CMainFrame::LoadDataFile(std::string path) {
@@ -511,7 +552,11 @@ int CMainFrame::LoadDataFile(std::string path) {
     return file != nullptr ? file->Load(path) : 0;
 }
 
-void CMainFrame::RefreshDataPanes(int) {}
+void CMainFrame::RefreshDataPanes(int) {
+    ShowDataPreview(ProjectCurrentData());
+    ShowDataProperties(ProjectCurrentData());
+    DataOpenedInView();
+}
 
 void CMainFrame::AddDataFile(std::string path) {
     if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path);
@@ -543,18 +588,46 @@ void CMainFrame::ClearDataCatalog() {
     if (m_context.project != nullptr) m_context.project->GetDataCatalog()->Clear();
 }
 
-void CMainFrame::ShowDataPreview(CurrentData*) {}
+void CMainFrame::ShowDataPreview(CurrentData* data) {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr)
+        pane->ShowCurrentData(data);
+}
+
 void CMainFrame::EditEvaluationCondition() {}
 void CMainFrame::EditDataSettings() {}
 int CMainFrame::HaveSameResolution() {
     return 0;
 } // no data list pane, no selection
-void CMainFrame::ShowProjectFolder(std::string) {}
-void CMainFrame::ClearDataList() {}
-void CMainFrame::InvalidatePreview() {}
-void CMainFrame::RefreshObservationPanel() {}
-void CMainFrame::ShowDataProperties(CurrentData*) {}
-void CMainFrame::ClearDataProperties() {}
+
+void CMainFrame::ShowProjectFolder(std::string) {
+    ActiveDataView* view = ActiveView();
+    if (view != nullptr && view->PanelHasData()) view->ApplyStoredViewMode();
+    ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr)
+        pane->SetOverlaySwitches(settings != nullptr ? &settings->display.leadingWord5 : nullptr,
+                                 settings != nullptr ? &settings->display.leadingWord6 : nullptr);
+}
+
+void CMainFrame::ClearDataList() {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataList]; pane != nullptr) pane->ClearCurrentData();
+}
+
+void CMainFrame::InvalidatePreview() {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr) pane->InvalidateDisplay();
+}
+
+void CMainFrame::RefreshObservationPanel() {
+    if (ActiveDataView* view = ActiveView(); view != nullptr) view->ScrollToSharedRect();
+}
+
+void CMainFrame::ShowDataProperties(CurrentData* data) {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataProperty]; pane != nullptr)
+        pane->ShowCurrentData(data);
+}
+
+void CMainFrame::ClearDataProperties() {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataProperty]; pane != nullptr) pane->ClearCurrentData();
+}
 
 void CMainFrame::SetStatus(std::string text, int progress) {
     m_statusBar->SetPaneText(0, text);

@@ -190,7 +190,8 @@ int DataViewOperations::ExportText(int operation) {
         PixelRect visible{};
         if (int code = panel->GetVisibleImageRect(visible); code != 0) return code;
         request.kind = 0;
-        request.rects.push_back(visible);
+        // The visible area is right and bottom exclusive; exported rectangles are inclusive.
+        request.rects.push_back({visible.left, visible.top, visible.right - 1, visible.bottom - 1});
     } else {
         request.kind = operation == OBS_EXPORT_RANGE_STATISTICS ? 1 : 3;
         for (const SpotEntry& spot : m_settings.spots) {

@@ -271,7 +271,7 @@ TEST_F(DataViewTest, VisibleAreaExportWithoutABitmapReportsFourAndExportsNothing
     };
     m_operations.RunObservationCommand(zy::OBS_EXPORT_VISIBLE_AREA, 0);
     ASSERT_EQ(1u, seen.rects.size());
-    EXPECT_EQ((PixelRect{10, 20, 110, 120}), seen.rects[0]);
+    EXPECT_EQ((PixelRect{10, 20, 109, 119}), seen.rects[0]);
 }
 
 TEST_F(DataViewTest, RangeStatisticsExportTakesTheCheckedEntries) {

@@ -26,6 +26,7 @@ class wxConfigBase;
 
 namespace zy {
 
+class ActiveDataView;
 class ApplicationSettings;
 class CommandWnd;
 class CZy2DProject;
@@ -128,6 +129,10 @@ private:
     class WarningView;
 
     std::string Text(int stringId) const;
+    ActiveDataView* ActiveView() const;
+    CurrentData* ProjectCurrentData() const;
+    // The panel has data again: its flags, the toolbar and a reload of the view.
+    void DataOpenedInView();
     void BuildMenuBar();
     void BuildAccelerators();
     void CreatePanes();
