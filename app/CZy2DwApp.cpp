@@ -391,6 +391,7 @@ void CZy2DwApp::CreateDataServices() {
     DataWindowServices& services = *m_dataServices;
     services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
     services.language = LanguageTexts(m_language).Language();
+    services.messages = m_messages.get();
     services.propertyMenuText = "&Copy\tCtrl+C";
     if (const auto menu = m_language.Menu(61368); menu && !menu->empty() && !menu->front().children.empty())
         services.propertyMenuText = menu->front().children.front().text;

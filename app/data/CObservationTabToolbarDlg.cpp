@@ -63,9 +63,7 @@ private:
             x += 22;
         }
         dc.SetFont(GetFont());
-        dc.SetTextForeground(!IsEnabled() ? wxColour(0xCC, 0xCC, 0xCC)
-                             : m_selected ? *wxWHITE
-                                          : wxColour(0x33, 0x33, 0x33));
+        dc.SetTextForeground(!IsEnabled() ? wxColour(0xAA, 0xAA, 0xAA) : wxColour(0x33, 0x33, 0x33));
         const wxSize extent = dc.GetTextExtent(m_text);
         dc.DrawText(m_text, x, (size.y - extent.y) / 2);
     }

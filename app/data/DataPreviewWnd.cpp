@@ -307,17 +307,18 @@ DataPreviewWnd::DataPreviewWnd(wxWindow* parent, int paneId, const views::Drawin
                 {ShowSpots, 3121, 3123, 3122, 3120, 38, &m_spotsButton},
                 {CopyPicture, 3033, 3035, 3034, 3032, 39, &m_copyButton}};
     for (const ButtonRow& row : rows) {
-        auto* button = new CZyButton(this, row.command, wxDefaultPosition, wxSize(48, 32));
+        auto* button = new CZyButton(this, ButtonId(row.command), wxDefaultPosition, wxSize(48, 32));
         button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
         if (text) button->SetToolTip(wxString::FromUTF8(text(row.tip)));
         *row.button = button;
     }
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& e) { Toggle(e.GetId()); }, ShowRanges, ShowSpots);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Toggle(ShowRanges); }, ButtonId(ShowRanges));
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { CopyToClipboard(); }, CopyPicture);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Toggle(ShowSpots); }, ButtonId(ShowSpots));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { CopyToClipboard(); }, ButtonId(CopyPicture));
     Bind(wxEVT_SIZE, &DataPreviewWnd::OnResize, this);
-    Bind(wxEVT_UPDATE_UI, &DataPreviewWnd::OnUpdateUi, this, ShowRanges, CopyPicture);
     SyncButtons();
     AdjustLayout();
 }
@@ -347,10 +348,6 @@ void DataPreviewWnd::SyncButtons() {
     m_rangesButton->Enable(m_dataPresent);
     m_spotsButton->Enable(m_dataPresent);
     m_copyButton->Enable(m_dataPresent);
-}
-
-void DataPreviewWnd::OnUpdateUi(wxUpdateUIEvent& event) {
-    event.Enable(m_dataPresent);
 }
 
 void DataPreviewWnd::ShowData(CurrentData* data) {

@@ -1,5 +1,6 @@
 #include "app/data/DataWindowServices.h"
 
+#include "app/data/DataListWnd.h"
 #include "app/data/DataPreviewWnd.h"
 #include "app/data/DataPropertyWnd.h"
 
@@ -7,6 +8,8 @@ namespace zy {
 
 DataWndBase* DataWindowServices::CreatePane(wxWindow* parent, int kind, int paneId) {
     switch (kind) {
+    case DataWndBase::DataList:
+        return new DataListWnd(parent, paneId, text, messages);
     case DataWndBase::DataPreview: {
         auto* pane = new DataPreviewWnd(parent, paneId, &drawing, text);
         pane->SetVisibleArea(&sharedVisibleRect, [this] { return colorImage.Width(); });

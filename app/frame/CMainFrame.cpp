@@ -1,6 +1,7 @@
 #include "app/frame/CMainFrame.h"
 
 #include "app/frame/ActiveDataView.h"
+#include "app/frame/DataListOperations.h"
 
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
@@ -505,7 +506,13 @@ CurrentData* CMainFrame::ProjectCurrentData() const {
     return m_context.project != nullptr ? m_context.project->GetDataManager()->GetCurrentData() : nullptr;
 }
 
-void CMainFrame::ShowDataList(DataCatalog*) {}
+DataListOperations* CMainFrame::DataList() const {
+    return dynamic_cast<DataListOperations*>(m_dataPanes[DataWndBase::DataList]);
+}
+
+void CMainFrame::ShowDataList(DataCatalog* catalog) {
+    if (DataListOperations* list = DataList(); list != nullptr) list->FillFromCatalog(catalog);
+}
 
 int CMainFrame::NotifyActiveView(int type, int a, int b) {
     ActiveDataView* view = ActiveView();
@@ -552,7 +559,8 @@ int CMainFrame::LoadDataFile(std::string path) {
     return file != nullptr ? file->Load(path) : 0;
 }
 
-void CMainFrame::RefreshDataPanes(int) {
+void CMainFrame::RefreshDataPanes(int row) {
+    if (DataListOperations* list = DataList(); list != nullptr) list->SelectRow(row);
     ShowDataPreview(ProjectCurrentData());
     ShowDataProperties(ProjectCurrentData());
     DataOpenedInView();
@@ -582,7 +590,9 @@ void CMainFrame::SetDataName(std::string path, std::string name) {
     m_context.project->GetDataManager()->SetDataName(path, std::u16string(units, utf16.length() / 2));
 }
 
-void CMainFrame::RescanDataFolder() {}
+void CMainFrame::RescanDataFolder() {
+    if (DataListOperations* list = DataList(); list != nullptr) list->RescanFolder();
+}
 
 void CMainFrame::ClearDataCatalog() {
     if (m_context.project != nullptr) m_context.project->GetDataCatalog()->Clear();
@@ -596,10 +606,26 @@ void CMainFrame::ShowDataPreview(CurrentData* data) {
 void CMainFrame::EditEvaluationCondition() {}
 void CMainFrame::EditDataSettings() {}
 int CMainFrame::HaveSameResolution() {
-    return 0;
-} // no data list pane, no selection
+    DataListOperations* list = DataList();
+    if (list == nullptr || m_context.project == nullptr) return 0;
+    const std::vector<std::string> paths = list->GetSelectedPaths();
+    if (paths.empty()) return 0;
+    const int same = m_context.project->HaveSameResolution(paths);
+    if (same <= 0)
+        if (ActiveDataView* view = ActiveView(); view != nullptr) {
+            view->SetPanelDataOpened(true);
+            view->RefreshToolbar(true, 0);
+        }
+    return same;
+}
 
-void CMainFrame::ShowProjectFolder(std::string) {
+void CMainFrame::ShowProjectFolder(std::string folder) {
+    ProjectSettings* projectSettings =
+        m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
+    if (DataListOperations* list = DataList(); list != nullptr) {
+        list->SetListSettings(projectSettings != nullptr ? &projectSettings->display : nullptr);
+        list->ShowFolder(folder);
+    }
     ActiveDataView* view = ActiveView();
     if (view != nullptr && view->PanelHasData()) view->ApplyStoredViewMode();
     ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
@@ -609,7 +635,7 @@ void CMainFrame::ShowProjectFolder(std::string) {
 }
 
 void CMainFrame::ClearDataList() {
-    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataList]; pane != nullptr) pane->ClearCurrentData();
+    if (DataListOperations* list = DataList(); list != nullptr) list->ClearList();
 }
 
 void CMainFrame::InvalidatePreview() {

@@ -521,6 +521,36 @@ void ToolGlyph(cairo_t* cr, const std::string& name, double ox, double oy, unsig
                 cairo_arc(cr, x, y, 3, 0, 2 * M_PI);
             }
         cairo_stroke(cr);
+    } else if (name == "datasettings") {
+        for (double y : {5.0, 10.0, 15.0}) {
+            cairo_move_to(cr, 2, y);
+            cairo_line_to(cr, 18, y);
+        }
+        cairo_stroke(cr);
+        for (auto [x, y] : {std::pair{6.0, 5.0}, {13.0, 10.0}, {8.0, 15.0}}) {
+            cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    } else if (name == "delete") {
+        cairo_move_to(cr, 3, 5);
+        cairo_line_to(cr, 17, 5);
+        cairo_move_to(cr, 8, 5);
+        cairo_line_to(cr, 8, 3);
+        cairo_line_to(cr, 12, 3);
+        cairo_line_to(cr, 12, 5);
+        cairo_move_to(cr, 5, 5);
+        cairo_line_to(cr, 6, 18);
+        cairo_line_to(cr, 14, 18);
+        cairo_line_to(cr, 15, 5);
+        cairo_stroke(cr);
+    } else if (name == "refresh") {
+        cairo_arc(cr, 10, 10, 6.5, -M_PI / 2, M_PI * 1.2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 10, 0.5);
+        cairo_line_to(cr, 14, 3.5);
+        cairo_line_to(cr, 10, 6.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
     } else if (name == "crosssection") {
         cairo_move_to(cr, 2, 15);
         cairo_curve_to(cr, 6, 15, 7, 3, 10, 3);

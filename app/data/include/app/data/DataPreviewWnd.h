@@ -77,6 +77,8 @@ private:
 class DataPreviewWnd : public DataWndBase {
 public:
     enum Command { ShowRanges = 32772, ShowSpots = 32773, CopyPicture = 32854 };
+    // Window ids stay below the toolkit's limit: the commands shifted down.
+    static constexpr int ButtonId(int command) { return command - 30000; }
 
     DataPreviewWnd(wxWindow* parent, int paneId, const views::DrawingLibrary* drawing,
                    const std::function<std::string(int)>& text);
@@ -104,7 +106,6 @@ private:
     void AdjustLayout();
     void SyncButtons();
     void OnResize(wxSizeEvent& event);
-    void OnUpdateUi(wxUpdateUIEvent& event);
 
     wxWindow* m_background = nullptr;
     DataPreviewDisplay* m_display = nullptr;

@@ -16,6 +16,7 @@ namespace zy {
 
 class DataWndBase;
 class LensFocusTable;
+class UserMessages;
 
 // What the data view and the data panes share in the program: the one colour image on display,
 // the drawing library, the shared visible area and the texts. The application owns it.
@@ -29,6 +30,7 @@ struct DataWindowServices {
     std::function<std::string(int listKind, int exposureRow, double frequency)> exposureText;
     std::function<std::string(int focusIndex, int lens, char decimalSeparator)> focusText;
     std::string propertyMenuText;
+    UserMessages* messages = nullptr;
 
     // The data pane of a kind (DataWndBase::Kind); null for a kind without its own window.
     DataWndBase* CreatePane(wxWindow* parent, int kind, int paneId);

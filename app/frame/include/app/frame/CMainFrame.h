@@ -27,6 +27,7 @@ class wxConfigBase;
 namespace zy {
 
 class ActiveDataView;
+class DataListOperations;
 class ApplicationSettings;
 class CommandWnd;
 class CZy2DProject;
@@ -130,6 +131,7 @@ private:
 
     std::string Text(int stringId) const;
     ActiveDataView* ActiveView() const;
+    DataListOperations* DataList() const;
     CurrentData* ProjectCurrentData() const;
     // The panel has data again: its flags, the toolbar and a reload of the view.
     void DataOpenedInView();
