@@ -97,7 +97,7 @@ DataPreviewDisplay::DataPreviewDisplay(wxWindow* parent, const views::DrawingLib
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &DataPreviewDisplay::OnCaptureLost, this);
 }
 
-void DataPreviewDisplay::SetRecord(const DataRecord* record) {
+void DataPreviewDisplay::SetRecord(const DataFile* record) {
     m_record = record;
     m_ready = false;
 }
@@ -126,14 +126,23 @@ void DataPreviewDisplay::RefreshPicture() {
 void DataPreviewDisplay::Render() {
     m_picture = wxImage();
     if (m_record == nullptr) return;
-    std::vector<float> working(3 * DataRecord::kPlaneValues);
-    if (ApplyDataSettingsToXyz(working.data(), m_record) != 1) return;
+    // A data file carries its working planes, built from the same record by the same function
+    // when it was opened; other records get them built here.
+    std::vector<float> built;
+    const float* working = nullptr;
+    if (m_record->working.size() >= 3 * DataRecord::kPlaneValues) {
+        working = m_record->working.data();
+    } else {
+        built.resize(3 * DataRecord::kPlaneValues);
+        if (ApplyDataSettingsToXyz(built.data(), m_record) != 1) return;
+        working = built.data();
+    }
     const int side = m_record->dataSettings.dataSize;
     CMyDibSection dib;
     if (m_record->measureCondition.singleFilter == 0)
-        RenderXyzColorBitmap(&dib, side, working.data());
+        RenderXyzColorBitmap(&dib, side, working);
     else
-        RenderLuminanceGrayBitmap(side, working.data(), &dib);
+        RenderLuminanceGrayBitmap(side, working, &dib);
     if (!dib.IsCreated()) return;
     const std::vector<std::uint8_t> rgb = dib.ToTopDownRgb();
     wxImage picture(dib.Width(), dib.Width(), false);

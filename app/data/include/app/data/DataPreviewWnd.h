@@ -17,7 +17,7 @@ namespace views {
 class DrawingLibrary;
 }
 class CZyButton;
-struct DataRecord;
+class DataFile;
 class FrameMediator;
 
 // The square picture of the open data with its ranges, spots and the frame of the area the data
@@ -28,8 +28,8 @@ public:
 
     DataPreviewDisplay(wxWindow* parent, const views::DrawingLibrary* drawing);
 
-    void SetRecord(const DataRecord* record);
-    const DataRecord* Record() const { return m_record; }
+    void SetRecord(const DataFile* record);
+    const DataFile* Record() const { return m_record; }
     // Renders the picture when it is not ready, then repaints.
     void RefreshPicture();
     void ResetPicture() { m_ready = false; }
@@ -58,7 +58,7 @@ private:
     std::optional<PixelRect> CurrentFrame() const;
 
     const views::DrawingLibrary* m_drawing;
-    const DataRecord* m_record = nullptr;
+    const DataFile* m_record = nullptr;
     wxImage m_picture;
     bool m_ready = false;
     int m_ranges = 0;
