@@ -1,6 +1,5 @@
 #include "app/measure/CalibrationCopy.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <random>
@@ -17,14 +16,6 @@ fs::path TemporaryBeside(const fs::path& destination, const char* what) {
     const std::string name = "." + destination.filename().string() + "." + what + "-" +
                              std::to_string(::getpid()) + "-" + std::to_string(random());
     return destination.parent_path() / name;
-}
-
-// Flushes the file system that holds path, so that the renamed folder never holds unwritten files.
-void SyncFileSystem(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::syncfs(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -113,7 +104,6 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
         discard();
         return Outcome::Cancelled;
     }
-    SyncFileSystem(temporary);
 
     // The old set moves aside, the new one into its place, then the old one goes.
     const bool replacing = fs::exists(m_destination, ec);

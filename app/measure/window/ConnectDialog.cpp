@@ -4,11 +4,11 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/PngResource.h"
 #include "app/measure/window/CalibrationCopyProgress.h"
+#include "app/measure/window/LensRadio.h"
 
 #include <wx/dcclient.h>
 #include <wx/dirdlg.h>
 #include <wx/listctrl.h>
-#include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -64,13 +64,11 @@ void ConnectDialog::BuildControls() {
         LoadPngResource(other, kOtherPictures[at], false);
         m_usable[at] = usable.IsOk() ? wxBitmap(usable) : wxBitmap(60, 40);
         m_other[at] = other.IsOk() ? wxBitmap(other) : wxBitmap(60, 40);
-        m_radios[at] = new wxRadioButton(this, kRadioIds[at], wxEmptyString, wxDefaultPosition,
-                                         wxSize(22, 22), wxRB_SINGLE);
+        m_radios[at] = new LensRadio(this, kRadioIds[at], wxDefaultPosition, wxSize(22, 22));
         m_pictures[at] = new wxStaticBitmap(this, kPictureIds[at], m_other[at]);
         m_labels[at] = new wxStaticText(this, kLabelIds[at], wxString::FromUTF8(Text(kLabelTexts[at])),
                                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         m_radios[at]->Bind(wxEVT_RADIOBUTTON, &ConnectDialog::OnLensRadio, this);
-        m_radios[at]->Bind(wxEVT_KEY_DOWN, &ConnectDialog::OnRadioKey, this);
         m_radios[at]->Disable();
         m_labels[at]->Disable();
     }
@@ -84,7 +82,10 @@ void ConnectDialog::BuildControls() {
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         const int captionWidth = dc.GetTextExtent(m_load->GetLabel()).x + 24;
-        if (captionWidth > m_load->GetSize().x) m_load->SetSize(captionWidth, m_load->GetSize().y);
+        if (captionWidth > m_load->GetSize().x) {
+            m_load->SetSize(captionWidth, m_load->GetSize().y);
+            m_load->LoadImages(1, 3271, 3272, 3273, 3274);
+        }
     }
     AddOkCancel(wxString::FromUTF8(Text(kTitleText)), wxString::FromUTF8(Text(kCancelText)));
     if (wxWindow* ok = FindWindow(kIdOk)) ok->Disable();
@@ -138,6 +139,7 @@ void ConnectDialog::ShowState() {
     for (std::size_t i = 0; i < m_radios.size(); ++i) {
         m_radios[i]->Enable(state.radioEnabled[i]);
         m_radios[i]->SetValue(state.radioChecked[i]);
+        m_radios[i]->Refresh();
         m_labels[i]->Enable(state.labelEnabled[i]);
         m_pictures[i]->SetBitmap(state.usablePicture[i] ? m_usable[i] : m_other[i]);
     }
@@ -213,15 +215,6 @@ void ConnectDialog::OnLensRadio(wxCommandEvent& event) {
     ShowState();
 }
 
-void ConnectDialog::OnRadioKey(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_SPACE) {
-        for (std::size_t i = 0; i < m_radios.size(); ++i)
-            if (event.GetEventObject() == m_radios[i]) m_model.ChooseLens(static_cast<int>(i));
-        ShowState();
-    }
-    event.Skip();
-}
-
 void ConnectDialog::OnLoad(wxCommandEvent&) {
     switch (m_model.LoadCalibrationData(m_medium, *this)) {
     case ConnectDialogModel::InstallResult::CloseDialog:
@@ -251,7 +244,7 @@ std::optional<fs::path> ConnectDialog::ChooseFolder(const fs::path& start) {
 CalibrationCopy::Outcome ConnectDialog::RunCopy(CalibrationCopy& copy) {
     // Nothing of the dialog may run or close while the copy writes into the calibration folder.
     std::vector<wxWindow*> disabled{m_load, FindWindow(kIdOk), FindWindow(kIdCancel)};
-    for (wxRadioButton* radio : m_radios)
+    for (LensRadio* radio : m_radios)
         disabled.push_back(radio);
     for (wxWindow* window : disabled)
         if (window != nullptr) window->Disable();

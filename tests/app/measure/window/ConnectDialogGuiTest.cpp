@@ -8,6 +8,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/ConnectDialog.h"
+#include "app/measure/window/LensRadio.h"
 #include "app/res/LanguageLibrary.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
@@ -16,7 +17,6 @@
 
 #include <wx/dirdlg.h>
 #include <wx/listctrl.h>
-#include <wx/radiobut.h>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
         EXPECT_EQ(wxString::FromUTF8(*m_language.String(147)), connect.DeviceList()->GetItemText(0, 2));
         Press(dialog, ConnectDialog::kLoadButton);
         EXPECT_TRUE(connect.FindWindow(ZyDialog::kIdOk)->IsEnabled());
-        EXPECT_TRUE(connect.LensRadio(0)->GetValue());
+        EXPECT_TRUE(connect.Radio(0)->GetValue());
         Press(dialog, ZyDialog::kIdOk);
     });
     // The installation's progress window ends by itself.
@@ -186,7 +186,7 @@ TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {
     script.Then([](wxDialog& dialog) {
         auto& connect = static_cast<ConnectDialog&>(dialog);
         guitest::Pump(100);
-        wxRadioButton* radio = connect.LensRadio(3);
+        LensRadio* radio = connect.Radio(3);
         ASSERT_TRUE(radio->IsEnabled());
         radio->SetFocus();
         guitest::Pump(50);

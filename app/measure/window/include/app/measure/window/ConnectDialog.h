@@ -9,7 +9,6 @@
 
 class wxListCtrl;
 class wxListEvent;
-class wxRadioButton;
 class wxStaticBitmap;
 class wxStaticText;
 
@@ -19,6 +18,7 @@ class ApplicationSettings;
 class CZyBTButton;
 class CZyGroupBox;
 class InstrumentFacade;
+class LensRadio;
 class UserMessages;
 struct ProjectSettings;
 
@@ -49,7 +49,7 @@ public:
 
     ConnectDialogModel& Model() { return m_model; }
     wxListCtrl* DeviceList() const { return m_list; }
-    wxRadioButton* LensRadio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
+    LensRadio* Radio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
 
 private:
     std::optional<std::filesystem::path> ChooseFolder(const std::filesystem::path& start) override;
@@ -63,7 +63,6 @@ private:
     int FirstSelected() const;
     void OnSelectionChanged(wxListEvent& event);
     void OnLensRadio(wxCommandEvent& event);
-    void OnRadioKey(wxKeyEvent& event);
     void OnLoad(wxCommandEvent& event);
     void OnConnect(wxCommandEvent& event);
 
@@ -75,7 +74,7 @@ private:
     CZyGroupBox* m_legendGroup = nullptr;
     wxStaticText* m_legend = nullptr;
     CZyBTButton* m_load = nullptr;
-    std::array<wxRadioButton*, ConnectDialogModel::kLensCount> m_radios{};
+    std::array<LensRadio*, ConnectDialogModel::kLensCount> m_radios{};
     std::array<wxStaticText*, ConnectDialogModel::kLensCount> m_labels{};
     std::array<wxStaticBitmap*, ConnectDialogModel::kLensCount> m_pictures{};
     std::array<wxBitmap, ConnectDialogModel::kLensCount> m_usable;
