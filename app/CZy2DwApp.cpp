@@ -24,6 +24,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
@@ -154,7 +155,7 @@ bool CZy2DwApp::InitInstance() {
         return false;
     }
 
-    m_facade = std::make_unique<InstrumentFacade>(LinkedSdkInstrumentCalls());
+    m_facade = std::make_unique<InstrumentFacade>(m_sdk);
 
     // Before the SDK is enabled: a second start must leave the first one's instrument alone.
     if (m_singleInstance.AnotherIsRunning([this] {
@@ -229,6 +230,7 @@ bool CZy2DwApp::InitInstance() {
 
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
+    m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
     m_documents = std::make_unique<ProgramDocuments>(*m_docManager, *m_fileHistory, *m_project);
     m_fileCommands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
                                                            m_newProject);

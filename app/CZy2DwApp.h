@@ -6,6 +6,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
+#include "app/measure/LinkedInstrumentSdk.h"
 #include "app/res/LanguageLibrary.h"
 
 #include <wx/app.h>
@@ -79,6 +80,7 @@ private:
     int ScreenDpi() const;
     SplashTexts SplashTextsOfThisRun() const;
 
+    LinkedInstrumentSdk m_sdk;
     std::unique_ptr<InstrumentFacade> m_facade;
     std::unique_ptr<FacadeInstrument> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;

@@ -10,6 +10,9 @@ class wxWindow;
 namespace zy {
 
 class AppMessages;
+class ApplicationSettings;
+class InstrumentFacade;
+class LanguageLibrary;
 
 // The dialogs the project runs, as the program has them so far: the project file dialogs are the
 // real ones; a dialog whose window does not exist yet answers as cancelled.
@@ -34,9 +37,16 @@ public:
                                std::string& path) override;
     void ShowError(int stringId) override;
 
+    // What the instrument dialogs need; until it is given they answer as cancelled.
+    void SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
+                              const LanguageLibrary* language);
+
 private:
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
+    InstrumentFacade* m_facade = nullptr;
+    ApplicationSettings* m_settings = nullptr;
+    const LanguageLibrary* m_language = nullptr;
 };
 
 } // namespace zy

@@ -614,6 +614,55 @@ void DrawModeIcon(cairo_t* cr, int w, const std::string& glyph, const std::strin
     ToolGlyph(cr, glyph, (w - 20) / 2.0, (w - 20) / 2.0, rgb);
 }
 
+// A lens seen from the side, drawn by its kind: the barrel's length and front ring tell the standard,
+// wide-angle, telephoto and the two macro lenses apart. Usable lenses are dark, others pale.
+void DrawLens(cairo_t* cr, int w, int h, const std::string& kind, const std::string& state) {
+    FillAll(cr, kWhite);
+    const bool usable = state == "usable";
+    const unsigned body = usable ? kDark : kLight;
+    const unsigned ring = usable ? kMid : kLight;
+    struct Shape {
+        double length, front, rear;
+    };
+    Shape shape{26, 18, 16};
+    if (kind == "lens-wide") shape = {18, 24, 16};
+    if (kind == "lens-tele") shape = {40, 20, 14};
+    if (kind == "lens-macro1") shape = {30, 14, 16};
+    if (kind == "lens-macro2") shape = {34, 12, 16};
+    const double cy = h / 2.0;
+    const double x0 = (w - shape.length - 6) / 2.0;
+    // Mount on the left, barrel tapering to the front ring on the right.
+    Rgb(cr, ring);
+    cairo_rectangle(cr, x0, cy - shape.rear / 2 - 2, 6, shape.rear + 4);
+    cairo_fill(cr);
+    Rgb(cr, body);
+    cairo_move_to(cr, x0 + 6, cy - shape.rear / 2);
+    cairo_line_to(cr, x0 + 6 + shape.length, cy - shape.front / 2);
+    cairo_line_to(cr, x0 + 6 + shape.length, cy + shape.front / 2);
+    cairo_line_to(cr, x0 + 6, cy + shape.rear / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Rgb(cr, ring);
+    cairo_rectangle(cr, x0 + 6 + shape.length - 4, cy - shape.front / 2, 3, shape.front);
+    cairo_fill(cr);
+    if (kind == "lens-macro1" || kind == "lens-macro2") {
+        // The macro lenses carry a flower-like mark, one or two petals.
+        Rgb(cr, kWhite);
+        const int petals = kind == "lens-macro1" ? 1 : 2;
+        for (int i = 0; i < petals; ++i) {
+            cairo_arc(cr, x0 + 14 + i * 8, cy, 2.5, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
+    if (!usable) {
+        Rgb(cr, kMid);
+        cairo_set_line_width(cr, 2.0);
+        cairo_move_to(cr, 8, h - 8);
+        cairo_line_to(cr, w - 8, 8);
+        cairo_stroke(cr);
+    }
+}
+
 } // namespace
 
 bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int height, bool alpha) {
@@ -655,6 +704,8 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawTool(cr, width, height, kind.substr(5), state);
     } else if (kind.rfind("tabicon-", 0) == 0) {
         DrawModeIcon(cr, width, kind.substr(8), state);
+    } else if (kind.rfind("lens-", 0) == 0) {
+        DrawLens(cr, width, height, kind, state);
     } else if (kind.rfind("command-", 0) == 0) {
         DrawCommand(cr, width, height, kind.substr(8), state);
     } else {
