@@ -1,9 +1,14 @@
 #include "GalleryDialog.h"
 
+#include "app/controls/CCustomLineTypeComboBox.h"
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyProgress.h"
+#include "app/controls/CZySPControl.h"
+#include "app/controls/CZyTabFlow.h"
 
 #include <wx/stattext.h>
 
@@ -17,7 +22,7 @@ constexpr const char* kOk = "{{30}}";
 } // namespace
 
 GalleryDialog::GalleryDialog(const TextSource* texts)
-    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 580), texts) {
+    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 800), texts) {
     const int left = 20;
     Label("CZyBTButton: normal, hover, pressed, disabled, focused", wxPoint(left, 14));
     const char* captions[] = {kOk, "{{61247}}", "{{61248}}", kOk, "{{169}}"};
@@ -73,6 +78,46 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
     m_smallSplash->LoadPicture(61253);
     auto* large = new CSplashImage(this, wxID_ANY, wxPoint(left + 1025, 380), wxSize(275, 165));
     large->LoadPicture(3325); // the maintenance picture, shrunk from 480 x 360
+
+    Label("CZyTabFlow: three steps (the last with its own pictures), the second selected",
+          wxPoint(left, 564));
+    m_steps = new CZyTabFlow;
+    m_steps->Create(left, 586, this, 0, IdSteps);
+    m_steps->AddItem("{{533}}", 3232);
+    m_steps->AddItem("{{534}}", 3233);
+    m_steps->AddItem("{{535}}", 3234);
+    m_steps->SetCurSel(1);
+
+    Label("CZyCMBox: list, disabled, editable, line types; CZyProgress at 50; CZySPControl, disabled",
+          wxPoint(left, 650));
+    wxArrayString items;
+    items.Add("{{43}}");
+    items.Add("{{61220}}");
+    auto* list = new CZyCMBox;
+    list->Create(this, IdCombo, wxPoint(left, 672), wxSize(160, 24), items, wxCB_READONLY);
+    list->LoadImages(0);
+    list->SetSelection(0);
+    auto* off = new CZyCMBox;
+    off->Create(this, IdComboDisabled, wxPoint(left + 170, 672), wxSize(160, 24), items, wxCB_READONLY);
+    off->LoadImages(0);
+    off->SetSelection(1);
+    off->Disable();
+    auto* edit = new CZyCMBox;
+    edit->Create(this, wxID_ANY, wxPoint(left + 340, 672), wxSize(120, 24), items, 0);
+    edit->LoadImages(0);
+    edit->SetValue("2000.0000");
+    auto* lines = new CCustomLineTypeComboBox;
+    lines->Create(this, IdLineTypes, wxPoint(left + 470, 672), wxSize(120, 24));
+    lines->SetSelection(4);
+    m_progress = new CZyProgress(this, IdProgress, wxPoint(left + 610, 672), wxSize(280, 20));
+    m_progress->LoadImages();
+    m_progress->SetRange(0, 100);
+    m_progress->SetPos(50);
+    auto* spin = new CZySPControl(this, IdSpin, wxPoint(left + 900, 672), wxSize(22, 22));
+    spin->LoadImages();
+    auto* spinOff = new CZySPControl(this, wxID_ANY, wxPoint(left + 930, 672), wxSize(22, 22));
+    spinOff->LoadImages();
+    spinOff->Disable();
 
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
 }

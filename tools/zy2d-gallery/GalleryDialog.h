@@ -8,6 +8,8 @@ class CZyBTButton;
 class CZyButton;
 class CZyGroupBox;
 class CSplashImage;
+class CZyTabFlow;
+class CZyProgress;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls.
@@ -28,6 +30,12 @@ public:
         IdSaveAs,
         IdConnect,
         IdDisconnect,
+        IdSteps,
+        IdCombo,
+        IdComboDisabled,
+        IdLineTypes,
+        IdProgress,
+        IdSpin,
     };
 
     explicit GalleryDialog(const TextSource* texts);
@@ -38,6 +46,8 @@ public:
     CZyGroupBox* FilledGroup() const { return m_filledGroup; }
     CSplashImage* Splash() const { return m_splash; }
     CSplashImage* SmallSplash() const { return m_smallSplash; }
+    CZyTabFlow* Steps() const { return m_steps; }
+    CZyProgress* Progress() const { return m_progress; }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -46,6 +56,8 @@ private:
     CZyGroupBox* m_filledGroup = nullptr;
     CSplashImage* m_splash = nullptr;
     CSplashImage* m_smallSplash = nullptr;
+    CZyTabFlow* m_steps = nullptr;
+    CZyProgress* m_progress = nullptr;
 };
 
 } // namespace zy
