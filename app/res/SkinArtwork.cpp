@@ -601,6 +601,75 @@ void ToolGlyph(cairo_t* cr, const std::string& name, double ox, double oy, unsig
     cairo_restore(cr);
 }
 
+// Steps of the step row: a chevron band; every step but the last points into the next one. The
+// icon (49, 10) and the name box (73..203, 10..34) stay on a plain fill.
+void DrawStep(cairo_t* cr, int w, int h, const std::string& state, bool last) {
+    unsigned fill = kWhite, border = kMid;
+    if (state == "selected") {
+        fill = kLight;
+        border = kDark;
+    } else if (state == "hover") {
+        fill = 0xE8E8E8;
+    }
+    const double tip = last ? 0.0 : 18.0, notch = 18.0;
+    cairo_move_to(cr, 0.5, 2.5);
+    cairo_line_to(cr, w - tip - 1.5, 2.5);
+    cairo_line_to(cr, w - 1.5, h / 2.0);
+    cairo_line_to(cr, w - tip - 1.5, h - 2.5);
+    cairo_line_to(cr, 0.5, h - 2.5);
+    cairo_line_to(cr, notch + 0.5, h / 2.0);
+    cairo_close_path(cr);
+    Rgb(cr, fill);
+    cairo_fill_preserve(cr);
+    Rgb(cr, border);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
+void DrawStepIcon(cairo_t* cr, int w, const std::string& name) {
+    cairo_save(cr);
+    cairo_scale(cr, w / 24.0, w / 24.0);
+    Rgb(cr, kDark);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (name == "finder") {
+        cairo_arc(cr, 10, 10, 6, 0, 2 * M_PI);
+        cairo_move_to(cr, 15, 15);
+        cairo_line_to(cr, 21, 21);
+        cairo_stroke(cr);
+    } else if (name == "condition") {
+        for (int i = 0; i < 3; ++i) {
+            double y = 5 + i * 7;
+            cairo_move_to(cr, 3, y);
+            cairo_line_to(cr, 21, y);
+            cairo_stroke(cr);
+            cairo_arc(cr, 7 + i * 5, y, 2.5, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    } else if (name == "perform") {
+        cairo_move_to(cr, 6, 3);
+        cairo_line_to(cr, 20, 12);
+        cairo_line_to(cr, 6, 21);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (name == "evaluate") {
+        cairo_rectangle(cr, 3, 3, 18, 18);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 7, 16);
+        cairo_line_to(cr, 11, 11);
+        cairo_line_to(cr, 14, 14);
+        cairo_line_to(cr, 18, 8);
+        cairo_stroke(cr);
+    } else {
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 2; ++col) {
+                RoundedRect(cr, 3 + col * 10, 3 + row * 10, 8, 8, 2);
+                cairo_fill(cr);
+            }
+    }
+    cairo_restore(cr);
+}
+
 void DrawTool(cairo_t* cr, int w, int h, const std::string& glyph, const std::string& state) {
     StateLook look = LookOf(state);
     DrawButton(cr, w, h, look);
@@ -663,6 +732,70 @@ void DrawLens(cairo_t* cr, int w, int h, const std::string& kind, const std::str
     }
 }
 
+// Drop button of the combo box: the control draws its own frame, the picture is the button face.
+void DrawComboButton(cairo_t* cr, int w, int h, const std::string& state) {
+    StateLook look = LookOf(state);
+    FillAll(cr, state == "selected" ? kLight : look.fill);
+    Rgb(cr, state == "disabled" ? kLight : kMid);
+    cairo_rectangle(cr, 0, 0, 1, h);
+    cairo_fill(cr);
+    Rgb(cr, state == "disabled" ? kLight : kDark);
+    cairo_move_to(cr, w / 2.0 - 4, h / 2.0 - 2);
+    cairo_line_to(cr, w / 2.0 + 4, h / 2.0 - 2);
+    cairo_line_to(cr, w / 2.0, h / 2.0 + 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// Spin pictures: up arrow in the upper half, down arrow in the lower; the pressed or hovered half
+// is filled.
+void DrawSpin(cairo_t* cr, int w, int h, const std::string& state) {
+    bool disabled = state == "disabled";
+    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    const double mid = h / 2.0;
+    auto half = [&](bool upper, unsigned rgb) {
+        Rgb(cr, rgb);
+        cairo_rectangle(cr, 0, upper ? 0 : mid, w, mid);
+        cairo_fill(cr);
+    };
+    if (state == "pressed-up") half(true, kMid);
+    if (state == "hover-up") half(true, kLight);
+    if (state == "pressed-down") half(false, kMid);
+    if (state == "hover-down") half(false, kLight);
+    Frame(cr, 0, 0, w, h, disabled ? kLight : kMid);
+    Rgb(cr, disabled ? kLight : kMid);
+    cairo_rectangle(cr, 0, std::floor(mid), w, 1);
+    cairo_fill(cr);
+    auto arrow = [&](bool up, bool pressed) {
+        Rgb(cr, disabled ? kLight : pressed ? kWhite : kDark);
+        double cy = up ? mid / 2.0 : mid + mid / 2.0, d = up ? -2.5 : 2.5;
+        cairo_move_to(cr, w / 2.0 - 4, cy - d);
+        cairo_line_to(cr, w / 2.0 + 4, cy - d);
+        cairo_line_to(cr, w / 2.0, cy + d);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    arrow(true, state == "pressed-up");
+    arrow(false, state == "pressed-down");
+}
+
+// Progress: the frame is a white well with a grey edge (sliced and stretched by the control), the
+// bar a dark band with a lighter top line (its columns 1..W-2 are repeated).
+void DrawProgress(cairo_t* cr, int w, int h, const std::string& state) {
+    if (state == "frame") {
+        FillAll(cr, kWhite);
+        Frame(cr, 0, 0, w, h, kMid);
+        return;
+    }
+    FillAll(cr, kWhite);
+    Rgb(cr, kDark);
+    cairo_rectangle(cr, 0, 1, w, h - 2);
+    cairo_fill(cr);
+    Rgb(cr, kMid);
+    cairo_rectangle(cr, 0, 2, w, 3);
+    cairo_fill(cr);
+}
+
 } // namespace
 
 bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int height, bool alpha) {
@@ -680,6 +813,16 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawTab(cr, width, height, state);
     } else if (kind == "tabicon") {
         DrawTabIcon(cr, width, state);
+    } else if (kind == "step" || kind == "stepend") {
+        DrawStep(cr, width, height, state, kind == "stepend");
+    } else if (kind == "stepicon") {
+        DrawStepIcon(cr, width, state);
+    } else if (kind == "combo") {
+        DrawComboButton(cr, width, height, state);
+    } else if (kind == "spin") {
+        DrawSpin(cr, width, height, state);
+    } else if (kind == "progress") {
+        DrawProgress(cr, width, height, state);
     } else if (kind == "scroll-left" || kind == "scroll-right") {
         DrawScroll(cr, width, height, state, kind == "scroll-left");
     } else if (kind == "editframe") {

@@ -15,6 +15,8 @@ class CZyXSlider;
 class CZyDynamicTab;
 class CZyTab;
 class MyTabCtrl;
+class CZyTabFlow;
+class CZyProgress;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls.
@@ -62,6 +64,12 @@ public:
         IdTab4,
         IdTabSmall,
         IdTabCtrl,
+        IdSteps,
+        IdCombo,
+        IdComboDisabled,
+        IdLineTypes,
+        IdProgress,
+        IdSpin,
     };
 
     explicit GalleryDialog(const TextSource* texts);
@@ -73,6 +81,8 @@ public:
     CSplashImage* Splash() const { return m_splash; }
     CSplashImage* SmallSplash() const { return m_smallSplash; }
     template <typename T> T* Get(Id id) const { return dynamic_cast<T*>(FindWindow(id)); }
+    CZyTabFlow* Steps() const { return m_steps; }
+    CZyProgress* Progress() const { return m_progress; }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -84,6 +94,8 @@ private:
     CZyGroupBox* m_filledGroup = nullptr;
     CSplashImage* m_splash = nullptr;
     CSplashImage* m_smallSplash = nullptr;
+    CZyTabFlow* m_steps = nullptr;
+    CZyProgress* m_progress = nullptr;
 };
 
 } // namespace zy
