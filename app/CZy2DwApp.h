@@ -26,6 +26,7 @@ class CMainFrame;
 class CZy2DProject;
 class FacadeInstrument;
 class InstrumentFacade;
+class LanguageTexts;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -90,6 +91,7 @@ private:
     SingleInstance m_singleInstance;
     LanguageLibrary m_language;
     std::unique_ptr<AppMessages> m_messages;
+    std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;
     std::string m_versionTitle;

@@ -4,12 +4,24 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
 namespace zy {
 
 class AppMessages;
+class ApplicationSettings;
+class TextSource;
+
+// What the start, new-project and options dialogs take from the application.
+struct StartupDialogContext {
+    const TextSource* texts = nullptr;
+    ApplicationSettings* settings = nullptr;
+    // The recent-file list, newest first.
+    std::function<std::vector<std::string>()> recentFiles;
+    std::function<int(const std::string& folder)> sendCalibrationFolder;
+};
 
 // The dialogs the project runs, as the program has them so far: the project file dialogs are the
 // real ones; a dialog whose window does not exist yet answers as cancelled.
@@ -34,9 +46,14 @@ public:
                                std::string& path) override;
     void ShowError(int stringId) override;
 
+    void SetStartupDialogContext(StartupDialogContext context) { m_startup = std::move(context); }
+    // The folder chooser of the dialogs; false when cancelled.
+    static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
+
 private:
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
+    StartupDialogContext m_startup;
 };
 
 } // namespace zy
