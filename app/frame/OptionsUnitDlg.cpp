@@ -9,7 +9,8 @@ namespace zy {
 
 OptionsUnitDlg::OptionsUnitDlg(wxWindow* parent) : wxPanel(parent, 448) {
     SetBackgroundColour(*wxWHITE);
-    m_group = new CZyGroupBox(this, kIdGroup, "{{61256}}");
+    // The group box's template id (61338) lies outside the toolkit's window ids; nothing looks it up.
+    m_group = new CZyGroupBox(this, wxID_ANY, "{{61256}}");
     m_first =
         new wxRadioButton(this, kIdFirstUnit, "{{61254}}", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_second = new wxRadioButton(this, kIdSecondUnit, "{{61255}}");

@@ -281,11 +281,14 @@ struct ScriptedDialogs : DialogLaunchers {
     void ShowError(int) override {}
 };
 
+struct ProjectDialogs : Project {
+    ScriptedDialogs dialogs;
+};
+
 } // namespace
 
-TEST_F(Project, StartChoiceSendsItsCommand) {
+TEST_F(ProjectDialogs, StartChoiceSendsItsCommand) {
     EXPECT_EQ(project.RunStartChoice(), 0); // no dialogs bound: nothing opens
-    ScriptedDialogs dialogs;
     dialogs.calls = &frame.calls;
     project.SetDialogs(&dialogs);
     const std::pair<int, int> cases[] = {{0, 0}, {1, 57600}, {2, 57601}, {3, 57616}, {7, 57620}};
@@ -299,8 +302,8 @@ TEST_F(Project, StartChoiceSendsItsCommand) {
     }
 }
 
-TEST(ProjectOptions, OptionsDialogSendsTheCalibrationFolderEitherWayAndRefreshesAfterOk) {
-    RecordingFrameMediator frame;
+TEST_F(ProjectDialogs, OptionsDialogSendsTheCalibrationFolderEitherWayAndRefreshesAfterOk) {
+    RecordingFrameMediator& frame = this->frame;
     int sent = 0;
     CZy2DProject::Services services;
     services.sendCalibrationFolderPath = [&] {
@@ -309,7 +312,6 @@ TEST(ProjectOptions, OptionsDialogSendsTheCalibrationFolderEitherWayAndRefreshes
     };
     CZy2DProject project(std::move(services));
     project.SetFrameMediator(&frame);
-    ScriptedDialogs dialogs;
     dialogs.calls = &frame.calls;
     project.SetDialogs(&dialogs);
 

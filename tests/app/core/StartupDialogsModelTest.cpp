@@ -49,15 +49,15 @@ TEST(NewProjectCheck, UnusableNamesAndLongPathsAreRefusedWithNothingMade) {
             EXPECT_EQ(out.systemError, 0) << name;
         }
     }
-    // 260 characters of path are the limit; characters, not bytes, count.
-    const std::string base = temp.Path().string() + "/";
-    const std::size_t room = NewProjectCheck::kMaxPathCharacters - base.size() - 4;
-    EXPECT_TRUE(NewProjectCheck::CreateProject({std::string(room, 'a'), temp.Path().string(), 0}).accepted);
-    EXPECT_EQ(NewProjectCheck::CreateProject({std::string(room + 1, 'b'), temp.Path().string(), 0}).stringId,
-              32);
-    const std::string wide = Repeat("\xE3\x81\x82", int(room)); // three bytes a character
-    EXPECT_TRUE(NewProjectCheck::CreateProject({wide, temp.Path().string(), 0}).accepted);
-    EXPECT_EQ(Entries(temp.Path()), 2u);
+    // 260 characters of path are the limit; characters, not bytes, count (the folder's are three
+    // bytes each).
+    const fs::path folder = temp.Path() / Repeat("\xE3\x81\x82", 60);
+    fs::create_directory(folder);
+    const std::size_t used = temp.Path().string().size() + 1 + 60 + 1 + 4;
+    const std::size_t room = NewProjectCheck::kMaxPathCharacters - used;
+    EXPECT_TRUE(NewProjectCheck::CreateProject({std::string(room, 'a'), folder.string(), 0}).accepted);
+    EXPECT_EQ(NewProjectCheck::CreateProject({std::string(room + 1, 'b'), folder.string(), 0}).stringId, 32);
+    EXPECT_EQ(Entries(folder), 1u);
 }
 
 TEST(NewProjectCheck, OwnFolderIsMadeOnceThenTaken) {

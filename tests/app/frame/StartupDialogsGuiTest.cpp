@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace zy {
@@ -135,8 +136,8 @@ TEST_F(StartupDialogs, NewProjectDialogMakesTheProjectBeforeItCloses) {
     };
     const NewProjectRecord before{"Old", (temp.Path() / "missing").string(), 0};
     NewProjectDlg dialog(nullptr, &m_texts, before, services);
-    ModalScript script;
-    script.Then([&](wxDialog& d) {
+    auto script = std::make_unique<ModalScript>();
+    script->Then([&](wxDialog& d) {
         auto* name = Find<wxTextCtrl>(d, NewProjectDlg::kIdName);
         auto* folder = Find<wxTextCtrl>(d, NewProjectDlg::kIdFolder);
         auto* own = Find<wxCheckBox>(d, NewProjectDlg::kIdOwnFolder);
@@ -175,6 +176,7 @@ TEST_F(StartupDialogs, NewProjectDialogMakesTheProjectBeforeItCloses) {
     EXPECT_EQ(dialog.Record().location, temp.Path().string());
     EXPECT_EQ(dialog.Record().createFolder, 1);
     EXPECT_EQ(fs::file_size(temp.Path() / "Road" / "Road.pzy"), 0u);
+    script.reset();
 
     // The same again: the folder is taken; Escape then leaves with the record as it was.
     errors.clear();

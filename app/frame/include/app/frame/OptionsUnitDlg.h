@@ -14,7 +14,6 @@ class CZyGroupBox;
 // The unit page of the options dialog: the two illuminance units as one ring of radio buttons.
 class OptionsUnitDlg : public wxPanel, public BackgroundProvider {
 public:
-    static constexpr int kIdGroup = 61338;
     static constexpr int kIdFirstUnit = 958;
     static constexpr int kIdSecondUnit = 959;
 
