@@ -32,6 +32,7 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     EnableEditing(false);
     DisableDragRowSize();
     DisableDragColMove();
+    SetTabBehaviour(Tab_Leave); // Tab leaves a list, as in any dialog
     EnableGridLines(false);
     SetCellHighlightPenWidth(0);
     SetCellHighlightROPenWidth(0);

@@ -1,4 +1,5 @@
 #include "GalleryDialog.h"
+#include "tools/zy2d-gallery/ListsPage.h"
 
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
@@ -74,8 +75,12 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
     auto* large = new CSplashImage(this, wxID_ANY, wxPoint(left + 1025, 380), wxSize(275, 165));
     large->LoadPicture(3325); // the maintenance picture, shrunk from 480 x 360
 
+    m_lists = std::make_unique<ListsPage>(this, wxPoint(left, 392));
+
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
 }
+
+GalleryDialog::~GalleryDialog() = default;
 
 CZyBTButton* GalleryDialog::Button(Id id) const {
     return dynamic_cast<CZyBTButton*>(FindWindow(id));

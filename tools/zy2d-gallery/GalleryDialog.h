@@ -2,12 +2,15 @@
 
 #include "app/controls/ZyDialog.h"
 
+#include <memory>
+
 namespace zy {
 
 class CZyBTButton;
 class CZyButton;
 class CZyGroupBox;
 class CSplashImage;
+class ListsPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls.
@@ -31,6 +34,7 @@ public:
     };
 
     explicit GalleryDialog(const TextSource* texts);
+    ~GalleryDialog() override;
 
     CZyBTButton* Button(Id id) const;
     CZyButton* PictureButton(Id id) const;
@@ -38,6 +42,7 @@ public:
     CZyGroupBox* FilledGroup() const { return m_filledGroup; }
     CSplashImage* Splash() const { return m_splash; }
     CSplashImage* SmallSplash() const { return m_smallSplash; }
+    ListsPage* Lists() const { return m_lists.get(); }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -46,6 +51,7 @@ private:
     CZyGroupBox* m_filledGroup = nullptr;
     CSplashImage* m_splash = nullptr;
     CSplashImage* m_smallSplash = nullptr;
+    std::unique_ptr<ListsPage> m_lists;
 };
 
 } // namespace zy

@@ -1,10 +1,12 @@
 #include "gui/GuiTest.h"
 
 #include "app/controls/CInPlaceEdit.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyListCtrl.h"
 
 #include <wx/frame.h>
 #include <wx/listbase.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,8 @@ class ClickList : public testing::Test {
 protected:
     void SetUp() override {
         m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(40, 40), wxSize(520, 320));
-        m_list = new MyListCtrl(m_frame, 7, wxPoint(10, 10), wxSize(400, 200));
+        // on a panel: a frame stretches its only child
+        m_list = new MyListCtrl(new wxPanel(m_frame), 7, wxPoint(10, 10), wxSize(400, 200));
         m_list->InsertColumn(0, "No.", 50);
         m_list->InsertColumn(1, "Name", 150);
         m_list->InsertColumn(2, "Value", 120);
@@ -135,12 +138,12 @@ TEST_F(ClickList, TypedTextWidensTheEditorUpToTheListEdge) {
     CInPlaceEdit* editor = m_list->Editor();
     ASSERT_NE(editor, nullptr);
     const int before = editor->GetSize().x;
-    editor->AppendText(wxString(wxUniChar('W'), 20));
+    editor->AppendText(wxString(wxUniChar('W'), 10));
     guitest::Pump(30);
     const int wider = editor->GetSize().x;
     EXPECT_GT(wider, before);
     EXPECT_LT(editor->GetRect().GetRight() + 1, m_list->GetClientSize().x);
-    editor->AppendText(wxString(wxUniChar('W'), 256 - 23));
+    editor->AppendText(wxString(wxUniChar('W'), 256 - 13));
     guitest::Pump(30);
     EXPECT_GT(editor->GetSize().x, wider);
     EXPECT_EQ(editor->GetRect().GetRight() + 1, m_list->GetClientSize().x) << "up to the list's edge";
@@ -226,6 +229,138 @@ TEST_F(ClickList, FlatHeaderAndSelectionColoursWithoutFocus) {
         (unsigned(highlight.Red()) << 16) | (unsigned(highlight.Green()) << 8) | highlight.Blue();
     EXPECT_NE(m_list->GetGridWindow(), wxWindow::FindFocus());
     EXPECT_EQ(PixelAt(m_list->GetGridWindow(), inRow), expected) << "selected without focus";
+}
+
+} // namespace
+} // namespace zy
+
+namespace zy {
+namespace {
+
+class FrozenList : public testing::Test {
+protected:
+    void SetUp() override {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "frozen", wxPoint(40, 40), wxSize(520, 400));
+        m_list = new MyFreezableListCtrl(new wxPanel(m_frame), 8, wxPoint(10, 10), wxSize(300, 260));
+        m_frame->Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { ++clicks; });
+        m_frame->Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { ++clicks; });
+    }
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+    void Fill(int columns, int rows) {
+        for (int col = 0; col < columns; ++col)
+            m_list->InsertColumn(col, col == 0 ? wxString("Spot") : wxString::Format("C%d", col), 80);
+        for (int row = 0; row < rows; ++row) {
+            m_list->InsertItem(row, wxString::Format("%d", row + 1));
+            for (int col = 1; col < columns; ++col)
+                m_list->SetItemText(row, col, wxString::Format("%d.%d", row, col));
+        }
+    }
+
+    wxFrame* m_frame = nullptr;
+    MyFreezableListCtrl* m_list = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(FrozenList, ScrollingSidewaysLeavesTheFirstColumnInPlace) {
+    Fill(7, 8);
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen());
+    guitest::ShowAndPaint(m_frame);
+    wxWindow* frozen = m_list->GetFrozenColGridWindow();
+    ASSERT_NE(frozen, nullptr);
+    m_list->Scroll(10, 0);
+    guitest::Pump(80);
+    EXPECT_EQ(m_list->CellRectInList(2, 0).x, frozen->GetPosition().x) << "column 0 did not move";
+    EXPECT_LT(m_list->CellRectInList(2, 1).x, frozen->GetRect().GetRight()) << "column 1 passed under";
+    const int rowHeight = m_list->GetDefaultRowSize();
+    const int emptyY = 8 * rowHeight + rowHeight / 2; // below the last row
+    EXPECT_EQ(PixelAt(frozen, {79, emptyY}), 0xF0F0F0u) << "the frozen column's grid line";
+    EXPECT_EQ(PixelAt(frozen, {40, 9 * rowHeight - 1}), 0xF0F0F0u) << "row lines go on below the rows";
+    EXPECT_EQ(PixelAt(m_list->GetGridWindow(), {5, 2}), 0xFFFFFFu);
+    guitest::SaveScreenshot(m_list, "list-frozen-sideways");
+}
+
+TEST_F(FrozenList, EmptyListShowsOnePageOfGridLines) {
+    Fill(3, 0);
+    guitest::ShowAndPaint(m_frame);
+    const int rowHeight = m_list->GetDefaultRowSize();
+    wxWindow* cells = m_list->GetGridWindow();
+    for (int k : {1, 2, 5}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(PixelAt(cells, {100, k * rowHeight - 1}), 0xF0F0F0u);
+        EXPECT_EQ(PixelAt(cells, {100, k * rowHeight - 3}), 0xFFFFFFu);
+    }
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen()) << "also without rows";
+}
+
+TEST_F(FrozenList, FirstColumnNarrowerThanTheListAndRestoredWhenItWidens) {
+    Fill(3, 4);
+    m_list->SetColumnWidth(0, 200);
+    guitest::ShowAndPaint(m_frame);
+    m_list->SetSize(150, 260);
+    guitest::Pump(50);
+    EXPECT_LE(m_list->GetColumnWidth(0), m_list->GetClientSize().x) << "never wider than the list";
+    EXPECT_GE(m_list->GetColumnWidth(0), m_list->GetClientSize().x - 1);
+    m_list->SetSize(180, 260);
+    guitest::Pump(50);
+    EXPECT_EQ(m_list->GetColumnWidth(0), 180) << "grows with the list up to the held-back width";
+    m_list->SetSize(300, 260);
+    guitest::Pump(50);
+    EXPECT_EQ(m_list->GetColumnWidth(0), 200) << "given back";
+}
+
+TEST_F(FrozenList, DisplayModeScrollsWithKeysAndLeavesTheSelection) {
+    Fill(3, 100);
+    m_list->SetClickMode(ListClickModel::kIgnoreClicks);
+    m_list->SelectItem(3);
+    guitest::ShowAndPaint(m_frame);
+    guitest::MouseTo(m_list->GetGridWindow(), {40, 40});
+    guitest::MouseDown(m_list->GetGridWindow(), {40, 40});
+    guitest::MouseUp(m_list->GetGridWindow(), {40, 40});
+    EXPECT_EQ(clicks, 0) << "clicks are ignored";
+    m_list->FocusCells();
+    guitest::Pump(50);
+    struct Step {
+        int key;
+        int top;
+    } steps[] = {{WXK_PAGEDOWN, 25}, {WXK_DOWN, 26},  {WXK_UP, 25},     {WXK_PAGEDOWN, 50},
+                 {'5', 50},          {WXK_SPACE, 50}, {WXK_PAGEUP, 25}, {WXK_HOME, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        guitest::Key(m_list, step.key);
+        guitest::Pump(30);
+        EXPECT_EQ(m_list->TopRow(), step.top);
+        EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{3});
+    }
+    EXPECT_FALSE(m_list->FocusFrame()) << "no focus rectangle in the display mode";
+}
+
+TEST_F(FrozenList, DeletingColumnsKeepsTheNewFirstColumnFrozen) {
+    Fill(4, 3);
+    guitest::ShowAndPaint(m_frame);
+    EXPECT_TRUE(m_list->DeleteColumn(0));
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen());
+    EXPECT_EQ(m_list->GetColumnCaption(0), "C1");
+    m_list->DeleteAllItems();
+    while (m_list->GetColumnCount() > 0)
+        ASSERT_TRUE(m_list->DeleteColumn(0));
+    EXPECT_FALSE(m_list->IsFirstColumnFrozen());
+    m_list->InsertColumn(0, "Again", 60);
+    EXPECT_FALSE(m_list->IsFirstColumnFrozen()) << "a single column has nothing to scroll under it";
+    m_list->InsertColumn(1, "More", 60);
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen());
+    m_list->InsertItem(0, "1");
+    guitest::Pump(30);
+    // clicks still reach the list through the new frozen window
+    m_list->SelectItem(0);
+    ASSERT_NE(m_list->GetFrozenColGridWindow(), nullptr);
+    guitest::MouseDown(m_list->GetFrozenColGridWindow(), {20, 5});
+    guitest::MouseUp(m_list->GetFrozenColGridWindow(), {20, 5});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(m_list->FocusFrame());
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     void SetClickMode(int mode) { m_clicks.SetClickMode(mode); }
     void LockColumn(const wxString& caption) { m_clicks.LockColumn(caption); }
     ListClickModel& Clicks() { return m_clicks; }
+    const ListClickModel& GetClicks() const { return m_clicks; }
 
     // The row under a point of the list's client area (-1 for none) and the display position of its
     // column.
