@@ -8,6 +8,7 @@
 #include <wx/listbase.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,11 @@ using guitest::PixelAt;
 
 // What the list's parent hears, in order.
 struct Heard {
+    Heard(std::string w, int r, int c = -1, std::string t = {})
+        : what(std::move(w)), row(r), column(c), text(std::move(t)) {}
     std::string what;
     int row;
-    int column = -1;
+    int column;
     std::string text;
     bool operator==(const Heard&) const = default;
 };
@@ -104,7 +107,9 @@ TEST_F(ClickList, FirstClickSelectsSecondClickEditsAndTheParentGetsTheText) {
     editor->GetSelection(&from, &to);
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 6);
+    m_list->SubclassHeader();
     guitest::Key(editor, 'A');
+    guitest::SaveScreenshot(m_list, "list-click-edit");
     guitest::Key(editor, 'B');
     guitest::Key(editor, WXK_RETURN);
     guitest::Pump(50);
@@ -208,6 +213,7 @@ TEST_F(ClickList, EditorForACellOutOfViewScrollsItInFirst) {
 }
 
 TEST_F(ClickList, FlatHeaderAndSelectionColoursWithoutFocus) {
+    EXPECT_FALSE(m_list->IsColumnOwnerDrawn(0)) << "the system's look until the header is subclassed";
     m_list->SubclassHeader();
     m_list->SubclassHeader(); // a second call changes nothing
     EXPECT_EQ(m_list->Header().TextAlignment(), 2);
@@ -336,6 +342,19 @@ TEST_F(FrozenList, DisplayModeScrollsWithKeysAndLeavesTheSelection) {
         EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{3});
     }
     EXPECT_FALSE(m_list->FocusFrame()) << "no focus rectangle in the display mode";
+}
+
+TEST_F(FrozenList, DividerDoubleClickSizesTheFirstColumnToItsCells) {
+    Fill(3, 4);
+    m_list->SetColumnWidth(0, 200);
+    guitest::ShowAndPaint(m_frame);
+    wxWindow* header = m_list->FrozenHeaderWindow();
+    ASSERT_NE(header, nullptr);
+    guitest::MouseTo(header, {199, header->GetClientSize().y / 2});
+    wxUIActionSimulator().MouseDblClick();
+    guitest::Pump(80);
+    EXPECT_LT(m_list->GetColumnWidth(0), 60);
+    EXPECT_GT(m_list->GetColumnWidth(0), 0);
 }
 
 TEST_F(FrozenList, DeletingColumnsKeepsTheNewFirstColumnFrozen) {

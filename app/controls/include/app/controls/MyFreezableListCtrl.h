@@ -23,6 +23,8 @@ public:
     MyFrozenHeaderCtrl& FrozenHeader() { return m_frozenHeader; }
     MyFrozenHeaderCtrl& ListHeader() { return m_listHeader; }
     bool IsFirstColumnFrozen() const { return GetNumberFrozenCols() == 1; }
+    // The header window over the frozen column; null while nothing is frozen.
+    wxWindow* FrozenHeaderWindow() const { return IsFirstColumnFrozen() ? m_colFrozenLabelWin : nullptr; }
     bool FocusFrame() const { return m_focusFrame; }
 
     // Scrolls the view by whole rows (negative up) without touching the selection.
