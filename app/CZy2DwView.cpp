@@ -52,14 +52,19 @@ int CZy2DwView::StoreSettings() {
 bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     if (!wxView::OnCreate(document, flags)) return false;
     auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
-    DataViewHost* app = App();
-    if (parent == nullptr || app == nullptr || app->DataServices() == nullptr) return false;
-    m_services = app->DataServices();
+    if (parent == nullptr) return false;
     auto* frame = new CChildFrame(document, this, parent, document->GetUserReadableName());
     m_canvas =
         new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_canvas->SetBackgroundColour(*wxWHITE);
     SetFrame(frame);
+    DataViewHost* app = App();
+    // Without the application's data services (a host that is not the program) the view stays empty.
+    if (app == nullptr || app->DataServices() == nullptr) {
+        frame->Show();
+        return true;
+    }
+    m_services = app->DataServices();
 
     // The project's display settings, with the view mode kept for the frame to apply later.
     CZy2DProject* project = app->ViewProject();
