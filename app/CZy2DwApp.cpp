@@ -55,10 +55,15 @@ int g_exitStatus = -1;
 
 constexpr int FinderImageBytes = 490 * 490 * 4;
 
-// Unattended runs answer every modal dialog of the start sequence with Cancel, unseen.
+// Unattended runs answer every modal dialog of the start sequence with Cancel, unseen, and name it
+// by its id in the log.
 class CancelModalDialogs : public wxModalDialogHook {
 protected:
-    int Enter(wxDialog*) override { return wxID_CANCEL; }
+    int Enter(wxDialog* dialog) override {
+        std::fprintf(stderr, "ZY-Q41w: dialog %d answered Cancel unseen\n", dialog->GetId());
+        std::fflush(stderr);
+        return wxID_CANCEL;
+    }
     void Exit(wxDialog*) override {}
 };
 
@@ -187,6 +192,9 @@ bool CZy2DwApp::InitInstance() {
         return m_settings.FirstRun != 0 || m_settings.ShowOnStartup != 0;
     };
     services.openProjectAtStart = [this](const std::string& path) { OpenProjectAtStart(path); };
+    services.sendCalibrationFolderPath = [this] {
+        return SendCalibrationFolderPath(m_settings.CalibDataPath);
+    };
     m_project = std::make_unique<CZy2DProject>(std::move(services));
     m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
@@ -216,6 +224,7 @@ bool CZy2DwApp::InitInstance() {
         });
     m_languageIndex = language.languageIndex;
     m_messages = std::make_unique<AppMessages>(m_language, m_unattended);
+    m_texts = std::make_unique<LanguageTexts>(m_language);
 
     SettingsEnvironment env;
     env.documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
@@ -231,6 +240,18 @@ bool CZy2DwApp::InitInstance() {
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
     m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
+    StartupDialogContext startupDialogs;
+    startupDialogs.texts = m_texts.get();
+    startupDialogs.settings = &m_settings;
+    startupDialogs.recentFiles = [this] {
+        std::vector<std::string> files;
+        for (std::size_t i = 0; m_fileHistory && i < m_fileHistory->GetCount(); ++i)
+            files.push_back(m_fileHistory->GetHistoryFile(i).utf8_string());
+        return files;
+    };
+    startupDialogs.sendCalibrationFolder = &SendCalibrationFolderPath;
+    m_dialogs->SetStartupDialogContext(std::move(startupDialogs));
+    m_project->SetDialogs(m_dialogs.get());
     m_documents = std::make_unique<ProgramDocuments>(*m_docManager, *m_fileHistory, *m_project);
     m_fileCommands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
                                                            m_newProject);
@@ -366,6 +387,7 @@ int CZy2DwApp::ExitInstance() {
         if (!m_frame->IsBeingDeleted()) m_frame->Destroy();
         m_frame = nullptr;
     }
+    if (m_project) m_project->SetDialogs(nullptr);
     // The commands and their adapters point into the document manager.
     m_fileCommands.reset();
     m_documents.reset();
@@ -410,6 +432,8 @@ void CZy2DwApp::CreateDataServices() {
 void CZy2DwApp::RegisterCommands() {
     CommandTable& commands = m_frame->Commands();
     commands.Add(cmd::AppAbout, [this] { OnAppAbout(); });
+    commands.Add(cmd::StartDialog, [this] { m_project->RunStartChoice(); });
+    commands.Add(cmd::Options, [this] { m_project->ShowOptionsDialog(); });
     commands.Add(cmd::FileNew, [this] { RunFileCommand([](ProjectFileCommands& c) { c.OnFileNew(); }); });
     commands.Add(cmd::FileOpen, [this] { RunFileCommand([](ProjectFileCommands& c) { c.OnFileOpen(); }); });
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)

@@ -29,6 +29,7 @@ class LensFocusTable;
 class CZy2DProject;
 class FacadeInstrument;
 class InstrumentFacade;
+class LanguageTexts;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<AppMessages> m_messages;
     std::unique_ptr<DataWindowServices> m_dataServices;
     std::unique_ptr<LensFocusTable> m_focusTable;
+    std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;
     std::string m_versionTitle;

@@ -4,7 +4,14 @@
 #include "app/controls/LanguageTexts.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/measure/window/ConnectDialog.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/OptionsRecord.h"
+#include "app/core/SystemError.h"
+#include "app/frame/NewProjectDlg.h"
+#include "app/frame/OptionsDlg.h"
+#include "app/frame/StartDlg.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace zy {
@@ -30,11 +37,27 @@ public:
 ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& messages)
     : m_parent(std::move(parent)), m_messages(messages) {}
 
-int ProgramDialogs::RunNewProjectDialog(NewProjectRecord&) {
-    return 0;
+int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
+    NewProjectDlg::Services services;
+    services.showError = [this](int stringId) { ShowError(stringId); };
+    services.showSystemError = [](int error) { ShowLastSystemError(error); };
+    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    record = dialog.Record();
+    return 1;
 }
+
 int ProgramDialogs::RunOptionsDialog() {
-    return 0;
+    if (m_startup.settings == nullptr) return 0;
+    OptionsDlg::Services services;
+    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    services.sendCalibrationFolder = m_startup.sendCalibrationFolder;
+    OptionsDlg dialog(m_parent(), m_startup.texts, OptionsRecord::FromSettings(*m_startup.settings),
+                      std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    dialog.Record().ApplyTo(*m_startup.settings);
+    return 1;
 }
 int ProgramDialogs::RunMeasurementDialog(ProjectSettings&, const std::string&, int) {
     return 0;
@@ -54,7 +77,13 @@ int ProgramDialogs::RunConnectDialog(ProjectSettings& settings) {
     return 0;
 }
 int ProgramDialogs::RunStartDialog() {
-    return 0;
+    const std::vector<std::string> recent =
+        m_startup.recentFiles ? m_startup.recentFiles() : std::vector<std::string>();
+    // On the heap: the dialog's buttons may still have events queued when the modal loop ends.
+    auto* dialog = new StartDlg(m_parent(), m_startup.texts, recent);
+    const int result = dialog->ShowModal() == ZyDialog::kIdOk ? dialog->Choice() : 0;
+    dialog->Destroy();
+    return result;
 }
 int ProgramDialogs::RunDataSettingDialog(DataRecord&, float*) {
     return 0;
@@ -103,6 +132,13 @@ bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, con
                         wxString::FromUTF8(initialName), ProjectFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = dialog.GetPath().utf8_string();
+    return true;
+}
+
+bool ProgramDialogs::ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen) {
+    wxDirDialog dialog(owner, wxEmptyString, wxString::FromUTF8(start), wxDD_DEFAULT_STYLE);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = dialog.GetPath().utf8_string();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "GalleryDialog.h"
+#include "tools/zy2d-gallery/ListsPage.h"
 
 #include "app/controls/CCustomLineTypeComboBox.h"
 #include "app/controls/CSplashImage.h"
@@ -46,7 +47,7 @@ constexpr const char* kOk = "{{30}}";
 } // namespace
 
 GalleryDialog::GalleryDialog(const TextSource* texts)
-    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 1150), texts) {
+    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 1400), texts) {
     const int left = 20;
     Label("CZyBTButton: normal, hover, pressed, disabled, focused", wxPoint(left, 14));
     const char* captions[] = {kOk, "{{61247}}", "{{61248}}", kOk, "{{169}}"};
@@ -143,6 +144,7 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
     auto* spinOff = new CZySPControl(this, wxID_ANY, wxPoint(left + 930, 1108), wxSize(22, 22));
     spinOff->LoadImages();
     spinOff->Disable();
+    m_lists = std::make_unique<ListsPage>(this, wxPoint(left, 1160));
 
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
 }
@@ -289,6 +291,7 @@ void GalleryDialog::AddInputControls(int top) {
     }
     tabs->SetSelection(1);
 }
+GalleryDialog::~GalleryDialog() = default;
 
 CZyBTButton* GalleryDialog::Button(Id id) const {
     return dynamic_cast<CZyBTButton*>(FindWindow(id));

@@ -2,6 +2,8 @@
 
 #include "app/controls/ZyDialog.h"
 
+#include <memory>
+
 namespace zy {
 
 class CZyBTButton;
@@ -17,6 +19,7 @@ class CZyTab;
 class MyTabCtrl;
 class CZyTabFlow;
 class CZyProgress;
+class ListsPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls.
@@ -73,6 +76,7 @@ public:
     };
 
     explicit GalleryDialog(const TextSource* texts);
+    ~GalleryDialog() override;
 
     CZyBTButton* Button(Id id) const;
     CZyButton* PictureButton(Id id) const;
@@ -83,6 +87,7 @@ public:
     template <typename T> T* Get(Id id) const { return dynamic_cast<T*>(FindWindow(id)); }
     CZyTabFlow* Steps() const { return m_steps; }
     CZyProgress* Progress() const { return m_progress; }
+    ListsPage* Lists() const { return m_lists.get(); }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -96,6 +101,7 @@ private:
     CSplashImage* m_smallSplash = nullptr;
     CZyTabFlow* m_steps = nullptr;
     CZyProgress* m_progress = nullptr;
+    std::unique_ptr<ListsPage> m_lists;
 };
 
 } // namespace zy
