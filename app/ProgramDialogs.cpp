@@ -2,14 +2,14 @@
 
 #include "app/AppMessages.h"
 #include "app/controls/LanguageTexts.h"
-#include "app/core/DialogLauncherRules.h"
-#include "app/measure/window/ConnectDialog.h"
 #include "app/core/ApplicationSettings.h"
+#include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
 #include "app/frame/NewProjectDlg.h"
 #include "app/frame/OptionsDlg.h"
 #include "app/frame/StartDlg.h"
+#include "app/measure/window/ConnectDialog.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
