@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -48,7 +50,8 @@ NewProjectDlg::NewProjectDlg(wxWindow* parent, const TextSource* texts, const Ne
 }
 
 void NewProjectDlg::LayoutControls() {
-    const int width = GetClientSize().x;
+    // Wide enough that a long check-box text ends before OK.
+    const int width = std::max(GetClientSize().x, 2 * kWorkingInset + m_ownFolder->GetSize().x + 16 + 224);
     const int editHeight = m_name->GetSize().y;
     // The working rectangle: the client area less 9 pixels on every side.
     wxRect work(kWorkingInset, kWorkingInset, width - 2 * kWorkingInset, 2 * editHeight + 56);
