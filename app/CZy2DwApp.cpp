@@ -13,15 +13,18 @@
 #include "app/core/DesktopIntegration.h"
 #include "app/core/DpiScale.h"
 #include "app/core/LanguageChoice.h"
+#include "app/core/LensFocusTable.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/DataWindowServices.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
@@ -157,7 +160,7 @@ bool CZy2DwApp::InitInstance() {
         return false;
     }
 
-    m_facade = std::make_unique<InstrumentFacade>(LinkedSdkInstrumentCalls());
+    m_facade = std::make_unique<InstrumentFacade>(m_sdk);
 
     // Before the SDK is enabled: a second start must leave the first one's instrument alone.
     if (m_singleInstance.AnotherIsRunning([this] {
@@ -236,6 +239,7 @@ bool CZy2DwApp::InitInstance() {
 
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
+    m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
     StartupDialogContext startupDialogs;
     startupDialogs.texts = m_texts.get();
     startupDialogs.settings = &m_settings;
@@ -260,6 +264,7 @@ bool CZy2DwApp::InitInstance() {
     // Owned by the document manager.
     new CZy2DwDocTemplate(m_docManager.get(), CLASSINFO(CZy2DwView), std::move(documentContext));
 
+    CreateDataServices();
     MainFrameContext context;
     context.docManager = m_docManager.get();
     context.project = m_project.get();
@@ -272,6 +277,10 @@ bool CZy2DwApp::InitInstance() {
     context.isConnectInstrument = &Zy2DSDK_IsConnectInstrument;
     context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
     context.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
+        return m_dataServices->CreatePane(parent, kind, paneId);
+    };
+    context.sharedVisibleRect = &m_dataServices->sharedVisibleRect;
     m_frame = new CMainFrame(context, m_versionTitle);
     SetTopWindow(m_frame);
     m_project->SetFrameMediator(m_frame);
@@ -399,6 +408,25 @@ int CZy2DwApp::ExitInstance() {
         std::vector<unsigned char>().swap(buffer);
     Log("shut-down: done");
     return 0;
+}
+
+void CZy2DwApp::CreateDataServices() {
+    m_dataServices = std::make_unique<DataWindowServices>();
+    DataWindowServices& services = *m_dataServices;
+    services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    services.language = LanguageTexts(m_language).Language();
+    services.messages = m_messages.get();
+    services.propertyMenuText = "&Copy\tCtrl+C";
+    if (const auto menu = m_language.Menu(61368); menu && !menu->empty() && !menu->front().children.empty())
+        services.propertyMenuText = menu->front().children.front().text;
+    m_focusTable = std::make_unique<LensFocusTable>(
+        [this](int id) { return m_language.String(id).value_or(std::string()); });
+    services.focusText = [this](int index, int lens, char decimal) {
+        return m_focusTable->GetFocusDistanceText(index, lens, decimal);
+    };
+    if (services.colorImage.LoadColorLibrary() != 0) Log("colour library not loaded for the data view");
+    if (services.drawing.Load() != views::DrawingLibrary::Loaded)
+        Log("drawing library not loaded for the data panes");
 }
 
 void CZy2DwApp::RegisterCommands() {

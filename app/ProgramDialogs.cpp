@@ -1,6 +1,9 @@
 #include "app/ProgramDialogs.h"
 
 #include "app/AppMessages.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/core/DialogLauncherRules.h"
+#include "app/measure/window/ConnectDialog.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
@@ -16,6 +19,18 @@ namespace zy {
 namespace {
 
 constexpr const char* ProjectFilter = "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*";
+constexpr const char* LegacyFilter = "ZY-Q37w Files (*.mcl)|*.mcl|CSV Files (*.csv)|*.csv";
+
+// The user-calibration dialogs come with the data-settings and calibration windows; until then the
+// type choice answers as cancelled and nothing is edited.
+class PendingCalibrationDialogs : public UserCalibrationDialogs {
+public:
+    bool RunTypeSelection(int&, std::string&) override { return false; }
+    int LoadGamutSetFile(const std::string&, ColorGamutSet&) override { return 1; }
+    int LoadUserCalibFile(const std::string&, UserCalibData&) override { return 1; }
+    bool RunUserCalibEdit(int, UserCalibData&, const std::string&, int) override { return false; }
+    bool RunColorGamutManage(ColorGamutSet&, const std::string&, int) override { return false; }
+};
 
 } // namespace
 
@@ -47,7 +62,18 @@ int ProgramDialogs::RunOptionsDialog() {
 int ProgramDialogs::RunMeasurementDialog(ProjectSettings&, const std::string&, int) {
     return 0;
 }
-int ProgramDialogs::RunConnectDialog(ProjectSettings&) {
+void ProgramDialogs::SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
+                                          const LanguageLibrary* language) {
+    m_facade = facade;
+    m_settings = settings;
+    m_language = language;
+}
+
+int ProgramDialogs::RunConnectDialog(ProjectSettings& settings) {
+    if (m_facade == nullptr || m_settings == nullptr || m_language == nullptr) return 0;
+    LanguageTexts texts(*m_language);
+    ConnectDialog dialog(m_parent(), *m_facade, settings, *m_settings, m_messages, &texts);
+    dialog.Run();
     return 0;
 }
 int ProgramDialogs::RunStartDialog() {
@@ -65,8 +91,9 @@ int ProgramDialogs::RunDataSettingDialog(DataRecord&, float*) {
 int ProgramDialogs::RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) {
     return 0;
 }
-int ProgramDialogs::RunUserCalibration(ProjectSettings&) {
-    return 0;
+int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
+    PendingCalibrationDialogs dialogs;
+    return RunUserCalibrationFlow(settings, dialogs);
 }
 int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
     return 0;
@@ -74,8 +101,21 @@ int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
 int ProgramDialogs::RunDataOutputDialog() {
     return 0;
 }
-int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) {
-    return -2;
+int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
+    files.clear();
+    incomplete = 0;
+    wxFileDialog dialog(m_parent(), wxEmptyString, wxEmptyString, wxEmptyString, LegacyFilter,
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return -2;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::string> names;
+    for (const wxString& name : chosen)
+        names.push_back(name.utf8_string());
+    const int result = SelectLegacyFileNames(names, files, incomplete);
+    // One file: its full path; several: their folder.
+    path = names.size() == 1 ? names.front() : dialog.GetDirectory().utf8_string();
+    return result;
 }
 
 bool ProgramDialogs::ChooseProjectToOpen(const std::string& initialFolder, std::string& path) {

@@ -12,6 +12,8 @@ namespace zy {
 
 class AppMessages;
 class ApplicationSettings;
+class InstrumentFacade;
+class LanguageLibrary;
 class TextSource;
 
 // What the start, new-project and options dialogs take from the application.
@@ -46,6 +48,9 @@ public:
                                std::string& path) override;
     void ShowError(int stringId) override;
 
+    // What the instrument dialogs need; until it is given they answer as cancelled.
+    void SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
+                              const LanguageLibrary* language);
     void SetStartupDialogContext(StartupDialogContext context) { m_startup = std::move(context); }
     // The folder chooser of the dialogs; false when cancelled.
     static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
@@ -53,6 +58,9 @@ public:
 private:
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
+    InstrumentFacade* m_facade = nullptr;
+    ApplicationSettings* m_settings = nullptr;
+    const LanguageLibrary* m_language = nullptr;
     StartupDialogContext m_startup;
 };
 

@@ -31,6 +31,12 @@ CZy2DProject::CZy2DProject(Services services)
     : m_services(std::move(services)), m_dataManager(std::make_unique<DataManager>()),
       m_settings(std::make_unique<SettingManager>()) {
     m_dataManager->SetOwner(this);
+    m_dataManager->SetTextSource([this](int id) { return LoadString(id); });
+}
+
+void CZy2DProject::SetFrameMediator(FrameMediator* frame) {
+    m_frame = frame;
+    m_dataManager->SetCommandSink(frame);
 }
 
 CZy2DProject::~CZy2DProject() {

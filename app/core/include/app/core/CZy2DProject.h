@@ -53,7 +53,8 @@ public:
     CZy2DProject(const CZy2DProject&) = delete;
     CZy2DProject& operator=(const CZy2DProject&) = delete;
 
-    void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
+    // Also the data manager's way to the main window's commands.
+    void SetFrameMediator(FrameMediator* frame);
     FrameMediator* GetFrameMediator() const { return m_frame; }
     void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
     void SetDocument(DocumentLink* document) { m_document = document; }
