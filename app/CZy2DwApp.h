@@ -26,6 +26,7 @@ class CMainFrame;
 class CZy2DProject;
 class FacadeInstrument;
 class InstrumentFacade;
+class MeasureCommands;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<wxFileHistory> m_fileHistory;
     std::unique_ptr<ProgramDialogs> m_dialogs;
+    std::unique_ptr<MeasureCommands> m_measureCommands;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
     NewProjectRecord m_newProject;
