@@ -13,6 +13,7 @@ namespace zy {
 
 class CZy2DProject;
 class InstrumentFacade;
+class InstrumentSdk;
 class LanguageLibrary;
 class UserMessages;
 
@@ -31,12 +32,16 @@ private:
     // program yet, so a gamut list is refused (the measurement then shows the code and stops).
     class SdkCalibrationTarget : public UserCalibrationTarget {
     public:
+        explicit SdkCalibrationTarget(InstrumentSdk& sdk) : m_sdk(sdk) {}
         int SetUserCalibrationData(const UserCalibrationData& data) override;
         void ClearGamutSet() override {}
         int CheckGamutSet(const ColorGamutSet&) override { return kNoGamutEngine; }
         int SetGamutSet(const ColorGamutSet&) override { return kNoGamutEngine; }
         int ComputeGamutFactors() override { return kNoGamutEngine; }
         static constexpr int kNoGamutEngine = -1600;
+
+    private:
+        InstrumentSdk& m_sdk;
     };
 
     CZy2DProject& m_project;
