@@ -4,6 +4,7 @@
 #include "app/CStartDlg.h"
 #include "app/CZy2DwView.h"
 #include "app/FacadeInstrument.h"
+#include "app/MeasureCommands.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
 #include "app/ScreenGrab.h"
@@ -22,6 +23,7 @@
 #include "app/data/DataWindowServices.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/CommandRules.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
@@ -393,6 +395,7 @@ int CZy2DwApp::ExitInstance() {
     m_documents.reset();
     m_docManager.reset();
     m_dialogs.reset();
+    m_measureCommands.reset();
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();
@@ -443,6 +446,11 @@ void CZy2DwApp::RegisterCommands() {
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
         commands.Add(
             id, [this, id] { RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); }); });
+    m_measureCommands = std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language,
+                                                          [this]() -> wxWindow* { return m_frame; });
+    commands.Add(
+        cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
+        [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });
 }
 
 void CZy2DwApp::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {

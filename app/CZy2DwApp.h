@@ -31,6 +31,7 @@ class CZy2DProject;
 class FacadeInstrument;
 class InstrumentFacade;
 class LanguageTexts;
+class MeasureCommands;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<wxFileHistory> m_fileHistory;
     std::unique_ptr<ProgramDialogs> m_dialogs;
+    std::unique_ptr<MeasureCommands> m_measureCommands;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
     NewProjectRecord m_newProject;

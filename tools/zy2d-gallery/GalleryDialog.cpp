@@ -109,16 +109,16 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
           wxPoint(left, 1000));
     m_steps = new CZyTabFlow;
     m_steps->Create(left, 1022, this, 0, IdSteps);
-    m_steps->AddItem("{{533}}", 3232);
-    m_steps->AddItem("{{534}}", 3233);
-    m_steps->AddItem("{{535}}", 3234);
+    m_steps->AddItem("Finder", 3232);
+    m_steps->AddItem("Condition", 3233);
+    m_steps->AddItem("Perform", 3234);
     m_steps->SetCurSel(1);
 
     Label("CZyCMBox: list, disabled, editable, line types; CZyProgress at 50; CZySPControl, disabled",
           wxPoint(left, 1086));
     wxArrayString items;
-    items.Add("{{43}}");
-    items.Add("{{61220}}");
+    items.Add("Standard lens");
+    items.Add("Wide lens");
     auto* list = new CZyCMBox;
     list->Create(this, IdCombo, wxPoint(left, 1108), wxSize(160, 24), items, wxCB_READONLY);
     list->LoadImages(0);

@@ -1,0 +1,57 @@
+#include "app/MeasureCommands.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataManager.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/InstrumentSdk.h"
+#include "app/measure/window/MeasurementLauncher.h"
+
+namespace zy {
+
+int MeasureCommands::SdkCalibrationTarget::SetUserCalibrationData(const UserCalibrationData& data) {
+    return m_sdk.SetUserCalibrationData(&data);
+}
+
+MeasureCommands::MeasureCommands(CZy2DProject& project, InstrumentFacade& facade, UserMessages& messages,
+                                 const LanguageLibrary& language, std::function<wxWindow*()> parent)
+    : m_project(project), m_facade(facade), m_messages(messages), m_texts(language),
+      m_parent(std::move(parent)), m_errors(messages), m_target(facade.Sdk()) {}
+
+MeasurementProgress::Services MeasureCommands::Services() {
+    InstrumentSdk& sdk = m_facade.Sdk();
+    MeasurementProgress::Services s;
+    s.texts = &m_texts;
+    s.messages = &m_messages;
+    s.frame = m_project.GetFrameMediator();
+    s.calibrationTarget = &m_target;
+    s.setNotifiedParty = [&sdk](platform::WindowHandle window) { return sdk.SetNotifiedParty(window); };
+    // the instrument object's send: the measuring area turned by the rotation
+    s.sendCondition = [this](const InstrumentCondition& condition) {
+        return m_facade.SendCondition(condition);
+    };
+    s.doMeasurement = [&sdk] { return sdk.DoMeasurement(); };
+    s.stopMeasurement = [&sdk] { return sdk.StopMeasurement(); };
+    s.pollingStatus = [&sdk] { return sdk.GetPollingStatus(); };
+    s.showError = [this](int code) { m_errors.ShowError(code); };
+    s.finish.getAreaBaseData = [&sdk](float* xyz) { return sdk.GetAreaBaseData(xyz); };
+    s.finish.getInstrumentCondition = [&sdk](InstrumentCondition* out) {
+        return sdk.GetInstrumentCondition(out);
+    };
+    return s;
+}
+
+void MeasureCommands::RunMeasurement() {
+    ProjectSettings* settings = m_project.GetSettings();
+    DataManager* data = m_project.GetDataManager();
+    if (settings == nullptr || data == nullptr) return;
+    std::string folder;
+    m_project.GetProjectFolder(folder);
+    // a finished measurement refreshes it from the library (the exposure it determined); otherwise the
+    // launcher sends it again
+    InstrumentCondition kept = m_facade.CurrentCondition();
+    if (MeasurementLauncher::RunMeasurement(m_parent(), Services(), *settings, *data, folder, kept) ==
+        ZyDialog::kIdOk)
+        m_facade.SetCurrentCondition(kept);
+}
+
+} // namespace zy

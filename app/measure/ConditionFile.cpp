@@ -1,0 +1,52 @@
+#include "app/measure/ConditionFile.h"
+
+#include "app/core/FileSizeLimits.h"
+#include "app/core/MeasureCondition.h"
+#include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
+#include "shared/archive/Archive.h"
+
+#include <stdexcept>
+
+namespace zy {
+
+int ConditionFile::Load(const std::string& path, MeasureCondition& record) {
+    std::vector<std::byte> bytes;
+    std::error_code ec;
+    if (!platform::ReadWholeFile(path, kSettingsFileMaxBytes, bytes, ec)) return kReadError;
+    try {
+        Archive ar = Archive::ForLoading(std::move(bytes));
+        MeasureCondition read;
+        SerializeMeasureCondition(&read, ar);
+        record = read;
+    } catch (const std::exception&) {
+        return kReadError;
+    }
+    return kOk;
+}
+
+int ConditionFile::Save(const std::string& path, const MeasureCondition& record, std::string& errorText) {
+    std::vector<std::byte> bytes;
+    try {
+        Archive ar = Archive::ForStoring();
+        MeasureCondition copy = record;
+        SerializeMeasureCondition(&copy, ar);
+        bytes = ar.ReleaseBytes();
+    } catch (const std::exception& e) {
+        errorText = e.what();
+        return kWriteError;
+    }
+    platform::AtomicFile file(path);
+    std::error_code ec;
+    if (!file.Open(ec)) {
+        errorText = ec.message();
+        return kCannotCreate;
+    }
+    if (!file.Write(bytes.data(), bytes.size(), ec) || !file.Commit(ec)) {
+        errorText = ec.message();
+        return kWriteError;
+    }
+    return kOk;
+}
+
+} // namespace zy

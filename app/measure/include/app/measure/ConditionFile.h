@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace zy {
+
+struct MeasureCondition;
+
+// Measurement-condition files (".szy"): the archive of one MeasureCondition and nothing else.
+class ConditionFile {
+public:
+    static constexpr int kOk = 0;
+    static constexpr int kCannotCreate = 40;
+    static constexpr int kReadError = 44;
+    static constexpr int kWriteError = 45;
+
+    // Reads into record only when the whole file reads; kReadError otherwise (record unchanged).
+    static int Load(const std::string& path, MeasureCondition& record);
+    // Writes through a temporary file: a failed save leaves whatever was at the path before.
+    // errorText receives the system's description of the failure.
+    static int Save(const std::string& path, const MeasureCondition& record, std::string& errorText);
+};
+
+} // namespace zy

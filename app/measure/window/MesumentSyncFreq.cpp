@@ -1,0 +1,147 @@
+#include "app/measure/window/MesumentSyncFreq.h"
+
+#include "app/core/MeasureCondition.h"
+#include "app/core/UserMessages.h"
+#include "platform/MessageBox.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include <cstdio>
+
+namespace zy {
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kClientWidth = 340;
+} // namespace
+
+MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& condition,
+                                   const TextSource* texts, UserMessages* messages)
+    : ZyDialog(parent, wxID_ANY, "{{899}}", wxSize(kClientWidth, 160), texts), m_messages(messages),
+      m_model(condition, m_numbers) {
+    const int groupLeft = kMargin, groupTop = kMargin, groupWidth = kClientWidth - 2 * kMargin;
+    m_off = new wxRadioButton(this, IdOff, "{{17}}", wxPoint(groupLeft + kMargin, groupTop + kMargin),
+                              wxSize(groupWidth - 2 * kMargin, 24), wxRB_GROUP);
+    m_on = new wxRadioButton(this, IdOn, "{{901}}", wxPoint(groupLeft + kMargin, groupTop + kMargin + 30),
+                             wxSize(groupWidth - 2 * kMargin, 24));
+    // digits and the user's decimal sign only; the range is checked at OK
+    wxTextValidator digits(wxFILTER_INCLUDE_CHAR_LIST);
+    digits.SetCharIncludes(wxString("0123456789") + wxString(1, m_numbers.DecimalSign()));
+    m_frequency = new wxTextCtrl(this, IdFrequency, wxString(),
+                                 wxPoint(groupLeft + kMargin + 30, groupTop + kMargin + 60), wxSize(120, 24),
+                                 0, digits);
+    m_frequency->SetMaxLength(12);
+    const wxRect box = m_frequency->GetRect();
+    auto* unit = new wxStaticText(this, IdUnit, "{{902}}", wxPoint(box.GetRight() + 8, box.y + 4));
+    (void)unit;
+    m_panel = wxRect(groupLeft, groupTop, groupWidth, box.GetBottom() + 1 + kMargin - groupTop);
+
+    // the content decides the height: buttons 10 pixels below the panel
+    SetClientSize(kClientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
+    const wxSize client = GetClientSize();
+    AddButton(kIdCancel, "{{253}}", wxPoint(client.x - 10 - 100, client.y - 10 - 24));
+    AddButton(kIdOk, "{{632}}", wxPoint(client.x - 10 - 100 - 24 - 100, client.y - 10 - 24));
+    if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
+
+    Bind(wxEVT_PAINT, &MesumentSyncFreq::OnPaintDialog, this);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+            m_model.SwitchOff();
+            ShowState();
+        },
+        IdOff);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+            m_model.SwitchOn();
+            ShowState();
+        },
+        IdOn);
+    m_frequency->Bind(
+        wxEVT_TEXT, [this](wxCommandEvent&) { m_model.TextChanged(m_frequency->GetValue().utf8_string()); });
+    m_frequency->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        // the focus also leaves when the dialog closes: Cancel has already restored the values
+        if (m_closing) return;
+        SetBoxText(m_model.TextLeft(m_frequency->GetValue().utf8_string()));
+        // the box keeps the focus while synchronisation is on; after the focus change has settled
+        if (m_on->GetValue())
+            CallAfter([this] {
+                if (!m_on->GetValue() || !m_frequency->IsEnabled()) return;
+                m_frequency->SetFocus();
+                m_frequency->SelectAll();
+            });
+    });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& event) {
+            m_closing = true;
+            m_model.Cancel();
+            event.Skip();
+        },
+        kIdCancel);
+    ShowState();
+}
+
+void MesumentSyncFreq::SetBoxText(const std::string& text) {
+    // the frequency is already decided: no change notification
+    m_frequency->ChangeValue(wxString::FromUTF8(text));
+}
+
+void MesumentSyncFreq::ShowState() {
+    if (m_model.Flag() == 1) {
+        SetBoxText(m_model.BoxText());
+        m_on->SetValue(true);
+        m_frequency->Enable();
+        m_frequency->SetFocus();
+        m_frequency->SelectAll();
+    } else {
+        m_off->SetValue(true);
+        m_frequency->Disable();
+    }
+}
+
+std::string MesumentSyncFreq::RangeMessage(const TextSource* texts) {
+    const std::optional<std::string> format = texts ? texts->String(903) : std::nullopt;
+    if (!format) return "4.0 - 2000.0 Hz";
+    // the library's text carries exactly three double conversions (checked when it is read)
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format->c_str(), SyncFrequencyModel::kMinHz,
+                  SyncFrequencyModel::kMaxHz, static_cast<double>(0.0001f));
+    return buffer;
+}
+
+bool MesumentSyncFreq::TransferDataFromWindow() {
+    const SyncFrequencyModel::OkResult result = m_model.Ok(m_frequency->GetValue().utf8_string());
+    if (!result.boxText.empty()) SetBoxText(result.boxText);
+    if (result.rangeMessage) {
+        const std::string text = RangeMessage(Texts());
+        if (m_messages)
+            m_messages->Show(903, text, MessageIcon::Information);
+        else
+            platform::ShowMessageBox(text, GetTitle().utf8_string());
+        m_frequency->SelectAll();
+        m_frequency->SetFocus();
+    }
+    m_closing = result.close;
+    return result.close;
+}
+
+void MesumentSyncFreq::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    dc.SetPen(wxPen(wxColour(0x99, 0x99, 0x99), 1));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxRect(m_panel.GetPosition() - offset, m_panel.GetSize()));
+}
+
+void MesumentSyncFreq::OnPaintDialog(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintBackground(dc, wxPoint(0, 0), GetClientSize());
+}
+
+} // namespace zy

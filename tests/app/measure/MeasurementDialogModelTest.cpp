@@ -1,0 +1,165 @@
+#include "app/measure/MeasurementDialogModel.h"
+#include "app/core/LensFocusTable.h"
+#include "app/core/ProjectSettings.h"
+#include "app/measure/ConditionFile.h"
+#include "app/measure/MeasurePage.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zy {
+namespace {
+
+using M = MeasurementDialogModel;
+
+class ScriptedPage : public MeasurePage {
+public:
+    int answer = 0;
+    int validations = 0;
+    int refreshes = 0;
+    int Validate(bool) override {
+        ++validations;
+        return answer;
+    }
+    void Refresh() override { ++refreshes; }
+};
+
+struct DialogModel : ::testing::Test {
+    ProjectSettings settings;
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("zy-szy-" + std::to_string(::getpid()));
+    DialogModel() { std::filesystem::create_directories(folder); }
+    ~DialogModel() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(DialogModel, InitialPageByModeAndStoredPage) {
+    settings.display.measurementPage.page = 1;
+    EXPECT_EQ(M(settings, 2, {}, nullptr).InitialPage(), M::Perform);
+    EXPECT_EQ(M(settings, 0, {}, nullptr).InitialPage(), M::Condition);
+    settings.display.measurementPage.page = 5;
+    EXPECT_EQ(M(settings, 0, {}, nullptr).InitialPage(), M::Finder);
+}
+
+TEST_F(DialogModel, ConstructionKeepsTheLibrarysCondition) {
+    InstrumentCondition kept{};
+    M model(
+        settings, 0,
+        [](InstrumentCondition* out) {
+            out->exposureRow = 17;
+            return 1;
+        },
+        &kept);
+    EXPECT_EQ(kept.exposureRow, 17);
+    InstrumentCondition untouched{};
+    untouched.exposureRow = 3;
+    M refused(
+        settings, 0, [](InstrumentCondition*) { return -1; }, &untouched);
+    EXPECT_EQ(untouched.exposureRow, 3);
+}
+
+TEST_F(DialogModel, ApplyTwiceAndCancelKeepsTheLastApply) {
+    M model(settings, 0, {}, nullptr);
+    model.WorkingCondition().exposureRow = 4;
+    model.WorkingPageState().dataNameCounter = 12;
+    ASSERT_TRUE(model.Apply(M::Condition));
+    EXPECT_EQ(settings.measureCondition.exposureRow, 4);
+    EXPECT_EQ(settings.display.measurementPage.dataNameCounter, 12);
+    EXPECT_EQ(settings.display.measurementPage.page, M::Condition);
+    EXPECT_NE(settings.changed, 0);
+    settings.changed = 0;
+    ASSERT_TRUE(model.Apply(M::Condition));
+    EXPECT_EQ(settings.measureCondition.exposureRow, 4) << "the same values again";
+    EXPECT_NE(settings.changed, 0);
+
+    // edits after the last Apply stay in the working copy when the dialog is cancelled
+    model.WorkingCondition().exposureRow = 9;
+    EXPECT_EQ(settings.measureCondition.exposureRow, 4);
+
+    ScriptedPage condition;
+    condition.answer = 7;
+    model.SetPage(M::Condition, &condition);
+    EXPECT_FALSE(model.Apply(M::Finder));
+    EXPECT_EQ(settings.measureCondition.exposureRow, 4);
+}
+
+TEST_F(DialogModel, StartDecisions) {
+    struct Case {
+        int perform, condition, current;
+        M::StartResult result;
+    };
+    const Case cases[] = {
+        {0, 0, M::Finder, M::StartResult::Started},
+        {0, 7, M::Finder, M::StartResult::StayOpen},
+        {41, 0, M::Finder, M::StartResult::ShowPerformPage},
+        {41, 7, M::Condition, M::StartResult::ShowPerformPage},
+        {41, 0, M::Perform, M::StartResult::FocusNumberField},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings fresh;
+        M model(fresh, 0, {}, nullptr);
+        ScriptedPage perform, condition;
+        perform.answer = c.perform;
+        condition.answer = c.condition;
+        model.SetPage(M::Perform, &perform);
+        model.SetPage(M::Condition, &condition);
+        EXPECT_EQ(model.Start(c.current), c.result) << c.perform << " " << c.condition << " " << c.current;
+        EXPECT_EQ(fresh.changed != 0, c.result == M::StartResult::Started);
+    }
+}
+
+TEST_F(DialogModel, ConditionFilesRoundTripAndKeepTheLens) {
+    M model(settings, 0, {}, nullptr);
+    MeasureCondition& working = model.WorkingCondition();
+    working.lens = 0;
+    working.focusIndex = 7;
+    working.exposureRow = 15;
+    working.syncMode = 1;
+    working.syncFrequency = 123.5;
+    const std::string path = (folder / "MeasCond.szy").string();
+    std::string error;
+    ASSERT_EQ(model.Save(path, error), ConditionFile::kOk) << error;
+
+    MeasureCondition read;
+    ASSERT_EQ(ConditionFile::Load(path, read), ConditionFile::kOk);
+    EXPECT_EQ(read, working);
+
+    ProjectSettings other;
+    M opener(other, 0, {}, nullptr);
+    opener.WorkingCondition().lens = 3; // fewer focus positions than lens 0's index 7
+    ScriptedPage page;
+    opener.SetPage(M::Perform, &page);
+    ASSERT_EQ(opener.Open(path), 0);
+    EXPECT_EQ(opener.WorkingCondition().lens, 3);
+    int expectedFocus = 7;
+    LensFocusTable::ClampFocusDistanceIndex(3, expectedFocus);
+    EXPECT_EQ(opener.WorkingCondition().focusIndex, expectedFocus);
+    EXPECT_EQ(opener.WorkingCondition().exposureRow, 15);
+    EXPECT_EQ(page.refreshes, 1);
+    EXPECT_EQ(other.measureCondition, MeasureCondition{}) << "the project waits for Apply";
+}
+
+TEST_F(DialogModel, DamagedOrUnwritableFilesChangeNothing) {
+    M model(settings, 0, {}, nullptr);
+    model.WorkingCondition().exposureRow = 6;
+    const std::string damaged = (folder / "bad.szy").string();
+    std::ofstream(damaged) << "not a condition";
+    EXPECT_EQ(model.Open(damaged), ConditionFile::kReadError);
+    EXPECT_EQ(model.WorkingCondition().exposureRow, 6);
+    EXPECT_EQ(model.Open((folder / "missing.szy").string()), ConditionFile::kReadError);
+
+    std::string error;
+    EXPECT_EQ(model.Save((folder / "no-such-folder" / "x.szy").string(), error),
+              ConditionFile::kCannotCreate);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
+}
+
+TEST(DialogModelSize, MinimumSize) {
+    EXPECT_EQ(M::MinimumSize(3 * 246, 60), (std::array<int, 2>{738 + 120 + 24, 738}));
+}
+
+} // namespace
+} // namespace zy
