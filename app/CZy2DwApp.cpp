@@ -19,6 +19,7 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/CommandRules.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "platform/ProgramFolder.h"
@@ -183,6 +184,8 @@ bool CZy2DwApp::InitInstance() {
         return m_settings.FirstRun != 0 || m_settings.ShowOnStartup != 0;
     };
     services.openProjectAtStart = [this](const std::string& path) { OpenProjectAtStart(path); };
+    services.calibrationFolder = [this] { return m_settings.CalibDataPath; };
+    services.setMaintenanceAutoOpen = [this](int flag) { m_maintenanceAutoOpen = flag; };
     m_project = std::make_unique<CZy2DProject>(std::move(services));
     m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
@@ -226,6 +229,8 @@ bool CZy2DwApp::InitInstance() {
 
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
+    m_project->SetDialogs(m_dialogs.get());
+    m_project->SetMessages(m_messages.get());
     m_documents = std::make_unique<ProgramDocuments>(*m_docManager, *m_fileHistory, *m_project);
     m_fileCommands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
                                                            m_newProject);
@@ -357,6 +362,10 @@ int CZy2DwApp::ExitInstance() {
         m_frame = nullptr;
     }
     // The commands and their adapters point into the document manager.
+    if (m_project) {
+        m_project->SetDialogs(nullptr);
+        m_project->SetMessages(nullptr);
+    }
     m_fileCommands.reset();
     m_documents.reset();
     m_docManager.reset();
@@ -386,6 +395,23 @@ void CZy2DwApp::RegisterCommands() {
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
         commands.Add(
             id, [this, id] { RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); }); });
+
+    // The project's commands; the measurement cycle posts them to itself.
+    const auto rule = [this](int id) -> CommandTable::Rule {
+        return
+            [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
+    };
+    commands.Add(
+        cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); }, rule(cmd::MeasureDialog));
+    commands.Add(cmd::MeasureDialogCalibError, [this] { m_project->ShowMeasurementDialog(1); });
+    commands.Add(cmd::MeasureDialogDataExists, [this] { m_project->ShowMeasurementDialog(2); });
+    commands.Add(
+        cmd::MeasureRun, [this] { m_project->RunMeasurement(); }, rule(cmd::MeasureRun));
+    commands.Add(
+        cmd::InstrumentConnect, [this] { m_project->ShowConnectDialog(); }, rule(cmd::InstrumentConnect));
+    commands.Add(cmd::Options, [this] { m_project->ShowOptionsDialog(); });
+    commands.Add(cmd::StartDialog, [this] { m_project->RunStartChoice(); });
+    commands.Add(cmd::DataOutputSettings, [this] { m_project->ShowDataOutputDialog(); });
 }
 
 void CZy2DwApp::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {

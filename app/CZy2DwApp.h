@@ -62,6 +62,9 @@ public:
     const std::vector<std::string>& OpenedProjectFiles() const { return m_openedProjectFiles; }
     wxDocManager* DocManager() const { return m_docManager.get(); }
     wxFileHistory* FileHistory() const { return m_fileHistory.get(); }
+    // 1 while the maintenance window opens after a connection rather than on the user's command.
+    int MaintenanceAutoOpenFlag() const { return m_maintenanceAutoOpen; }
+    void SetMaintenanceAutoOpenFlag(int flag) { m_maintenanceAutoOpen = flag; }
 
     static std::string ProductVersion();
 
@@ -96,6 +99,7 @@ private:
     int m_languageIndex = 1;
     int m_commandLineProjectFlag = 0;
     int m_newCommandArmed = 0;
+    int m_maintenanceAutoOpen = 0;
     std::string m_commandLinePath;
     bool m_unregister = false;
     bool m_unattended = false;

@@ -1,5 +1,6 @@
 #include "app/FacadeInstrument.h"
 
+#include "app/SdkPathCalls.h"
 #include "app/measure/InstrumentFacade.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -28,6 +29,20 @@ void FacadeInstrument::SetSyncFrequency(int, double) {}
 
 std::vector<std::pair<int, std::string>> FacadeInstrument::GetParameterList(int) {
     return {};
+}
+
+InstrumentCondition FacadeInstrument::GetCondition() {
+    return m_facade.CurrentCondition();
+}
+
+int FacadeInstrument::SendCondition(const InstrumentCondition& condition) {
+    const int result = Zy2DSDK_SetInstrumentCondition(&condition);
+    if (result == 1) m_facade.SetCurrentCondition(condition);
+    return result;
+}
+
+int FacadeInstrument::SendCalibrationFolder(const std::string& folder) {
+    return SendCalibrationFolderPath(folder);
 }
 
 } // namespace zy

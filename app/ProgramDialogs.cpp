@@ -24,6 +24,9 @@ int ProgramDialogs::RunOptionsDialog() {
 int ProgramDialogs::RunMeasurementDialog(ProjectSettings&, const std::string&, int) {
     return 0;
 }
+int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
+    return 0;
+}
 int ProgramDialogs::RunConnectDialog(ProjectSettings&) {
     return 0;
 }

@@ -48,6 +48,17 @@ public:
     }
     void SetSyncFrequency(int, double) override {}
     std::vector<std::pair<int, std::string>> GetParameterList(int) override { return {}; }
+    InstrumentCondition GetCondition() override {
+        InstrumentCondition condition{};
+        Zy2DSDK_GetInstrumentCondition(&condition);
+        return condition;
+    }
+    int SendCondition(const InstrumentCondition& condition) override {
+        return Zy2DSDK_SetInstrumentCondition(&condition);
+    }
+    int SendCalibrationFolder(const std::string& folder) override {
+        return Zy2DSDK_SetCalibrationFolderPath(folder.c_str());
+    }
 
 private:
     static InstrumentProperty Property(std::int32_t serial) {

@@ -11,10 +11,12 @@
 namespace zy {
 
 class Archive;
+class DialogLaunchers;
 class DocumentLink;
 class FrameMediator;
 class ProjectInstrument;
 class SettingManager;
+class UserMessages;
 struct ProjectSettings;
 
 // Status-bar panes and the commands the start sequence sends to the main window.
@@ -27,7 +29,15 @@ inline constexpr int ID_INDICATOR_RESOLUTION = 61224;
 inline constexpr int ID_INDICATOR_UNIT = 61225;
 inline constexpr int ID_START_DIALOG = 32798;
 inline constexpr int ID_INSTRUMENT_CONNECT = 32800;
+inline constexpr int ID_INSTRUMENT_DISCONNECT = 32801;
+inline constexpr int ID_MAINTENANCE_INFO = 32802;
+inline constexpr int ID_MEASURE_RUN = 32803;
 inline constexpr int ID_OPTIONS = 32869;
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+// The box that names the files a re-evaluation could not load or write.
+inline constexpr int IDS_FILES_NOT_UPDATED = 61390;
 } // namespace ids
 
 // The program's one project: the data manager, the project settings, the project folder, and the
@@ -43,6 +53,8 @@ public:
         std::function<std::string()> projectName; // "ProjectName"
         std::function<bool()> showOptionsAtStart; // first run, or "ShowOnStartup" not 0
         std::function<void(const std::string& path)> openProjectAtStart;
+        std::function<std::string()> calibrationFolder;  // "CalibDataPath"
+        std::function<void(int)> setMaintenanceAutoOpen; // MaintenanceAutoOpenFlag
     };
 
     explicit CZy2DProject(Services services);
@@ -55,6 +67,8 @@ public:
     FrameMediator* GetFrameMediator() const { return m_frame; }
     void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
     void SetDocument(DocumentLink* document) { m_document = document; }
+    void SetDialogs(DialogLaunchers* dialogs) { m_dialogs = dialogs; }
+    void SetMessages(UserMessages* messages) { m_messages = messages; }
     DocumentLink* GetDocument() const { return m_document; }
     SettingManager* GetSettingManager() { return m_settings.get(); }
     ProjectSettings* GetSettings();
@@ -104,16 +118,38 @@ public:
     // The dialogs that open after start-up, each sent so that it closes before the next; 1.
     int RunStartSequence(bool commandLineProject, const std::string& path);
 
+    // Project commands. Each runs one dialog and passes its result on: the changed condition to the
+    // SDK library, or the next command posted, so that the next dialog opens after this one closed.
+    // Mode 0, 1 (after a user-calibration file error), 2 (the data file exists); 1 on OK.
+    int ShowMeasurementDialog(int mode);
+    int RunMeasurement();
+    // 1 when an instrument is connected afterwards.
+    int ShowConnectDialog();
+    // The SDK's result for the calibration-data folder.
+    int ShowOptionsDialog();
+    void RunStartChoice();
+    void ShowDataOutputDialog();
+    // The data-settings dialog on the current data, then the settings applied to the listed files
+    // (sizes receives their data sizes). 0 cancelled or no current data, 1 applied, 2 with a new size.
+    int EditDataSettings(const std::vector<std::string>& paths, std::vector<int>& sizes);
+    // One error box naming the files the last re-evaluation could not load or write.
+    void ReportReevaluationFailures();
+
     // A text of the language library; empty when none is bound.
     std::string LoadString(int id) const;
 
 private:
     void Send(int commandId);
+    void Post(int commandId);
+    // The condition with exposure row 1 sent again after a measurement step; the SDK's result.
+    int ResendConditionAtFirstRow();
 
     Services m_services;
     FrameMediator* m_frame = nullptr;
     ProjectInstrument* m_instrument = nullptr;
     DocumentLink* m_document = nullptr;
+    DialogLaunchers* m_dialogs = nullptr;
+    UserMessages* m_messages = nullptr;
     std::unique_ptr<DataManager> m_dataManager;
     std::unique_ptr<SettingManager> m_settings;
     std::string m_projectFolder;

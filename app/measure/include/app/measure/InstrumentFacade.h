@@ -26,6 +26,8 @@ public:
     int ConnectedIndex() const { return m_connectedIndex; }
     void SetConnectedIndex(int index) { m_connectedIndex = index; }
     const InstrumentCondition& CurrentCondition() const { return m_condition; }
+    // After the SDK library accepted it.
+    void SetCurrentCondition(const InstrumentCondition& condition) { m_condition = condition; }
 
     static InstrumentCondition InitialCondition();
 
