@@ -11,10 +11,13 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/DesktopIntegration.h"
 #include "app/core/DpiScale.h"
+#include "app/core/FileImportLibrary.h"
 #include "app/core/LanguageChoice.h"
+#include "app/core/LegacyImport.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/SettingsFile.h"
+#include "app/core/SpotLayoutRescaling.h"
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/frame/CMainFrame.h"
@@ -25,6 +28,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/cmdline.h>
 #include <wx/dcscreen.h>
@@ -367,6 +371,7 @@ int CZy2DwApp::ExitInstance() {
         m_project->SetMessages(nullptr);
     }
     m_fileCommands.reset();
+    m_importLibrary.reset();
     m_documents.reset();
     m_docManager.reset();
     m_dialogs.reset();
@@ -412,6 +417,66 @@ void CZy2DwApp::RegisterCommands() {
     commands.Add(cmd::Options, [this] { m_project->ShowOptionsDialog(); });
     commands.Add(cmd::StartDialog, [this] { m_project->RunStartChoice(); });
     commands.Add(cmd::DataOutputSettings, [this] { m_project->ShowDataOutputDialog(); });
+    commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
+}
+
+int CZy2DwApp::PrepareImportProject(const std::string& name, int& cancelled) {
+    int result = 0;
+    RunFileCommand([&](ProjectFileCommands& c) { result = c.PrepareImportProject(name, cancelled); });
+    return result;
+}
+
+int CZy2DwApp::CreateImportProject(const std::string& name) {
+    int result = 0;
+    RunFileCommand([&](ProjectFileCommands& c) { result = c.CreateImportProject(name); });
+    return result;
+}
+
+void CZy2DwApp::ImportLegacyData() {
+    if (!m_importLibrary) m_importLibrary = std::make_unique<FileImportLibrary>();
+    // A missing library is not reported as such: the import then fails with its own message.
+    if (!m_importLibrary->IsLoaded()) m_importLibrary->Load();
+    const auto text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    LegacyImport::Services services;
+    services.loadString = text;
+    services.selectFiles = [this] {
+        LegacySelection selection;
+        int incomplete = 0;
+        selection.kind = m_dialogs->SelectLegacyFiles(selection.names, selection.dialogPath, incomplete);
+        selection.brokenGroup = incomplete != 0;
+        return selection;
+    };
+    services.question = [this, text](int id) {
+        const MessageAnswer answer =
+            m_messages->Show(id, text(id), MessageIcon::Warning, MessageButtons::OkCancel);
+        return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes ? LegacyImport::Answer::Ok
+                                                                           : LegacyImport::Answer::Cancel;
+    };
+    services.error = [this, text](int id) { m_messages->Show(id, text(id), MessageIcon::Error); };
+    services.prepareImportProject = [this](const std::string& name, int& cancelled) {
+        return PrepareImportProject(name, cancelled);
+    };
+    services.createImportProject = [this](const std::string& name) { return CreateImportProject(name); };
+    services.location = [this] { return m_settings.Location; };
+    services.hasActiveDocument = [this] { return m_documents && m_documents->HasOpenDocument(); };
+    services.markers = [this] {
+        const DataOutputSettings& output = m_settings.DataOutput;
+        return std::array<std::u16string, 3>{ArchiveTextCodec::FromUtf8(output.underText),
+                                             ArchiveTextCodec::FromUtf8(output.overText),
+                                             ArchiveTextCodec::FromUtf8(output.errorText)};
+    };
+    services.now = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local;
+    };
+    services.rescaleSpotLayout = [](SpotLayoutDef& layout, const std::array<int, 4>& from,
+                                    const std::array<int, 4>& to) {
+        RescaleSpotLayout(layout, PixelRect{from[0], from[1], from[2], from[3]},
+                          PixelRect{to[0], to[1], to[2], to[3]});
+    };
+    LegacyImport(*m_project, *m_importLibrary, std::move(services)).Run();
 }
 
 void CZy2DwApp::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {

@@ -25,6 +25,7 @@ namespace zy {
 class CMainFrame;
 class CZy2DProject;
 class FacadeInstrument;
+class FileImportLibrary;
 class InstrumentFacade;
 class ProgramDialogs;
 class ProgramDocuments;
@@ -53,6 +54,11 @@ public:
     void OpenProjectAtStart(const std::string& path);
     CZy2DProject* Project() const { return m_project.get(); }
     void OnAppAbout();
+    // The import command: an older project or CSV groups into data files.
+    void ImportLegacyData();
+    // The import's project steps, on the application's new-project settings.
+    int PrepareImportProject(const std::string& name, int& cancelled);
+    int CreateImportProject(const std::string& name);
 
     ApplicationSettings& Settings() { return m_settings; }
     const std::string& VersionTitle() const { return m_versionTitle; }
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<ProgramDialogs> m_dialogs;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
+    std::unique_ptr<FileImportLibrary> m_importLibrary;
     NewProjectRecord m_newProject;
     ApplicationSettings m_settings;
     bool m_settingsLoaded = false;

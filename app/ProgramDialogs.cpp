@@ -1,6 +1,7 @@
 #include "app/ProgramDialogs.h"
 
 #include "app/AppMessages.h"
+#include "app/core/LegacyFileChoice.h"
 
 #include <wx/filedlg.h>
 
@@ -9,6 +10,7 @@ namespace zy {
 namespace {
 
 constexpr const char* ProjectFilter = "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*";
+constexpr const char* LegacyFilter = "ZY-Q37w Files (*.mcl)|*.mcl|CSV Files (*.csv)|*.csv";
 
 } // namespace
 
@@ -48,8 +50,20 @@ int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
 int ProgramDialogs::RunDataOutputDialog() {
     return 0;
 }
-int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) {
-    return -2;
+int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
+    files.clear();
+    incomplete = 0;
+    wxFileDialog dialog(m_parent(), wxEmptyString, wxEmptyString, wxEmptyString, LegacyFilter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK) return -2;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::string> paths;
+    for (const wxString& p : chosen)
+        paths.push_back(p.utf8_string());
+    // Several files: their folder; one file: its full path.
+    path = paths.size() == 1 ? paths.front() : dialog.GetDirectory().utf8_string();
+    return WalkLegacyFileNames(paths, files, incomplete);
 }
 
 bool ProgramDialogs::ChooseProjectToOpen(const std::string& initialFolder, std::string& path) {
