@@ -9,6 +9,8 @@
 #include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/ColorImage.h"
+#include "app/core/DataManager.h"
 #include "app/core/DesktopIntegration.h"
 #include "app/core/DpiScale.h"
 #include "app/core/FileImportLibrary.h"
@@ -17,6 +19,7 @@
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/SettingsFile.h"
+#include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
@@ -209,6 +212,7 @@ bool CZy2DwApp::InitInstance() {
 
     const std::filesystem::path programFolder = zy::platform::ProgramFolder();
     m_libraries.Load(programFolder);
+    BindEvalRangeLibrary();
 
     const LanguageChoice language =
         ChooseLanguage(config.ReadLong("/AppSetting/Language", 0), [&](int code, bool keep) {
@@ -381,6 +385,9 @@ int CZy2DwApp::ExitInstance() {
     Log("shut-down: instrument object and project deleted");
     m_singleInstance.Release();
     m_language.Unload();
+    // Nothing may call into the range library once it is gone.
+    SpotLayoutInstance::BindLayoutCalculation(nullptr);
+    ColorImage::BindSpotValuesCalculation(nullptr);
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);
@@ -418,6 +425,19 @@ void CZy2DwApp::RegisterCommands() {
     commands.Add(cmd::StartDialog, [this] { m_project->RunStartChoice(); });
     commands.Add(cmd::DataOutputSettings, [this] { m_project->ShowDataOutputDialog(); });
     commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
+}
+
+void CZy2DwApp::BindEvalRangeLibrary() {
+    // Bound once here: the spot layouts, the spot values and the data's automatic ranges.
+    const zy::platform::DynamicLibrary& library = m_libraries.EvalRange();
+    SpotLayoutInstance::BindLayoutCalculation(
+        reinterpret_cast<SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout")));
+    ColorImage::BindSpotValuesCalculation(reinterpret_cast<SpotValuesCalculation>(
+        library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel")));
+    using ExtractorFactory = EvalRangeExtractorInterface* (*)();
+    if (const auto factory = reinterpret_cast<ExtractorFactory>(
+            library.Symbol("Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface")))
+        m_project->GetDataManager()->SetExtractorSource(factory);
 }
 
 int CZy2DwApp::PrepareImportProject(const std::string& name, int& cancelled) {

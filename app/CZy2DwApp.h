@@ -77,6 +77,7 @@ public:
 private:
     void Log(const std::string& step) const;
     void RegisterCommands();
+    void BindEvalRangeLibrary();
     // Runs a project file command on the application's new-project values.
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
     void TakeScreenshot(wxWindow* window, const std::string& name) const;
