@@ -1,6 +1,5 @@
 #include "app/FacadeInstrument.h"
 
-#include "app/SdkPathCalls.h"
 #include "app/measure/InstrumentFacade.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -36,13 +35,7 @@ InstrumentCondition FacadeInstrument::GetCondition() {
 }
 
 int FacadeInstrument::SendCondition(const InstrumentCondition& condition) {
-    const int result = Zy2DSDK_SetInstrumentCondition(&condition);
-    if (result == 1) m_facade.SetCurrentCondition(condition);
-    return result;
-}
-
-int FacadeInstrument::SendCalibrationFolder(const std::string& folder) {
-    return SendCalibrationFolderPath(folder);
+    return m_facade.SendCurrentChange(condition);
 }
 
 } // namespace zy

@@ -19,7 +19,6 @@ public:
     std::vector<std::pair<int, std::string>> GetParameterList(int kind) override;
     InstrumentCondition GetCondition() override;
     int SendCondition(const InstrumentCondition& condition) override;
-    int SendCalibrationFolder(const std::string& folder) override;
 
 private:
     InstrumentFacade& m_facade;

@@ -152,10 +152,12 @@ void SkinnedButton::OnKillFocus(wxFocusEvent&) {
 }
 
 void SkinnedButton::OnKeyDown(wxKeyEvent& event) {
+    if (OwnKey(event)) return;
     Act(m_keys.KeyDown(event.GetKeyCode(), wxDynamicCast(GetParent(), wxDialog) != nullptr), event);
 }
 
 void SkinnedButton::OnKeyUp(wxKeyEvent& event) {
+    if (OwnKey(event)) return;
     Act(m_keys.KeyUp(event.GetKeyCode(), event.ShiftDown(), wxDynamicCast(GetParent(), wxDialog) != nullptr),
         event);
 }

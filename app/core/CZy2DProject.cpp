@@ -9,6 +9,7 @@
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
+#include "app/core/StartChoices.h"
 #include "app/core/UserMessages.h"
 
 #include <cstdio>
@@ -288,21 +289,16 @@ int CZy2DProject::ShowConnectDialog() {
     return 1;
 }
 
-int CZy2DProject::ShowOptionsDialog() {
-    if (m_dialogs != nullptr && m_dialogs->RunOptionsDialog() == 1) NotifyActiveView(1);
-    // Cancel too: the folder the SDK uses is the setting's, whatever the dialog did.
-    const std::string folder = m_services.calibrationFolder ? m_services.calibrationFolder() : std::string();
-    return m_instrument != nullptr ? m_instrument->SendCalibrationFolder(folder) : 0;
+int CZy2DProject::RunStartChoice() {
+    if (m_dialogs == nullptr) return 0;
+    const int command = StartChoices::CommandOf(m_dialogs->RunStartDialog());
+    if (command != 0) Send(command);
+    return command;
 }
 
-void CZy2DProject::RunStartChoice() {
-    const int choice = m_dialogs != nullptr ? m_dialogs->RunStartDialog() : 0;
-    if (choice == 1)
-        Send(ids::ID_FILE_NEW);
-    else if (choice == 2)
-        Send(ids::ID_FILE_OPEN);
-    else if (choice >= 3 && choice <= 7)
-        Send(ids::ID_FILE_MRU_FILE1 + choice - 3);
+int CZy2DProject::ShowOptionsDialog() {
+    if (m_dialogs != nullptr && m_dialogs->RunOptionsDialog() == 1) NotifyActiveView(1);
+    return m_services.sendCalibrationFolderPath ? m_services.sendCalibrationFolderPath() : -1600;
 }
 
 void CZy2DProject::ShowDataOutputDialog() {

@@ -1,15 +1,45 @@
 #include "GalleryDialog.h"
+#include "tools/zy2d-gallery/ListsPage.h"
 
+#include "app/controls/CCustomLineTypeComboBox.h"
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/CZyTab.h"
+#include "app/controls/CZyXSlider.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyEditBox.h"
+
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyProgress.h"
+#include "app/controls/CZySPControl.h"
+#include "app/controls/CZyTabFlow.h"
 
 #include <wx/stattext.h>
 
 namespace zy {
 
 namespace {
+// The observation panel's flat dark grey, behind the slider and its boxes.
+class DarkPanel : public wxPanel, public BackgroundProvider {
+public:
+    DarkPanel(wxWindow* parent, const wxPoint& pos, const wxSize& size)
+        : wxPanel(parent, wxID_ANY, pos, size) {
+        SetBackgroundColour(wxColour(0x66, 0x66, 0x66));
+    }
+    void PaintBackground(wxDC& dc, const wxPoint&, const wxSize&) override {
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+    }
+};
+
 // Texts of the language libraries: the program title, OK, model, serial number, the command pane's
 // two captions and the product description.
 constexpr const char* kTitle = "{{241}}";
@@ -17,7 +47,7 @@ constexpr const char* kOk = "{{30}}";
 } // namespace
 
 GalleryDialog::GalleryDialog(const TextSource* texts)
-    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 580), texts) {
+    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 1400), texts) {
     const int left = 20;
     Label("CZyBTButton: normal, hover, pressed, disabled, focused", wxPoint(left, 14));
     const char* captions[] = {kOk, "{{61247}}", "{{61248}}", kOk, "{{169}}"};
@@ -74,8 +104,194 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
     auto* large = new CSplashImage(this, wxID_ANY, wxPoint(left + 1025, 380), wxSize(275, 165));
     large->LoadPicture(3325); // the maintenance picture, shrunk from 480 x 360
 
+    AddInputControls(580);
+    Label("CZyTabFlow: three steps (the last with its own pictures), the second selected",
+          wxPoint(left, 1000));
+    m_steps = new CZyTabFlow;
+    m_steps->Create(left, 1022, this, 0, IdSteps);
+    m_steps->AddItem("{{533}}", 3232);
+    m_steps->AddItem("{{534}}", 3233);
+    m_steps->AddItem("{{535}}", 3234);
+    m_steps->SetCurSel(1);
+
+    Label("CZyCMBox: list, disabled, editable, line types; CZyProgress at 50; CZySPControl, disabled",
+          wxPoint(left, 1086));
+    wxArrayString items;
+    items.Add("{{43}}");
+    items.Add("{{61220}}");
+    auto* list = new CZyCMBox;
+    list->Create(this, IdCombo, wxPoint(left, 1108), wxSize(160, 24), items, wxCB_READONLY);
+    list->LoadImages(0);
+    list->SetSelection(0);
+    auto* off = new CZyCMBox;
+    off->Create(this, IdComboDisabled, wxPoint(left + 170, 1108), wxSize(160, 24), items, wxCB_READONLY);
+    off->LoadImages(0);
+    off->SetSelection(1);
+    off->Disable();
+    auto* edit = new CZyCMBox;
+    edit->Create(this, wxID_ANY, wxPoint(left + 340, 1108), wxSize(120, 24), items, 0);
+    edit->LoadImages(0);
+    edit->SetValue("2000.0000");
+    auto* lines = new CCustomLineTypeComboBox;
+    lines->Create(this, IdLineTypes, wxPoint(left + 470, 1108), wxSize(120, 24));
+    lines->SetSelection(4);
+    m_progress = new CZyProgress(this, IdProgress, wxPoint(left + 610, 1108), wxSize(280, 20));
+    m_progress->LoadImages();
+    m_progress->SetRange(0, 100);
+    m_progress->SetPos(50);
+    auto* spin = new CZySPControl(this, IdSpin, wxPoint(left + 900, 1108), wxSize(22, 22));
+    spin->LoadImages();
+    auto* spinOff = new CZySPControl(this, wxID_ANY, wxPoint(left + 930, 1108), wxSize(22, 22));
+    spinOff->LoadImages();
+    spinOff->Disable();
+    m_lists = std::make_unique<ListsPage>(this, wxPoint(left, 1160));
+
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
 }
+
+void GalleryDialog::AddInputControls(int top) {
+    int x = 20;
+    Label("CZyCKBox: off, on, disabled, bare", wxPoint(x, top));
+    const struct {
+        Id id;
+        const char* caption;
+        int checked;
+    } boxes[] = {{IdCheckOff, "{{61222}}", 0},
+                 {IdCheckOn, "{{61223}}", 1},
+                 {IdCheckDisabled, "{{61224}}", 1},
+                 {IdCheckBare, "", 0}};
+    int y = top + 22;
+    for (const auto& b : boxes) {
+        auto* box = new CZyCKBox(this, b.id, b.caption, wxPoint(x, y), wxSize(b.caption[0] ? 200 : 16, 20));
+        box->LoadImages();
+        box->SetCheck(b.checked);
+        y += 26;
+    }
+    Get<CZyCKBox>(IdCheckDisabled)->Disable();
+
+    Label("CZyRDButton: ring, disabled, icon", wxPoint(x, y + 6));
+    y += 28;
+    const char* radioCaptions[] = {"{{61254}}", "{{61255}}", "{{169}}"};
+    RadioRingNode* ring[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new CZyRDButton(this, IdRadio1 + i, radioCaptions[i], wxPoint(x, y), wxSize(200, 24));
+        radio->LoadImages();
+        ring[i] = radio;
+        y += 28;
+    }
+    RadioRingNode::LinkCycle(ring, 3);
+    Get<CZyRDButton>(IdRadio2)->SetCheck(1);
+    auto* disabledRadio = new CZyRDButton(this, IdRadioDisabled, "{{61225}}", wxPoint(x, y), wxSize(200, 24));
+    disabledRadio->LoadImages();
+    disabledRadio->Disable();
+    y += 28;
+    auto* iconRadio = new CZyRDButton(this, IdRadioIcon, "{{61247}}", wxPoint(x, y), wxSize(200, 28));
+    iconRadio->LoadImages();
+    iconRadio->SetIconImage(3209);
+
+    x = 250;
+    Label("ZyEditBox: text, number, off, locked", wxPoint(x, top));
+    y = top + 22;
+    const Id edits[] = {IdEditText, IdEditNumber, IdEditDisabled, IdEditReadOnly};
+    for (Id id : edits) {
+        auto* edit = new ZyEditBox(this, id, wxPoint(x, y), wxSize(160, 24));
+        y += 32;
+        if (id == IdEditNumber) {
+            edit->SetMode(1);
+            edit->SetDecimalAllowed(true);
+            edit->SetSignAllowed(true);
+            edit->SetDecimals(2);
+            edit->BuildFilter();
+            edit->SetRightAligned(true);
+            edit->SetNumber(-1234.5, 2);
+        } else {
+            edit->SetValue(wxString::FromUTF8(ExpandPlaceholders("{{43}}", Texts())));
+        }
+    }
+    Get<ZyEditBox>(IdEditDisabled)->Disable();
+    Get<ZyEditBox>(IdEditReadOnly)->SetReadOnly(true);
+
+    x = 470;
+    Label("CZyXSlider", wxPoint(x, top));
+    auto* panel = new DarkPanel(this, wxPoint(x, top + 22), wxSize(150, 380));
+    auto* upperAuto = new CZyCKBox(panel, IdUpperAuto, "", wxPoint(8, 8), wxSize(16, 20));
+    upperAuto->LoadImages();
+    upperAuto->SetCheck(1);
+    auto* upper = new ZyEditBox(panel, IdUpperBuddy, wxPoint(30, 6), wxSize(80, 24));
+    auto* slider = new CZyXSlider(panel, IdSlider, wxPoint(8, 38), wxSize(110, 300));
+    auto* lower = new ZyEditBox(panel, IdLowerBuddy, wxPoint(30, 346), wxSize(80, 24));
+    auto* lowerAuto = new CZyCKBox(panel, IdLowerAuto, "", wxPoint(8, 348), wxSize(16, 20));
+    lowerAuto->LoadImages();
+    lowerAuto->SetCheck(1);
+    for (ZyEditBox* buddy : {upper, lower}) {
+        buddy->SetReadOnly(true);
+        buddy->SetRightAligned(true);
+    }
+    slider->LoadImages(3245);
+    slider->SetFormat("%.2f");
+    slider->SetBuddies(lower, upper);
+    slider->SetCheckBoxes(lowerAuto, upperAuto);
+    slider->SetAutomatic(true, true);
+    slider->SetRange(-1, 1);
+    slider->SetLow(-0.4f);
+    slider->SetHigh(0.6f);
+    const float ticks[] = {-1, -0.5f, -0.0001f, 0.5f, 1};
+    slider->SetScaleTicks(ticks, 5);
+
+    x = 640;
+    Label("CZyDynamicTab: 20 tabs, 10 (8 chosen), 4", wxPoint(x, top));
+    y = top + 22;
+    const Id strips[] = {IdStrip, IdStripScrolled, IdStripFew};
+    for (Id id : strips) {
+        auto* strip = new CZyDynamicTab;
+        strip->Create(wxRect(x, y, 300, 96), 30, this, id, false);
+        const int count = id == IdStripFew ? 4 : id == IdStrip ? 20 : 10;
+        for (int i = 1; i <= count; ++i) {
+            strip->AddTab(wxString::Format("%d", i));
+            strip->RecalcLayout();
+        }
+        strip->SetCurSel(id == IdStripScrolled ? 7 : 1);
+        y += 106;
+    }
+
+    x = 980;
+    Label("CZyTab: normal, current, hover, disabled", wxPoint(x, top));
+    y = top + 22;
+    // the owner paints the band behind its tabs and hands each its piece
+    const wxSize band(340, 4 * 30 + 30);
+    wxBitmap behind(band);
+    {
+        wxMemoryDC dc(behind);
+        PaintBackground(dc, wxPoint(x, y), band);
+    }
+    const char* tabCaptions[] = {"{{61331}}", "{{61332}}", "{{61333}}", "{{784}}"};
+    for (int i = 0; i < 4; ++i) {
+        auto* tab = new CZyTab(this, IdTab1 + i, tabCaptions[i], wxPoint(x, y + 30 * i));
+        tab->LoadIconImages(10, 3209, 3210, 3208);
+        tab->LoadImages(3322, 3324, 3323, 3321);
+        tab->SetNotify(this, 128 + i);
+        wxMemoryDC dc(behind);
+        tab->CaptureBackground(dc, 0, 30 * i);
+    }
+    Get<CZyTab>(IdTab2)->SetSelected(true);
+    Get<CZyTab>(IdTab4)->Disable();
+    auto* small = new CZyTab(this, IdTabSmall, "{{61222}}", wxPoint(x, y + 120));
+    small->LoadIconImages(2, 3209, 3210, 3208);
+    small->LoadImages(3215, 3217, 3216, 3214);
+
+    Label("MyTabCtrl", wxPoint(x, y + 160));
+    auto* tabs = new MyTabCtrl(this, IdTabCtrl, wxPoint(x, y + 182), wxSize(340, 170));
+    const char* pages[] = {"{{61331}}", "{{61332}}", "{{61333}}"};
+    for (const char* caption : pages) {
+        auto* page = new wxPanel(tabs->Book());
+        page->SetBackgroundColour(*wxWHITE);
+        auto* box = new CZyCKBox(page, wxID_ANY, "{{61223}}", wxPoint(12, 12), wxSize(200, 20));
+        box->LoadImages();
+        tabs->AddPage(page, wxString::FromUTF8(ExpandPlaceholders(caption, Texts())));
+    }
+    tabs->SetSelection(1);
+}
+GalleryDialog::~GalleryDialog() = default;
 
 CZyBTButton* GalleryDialog::Button(Id id) const {
     return dynamic_cast<CZyBTButton*>(FindWindow(id));

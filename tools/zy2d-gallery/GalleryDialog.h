@@ -2,12 +2,24 @@
 
 #include "app/controls/ZyDialog.h"
 
+#include <memory>
+
 namespace zy {
 
 class CZyBTButton;
 class CZyButton;
 class CZyGroupBox;
 class CSplashImage;
+class CZyCKBox;
+class CZyRDButton;
+class ZyEditBox;
+class CZyXSlider;
+class CZyDynamicTab;
+class CZyTab;
+class MyTabCtrl;
+class CZyTabFlow;
+class CZyProgress;
+class ListsPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls.
@@ -28,9 +40,43 @@ public:
         IdSaveAs,
         IdConnect,
         IdDisconnect,
+        IdCheckOff = 200,
+        IdCheckOn,
+        IdCheckDisabled,
+        IdCheckBare,
+        IdRadio1,
+        IdRadio2,
+        IdRadio3,
+        IdRadioDisabled,
+        IdRadioIcon,
+        IdEditText,
+        IdEditNumber,
+        IdEditDisabled,
+        IdEditReadOnly,
+        IdSlider,
+        IdLowerBuddy,
+        IdUpperBuddy,
+        IdLowerAuto,
+        IdUpperAuto,
+        IdStrip,
+        IdStripScrolled,
+        IdStripFew,
+        IdTab1,
+        IdTab2,
+        IdTab3,
+        IdTab4,
+        IdTabSmall,
+        IdTabCtrl,
+        IdSteps,
+        IdCombo,
+        IdComboDisabled,
+        IdLineTypes,
+        IdProgress,
+        IdSpin,
     };
 
     explicit GalleryDialog(const TextSource* texts);
+    ~GalleryDialog() override;
 
     CZyBTButton* Button(Id id) const;
     CZyButton* PictureButton(Id id) const;
@@ -38,14 +84,24 @@ public:
     CZyGroupBox* FilledGroup() const { return m_filledGroup; }
     CSplashImage* Splash() const { return m_splash; }
     CSplashImage* SmallSplash() const { return m_smallSplash; }
+    template <typename T> T* Get(Id id) const { return dynamic_cast<T*>(FindWindow(id)); }
+    CZyTabFlow* Steps() const { return m_steps; }
+    CZyProgress* Progress() const { return m_progress; }
+    ListsPage* Lists() const { return m_lists.get(); }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
+    // The controls of the dialogs' inputs: check boxes, radio rings, edit boxes, the range slider,
+    // the tab strips, the tab buttons and the settings tab control.
+    void AddInputControls(int top);
 
     CZyGroupBox* m_openGroup = nullptr;
     CZyGroupBox* m_filledGroup = nullptr;
     CSplashImage* m_splash = nullptr;
     CSplashImage* m_smallSplash = nullptr;
+    CZyTabFlow* m_steps = nullptr;
+    CZyProgress* m_progress = nullptr;
+    std::unique_ptr<ListsPage> m_lists;
 };
 
 } // namespace zy

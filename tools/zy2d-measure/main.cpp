@@ -56,9 +56,6 @@ public:
     int SendCondition(const InstrumentCondition& condition) override {
         return Zy2DSDK_SetInstrumentCondition(&condition);
     }
-    int SendCalibrationFolder(const std::string& folder) override {
-        return Zy2DSDK_SetCalibrationFolderPath(folder.c_str());
-    }
 
 private:
     static InstrumentProperty Property(std::int32_t serial) {

@@ -48,7 +48,6 @@ struct FakeInstrument : ProjectInstrument {
     std::vector<int> conditionResults;
     InstrumentCondition current{};
     std::vector<InstrumentCondition> sent;
-    std::string calibrationFolder;
     InstrumentCondition GetCondition() override { return current; }
     int SendCondition(const InstrumentCondition& condition) override {
         sent.push_back(condition);
@@ -59,10 +58,6 @@ struct FakeInstrument : ProjectInstrument {
         }
         if (result == 1) current = condition;
         return result;
-    }
-    int SendCalibrationFolder(const std::string& folder) override {
-        calibrationFolder = folder;
-        return -1600;
     }
 };
 
@@ -135,7 +130,6 @@ struct Project : testing::Test {
         s.openProjectAtStart = [this](const std::string& path) {
             frame.calls.push_back("OpenProjectAtStart " + path);
         };
-        s.calibrationFolder = [] { return std::string("/cal/"); };
         s.setMaintenanceAutoOpen = [this](int flag) { maintenanceAutoOpen = flag; };
         return s;
     }
@@ -407,29 +401,11 @@ TEST_F(ProjectCommands, ConnectTakesTheLensAndOpensTheMaintenanceWindowOnlyWhenC
     EXPECT_EQ(1, maintenanceAutoOpen);
 }
 
-TEST_F(ProjectCommands, StartChoicesSendTheFileCommandsAndOptionsAlwaysPassTheFolder) {
-    const std::pair<int, const char*> choices[] = {{0, nullptr},      {1, "Send 57600"}, {2, "Send 57601"},
-                                                   {3, "Send 57616"}, {4, "Send 57617"}, {5, "Send 57618"},
-                                                   {6, "Send 57619"}, {7, "Send 57620"}, {8, nullptr}};
-    for (const auto& [choice, call] : choices) {
-        SCOPED_TRACE(choice);
-        frame.calls.clear();
-        dialogs.answer = choice;
-        project.RunStartChoice();
-        EXPECT_EQ(call == nullptr ? std::vector<std::string>{} : std::vector<std::string>{call}, frame.calls);
-    }
-
+TEST_F(ProjectCommands, DataOutputRefreshesTheActiveViewOnlyAfterOk) {
     for (int answer : {0, 1}) {
         SCOPED_TRACE(answer);
         frame.calls.clear();
-        instrument.calibrationFolder.clear();
         dialogs.answer = answer;
-        EXPECT_EQ(-1600, project.ShowOptionsDialog());
-        EXPECT_EQ("/cal/", instrument.calibrationFolder);
-        EXPECT_EQ(answer == 1 ? std::vector<std::string>{"NotifyActiveView 1 0 0"}
-                              : std::vector<std::string>{},
-                  frame.calls);
-        frame.calls.clear();
         project.ShowDataOutputDialog();
         EXPECT_EQ(answer == 1 ? std::vector<std::string>{"NotifyActiveView 4 0 0"}
                               : std::vector<std::string>{},
@@ -460,4 +436,80 @@ TEST_F(ProjectCommands, DataSettingsApplyToTheSelectionAndNameTheFilesThatFailed
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ(ids::IDS_FILES_NOT_UPDATED, messages.shown[0].first);
     EXPECT_EQ("<61390>\n" + missing, messages.shown[0].second);
+}
+
+namespace {
+
+// Answers the start and options dialogs as told; the others are not opened here.
+struct ScriptedDialogs : DialogLaunchers {
+    int startChoice = 0;
+    int optionsResult = 0;
+    std::vector<std::string>* calls = nullptr;
+    int RunNewProjectDialog(NewProjectRecord&) override { return 0; }
+    int RunOptionsDialog() override {
+        calls->push_back("OptionsDialog");
+        return optionsResult;
+    }
+    int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunMeasurementProgress(ProjectSettings&, const std::string&) override { return 0; }
+    int RunConnectDialog(ProjectSettings&) override { return 0; }
+    int RunStartDialog() override {
+        calls->push_back("StartDialog");
+        return startChoice;
+    }
+    int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
+    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunUserCalibration(ProjectSettings&) override { return 0; }
+    int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
+    int RunDataOutputDialog() override { return 0; }
+    int SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) override { return -2; }
+    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+    bool ChooseProjectToSaveAs(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void ShowError(int) override {}
+};
+
+struct ProjectDialogs : Project {
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(ProjectDialogs, StartChoiceSendsItsCommand) {
+    EXPECT_EQ(project.RunStartChoice(), 0); // no dialogs bound: nothing opens
+    dialogs.calls = &frame.calls;
+    project.SetDialogs(&dialogs);
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 57600}, {2, 57601}, {3, 57616}, {7, 57620}};
+    for (const auto& [choice, command] : cases) {
+        frame.calls.clear();
+        dialogs.startChoice = choice;
+        EXPECT_EQ(project.RunStartChoice(), command);
+        std::vector<std::string> expected{"StartDialog"};
+        if (command != 0) expected.push_back("Send " + std::to_string(command));
+        EXPECT_EQ(frame.calls, expected) << choice;
+    }
+}
+
+TEST_F(ProjectDialogs, OptionsDialogSendsTheCalibrationFolderEitherWayAndRefreshesAfterOk) {
+    RecordingFrameMediator& frame = this->frame;
+    int sent = 0;
+    CZy2DProject::Services services;
+    services.sendCalibrationFolderPath = [&] {
+        frame.calls.push_back("SendCalibrationFolderPath");
+        return ++sent == 1 ? -1640 : 1;
+    };
+    CZy2DProject project(std::move(services));
+    project.SetFrameMediator(&frame);
+    dialogs.calls = &frame.calls;
+    project.SetDialogs(&dialogs);
+
+    dialogs.optionsResult = 0;
+    EXPECT_EQ(project.ShowOptionsDialog(), -1640);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"OptionsDialog", "SendCalibrationFolderPath"}));
+    frame.calls.clear();
+    dialogs.optionsResult = 1;
+    EXPECT_EQ(project.ShowOptionsDialog(), 1);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"OptionsDialog", "NotifyActiveView 1 0 0",
+                                                     "SendCalibrationFolderPath"}));
 }

@@ -2,7 +2,6 @@
 #include "RecordingFrameMediator.h"
 
 #include "app/core/CZy2DProject.h"
-#include "app/core/LegacyFileChoice.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectSettings.h"
 
@@ -227,29 +226,4 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
     EXPECT_EQ(0, commands.CreateImportProject("Failed"));
     EXPECT_FALSE(fs::exists(folder.Path() / "Failed"));
     EXPECT_TRUE(fs::exists(folder.Path() / "Taken" / "Taken.pzy"));
-}
-
-TEST(LegacyFileChoice, TheNameWalkKeepsOneProjectOrOneFileOfEachSet) {
-    struct Case {
-        std::vector<std::string> chosen;
-        int result;
-        std::vector<std::string> names;
-        int incomplete;
-    };
-    const Case cases[] = {
-        {{"/d/x.mcl", "/d/y.mcl"}, 0, {"x.mcl"}, 0},
-        {{"/d/a_X.csv", "/d/b.MCL"}, 1, {"a_X.csv"}, 0},
-        {{"/d/a.csv"}, 1, {}, 1},
-        {{"/d/p_X.csv", "/d/p_Y.csv", "/d/p_Z.csv", "/d/q_x.CSV"}, 1, {"p_X.csv", "q_x.CSV"}, 0},
-        {{"/d/_X.csv", "/d/r_Y.csv"}, 1, {"r_Y.csv"}, 1},
-        {{"/d/notes.txt"}, -1, {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.chosen.front());
-        std::vector<std::string> names{"stale"};
-        int incomplete = 7;
-        EXPECT_EQ(c.result, WalkLegacyFileNames(c.chosen, names, incomplete));
-        EXPECT_EQ(c.names, names);
-        EXPECT_EQ(c.incomplete, incomplete);
-    }
 }

@@ -4,7 +4,12 @@
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyDynamicTab.h"
+#include "app/controls/CZyTab.h"
+#include "app/controls/CZyXSlider.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/res/LanguageLibrary.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +70,65 @@ TEST_P(Gallery, ShowsEveryStateInTheLanguage) {
     EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdFocused), {4, 4}), kLight) << "focus shows hover";
     std::snprintf(name, sizeof name, "gallery-%04x-focus", code);
     guitest::SaveScreenshot(gallery, name);
+}
+
+// The input controls: a hovered tab button and a focused edit box, then a held scroll button and a
+// focused check box; the other states are set by the dialog.
+TEST_P(Gallery, ShowsTheInputControlsInTheirStates) {
+    const std::uint16_t code = GetParam();
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+    LanguageTexts texts(library);
+    auto* gallery = new GalleryDialog(&texts);
+    gallery->SetPosition(wxPoint(20, 20));
+    guitest::ShowAndPaint(gallery);
+    using G = GalleryDialog;
+
+    auto* edit = gallery->Get<ZyEditBox>(G::IdEditText);
+    edit->TextCtrl()->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsHighlighted(); }));
+    auto* hovered = gallery->Get<CZyTab>(G::IdTab3);
+    guitest::MouseTo(hovered, {150, 13});
+    guitest::Pump(100);
+    EXPECT_TRUE(hovered->IsHover());
+    EXPECT_EQ(PixelAt(edit, {0, 12}), 0x666666u) << "focused frame";
+    char name[64];
+    std::snprintf(name, sizeof name, "gallery-%04x-inputs", code);
+    guitest::SaveScreenshot(gallery, name);
+
+    auto* strip = gallery->Get<CZyDynamicTab>(G::IdStrip);
+    const wxPoint right(strip->GetClientSize().x - 12, 12);
+    guitest::MouseDown(strip, right);
+    auto* check = gallery->Get<CZyCKBox>(G::IdCheckOn);
+    check->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return check->HasFocusFlag(); }));
+    guitest::Pump(100);
+    EXPECT_EQ(strip->Model().PressedButton(), 1);
+    EXPECT_EQ(strip->Model().FirstVisible(), 5) << "paged once at the press";
+    std::snprintf(name, sizeof name, "gallery-%04x-pressed", code);
+    guitest::SaveScreenshot(gallery, name);
+    guitest::MouseUp(strip, right);
+    EXPECT_EQ(strip->Model().PressedButton(), -1);
+
+    // grabbing the upper thumb clears its automatic box; the drag's end is told once
+    auto* slider = gallery->Get<CZyXSlider>(G::IdSlider);
+    int dragEnds = 0;
+    gallery->Bind(EVT_ZY_SLIDER_DRAG_END, [&](wxCommandEvent&) { ++dragEnds; });
+    EXPECT_EQ(gallery->Get<ZyEditBox>(G::IdLowerBuddy)->GetValue(), "-0.40");
+    ASSERT_TRUE(gallery->Get<CZyCKBox>(G::IdUpperAuto)->IsChecked());
+    const auto& thumb = slider->Model().Upper();
+    const wxPoint grip(16, (thumb.top + thumb.bottom) / 2);
+    guitest::MouseDown(slider, grip);
+    EXPECT_FALSE(gallery->Get<CZyCKBox>(G::IdUpperAuto)->IsChecked());
+    EXPECT_FALSE(slider->UpperAutomatic());
+    EXPECT_TRUE(gallery->Get<CZyCKBox>(G::IdLowerAuto)->IsChecked());
+    guitest::MouseTo(slider, grip + wxPoint(0, 40));
+    guitest::MouseUp(slider, grip + wxPoint(0, 40));
+    EXPECT_EQ(dragEnds, 1);
+    EXPECT_LT(slider->GetHigh(), 0.6f);
+    guitest::Pump(60);
+    EXPECT_EQ(gallery->Get<ZyEditBox>(G::IdUpperBuddy)->GetValue(),
+              wxString::Format("%.2f", slider->GetHigh()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Gallery, testing::Values(0x0409, 0x0411, 0x0804));

@@ -30,6 +30,11 @@ protected:
     // Draws the face into dc (client-sized, already holding what lies behind the button).
     virtual void DrawFace(wxDC& dc, const wxImage& background, int slot) = 0;
     virtual bool Latched() const { return false; }
+    // A key for the button's own use before the dialog keyboard work; true: handled.
+    virtual bool OwnKey(wxKeyEvent& event) {
+        (void)event;
+        return false;
+    }
     void ResizeKeepingPlace(int width, int height);
     // Switches from the template look to the pictures (the owner-drawn style).
     void SetOwnerDrawn() { m_ownerDrawn = true; }

@@ -33,9 +33,6 @@ inline constexpr int ID_INSTRUMENT_DISCONNECT = 32801;
 inline constexpr int ID_MAINTENANCE_INFO = 32802;
 inline constexpr int ID_MEASURE_RUN = 32803;
 inline constexpr int ID_OPTIONS = 32869;
-inline constexpr int ID_FILE_NEW = 57600;
-inline constexpr int ID_FILE_OPEN = 57601;
-inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 // The box that names the files a re-evaluation could not load or write.
 inline constexpr int IDS_FILES_NOT_UPDATED = 61390;
 } // namespace ids
@@ -53,7 +50,8 @@ public:
         std::function<std::string()> projectName; // "ProjectName"
         std::function<bool()> showOptionsAtStart; // first run, or "ShowOnStartup" not 0
         std::function<void(const std::string& path)> openProjectAtStart;
-        std::function<std::string()> calibrationFolder;  // "CalibDataPath"
+        // Hands "CalibDataPath" to the instrument library; its result.
+        std::function<int()> sendCalibrationFolderPath;
         std::function<void(int)> setMaintenanceAutoOpen; // MaintenanceAutoOpenFlag
     };
 
@@ -118,6 +116,12 @@ public:
     // The dialogs that open after start-up, each sent so that it closes before the next; 1.
     int RunStartSequence(bool commandLineProject, const std::string& path);
 
+    // The start dialog; its choice goes to the main window as the new, open or recent-file command
+    // (sent). Returns the command sent, 0 for none.
+    int RunStartChoice();
+    // The options dialog; after OK the active view takes the settings again. The calibration folder
+    // goes to the instrument library in both cases; returns that result.
+    int ShowOptionsDialog();
     // Project commands. Each runs one dialog and passes its result on: the changed condition to the
     // SDK library, or the next command posted, so that the next dialog opens after this one closed.
     // Mode 0, 1 (after a user-calibration file error), 2 (the data file exists); 1 on OK.
@@ -125,9 +129,6 @@ public:
     int RunMeasurement();
     // 1 when an instrument is connected afterwards.
     int ShowConnectDialog();
-    // The SDK's result for the calibration-data folder.
-    int ShowOptionsDialog();
-    void RunStartChoice();
     void ShowDataOutputDialog();
     // The data-settings dialog on the current data, then the settings applied to the listed files
     // (sizes receives their data sizes). 0 cancelled or no current data, 1 applied, 2 with a new size.

@@ -27,8 +27,6 @@ public:
     virtual InstrumentCondition GetCondition() = 0;
     // Sends the condition to the SDK library; on its 1 the instrument object keeps it. The SDK's result.
     virtual int SendCondition(const InstrumentCondition& condition) = 0;
-    // Hands the calibration-data folder to the SDK library; its result.
-    virtual int SendCalibrationFolder(const std::string& folder) = 0;
 };
 
 } // namespace zy

@@ -1,0 +1,181 @@
+#include "app/controls/SkinnedToggle.h"
+
+#include "app/controls/BackgroundProvider.h"
+#include "app/controls/SkinPixels.h"
+#include "app/controls/ToggleLayout.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+namespace zy {
+
+namespace {
+const wxColour kCaption(51, 51, 51);
+const wxColour kFocus(48, 48, 48);
+} // namespace
+
+bool SkinnedToggle::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                           const wxSize& size) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE)) return false;
+    SetLabel(caption);
+    Bind(wxEVT_PAINT, &SkinnedToggle::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &SkinnedToggle::OnMouseDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &SkinnedToggle::OnMouseDown, this);
+    Bind(wxEVT_LEFT_UP, &SkinnedToggle::OnMouseUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &SkinnedToggle::OnCaptureLost, this);
+    Bind(wxEVT_SET_FOCUS, &SkinnedToggle::OnFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &SkinnedToggle::OnFocus, this);
+    Bind(wxEVT_KEY_DOWN, &SkinnedToggle::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &SkinnedToggle::OnKeyUp, this);
+    return true;
+}
+
+bool SkinnedToggle::Enable(bool enable) {
+    const bool changed = wxControl::Enable(enable);
+    if (!enable) {
+        m_held = false;
+        if (HasCapture()) ReleaseMouse();
+    }
+    Refresh();
+    return changed;
+}
+
+void SkinnedToggle::LoadPictures(unsigned unchecked, unsigned checked, unsigned disabled) {
+    m_images.Load(unchecked, checked, 0, disabled);
+    InvalidateBestSize();
+    Refresh();
+}
+
+int SkinnedToggle::CurrentSlot() const {
+    if (!m_images.IsLoaded(StateImageSet::Normal)) return 0;
+    return ToggleLayout::Slot(!IsEnabled(), m_held, Checked(), m_images.IsLoaded(StateImageSet::Pressed),
+                              m_images.IsLoaded(StateImageSet::Disabled));
+}
+
+wxRect SkinnedToggle::FocusBox(const wxSize& textSize) const {
+    const wxSize size = GetClientSize();
+    const int left = ToggleLayout::CaptionLeft(m_textGap, m_images.Width());
+    if (m_iconMode && m_icon.IsOk())
+        return wxRect(left, (size.y - m_icon.GetHeight()) / 2, m_icon.GetWidth(), m_icon.GetHeight());
+    if (!GetLabel().empty()) return wxRect(left, (size.y - textSize.y) / 2, textSize.x, textSize.y);
+    return wxRect(0, ToggleLayout::PictureTop(size.y, m_images.Height()), m_images.Width(),
+                  m_images.Height());
+}
+
+wxSize SkinnedToggle::DoGetBestSize() const {
+    wxClientDC dc(const_cast<SkinnedToggle*>(this));
+    dc.SetFont(GetFont());
+    const wxSize text = GetLabel().empty() ? wxSize(0, 0) : dc.GetTextExtent(GetLabel());
+    const int left = ToggleLayout::CaptionLeft(m_textGap, m_images.Width());
+    return wxSize(left + text.x + 2, std::max({m_images.Height(), text.y + 2, 16}));
+}
+
+void SkinnedToggle::OnPaint(wxPaintEvent&) {
+    wxPaintDC paint(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    wxBitmap buffer(size);
+    wxMemoryDC dc(buffer);
+    BackgroundProvider::PaintBehind(*this, dc);
+    if (m_images.IsLoaded(StateImageSet::Normal)) {
+        const wxImage& picture = m_images.Image(CurrentSlot());
+        const int top = ToggleLayout::PictureTop(size.y, picture.GetHeight());
+        if (m_images.HasAlpha()) {
+            dc.SelectObject(wxNullBitmap);
+            wxImage behind = buffer.ConvertToImage().GetSubImage(
+                wxRect(0, top, picture.GetWidth(), picture.GetHeight()).Intersect(wxRect(size)));
+            dc.SelectObject(buffer);
+            if (behind.IsOk() && behind.GetWidth() == picture.GetWidth() &&
+                behind.GetHeight() == picture.GetHeight())
+                dc.DrawBitmap(wxBitmap(SkinPixels::BlendOver(picture, behind)), 0, top);
+        } else {
+            wxImage opaque = picture;
+            if (opaque.HasAlpha()) opaque.ClearAlpha();
+            dc.DrawBitmap(wxBitmap(opaque), 0, top);
+        }
+    }
+    dc.SetFont(GetFont());
+    const wxString text = GetLabel();
+    const wxSize textSize = text.empty() ? wxSize(0, 0) : dc.GetTextExtent(text);
+    const int left = ToggleLayout::CaptionLeft(m_textGap, m_images.Width());
+    if (m_iconMode && m_icon.IsOk()) {
+        wxImage icon = m_icon;
+        if (icon.HasAlpha()) icon.ClearAlpha(); // the icon is copied opaquely
+        dc.DrawBitmap(wxBitmap(icon), left, (size.y - icon.GetHeight()) / 2);
+    } else if (!text.empty()) {
+        const wxPoint at(left, (size.y - textSize.y) / 2);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        if (!IsEnabled()) {
+            // embossed, as disabled captions are drawn
+            dc.SetTextForeground(*wxWHITE);
+            dc.DrawText(text, at + wxPoint(1, 1));
+            dc.SetTextForeground(wxColour(0x99, 0x99, 0x99));
+        } else {
+            dc.SetTextForeground(kCaption);
+        }
+        dc.DrawText(text, at);
+    }
+    if (m_focus && (ShowsFocusWithoutText() || !text.empty())) {
+        const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
+        wxPen pen(kFocus, 1, wxPENSTYLE_USER_DASH);
+        static const wxDash dashes[] = {1, 1};
+        pen.SetDashes(2, dashes);
+        pen.SetCap(wxCAP_BUTT);
+        dc.SetPen(pen);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(box);
+    }
+    dc.SelectObject(wxNullBitmap);
+    paint.DrawBitmap(buffer, 0, 0);
+}
+
+void SkinnedToggle::OnMouseDown(wxMouseEvent&) {
+    if (!IsEnabled()) return;
+    m_held = true;
+    if (!HasCapture()) CaptureMouse();
+    if (FindFocus() != this) SetFocus();
+    Pressed();
+    Refresh();
+}
+
+void SkinnedToggle::OnMouseUp(wxMouseEvent& event) {
+    if (!m_held) return;
+    m_held = false;
+    if (HasCapture()) ReleaseMouse();
+    Refresh();
+    if (wxRect(GetClientSize()).Contains(event.GetPosition())) Released();
+}
+
+void SkinnedToggle::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    m_held = false;
+    Refresh();
+}
+
+void SkinnedToggle::OnFocus(wxFocusEvent& event) {
+    m_focus = event.GetEventType() == wxEVT_SET_FOCUS;
+    Refresh();
+    event.Skip();
+}
+
+void SkinnedToggle::OnKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_SPACE && IsEnabled() && SpaceDown()) return;
+    event.Skip();
+}
+
+void SkinnedToggle::OnKeyUp(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_SPACE && IsEnabled()) {
+        SpaceUp();
+        return;
+    }
+    event.Skip();
+}
+
+void SkinnedToggle::SendCommand(wxEventType type) {
+    wxCommandEvent command(type, GetId());
+    command.SetEventObject(this);
+    command.SetInt(Checked() ? 1 : 0);
+    ProcessWindowEvent(command);
+}
+
+} // namespace zy

@@ -1,0 +1,226 @@
+#include "app/controls/ZyEditBox.h"
+
+#include "app/controls/PngResource.h"
+#include "app/controls/UserDecimal.h"
+
+#include <wx/dcclient.h>
+
+namespace zy {
+
+namespace {
+const wxColour kText(0, 0, 0);
+const wxColour kInactiveText(70, 70, 70);
+constexpr int kMargin = 4; // frame pixel and the text's own margin
+
+int Stretched(int x, int from, int to, int sourceWidth) {
+    // destination x in [from, to) mapped onto source columns [0, sourceWidth)
+    const int span = to - from;
+    return std::clamp((x - from) * sourceWidth / span, 0, sourceWidth - 1);
+}
+} // namespace
+
+bool ZyEditBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                       long textStyle) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE)) return false;
+    m_separator = UserDecimal::Separator();
+    LoadPngResource(m_frames[0], kFrameNormal, false);
+    LoadPngResource(m_frames[1], kFrameHighlighted, false);
+    LoadPngResource(m_frames[2], kFrameDisabled, false);
+    // The text control carries the box's id, so that its accepted changes reach the owner as the box's.
+    m_text = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxBORDER_NONE | (textStyle & (wxTE_PROCESS_ENTER | wxTE_PASSWORD)));
+    m_text->SetFont(parent->GetFont());
+    BuildFilter();
+    PlaceText();
+    UpdateLook();
+    Bind(wxEVT_PAINT, &ZyEditBox::OnPaint, this);
+    Bind(wxEVT_SIZE, &ZyEditBox::OnSize, this);
+    Bind(wxEVT_ENTER_WINDOW, &ZyEditBox::OnEnterLeave, this);
+    Bind(wxEVT_LEAVE_WINDOW, &ZyEditBox::OnEnterLeave, this);
+    m_text->Bind(wxEVT_ENTER_WINDOW, &ZyEditBox::OnEnterLeave, this);
+    m_text->Bind(wxEVT_LEAVE_WINDOW, &ZyEditBox::OnEnterLeave, this);
+    m_text->Bind(wxEVT_TEXT, &ZyEditBox::OnText, this);
+    m_text->Bind(wxEVT_SET_FOCUS, &ZyEditBox::OnTextFocus, this);
+    m_text->Bind(wxEVT_KILL_FOCUS, &ZyEditBox::OnTextFocus, this);
+    // What the selection was just before a change: the caret goes back there when it is refused.
+    auto before = [this](auto& event) {
+        BeforeEdit();
+        event.Skip();
+    };
+    m_text->Bind(wxEVT_KEY_DOWN, before);
+    m_text->Bind(wxEVT_LEFT_DOWN, before);
+    m_text->Bind(wxEVT_LEFT_UP, before);
+    m_text->Bind(wxEVT_MIDDLE_DOWN, before);
+    m_text->Bind(wxEVT_RIGHT_DOWN, before);
+    m_text->Bind(wxEVT_TEXT_PASTE, before);
+    m_text->Bind(wxEVT_TEXT_CUT, before);
+    return true;
+}
+
+void ZyEditBox::BuildFilter() {
+    m_state.SetFilter(EditFilter(m_settings, m_separator));
+}
+
+void ZyEditBox::BeforeEdit() {
+    long from = 0, to = 0;
+    m_text->GetSelection(&from, &to);
+    m_state.BeginEdit(std::min(from, to));
+}
+
+bool ZyEditBox::SetValue(const wxString& text) {
+    if (!m_state.SetProgramText(text.ToStdWstring())) return false;
+    m_restoring = true;
+    m_text->ChangeValue(text);
+    m_restoring = false;
+    m_text->SetInsertionPoint(0);
+    Refresh();
+    return true;
+}
+
+wxString ZyEditBox::GetValue() const {
+    return m_text->GetValue();
+}
+
+bool ZyEditBox::SetNumber(double value, int decimals) {
+    const std::string format = "%." + std::to_string(std::max(0, decimals)) + "f";
+    return SetValue(wxString::FromUTF8(UserDecimal::Format(format, value, m_separator)));
+}
+
+bool ZyEditBox::GetNumber(double& value) const {
+    return UserDecimal::Parse(GetValue().utf8_string(), m_separator, value);
+}
+
+void ZyEditBox::OnText(wxCommandEvent& event) {
+    if (m_restoring) return;
+    const EditTextState::Outcome outcome = m_state.Change(m_text->GetValue().ToStdWstring());
+    if (!outcome.accepted) {
+        m_restoring = true;
+        m_text->ChangeValue(outcome.text);
+        m_text->SetInsertionPoint(outcome.caret);
+        m_restoring = false;
+        return; // the owner hears nothing of a refused change
+    }
+    Refresh();
+    event.Skip();
+}
+
+void ZyEditBox::SetRightAligned(bool right) {
+    m_right = right;
+    long style = m_text->GetWindowStyleFlag() & ~(wxTE_RIGHT | wxTE_CENTRE);
+    m_text->SetWindowStyleFlag(right ? style | wxTE_RIGHT : style);
+    m_text->Refresh();
+}
+
+void ZyEditBox::SetReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    m_text->SetEditable(!readOnly);
+    UpdateLook();
+}
+
+void ZyEditBox::SetToolTipText(const wxString& text) {
+    SetToolTip(text);
+    m_text->SetToolTip(text);
+}
+
+bool ZyEditBox::Enable(bool enable) {
+    const bool changed = wxNavigationEnabled<wxControl>::Enable(enable);
+    UpdateLook();
+    return changed;
+}
+
+unsigned ZyEditBox::FrameId() const {
+    if (!IsEnabled() || m_readOnly) return kFrameDisabled;
+    return m_highlighted ? kFrameHighlighted : kFrameNormal;
+}
+
+void ZyEditBox::UpdateLook() {
+    const bool active = IsEnabled() && !m_readOnly;
+    m_text->SetForegroundColour(active ? kText : kInactiveText);
+    const wxImage& frame = m_frames[FrameId() == kFrameNormal ? 0 : FrameId() == kFrameHighlighted ? 1 : 2];
+    // the field's own colour, so that the text control disappears into the frame
+    if (frame.IsOk())
+        m_text->SetBackgroundColour(wxColour(frame.GetRed(frame.GetWidth() / 2, frame.GetHeight() / 2),
+                                             frame.GetGreen(frame.GetWidth() / 2, frame.GetHeight() / 2),
+                                             frame.GetBlue(frame.GetWidth() / 2, frame.GetHeight() / 2)));
+    m_text->Refresh();
+    Refresh();
+}
+
+void ZyEditBox::PlaceText() {
+    const wxSize size = GetClientSize();
+    wxClientDC dc(m_text);
+    dc.SetFont(m_text->GetFont());
+    // the height of a line of capitals with descenders, as the box centres its text
+    const int lineHeight = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZ|").y + 2;
+    const int height = std::clamp(lineHeight, 1, std::max(1, size.y - 2));
+    m_text->SetSize(kMargin - 2, (size.y - height) / 2, std::max(1, size.x - 2 * (kMargin - 2)), height);
+}
+
+void ZyEditBox::OnSize(wxSizeEvent& event) {
+    PlaceText();
+    Refresh();
+    event.Skip();
+}
+
+void ZyEditBox::OnEnterLeave(wxMouseEvent& event) {
+    const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+    m_hover = wxRect(GetClientSize()).Contains(mouse);
+    const bool highlighted = m_hover || wxWindow::FindFocus() == m_text;
+    if (highlighted != m_highlighted) {
+        m_highlighted = highlighted;
+        UpdateLook();
+    }
+    event.Skip();
+}
+
+void ZyEditBox::OnTextFocus(wxFocusEvent& event) {
+    if (event.GetEventType() == wxEVT_SET_FOCUS) {
+        m_highlighted = true;
+    } else {
+        m_highlighted = m_hover;
+        // Leaving the box drops the selection and shows the first character again.
+        m_text->SetSelection(0, 0);
+        m_text->SetInsertionPoint(0);
+        m_text->ShowPosition(0);
+    }
+    UpdateLook();
+    event.Skip();
+}
+
+wxImage ZyEditBox::ComposeFrame(const wxImage& frame, const wxSize& size) {
+    const int w = size.x, h = size.y;
+    if (!frame.IsOk() || w <= 0 || h <= 0) return wxImage();
+    const int iw = frame.GetWidth(), ih = frame.GetHeight();
+    wxImage out(w, h);
+    auto copy = [&](int x, int y, int sx, int sy) {
+        out.SetRGB(x, y, frame.GetRed(sx, sy), frame.GetGreen(sx, sy), frame.GetBlue(sx, sy));
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            copy(x, y, 1 + Stretched(x, 0, w, iw - 2), 1 + Stretched(y, 0, h, ih - 2));
+    // the edge rows and columns run 20 pixels past each end, so their own corners fall outside
+    for (int x = 0; x < w; ++x) {
+        copy(x, 0, Stretched(x, -20, w + 20, iw), 0);
+        copy(x, h - 1, Stretched(x, -20, w + 20, iw), ih - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        copy(0, y, 0, Stretched(y, -20, h + 20, ih));
+        copy(w - 1, y, iw - 1, Stretched(y, -20, h + 20, ih));
+    }
+    copy(0, 0, 0, 0);
+    copy(w - 1, 0, iw - 1, 0);
+    copy(0, h - 1, 0, ih - 1);
+    copy(w - 1, h - 1, iw - 1, ih - 1);
+    return out;
+}
+
+void ZyEditBox::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const unsigned id = FrameId();
+    const wxImage& frame = m_frames[id == kFrameNormal ? 0 : id == kFrameHighlighted ? 1 : 2];
+    const wxImage composed = ComposeFrame(frame, GetClientSize());
+    if (composed.IsOk()) dc.DrawBitmap(wxBitmap(composed), 0, 0);
+}
+
+} // namespace zy

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/controls/TabRowLayout.h"
+
+#include <wx/bookctrl.h>
+#include <wx/control.h>
+#include <wx/simplebook.h>
+
+namespace zy {
+
+// The tab control of the settings dialogs: a drawn row of white tabs with black captions (the current
+// one centred, the others at their tab's bottom) over a simple book that holds the pages. Pages are
+// made as children of Book(). A user's change sends wxEVT_NOTEBOOK_PAGE_CHANGING (a handler may veto
+// it) and then wxEVT_NOTEBOOK_PAGE_CHANGED; the program's SetSelection sends nothing.
+class MyTabCtrl : public wxControl {
+public:
+    MyTabCtrl() = default;
+    MyTabCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
+        Create(parent, id, pos, size);
+    }
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
+    wxWindow* Book() const { return m_book; }
+    void AddPage(wxWindow* page, const wxString& caption);
+    int GetPageCount() const { return static_cast<int>(m_captions.size()); }
+    wxWindow* GetPage(int index) const { return m_book->GetPage(index); }
+    wxString GetPageText(int index) const { return m_captions[index]; }
+    int GetSelection() const { return m_selection; }
+    void SetSelection(int index);
+    // The row's layout as drawn now.
+    TabRowLayout Layout() const;
+    bool AcceptsFocus() const override { return GetPageCount() > 0; }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouseDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void UserSelect(int index);
+    void PlaceBook();
+
+    wxSimplebook* m_book = nullptr;
+    std::vector<wxString> m_captions;
+    int m_selection = -1;
+    bool m_focus = false;
+};
+
+} // namespace zy

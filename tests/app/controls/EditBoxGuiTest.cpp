@@ -1,0 +1,84 @@
+#include "gui/GuiTest.h"
+
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+
+#include <wx/clipbrd.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zy {
+namespace {
+
+using guitest::PixelAt;
+
+class EditDialog : public ZyDialog {
+public:
+    EditDialog() : ZyDialog(nullptr, wxID_ANY, "edit", wxSize(420, 200), nullptr) {
+        Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { texts.push_back({e.GetId(), e.GetString()}); });
+        SetPosition(wxPoint(100, 100));
+    }
+    std::vector<std::pair<int, wxString>> texts;
+};
+
+class EditBox : public testing::Test {
+protected:
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+};
+
+TEST_F(EditBox, TypedTextGoesThroughTheFilterAndTheOwnerHearsOnlyAcceptedChanges) {
+    auto* dialog = new EditDialog;
+    auto* box = new ZyEditBox(dialog, 50, wxPoint(20, 20), wxSize(160, 24));
+    box->SetSeparator(L'.');
+    box->SetMode(1);
+    box->SetDecimalAllowed(true);
+    box->SetSignAllowed(true);
+    box->SetDecimals(2);
+    box->BuildFilter();
+    auto* other = new ZyEditBox(dialog, 51, wxPoint(20, 60), wxSize(160, 24));
+    guitest::ShowAndPaint(dialog);
+    guitest::MouseTo(dialog, {410, 190});
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(other, {0, 12}), 0x999999u) << "normal frame";
+
+    box->TextCtrl()->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return box->IsHighlighted(); }));
+    guitest::Pump(60);
+    EXPECT_EQ(PixelAt(box, {0, 12}), 0x666666u) << "focused frame";
+    for (int key : {'-', '1', '2', 'x', '.', '5', '6', '7'})
+        guitest::Key(box->TextCtrl(), key);
+    EXPECT_EQ(box->GetValue(), "-12.56");
+    ASSERT_FALSE(dialog->texts.empty());
+    EXPECT_EQ(dialog->texts.back(), std::make_pair(50, wxString("-12.56")));
+    EXPECT_EQ(dialog->texts.size(), 6u) << "x and the third decimal never reached the owner";
+
+    // a refused paste leaves text and caret as they were
+    box->TextCtrl()->SetInsertionPoint(1);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject("9a"));
+        wxTheClipboard->Close();
+        guitest::Key(box->TextCtrl(), 'V', wxMOD_CONTROL);
+        EXPECT_EQ(box->GetValue(), "-12.56");
+        EXPECT_EQ(box->TextCtrl()->GetInsertionPoint(), 1);
+    }
+
+    EXPECT_FALSE(box->SetValue("----")) << "the program's text is filtered too";
+    EXPECT_EQ(box->GetValue(), "-12.56");
+
+    other->TextCtrl()->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return other->IsHighlighted(); }));
+    box->Disable();
+    guitest::Pump(60);
+    EXPECT_EQ(box->FrameId(), ZyEditBox::kFrameDisabled);
+    EXPECT_EQ(PixelAt(box, {0, 12}), 0xCCCCCCu) << "disabled frame";
+    guitest::SaveScreenshot(dialog, "controls-edit-box");
+}
+
+} // namespace
+} // namespace zy
