@@ -11,13 +11,19 @@
 #include "app/SdkPathCalls.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/ColorImage.h"
+#include "app/core/DataManager.h"
 #include "app/core/DesktopIntegration.h"
 #include "app/core/DpiScale.h"
+#include "app/core/FileImportLibrary.h"
 #include "app/core/LanguageChoice.h"
+#include "app/core/LegacyImport.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/SettingsFile.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/core/SpotLayoutRescaling.h"
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataWindowServices.h"
@@ -30,6 +36,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/cmdline.h>
 #include <wx/dcscreen.h>
@@ -197,6 +204,7 @@ bool CZy2DwApp::InitInstance() {
     services.sendCalibrationFolderPath = [this] {
         return SendCalibrationFolderPath(m_settings.CalibDataPath);
     };
+    services.setMaintenanceAutoOpen = [this](int flag) { m_maintenanceAutoOpen = flag; };
     m_project = std::make_unique<CZy2DProject>(std::move(services));
     m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
@@ -216,6 +224,7 @@ bool CZy2DwApp::InitInstance() {
 
     const std::filesystem::path programFolder = zy::platform::ProgramFolder();
     m_libraries.Load(programFolder);
+    BindEvalRangeLibrary();
 
     const LanguageChoice language =
         ChooseLanguage(config.ReadLong("/AppSetting/Language", 0), [&](int code, bool keep) {
@@ -254,6 +263,7 @@ bool CZy2DwApp::InitInstance() {
     startupDialogs.sendCalibrationFolder = &SendCalibrationFolderPath;
     m_dialogs->SetStartupDialogContext(std::move(startupDialogs));
     m_project->SetDialogs(m_dialogs.get());
+    m_project->SetMessages(m_messages.get());
     m_documents = std::make_unique<ProgramDocuments>(*m_docManager, *m_fileHistory, *m_project);
     m_fileCommands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
                                                            m_newProject);
@@ -389,9 +399,13 @@ int CZy2DwApp::ExitInstance() {
         if (!m_frame->IsBeingDeleted()) m_frame->Destroy();
         m_frame = nullptr;
     }
-    if (m_project) m_project->SetDialogs(nullptr);
     // The commands and their adapters point into the document manager.
+    if (m_project) {
+        m_project->SetDialogs(nullptr);
+        m_project->SetMessages(nullptr);
+    }
     m_fileCommands.reset();
+    m_importLibrary.reset();
     m_documents.reset();
     m_docManager.reset();
     m_dialogs.reset();
@@ -402,6 +416,9 @@ int CZy2DwApp::ExitInstance() {
     Log("shut-down: instrument object and project deleted");
     m_singleInstance.Release();
     m_language.Unload();
+    // Nothing may call into the range library once it is gone.
+    SpotLayoutInstance::BindLayoutCalculation(nullptr);
+    ColorImage::BindSpotValuesCalculation(nullptr);
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);
@@ -451,6 +468,87 @@ void CZy2DwApp::RegisterCommands() {
     commands.Add(
         cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
         [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });
+
+    // The project's commands whose windows exist; the measurement dialog's come with it.
+    const auto rule = [this](int id) -> CommandTable::Rule {
+        return
+            [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
+    };
+    commands.Add(
+        cmd::InstrumentConnect, [this] { m_project->ShowConnectDialog(); }, rule(cmd::InstrumentConnect));
+    commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
+}
+
+void CZy2DwApp::BindEvalRangeLibrary() {
+    // Bound once here: the spot layouts, the spot values and the data's automatic ranges.
+    const zy::platform::DynamicLibrary& library = m_libraries.EvalRange();
+    SpotLayoutInstance::BindLayoutCalculation(
+        reinterpret_cast<SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout")));
+    ColorImage::BindSpotValuesCalculation(reinterpret_cast<SpotValuesCalculation>(
+        library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel")));
+    using ExtractorFactory = EvalRangeExtractorInterface* (*)();
+    if (const auto factory = reinterpret_cast<ExtractorFactory>(
+            library.Symbol("Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface")))
+        m_project->GetDataManager()->SetExtractorSource(factory);
+}
+
+int CZy2DwApp::PrepareImportProject(const std::string& name, int& cancelled) {
+    int result = 0;
+    RunFileCommand([&](ProjectFileCommands& c) { result = c.PrepareImportProject(name, cancelled); });
+    return result;
+}
+
+int CZy2DwApp::CreateImportProject(const std::string& name) {
+    int result = 0;
+    RunFileCommand([&](ProjectFileCommands& c) { result = c.CreateImportProject(name); });
+    return result;
+}
+
+void CZy2DwApp::ImportLegacyData() {
+    if (!m_importLibrary) m_importLibrary = std::make_unique<FileImportLibrary>();
+    // A missing library is not reported as such: the import then fails with its own message.
+    if (!m_importLibrary->IsLoaded()) m_importLibrary->Load();
+    const auto text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    LegacyImport::Services services;
+    services.loadString = text;
+    services.selectFiles = [this] {
+        LegacySelection selection;
+        int incomplete = 0;
+        selection.kind = m_dialogs->SelectLegacyFiles(selection.names, selection.dialogPath, incomplete);
+        selection.brokenGroup = incomplete != 0;
+        return selection;
+    };
+    services.question = [this, text](int id) {
+        const MessageAnswer answer =
+            m_messages->Show(id, text(id), MessageIcon::Warning, MessageButtons::OkCancel);
+        return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes ? LegacyImport::Answer::Ok
+                                                                           : LegacyImport::Answer::Cancel;
+    };
+    services.error = [this, text](int id) { m_messages->Show(id, text(id), MessageIcon::Error); };
+    services.prepareImportProject = [this](const std::string& name, int& cancelled) {
+        return PrepareImportProject(name, cancelled);
+    };
+    services.createImportProject = [this](const std::string& name) { return CreateImportProject(name); };
+    services.location = [this] { return m_settings.Location; };
+    services.hasActiveDocument = [this] { return m_documents && m_documents->HasOpenDocument(); };
+    services.markers = [this] {
+        const DataOutputSettings& output = m_settings.DataOutput;
+        return std::array<std::u16string, 3>{ArchiveTextCodec::FromUtf8(output.underText),
+                                             ArchiveTextCodec::FromUtf8(output.overText),
+                                             ArchiveTextCodec::FromUtf8(output.errorText)};
+    };
+    services.now = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local;
+    };
+    services.rescaleSpotLayout = [](SpotLayoutDef& layout, const std::array<int, 4>& from,
+                                    const std::array<int, 4>& to) {
+        RescaleSpotLayout(layout, PixelRect{from[0], from[1], from[2], from[3]},
+                          PixelRect{to[0], to[1], to[2], to[3]});
+    };
+    LegacyImport(*m_project, *m_importLibrary, std::move(services)).Run();
 }
 
 void CZy2DwApp::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {

@@ -29,6 +29,7 @@ struct DataWindowServices;
 class LensFocusTable;
 class CZy2DProject;
 class FacadeInstrument;
+class FileImportLibrary;
 class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
@@ -59,6 +60,11 @@ public:
     void OpenProjectAtStart(const std::string& path);
     CZy2DProject* Project() const { return m_project.get(); }
     void OnAppAbout();
+    // The import command: an older project or CSV groups into data files.
+    void ImportLegacyData();
+    // The import's project steps, on the application's new-project settings.
+    int PrepareImportProject(const std::string& name, int& cancelled);
+    int CreateImportProject(const std::string& name);
 
     ApplicationSettings& Settings() { return m_settings; }
     const std::string& VersionTitle() const { return m_versionTitle; }
@@ -74,12 +80,16 @@ public:
     const std::vector<std::string>& OpenedProjectFiles() const { return m_openedProjectFiles; }
     wxDocManager* DocManager() const { return m_docManager.get(); }
     wxFileHistory* FileHistory() const { return m_fileHistory.get(); }
+    // 1 while the maintenance window opens after a connection rather than on the user's command.
+    int MaintenanceAutoOpenFlag() const { return m_maintenanceAutoOpen; }
+    void SetMaintenanceAutoOpenFlag(int flag) { m_maintenanceAutoOpen = flag; }
 
     static std::string ProductVersion();
 
 private:
     void Log(const std::string& step) const;
     void RegisterCommands();
+    void BindEvalRangeLibrary();
     void CreateDataServices();
     // Runs a project file command on the application's new-project values.
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
@@ -98,6 +108,7 @@ private:
     std::unique_ptr<MeasureCommands> m_measureCommands;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
+    std::unique_ptr<FileImportLibrary> m_importLibrary;
     NewProjectRecord m_newProject;
     ApplicationSettings m_settings;
     bool m_settingsLoaded = false;
@@ -114,6 +125,7 @@ private:
     int m_languageIndex = 1;
     int m_commandLineProjectFlag = 0;
     int m_newCommandArmed = 0;
+    int m_maintenanceAutoOpen = 0;
     std::string m_commandLinePath;
     bool m_unregister = false;
     bool m_unattended = false;

@@ -37,4 +37,12 @@ std::vector<std::pair<int, std::string>> FacadeInstrument::GetParameterList(int 
     return entries;
 }
 
+InstrumentCondition FacadeInstrument::GetCondition() {
+    return m_facade.CurrentCondition();
+}
+
+int FacadeInstrument::SendCondition(const InstrumentCondition& condition) {
+    return m_facade.SendCurrentChange(condition);
+}
+
 } // namespace zy

@@ -17,6 +17,8 @@ public:
     std::int32_t GetInstrumentVersion(std::int32_t serial) override;
     void SetSyncFrequency(int syncFlag, double hertz) override;
     std::vector<std::pair<int, std::string>> GetParameterList(int kind) override;
+    InstrumentCondition GetCondition() override;
+    int SendCondition(const InstrumentCondition& condition) override;
 
 private:
     InstrumentFacade& m_facade;

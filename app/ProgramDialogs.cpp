@@ -62,6 +62,9 @@ int ProgramDialogs::RunOptionsDialog() {
 int ProgramDialogs::RunMeasurementDialog(ProjectSettings&, const std::string&, int) {
     return 0;
 }
+int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
+    return 0;
+}
 void ProgramDialogs::SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
                                           const LanguageLibrary* language) {
     m_facade = facade;

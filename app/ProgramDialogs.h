@@ -34,6 +34,7 @@ public:
     int RunNewProjectDialog(NewProjectRecord& record) override;
     int RunOptionsDialog() override;
     int RunMeasurementDialog(ProjectSettings& settings, const std::string& projectFolder, int mode) override;
+    int RunMeasurementProgress(ProjectSettings& settings, const std::string& projectFolder) override;
     int RunConnectDialog(ProjectSettings& settings) override;
     int RunStartDialog() override;
     int RunDataSettingDialog(DataRecord& record, float* workingPlanes) override;

@@ -5,10 +5,12 @@
 #include "app/core/DocumentLink.h"
 #include "app/core/FileNameHelpers.h"
 #include "app/core/FrameMediator.h"
+#include "app/core/InstrumentError.h"
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
 #include "app/core/StartChoices.h"
+#include "app/core/UserMessages.h"
 
 #include <cstdio>
 #include <fstream>
@@ -241,6 +243,52 @@ int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& p
     return 1;
 }
 
+void CZy2DProject::Post(int commandId) {
+    if (m_frame != nullptr) m_frame->PostCommand(commandId);
+}
+
+int CZy2DProject::ResendConditionAtFirstRow() {
+    if (m_instrument == nullptr) return 0;
+    InstrumentCondition condition = m_instrument->GetCondition();
+    condition.exposureRow = 1;
+    return m_instrument->SendCondition(condition);
+}
+
+int CZy2DProject::ShowMeasurementDialog(int mode) {
+    if (m_dialogs == nullptr || GetSettings() == nullptr) return 0;
+    const int result = m_dialogs->RunMeasurementDialog(*GetSettings(), m_projectFolder, mode);
+    const int sent = ResendConditionAtFirstRow();
+    if (sent == 1) {
+        if (result == 1) Post(ids::ID_MEASURE_RUN);
+        return result;
+    }
+    if (result == 1 && m_messages != nullptr) InstrumentError(*m_messages).ShowError(sent);
+    Post(ids::ID_INSTRUMENT_DISCONNECT);
+    return result;
+}
+
+int CZy2DProject::RunMeasurement() {
+    if (m_dialogs == nullptr || GetSettings() == nullptr) return 0;
+    // A measurement that ended with OK leaves the condition as it measured.
+    if (m_dialogs->RunMeasurementProgress(*GetSettings(), m_projectFolder) == 1) return 0;
+    if (ResendConditionAtFirstRow() != 1) Post(ids::ID_INSTRUMENT_DISCONNECT);
+    return 0;
+}
+
+int CZy2DProject::ShowConnectDialog() {
+    ProjectSettings* settings = GetSettings();
+    if (m_dialogs == nullptr || settings == nullptr) return 0;
+    m_dialogs->RunConnectDialog(*settings);
+    SetLensSelection(std::int16_t(settings->measureCondition.lens), settings->measureCondition.focusIndex);
+    if (m_instrument == nullptr || m_instrument->GetConnectedSerial() <= 0) return 0;
+    Send(ids::ID_INDICATOR_INSTRUMENT);
+    Send(ids::ID_INDICATOR_CONNECTION);
+    if (m_frame != nullptr) m_frame->UpdateCommandState();
+    if (m_services.setMaintenanceAutoOpen) m_services.setMaintenanceAutoOpen(1);
+    Post(ids::ID_MAINTENANCE_INFO);
+    return 1;
+}
+
 int CZy2DProject::RunStartChoice() {
     if (m_dialogs == nullptr) return 0;
     const int command = StartChoices::CommandOf(m_dialogs->RunStartDialog());
@@ -251,6 +299,31 @@ int CZy2DProject::RunStartChoice() {
 int CZy2DProject::ShowOptionsDialog() {
     if (m_dialogs != nullptr && m_dialogs->RunOptionsDialog() == 1) NotifyActiveView(1);
     return m_services.sendCalibrationFolderPath ? m_services.sendCalibrationFolderPath() : -1600;
+}
+
+void CZy2DProject::ShowDataOutputDialog() {
+    if (m_dialogs != nullptr && m_dialogs->RunDataOutputDialog() == 1) NotifyActiveView(4);
+}
+
+int CZy2DProject::EditDataSettings(const std::vector<std::string>& paths, std::vector<int>& sizes) {
+    DataFile* data = m_dataManager->GetCurrentDataFile();
+    if (m_dialogs == nullptr || data == nullptr) return 0;
+    const int oldSize = data->dataSettings.dataSize;
+    const int result = m_dialogs->RunDataSettingDialog(*data, data->working.data());
+    if (result != 0) {
+        m_dataManager->ApplyDataSettings(&paths, &sizes, oldSize);
+        ReportReevaluationFailures();
+    }
+    return result;
+}
+
+void CZy2DProject::ReportReevaluationFailures() {
+    const std::vector<std::string>& failed = m_dataManager->ReevaluationFailures();
+    if (failed.empty() || m_messages == nullptr) return;
+    std::string text = m_messages->Text(ids::IDS_FILES_NOT_UPDATED).value_or(std::string());
+    for (const std::string& path : failed)
+        text += "\n" + path;
+    m_messages->Show(ids::IDS_FILES_NOT_UPDATED, text, MessageIcon::Error);
 }
 
 } // namespace zy

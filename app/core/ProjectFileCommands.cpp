@@ -116,4 +116,52 @@ void ProjectFileCommands::OpenProjectAtStart(const std::string& path) {
     ShowFolderOf(path);
 }
 
+int ProjectFileCommands::PrepareImportProject(const std::string& name, int& cancelled) {
+    m_importFolderMade.clear();
+    if (m_documents.HasOpenDocument() && !m_documents.MayCloseDocument()) {
+        cancelled = 1;
+        return 0;
+    }
+    m_project.CloseCurrentData();
+    if (m_documents.HasOpenDocument()) m_documents.CloseDocument();
+    // The name becomes a folder and a file: nothing that leads out of the location.
+    if (ValidateFileName(name) != 0) return 0;
+    NewProjectRecord record = m_record;
+    record.projectName = name;
+    const std::string folder = NewProjectFolder(record);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        if (record.createFolder == 0 || !fs::create_directory(folder, ec)) return 0;
+        m_importFolderMade = folder;
+    }
+    if (fs::symlink_status(NewProjectFilePath(record), ec).type() != fs::file_type::not_found) return 0;
+    cancelled = 0;
+    return 1;
+}
+
+int ProjectFileCommands::CreateImportProject(const std::string& name) {
+    if (ValidateFileName(name) != 0) return 0;
+    NewProjectRecord record = m_record;
+    record.projectName = name;
+    const std::string folder = NewProjectFolder(record);
+    const std::string path = NewProjectFilePath(record);
+    std::error_code ec;
+    // The new document writes itself under this name: an existing project stays as it is.
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return 0;
+    m_record.projectName = name;
+    m_documents.CreateDocument();
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > 0) {
+        m_documents.SetDocumentTitle(name);
+        m_documents.LinkDocument();
+        m_project.SetProjectFolder(folder);
+        m_importFolderMade.clear();
+        return 1;
+    }
+    if (!ec && size == 0) fs::remove(path, ec);
+    if (!m_importFolderMade.empty() && m_importFolderMade == folder) RemoveFolderTree(folder);
+    m_importFolderMade.clear();
+    return 0;
+}
+
 } // namespace zy

@@ -48,6 +48,14 @@ public:
     }
     void SetSyncFrequency(int, double) override {}
     std::vector<std::pair<int, std::string>> GetParameterList(int) override { return {}; }
+    InstrumentCondition GetCondition() override {
+        InstrumentCondition condition{};
+        Zy2DSDK_GetInstrumentCondition(&condition);
+        return condition;
+    }
+    int SendCondition(const InstrumentCondition& condition) override {
+        return Zy2DSDK_SetInstrumentCondition(&condition);
+    }
 
 private:
     static InstrumentProperty Property(std::int32_t serial) {

@@ -5,13 +5,17 @@
 #include "app/core/DataManager.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/DocumentLink.h"
+#include "app/core/InstrumentError.h"
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
+#include "app/core/UserMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 using namespace zy;
 
@@ -40,6 +44,69 @@ struct FakeInstrument : ProjectInstrument {
         calls.push_back("SetSyncFrequency " + std::to_string(flag) + " " + std::to_string(int(hertz)));
     }
     std::vector<std::pair<int, std::string>> GetParameterList(int) override { return list; }
+    // The SDK's answers to the conditions sent, in order; 1 once they run out.
+    std::vector<int> conditionResults;
+    InstrumentCondition current{};
+    std::vector<InstrumentCondition> sent;
+    InstrumentCondition GetCondition() override { return current; }
+    int SendCondition(const InstrumentCondition& condition) override {
+        sent.push_back(condition);
+        int result = 1;
+        if (!conditionResults.empty()) {
+            result = conditionResults.front();
+            conditionResults.erase(conditionResults.begin());
+        }
+        if (result == 1) current = condition;
+        return result;
+    }
+};
+
+// Dialogs that answer as scripted and say which ran.
+struct ScriptedLaunchers : DialogLaunchers {
+    int answer = 0;
+    std::vector<std::string> ran;
+    std::function<void(ProjectSettings&)> onConnect;
+    std::function<void(DataRecord&)> onDataSettings;
+
+    int Ran(const std::string& what) {
+        ran.push_back(what);
+        return answer;
+    }
+    int RunNewProjectDialog(NewProjectRecord&) override { return Ran("NewProject"); }
+    int RunOptionsDialog() override { return Ran("Options"); }
+    int RunMeasurementDialog(ProjectSettings&, const std::string&, int mode) override {
+        return Ran("Measurement " + std::to_string(mode));
+    }
+    int RunMeasurementProgress(ProjectSettings&, const std::string&) override { return Ran("Progress"); }
+    int RunConnectDialog(ProjectSettings& settings) override {
+        if (onConnect) onConnect(settings);
+        Ran("Connect");
+        return 0;
+    }
+    int RunStartDialog() override { return Ran("Start"); }
+    int RunDataSettingDialog(DataRecord& record, float*) override {
+        if (onDataSettings) onDataSettings(record);
+        return Ran("DataSettings");
+    }
+    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunUserCalibration(ProjectSettings&) override { return 0; }
+    int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
+    int RunDataOutputDialog() override { return Ran("DataOutput"); }
+    int SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) override { return -2; }
+    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+    bool ChooseProjectToSaveAs(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void ShowError(int) override {}
+};
+
+struct RecordingMessages : UserMessages {
+    std::vector<std::pair<int, std::string>> shown;
+    std::optional<std::string> Text(int id) override { return "<" + std::to_string(id) + ">"; }
+    MessageAnswer Show(int id, const std::string& text, MessageIcon, MessageButtons) override {
+        shown.emplace_back(id, text);
+        return MessageAnswer::Ok;
+    }
 };
 
 struct FakeDocument : DocumentLink {
@@ -63,11 +130,13 @@ struct Project : testing::Test {
         s.openProjectAtStart = [this](const std::string& path) {
             frame.calls.push_back("OpenProjectAtStart " + path);
         };
+        s.setMaintenanceAutoOpen = [this](int flag) { maintenanceAutoOpen = flag; };
         return s;
     }
 
     int brightness = 1;
     bool showOptions = false;
+    int maintenanceAutoOpen = 0;
     RecordingFrameMediator frame;
     FakeInstrument instrument;
     CZy2DProject project;
@@ -250,6 +319,125 @@ TEST_F(Project, StartSequenceSendsTheDialogsInOrder) {
     }
 }
 
+struct ProjectCommands : Project {
+    ProjectCommands() {
+        project.SetDialogs(&dialogs);
+        project.SetMessages(&messages);
+        instrument.current.exposureRow = 6;
+        frame.calls.clear();
+    }
+    ScriptedLaunchers dialogs;
+    RecordingMessages messages;
+};
+
+TEST_F(ProjectCommands, TheMeasurementCycleResendsTheConditionAtRowOneAndPostsTheNextStep) {
+    struct Case {
+        const char* what;
+        int dialog;
+        int sdk;
+        std::vector<std::string> calls;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"OK, accepted: the measurement runs next", 1, 1, {"Post 32803"}, 0},
+        {"cancelled, accepted: nothing follows", 0, 1, {}, 0},
+        {"OK, refused: error box and disconnection", 1, -1001, {"Post 32801"}, 1},
+        {"cancelled, refused: disconnection without a box", 0, -1001, {"Post 32801"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.calls.clear();
+        messages.shown.clear();
+        instrument.sent.clear();
+        instrument.current.exposureRow = 6;
+        dialogs.answer = c.dialog;
+        instrument.conditionResults = {c.sdk};
+        EXPECT_EQ(c.dialog, project.ShowMeasurementDialog(2));
+        EXPECT_EQ("Measurement 2", dialogs.ran.back());
+        ASSERT_EQ(1u, instrument.sent.size());
+        EXPECT_EQ(1, instrument.sent[0].exposureRow);
+        EXPECT_EQ(c.sdk == 1 ? 1 : 6, instrument.current.exposureRow);
+        EXPECT_EQ(c.calls, frame.calls);
+        ASSERT_EQ(c.boxes, messages.shown.size());
+        if (c.boxes == 1) {
+            EXPECT_EQ(5002, messages.shown[0].first);
+        }
+    }
+}
+
+TEST_F(ProjectCommands, AMeasurementThatDidNotEndWithOkSendsTheConditionAgain) {
+    dialogs.answer = 1;
+    EXPECT_EQ(0, project.RunMeasurement());
+    EXPECT_TRUE(instrument.sent.empty()); // left as the measurement left it
+    dialogs.answer = 0;
+    instrument.conditionResults = {1, -5};
+    project.RunMeasurement();
+    EXPECT_TRUE(frame.calls.empty());
+    project.RunMeasurement();
+    EXPECT_EQ(std::vector<std::string>{"Post 32801"}, frame.calls);
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(2u, instrument.sent.size());
+    EXPECT_EQ(1, instrument.sent[1].exposureRow);
+}
+
+TEST_F(ProjectCommands, ConnectTakesTheLensAndOpensTheMaintenanceWindowOnlyWhenConnected) {
+    dialogs.onConnect = [](ProjectSettings& s) {
+        s.measureCondition.lens = 2;
+        s.measureCondition.focusIndex = 4;
+    };
+    instrument.serial = 0;
+    EXPECT_EQ(0, project.ShowConnectDialog());
+    std::int16_t lens = 0, focus = 0;
+    project.GetLensSelection(lens, focus);
+    EXPECT_EQ(2, lens);
+    EXPECT_EQ(4, focus);
+    EXPECT_TRUE(frame.calls.empty());
+    EXPECT_EQ(0, maintenanceAutoOpen);
+
+    instrument.serial = 1234;
+    EXPECT_EQ(1, project.ShowConnectDialog());
+    EXPECT_EQ((std::vector<std::string>{"Send 61222", "Send 61223", "UpdateCommandState", "Post 32802"}),
+              frame.calls);
+    EXPECT_EQ(1, maintenanceAutoOpen);
+}
+
+TEST_F(ProjectCommands, DataOutputRefreshesTheActiveViewOnlyAfterOk) {
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        frame.calls.clear();
+        dialogs.answer = answer;
+        project.ShowDataOutputDialog();
+        EXPECT_EQ(answer == 1 ? std::vector<std::string>{"NotifyActiveView 4 0 0"}
+                              : std::vector<std::string>{},
+                  frame.calls);
+    }
+}
+
+TEST_F(ProjectCommands, DataSettingsApplyToTheSelectionAndNameTheFilesThatFailed) {
+    datatest::TempFolder folder;
+    DataRecord record;
+    datatest::FillPacked(record, 980);
+    const std::string current = folder.File("A.dzy");
+    datatest::WriteRecord(current, record);
+    DataManager& manager = *project.GetDataManager();
+    manager.FillCatalogFromFolder(folder.Path().string());
+    ASSERT_EQ(1, manager.OpenData(current));
+    dialogs.onDataSettings = [](DataRecord& r) { r.dataSettings.dataSize = 490; };
+    std::vector<int> sizes;
+
+    dialogs.answer = 0;
+    EXPECT_EQ(0, project.EditDataSettings({current}, sizes));
+    EXPECT_TRUE(sizes.empty());
+
+    dialogs.answer = 2;
+    const std::string missing = folder.File("gone.dzy");
+    EXPECT_EQ(2, project.EditDataSettings({current, missing}, sizes));
+    EXPECT_EQ(std::vector<int>{490}, sizes);
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ(ids::IDS_FILES_NOT_UPDATED, messages.shown[0].first);
+    EXPECT_EQ("<61390>\n" + missing, messages.shown[0].second);
+}
+
 namespace {
 
 // Answers the start and options dialogs as told; the others are not opened here.
@@ -263,6 +451,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return optionsResult;
     }
     int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunMeasurementProgress(ProjectSettings&, const std::string&) override { return 0; }
     int RunConnectDialog(ProjectSettings&) override { return 0; }
     int RunStartDialog() override {
         calls->push_back("StartDialog");

@@ -63,6 +63,7 @@ struct ScriptedDialogs : DialogLaunchers {
     }
     int RunOptionsDialog() override { return 0; }
     int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunMeasurementProgress(ProjectSettings&, const std::string&) override { return 0; }
     int RunConnectDialog(ProjectSettings&) override { return 0; }
     int RunStartDialog() override { return 0; }
     int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
@@ -176,4 +177,53 @@ TEST_F(Commands, TheCommandLineProjectOpensWithoutLensCarryOver) {
     EXPECT_EQ(documents.calls, (std::vector<std::string>{"Open " + folder.File("C.pzy"), "Link"}));
     EXPECT_EQ(project.GetSettings()->measureCondition.lens, 0);
     EXPECT_EQ(record.projectName, "");
+}
+
+TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFolder) {
+    record.createFolder = 1;
+    int cancelled = 5;
+    // The user keeps the open project: nothing else happens.
+    documents.open = true;
+    documents.mayClose = false;
+    EXPECT_EQ(0, commands.PrepareImportProject("Old", cancelled));
+    EXPECT_EQ(1, cancelled);
+    EXPECT_EQ(std::vector<std::string>{"MayClose"}, documents.calls);
+
+    // Names that are no file names never reach the disk, in either step.
+    documents.mayClose = true;
+    for (const char* name : {"a/b", "..", "", "x:y", "a\\b"}) {
+        SCOPED_TRACE(name);
+        cancelled = 0;
+        EXPECT_EQ(0, commands.PrepareImportProject(name, cancelled));
+        EXPECT_EQ(0, cancelled);
+        EXPECT_EQ(0, commands.CreateImportProject(name));
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+
+    // A project of the name exists: refused, and after the user's "go on" still not written over.
+    fs::create_directories(folder.Path() / "Taken");
+    std::ofstream(folder.Path() / "Taken" / "Taken.pzy") << "mine";
+    EXPECT_EQ(0, commands.PrepareImportProject("Taken", cancelled));
+    documents.calls.clear();
+    EXPECT_EQ(0, commands.CreateImportProject("Taken"));
+    EXPECT_TRUE(documents.calls.empty());
+    EXPECT_EQ(4u, fs::file_size(folder.Path() / "Taken" / "Taken.pzy"));
+
+    // A new name: the folder is made, the project written, titled and linked.
+    EXPECT_EQ(1, commands.PrepareImportProject("Fresh", cancelled));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "Fresh"));
+    documents.newPath = (folder.Path() / "Fresh" / "Fresh.pzy").string();
+    documents.calls.clear();
+    EXPECT_EQ(1, commands.CreateImportProject("Fresh"));
+    EXPECT_EQ((std::vector<std::string>{"Create", "Title Fresh", "Link"}), documents.calls);
+    EXPECT_EQ("Fresh", record.projectName);
+    EXPECT_EQ("ShowProjectFolder " + (folder.Path() / "Fresh").string(), frame.calls.back());
+
+    // Not written: the folder Prepare made goes again, with what the attempt left in it.
+    EXPECT_EQ(1, commands.PrepareImportProject("Failed", cancelled));
+    documents.writeOnCreate = false;
+    std::ofstream(folder.Path() / "Failed" / "Failed.pzy.tmp") << "x";
+    EXPECT_EQ(0, commands.CreateImportProject("Failed"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "Failed"));
+    EXPECT_TRUE(fs::exists(folder.Path() / "Taken" / "Taken.pzy"));
 }

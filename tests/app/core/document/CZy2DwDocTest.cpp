@@ -26,6 +26,7 @@ struct ScriptedLaunchers : DialogLaunchers {
     int RunNewProjectDialog(NewProjectRecord&) override { return 0; }
     int RunOptionsDialog() override { return 0; }
     int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunMeasurementProgress(ProjectSettings&, const std::string&) override { return 0; }
     int RunConnectDialog(ProjectSettings&) override { return 0; }
     int RunStartDialog() override { return 0; }
     int RunDataSettingDialog(DataRecord&, float*) override { return 0; }

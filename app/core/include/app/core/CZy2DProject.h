@@ -16,6 +16,7 @@ class DocumentLink;
 class FrameMediator;
 class ProjectInstrument;
 class SettingManager;
+class UserMessages;
 struct ProjectSettings;
 
 // Status-bar panes and the commands the start sequence sends to the main window.
@@ -28,7 +29,12 @@ inline constexpr int ID_INDICATOR_RESOLUTION = 61224;
 inline constexpr int ID_INDICATOR_UNIT = 61225;
 inline constexpr int ID_START_DIALOG = 32798;
 inline constexpr int ID_INSTRUMENT_CONNECT = 32800;
+inline constexpr int ID_INSTRUMENT_DISCONNECT = 32801;
+inline constexpr int ID_MAINTENANCE_INFO = 32802;
+inline constexpr int ID_MEASURE_RUN = 32803;
 inline constexpr int ID_OPTIONS = 32869;
+// The box that names the files a re-evaluation could not load or write.
+inline constexpr int IDS_FILES_NOT_UPDATED = 61390;
 } // namespace ids
 
 // The program's one project: the data manager, the project settings, the project folder, and the
@@ -46,6 +52,7 @@ public:
         std::function<void(const std::string& path)> openProjectAtStart;
         // Hands "CalibDataPath" to the instrument library; its result.
         std::function<int()> sendCalibrationFolderPath;
+        std::function<void(int)> setMaintenanceAutoOpen; // MaintenanceAutoOpenFlag
     };
 
     explicit CZy2DProject(Services services);
@@ -59,6 +66,7 @@ public:
     void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
     void SetDocument(DocumentLink* document) { m_document = document; }
     void SetDialogs(DialogLaunchers* dialogs) { m_dialogs = dialogs; }
+    void SetMessages(UserMessages* messages) { m_messages = messages; }
     DocumentLink* GetDocument() const { return m_document; }
     SettingManager* GetSettingManager() { return m_settings.get(); }
     ProjectSettings* GetSettings();
@@ -114,18 +122,35 @@ public:
     // The options dialog; after OK the active view takes the settings again. The calibration folder
     // goes to the instrument library in both cases; returns that result.
     int ShowOptionsDialog();
+    // Project commands. Each runs one dialog and passes its result on: the changed condition to the
+    // SDK library, or the next command posted, so that the next dialog opens after this one closed.
+    // Mode 0, 1 (after a user-calibration file error), 2 (the data file exists); 1 on OK.
+    int ShowMeasurementDialog(int mode);
+    int RunMeasurement();
+    // 1 when an instrument is connected afterwards.
+    int ShowConnectDialog();
+    void ShowDataOutputDialog();
+    // The data-settings dialog on the current data, then the settings applied to the listed files
+    // (sizes receives their data sizes). 0 cancelled or no current data, 1 applied, 2 with a new size.
+    int EditDataSettings(const std::vector<std::string>& paths, std::vector<int>& sizes);
+    // One error box naming the files the last re-evaluation could not load or write.
+    void ReportReevaluationFailures();
 
     // A text of the language library; empty when none is bound.
     std::string LoadString(int id) const;
 
 private:
     void Send(int commandId);
+    void Post(int commandId);
+    // The condition with exposure row 1 sent again after a measurement step; the SDK's result.
+    int ResendConditionAtFirstRow();
 
     Services m_services;
     FrameMediator* m_frame = nullptr;
     ProjectInstrument* m_instrument = nullptr;
     DocumentLink* m_document = nullptr;
     DialogLaunchers* m_dialogs = nullptr;
+    UserMessages* m_messages = nullptr;
     std::unique_ptr<DataManager> m_dataManager;
     std::unique_ptr<SettingManager> m_settings;
     std::string m_projectFolder;

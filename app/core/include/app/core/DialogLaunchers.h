@@ -33,6 +33,9 @@ public:
     // dialog ended with its start button.
     virtual int RunMeasurementDialog(ProjectSettings& settings, const std::string& projectFolder,
                                      int mode) = 0;
+    // The measurement progress: measures, stores the new data, and may post the commands that reopen
+    // the measurement dialog. 1 when it ended with OK.
+    virtual int RunMeasurementProgress(ProjectSettings& settings, const std::string& projectFolder) = 0;
     // Always 0; the caller asks the SDK library whether an instrument got connected.
     virtual int RunConnectDialog(ProjectSettings& settings) = 0;
     // The start choice 1 to 7, 0 cancelled.

@@ -54,6 +54,16 @@ public:
     // The command line's project and the copy made by Save As.
     void OpenProjectAtStart(const std::string& path);
 
+    // The older-project import's project steps (CZy2DwApp::PrepareImportProject and
+    // CreateImportProject). Prepare closes the open project when the user allows it (cancelled = 1
+    // when not), then 1 when the name is a file name, its folder exists or was made (one level), and
+    // its project file does not exist yet.
+    int PrepareImportProject(const std::string& name, int& cancelled);
+    // Creates, writes and links the project: 1. 0 when the name is no file name, when a project
+    // file of the name exists already (it is never written over), or when it could not be written;
+    // a folder that Prepare made for the name is then removed again.
+    int CreateImportProject(const std::string& name);
+
 private:
     bool CloseOpenProject();
     void CarryLensOver();
@@ -64,6 +74,7 @@ private:
     DialogLaunchers& m_dialogs;
     RecentFiles& m_recent;
     NewProjectRecord& m_record;
+    std::string m_importFolderMade;
 };
 
 } // namespace zy

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/InstrumentCondition.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,6 +23,10 @@ public:
     virtual void SetSyncFrequency(int syncFlag, double hertz) = 0;
     // Parameter list of a kind (0..8): pairs of value and text.
     virtual std::vector<std::pair<int, std::string>> GetParameterList(int kind) = 0;
+    // The instrument object's current condition: the last one the SDK library accepted.
+    virtual InstrumentCondition GetCondition() = 0;
+    // Sends the condition to the SDK library; on its 1 the instrument object keeps it. The SDK's result.
+    virtual int SendCondition(const InstrumentCondition& condition) = 0;
 };
 
 } // namespace zy
