@@ -40,7 +40,7 @@ zy::SdkEngine* Sdk() {
         fake::Reset();
         fake::SetScene([](int r, int c) { return float(90.0 + 0.01 * (r + c)); },
                        [](int r, int c) { return float(100.0 + 0.01 * (r - c)); },
-                       [](int r, int c) { return float(80.0 + 0.02 * c); });
+                       [](int, int c) { return float(80.0 + 0.02 * c); });
         fake::S().connected = true;
         auto* engine = new zy::SdkEngine(fake::Functions(), "1");
         engine->Enable();
