@@ -28,7 +28,8 @@ public:
         Bind(wxEVT_SET_FOCUS, focus);
         Bind(wxEVT_KILL_FOCUS, focus);
     }
-    bool AcceptsFocus() const override { return m_owner->GetPageCount() > 0; }
+    // Decided when the window is made (the toolkit reads it then), before any page exists.
+    bool AcceptsFocus() const override { return true; }
 
 private:
     void OnPaint(wxPaintEvent& event);

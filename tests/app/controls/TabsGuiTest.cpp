@@ -109,6 +109,11 @@ TEST_F(Tabs, TabControlChangesPagesAndAHandlerMayVeto) {
     });
     dialog->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
                  [&](wxBookCtrlEvent& e) { changed.push_back(e.GetSelection()); });
+    bool rowFocused = false;
+    tabs->Row()->Bind(wxEVT_SET_FOCUS, [&](wxFocusEvent& e) {
+        rowFocused = true;
+        e.Skip();
+    });
     guitest::ShowAndPaint(dialog);
     const TabRowLayout row = tabs->Layout();
     const wxRect third = row.TabRect(2, 0);
@@ -129,8 +134,13 @@ TEST_F(Tabs, TabControlChangesPagesAndAHandlerMayVeto) {
     guitest::MouseDown(tabs->Row(), second);
     guitest::MouseUp(tabs->Row(), second);
     EXPECT_EQ(tabs->GetSelection(), 1);
+    // keys on the focused row
+    tabs->Row()->SetFocus();
+    EXPECT_TRUE(guitest::WaitFor([&] { return rowFocused; }, 500));
+    guitest::Key(tabs->Row(), WXK_RIGHT);
+    EXPECT_EQ(tabs->GetSelection(), 2) << "Right";
     tabs->SetSelection(0);
-    EXPECT_EQ(changed, (std::vector<int>{2, 1})) << "the program's change sends nothing";
+    EXPECT_EQ(changed, (std::vector<int>{2, 1, 2})) << "the program's change sends nothing";
     guitest::SaveScreenshot(dialog, "controls-tab-control");
 }
 
