@@ -8,19 +8,23 @@
 #include "app/ProgramDocuments.h"
 #include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
+#include "app/controls/LanguageTexts.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DesktopIntegration.h"
 #include "app/core/DpiScale.h"
 #include "app/core/LanguageChoice.h"
+#include "app/core/LensFocusTable.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/DataWindowServices.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
@@ -51,10 +55,15 @@ int g_exitStatus = -1;
 
 constexpr int FinderImageBytes = 490 * 490 * 4;
 
-// Unattended runs answer every modal dialog of the start sequence with Cancel, unseen.
+// Unattended runs answer every modal dialog of the start sequence with Cancel, unseen, and name it
+// by its id in the log.
 class CancelModalDialogs : public wxModalDialogHook {
 protected:
-    int Enter(wxDialog*) override { return wxID_CANCEL; }
+    int Enter(wxDialog* dialog) override {
+        std::fprintf(stderr, "ZY-Q41w: dialog %d answered Cancel unseen\n", dialog->GetId());
+        std::fflush(stderr);
+        return wxID_CANCEL;
+    }
     void Exit(wxDialog*) override {}
 };
 
@@ -151,7 +160,7 @@ bool CZy2DwApp::InitInstance() {
         return false;
     }
 
-    m_facade = std::make_unique<InstrumentFacade>(LinkedSdkInstrumentCalls());
+    m_facade = std::make_unique<InstrumentFacade>(m_sdk);
 
     // Before the SDK is enabled: a second start must leave the first one's instrument alone.
     if (m_singleInstance.AnotherIsRunning([this] {
@@ -183,6 +192,9 @@ bool CZy2DwApp::InitInstance() {
         return m_settings.FirstRun != 0 || m_settings.ShowOnStartup != 0;
     };
     services.openProjectAtStart = [this](const std::string& path) { OpenProjectAtStart(path); };
+    services.sendCalibrationFolderPath = [this] {
+        return SendCalibrationFolderPath(m_settings.CalibDataPath);
+    };
     m_project = std::make_unique<CZy2DProject>(std::move(services));
     m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
@@ -212,6 +224,7 @@ bool CZy2DwApp::InitInstance() {
         });
     m_languageIndex = language.languageIndex;
     m_messages = std::make_unique<AppMessages>(m_language, m_unattended);
+    m_texts = std::make_unique<LanguageTexts>(m_language);
 
     SettingsEnvironment env;
     env.documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
@@ -226,6 +239,19 @@ bool CZy2DwApp::InitInstance() {
 
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
+    m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
+    StartupDialogContext startupDialogs;
+    startupDialogs.texts = m_texts.get();
+    startupDialogs.settings = &m_settings;
+    startupDialogs.recentFiles = [this] {
+        std::vector<std::string> files;
+        for (std::size_t i = 0; m_fileHistory && i < m_fileHistory->GetCount(); ++i)
+            files.push_back(m_fileHistory->GetHistoryFile(i).utf8_string());
+        return files;
+    };
+    startupDialogs.sendCalibrationFolder = &SendCalibrationFolderPath;
+    m_dialogs->SetStartupDialogContext(std::move(startupDialogs));
+    m_project->SetDialogs(m_dialogs.get());
     m_documents = std::make_unique<ProgramDocuments>(*m_docManager, *m_fileHistory, *m_project);
     m_fileCommands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
                                                            m_newProject);
@@ -238,6 +264,7 @@ bool CZy2DwApp::InitInstance() {
     // Owned by the document manager.
     new CZy2DwDocTemplate(m_docManager.get(), CLASSINFO(CZy2DwView), std::move(documentContext));
 
+    CreateDataServices();
     MainFrameContext context;
     context.docManager = m_docManager.get();
     context.project = m_project.get();
@@ -250,6 +277,10 @@ bool CZy2DwApp::InitInstance() {
     context.isConnectInstrument = &Zy2DSDK_IsConnectInstrument;
     context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
     context.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
+        return m_dataServices->CreatePane(parent, kind, paneId);
+    };
+    context.sharedVisibleRect = &m_dataServices->sharedVisibleRect;
     m_frame = new CMainFrame(context, m_versionTitle);
     SetTopWindow(m_frame);
     m_project->SetFrameMediator(m_frame);
@@ -356,6 +387,7 @@ int CZy2DwApp::ExitInstance() {
         if (!m_frame->IsBeingDeleted()) m_frame->Destroy();
         m_frame = nullptr;
     }
+    if (m_project) m_project->SetDialogs(nullptr);
     // The commands and their adapters point into the document manager.
     m_fileCommands.reset();
     m_documents.reset();
@@ -378,9 +410,30 @@ int CZy2DwApp::ExitInstance() {
     return 0;
 }
 
+void CZy2DwApp::CreateDataServices() {
+    m_dataServices = std::make_unique<DataWindowServices>();
+    DataWindowServices& services = *m_dataServices;
+    services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    services.language = LanguageTexts(m_language).Language();
+    services.messages = m_messages.get();
+    services.propertyMenuText = "&Copy\tCtrl+C";
+    if (const auto menu = m_language.Menu(61368); menu && !menu->empty() && !menu->front().children.empty())
+        services.propertyMenuText = menu->front().children.front().text;
+    m_focusTable = std::make_unique<LensFocusTable>(
+        [this](int id) { return m_language.String(id).value_or(std::string()); });
+    services.focusText = [this](int index, int lens, char decimal) {
+        return m_focusTable->GetFocusDistanceText(index, lens, decimal);
+    };
+    if (services.colorImage.LoadColorLibrary() != 0) Log("colour library not loaded for the data view");
+    if (services.drawing.Load() != views::DrawingLibrary::Loaded)
+        Log("drawing library not loaded for the data panes");
+}
+
 void CZy2DwApp::RegisterCommands() {
     CommandTable& commands = m_frame->Commands();
     commands.Add(cmd::AppAbout, [this] { OnAppAbout(); });
+    commands.Add(cmd::StartDialog, [this] { m_project->RunStartChoice(); });
+    commands.Add(cmd::Options, [this] { m_project->ShowOptionsDialog(); });
     commands.Add(cmd::FileNew, [this] { RunFileCommand([](ProjectFileCommands& c) { c.OnFileNew(); }); });
     commands.Add(cmd::FileOpen, [this] { RunFileCommand([](ProjectFileCommands& c) { c.OnFileOpen(); }); });
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)

@@ -6,6 +6,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
+#include "app/measure/LinkedInstrumentSdk.h"
 #include "app/res/LanguageLibrary.h"
 
 #include <wx/app.h>
@@ -23,9 +24,12 @@ class wxFileHistory;
 namespace zy {
 
 class CMainFrame;
+struct DataWindowServices;
+class LensFocusTable;
 class CZy2DProject;
 class FacadeInstrument;
 class InstrumentFacade;
+class LanguageTexts;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -58,6 +62,8 @@ public:
     const std::string& VersionTitle() const { return m_versionTitle; }
     int LanguageIndex() const { return m_languageIndex; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
+    AppMessages* Messages() const { return m_messages.get(); }
+    DataWindowServices* DataServices() const { return m_dataServices.get(); }
     // Files opened through OpenProjectFile, in order (read by the tests of dropping).
     const std::vector<std::string>& OpenedProjectFiles() const { return m_openedProjectFiles; }
     wxDocManager* DocManager() const { return m_docManager.get(); }
@@ -68,12 +74,14 @@ public:
 private:
     void Log(const std::string& step) const;
     void RegisterCommands();
+    void CreateDataServices();
     // Runs a project file command on the application's new-project values.
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
     void TakeScreenshot(wxWindow* window, const std::string& name) const;
     int ScreenDpi() const;
     SplashTexts SplashTextsOfThisRun() const;
 
+    LinkedInstrumentSdk m_sdk;
     std::unique_ptr<InstrumentFacade> m_facade;
     std::unique_ptr<FacadeInstrument> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;
@@ -90,6 +98,9 @@ private:
     SingleInstance m_singleInstance;
     LanguageLibrary m_language;
     std::unique_ptr<AppMessages> m_messages;
+    std::unique_ptr<DataWindowServices> m_dataServices;
+    std::unique_ptr<LensFocusTable> m_focusTable;
+    std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;
     std::string m_versionTitle;

@@ -1,24 +1,156 @@
 #include "app/CZy2DwView.h"
 
+#include "app/CZy2DwApp.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataManager.h"
+#include "app/core/FrameMediator.h"
+#include "app/core/InstrumentError.h"
+#include "app/data/CObservationTabToolbarDlg.h"
+#include "app/data/DataImagePanel.h"
+#include "app/data/DataWindowServices.h"
+#include "app/data/model/DataTextExport.h"
 #include "app/frame/CChildFrame.h"
+#include "app/frame/CMainFrame.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/panel.h>
 
 namespace zy {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CZy2DwView, wxView);
 
+namespace {
+
+CZy2DwApp* App() {
+    return dynamic_cast<CZy2DwApp*>(wxTheApp);
+}
+
+} // namespace
+
+CZy2DwView::~CZy2DwView() = default;
+
+DataFile* CZy2DwView::CurrentDataFile() const {
+    CZy2DwApp* app = App();
+    CZy2DProject* project = app != nullptr ? app->Project() : nullptr;
+    return project != nullptr ? project->GetDataManager()->GetCurrentDataFile() : nullptr;
+}
+
+void CZy2DwView::ShowError(int code) {
+    CZy2DwApp* app = App();
+    if (app != nullptr && app->Messages() != nullptr) ShowInternalError(*app->Messages(), code);
+}
+
+int CZy2DwView::StoreSettings() {
+    const DataFile* data = CurrentDataFile();
+    DisplaySettingsRef ref{&m_settings, 980, m_operations->AcceptedM() > 0 ? m_operations->AcceptedM() : 980,
+                           &m_projectLink};
+    if (data == nullptr) ref.dataSize = 980;
+    return StoreDisplaySettings(ref);
+}
+
 bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     if (!wxView::OnCreate(document, flags)) return false;
     auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
-    if (parent == nullptr) return false;
+    CZy2DwApp* app = App();
+    if (parent == nullptr || app == nullptr || app->DataServices() == nullptr) return false;
+    m_services = app->DataServices();
     auto* frame = new CChildFrame(document, this, parent, document->GetUserReadableName());
-    m_canvas = new wxPanel(frame);
+    m_canvas =
+        new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_canvas->SetBackgroundColour(*wxWHITE);
     SetFrame(frame);
+
+    // The project's display settings, with the view mode kept for the frame to apply later.
+    CZy2DProject* project = app->Project();
+    m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
+    m_projectLink.setModified = [this] {
+        if (GetDocument() != nullptr) GetDocument()->Modify(true);
+    };
+    DisplaySettingsRef ref{&m_settings, 980, 980, &m_projectLink};
+    const int loaded = LoadDisplaySettings(ref);
+    m_storedViewMode = m_settings.viewMode;
+    m_settings.viewMode = 0;
+    if (loaded != 0 && loaded != 1) ShowError(loaded);
+
+    auto* mediator = dynamic_cast<FrameMediator*>(parent);
+    CObservationTabToolbarDlg::Services toolbar;
+    toolbar.text = m_services->text;
+    toolbar.language = m_services->language;
+    toolbar.post = [this](int operation, long value) {
+        PostObservationCommand(operation, value);
+        return true;
+    };
+    toolbar.store = [this] { return StoreSettings(); };
+    toolbar.showError = [this](int code) { ShowError(code); };
+    toolbar.applyViewMode = [this](int mode) {
+        // Only chromaticity mode keeps the chromaticity mask; spot mode shows the spot results.
+        ColorImage& image = m_services->colorImage;
+        if (mode != 3 && image.Width() > 0)
+            if (const int code = image.SetChromaticityMask(ColorImage::ChromaticityBox{-1, 0, 0, 0, 0}, 0);
+                code != 0)
+                return code;
+        image.SetSpotResultsShown(mode == 2 ? 1 : 0);
+        return 0;
+    };
+    toolbar.editEvaluationCondition = [mediator] {
+        if (mediator != nullptr) mediator->EditEvaluationCondition();
+    };
+    m_toolbar = new CObservationTabToolbarDlg(m_canvas, &m_settings, std::move(toolbar));
+    m_toolbar->SetPosition(wxPoint(0, 0));
+
+    DataImagePanel::Services panel;
+    panel.image = &m_services->colorImage;
+    panel.sharedVisibleRect = &m_services->sharedVisibleRect;
+    panel.invalidatePreview = [mediator] {
+        if (mediator != nullptr) mediator->InvalidatePreview();
+    };
+    panel.store = [this] { return StoreSettings(); };
+    panel.post = [this](int operation, long value) { PostObservationCommand(operation, value); };
+    m_panel = new DataImagePanel(m_canvas, &m_settings, std::move(panel));
+    m_panel->SetPosition(wxPoint(0, m_toolbar->GetSize().y));
+
+    m_operations = std::make_unique<DataViewOperations>(m_settings);
+    DataViewOperations::Services services;
+    services.image = &m_services->colorImage;
+    services.panel = m_panel;
+    services.toolbar = m_toolbar;
+    services.brightness = app->Settings().Brightness;
+    services.outputSettings = app->Settings().GetDataOutputSettings();
+    services.showError = [this](int code) { ShowError(code); };
+    services.exportText = [this](const DataTextRequest& request) {
+        const ColorImage& image = m_services->colorImage;
+        const std::string text = DataRequestText(request, image.ValuePlane(), image.Width());
+        wxClipboardLocker locker;
+        if (!locker) return 4;
+        return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
+    };
+    m_operations->SetServices(std::move(services));
+
+    m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        const int code = LayoutChildren(event.GetSize().x, event.GetSize().y);
+        if (code != 0) ShowError(code);
+        event.Skip();
+    });
+    // A right click on the view opens no menu.
+    m_canvas->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    frame->SetSizer(sizer);
     frame->Show();
     return true;
+}
+
+int CZy2DwView::LayoutChildren(int cx, int cy) {
+    if (m_panel == nullptr || m_toolbar == nullptr) return 0;
+    const int h = m_toolbar->GetSize().y;
+    if (cx > 0 && h > 0) m_toolbar->SetSize(0, 0, cx, h);
+    if (cx > 0 && cy - h > 0) {
+        m_panel->SetSize(0, h, cx, cy - h);
+        if (const int code = m_panel->LayoutChromaticityDiagram(); code != 0) return code;
+        return m_panel->LayoutLists();
+    }
+    return 0;
 }
 
 void CZy2DwView::OnDraw(wxDC*) {}
@@ -29,8 +161,51 @@ bool CZy2DwView::OnClose(bool deleteWindow) {
     if (deleteWindow && GetFrame() != nullptr) {
         GetFrame()->Destroy();
         SetFrame(nullptr);
+        m_canvas = nullptr;
+        m_panel = nullptr;
+        m_toolbar = nullptr;
     }
     return true;
+}
+
+int CZy2DwView::LoadCurrentData(int rebuildColumns, int keepSpotResults) {
+    if (m_operations == nullptr) return 5;
+    DataFile* data = CurrentDataFile();
+    m_settings.currentData = nullptr;
+    return m_operations->LoadCurrentData(data, rebuildColumns, keepSpotResults);
+}
+
+void CZy2DwView::OnObservationCommand(int operation, long value) {
+    if (m_operations != nullptr) m_operations->RunObservationCommand(operation, value);
+}
+
+void CZy2DwView::PostObservationCommand(int operation, long value) {
+    // Queued on the canvas: a window destroyed before delivery drops it.
+    if (m_canvas != nullptr)
+        m_canvas->CallAfter([this, operation, value] { OnObservationCommand(operation, value); });
+}
+
+bool CZy2DwView::PanelHasData() const {
+    return m_panel != nullptr && m_panel->DataOpened();
+}
+
+void CZy2DwView::SetPanelDataOpened(bool opened) {
+    if (m_panel != nullptr) m_panel->SetDataOpened(opened);
+}
+
+void CZy2DwView::RefreshToolbar(bool enable, int evaluationConditionFlag) {
+    if (m_toolbar == nullptr || evaluationConditionFlag == m_evaluationConditionFlag) return;
+    m_evaluationConditionFlag = evaluationConditionFlag;
+    m_toolbar->SetEvaluationConditionFlag(evaluationConditionFlag);
+    m_toolbar->UpdateEnabling(enable);
+}
+
+int CZy2DwView::ApplyStoredViewMode() {
+    return m_toolbar != nullptr ? m_toolbar->SelectViewMode(m_storedViewMode) : 5;
+}
+
+void CZy2DwView::ScrollToSharedRect() {
+    if (m_panel != nullptr) m_panel->ScrollToSharedRect();
 }
 
 } // namespace zy

@@ -1,21 +1,63 @@
 #pragma once
 
+#include "app/data/model/DataViewOperations.h"
+#include "app/frame/ActiveDataView.h"
+#include "app/views/ViewDisplaySettings.h"
+
 #include <wx/docview.h>
+
+#include <memory>
 
 class wxWindow;
 
 namespace zy {
 
-// The data view of a project document, in its child frame.
-class CZy2DwView : public wxView {
+class CObservationTabToolbarDlg;
+class DataImagePanel;
+struct DataWindowServices;
+
+// The data view of a project document, in its child frame: the observation tab toolbar over the
+// observation panel. It loads the project's current data into the colour image and the panel and
+// runs the observation operations that the toolbar, the panel and the frame send it.
+class CZy2DwView : public wxView, public ActiveDataView {
 public:
     CZy2DwView() = default;
+    ~CZy2DwView() override;
 
     bool OnCreate(wxDocument* document, long flags) override;
     void OnDraw(wxDC* dc) override;
     bool OnClose(bool deleteWindow) override;
 
+    // ActiveDataView.
+    int LoadCurrentData(int rebuildColumns, int keepSpotResults) override;
+    void OnObservationCommand(int operation, long value) override;
+    bool PanelHasData() const override;
+    void SetPanelDataOpened(bool opened) override;
+    void RefreshToolbar(bool enable, int evaluationConditionFlag) override;
+    int ApplyStoredViewMode() override;
+    void ScrollToSharedRect() override;
+
+    // Queues an operation behind the caller; dropped once the view's window is gone.
+    void PostObservationCommand(int operation, long value);
+    int LayoutChildren(int cx, int cy);
+    ViewDisplaySettings& DisplaySettings() { return m_settings; }
+    CObservationTabToolbarDlg* Toolbar() const { return m_toolbar; }
+    DataImagePanel* Panel() const { return m_panel; }
+    wxWindow* Canvas() const { return m_canvas; }
+
 private:
+    int StoreSettings();
+    void ShowError(int code);
+    DataFile* CurrentDataFile() const;
+
+    DataImagePanel* m_panel = nullptr;
+    ViewDisplaySettings m_settings;
+    int m_storedViewMode = 0;
+    CObservationTabToolbarDlg* m_toolbar = nullptr;
+    DisplayProjectLink m_projectLink;
+    std::unique_ptr<DataViewOperations> m_operations;
+    DataWindowServices* m_services = nullptr;
+    int m_evaluationConditionFlag = 1;
     wxWindow* m_canvas = nullptr;
     wxDECLARE_DYNAMIC_CLASS(CZy2DwView);
 };

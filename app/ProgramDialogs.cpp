@@ -1,7 +1,17 @@
 #include "app/ProgramDialogs.h"
 
 #include "app/AppMessages.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/core/DialogLauncherRules.h"
+#include "app/measure/window/ConnectDialog.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/OptionsRecord.h"
+#include "app/core/SystemError.h"
+#include "app/frame/NewProjectDlg.h"
+#include "app/frame/OptionsDlg.h"
+#include "app/frame/StartDlg.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace zy {
@@ -9,26 +19,71 @@ namespace zy {
 namespace {
 
 constexpr const char* ProjectFilter = "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*";
+constexpr const char* LegacyFilter = "ZY-Q37w Files (*.mcl)|*.mcl|CSV Files (*.csv)|*.csv";
+
+// The user-calibration dialogs come with the data-settings and calibration windows; until then the
+// type choice answers as cancelled and nothing is edited.
+class PendingCalibrationDialogs : public UserCalibrationDialogs {
+public:
+    bool RunTypeSelection(int&, std::string&) override { return false; }
+    int LoadGamutSetFile(const std::string&, ColorGamutSet&) override { return 1; }
+    int LoadUserCalibFile(const std::string&, UserCalibData&) override { return 1; }
+    bool RunUserCalibEdit(int, UserCalibData&, const std::string&, int) override { return false; }
+    bool RunColorGamutManage(ColorGamutSet&, const std::string&, int) override { return false; }
+};
 
 } // namespace
 
 ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& messages)
     : m_parent(std::move(parent)), m_messages(messages) {}
 
-int ProgramDialogs::RunNewProjectDialog(NewProjectRecord&) {
-    return 0;
+int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
+    NewProjectDlg::Services services;
+    services.showError = [this](int stringId) { ShowError(stringId); };
+    services.showSystemError = [](int error) { ShowLastSystemError(error); };
+    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    record = dialog.Record();
+    return 1;
 }
+
 int ProgramDialogs::RunOptionsDialog() {
-    return 0;
+    if (m_startup.settings == nullptr) return 0;
+    OptionsDlg::Services services;
+    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    services.sendCalibrationFolder = m_startup.sendCalibrationFolder;
+    OptionsDlg dialog(m_parent(), m_startup.texts, OptionsRecord::FromSettings(*m_startup.settings),
+                      std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    dialog.Record().ApplyTo(*m_startup.settings);
+    return 1;
 }
 int ProgramDialogs::RunMeasurementDialog(ProjectSettings&, const std::string&, int) {
     return 0;
 }
-int ProgramDialogs::RunConnectDialog(ProjectSettings&) {
+void ProgramDialogs::SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
+                                          const LanguageLibrary* language) {
+    m_facade = facade;
+    m_settings = settings;
+    m_language = language;
+}
+
+int ProgramDialogs::RunConnectDialog(ProjectSettings& settings) {
+    if (m_facade == nullptr || m_settings == nullptr || m_language == nullptr) return 0;
+    LanguageTexts texts(*m_language);
+    ConnectDialog dialog(m_parent(), *m_facade, settings, *m_settings, m_messages, &texts);
+    dialog.Run();
     return 0;
 }
 int ProgramDialogs::RunStartDialog() {
-    return 0;
+    const std::vector<std::string> recent =
+        m_startup.recentFiles ? m_startup.recentFiles() : std::vector<std::string>();
+    // On the heap: the dialog's buttons may still have events queued when the modal loop ends.
+    auto* dialog = new StartDlg(m_parent(), m_startup.texts, recent);
+    const int result = dialog->ShowModal() == ZyDialog::kIdOk ? dialog->Choice() : 0;
+    dialog->Destroy();
+    return result;
 }
 int ProgramDialogs::RunDataSettingDialog(DataRecord&, float*) {
     return 0;
@@ -36,8 +91,9 @@ int ProgramDialogs::RunDataSettingDialog(DataRecord&, float*) {
 int ProgramDialogs::RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) {
     return 0;
 }
-int ProgramDialogs::RunUserCalibration(ProjectSettings&) {
-    return 0;
+int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
+    PendingCalibrationDialogs dialogs;
+    return RunUserCalibrationFlow(settings, dialogs);
 }
 int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
     return 0;
@@ -45,8 +101,21 @@ int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
 int ProgramDialogs::RunDataOutputDialog() {
     return 0;
 }
-int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) {
-    return -2;
+int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
+    files.clear();
+    incomplete = 0;
+    wxFileDialog dialog(m_parent(), wxEmptyString, wxEmptyString, wxEmptyString, LegacyFilter,
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return -2;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::string> names;
+    for (const wxString& name : chosen)
+        names.push_back(name.utf8_string());
+    const int result = SelectLegacyFileNames(names, files, incomplete);
+    // One file: its full path; several: their folder.
+    path = names.size() == 1 ? names.front() : dialog.GetDirectory().utf8_string();
+    return result;
 }
 
 bool ProgramDialogs::ChooseProjectToOpen(const std::string& initialFolder, std::string& path) {
@@ -63,6 +132,13 @@ bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, con
                         wxString::FromUTF8(initialName), ProjectFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = dialog.GetPath().utf8_string();
+    return true;
+}
+
+bool ProgramDialogs::ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen) {
+    wxDirDialog dialog(owner, wxEmptyString, wxString::FromUTF8(start), wxDD_DEFAULT_STYLE);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = dialog.GetPath().utf8_string();
     return true;
 }
 

@@ -4,12 +4,26 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
 namespace zy {
 
 class AppMessages;
+class ApplicationSettings;
+class InstrumentFacade;
+class LanguageLibrary;
+class TextSource;
+
+// What the start, new-project and options dialogs take from the application.
+struct StartupDialogContext {
+    const TextSource* texts = nullptr;
+    ApplicationSettings* settings = nullptr;
+    // The recent-file list, newest first.
+    std::function<std::vector<std::string>()> recentFiles;
+    std::function<int(const std::string& folder)> sendCalibrationFolder;
+};
 
 // The dialogs the project runs, as the program has them so far: the project file dialogs are the
 // real ones; a dialog whose window does not exist yet answers as cancelled.
@@ -34,9 +48,20 @@ public:
                                std::string& path) override;
     void ShowError(int stringId) override;
 
+    // What the instrument dialogs need; until it is given they answer as cancelled.
+    void SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
+                              const LanguageLibrary* language);
+    void SetStartupDialogContext(StartupDialogContext context) { m_startup = std::move(context); }
+    // The folder chooser of the dialogs; false when cancelled.
+    static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
+
 private:
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
+    InstrumentFacade* m_facade = nullptr;
+    ApplicationSettings* m_settings = nullptr;
+    const LanguageLibrary* m_language = nullptr;
+    StartupDialogContext m_startup;
 };
 
 } // namespace zy

@@ -5,14 +5,6 @@
 
 namespace zy {
 
-SdkInstrumentCalls LinkedSdkInstrumentCalls() {
-    SdkInstrumentCalls calls;
-    calls.updateInstrumentList = &Zy2DSDK_UpdateInstrumentList;
-    calls.getInstrumentCount = &Zy2DSDK_GetInstrumentCount;
-    calls.getInstrumentProperty = &Zy2DSDK_GetInstrumentProperty;
-    return calls;
-}
-
 int LoadInstrumentConditionFile(const std::string& path) {
     return CallSdkWithPath(path, &Zy2DSDK_LoadInstrumentCondition);
 }

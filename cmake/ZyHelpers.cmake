@@ -44,6 +44,13 @@ function(zy_use_headers target library)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
 endfunction()
 
+# Test sources are mostly GoogleTest templates: line tables and light optimisation compile them in
+# less than half the time; the code under test keeps the build's own flags. At -O1 GCC 12 reports
+# string copies inside libstdc++ as out of bounds (its known false positive), hence the switch.
+function(zy_test_compile_options target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -Wno-array-bounds> -g1)
+endfunction()
+
 # zy_add_test(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>] [LABELS <labels...>])
 # One GoogleTest executable registered with CTest. INTERNAL names the folders whose private headers
 # the test reads (its own library's, as a rule). Tests labelled "gui" are left out of the sanitizer run;
@@ -58,6 +65,8 @@ function(zy_add_test name)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    zy_test_compile_options(${name})
+    target_precompile_headers(${name} REUSE_FROM zy_test_pch)
     zy_private_headers(${name} ${ARG_INTERNAL})
     if("gui" IN_LIST ARG_LABELS)
         add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/RunGuiTest.sh ${ZY_DISPLAY_STATE}

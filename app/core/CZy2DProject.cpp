@@ -1,12 +1,14 @@
 #include "app/core/CZy2DProject.h"
 
 #include "app/core/DataManager.h"
+#include "app/core/DialogLaunchers.h"
 #include "app/core/DocumentLink.h"
 #include "app/core/FileNameHelpers.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
+#include "app/core/StartChoices.h"
 
 #include <cstdio>
 #include <fstream>
@@ -29,6 +31,12 @@ CZy2DProject::CZy2DProject(Services services)
     : m_services(std::move(services)), m_dataManager(std::make_unique<DataManager>()),
       m_settings(std::make_unique<SettingManager>()) {
     m_dataManager->SetOwner(this);
+    m_dataManager->SetTextSource([this](int id) { return LoadString(id); });
+}
+
+void CZy2DProject::SetFrameMediator(FrameMediator* frame) {
+    m_frame = frame;
+    m_dataManager->SetCommandSink(frame);
 }
 
 CZy2DProject::~CZy2DProject() {
@@ -231,6 +239,18 @@ int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& p
     m_statusText = LoadString(61220);
     m_progress = 120;
     return 1;
+}
+
+int CZy2DProject::RunStartChoice() {
+    if (m_dialogs == nullptr) return 0;
+    const int command = StartChoices::CommandOf(m_dialogs->RunStartDialog());
+    if (command != 0) Send(command);
+    return command;
+}
+
+int CZy2DProject::ShowOptionsDialog() {
+    if (m_dialogs != nullptr && m_dialogs->RunOptionsDialog() == 1) NotifyActiveView(1);
+    return m_services.sendCalibrationFolderPath ? m_services.sendCalibrationFolderPath() : -1600;
 }
 
 } // namespace zy

@@ -59,6 +59,7 @@ void ColorImage::FreeBuffers(int keepSpotResults) {
     m_flags = {};
     m_labels = {};
     m_mask = {};
+    m_planeStride = 0;
     m_width = 0;
     m_height = 0;
     m_display = {};
@@ -117,20 +118,28 @@ float ColorImage::ComputeQuantity(int quantity, const float xyz[3]) const {
 
 void ColorImage::FillQuantityPlane(int quantity, std::vector<float>& plane) const {
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
-    for (std::size_t i = 0; i < n; ++i)
-        plane[i] = ComputeQuantity(quantity, &m_xyz[i * 3]);
+    const float* x = m_xyz.data();
+    const float* y = x + m_planeStride;
+    const float* z = y + m_planeStride;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float xyz[3] = {x[i], y[i], z[i]};
+        plane[i] = ComputeQuantity(quantity, xyz);
+    }
 }
 
 int ColorImage::SetXyzPlanes(int width, int height, const float* x, const float* y, const float* z) {
     if (x == nullptr || y == nullptr || z == nullptr || width < 0 || height < 0) return 7;
     m_xyz = {};
+    m_planeStride = 0;
     const std::size_t n = std::size_t(width) * std::size_t(height);
-    if (!Allocate(m_xyz, n * 3)) return 2;
-    for (std::size_t i = 0; i < n; ++i) {
-        m_xyz[i * 3] = x[i];
-        m_xyz[i * 3 + 1] = y[i];
-        m_xyz[i * 3 + 2] = z[i];
-    }
+    // Three planes a fixed distance apart, the layout the range library's spot calculation reads, so
+    // that spot evaluation needs no copy.
+    const std::size_t stride = std::max(n, kPlaneStride);
+    if (!Allocate(m_xyz, stride * 3)) return 2;
+    std::copy(x, x + n, m_xyz.begin());
+    std::copy(y, y + n, m_xyz.begin() + std::ptrdiff_t(stride));
+    std::copy(z, z + n, m_xyz.begin() + std::ptrdiff_t(2 * stride));
+    m_planeStride = stride;
     m_width = width;
     m_height = height;
     // An image without regions still renders in the fixed-limit modes.
@@ -161,7 +170,7 @@ int ColorImage::SetDisplayQuantity(int quantity) {
     m_quantity = quantity;
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
     if (!Allocate(m_value, n) || !Allocate(m_flags, n) || !Allocate(m_working, n)) return 1;
-    if (m_xyz.size() < n * 3) return 0;
+    if (m_xyz.empty()) return 0;
     FillQuantityPlane(quantity, m_value);
     for (std::size_t i = 0; i < n; ++i) {
         const float v = m_value[i];
@@ -418,11 +427,61 @@ int ColorImage::RenderImage(std::uint8_t* bits, int mode) {
     return 0;
 }
 
+namespace {
+
+// trunc(extent / wanted + 0.5) x 4, at least 1.
+int CellEdge(int extent, int wanted) {
+    const double quotient = double(extent) / double(std::max(wanted, 1));
+    const int cell = int(quotient + 0.5) * 4;
+    return cell > 0 ? cell : 1;
+}
+
+int CellCount(int extent, int cell) {
+    return extent > 0 ? (extent + cell - 1) / cell : 0;
+}
+
+} // namespace
+
+ColorImage::GridSize ColorImage::SampleGridValues(const PixelRect& area, GridSize wanted, float* out) const {
+    const int extentX = area.right - area.left, extentY = area.bottom - area.top;
+    const int w = CellEdge(extentX, wanted.columns), h = CellEdge(extentY, wanted.rows);
+    const GridSize grid{CellCount(extentX, w), CellCount(extentY, h)};
+    if (out == nullptr) return grid;
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const PixelRect cell{area.left + c * w, area.top + r * h,
+                                 std::min(area.left + (c + 1) * w, area.right),
+                                 std::min(area.top + (r + 1) * h, area.bottom)};
+            *out++ = MeanOfRect(cell);
+        }
+    return grid;
+}
+
+float ColorImage::MeanOfRect(const PixelRect& rect) const {
+    const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
+    if (m_value.size() < n || rect.right <= rect.left || rect.bottom <= rect.top) return ErrorValue;
+    double sum = 0.0;
+    for (int row = rect.top; row < rect.bottom; ++row)
+        for (int column = rect.left; column < rect.right; ++column) {
+            if (row < 0 || column < 0 || row >= m_height || column >= m_width) {
+                sum -= 1.0;
+                continue;
+            }
+            const float v = m_value[std::size_t(row) * std::size_t(m_width) + std::size_t(column)];
+            if (IsSentinel(v)) return v;
+            sum += v;
+        }
+    const double count = double(rect.right - rect.left) * double(rect.bottom - rect.top);
+    return float(sum / count);
+}
+
 int ColorImage::GetXyzAt(int column, int row, float out[3]) const {
     if (column < 0 || row < 0 || column >= m_width || row >= m_height) return 7;
     if (m_xyz.empty()) return 0;
-    const std::size_t i = (std::size_t(row) * std::size_t(m_width) + std::size_t(column)) * 3;
-    std::copy(m_xyz.begin() + std::ptrdiff_t(i), m_xyz.begin() + std::ptrdiff_t(i + 3), out);
+    const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
+    out[0] = m_xyz[i];
+    out[1] = m_xyz[m_planeStride + i];
+    out[2] = m_xyz[2 * m_planeStride + i];
     return 0;
 }
 
@@ -458,14 +517,9 @@ int ColorImage::EvaluateRangeSpots(const SpotLayoutInstance* instance,
     if (instance == nullptr) return 7;
     results.spots.clear();
     const int r = results.rangeNumber;
-    const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
-    // The library reads three planes a fixed distance apart.
-    if (n > kPlaneStride) return 1;
-    std::vector<float> planes;
-    if (!Allocate(planes, kPlaneStride * 3)) return 1;
-    for (std::size_t i = 0; i < n && i * 3 + 2 < m_xyz.size(); ++i)
-        for (std::size_t p = 0; p < 3; ++p)
-            planes[p * kPlaneStride + i] = m_xyz[i * 3 + p];
+    // The library reads the image's own planes, which lie the library's fixed distance apart.
+    if (!m_xyz.empty() && m_planeStride != kPlaneStride) return 1;
+    const float* planes = m_xyz.empty() ? nullptr : m_xyz.data();
     const tagEvalRangeRect area = instance->GetArea();
     const int count = instance->GetSpotCount();
     for (int s = 0; s < count; ++s) {
@@ -522,9 +576,10 @@ int ColorImage::EvaluateRangeSpots(const SpotLayoutInstance* instance,
             if (const SpotValuesCalculation calculate = g_spotValues.load()) {
                 SpotColorValues out{};
                 std::fill(std::begin(out.value), std::end(out.value), UnderRangeValue);
-                calculate(planes.data(), m_width, box.left, box.top, box.right, box.bottom, shape, &region,
-                          &out, m_illuminanceUnit, m_evFactor, setting->invalidPixelOn,
-                          setting->invalidPixelPlane, setting->thresholdPercent, &calibration);
+                if (planes != nullptr)
+                    calculate(planes, m_width, box.left, box.top, box.right, box.bottom, shape, &region, &out,
+                              m_illuminanceUnit, m_evFactor, setting->invalidPixelOn,
+                              setting->invalidPixelPlane, setting->thresholdPercent, &calibration);
                 spot.values = out;
             }
         }

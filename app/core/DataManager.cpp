@@ -1,10 +1,14 @@
 #include "app/core/DataManager.h"
 
+#include "app/core/CommandSink.h"
 #include "app/core/DataFileListing.h"
 #include "app/core/EvaluationConditionScaling.h"
 #include "app/core/FileNameHelpers.h"
+#include "app/core/LensFocusTable.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/RecordHelpers.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/core/SpotLayoutRescaling.h"
 #include "app/core/WorkingPlanes.h"
 #include "shared/EvalRangeExtractorInterface.h"
 
@@ -171,11 +175,11 @@ int DataManager::ApplyDataSettings() {
     return ApplyDataSettingsToXyz(m_current->working.data(), m_current.get(), m_corrector);
 }
 
-void DataManager::ExtractRanges(DataFile& data) {
+bool DataManager::ExtractRanges(DataFile& data) {
     EvaluationCondition& ec = data.evaluationCondition;
-    if (ec.rangeDef.rangeMode != 1 || !m_extractors) return;
+    if (ec.rangeDef.rangeMode != 1 || !m_extractors) return false;
     EvalRangeExtractorInterface* extractor = m_extractors();
-    if (extractor == nullptr) return;
+    if (extractor == nullptr) return false;
     const int size = data.dataSettings.dataSize;
     const float f = float(size) / 980.0f;
     const EvalRangeDef::Area& a = ec.rangeDef.autoArea;
@@ -197,6 +201,7 @@ void DataManager::ExtractRanges(DataFile& data) {
         ec.rangeDef.rangeCount = static_cast<std::int16_t>(ec.rangeDef.ranges.size());
     }
     extractor->Release();
+    return !scratch.empty();
 }
 
 int DataManager::SaveNew(DataFile& data, const std::string& path) {
@@ -323,6 +328,227 @@ std::int32_t DataManager::CreateImportedData(const ImportedData& in) {
     }
     if (SaveNew(*data, in.path) != 0) return -1;
     return ListNewData(*data, in.path);
+}
+
+// Re-evaluation ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kStatusReady = 61220;
+constexpr int kStatusApplying = 61251;
+constexpr int kIndicatorStatus = 61220;
+constexpr int kIndicatorProgress = 61221;
+
+// A range times 980 / size, each edge rounded half up: the 980-pixel frame of the spot layout.
+PixelRect ToLayoutFrame(const tagEvalRangeRect& range, int size) {
+    const float f = 980.0f / float(size > 0 ? size : 980);
+    return PixelRect{ScaleCoordinate(range.left, f), ScaleCoordinate(range.top, f),
+                     ScaleCoordinate(range.right, f), ScaleCoordinate(range.bottom, f)};
+}
+
+// One per-range settings list per range: lists past the last range go, new ranges get as many
+// default per-spot settings as the first list holds.
+void MatchSettingsToRanges(EvaluationCondition& ec, std::size_t ranges) {
+    std::vector<tagSpotAdvanceSettingEval_define>& lists = ec.advancedSettings;
+    if (lists.size() > ranges) lists.erase(lists.begin() + std::ptrdiff_t(ranges), lists.end());
+    const std::size_t perRange = lists.empty() ? 0 : lists.front().spots.size();
+    while (lists.size() < ranges) {
+        tagSpotAdvanceSettingEval_define list;
+        list.spots.resize(perRange);
+        for (tagSpotAdvanceSettingSpot_define& spot : list.spots)
+            ResetUserCalibData(&spot.userCalib);
+        lists.push_back(std::move(list));
+    }
+}
+
+} // namespace
+
+void DataManager::Status(int stringId, int progress, int refreshCommand) {
+    if (m_owner != nullptr) {
+        if (stringId != 0) m_owner->SetStatusText(m_texts ? m_texts(stringId) : std::string());
+        if (progress >= 0) m_owner->SetProgress(progress);
+    }
+    if (m_commands != nullptr && refreshCommand != 0) m_commands->SendCommand(refreshCommand);
+}
+
+bool DataManager::LoadForReevaluation(DataFile& data, const std::string& path) {
+    if (data.Load(path) == 1) return true;
+    m_reevaluationFailures.push_back(path);
+    return false;
+}
+
+void DataManager::SaveForReevaluation(DataFile& data, const std::string& path) {
+    if (data.Save(path) != 0) m_reevaluationFailures.push_back(path);
+}
+
+void DataManager::FindRangesAgain(DataFile& data, int oldDataSize, bool rescaleLayout) {
+    EvaluationCondition& ec = data.evaluationCondition;
+    const tagEvalRangeRect firstBefore =
+        ec.rangeDef.ranges.empty() ? tagEvalRangeRect{0, 0, 0, 0} : ec.rangeDef.ranges.front();
+    if (!ExtractRanges(data)) return;
+    MatchSettingsToRanges(ec, ec.rangeDef.ranges.size());
+    if (rescaleLayout && !ec.rangeDef.ranges.empty())
+        RescaleSpotLayout(ec.spotLayout, ToLayoutFrame(firstBefore, oldDataSize),
+                          ToLayoutFrame(ec.rangeDef.ranges.front(), data.dataSettings.dataSize));
+}
+
+void DataManager::WidenSmallRanges(DataFile& data) {
+    const int s = data.dataSettings.dataSize, n = data.size;
+    if (s >= n || s <= 0) return;
+    EvaluationCondition& ec = data.evaluationCondition;
+    const float toData = float(s) / float(n);
+    bool first = true;
+    for (tagEvalRangeRect& range : ec.rangeDef.ranges) {
+        tagEvalRangeRect atSize = range;
+        ScaleEvalRangeRect(s, &atSize, toData);
+        const int l = atSize.left, t = atSize.top, r = atSize.right, b = atSize.bottom;
+        int w = r + 1 - l, h = b + 1 - t;
+        if (w >= 10 && h >= 10) {
+            first = false;
+            continue;
+        }
+        w = std::max(w, 10);
+        h = std::max(h, 10);
+        int left = l, top = t, right = l + w, bottom = t + h; // right and bottom exclusive
+        if (right > s) {
+            left = s - 10;
+            right = s - 10 + w;
+        }
+        if (bottom > s) {
+            top = s - 10;
+            bottom = s - 10 + h;
+        }
+        tagEvalRangeRect widened{std::int16_t(left), std::int16_t(top), std::int16_t(right - 1),
+                                 std::int16_t(bottom - 1)};
+        ScaleEvalRangeRect(n, &widened, 1.0f / toData);
+        range = widened;
+        // The spots follow the first range only, and only when it was the one widened. Both frames in
+        // the layout's 980-pixel terms, as for automatic ranges: in data pixels the pull-in would
+        // hold the spots to a fifth of their room at size 196.
+        if (first) {
+            const auto toLayout = [n, s](int v) {
+                return std::int32_t(ScaleCoordinate(float(v), float(n) / float(s)));
+            };
+            RescaleSpotLayout(ec.spotLayout,
+                              PixelRect{toLayout(l), toLayout(t), toLayout(r + 1), toLayout(b + 1)},
+                              PixelRect{toLayout(left), toLayout(top), toLayout(right), toLayout(bottom)});
+        }
+        first = false;
+    }
+}
+
+void DataManager::FitLayoutAndWrite(DataFile& data, const std::string& path, Reevaluation kind) {
+    EvaluationCondition& ec = data.evaluationCondition;
+    if (ec.rangeDef.ranges.empty()) {
+        // Nothing to fit the spots into: the condition is not applied, the settings still are.
+        if (kind == Reevaluation::Settings) SaveForReevaluation(data, path);
+        return;
+    }
+    const float scale = float(data.dataSettings.dataSize) / float(data.size);
+    tagEvalRangeRect area = ec.rangeDef.ranges.front();
+    if (ec.rangeDef.rangeMode != 1) ScaleEvalRangeRect(data.dataSettings.dataSize, &area, scale);
+    SpotLayoutInstance instance(&ec.spotLayout);
+    instance.SetScale(scale);
+    instance.SetArea(area);
+    instance.FitSpotsToArea();
+    SaveForReevaluation(data, path);
+    instance.ClearSpots();
+}
+
+void DataManager::ReloadCurrentData(const std::string& path) {
+    DataFile* data = m_current.get();
+    if (data != nullptr && data->Load(path) == 1) {
+        ApplyDataSettingsToXyz(data->working.data(), data, m_corrector);
+        return;
+    }
+    // The data file holds another file's data now: it must not be shown or saved as this one.
+    m_reevaluationFailures.push_back(path);
+    m_shown.dataFile = nullptr;
+    m_current.reset();
+    if (m_owner != nullptr) m_owner->UpdateCurrentData();
+}
+
+std::int32_t DataManager::ApplyEvaluationCondition(const std::vector<std::string>* paths) {
+    m_reevaluationFailures.clear();
+    if (paths == nullptr) return SaveCurrentData();
+    if (!m_current) return 0;
+    DataFile& data = *m_current;
+    // The catalog's path: a renamed data keeps its old path in the data file until it is loaded again.
+    const std::string currentPath = m_catalog.GetCurrentPath();
+    EvaluationCondition condition;
+    CopyEvaluationCondition(condition, data.evaluationCondition);
+    SaveForReevaluation(data, currentPath);
+    std::vector<std::string> others = *paths;
+    if (auto it = std::find(others.begin(), others.end(), currentPath); it != others.end()) others.erase(it);
+    for (const std::string& path : others) {
+        if (!LoadForReevaluation(data, path)) continue;
+        CopyEvaluationCondition(data.evaluationCondition, condition);
+        if (data.evaluationCondition.rangeDef.rangeMode == 1)
+            FindRangesAgain(data, data.dataSettings.dataSize, false);
+        else
+            WidenSmallRanges(data);
+        FitLayoutAndWrite(data, path, Reevaluation::Condition);
+    }
+    ClearEvaluationCondition(condition);
+    if (!others.empty()) ReloadCurrentData(currentPath);
+    return 1;
+}
+
+std::int32_t DataManager::ApplyDataSettings(const std::vector<std::string>* paths, std::vector<int>* sizes,
+                                            int oldDataSize) {
+    m_reevaluationFailures.clear();
+    Status(kStatusApplying, -1, kIndicatorStatus);
+    if (paths == nullptr || sizes == nullptr) return SaveCurrentData();
+    if (!m_current) {
+        Status(kStatusReady, 120, 0);
+        return 0;
+    }
+    Status(0, 40, kIndicatorProgress);
+    DataFile& data = *m_current;
+    const std::string currentPath = m_catalog.GetCurrentPath();
+    const DataSettingsRecord settings = data.dataSettings;
+    SaveForReevaluation(data, currentPath);
+    std::vector<std::string> others = *paths;
+    if (auto it = std::find(others.begin(), others.end(), currentPath); it != others.end()) others.erase(it);
+    sizes->push_back(data.dataSettings.dataSize);
+
+    EvaluationCondition& ec = data.evaluationCondition;
+    if (ec.rangeDef.rangeMode == 1)
+        FindRangesAgain(data, oldDataSize, true);
+    else
+        WidenSmallRanges(data);
+    SaveForReevaluation(data, currentPath);
+    Status(0, 80, kIndicatorProgress);
+
+    for (const std::string& path : others) {
+        if (!LoadForReevaluation(data, path)) continue;
+        const int ownOldSize = data.dataSettings.dataSize;
+        const DataSettingsRecord own = data.dataSettings;
+        data.dataSettings = settings;
+        // Image correction cannot apply to data measured at the last focus position or read from CSV.
+        if (LensFocusTable::IsLastFocusIndex(data.measureCondition.lens, data.measureCondition.focusIndex) !=
+                0 ||
+            data.kind == static_cast<std::int16_t>(DataKind::CsvImport)) {
+            data.dataSettings.imageCorrection = own.imageCorrection;
+            data.dataSettings.rows = own.rows;
+            data.dataSettings.columns = own.columns;
+            data.dataSettings.targetLengthVertical = own.targetLengthVertical;
+            data.dataSettings.targetLengthHorizontal = own.targetLengthHorizontal;
+            data.dataSettings.thresholdOfY = own.thresholdOfY;
+        }
+        sizes->push_back(data.dataSettings.dataSize);
+        if (data.evaluationCondition.rangeDef.rangeMode == 1)
+            FindRangesAgain(data, ownOldSize, true);
+        else
+            WidenSmallRanges(data);
+        FitLayoutAndWrite(data, path, Reevaluation::Settings);
+    }
+    if (!others.empty())
+        ReloadCurrentData(currentPath);
+    else
+        ApplyDataSettingsToXyz(data.working.data(), &data, m_corrector);
+    Status(kStatusReady, 120, 0);
+    return 1;
 }
 
 } // namespace zy

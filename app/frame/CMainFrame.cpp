@@ -1,10 +1,14 @@
 #include "app/frame/CMainFrame.h"
 
+#include "app/frame/ActiveDataView.h"
+#include "app/frame/DataListOperations.h"
+
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandWnd.h"
@@ -267,7 +271,9 @@ void CMainFrame::CreatePanes() {
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
         if (width <= 0) width = 200;
-        auto* pane = new DataWndBase(this, row.kind, row.id);
+        DataWndBase* pane =
+            m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
+        if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);
         pane->SetFrameMediator(this);
         wxAuiPaneInfo info;
         info.Name(row.name)
@@ -485,21 +491,65 @@ void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect&
     config.Write(group + "Bottom", static_cast<long>(normal.bottom));
 }
 
-// The data model's operations; those that reach a data pane or the data view act once those exist.
-void CMainFrame::ShowDataList(DataCatalog*) {}
-int CMainFrame::NotifyActiveView(int, int, int) {
+// The data model's operations and what they redo in the panes and the active data view.
+ActiveDataView* CMainFrame::ActiveView() const {
+    if (m_context.docManager == nullptr) return nullptr;
+    wxView* view = m_context.docManager->GetCurrentView();
+    if (view == nullptr) {
+        wxDocument* document = m_context.docManager->GetCurrentDocument();
+        view = document != nullptr ? document->GetFirstView() : nullptr;
+    }
+    return dynamic_cast<ActiveDataView*>(view);
+}
+
+CurrentData* CMainFrame::ProjectCurrentData() const {
+    return m_context.project != nullptr ? m_context.project->GetDataManager()->GetCurrentData() : nullptr;
+}
+
+DataListOperations* CMainFrame::DataList() const {
+    return dynamic_cast<DataListOperations*>(m_dataPanes[DataWndBase::DataList]);
+}
+
+void CMainFrame::ShowDataList(DataCatalog* catalog) {
+    if (DataListOperations* list = DataList(); list != nullptr) list->FillFromCatalog(catalog);
+}
+
+int CMainFrame::NotifyActiveView(int type, int a, int b) {
+    ActiveDataView* view = ActiveView();
+    if (view == nullptr || !view->PanelHasData()) return 0;
+    if (type == 1 || type == 2 || type == 4) return view->LoadCurrentData(a, b);
+    if (type == 8) view->OnObservationCommand(31, 0);
     return 0;
+}
+
+void CMainFrame::DataOpenedInView() {
+    if (ActiveDataView* view = ActiveView(); view != nullptr) {
+        view->SetPanelDataOpened(true);
+        view->RefreshToolbar(true, 1);
+    }
+    NotifyActiveView(1, 0, 0);
 }
 
 int CMainFrame::OpenData(std::string path) {
     if (m_context.project == nullptr) return 0;
     const int result = m_context.project->GetDataManager()->OpenData(path);
-    if (result == 1) NotifyActiveView(1, 0, 0);
+    if (result == 1) DataOpenedInView();
     return result;
 }
 
 void CMainFrame::SelectData(int index) {
-    if (m_context.project != nullptr) m_context.project->GetDataManager()->SelectData(index);
+    if (m_context.project == nullptr) return;
+    if (m_context.project->GetDataManager()->SelectData(index) == 0) return;
+    if (index >= 0) {
+        DataOpenedInView();
+        return;
+    }
+    if (ActiveDataView* view = ActiveView(); view != nullptr) {
+        view->SetPanelDataOpened(false);
+        view->RefreshToolbar(false, 1);
+        view->OnObservationCommand(19, 0);
+        view->OnObservationCommand(18, 5);
+    }
 }
 
 int CMainFrame::LoadDataFile(std::string path) {
@@ -509,7 +559,12 @@ int CMainFrame::LoadDataFile(std::string path) {
     return file != nullptr ? file->Load(path) : 0;
 }
 
-void CMainFrame::RefreshDataPanes(int) {}
+void CMainFrame::RefreshDataPanes(int row) {
+    if (DataListOperations* list = DataList(); list != nullptr) list->SelectRow(row);
+    ShowDataPreview(ProjectCurrentData());
+    ShowDataProperties(ProjectCurrentData());
+    DataOpenedInView();
+}
 
 void CMainFrame::AddDataFile(std::string path) {
     if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path);
@@ -535,24 +590,70 @@ void CMainFrame::SetDataName(std::string path, std::string name) {
     m_context.project->GetDataManager()->SetDataName(path, std::u16string(units, utf16.length() / 2));
 }
 
-void CMainFrame::RescanDataFolder() {}
+void CMainFrame::RescanDataFolder() {
+    if (DataListOperations* list = DataList(); list != nullptr) list->RescanFolder();
+}
 
 void CMainFrame::ClearDataCatalog() {
     if (m_context.project != nullptr) m_context.project->GetDataCatalog()->Clear();
 }
 
-void CMainFrame::ShowDataPreview(CurrentData*) {}
+void CMainFrame::ShowDataPreview(CurrentData* data) {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr)
+        pane->ShowCurrentData(data);
+}
+
 void CMainFrame::EditEvaluationCondition() {}
 void CMainFrame::EditDataSettings() {}
 int CMainFrame::HaveSameResolution() {
-    return 0;
-} // no data list pane, no selection
-void CMainFrame::ShowProjectFolder(std::string) {}
-void CMainFrame::ClearDataList() {}
-void CMainFrame::InvalidatePreview() {}
-void CMainFrame::RefreshObservationPanel() {}
-void CMainFrame::ShowDataProperties(CurrentData*) {}
-void CMainFrame::ClearDataProperties() {}
+    DataListOperations* list = DataList();
+    if (list == nullptr || m_context.project == nullptr) return 0;
+    const std::vector<std::string> paths = list->GetSelectedPaths();
+    if (paths.empty()) return 0;
+    const int same = m_context.project->HaveSameResolution(paths);
+    if (same <= 0)
+        if (ActiveDataView* view = ActiveView(); view != nullptr) {
+            view->SetPanelDataOpened(true);
+            view->RefreshToolbar(true, 0);
+        }
+    return same;
+}
+
+void CMainFrame::ShowProjectFolder(std::string folder) {
+    ProjectSettings* projectSettings =
+        m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
+    if (DataListOperations* list = DataList(); list != nullptr) {
+        list->SetListSettings(projectSettings != nullptr ? &projectSettings->display : nullptr);
+        list->ShowFolder(folder);
+    }
+    ActiveDataView* view = ActiveView();
+    if (view != nullptr && view->PanelHasData()) view->ApplyStoredViewMode();
+    ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr)
+        pane->SetOverlaySwitches(settings != nullptr ? &settings->display.leadingWord5 : nullptr,
+                                 settings != nullptr ? &settings->display.leadingWord6 : nullptr);
+}
+
+void CMainFrame::ClearDataList() {
+    if (DataListOperations* list = DataList(); list != nullptr) list->ClearList();
+}
+
+void CMainFrame::InvalidatePreview() {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr) pane->InvalidateDisplay();
+}
+
+void CMainFrame::RefreshObservationPanel() {
+    if (ActiveDataView* view = ActiveView(); view != nullptr) view->ScrollToSharedRect();
+}
+
+void CMainFrame::ShowDataProperties(CurrentData* data) {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataProperty]; pane != nullptr)
+        pane->ShowCurrentData(data);
+}
+
+void CMainFrame::ClearDataProperties() {
+    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataProperty]; pane != nullptr) pane->ClearCurrentData();
+}
 
 void CMainFrame::SetStatus(std::string text, int progress) {
     m_statusBar->SetPaneText(0, text);

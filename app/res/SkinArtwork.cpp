@@ -1,6 +1,7 @@
 #include "app/res/SkinArtwork.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zy {
@@ -393,6 +394,408 @@ void DrawCommand(cairo_t* cr, int w, int h, const std::string& glyph, const std:
     Glyph(cr, glyph, ox, (h - 24) / 2.0, rgb);
 }
 
+// Glyphs of the observation toolbar and the data panes, drawn in a 20 x 20 box at (ox, oy).
+void ToolGlyph(cairo_t* cr, const std::string& name, double ox, double oy, unsigned rgb) {
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
+    Rgb(cr, rgb);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto lens = [&] {
+        cairo_arc(cr, 8, 8, 5.5, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 2.6);
+        cairo_move_to(cr, 12.5, 12.5);
+        cairo_line_to(cr, 18, 18);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.6);
+    };
+    auto page = [&](double x, double y) {
+        cairo_rectangle(cr, x, y, 10, 13);
+        cairo_stroke(cr);
+    };
+    auto horseshoe = [&] {
+        cairo_move_to(cr, 4, 18);
+        cairo_curve_to(cr, -1, 8, 6, -1, 10, 2);
+        cairo_curve_to(cr, 14, 6, 17, 12, 18, 18);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+    };
+    if (name == "pointer") {
+        cairo_move_to(cr, 5, 2);
+        cairo_line_to(cr, 5, 17);
+        cairo_line_to(cr, 9, 13);
+        cairo_line_to(cr, 12, 19);
+        cairo_line_to(cr, 14, 18);
+        cairo_line_to(cr, 11, 12);
+        cairo_line_to(cr, 16, 12);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (name == "grid") {
+        for (double v : {2.5, 7.5, 12.5, 17.5}) {
+            cairo_move_to(cr, v, 2);
+            cairo_line_to(cr, v, 18);
+            cairo_move_to(cr, 2, v);
+            cairo_line_to(cr, 18, v);
+        }
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    } else if (name == "zoomin" || name == "zoomout") {
+        lens();
+        cairo_move_to(cr, 5, 8);
+        cairo_line_to(cr, 11, 8);
+        if (name == "zoomin") {
+            cairo_move_to(cr, 8, 5);
+            cairo_line_to(cr, 8, 11);
+        }
+        cairo_stroke(cr);
+    } else if (name == "zoom100") {
+        lens();
+        cairo_move_to(cr, 7, 6);
+        cairo_line_to(cr, 8.5, 5);
+        cairo_line_to(cr, 8.5, 11);
+        cairo_stroke(cr);
+    } else if (name == "pan") {
+        cairo_move_to(cr, 10, 2);
+        cairo_line_to(cr, 10, 18);
+        cairo_move_to(cr, 2, 10);
+        cairo_line_to(cr, 18, 10);
+        for (auto [x, y, dx, dy] :
+             {std::array<double, 4>{10, 2, 3, 3}, {10, 18, 3, -3}, {2, 10, 3, 3}, {18, 10, -3, 3}}) {
+            cairo_move_to(cr, x - (dy != 0 && dx == 3 && x == 10 ? 3 : 0), y + (x == 10 ? dy : 0));
+            if (x == 10) {
+                cairo_move_to(cr, x - 3, y + dy);
+                cairo_line_to(cr, x, y);
+                cairo_line_to(cr, x + 3, y + dy);
+            } else {
+                cairo_move_to(cr, x + dx, y - 3);
+                cairo_line_to(cr, x, y);
+                cairo_line_to(cr, x + dx, y + 3);
+            }
+        }
+        cairo_stroke(cr);
+    } else if (name == "export") {
+        page(3, 3);
+        cairo_move_to(cr, 9, 10);
+        cairo_line_to(cr, 18, 10);
+        cairo_move_to(cr, 15, 7);
+        cairo_line_to(cr, 18, 10);
+        cairo_line_to(cr, 15, 13);
+        cairo_stroke(cr);
+    } else if (name == "copy") {
+        page(3, 2);
+        page(8, 6);
+    } else if (name == "graph") {
+        cairo_move_to(cr, 2, 2);
+        cairo_line_to(cr, 2, 18);
+        cairo_line_to(cr, 18, 18);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, 5, 11, 3, 6);
+        cairo_rectangle(cr, 10, 6, 3, 11);
+        cairo_rectangle(cr, 15, 9, 3, 8);
+        cairo_fill(cr);
+    } else if (name == "gray") {
+        cairo_arc(cr, 10, 10, 7.5, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, 10, 10, 7.5, M_PI / 2, 3 * M_PI / 2);
+        cairo_fill(cr);
+    } else if (name == "region" || name == "ranges") {
+        const double dashes[] = {2.5, 2.0};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_rectangle(cr, 2.5, 4.5, 15, 11);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_rectangle(cr, 6, 8, 8, 4);
+        cairo_fill(cr);
+    } else if (name == "contours") {
+        for (double r : {3.0, 6.0, 9.0}) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 10, 11, r, M_PI * 1.0, M_PI * 2.0);
+        }
+        cairo_stroke(cr);
+    } else if (name == "pointmark") {
+        cairo_move_to(cr, 10, 2);
+        cairo_line_to(cr, 10, 18);
+        cairo_move_to(cr, 2, 10);
+        cairo_line_to(cr, 18, 10);
+        cairo_stroke(cr);
+        cairo_arc(cr, 10, 10, 3, 0, 2 * M_PI);
+        cairo_fill(cr);
+    } else if (name == "twopoint") {
+        cairo_move_to(cr, 4, 16);
+        cairo_line_to(cr, 16, 4);
+        cairo_stroke(cr);
+        cairo_arc(cr, 4, 16, 2.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, 16, 4, 2.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    } else if (name == "colorshift") {
+        cairo_move_to(cr, 3, 17);
+        cairo_line_to(cr, 16, 4);
+        cairo_move_to(cr, 9, 4);
+        cairo_line_to(cr, 16, 4);
+        cairo_line_to(cr, 16, 11);
+        cairo_stroke(cr);
+    } else if (name == "evaluation") {
+        for (double y : {4.0, 10.0, 16.0}) {
+            cairo_rectangle(cr, 2, y - 1.5, 3, 3);
+            cairo_move_to(cr, 8, y);
+            cairo_line_to(cr, 18, y);
+        }
+        cairo_stroke(cr);
+    } else if (name == "diagramspots") {
+        horseshoe();
+        cairo_arc(cr, 9, 10, 1.8, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, 12, 14, 1.8, 0, 2 * M_PI);
+        cairo_fill(cr);
+    } else if (name == "chromaselect") {
+        horseshoe();
+        cairo_set_line_width(cr, 1.2);
+        cairo_rectangle(cr, 7.5, 9.5, 6, 5);
+        cairo_stroke(cr);
+    } else if (name == "spots") {
+        for (double x : {5.0, 15.0})
+            for (double y : {5.0, 15.0}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, y, 3, 0, 2 * M_PI);
+            }
+        cairo_stroke(cr);
+    } else if (name == "datasettings") {
+        for (double y : {5.0, 10.0, 15.0}) {
+            cairo_move_to(cr, 2, y);
+            cairo_line_to(cr, 18, y);
+        }
+        cairo_stroke(cr);
+        for (auto [x, y] : {std::pair{6.0, 5.0}, {13.0, 10.0}, {8.0, 15.0}}) {
+            cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    } else if (name == "delete") {
+        cairo_move_to(cr, 3, 5);
+        cairo_line_to(cr, 17, 5);
+        cairo_move_to(cr, 8, 5);
+        cairo_line_to(cr, 8, 3);
+        cairo_line_to(cr, 12, 3);
+        cairo_line_to(cr, 12, 5);
+        cairo_move_to(cr, 5, 5);
+        cairo_line_to(cr, 6, 18);
+        cairo_line_to(cr, 14, 18);
+        cairo_line_to(cr, 15, 5);
+        cairo_stroke(cr);
+    } else if (name == "refresh") {
+        cairo_arc(cr, 10, 10, 6.5, -M_PI / 2, M_PI * 1.2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 10, 0.5);
+        cairo_line_to(cr, 14, 3.5);
+        cairo_line_to(cr, 10, 6.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (name == "crosssection") {
+        cairo_move_to(cr, 2, 15);
+        cairo_curve_to(cr, 6, 15, 7, 3, 10, 3);
+        cairo_curve_to(cr, 13, 3, 14, 15, 18, 15);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+// Steps of the step row: a chevron band; every step but the last points into the next one. The
+// icon (49, 10) and the name box (73..203, 10..34) stay on a plain fill.
+void DrawStep(cairo_t* cr, int w, int h, const std::string& state, bool last) {
+    unsigned fill = kWhite, border = kMid;
+    if (state == "selected") {
+        fill = kLight;
+        border = kDark;
+    } else if (state == "hover") {
+        fill = 0xE8E8E8;
+    }
+    const double tip = last ? 0.0 : 18.0, notch = 18.0;
+    cairo_move_to(cr, 0.5, 2.5);
+    cairo_line_to(cr, w - tip - 1.5, 2.5);
+    cairo_line_to(cr, w - 1.5, h / 2.0);
+    cairo_line_to(cr, w - tip - 1.5, h - 2.5);
+    cairo_line_to(cr, 0.5, h - 2.5);
+    cairo_line_to(cr, notch + 0.5, h / 2.0);
+    cairo_close_path(cr);
+    Rgb(cr, fill);
+    cairo_fill_preserve(cr);
+    Rgb(cr, border);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
+void DrawStepIcon(cairo_t* cr, int w, const std::string& name) {
+    cairo_save(cr);
+    cairo_scale(cr, w / 24.0, w / 24.0);
+    Rgb(cr, kDark);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (name == "finder") {
+        cairo_arc(cr, 10, 10, 6, 0, 2 * M_PI);
+        cairo_move_to(cr, 15, 15);
+        cairo_line_to(cr, 21, 21);
+        cairo_stroke(cr);
+    } else if (name == "condition") {
+        for (int i = 0; i < 3; ++i) {
+            double y = 5 + i * 7;
+            cairo_move_to(cr, 3, y);
+            cairo_line_to(cr, 21, y);
+            cairo_stroke(cr);
+            cairo_arc(cr, 7 + i * 5, y, 2.5, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    } else if (name == "perform") {
+        cairo_move_to(cr, 6, 3);
+        cairo_line_to(cr, 20, 12);
+        cairo_line_to(cr, 6, 21);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (name == "evaluate") {
+        cairo_rectangle(cr, 3, 3, 18, 18);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 7, 16);
+        cairo_line_to(cr, 11, 11);
+        cairo_line_to(cr, 14, 14);
+        cairo_line_to(cr, 18, 8);
+        cairo_stroke(cr);
+    } else {
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 2; ++col) {
+                RoundedRect(cr, 3 + col * 10, 3 + row * 10, 8, 8, 2);
+                cairo_fill(cr);
+            }
+    }
+    cairo_restore(cr);
+}
+
+void DrawTool(cairo_t* cr, int w, int h, const std::string& glyph, const std::string& state) {
+    StateLook look = LookOf(state);
+    DrawButton(cr, w, h, look);
+    unsigned rgb = state == "pressed" ? kWhite : state == "disabled" ? kLight : kDark;
+    ToolGlyph(cr, glyph, (w - 20) / 2.0, (h - 20) / 2.0, rgb);
+}
+
+// The tab icon of one view mode: its glyph, dark when selected.
+void DrawModeIcon(cairo_t* cr, int w, const std::string& glyph, const std::string& state) {
+    unsigned rgb = state == "selected" ? kDark : state == "disabled" ? kLight : kMid;
+    ToolGlyph(cr, glyph, (w - 20) / 2.0, (w - 20) / 2.0, rgb);
+}
+
+// A lens seen from the side, drawn by its kind: the barrel's length and front ring tell the standard,
+// wide-angle, telephoto and the two macro lenses apart. Usable lenses are dark, others pale.
+void DrawLens(cairo_t* cr, int w, int h, const std::string& kind, const std::string& state) {
+    FillAll(cr, kWhite);
+    const bool usable = state == "usable";
+    const unsigned body = usable ? kDark : kLight;
+    const unsigned ring = usable ? kMid : kLight;
+    struct Shape {
+        double length, front, rear;
+    };
+    Shape shape{26, 18, 16};
+    if (kind == "lens-wide") shape = {18, 24, 16};
+    if (kind == "lens-tele") shape = {40, 20, 14};
+    if (kind == "lens-macro1") shape = {30, 14, 16};
+    if (kind == "lens-macro2") shape = {34, 12, 16};
+    const double cy = h / 2.0;
+    const double x0 = (w - shape.length - 6) / 2.0;
+    // Mount on the left, barrel tapering to the front ring on the right.
+    Rgb(cr, ring);
+    cairo_rectangle(cr, x0, cy - shape.rear / 2 - 2, 6, shape.rear + 4);
+    cairo_fill(cr);
+    Rgb(cr, body);
+    cairo_move_to(cr, x0 + 6, cy - shape.rear / 2);
+    cairo_line_to(cr, x0 + 6 + shape.length, cy - shape.front / 2);
+    cairo_line_to(cr, x0 + 6 + shape.length, cy + shape.front / 2);
+    cairo_line_to(cr, x0 + 6, cy + shape.rear / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Rgb(cr, ring);
+    cairo_rectangle(cr, x0 + 6 + shape.length - 4, cy - shape.front / 2, 3, shape.front);
+    cairo_fill(cr);
+    if (kind == "lens-macro1" || kind == "lens-macro2") {
+        // The macro lenses carry a flower-like mark, one or two petals.
+        Rgb(cr, kWhite);
+        const int petals = kind == "lens-macro1" ? 1 : 2;
+        for (int i = 0; i < petals; ++i) {
+            cairo_arc(cr, x0 + 14 + i * 8, cy, 2.5, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
+    if (!usable) {
+        Rgb(cr, kMid);
+        cairo_set_line_width(cr, 2.0);
+        cairo_move_to(cr, 8, h - 8);
+        cairo_line_to(cr, w - 8, 8);
+        cairo_stroke(cr);
+    }
+}
+
+// Drop button of the combo box: the control draws its own frame, the picture is the button face.
+void DrawComboButton(cairo_t* cr, int w, int h, const std::string& state) {
+    StateLook look = LookOf(state);
+    FillAll(cr, state == "selected" ? kLight : look.fill);
+    Rgb(cr, state == "disabled" ? kLight : kMid);
+    cairo_rectangle(cr, 0, 0, 1, h);
+    cairo_fill(cr);
+    Rgb(cr, state == "disabled" ? kLight : kDark);
+    cairo_move_to(cr, w / 2.0 - 4, h / 2.0 - 2);
+    cairo_line_to(cr, w / 2.0 + 4, h / 2.0 - 2);
+    cairo_line_to(cr, w / 2.0, h / 2.0 + 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// Spin pictures: up arrow in the upper half, down arrow in the lower; the pressed or hovered half
+// is filled.
+void DrawSpin(cairo_t* cr, int w, int h, const std::string& state) {
+    bool disabled = state == "disabled";
+    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    const double mid = h / 2.0;
+    auto half = [&](bool upper, unsigned rgb) {
+        Rgb(cr, rgb);
+        cairo_rectangle(cr, 0, upper ? 0 : mid, w, mid);
+        cairo_fill(cr);
+    };
+    if (state == "pressed-up") half(true, kMid);
+    if (state == "hover-up") half(true, kLight);
+    if (state == "pressed-down") half(false, kMid);
+    if (state == "hover-down") half(false, kLight);
+    Frame(cr, 0, 0, w, h, disabled ? kLight : kMid);
+    Rgb(cr, disabled ? kLight : kMid);
+    cairo_rectangle(cr, 0, std::floor(mid), w, 1);
+    cairo_fill(cr);
+    auto arrow = [&](bool up, bool pressed) {
+        Rgb(cr, disabled ? kLight : pressed ? kWhite : kDark);
+        double cy = up ? mid / 2.0 : mid + mid / 2.0, d = up ? -2.5 : 2.5;
+        cairo_move_to(cr, w / 2.0 - 4, cy - d);
+        cairo_line_to(cr, w / 2.0 + 4, cy - d);
+        cairo_line_to(cr, w / 2.0, cy + d);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    arrow(true, state == "pressed-up");
+    arrow(false, state == "pressed-down");
+}
+
+// Progress: the frame is a white well with a grey edge (sliced and stretched by the control), the
+// bar a dark band with a lighter top line (its columns 1..W-2 are repeated).
+void DrawProgress(cairo_t* cr, int w, int h, const std::string& state) {
+    if (state == "frame") {
+        FillAll(cr, kWhite);
+        Frame(cr, 0, 0, w, h, kMid);
+        return;
+    }
+    FillAll(cr, kWhite);
+    Rgb(cr, kDark);
+    cairo_rectangle(cr, 0, 1, w, h - 2);
+    cairo_fill(cr);
+    Rgb(cr, kMid);
+    cairo_rectangle(cr, 0, 2, w, 3);
+    cairo_fill(cr);
+}
+
 } // namespace
 
 bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int height, bool alpha) {
@@ -410,6 +813,16 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawTab(cr, width, height, state);
     } else if (kind == "tabicon") {
         DrawTabIcon(cr, width, state);
+    } else if (kind == "step" || kind == "stepend") {
+        DrawStep(cr, width, height, state, kind == "stepend");
+    } else if (kind == "stepicon") {
+        DrawStepIcon(cr, width, state);
+    } else if (kind == "combo") {
+        DrawComboButton(cr, width, height, state);
+    } else if (kind == "spin") {
+        DrawSpin(cr, width, height, state);
+    } else if (kind == "progress") {
+        DrawProgress(cr, width, height, state);
     } else if (kind == "scroll-left" || kind == "scroll-right") {
         DrawScroll(cr, width, height, state, kind == "scroll-left");
     } else if (kind == "editframe") {
@@ -430,6 +843,12 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawMaintenance(cr, width, height);
     } else if (role == "icon.program") {
         DrawIcon(cr, width);
+    } else if (kind.rfind("tool-", 0) == 0) {
+        DrawTool(cr, width, height, kind.substr(5), state);
+    } else if (kind.rfind("tabicon-", 0) == 0) {
+        DrawModeIcon(cr, width, kind.substr(8), state);
+    } else if (kind.rfind("lens-", 0) == 0) {
+        DrawLens(cr, width, height, kind, state);
     } else if (kind.rfind("command-", 0) == 0) {
         DrawCommand(cr, width, height, kind.substr(8), state);
     } else {

@@ -5,6 +5,8 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
+#include "instrument_control/correction/RawConversion.h"
+#include "instrument_control/correction/ResultPlanes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +205,128 @@ void BM_BandwidthFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (kReadBytes + kWriteBytes));
 }
 
+// Conversion, defects and linearisation in one pass against the three steps, taken in turn inside
+// one run: each form's mean ms and the ratio.
+void BM_RawPassForms(benchmark::State& state) {
+    Fixture& f = Shared();
+    const InstrumentCondition c = Condition();
+    zy::XyzCorrection correction(*f.manager, ThreadsOf(state));
+    double spent[2] = {}, fastest[2] = {1e9, 1e9};
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        correction.ConvertFillLinearize(f.frames.data(), *f.block, c);
+        double t = ms(start);
+        spent[0] += t;
+        fastest[0] = std::min(fastest[0], t);
+        start = std::chrono::steady_clock::now();
+        correction.ConvertRawFrames(f.frames.data(), *f.block, c);
+        correction.FillDefectPixels(*f.block, c.lens);
+        correction.ApplyLinearity(*f.block, c.lens, c.accumulation);
+        t = ms(start);
+        spent[1] += t;
+        fastest[1] = std::min(fastest[1], t);
+    }
+    // The fastest runs too: on a loaded machine they show the forms' own cost best.
+    const double n = static_cast<double>(state.iterations());
+    state.counters["one_pass_ms"] = spent[0] / n;
+    state.counters["three_steps_ms"] = spent[1] / n;
+    state.counters["one_per_three"] = spent[0] / spent[1];
+    state.counters["fastest_one_per_three"] = fastest[0] / fastest[1];
+    state.counters["threads"] = ThreadsOf(state);
+}
+
+// Conversion and linearisation of one raw plane on one thread in SSE2 lanes (4) and AVX2 lanes
+// (8), taken in turn inside one run: each form's mean ms and the ratios.
+void BM_RawLanes(benchmark::State& state) {
+    constexpr int side = 1000;
+    static std::vector<std::int32_t> bright(kRaw), dark(kRaw);
+    static std::vector<float> plane(kRaw), flat(kRaw, 0.9f), table(16384), smear(side, 3.0f);
+    static std::vector<std::uint8_t> flags(kRaw);
+    std::mt19937 random(4);
+    for (std::size_t i = 0; i < kRaw; ++i) {
+        bright[i] = static_cast<std::int32_t>(400 + random() % 9000);
+        dark[i] = static_cast<std::int32_t>(random() % 400);
+    }
+    for (int k = 0; k < 16384; ++k)
+        table[k] = 1.01f * static_cast<float>(k);
+    double convert[2] = {}, linearize[2] = {};
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const int lanes = k == 0 ? 4 : 8;
+            auto start = std::chrono::steady_clock::now();
+            zy::RawConversion::ConvertRowsWith(lanes, bright.data(), dark.data(), smear.data(), 2,
+                                               plane.data(), flags.data(), 0, side);
+            convert[k] += ms(start);
+            start = std::chrono::steady_clock::now();
+            zy::RawConversion::LinearizeRowsWith(lanes, plane.data(), table.data(), flat.data(), 2, side, 0,
+                                                 side);
+            linearize[k] += ms(start);
+            benchmark::DoNotOptimize(plane.data());
+        }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["convert_sse2_ms"] = convert[0] / n;
+    state.counters["convert_avx2_ms"] = convert[1] / n;
+    state.counters["linearize_sse2_ms"] = linearize[0] / n;
+    state.counters["linearize_avx2_ms"] = linearize[1] / n;
+    state.counters["convert_avx2_per_sse2"] = convert[1] / convert[0];
+    state.counters["linearize_avx2_per_sse2"] = linearize[1] / linearize[0];
+}
+
+// Resampling of one plane through the fixture's maps on one thread in SSE2 lanes (4) and AVX2
+// lanes (8), taken in turn inside one run.
+void BM_ResampleLanes(benchmark::State& state) {
+    Fixture& f = Shared();
+    static std::vector<float> raw(kRaw), result(kResult);
+    static std::vector<std::uint8_t> rawFlags(kRaw, 0), resultFlags(kResult);
+    for (std::size_t i = 0; i < kRaw; ++i)
+        raw[i] = static_cast<float>(i % 4093);
+    double spent[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            zy::ResultPlanes::ResampleRowsWith(k == 0 ? 4 : 8, raw.data(), rawFlags.data(),
+                                               f.manager->ColumnMap(0), f.manager->RowMap(0), result.data(),
+                                               resultFlags.data(), 0, 980);
+            spent[k] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(result.data());
+        }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sse2_ms"] = spent[0] / n;
+    state.counters["avx2_ms"] = spent[1] / n;
+    state.counters["avx2_per_sse2"] = spent[1] / spent[0];
+}
+
+// The colour matrices alone on one thread, the plain form (1) against the AVX2 lanes (8), taken in
+// turn inside one run so that both see the same machine: each form's mean ms and the ratio.
+void BM_ColorRowsLanes(benchmark::State& state) {
+    constexpr std::size_t n = kResult;
+    static std::vector<float> planes(3 * n, 120.0f), matrices(9 * n, 0.25f), out(3 * n);
+    static std::vector<std::uint8_t> flags(3 * n, 0);
+    const float* in[3] = {planes.data(), planes.data() + n, planes.data() + 2 * n};
+    const std::uint8_t* f[3] = {flags.data(), flags.data() + n, flags.data() + 2 * n};
+    float* o[3] = {out.data(), out.data() + n, out.data() + 2 * n};
+    double spent[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            zy::ResultPlanes::ColorRowsWith(k == 0 ? 1 : 8, in, matrices.data(), f, o, 0, 980);
+            spent[k] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(out.data());
+        }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = spent[0] / iterations;
+    state.counters["avx2_ms"] = spent[1] / iterations;
+    state.counters["avx2_per_plain"] = spent[1] / spent[0];
+}
+
 } // namespace
 
 // Argument 0: all cores.
@@ -253,4 +377,8 @@ BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainNewDriver)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawPassForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResampleLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

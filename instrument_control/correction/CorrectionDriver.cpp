@@ -22,10 +22,7 @@ int CorrectionDriver::LoadTables(const InstrumentCondition& condition, const tag
 
 int CorrectionDriver::Correct(const std::int32_t* frames, const InstrumentCondition& condition,
                               PlaneBlock& block) {
-    if (int r = m_correction.ConvertRawFrames(frames, block, condition); r != RESULT_OK) return r;
-    if (int r = m_correction.FillDefectPixels(block, condition.lens); r != RESULT_OK) return r;
-    if (int r = m_correction.ApplyLinearity(block, condition.lens, condition.accumulation); r != RESULT_OK)
-        return r;
+    if (int r = m_correction.ConvertFillLinearize(frames, block, condition); r != RESULT_OK) return r;
     return m_correction.FinishXyzPlanes(block, condition.singleFilter, condition.filterPair);
 }
 

@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZY_RAW_AVX2 1
+#endif
 
 namespace zy {
 
@@ -61,21 +65,76 @@ inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, co
 }
 #endif
 
+#if defined(ZY_RAW_AVX2)
+// Eight pixels of ConvertPixel in AVX2 lanes, the same operations as ConvertFour.
+__attribute__((target("avx2"))) bool ConvertEight(const std::int32_t* bright, const std::int32_t* dark,
+                                                  const float* smear, std::int32_t saturated, float overRange,
+                                                  float* plane, std::uint8_t* flags, std::size_t i, int c) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bright + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dark + i));
+    const __m256i difference = _mm256_sub_epi32(b, d);
+    const __m256i overflow = _mm256_and_si256(_mm256_xor_si256(b, d), _mm256_xor_si256(b, difference));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(overflow)) != 0) return false;
+    __m256 v = _mm256_cvtepi32_ps(difference);
+    if (smear) v = _mm256_sub_ps(v, _mm256_loadu_ps(smear + c));
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 isSaturated = _mm256_castsi256_ps(_mm256_cmpeq_epi32(b, _mm256_set1_epi32(saturated)));
+    const __m256 under = _mm256_andnot_ps(isSaturated, _mm256_cmp_ps(v, zero, _CMP_LT_OQ));
+    const __m256 over =
+        _mm256_or_ps(isSaturated, _mm256_andnot_ps(_mm256_or_ps(isSaturated, under),
+                                                   _mm256_cmp_ps(v, _mm256_set1_ps(overRange), _CMP_GE_OQ)));
+    v = _mm256_andnot_ps(under, v);
+    _mm256_storeu_ps(plane + i, v);
+    const __m256i flag = _mm256_or_si256(
+        _mm256_and_si256(_mm256_castps_si256(over), _mm256_set1_epi32(RawConversion::Over)),
+        _mm256_and_si256(_mm256_castps_si256(under), _mm256_set1_epi32(RawConversion::Under)));
+    // Eight 32-bit flags to eight bytes.
+    const __m128i low = _mm256_castsi256_si128(flag), high = _mm256_extracti128_si256(flag, 1);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(flags + i), bytes);
+    return true;
+}
+#endif
+
 } // namespace
+
+bool RawConversion::HasAvx2() {
+#if defined(ZY_RAW_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
 
 void RawConversion::ConvertRows(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
                                 int accumulation, float* plane, std::uint8_t* flags, int rowBegin,
                                 int rowEnd) {
+    ConvertRowsWith(8, bright, dark, smear, accumulation, plane, flags, rowBegin, rowEnd);
+}
+
+void RawConversion::ConvertRowsWith(int lanes, const std::int32_t* bright, const std::int32_t* dark,
+                                    const float* smear, int accumulation, float* plane, std::uint8_t* flags,
+                                    int rowBegin, int rowEnd) {
     const std::int32_t saturated = accumulation * kSaturatedRead;
     const float overRange = static_cast<float>(accumulation * kOverRangeRead);
+    [[maybe_unused]] const bool avx2 = lanes >= 8 && HasAvx2();
     for (int r = rowBegin; r < rowEnd; ++r) {
         const std::size_t start = std::size_t(r) * kSide;
         int c = 0;
+#if defined(ZY_RAW_AVX2)
+        if (avx2)
+            for (; c + 8 <= kSide; c += 8)
+                if (!ConvertEight(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
+                    for (int k = c; k < c + 8; ++k)
+                        ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+#endif
 #if defined(__SSE2__)
-        for (; c + 4 <= kSide; c += 4)
-            if (!ConvertFour(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
-                for (int k = c; k < c + 4; ++k)
-                    ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+        if (lanes >= 4)
+            for (; c + 4 <= kSide; c += 4)
+                if (!ConvertFour(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
+                    for (int k = c; k < c + 4; ++k)
+                        ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
 #endif
         for (; c < kSide; ++c)
             ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + c, c);
@@ -194,24 +253,77 @@ inline bool LinearizeFour(float* plane, const float* table, const float* flatFie
 }
 #endif
 
+#if defined(ZY_RAW_AVX2)
+__attribute__((target("avx2"))) inline __m256 Select8(__m256 mask, __m256 yes, __m256 no) {
+    return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
+}
+
+// Eight pixels of LinearizePixel in AVX2 lanes, the same operations as LinearizeFour.
+__attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* table, const float* flatField,
+                                                    float sat, bool powerOfTwo, float reciprocal,
+                                                    std::size_t p) {
+    const __m256 v = _mm256_loadu_ps(plane + p);
+    if (_mm256_movemask_ps(_mm256_cmp_ps(v, v, _CMP_UNORD_Q)) != 0) return false;
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 negative = _mm256_cmp_ps(v, zero, _CMP_LT_OQ);
+    const __m256 u =
+        powerOfTwo ? _mm256_mul_ps(v, _mm256_set1_ps(reciprocal)) : _mm256_div_ps(v, _mm256_set1_ps(sat));
+    const __m256 beyond = _mm256_cmp_ps(u, _mm256_set1_ps(16383.0f), _CMP_GE_OQ);
+    const __m256i l =
+        _mm256_andnot_si256(_mm256_castps_si256(_mm256_or_ps(negative, beyond)), _mm256_cvttps_epi32(u));
+    const __m256 f = _mm256_sub_ps(u, _mm256_cvtepi32_ps(l));
+    alignas(32) std::int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), l);
+    // Entries read one by one: the processor's gathers are slower here.
+    const __m256 t0 = _mm256_setr_ps(table[index[0]], table[index[1]], table[index[2]], table[index[3]],
+                                     table[index[4]], table[index[5]], table[index[6]], table[index[7]]);
+    const __m256 t1 =
+        _mm256_setr_ps(table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1],
+                       table[index[4] + 1], table[index[5] + 1], table[index[6] + 1], table[index[7] + 1]);
+    const __m256 flat = _mm256_loadu_ps(flatField + p);
+    const __m256 exact = _mm256_cmp_ps(f, zero, _CMP_EQ_OQ);
+    const __m256 interpolated =
+        _mm256_mul_ps(_mm256_add_ps(t0, _mm256_mul_ps(f, _mm256_sub_ps(t1, t0))), flat);
+    const __m256 entry = _mm256_mul_ps(t0, flat);
+    const __m256 last = _mm256_mul_ps(_mm256_set1_ps(table[16383]), flat);
+    const __m256 linear = Select8(beyond, last, Select8(exact, entry, interpolated));
+    _mm256_storeu_ps(plane + p, Select8(negative, v, linear));
+    return true;
+}
+#endif
+
 } // namespace
 
 void RawConversion::LinearizeRows(float* plane, const float* table, const float* flatField, int accumulation,
                                   int width, int rowBegin, int rowEnd) {
+    LinearizeRowsWith(8, plane, table, flatField, accumulation, width, rowBegin, rowEnd);
+}
+
+void RawConversion::LinearizeRowsWith(int lanes, float* plane, const float* table, const float* flatField,
+                                      int accumulation, int width, int rowBegin, int rowEnd) {
     const auto reads = static_cast<std::uint16_t>(accumulation);
     const float sat = static_cast<float>(reads);
     // Dividing by a power of two equals multiplying by its exact reciprocal, bit for bit, and
     // costs a fraction of a division; every other count keeps the division.
     const bool powerOfTwo = reads != 0 && (reads & (reads - 1)) == 0;
     const float reciprocal = powerOfTwo ? 1.0f / sat : 0.0f;
+    [[maybe_unused]] const bool avx2 = lanes >= 8 && HasAvx2();
     for (int r = rowBegin; r < rowEnd; ++r) {
         const std::size_t start = std::size_t(r) * width;
         int c = 0;
+#if defined(ZY_RAW_AVX2)
+        if (avx2)
+            for (; c + 8 <= width; c += 8)
+                if (!LinearizeEight(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
+                    for (int k = c; k < c + 8; ++k)
+                        LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+#endif
 #if defined(__SSE2__)
-        for (; c + 4 <= width; c += 4)
-            if (!LinearizeFour(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
-                for (int k = c; k < c + 4; ++k)
-                    LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+        if (lanes >= 4)
+            for (; c + 4 <= width; c += 4)
+                if (!LinearizeFour(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
+                    for (int k = c; k < c + 4; ++k)
+                        LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
 #endif
         for (; c < width; ++c)
             LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c);

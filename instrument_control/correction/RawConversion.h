@@ -19,6 +19,8 @@ public:
     // v = (bright - dark) - smear[column] in single precision (smear null: none) with its flag:
     // 4 for a saturated bright reading (value kept), else 0 and flag 2 below zero, else 4 at or
     // above accumulation x 8000.
+    // Eight pixels at a time in AVX2 lanes where the processor has them, else four in SSE2 lanes,
+    // bit for bit with the plain form.
     static void ConvertRows(const std::int32_t* bright, const std::int32_t* dark, const float* smear,
                             int accumulation, float* plane, std::uint8_t* flags, int rowBegin, int rowEnd);
     // Every pixel of the band whose defect-map entry is non-zero gets the weighted mean of its good
@@ -33,8 +35,19 @@ public:
     static void FillDefectPixel(const std::int32_t* defectMap, float* plane, std::uint8_t* flags, int row,
                                 int column);
     // v >= 0: table(v / accumulation) interpolated, times the flat field; negative v unchanged.
+    // Lanes as ConvertRows.
     static void LinearizeRows(float* plane, const float* table, const float* flatField, int accumulation,
                               int width, int rowBegin, int rowEnd);
+
+    // The same with the widest lanes chosen: 1 the plain form, 4 SSE2, 8 AVX2 (SSE2 without it); for
+    // the tests and benchmarks that hold the forms against each other.
+    static void ConvertRowsWith(int lanes, const std::int32_t* bright, const std::int32_t* dark,
+                                const float* smear, int accumulation, float* plane, std::uint8_t* flags,
+                                int rowBegin, int rowEnd);
+    static void LinearizeRowsWith(int lanes, float* plane, const float* table, const float* flatField,
+                                  int accumulation, int width, int rowBegin, int rowEnd);
+    // Whether this processor runs the AVX2 forms.
+    static bool HasAvx2();
 };
 
 } // namespace zy

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace zy {
 
@@ -157,18 +160,127 @@ inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, c
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// Eight (first, second) float pairs into the eight firsts and the eight seconds, in order.
+__attribute__((target("avx2"))) inline void SplitPairs(const double (&pairs)[8], __m256& first,
+                                                       __m256& second) {
+    const __m256 low = _mm256_castpd_ps(_mm256_load_pd(pairs)),
+                 high = _mm256_castpd_ps(_mm256_load_pd(pairs + 4));
+    // Within each 128-bit half: firsts 0 1 4 5 | 2 3 6 7; the 64-bit chunks put back in order.
+    first = _mm256_castpd_ps(_mm256_permute4x64_pd(
+        _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0)));
+    second = _mm256_castpd_ps(_mm256_permute4x64_pd(
+        _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+// Eight result pixels of ResampleFour in AVX2 lanes, the same operations in the same order: false,
+// with nothing written, when one of the eight lies at the grid's edge or off it.
+__attribute__((target("avx2"))) bool ResampleEight(const float* source, const std::uint8_t* sourceFlags,
+                                                   const float* columnMap, const float* rowMap, float* result,
+                                                   std::uint8_t* resultFlags, int i) {
+    const __m256 x = _mm256_loadu_ps(columnMap + i), y = _mm256_loadu_ps(rowMap + i);
+    const __m256i c = _mm256_cvttps_epi32(x), e = _mm256_cvttps_epi32(y);
+    const __m256i lastInner = _mm256_set1_epi32(kRawSide - 2), below0 = _mm256_set1_epi32(-1);
+    const __m256i inside = _mm256_andnot_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(c, lastInner), _mm256_cmpgt_epi32(e, lastInner)),
+        _mm256_and_si256(_mm256_cmpgt_epi32(c, below0), _mm256_cmpgt_epi32(e, below0)));
+    if (_mm256_movemask_epi8(inside) != -1) return false;
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 dx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)), dy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(e));
+    __m256 w0 = _mm256_mul_ps(_mm256_sub_ps(one, dy), _mm256_sub_ps(one, dx));
+    __m256 w1 = _mm256_mul_ps(_mm256_sub_ps(one, dy), dx);
+    __m256 w2 = _mm256_mul_ps(dy, _mm256_sub_ps(one, dx));
+    __m256 w3 = _mm256_mul_ps(dy, dx);
+
+    alignas(32) std::int32_t columns[8], rows[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(columns), c);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), e);
+    std::size_t a[8];
+    alignas(32) std::int32_t upper[8], lower[8]; // flag pairs (A, B) and (C, D), A and C in the low byte
+    // (A, B) and (C, D) are neighbours in memory: one 8-byte load each, regrouped below.
+    alignas(32) double ab[8], cd[8];
+    for (int k = 0; k < 8; ++k) {
+        a[k] = std::size_t(rows[k]) * kRawSide + columns[k];
+        std::uint16_t pair;
+        std::memcpy(&pair, sourceFlags + a[k], 2);
+        upper[k] = pair;
+        std::memcpy(&pair, sourceFlags + a[k] + kRawSide, 2);
+        lower[k] = pair;
+        std::memcpy(&ab[k], source + a[k], 8);
+        std::memcpy(&cd[k], source + a[k] + kRawSide, 8);
+    }
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i pairAB = _mm256_load_si256(reinterpret_cast<const __m256i*>(upper));
+    const __m256i pairCD = _mm256_load_si256(reinterpret_cast<const __m256i*>(lower));
+    const __m256i fa = _mm256_and_si256(pairAB, low), fb = _mm256_srli_epi32(pairAB, 8);
+    const __m256i fc = _mm256_and_si256(pairCD, low), fd = _mm256_srli_epi32(pairCD, 8);
+    const __m256i flag = _mm256_or_si256(_mm256_or_si256(fa, fb), _mm256_or_si256(fc, fd));
+    // The first flagged neighbour of A, B, C, D loses its weight.
+    const __m256i zeroInt = _mm256_setzero_si256();
+    const __m256i aClear = _mm256_cmpeq_epi32(fa, zeroInt), bClear = _mm256_cmpeq_epi32(fb, zeroInt);
+    const __m256i cClear = _mm256_cmpeq_epi32(fc, zeroInt), dClear = _mm256_cmpeq_epi32(fd, zeroInt);
+    const __m256i dropA = _mm256_andnot_si256(aClear, _mm256_set1_epi32(-1));
+    const __m256i dropB = _mm256_andnot_si256(bClear, aClear);
+    const __m256i abClear = _mm256_and_si256(aClear, bClear);
+    const __m256i dropC = _mm256_andnot_si256(cClear, abClear);
+    const __m256i dropD = _mm256_andnot_si256(dClear, _mm256_and_si256(abClear, cClear));
+    w0 = _mm256_andnot_ps(_mm256_castsi256_ps(dropA), w0);
+    w1 = _mm256_andnot_ps(_mm256_castsi256_ps(dropB), w1);
+    w2 = _mm256_andnot_ps(_mm256_castsi256_ps(dropC), w2);
+    w3 = _mm256_andnot_ps(_mm256_castsi256_ps(dropD), w3);
+
+    __m256 sa, sb, sc, sd;
+    SplitPairs(ab, sa, sb);
+    SplitPairs(cd, sc, sd);
+    __m256 sum = _mm256_add_ps(zero, _mm256_mul_ps(w0, sa));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, sb));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, sc));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, sd));
+    __m256 weight = _mm256_add_ps(zero, w0);
+    weight = _mm256_add_ps(weight, w1);
+    weight = _mm256_add_ps(weight, w2);
+    weight = _mm256_add_ps(weight, w3);
+    const __m256 positive = _mm256_cmp_ps(weight, zero, _CMP_GT_OQ);
+    const bool unitWeights = _mm256_movemask_ps(_mm256_cmp_ps(weight, one, _CMP_EQ_OQ)) == 0xFF;
+    __m256 v = unitWeights ? sum
+                           : _mm256_or_ps(_mm256_and_ps(positive, _mm256_div_ps(sum, weight)),
+                                          _mm256_andnot_ps(positive, sum));
+    v = _mm256_andnot_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), v);
+    _mm256_storeu_ps(result + i, v);
+    const __m128i bytes =
+        _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(flag), _mm256_extracti128_si256(flag, 1)),
+                         _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(resultFlags + i), bytes);
+    return true;
+}
+#endif
+
 } // namespace
 
 void ResultPlanes::ResampleRows(const float* source, const std::uint8_t* sourceFlags, const float* columnMap,
                                 const float* rowMap, float* result, std::uint8_t* resultFlags, int rowBegin,
                                 int rowEnd) {
+    ResampleRowsWith(8, source, sourceFlags, columnMap, rowMap, result, resultFlags, rowBegin, rowEnd);
+}
+
+void ResultPlanes::ResampleRowsWith(int lanes, const float* source, const std::uint8_t* sourceFlags,
+                                    const float* columnMap, const float* rowMap, float* result,
+                                    std::uint8_t* resultFlags, int rowBegin, int rowEnd) {
     int i = rowBegin * kSide;
     const int end = rowEnd * kSide;
+#if defined(__x86_64__) || defined(__i386__)
+    if (lanes >= 8 && HasAvx2())
+        for (; i + 8 <= end; i += 8)
+            if (!ResampleEight(source, sourceFlags, columnMap, rowMap, result, resultFlags, i))
+                for (int k = i; k < i + 8; ++k)
+                    ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+#endif
 #if defined(__SSE2__)
-    for (; i + 4 <= end; i += 4)
-        if (!ResampleFour(source, sourceFlags, columnMap, rowMap, result, resultFlags, i))
-            for (int k = i; k < i + 4; ++k)
-                ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+    if (lanes >= 4)
+        for (; i + 4 <= end; i += 4)
+            if (!ResampleFour(source, sourceFlags, columnMap, rowMap, result, resultFlags, i))
+                for (int k = i; k < i + 4; ++k)
+                    ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
 #endif
     for (; i < end; ++i)
         ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, i);
@@ -242,27 +354,114 @@ bool ResultPlanes::Usable(std::uint8_t fx, std::uint8_t fy, std::uint8_t fz) {
     return !(fx & fy & fz & 1) && !(fx & fy & fz & 2) && !((fx | fy | fz) & 4);
 }
 
+namespace {
+
+inline void ColorPixel(const float* const in[3], const float* matrices, const std::uint8_t* const flags[3],
+                       float* const out[3], int p) {
+    float x = in[0][p], y = in[1][p], z = in[2][p];
+    if (x < 0.0f) x = 0.0f;
+    if (y < 0.0f) y = 0.0f;
+    if (z < 0.0f) z = 0.0f;
+    const float* m = matrices + std::size_t(p) * 9;
+    float ox = m[0] * x + m[1] * y + m[2] * z;
+    float oy = m[3] * x + m[4] * y + m[5] * z;
+    float oz = m[6] * x + m[7] * y + m[8] * z;
+    if (ox < 0.0f) ox = 0.0f;
+    if (oy < 0.0f) oy = 0.0f;
+    if (oz < 0.0f) oz = 0.0f;
+    float sentinel;
+    if (ResultPlanes::SentinelOf(flags[0][p], flags[1][p], flags[2][p], sentinel)) ox = oy = oz = sentinel;
+    out[0][p] = ox;
+    out[1][p] = oy;
+    out[2][p] = oz;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ZY_COLOR_AVX2 1
+// Helpers of the AVX2 form: lambdas would not take the function's target.
+__attribute__((target("avx2"))) inline __m256 ClampBelowZero(__m256 v) {
+    return _mm256_andnot_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ), v);
+}
+
+__attribute__((target("avx2"))) inline __m256i EightFlags(const std::uint8_t* flags) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(flags)));
+}
+
+// Coefficient k of eight pixels (nine coefficients a pixel).
+__attribute__((target("avx2"))) inline __m256 Strided9(const float* m) {
+    return _mm256_setr_ps(m[0], m[9], m[18], m[27], m[36], m[45], m[54], m[63]);
+}
+
+// All ones in the lanes where (flags & bits) is not 0.
+__attribute__((target("avx2"))) inline __m256 AnyBits(__m256i flags, int bits) {
+    const __m256i none =
+        _mm256_cmpeq_epi32(_mm256_and_si256(flags, _mm256_set1_epi32(bits)), _mm256_setzero_si256());
+    return _mm256_castsi256_ps(_mm256_xor_si256(none, _mm256_set1_epi32(-1)));
+}
+
+// Eight pixels with the plain form's operations in its order, lane by lane: the same products and
+// sums (no fused multiply-add), the same clamps (a value that is not a number passes them as the
+// plain comparison lets it), the same sentinel precedence.
+__attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], const float* matrices,
+                                                   const std::uint8_t* const flags[3], float* const out[3],
+                                                   int begin, int end) {
+    const __m256 under = _mm256_set1_ps(UnderRangeValue), over = _mm256_set1_ps(OverRangeValue);
+    int p = begin;
+    for (; p + 8 <= end; p += 8) {
+        const __m256 x = ClampBelowZero(_mm256_loadu_ps(in[0] + p));
+        const __m256 y = ClampBelowZero(_mm256_loadu_ps(in[1] + p));
+        const __m256 z = ClampBelowZero(_mm256_loadu_ps(in[2] + p));
+        const float* m = matrices + std::size_t(p) * 9;
+        __m256 o[3];
+        for (int r = 0; r < 3; ++r) {
+            const __m256 a = Strided9(m + 3 * r);
+            const __m256 b = Strided9(m + 3 * r + 1);
+            const __m256 c = Strided9(m + 3 * r + 2);
+            o[r] = ClampBelowZero(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, x), _mm256_mul_ps(b, y)), _mm256_mul_ps(c, z)));
+        }
+        const __m256i fx = EightFlags(flags[0] + p), fy = EightFlags(flags[1] + p),
+                      fz = EightFlags(flags[2] + p);
+        const __m256 isUnder = AnyBits(_mm256_and_si256(_mm256_and_si256(fx, fy), fz), 3);
+        const __m256 isOver = AnyBits(_mm256_or_si256(_mm256_or_si256(fx, fy), fz), 4);
+        for (int r = 0; r < 3; ++r)
+            _mm256_storeu_ps(out[r] + p,
+                             _mm256_blendv_ps(_mm256_blendv_ps(o[r], over, isOver), under, isUnder));
+    }
+    for (; p < end; ++p)
+        ColorPixel(in, matrices, flags, out, p);
+}
+#endif
+
+} // namespace
+
+bool ResultPlanes::HasAvx2() {
+#if defined(ZY_COLOR_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+void ResultPlanes::ColorRowsWith(int lanes, const float* const in[3], const float* matrices,
+                                 const std::uint8_t* const flags[3], float* const out[3], int rowBegin,
+                                 int rowEnd) {
+#if defined(ZY_COLOR_AVX2)
+    if (lanes == 8 && HasAvx2()) {
+        ColorRowsAvx2(in, matrices, flags, out, rowBegin * kSide, rowEnd * kSide);
+        return;
+    }
+#endif
+    (void)lanes;
+    for (int p = rowBegin * kSide; p < rowEnd * kSide; ++p)
+        ColorPixel(in, matrices, flags, out, p);
+}
+
 void ResultPlanes::ColorRows(const float* const in[3], const float* matrices,
                              const std::uint8_t* const flags[3], float* const out[3], int rowBegin,
                              int rowEnd) {
-    for (int p = rowBegin * kSide; p < rowEnd * kSide; ++p) {
-        float x = in[0][p], y = in[1][p], z = in[2][p];
-        if (x < 0.0f) x = 0.0f;
-        if (y < 0.0f) y = 0.0f;
-        if (z < 0.0f) z = 0.0f;
-        const float* m = matrices + std::size_t(p) * 9;
-        float ox = m[0] * x + m[1] * y + m[2] * z;
-        float oy = m[3] * x + m[4] * y + m[5] * z;
-        float oz = m[6] * x + m[7] * y + m[8] * z;
-        if (ox < 0.0f) ox = 0.0f;
-        if (oy < 0.0f) oy = 0.0f;
-        if (oz < 0.0f) oz = 0.0f;
-        float sentinel;
-        if (SentinelOf(flags[0][p], flags[1][p], flags[2][p], sentinel)) ox = oy = oz = sentinel;
-        out[0][p] = ox;
-        out[1][p] = oy;
-        out[2][p] = oz;
-    }
+    ColorRowsWith(8, in, matrices, flags, out, rowBegin, rowEnd);
 }
 
 } // namespace zy

@@ -35,26 +35,22 @@ int MeasuredPlane(std::int16_t filterPair) {
 XyzCorrection::XyzCorrection(CalibrationDataManager& manager, int threads)
     : m_manager(manager), m_threads(threads < 1 ? 1 : threads) {}
 
-int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& block,
-                                    const InstrumentCondition& condition) {
+int XyzCorrection::PrepareConversion(const std::int32_t* frames, const InstrumentCondition& condition,
+                                     ConversionInputs& in) {
     std::int32_t smearDefects[Manager::kSmearDefectValues] = {};
     if (const void* map =
             m_smearDefectMap.Map(m_manager.SmearDefectMapPath(condition.lens), sizeof smearDefects))
         std::memcpy(smearDefects, map, sizeof smearDefects);
-    const int accumulation = condition.accumulation;
-    const std::int32_t* bright[3];
-    const std::int32_t* dark[3];
-    float smear[3][kRawSide];
-    const float* smearProfiles[3] = {};
     // The smear profiles first: a singular fit then leaves every plane untouched.
     for (int p = 0; p < 3; ++p) {
-        bright[p] = frames + std::size_t(kBrightFrame[p]) * kFrameValues;
-        dark[p] = frames + std::size_t(kDarkFrame[p]) * kFrameValues;
+        in.bright[p] = frames + std::size_t(kBrightFrame[p]) * kFrameValues;
+        in.dark[p] = frames + std::size_t(kDarkFrame[p]) * kFrameValues;
+        in.smearProfiles[p] = nullptr;
         if (condition.smearMode != 1 && condition.smearMode != 2) continue;
         std::int32_t differences[2 * kRawSide];
         for (int i = 0; i < 2 * kRawSide; ++i) {
             const std::size_t j = std::size_t(kRawSide) * kRawSide + i;
-            const std::int64_t d = std::int64_t(bright[p][j]) - dark[p][j];
+            const std::int64_t d = std::int64_t(in.bright[p][j]) - in.dark[p][j];
             differences[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(d, 0, INT32_MAX));
         }
         double filled[2 * kRawSide];
@@ -67,29 +63,42 @@ int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& bloc
             return ERR_CALIBRATION_MAP;
         }
         for (int c = 0; c < kRawSide; ++c)
-            smear[p][c] = static_cast<float>(profile[c]);
-        smearProfiles[p] = smear[p];
+            in.smear[p][c] = static_cast<float>(profile[c]);
+        in.smearProfiles[p] = in.smear[p];
     }
+    return RESULT_OK;
+}
+
+int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& block,
+                                    const InstrumentCondition& condition) {
+    auto in = std::make_unique<ConversionInputs>();
+    if (int r = PrepareConversion(frames, condition, *in); r != RESULT_OK) return r;
+    const int accumulation = condition.accumulation;
     ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
         for (int p = 0; p < 3; ++p)
-            RawConversion::ConvertRows(bright[p], dark[p], smearProfiles[p], accumulation, block.Plane(p),
-                                       m_manager.FlagPlane(p), begin, end);
+            RawConversion::ConvertRows(in->bright[p], in->dark[p], in->smearProfiles[p], accumulation,
+                                       block.Plane(p), m_manager.FlagPlane(p), begin, end);
     });
     block.width = kRawSide;
     block.height = kRawSide;
     return RESULT_OK;
 }
 
-int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
+const std::int32_t* XyzCorrection::DefectMap(int lens) {
     bool remapped = false;
     const auto* defectMap = static_cast<const std::int32_t*>(m_defectMap.Map(
         m_manager.DefectMapPath(lens), Manager::kRawPixels * sizeof(std::int32_t), &remapped));
-    if (!defectMap) return ERR_CALIBRATION_FILE;
-    if (remapped) {
+    if (defectMap && remapped) {
         m_defects.clear();
         for (std::int32_t i = 0; i < Manager::kRawPixels; ++i)
             if (defectMap[i] != 0) m_defects.push_back(i);
     }
+    return defectMap;
+}
+
+int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
+    const std::int32_t* defectMap = DefectMap(lens);
+    if (!defectMap) return ERR_CALIBRATION_FILE;
     float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
     // A few dozen defects take less time than waking the workers.
@@ -98,6 +107,70 @@ int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
     ParallelRows::Run(count >= kDefectsWorthThreads ? m_threads : 1, count, [&](int begin, int end) {
         RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags, begin, end);
     });
+    return RESULT_OK;
+}
+
+int XyzCorrection::ConvertFillLinearize(const std::int32_t* frames, PlaneBlock& block,
+                                        const InstrumentCondition& condition) {
+    auto in = std::make_unique<ConversionInputs>();
+    if (int r = PrepareConversion(frames, condition, *in); r != RESULT_OK) return r;
+    const std::int32_t* defectMap = DefectMap(condition.lens);
+    if (!defectMap) return ERR_CALIBRATION_FILE;
+    const auto* flatField = static_cast<const float*>(
+        m_flatField.Map(m_manager.FlatFieldPath(condition.lens), Manager::kRawPixels * sizeof(float)));
+    if (!flatField) return ERR_CALIBRATION_FILE;
+    const float* tables[3] = {m_manager.LinearityTable(1), m_manager.LinearityTable(0),
+                              m_manager.LinearityTable(1)};
+    const int accumulation = condition.accumulation;
+    float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
+    std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
+    // A defect reads its eight neighbours converted and not yet linearised, so a row is filled once
+    // the row below it is converted and linearised once the rows around it are filled. Within a
+    // band that is a row and two rows behind; the first and last row of a band have neighbours in
+    // the next band, so their defects (and the linearisation of the two rows at each edge) wait for
+    // the short passes after.
+    const auto fill = [&](int rowBegin, int rowEnd) {
+        if (rowEnd <= rowBegin) return;
+        const auto first = std::lower_bound(m_defects.begin(), m_defects.end(), rowBegin * kRawSide);
+        const auto last = std::lower_bound(first, m_defects.end(), rowEnd * kRawSide);
+        RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags,
+                                      static_cast<int>(first - m_defects.begin()),
+                                      static_cast<int>(last - m_defects.begin()));
+    };
+    const auto linearize = [&](int rowBegin, int rowEnd) {
+        if (rowEnd <= rowBegin) return;
+        for (int p = 0; p < 3; ++p)
+            RawConversion::LinearizeRows(planes[p], tables[p], flatField, accumulation, kRawSide, rowBegin,
+                                         rowEnd);
+    };
+    constexpr int kRowsAtOnce = 8;
+    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+        int filled = begin + 1, linearized = begin + 2; // rows below these are done
+        for (int from = begin; from < end; from += kRowsAtOnce) {
+            const int to = std::min(end, from + kRowsAtOnce);
+            for (int p = 0; p < 3; ++p)
+                RawConversion::ConvertRows(in->bright[p], in->dark[p], in->smearProfiles[p], accumulation,
+                                           planes[p], flags[p], from, to);
+            const int fillTo = to - 1; // the row below must be converted
+            fill(filled, fillTo);
+            filled = std::max(filled, fillTo);
+            const int linearizeTo = std::min(filled - 1, end - 2);
+            linearize(linearized, linearizeTo);
+            linearized = std::max(linearized, linearizeTo);
+        }
+    });
+    // The edge rows' defects: their neighbours in other bands are converted and not linearised.
+    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+        fill(begin, std::min(begin + 1, end));
+        if (end - 1 > begin) fill(end - 1, end);
+    });
+    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+        const int head = std::min(begin + 2, end);
+        linearize(begin, head);
+        linearize(std::max(head, end - 2), end);
+    });
+    block.width = kRawSide;
+    block.height = kRawSide;
     return RESULT_OK;
 }
 

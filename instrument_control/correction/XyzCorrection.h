@@ -34,6 +34,12 @@ public:
     int FillDefectPixels(PlaneBlock& block, int lens);
     // 1, or ERR_CALIBRATION_FILE without the flat field (planes unchanged).
     int ApplyLinearity(PlaneBlock& block, int lens, int accumulation);
+    // The three steps above in one pass over bands of rows, with the same results: the defects of
+    // a row filled one row behind its conversion, its linearisation two rows behind, the rows at
+    // the bands' edges finished in two short passes after. The same codes, checked before any plane
+    // is written.
+    int ConvertFillLinearize(const std::int32_t* frames, PlaneBlock& block,
+                             const InstrumentCondition& condition);
 
     int FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
     int ResamplePlanes(PlaneBlock& block);
@@ -44,6 +50,18 @@ public:
     void CombineExposures(PlaneBlock& block, int count);
 
 private:
+    // What the conversion of the three planes reads.
+    struct ConversionInputs {
+        const std::int32_t* bright[3];
+        const std::int32_t* dark[3];
+        float smear[3][1000];
+        const float* smearProfiles[3];
+    };
+    // The frames of each plane and the smear profiles; ERR_CALIBRATION_MAP for a singular fit.
+    int PrepareConversion(const std::int32_t* frames, const InstrumentCondition& condition,
+                          ConversionInputs& in);
+    // The kept defect map (and its list renewed when the file changed); null without the file.
+    const std::int32_t* DefectMap(int lens);
     // Resampled planes into the manager's work result, their flags into ResampledFlags (the flag
     // planes still describe the raw grid, which the resampling reads).
     void ResampleIntoWork(const PlaneBlock& block);

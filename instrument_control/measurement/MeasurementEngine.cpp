@@ -387,9 +387,7 @@ int MeasurementEngine::ComputeXyz() {
     const InstrumentCondition& c = m_condition.Condition();
     CopySingleFilterFrames();
     PlaneBlock& xyz = m_block->xyz;
-    if (int r = m_correction.ConvertRawFrames(m_block->frames, xyz, c); r != RESULT_OK) return r;
-    if (int r = m_correction.FillDefectPixels(xyz, c.lens); r != RESULT_OK) return r;
-    if (int r = m_correction.ApplyLinearity(xyz, c.lens, c.accumulation); r != RESULT_OK) return r;
+    if (int r = m_correction.ConvertFillLinearize(m_block->frames, xyz, c); r != RESULT_OK) return r;
     return m_correction.FinishXyzPlanes(xyz, c.singleFilter, c.filterPair);
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/frame/CMainFrame.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/ScriptedInstrumentSdk.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,11 +68,7 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root);
         m_record = NewProjectRecord{"Proj", m_root.string(), 1};
-        SdkInstrumentCalls sdk;
-        sdk.updateInstrumentList = [] { return 1; };
-        sdk.getInstrumentCount = [] { return 0; };
-        sdk.getInstrumentProperty = [](int, InstrumentProperty*) { return 1; };
-        m_facade = std::make_unique<InstrumentFacade>(sdk);
+        m_facade = std::make_unique<InstrumentFacade>(m_sdk);
         m_project = std::make_unique<CZy2DProject>(CZy2DProject::Services{});
         m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
         m_commands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, m_dialogs, *m_documents,
@@ -128,6 +125,7 @@ protected:
     ScriptedDialogs m_dialogs;
     wxDocManager m_docs;
     wxFileHistory m_history{5};
+    test::ScriptedInstrumentSdk m_sdk;
     std::unique_ptr<InstrumentFacade> m_facade;
     std::unique_ptr<CZy2DProject> m_project;
     std::unique_ptr<ProgramDocuments> m_documents;

@@ -215,3 +215,30 @@ TEST(ProgramStartup, ThePaneLayoutSurvivesARestart) {
 }
 
 } // namespace
+
+TEST(ProgramStartup, OptionsOpenBeforeTheStartDialogOnAFirstRunOnly) {
+    Home home("dialogs");
+    std::string log;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    const std::size_t options = log.find("dialog 360 answered Cancel");
+    const std::size_t start = log.find("dialog 359 answered Cancel");
+    ASSERT_NE(std::string::npos, options) << log;
+    ASSERT_NE(std::string::npos, start) << log;
+    EXPECT_LT(options, start) << log;
+
+    // Not a first run any more, and "ShowOnStartup" cleared: the start dialog alone.
+    std::string settings = ReadAll(home.SettingsFile());
+    const std::size_t flag = settings.find("ShowOnStartup=1");
+    ASSERT_NE(std::string::npos, flag);
+    settings.replace(flag, 15, "ShowOnStartup=0");
+    std::ofstream(home.SettingsFile()) << settings;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    EXPECT_EQ(std::string::npos, log.find("dialog 360")) << log;
+    EXPECT_NE(std::string::npos, log.find("dialog 359 answered Cancel")) << log;
+
+    // Set again: the options open at every start.
+    settings.replace(flag, 15, "ShowOnStartup=1");
+    std::ofstream(home.SettingsFile()) << settings;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+    EXPECT_NE(std::string::npos, log.find("dialog 360 answered Cancel")) << log;
+}

@@ -1,5 +1,7 @@
 #include "GalleryDialog.h"
+#include "tools/zy2d-gallery/ListsPage.h"
 
+#include "app/controls/CCustomLineTypeComboBox.h"
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
@@ -14,6 +16,11 @@
 
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyProgress.h"
+#include "app/controls/CZySPControl.h"
+#include "app/controls/CZyTabFlow.h"
 
 #include <wx/stattext.h>
 
@@ -40,7 +47,7 @@ constexpr const char* kOk = "{{30}}";
 } // namespace
 
 GalleryDialog::GalleryDialog(const TextSource* texts)
-    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 1000), texts) {
+    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 1400), texts) {
     const int left = 20;
     Label("CZyBTButton: normal, hover, pressed, disabled, focused", wxPoint(left, 14));
     const char* captions[] = {kOk, "{{61247}}", "{{61248}}", kOk, "{{169}}"};
@@ -98,6 +105,47 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
     large->LoadPicture(3325); // the maintenance picture, shrunk from 480 x 360
 
     AddInputControls(580);
+    Label("CZyTabFlow: three steps (the last with its own pictures), the second selected",
+          wxPoint(left, 1000));
+    m_steps = new CZyTabFlow;
+    m_steps->Create(left, 1022, this, 0, IdSteps);
+    m_steps->AddItem("{{533}}", 3232);
+    m_steps->AddItem("{{534}}", 3233);
+    m_steps->AddItem("{{535}}", 3234);
+    m_steps->SetCurSel(1);
+
+    Label("CZyCMBox: list, disabled, editable, line types; CZyProgress at 50; CZySPControl, disabled",
+          wxPoint(left, 1086));
+    wxArrayString items;
+    items.Add("{{43}}");
+    items.Add("{{61220}}");
+    auto* list = new CZyCMBox;
+    list->Create(this, IdCombo, wxPoint(left, 1108), wxSize(160, 24), items, wxCB_READONLY);
+    list->LoadImages(0);
+    list->SetSelection(0);
+    auto* off = new CZyCMBox;
+    off->Create(this, IdComboDisabled, wxPoint(left + 170, 1108), wxSize(160, 24), items, wxCB_READONLY);
+    off->LoadImages(0);
+    off->SetSelection(1);
+    off->Disable();
+    auto* edit = new CZyCMBox;
+    edit->Create(this, wxID_ANY, wxPoint(left + 340, 1108), wxSize(120, 24), items, 0);
+    edit->LoadImages(0);
+    edit->SetValue("2000.0000");
+    auto* lines = new CCustomLineTypeComboBox;
+    lines->Create(this, IdLineTypes, wxPoint(left + 470, 1108), wxSize(120, 24));
+    lines->SetSelection(4);
+    m_progress = new CZyProgress(this, IdProgress, wxPoint(left + 610, 1108), wxSize(280, 20));
+    m_progress->LoadImages();
+    m_progress->SetRange(0, 100);
+    m_progress->SetPos(50);
+    auto* spin = new CZySPControl(this, IdSpin, wxPoint(left + 900, 1108), wxSize(22, 22));
+    spin->LoadImages();
+    auto* spinOff = new CZySPControl(this, wxID_ANY, wxPoint(left + 930, 1108), wxSize(22, 22));
+    spinOff->LoadImages();
+    spinOff->Disable();
+    m_lists = std::make_unique<ListsPage>(this, wxPoint(left, 1160));
+
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
 }
 
@@ -243,6 +291,7 @@ void GalleryDialog::AddInputControls(int top) {
     }
     tabs->SetSelection(1);
 }
+GalleryDialog::~GalleryDialog() = default;
 
 CZyBTButton* GalleryDialog::Button(Id id) const {
     return dynamic_cast<CZyBTButton*>(FindWindow(id));

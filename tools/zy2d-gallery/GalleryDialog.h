@@ -2,6 +2,8 @@
 
 #include "app/controls/ZyDialog.h"
 
+#include <memory>
+
 namespace zy {
 
 class CZyBTButton;
@@ -15,6 +17,9 @@ class CZyXSlider;
 class CZyDynamicTab;
 class CZyTab;
 class MyTabCtrl;
+class CZyTabFlow;
+class CZyProgress;
+class ListsPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls.
@@ -62,9 +67,16 @@ public:
         IdTab4,
         IdTabSmall,
         IdTabCtrl,
+        IdSteps,
+        IdCombo,
+        IdComboDisabled,
+        IdLineTypes,
+        IdProgress,
+        IdSpin,
     };
 
     explicit GalleryDialog(const TextSource* texts);
+    ~GalleryDialog() override;
 
     CZyBTButton* Button(Id id) const;
     CZyButton* PictureButton(Id id) const;
@@ -73,6 +85,9 @@ public:
     CSplashImage* Splash() const { return m_splash; }
     CSplashImage* SmallSplash() const { return m_smallSplash; }
     template <typename T> T* Get(Id id) const { return dynamic_cast<T*>(FindWindow(id)); }
+    CZyTabFlow* Steps() const { return m_steps; }
+    CZyProgress* Progress() const { return m_progress; }
+    ListsPage* Lists() const { return m_lists.get(); }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -84,6 +99,9 @@ private:
     CZyGroupBox* m_filledGroup = nullptr;
     CSplashImage* m_splash = nullptr;
     CSplashImage* m_smallSplash = nullptr;
+    CZyTabFlow* m_steps = nullptr;
+    CZyProgress* m_progress = nullptr;
+    std::unique_ptr<ListsPage> m_lists;
 };
 
 } // namespace zy

@@ -1,5 +1,7 @@
 #include "app/views/window/ImageView.h"
 
+#include "app/core/DpiScale.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -23,6 +25,7 @@ const wxColour kGridColor(0x33, 0x99, 0x99);
 ImageView::ImageView(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_dpi = std::max(96, GetDPI().y);
     m_state.m_dragThreshold = std::abs(wxSystemSettings::GetMetric(wxSYS_DRAG_X, this));
     m_state.onRepaint = [this] { Refresh(false); };
     m_state.onZoomChanged = [this] {
@@ -170,8 +173,10 @@ void ImageView::DrawRulers(wxDC& dc) {
     for (int y : m_state.RulerTicksY(100))
         dc.DrawLine(1, y, side, y);
 
-    wxFont font(wxFontInfo(wxSize(0, 8)).FaceName("Meiryo UI"));
-    if (!font.IsOk()) font = wxFont(wxFontInfo(wxSize(0, 8)));
+    // Eight pixels at 96 dpi, scaled to the screen like every negative font height of the program.
+    const int labelHeight = ScaleByDpi(8, m_dpi);
+    wxFont font(wxFontInfo(wxSize(0, labelHeight)).FaceName("Meiryo UI"));
+    if (!font.IsOk()) font = wxFont(wxFontInfo(wxSize(0, labelHeight)));
     dc.SetFont(font);
     dc.SetTextForeground(*wxWHITE);
     const bool zoomed = m_state.m_zoom > 1.0f;

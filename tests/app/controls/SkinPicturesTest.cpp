@@ -25,7 +25,10 @@ const SkinRow kSkins[] = {
     {3210, 24, 24, true},     {3275, 24, 24, false},  {3278, 24, 24, false},  {3279, 24, 24, false},
     {3282, 24, 24, false},    {3268, 84, 84, false},  {3269, 84, 84, false},  {3333, 476, 20, true},
     {61253, 570, 330, false}, {3325, 480, 360, true}, {3144, 60, 40, false},  {3167, 60, 40, false},
-    {3184, 172, 40, false},   {3191, 172, 40, false}, {241, 48, 48, true},
+    {3184, 172, 40, false},   {3191, 172, 40, false}, {241, 48, 48, true},    {3225, 246, 48, true},
+    {3219, 246, 48, true},    {3232, 24, 24, true},   {3270, 24, 24, true},   {3291, 22, 22, false},
+    {3294, 22, 22, false},    {3301, 22, 22, false},  {3307, 22, 22, false},  {3308, 60, 27, true},
+    {3309, 280, 27, false},
 };
 
 TEST(SkinPictures, EveryListedPictureDecodesAtItsSizeAndFormat) {

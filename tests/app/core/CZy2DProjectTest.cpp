@@ -3,6 +3,7 @@
 
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
+#include "app/core/DialogLaunchers.h"
 #include "app/core/DocumentLink.h"
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
@@ -247,4 +248,79 @@ TEST_F(Project, StartSequenceSendsTheDialogsInOrder) {
         EXPECT_EQ(project.GetStatusText(), "<61220>");
         EXPECT_EQ(project.GetProgress(), 120);
     }
+}
+
+namespace {
+
+// Answers the start and options dialogs as told; the others are not opened here.
+struct ScriptedDialogs : DialogLaunchers {
+    int startChoice = 0;
+    int optionsResult = 0;
+    std::vector<std::string>* calls = nullptr;
+    int RunNewProjectDialog(NewProjectRecord&) override { return 0; }
+    int RunOptionsDialog() override {
+        calls->push_back("OptionsDialog");
+        return optionsResult;
+    }
+    int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
+    int RunConnectDialog(ProjectSettings&) override { return 0; }
+    int RunStartDialog() override {
+        calls->push_back("StartDialog");
+        return startChoice;
+    }
+    int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
+    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunUserCalibration(ProjectSettings&) override { return 0; }
+    int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
+    int RunDataOutputDialog() override { return 0; }
+    int SelectLegacyFiles(std::vector<std::string>&, std::string&, int&) override { return -2; }
+    bool ChooseProjectToOpen(const std::string&, std::string&) override { return false; }
+    bool ChooseProjectToSaveAs(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    void ShowError(int) override {}
+};
+
+struct ProjectDialogs : Project {
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(ProjectDialogs, StartChoiceSendsItsCommand) {
+    EXPECT_EQ(project.RunStartChoice(), 0); // no dialogs bound: nothing opens
+    dialogs.calls = &frame.calls;
+    project.SetDialogs(&dialogs);
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 57600}, {2, 57601}, {3, 57616}, {7, 57620}};
+    for (const auto& [choice, command] : cases) {
+        frame.calls.clear();
+        dialogs.startChoice = choice;
+        EXPECT_EQ(project.RunStartChoice(), command);
+        std::vector<std::string> expected{"StartDialog"};
+        if (command != 0) expected.push_back("Send " + std::to_string(command));
+        EXPECT_EQ(frame.calls, expected) << choice;
+    }
+}
+
+TEST_F(ProjectDialogs, OptionsDialogSendsTheCalibrationFolderEitherWayAndRefreshesAfterOk) {
+    RecordingFrameMediator& frame = this->frame;
+    int sent = 0;
+    CZy2DProject::Services services;
+    services.sendCalibrationFolderPath = [&] {
+        frame.calls.push_back("SendCalibrationFolderPath");
+        return ++sent == 1 ? -1640 : 1;
+    };
+    CZy2DProject project(std::move(services));
+    project.SetFrameMediator(&frame);
+    dialogs.calls = &frame.calls;
+    project.SetDialogs(&dialogs);
+
+    dialogs.optionsResult = 0;
+    EXPECT_EQ(project.ShowOptionsDialog(), -1640);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"OptionsDialog", "SendCalibrationFolderPath"}));
+    frame.calls.clear();
+    dialogs.optionsResult = 1;
+    EXPECT_EQ(project.ShowOptionsDialog(), 1);
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"OptionsDialog", "NotifyActiveView 1 0 0",
+                                                     "SendCalibrationFolderPath"}));
 }

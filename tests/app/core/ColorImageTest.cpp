@@ -339,3 +339,35 @@ TEST(ColorImageSpots, SpotMapsValuesAndExtremes) {
     EXPECT_EQ(1, image.EvaluateSpots(&layout, &ranges, &settings, 1.0f));
     EXPECT_EQ(7, image.EvaluateSpots(nullptr, &ranges, &settings, 1.0f));
 }
+
+TEST(ColorImageGrid, CellMeansStopAtSentinelsAndCountOutsidePixels) {
+    // 10 x 6 pixels whose X is its column; quantity 0 shows X as it is.
+    std::vector<float> x(60), y(60, 1.0f), z(60, 1.0f);
+    for (int i = 0; i < 60; ++i)
+        x[std::size_t(i)] = float(i % 10);
+    x[52] = zy::UnderRangeValue; // column 2, row 5
+    x[55] = zy::ErrorValue;      // column 5, row 5
+    x[56] = zy::OverRangeValue;  // column 6, row 5
+    ColorImage image;
+    ASSERT_EQ(0, image.SetXyzPlanes(10, 6, x.data(), y.data(), z.data()));
+    ASSERT_EQ(0, image.SetDisplayQuantity(ColorImage::X));
+
+    // Cells of 4 x round(10 / 2) = 20 pixels: one cell clipped to the area.
+    EXPECT_EQ(1, image.SampleGridValues(PixelRect{0, 0, 10, 6}, {2, 2}, nullptr).columns);
+    // 4 x round(10 / 5) = 8 pixels wide, 4 x round(6 / 6) = 4 high: 2 x 2 cells.
+    std::vector<float> cells(4);
+    const ColorImage::GridSize grid = image.SampleGridValues(PixelRect{0, 0, 10, 6}, {5, 6}, cells.data());
+    EXPECT_EQ(2, grid.columns);
+    EXPECT_EQ(2, grid.rows);
+    EXPECT_FLOAT_EQ(3.5f, cells[0]);          // columns 0..7, rows 0..3
+    EXPECT_FLOAT_EQ(8.5f, cells[1]);          // columns 8..9
+    EXPECT_EQ(zy::UnderRangeValue, cells[2]); // the first sentinel of the scan decides
+    EXPECT_FLOAT_EQ(8.5f, cells[3]);          // row 5 of columns 8, 9 holds no sentinel
+    // A wanted count of 0 and a tiny extent still give cells of at least one pixel.
+    EXPECT_EQ(3, image.SampleGridValues(PixelRect{0, 0, 3, 1}, {9, 0}, nullptr).columns);
+
+    EXPECT_EQ(zy::ErrorValue, image.MeanOfRect(PixelRect{4, 5, 7, 6}));
+    // Outside pixels count -1: columns -2..-1 give -1 each, columns 0, 1 give 0 and 1.
+    EXPECT_FLOAT_EQ(-0.25f, image.MeanOfRect(PixelRect{-2, 0, 2, 1}));
+    EXPECT_EQ(zy::ErrorValue, image.MeanOfRect(PixelRect{3, 3, 3, 4}));
+}

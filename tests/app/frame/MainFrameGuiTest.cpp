@@ -6,6 +6,7 @@
 #include "app/frame/CommandWnd.h"
 #include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/ScriptedInstrumentSdk.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -43,11 +44,7 @@ protected:
     void SetUp() override {
         g_sdkSerial = 0;
         g_disconnects = 0;
-        zy::SdkInstrumentCalls sdk;
-        sdk.updateInstrumentList = [] { return 1; };
-        sdk.getInstrumentCount = [] { return 0; };
-        sdk.getInstrumentProperty = [](int, InstrumentProperty*) { return 1; };
-        m_facade = std::make_unique<zy::InstrumentFacade>(sdk);
+        m_facade = std::make_unique<zy::InstrumentFacade>(m_sdk);
         m_project = std::make_unique<zy::CZy2DProject>(zy::CZy2DProject::Services{});
         zy::MainFrameContext context;
         context.docManager = &m_docs;
@@ -80,6 +77,7 @@ protected:
     wxDocManager m_docs;
     zy::ApplicationSettings m_settings;
     Texts m_texts;
+    zy::test::ScriptedInstrumentSdk m_sdk;
     std::unique_ptr<zy::InstrumentFacade> m_facade;
     std::unique_ptr<zy::CZy2DProject> m_project;
     zy::CMainFrame* m_frame = nullptr;

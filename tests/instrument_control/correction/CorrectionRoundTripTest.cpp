@@ -414,7 +414,7 @@ void PlainChain(CalibrationDataManager& m, const std::int32_t* frames, const Ins
     };
     copyMeasured(current);
     const float* const in[3] = {current[0], current[1], current[2]};
-    zy::ResultPlanes::ColorRows(in, m.ColorMatrices(), flags, planes, 0, kResult);
+    zy::ResultPlanes::ColorRowsWith(1, in, m.ColorMatrices(), flags, planes, 0, kResult);
     copyMeasured(planes);
     block.width = block.height = kResult;
 }
@@ -436,7 +436,7 @@ private:
 
 } // namespace
 
-// One thread and five give the bits of the plain steps, with factory defects (scattered, in a
+// One thread, five and many give the bits of the plain steps, with factory defects (scattered, in a
 // cluster, at the corners, in the smear rows), user defect maps, single-filter copies and both
 // kinds of accumulation count.
 TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
@@ -481,7 +481,9 @@ TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
         {"smear rows, 4 reads, single filter Z", 1, 4, false, 1, 2},
     };
     CalibrationDataManager& m = Manager();
-    zy::CorrectionDriver single(m, 1), parallel(m, 5);
+    // 70 threads cut the raw rows into bands of three and four, 260 into bands of one: every row
+    // lies at a band's edge, where conversion, defects and linearisation hand over between bands.
+    zy::CorrectionDriver single(m, 1), parallel(m, 5), narrow(m, 70), singleRows(m, 260);
     ASSERT_EQ(1, single.LoadTables(Condition(0), Row(), 25.0f));
     std::vector<float> expected(3 * zy::PlaneBlock::kSlotValues);
     std::vector<std::uint8_t> expectedFlags(3 * std::size_t(kSensor) * kSensor);
@@ -495,7 +497,7 @@ TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
         PlainChain(m, frames.data(), condition, *block);
         std::copy(block->planes, block->planes + expected.size(), expected.begin());
         std::memcpy(expectedFlags.data(), m.FlagPlane(0), expectedFlags.size());
-        for (zy::CorrectionDriver* driver : {&single, &parallel}) {
+        for (zy::CorrectionDriver* driver : {&single, &parallel, &narrow, &singleRows}) {
             SCOPED_TRACE(driver->Correction().Threads());
             std::fill(block->planes, block->planes + expected.size(), -7.0f);
             ASSERT_EQ(1, driver->Correct(frames.data(), condition, *block));

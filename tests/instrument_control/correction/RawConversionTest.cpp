@@ -212,8 +212,14 @@ TEST(LinearizeRows, MatchesThePlainDivisionBitForBit) {
             expected[c] =
                 f == 0.0f ? table[l] * flat[c] : (table[l] + f * (table[l + 1] - table[l])) * flat[c];
         }
-        RawConversion::LinearizeRows(plane.data(), table.data(), flat.data(), accumulation, width, 0, 1);
-        EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), kSide * sizeof(float)));
+        // The plain form, four lanes and eight: the same bits.
+        for (const int lanes : {1, 4, 8}) {
+            SCOPED_TRACE(lanes);
+            std::vector<float> result = plane;
+            RawConversion::LinearizeRowsWith(lanes, result.data(), table.data(), flat.data(), accumulation,
+                                             width, 0, 1);
+            EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), kSide * sizeof(float)));
+        }
     }
 }
 
@@ -298,10 +304,15 @@ TEST(ConvertRows, MixedRowsMatchThePlainFormBitForBit) {
                 expected[i] = v;
                 expectedFlags[i] = flag;
             }
-            RawConversion::ConvertRows(bright.data(), dark.data(), smearOrNone, accumulation, plane.data(),
-                                       flags.data(), 0, kRows);
-            EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), plane.size() * sizeof(float)));
-            EXPECT_EQ(expectedFlags, flags);
+            for (const int lanes : {1, 4, 8}) {
+                SCOPED_TRACE(lanes);
+                std::fill(plane.begin(), plane.end(), -9.0f);
+                std::fill(flags.begin(), flags.end(), 9);
+                RawConversion::ConvertRowsWith(lanes, bright.data(), dark.data(), smearOrNone, accumulation,
+                                               plane.data(), flags.data(), 0, kRows);
+                EXPECT_EQ(0, std::memcmp(expected.data(), plane.data(), plane.size() * sizeof(float)));
+                EXPECT_EQ(expectedFlags, flags);
+            }
         }
     }
 }

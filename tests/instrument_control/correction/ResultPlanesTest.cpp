@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <random>
@@ -258,14 +259,60 @@ TEST(ResampleRows, MatchesThePlainFormBitForBit) {
         columns[i] = static_cast<float>(random() % 998) + (i / kResult % 2 ? 0.5f : 0.0f);
         rows[i] = static_cast<float>(random() % 998) + (i / kResult % 4 > 1 ? 0.5f : 0.0f);
     }
-    std::vector<float> expected(kResult * kResult), result(kResult * kResult, -1.0f);
-    std::vector<std::uint8_t> expectedFlags(kResult * kResult), resultFlags(kResult * kResult, 9);
+    std::vector<float> expected(kResult * kResult);
+    std::vector<std::uint8_t> expectedFlags(kResult * kResult);
     for (int i = 0; i < kResult * kResult; ++i)
         ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
                                     expectedFlags.data(), i);
-    for (const auto& [begin, end] : {std::pair{0, 1}, {1, 491}, {491, kResult}})
-        ResultPlanes::ResampleRows(raw.data(), flags.data(), columns.data(), rows.data(), result.data(),
-                                   resultFlags.data(), begin, end);
-    EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
-    EXPECT_EQ(expectedFlags, resultFlags);
+    // Four lanes and eight (bands of 980 pixels leave a tail of four after the groups of eight).
+    for (const int lanes : {4, 8}) {
+        SCOPED_TRACE(lanes);
+        std::vector<float> result(kResult * kResult, -1.0f);
+        std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
+        for (const auto& [begin, end] : {std::pair{0, 1}, {1, 491}, {491, kResult}})
+            ResultPlanes::ResampleRowsWith(lanes, raw.data(), flags.data(), columns.data(), rows.data(),
+                                           result.data(), resultFlags.data(), begin, end);
+        EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
+        EXPECT_EQ(expectedFlags, resultFlags);
+    }
+}
+
+// Eight pixels at a time in AVX2 lanes give the plain form's bits: negative, zero, -0, huge (sums
+// that overflow), tiny, not-a-number inputs and coefficients, every flag pattern, bands whose
+// pixel count leaves a tail of four, and the output written over the input.
+TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
+    if (!ResultPlanes::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr std::size_t n = std::size_t(kResult) * kResult;
+    std::mt19937 random(23);
+    const float specials[] = {
+        0.0f, -0.0f, -1.0f, 3.0e38f, -3.0e38f, 1.0e-40f, std::nanf(""), zy::OverRangeValue, 1.0f, 0.5f};
+    const auto value = [&](float low, float high) {
+        return random() % 8 == 0 ? specials[random() % std::size(specials)]
+                                 : std::uniform_real_distribution<float>(low, high)(random);
+    };
+    std::vector<float> planes(3 * n), matrices(9 * n);
+    for (float& v : planes)
+        v = value(-100.0f, 5000.0f);
+    for (float& m : matrices)
+        m = value(-2.0f, 2.0f);
+    std::vector<std::uint8_t> flagPlanes(3 * n);
+    for (auto& f : flagPlanes)
+        f = random() % 3 == 0 ? static_cast<std::uint8_t>(random() % 8) : 0;
+    const float* in[3] = {planes.data(), planes.data() + n, planes.data() + 2 * n};
+    const std::uint8_t* flags[3] = {flagPlanes.data(), flagPlanes.data() + n, flagPlanes.data() + 2 * n};
+
+    std::vector<float> expected(3 * n, 7.0f), lanes(3 * n, 7.0f);
+    float* expectedOut[3] = {expected.data(), expected.data() + n, expected.data() + 2 * n};
+    float* lanesOut[3] = {lanes.data(), lanes.data() + n, lanes.data() + 2 * n};
+    ResultPlanes::ColorRowsWith(1, in, matrices.data(), flags, expectedOut, 0, kResult);
+    for (const auto& [begin, end] : {std::pair{0, 1}, {1, 4}, {4, 491}, {491, kResult}})
+        ResultPlanes::ColorRowsWith(8, in, matrices.data(), flags, lanesOut, begin, end);
+    EXPECT_EQ(0, std::memcmp(expected.data(), lanes.data(), lanes.size() * sizeof(float)));
+
+    // In place, as the finish step runs it without user defects.
+    std::vector<float> inPlace = planes;
+    float* same[3] = {inPlace.data(), inPlace.data() + n, inPlace.data() + 2 * n};
+    const float* sameIn[3] = {same[0], same[1], same[2]};
+    ResultPlanes::ColorRows(sameIn, matrices.data(), flags, same, 0, kResult);
+    EXPECT_EQ(0, std::memcmp(expected.data(), inPlace.data(), inPlace.size() * sizeof(float)));
 }

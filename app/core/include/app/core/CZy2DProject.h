@@ -11,6 +11,7 @@
 namespace zy {
 
 class Archive;
+class DialogLaunchers;
 class DocumentLink;
 class FrameMediator;
 class ProjectInstrument;
@@ -43,6 +44,8 @@ public:
         std::function<std::string()> projectName; // "ProjectName"
         std::function<bool()> showOptionsAtStart; // first run, or "ShowOnStartup" not 0
         std::function<void(const std::string& path)> openProjectAtStart;
+        // Hands "CalibDataPath" to the instrument library; its result.
+        std::function<int()> sendCalibrationFolderPath;
     };
 
     explicit CZy2DProject(Services services);
@@ -50,10 +53,12 @@ public:
     CZy2DProject(const CZy2DProject&) = delete;
     CZy2DProject& operator=(const CZy2DProject&) = delete;
 
-    void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
+    // Also the data manager's way to the main window's commands.
+    void SetFrameMediator(FrameMediator* frame);
     FrameMediator* GetFrameMediator() const { return m_frame; }
     void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
     void SetDocument(DocumentLink* document) { m_document = document; }
+    void SetDialogs(DialogLaunchers* dialogs) { m_dialogs = dialogs; }
     DocumentLink* GetDocument() const { return m_document; }
     SettingManager* GetSettingManager() { return m_settings.get(); }
     ProjectSettings* GetSettings();
@@ -103,6 +108,13 @@ public:
     // The dialogs that open after start-up, each sent so that it closes before the next; 1.
     int RunStartSequence(bool commandLineProject, const std::string& path);
 
+    // The start dialog; its choice goes to the main window as the new, open or recent-file command
+    // (sent). Returns the command sent, 0 for none.
+    int RunStartChoice();
+    // The options dialog; after OK the active view takes the settings again. The calibration folder
+    // goes to the instrument library in both cases; returns that result.
+    int ShowOptionsDialog();
+
     // A text of the language library; empty when none is bound.
     std::string LoadString(int id) const;
 
@@ -113,6 +125,7 @@ private:
     FrameMediator* m_frame = nullptr;
     ProjectInstrument* m_instrument = nullptr;
     DocumentLink* m_document = nullptr;
+    DialogLaunchers* m_dialogs = nullptr;
     std::unique_ptr<DataManager> m_dataManager;
     std::unique_ptr<SettingManager> m_settings;
     std::string m_projectFolder;

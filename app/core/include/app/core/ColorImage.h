@@ -82,6 +82,10 @@ public:
     struct RectStatistics {
         float maximum, minimum, mean, deviation;
     };
+    struct GridSize {
+        int columns = 0;
+        int rows = 0;
+    };
     // Chromaticity box in thousandths: kind 0 on x and y, any other kind on u' and v'.
     struct ChromaticityBox {
         int kind = 0;
@@ -135,6 +139,15 @@ public:
     int SetRegionLimits(int region, const Limits& limits);
     int SetRegionLimitModes(int region, int automaticUpper, int automaticLower);
 
+    // The grid of cell means over area (right and bottom exclusive) for about wanted cells: cells of
+    // four times the rounded quotient, clipped at the right and bottom. out, when given, receives
+    // columns x rows means row after row.
+    GridSize SampleGridValues(const PixelRect& area, GridSize wanted, float* out) const;
+    // The mean of the value plane over the rectangle (right and bottom exclusive); the first
+    // sentinel met is the result; a pixel outside the image counts -1. ErrorValue when no pixel is
+    // covered or no value plane exists.
+    float MeanOfRect(const PixelRect& rect) const;
+
     int BuildColorTable(int grey);
     // Bottom-up BGR rows padded to 4 bytes; bits holds BitmapStride() x height bytes.
     int RenderImage(std::uint8_t* bits, int mode);
@@ -163,7 +176,8 @@ private:
     std::vector<std::uint32_t> m_colorTable = std::vector<std::uint32_t>(256, 0);
     std::vector<std::uint32_t> m_levelTable = std::vector<std::uint32_t>(256, 0);
     std::uint32_t m_maskColor = 0xFF00FF;
-    std::vector<float> m_xyz;
+    std::vector<float> m_xyz; // X, Y and Z planes, m_planeStride values apart
+    std::size_t m_planeStride = 0;
     std::vector<float> m_value;
     std::vector<float> m_x, m_y, m_u, m_v;
     std::vector<std::int16_t> m_flags;

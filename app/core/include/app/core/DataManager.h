@@ -15,6 +15,7 @@ class EvalRangeExtractorInterface;
 
 namespace zy {
 
+class CommandSink;
 class ImageCorrector;
 class ProjectMediator;
 
@@ -33,6 +34,9 @@ public:
     void SetOwner(ProjectMediator* owner);
     void SetExtractorSource(ExtractorSource source) { m_extractors = std::move(source); }
     void SetImageCorrector(ImageCorrector* corrector) { m_corrector = corrector; }
+    // The main window's commands (status pane refreshes) and the language library's texts.
+    void SetCommandSink(CommandSink* sink) { m_commands = sink; }
+    void SetTextSource(std::function<std::string(int stringId)> texts) { m_texts = std::move(texts); }
 
     DataCatalog* GetCatalog() { return &m_catalog; }
     // Null until data is first opened, selected or created, and after the current data was closed.
@@ -59,6 +63,18 @@ public:
     void DropCurrentData();
     // Builds the working planes of the current data; 1, or 0 without data or for a refused size.
     int ApplyDataSettings();
+
+    // Re-evaluation. The current data's evaluation condition into every listed file (the list holds
+    // the current data's path too): ranges found again or widened, spot layouts fitted, each file
+    // written back. Null list: saves the current data. 0 without current data, else 1.
+    std::int32_t ApplyEvaluationCondition(const std::vector<std::string>* paths);
+    // The current data's data settings (already edited; oldDataSize its size before) into the
+    // current data and every listed file; sizes receives each processed data size, the current
+    // data's first. Null paths or sizes: saves the current data. 0 without current data, else 1.
+    std::int32_t ApplyDataSettings(const std::vector<std::string>* paths, std::vector<int>* sizes,
+                                   int oldDataSize);
+    // The files the last re-evaluation could not load or write; empty when every one went.
+    const std::vector<std::string>& ReevaluationFailures() const { return m_reevaluationFailures; }
 
     // A finished measurement as new data at path; its catalog index, or -1 when the file cannot
     // be written (nothing is then listed, and a file this call made is removed).
@@ -89,7 +105,20 @@ public:
 
 private:
     DataFile* EnsureDataFile();
-    void ExtractRanges(DataFile& data);
+    // true when the extraction ran and replaced the ranges.
+    bool ExtractRanges(DataFile& data);
+    enum class Reevaluation { Condition, Settings };
+    // The shared steps of re-evaluation: automatic ranges (A), the minimum range size (B) and the
+    // spot-layout fit with the write (C).
+    // The per-range settings lists are brought to the new range count, whatever count they had.
+    void FindRangesAgain(DataFile& data, int oldDataSize, bool rescaleLayout);
+    void WidenSmallRanges(DataFile& data);
+    void FitLayoutAndWrite(DataFile& data, const std::string& path, Reevaluation kind);
+    bool LoadForReevaluation(DataFile& data, const std::string& path);
+    void SaveForReevaluation(DataFile& data, const std::string& path);
+    // Loads the current data back after the loop; without it no data stays open.
+    void ReloadCurrentData(const std::string& path);
+    void Status(int stringId, int progress, int refreshCommand);
     std::int32_t ListNewData(DataFile& data, const std::string& path);
     int SaveNew(DataFile& data, const std::string& path);
 
@@ -99,6 +128,9 @@ private:
     CurrentData m_shown;
     ExtractorSource m_extractors;
     ImageCorrector* m_corrector = nullptr;
+    CommandSink* m_commands = nullptr;
+    std::function<std::string(int)> m_texts;
+    std::vector<std::string> m_reevaluationFailures;
 };
 
 } // namespace zy

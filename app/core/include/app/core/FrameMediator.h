@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/CommandSink.h"
+
 #include <string>
 
 namespace zy {
@@ -10,7 +12,7 @@ struct CurrentData;
 // How the project, the data panes and the observation panel reach the main window without knowing
 // it. The main frame implements it; operations that need a pane or the active view do nothing
 // when it is missing. Main thread only.
-class FrameMediator {
+class FrameMediator : public CommandSink {
 public:
     virtual ~FrameMediator() = default;
 
@@ -57,10 +59,7 @@ public:
     // The shutter text of the exposure row in list kind 4 (free-running) or 5 (synchronised).
     virtual std::string ChangeSyncFrequency(int listKind, int exposureRow, double frequency) = 0;
 
-    // A command id delivered to the main window's command table at once (the caller waits for
-    // the handler, so a dialog it opens closes before the next command runs), or queued.
-    virtual void SendCommand(int commandId) = 0;
-    virtual void PostCommand(int commandId) = 0;
+    // Commands to the main window: CommandSink::SendCommand and PostCommand.
 };
 
 } // namespace zy

@@ -9,6 +9,7 @@
 #include "app/frame/SizeWarning.h"
 #include "app/frame/WindowPlacement.h"
 #include "app/res/MenuDescription.h"
+#include "shared/PixelRect.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
@@ -25,6 +26,8 @@ class wxConfigBase;
 
 namespace zy {
 
+class ActiveDataView;
+class DataListOperations;
 class ApplicationSettings;
 class CommandWnd;
 class CZy2DProject;
@@ -49,6 +52,10 @@ struct MainFrameContext {
     int (*isConnectInstrument)() = nullptr;
     int (*disconnectInstrument)() = nullptr;
     std::function<void(int milliseconds)> sleep;
+    // Makes the data pane of a kind (DataWndBase::Kind); unset: the bare pane base.
+    std::function<DataWndBase*(wxWindow* parent, int kind, int paneId)> createDataPane;
+    // The image area the active data view shows (image pixels, right and bottom exclusive).
+    PixelRect* sharedVisibleRect = nullptr;
 };
 
 // The program's one top-level window: menu bar, command pane, three docking data panes around the
@@ -123,6 +130,11 @@ private:
     class WarningView;
 
     std::string Text(int stringId) const;
+    ActiveDataView* ActiveView() const;
+    DataListOperations* DataList() const;
+    CurrentData* ProjectCurrentData() const;
+    // The panel has data again: its flags, the toolbar and a reload of the view.
+    void DataOpenedInView();
     void BuildMenuBar();
     void BuildAccelerators();
     void CreatePanes();

@@ -2,9 +2,13 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
+
 namespace zy {
 
+class DataCatalog;
 class FrameMediator;
+struct CurrentData;
 
 // Common base of the three docking data panes. It knows which pane it is and tells the main frame
 // when the user (not the frame's own resizing) changed its docked size or place.
@@ -22,6 +26,13 @@ public:
     void SetFrameResizing(bool resizing) { m_frameResizing = resizing; }
     void MarkLayoutChanged() { m_layoutChanged = true; }
     void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
+
+    // What the frame's mediator slots ask of a pane; each pane kind overrides its own.
+    virtual void ShowCurrentData(CurrentData* /*data*/) {}
+    virtual void ClearCurrentData() {}
+    virtual void InvalidateDisplay() {}
+    // The project's preview switches of ranges and spots; null when no project is open.
+    virtual void SetOverlaySwitches(std::int16_t* /*ranges*/, std::int16_t* /*spots*/) {}
 
 protected:
     FrameMediator* m_frame = nullptr;

@@ -35,6 +35,8 @@ public:
     bool m_rulers = false;
     bool m_grid = false;
     bool m_centreGrid = false;
+    // Resolution the ruler labels are sized for (the screen's, at least 96).
+    int m_dpi = 96;
 
     // Paints the whole window into dc (client coordinates); the paint handler and screenshots use it.
     void PaintTo(wxDC& dc);

@@ -1,0 +1,142 @@
+#include "app/controls/CZyListCtrl.h"
+
+#include "app/controls/ListCellRenderer.h"
+
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+// Hands the grid the list's header renderer per column.
+class HeaderProvider : public wxGridCellAttrProvider {
+public:
+    explicit HeaderProvider(CZyListCtrl* list) : m_list(list) {}
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
+        return m_list->HeaderRendererFor(col);
+    }
+
+private:
+    CZyListCtrl* m_list;
+};
+
+} // namespace
+
+CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxGrid(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_THEME) {
+    CreateGrid(0, 0, wxGridSelectRows);
+    GetTable()->SetAttrProvider(new HeaderProvider(this));
+    SetRowLabelSize(0);
+    EnableEditing(false);
+    DisableDragRowSize();
+    DisableDragColMove();
+    SetTabBehaviour(Tab_Leave); // Tab leaves a list, as in any dialog
+    EnableGridLines(false);
+    SetCellHighlightPenWidth(0);
+    SetCellHighlightROPenWidth(0);
+    SetDefaultRenderer(new ListCellRenderer(false));
+    SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    SetDefaultCellFont(GetFont());
+    SetLabelFont(GetFont());
+    const int textHeight = GetCharHeight();
+    SetDefaultRowSize(textHeight + FromDIP(6));
+    SetColLabelSize(textHeight + FromDIP(10));
+    // one scroll unit is one row, so that rows scroll whole
+    SetScrollLineY(GetDefaultRowSize());
+}
+
+void CZyListCtrl::SubclassHeader() {
+    m_headerAttached = true;
+    m_header.SetTextAlignment(HeaderCaptionLayout::Centred);
+    std::fill(m_ownerDrawn.begin(), m_ownerDrawn.end(), true);
+    SetLabelBackgroundColour(*wxWHITE);
+    GetGridColLabelWindow()->Refresh();
+}
+
+bool CZyListCtrl::IsColumnOwnerDrawn(int col) const {
+    return col >= 0 && col < static_cast<int>(m_ownerDrawn.size()) && m_ownerDrawn[col];
+}
+
+const wxGridColumnHeaderRenderer& CZyListCtrl::HeaderRendererFor(int col) {
+    if (IsColumnOwnerDrawn(col)) return m_header;
+    return m_systemHeader;
+}
+
+int CZyListCtrl::InsertColumn(int col, const wxString& caption, int width, int format) {
+    if (col < 0 || col > GetNumberCols()) col = GetNumberCols();
+    if (!InsertCols(col, 1)) return -1;
+    m_ownerDrawn.insert(m_ownerDrawn.begin() + col, false);
+    SetColLabelValue(col, caption);
+    SetColSize(col, width);
+    auto* attr = new wxGridCellAttr;
+    attr->SetAlignment(format, wxALIGN_CENTRE);
+    SetColAttr(col, attr);
+    return col;
+}
+
+bool CZyListCtrl::DeleteColumn(int col) {
+    if (col < 0 || col >= GetNumberCols()) return false;
+    if (!DeleteCols(col, 1)) return false;
+    m_ownerDrawn.erase(m_ownerDrawn.begin() + col);
+    return true;
+}
+
+wxString CZyListCtrl::GetColumnCaption(int col) const {
+    if (col < 0 || col >= GetNumberCols()) return {};
+    return const_cast<CZyListCtrl*>(this)->GetColLabelValue(col);
+}
+
+int CZyListCtrl::InsertItem(int row, const wxString& text) {
+    if (row < 0 || row > GetNumberRows()) row = GetNumberRows();
+    if (!InsertRows(row, 1)) return -1;
+    if (GetNumberCols() > 0) SetCellValue(row, 0, text);
+    return row;
+}
+
+bool CZyListCtrl::DeleteItem(int row) {
+    if (row < 0 || row >= GetNumberRows()) return false;
+    return DeleteRows(row, 1);
+}
+
+void CZyListCtrl::DeleteAllItems() {
+    if (GetNumberRows() > 0) DeleteRows(0, GetNumberRows());
+}
+
+void CZyListCtrl::SetItemText(int row, int col, const wxString& text) {
+    if (row < 0 || row >= GetNumberRows() || col < 0 || col >= GetNumberCols()) return;
+    SetCellValue(row, col, text);
+}
+
+wxString CZyListCtrl::GetItemText(int row, int col) const {
+    if (row < 0 || row >= GetNumberRows() || col < 0 || col >= GetNumberCols()) return {};
+    return GetCellValue(row, col);
+}
+
+void CZyListCtrl::SelectItem(int row, bool select) {
+    if (row < 0 || row >= GetNumberRows()) return;
+    if (select)
+        SelectRow(row, true);
+    else
+        DeselectRow(row);
+}
+
+bool CZyListCtrl::IsItemSelected(int row) const {
+    if (row < 0 || row >= GetNumberRows() || GetNumberCols() == 0) return false;
+    return IsInSelection(row, 0);
+}
+
+int CZyListCtrl::GetSelectedCount() const {
+    return static_cast<int>(GetSelectedItems().size());
+}
+
+std::vector<int> CZyListCtrl::GetSelectedItems() const {
+    std::vector<int> rows;
+    for (int row : GetSelectedRows())
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace zy

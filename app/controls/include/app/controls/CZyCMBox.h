@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/controls/ComboLook.h"
+
+#include <wx/image.h>
+#include <wx/odcombo.h>
+
+#include <array>
+#include <functional>
+
+namespace zy {
+
+// The combo box of the program's dialogs: the list, the edit part and the selection are wx's; the
+// frame and the drop button are painted from four pictures (3292 normal, 3294 focused or dropped,
+// 3293 hover, 3291 disabled). A read-only box (drop-down list) paints its selected text too, or with
+// item style 1 the selected line type as a sample.
+class CZyCMBox : public wxOwnerDrawnComboBox {
+public:
+    // Draws a line-type sample from `from` to `to`; the program binds the drawing library's
+    // colour-shift operation. Without one, samples stay white.
+    using LineSampleDrawer = std::function<void(wxDC& dc, const wxColour& color, int lineType,
+                                                const wxPoint& from, const wxPoint& to)>;
+
+    CZyCMBox() = default;
+    // style: wxCB_READONLY for a drop-down list.
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                const wxArrayString& items, long style);
+
+    int LoadImages(int itemStyle);
+    void SetLineSampleDrawer(LineSampleDrawer drawer) { m_drawSample = std::move(drawer); }
+
+    // The look the box paints now.
+    ComboLook::Look CurrentLook() const;
+    bool IsHover() const { return m_hover; }
+    int ItemStyle() const { return m_itemStyle; }
+    // Item area (left of the drop button) in client pixels.
+    wxRect ItemRect() const;
+
+protected:
+    void DrawSample(wxDC& dc, const wxColour& color, int lineType, const wxRect& rect) const;
+
+private:
+    void OnPaintBox(wxPaintEvent& event);
+    void OnEnter(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnFocusChange(wxFocusEvent& event);
+
+    std::array<wxImage, 4> m_images;
+    std::array<bool, 4> m_loaded{};
+    bool m_hover = false;
+    bool m_dropDownList = false;
+    int m_itemStyle = 0;
+    LineSampleDrawer m_drawSample;
+};
+
+} // namespace zy

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/controls/CZyHeaderCtrl.h"
+
+#include <wx/grid.h>
+
+#include <vector>
+
+namespace zy {
+
+// Base of the program's report lists, on wxGrid: rows of text cells under one header, whole rows
+// selected, nothing edited by the grid itself. After SubclassHeader the columns that exist then are
+// drawn by the list's CZyHeaderCtrl; until then the header keeps the toolkit's look.
+class CZyListCtrl : public wxGrid {
+public:
+    CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    void SubclassHeader();
+    bool HeaderAttached() const { return m_headerAttached; }
+    CZyHeaderCtrl& Header() { return m_header; }
+    // Whether the header draws column `col` in the flat look.
+    bool IsColumnOwnerDrawn(int col) const;
+
+    // Report-list operations. Positions out of range append; -1 answers a failure.
+    virtual int InsertColumn(int col, const wxString& caption, int width = 80, int format = wxALIGN_LEFT);
+    virtual bool DeleteColumn(int col);
+    int GetColumnCount() const { return GetNumberCols(); }
+    wxString GetColumnCaption(int col) const;
+    int GetColumnWidth(int col) const { return GetColSize(col); }
+    void SetColumnWidth(int col, int width) { SetColSize(col, width); }
+
+    int InsertItem(int row, const wxString& text);
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    int GetItemCount() const { return GetNumberRows(); }
+    void SetItemText(int row, int col, const wxString& text);
+    wxString GetItemText(int row, int col = 0) const;
+
+    void SelectItem(int row, bool select = true);
+    bool IsItemSelected(int row) const;
+    int GetSelectedCount() const;
+    std::vector<int> GetSelectedItems() const;
+
+    // The header renderer of column `col`, asked by the grid for every header item it draws.
+    virtual const wxGridColumnHeaderRenderer& HeaderRendererFor(int col);
+
+private:
+    CZyHeaderCtrl m_header;
+    wxGridColumnHeaderRendererDefault m_systemHeader;
+    bool m_headerAttached = false;
+    std::vector<bool> m_ownerDrawn; // per column
+};
+
+} // namespace zy

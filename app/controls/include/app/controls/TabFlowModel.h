@@ -1,0 +1,50 @@
+#pragma once
+
+namespace zy {
+
+// The step row's selection rules without a window: hit test, hover, press and release, keys.
+// Methods that change the selection answer whether the parent is to be told.
+class TabFlowModel {
+public:
+    static constexpr int kItemWidth = 246;
+    static constexpr int kItemHeight = 48;
+
+    enum State { Normal = 0, Selected = 1, Hover = 2 };
+
+    void SetCount(int count) { m_count = count; }
+    int Count() const { return m_count; }
+    int CurSel() const { return m_curSel; }
+    int PrevSel() const { return m_prevSel; }
+    int HoverIndex() const { return m_hover; }
+    int PressedIndex() const { return m_pressed; }
+    int PressStart() const { return m_pressStart; }
+
+    // The item under (x, y), -1 for none.
+    int HitTest(int x, int y) const;
+
+    // Every index below the count notifies, the current one too; others are ignored (false).
+    bool SetCurSel(int index);
+    // Hover at a hit; true when the row is to be redrawn.
+    bool MouseOver(int hit);
+    void Leave();
+    // Button down on a hit; true when the look changed.
+    bool Press(int hit);
+    // Button up on a hit: true when the selection changed (the parent is told).
+    bool Release(int hit);
+    // Left / Right: the index to pass to SetCurSel, -1 when the key does nothing.
+    int KeyTarget(bool right) const;
+
+    // The picture state (column) and set (row) of an item.
+    State StateOf(int index) const;
+    int ImageRowOf(int index) const { return index == m_count - 1 ? 1 : 0; }
+
+private:
+    int m_count = 0;
+    int m_hover = -1;
+    int m_curSel = 0;
+    int m_prevSel = 0;
+    int m_pressed = -1;
+    int m_pressStart = -1;
+};
+
+} // namespace zy

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/controls/TextSource.h"
+#include "app/data/model/ObservationPanel.h"
+#include "app/data/model/ObservationToolState.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <map>
+
+class wxChoice;
+
+namespace zy {
+
+class CZyButton;
+class ObservationTab;
+
+// The strip across the top of a data view: four view-mode tabs, the tool and toggle buttons, the
+// export and region lists and the quantity box. It edits the view's display settings through
+// ObservationToolState and tells the view what to redo by posting observation operations.
+class CObservationTabToolbarDlg : public wxPanel, public ObservationToolbar {
+public:
+    struct Services {
+        std::function<std::string(int stringId)> text;
+        UiLanguage language = UiLanguage::English;
+        // Queues an operation to the view; false when the view is gone.
+        std::function<bool(int operation, long value)> post;
+        // Writes the display settings back into the project; its code.
+        std::function<int()> store;
+        // The error box for a code other than 0 and 6.
+        std::function<void(int code)> showError;
+        // Clears the chromaticity mask and sets the spot-mode flag for a view mode; its code.
+        std::function<int(int mode)> applyViewMode;
+        std::function<void()> editEvaluationCondition;
+        // Runs the graph settings dialog; its scale-range reason after OK, none otherwise.
+        std::function<std::optional<int>()> runGraphSettings;
+    };
+
+    CObservationTabToolbarDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services);
+
+    // ObservationToolbar.
+    int DoAction(int action) override;
+    void UpdateEnabling(bool enable) override;
+    void SyncToggleLooks() override;
+    void ReleaseTools() override;
+    int MoveFocus(bool previous) override;
+    bool RegionModeChanged() const override { return m_state.RegionModeChanged(); }
+
+    int SelectViewMode(int mode);
+    void SetEvaluationConditionFlag(int flag);
+    ObservationToolState& State() { return m_state; }
+    wxWindow* Control(int id) const;
+
+private:
+    int Run(const ObservationToolState::Outcome& outcome);
+    void RunAction(int action, const ObservationToolState::Inputs& inputs);
+    void UpdateLooks();
+    void LayoutControls();
+    void ShowListMenu(int listId);
+    void OnButton(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    std::string Text(int id) const;
+
+    ViewDisplaySettings* m_settings;
+    Services m_services;
+    ObservationToolState m_state;
+    std::map<int, ObservationTab*> m_tabs;
+    std::map<int, CZyButton*> m_buttons;
+    std::map<int, wxWindow*> m_separators;
+    wxChoice* m_quantity = nullptr;
+    int m_regionSelection = 0;
+};
+
+} // namespace zy

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/controls/TextSource.h"
+#include "app/core/ColorImage.h"
+#include "app/views/DrawingLibrary.h"
+
+#include "shared/PixelRect.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxWindow;
+
+namespace zy {
+
+class DataWndBase;
+class LensFocusTable;
+class UserMessages;
+
+// What the data view and the data panes share in the program: the one colour image on display,
+// the drawing library, the shared visible area and the texts. The application owns it.
+struct DataWindowServices {
+    ColorImage colorImage;
+    views::DrawingLibrary drawing;
+    PixelRect sharedVisibleRect{0, 0, 980, 980};
+    std::function<std::string(int stringId)> text;
+    UiLanguage language = UiLanguage::English;
+    // The shutter text of an exposure row (list kind 4 or 5) without asking the instrument.
+    std::function<std::string(int listKind, int exposureRow, double frequency)> exposureText;
+    std::function<std::string(int focusIndex, int lens, char decimalSeparator)> focusText;
+    std::string propertyMenuText;
+    UserMessages* messages = nullptr;
+
+    // The data pane of a kind (DataWndBase::Kind); null for a kind without its own window.
+    DataWndBase* CreatePane(wxWindow* parent, int kind, int paneId);
+};
+
+} // namespace zy

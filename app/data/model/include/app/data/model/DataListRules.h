@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/core/DataCatalog.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zy {
+
+// The catalog's date and time text ("date time" in the user's locale) as seconds of local time;
+// 0 when it does not parse or lies before 1900. localeName "" is the user's locale.
+std::int64_t ParseCatalogDateTime(const std::string& text, const std::string& localeName = "");
+
+// The order of the data list's rows for a sort column (0 title, 1 date and time, 2 data name):
+// titles and names as a file manager sorts them, dates by their value. Equal rows keep their
+// order in either direction.
+std::vector<std::size_t> SortDataRows(const std::vector<DataCatalogEntry>& entries, int column,
+                                      bool ascending, const std::string& localeName = "");
+
+// The path of a row: the folder, its title and ".dzy".
+std::string DataRowPath(const std::string& folder, const std::string& title);
+
+enum class RenameResult { Renamed, Unchanged, InvalidName, TargetExists, Failed };
+// Renames folder/oldTitle.dzy to folder/newTitle.dzy without ever replacing an existing file; a
+// change of letter case only is a rename like any other.
+RenameResult RenameDataFile(const std::string& folder, const std::string& oldTitle,
+                            const std::string& newTitle);
+
+} // namespace zy

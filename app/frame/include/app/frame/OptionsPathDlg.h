@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/controls/BackgroundProvider.h"
+#include "app/core/OptionsRecord.h"
+
+#include <wx/panel.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class wxStaticText;
+class wxTextCtrl;
+
+namespace zy {
+
+class CZyBTButton;
+
+// The folder page of the options dialog: the four default folders, each with a browse button.
+class OptionsPathDlg : public wxPanel, public BackgroundProvider {
+public:
+    using FolderChooser = std::function<bool(wxWindow* owner, const std::string& start, std::string& chosen)>;
+
+    // Rows from the top: calibration data, measurement conditions, evaluation conditions, user
+    // calibration.
+    static constexpr std::array<int, 4> kEditIds{444, 441, 423, 436};
+    static constexpr std::array<int, 4> kBrowseIds{445, 442, 439, 437};
+    static constexpr std::array<int, 4> kLabelIds{443, 440, 438, 209};
+    static constexpr std::array<int, 4> kLabelTexts{404, 405, 406, 407};
+
+    OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder);
+
+    // The four folders into the boxes and back out, as typed.
+    void ShowRecord(const OptionsRecord& record);
+    void ReadRecord(OptionsRecord& record) const;
+    wxTextCtrl* Edit(int row) const { return m_edits[std::size_t(row)]; }
+
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+
+private:
+    void LayoutControls();
+    void OnBrowse(int row);
+
+    FolderChooser m_chooseFolder;
+    std::array<wxStaticText*, 4> m_labels{};
+    std::array<wxTextCtrl*, 4> m_edits{};
+    std::array<CZyBTButton*, 4> m_browse{};
+};
+
+} // namespace zy

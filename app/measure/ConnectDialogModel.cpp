@@ -1,0 +1,233 @@
+#include "app/measure/ConnectDialogModel.h"
+
+#include "app/core/ApplicationSettings.h"
+#include "app/core/InstrumentError.h"
+#include "app/core/LensFocusTable.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/UserMessages.h"
+#include "app/measure/CalibrationMedium.h"
+#include "app/measure/InstrumentFacade.h"
+
+#include <system_error>
+
+namespace zy {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kNoInstrumentText = 122;
+constexpr int kNoMediumFolderText = 110;
+constexpr int kNoInstrumentAfterInstallText = 5001;
+constexpr int kNoCalibrationData = -1050;
+constexpr int kTooManyDefects = -1403;
+} // namespace
+
+ConnectDialogModel::ConnectDialogModel(InstrumentFacade& facade, ProjectSettings& project,
+                                       ApplicationSettings& application, UserMessages& messages)
+    : m_facade(facade), m_project(project), m_application(application), m_messages(messages) {}
+
+int ConnectDialogModel::ModelTextId(int modelVariant) {
+    return modelVariant == 0 ? 135 : modelVariant == 1 ? 136 : 137;
+}
+
+bool ConnectDialogModel::Open() {
+    const int result = m_facade.UpdateInstrumentList();
+    if (result == 0) {
+        m_messages.Show(kNoInstrumentText, m_messages.Text(kNoInstrumentText).value_or(""),
+                        MessageIcon::Error);
+        return false;
+    }
+    // -1050 keeps the list: its instrument is shown, with the installation offered.
+    if (result < 0 && result != kNoCalibrationData) {
+        InstrumentError(m_messages).ShowError(result);
+        return false;
+    }
+    m_rows = m_facade.Instruments();
+    if (m_rows.empty()) {
+        m_messages.Show(kNoInstrumentText, m_messages.Text(kNoInstrumentText).value_or(""),
+                        MessageIcon::Error);
+        return false;
+    }
+    m_statusTexts.assign(m_rows.size(), {});
+    m_lens = m_application.SelectedLens;
+    m_controls = Controls{};
+    for (int row = 0; row < RowCount(); ++row) {
+        int lens = m_lens;
+        ShowInstrumentRow(row, lens, true);
+        if (row == 0) m_lens = lens;
+    }
+    // The window selects row 0 next, which runs SelectionChanged.
+    m_controls = Controls{};
+    return true;
+}
+
+void ConnectDialogModel::ShowInstrumentRow(int row, int& lens, bool messageCheck) {
+    const std::vector<InstrumentProperty>& list = m_facade.Instruments();
+    if (row < 0 || row >= static_cast<int>(list.size())) return;
+    const InstrumentProperty& property = list[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(row) >= m_statusTexts.size())
+        m_statusTexts.resize(static_cast<std::size_t>(row) + 1);
+    // A row without a usable lens never keeps the previous row's Connect.
+    m_controls.okEnabled = false;
+    bool chosen = false;
+    if (lens >= 0 && lens < kLensCount && property.lensStatus[lens] == 0) {
+        m_controls.okEnabled = true;
+        m_controls.radioChecked = {};
+        m_controls.radioChecked[static_cast<std::size_t>(lens)] = true;
+        chosen = true;
+    }
+    bool allMissing = true;
+    for (int i = 0; i < kLensCount; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const int status = property.lensStatus[i];
+        if (status != 2) allMissing = false;
+        if (status == 0) {
+            m_statusTexts[static_cast<std::size_t>(row)][at] = kUsableText;
+            m_controls.radioEnabled[at] = true;
+            m_controls.labelEnabled[at] = true;
+            m_controls.usablePicture[at] = true;
+            if (!chosen) {
+                m_controls.radioChecked = {};
+                m_controls.radioChecked[at] = true;
+                m_controls.okEnabled = true;
+                lens = i;
+                chosen = true;
+            }
+        } else {
+            m_statusTexts[static_cast<std::size_t>(row)][at] = status == 1 ? kUnusableText : kMissingText;
+            m_controls.radioChecked[at] = false;
+            m_controls.radioEnabled[at] = false;
+            m_controls.labelEnabled[at] = false;
+            m_controls.usablePicture[at] = false;
+        }
+    }
+    if (messageCheck && allMissing) {
+        const int id = InstrumentErrorStringId(kNoCalibrationData);
+        if (id > 0) m_messages.Show(id, m_messages.Text(id).value_or(""), MessageIcon::None);
+    }
+}
+
+void ConnectDialogModel::SelectionChanged(int selectedRow) {
+    m_selected = selectedRow;
+    if (selectedRow >= 0) {
+        m_controls.loadEnabled = true;
+        ShowInstrumentRow(selectedRow, m_lens, false);
+        return;
+    }
+    m_controls = Controls{};
+}
+
+void ConnectDialogModel::ChooseLens(int lens) {
+    if (lens < 0 || lens >= kLensCount || !m_controls.radioEnabled[static_cast<std::size_t>(lens)]) return;
+    m_lens = lens;
+    m_controls.radioChecked = {};
+    m_controls.radioChecked[static_cast<std::size_t>(lens)] = true;
+}
+
+int ConnectDialogModel::ConnectInstrument(int row) {
+    InstrumentSdk& sdk = m_facade.Sdk();
+    if (sdk.DisconnectInstrument() == 1) m_facade.SetConnectedIndex(-1);
+    const int rc = sdk.ConnectInstrument(row);
+    // A connection with too many defective pixels stays open: it counts as connected.
+    m_facade.SetConnectedIndex(rc == 1 || rc == kTooManyDefects ? row : -1);
+    InstrumentProperty property{};
+    const int connected = m_facade.ConnectedIndex();
+    m_facade.ParameterLists().SetModelVariant(
+        sdk.GetInstrumentProperty(connected, &property) == 1 ? property.modelVariant : 0);
+    if (rc != 1 && rc != kTooManyDefects) {
+        if (sdk.DisconnectInstrument() == 1) m_facade.SetConnectedIndex(-1);
+    }
+    return rc;
+}
+
+int ConnectDialogModel::Connect() {
+    const int rc = ConnectInstrument(m_selected);
+    if (rc != 1) InstrumentError(m_messages).ShowError(rc);
+    if (rc != 1 && rc != kTooManyDefects) return rc;
+
+    InstrumentCondition condition{};
+    if (m_facade.Sdk().GetInstrumentCondition(&condition) == 1)
+        m_facade.SetCurrentCondition(condition);
+    else
+        condition = m_facade.CurrentCondition();
+    if (m_lens >= 0 && m_lens <= 4) {
+        m_facade.ParameterLists().SetLensTypeField(m_lens);
+        m_facade.ParameterLists().SetLensType(m_lens);
+    }
+    condition.lens = static_cast<std::uint16_t>(m_lens);
+    m_application.SelectedLens = static_cast<std::int16_t>(m_lens);
+    MeasureCondition& measure = m_project.measureCondition;
+    measure.lens = static_cast<std::int16_t>(m_lens);
+    int focus = measure.focusIndex;
+    LensFocusTable::ClampFocusDistanceIndex(m_lens, focus);
+    measure.focusIndex = static_cast<std::int16_t>(focus);
+    condition.focusIndex = static_cast<std::int16_t>(focus);
+    m_facade.SendCondition(condition);
+    return rc;
+}
+
+fs::path ConnectDialogModel::SourceFor(const fs::path& root) const {
+    const std::vector<InstrumentProperty>& list = m_facade.Instruments();
+    if (root.empty() || m_selected < 0 || m_selected >= static_cast<int>(list.size())) return {};
+    return CalibrationMedium::SerialFolder(root, list[static_cast<std::size_t>(m_selected)].serialNumber);
+}
+
+void ConnectDialogModel::ShowSystemError(int error, const fs::path& path) {
+    std::string text = std::generic_category().message(error);
+    if (!path.empty()) text += "\n" + path.string();
+    m_messages.Show(0, text, MessageIcon::Error);
+}
+
+ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const CalibrationMedium& medium,
+                                                                          InstallWindow& window) {
+    const fs::path calibrationFolder = m_application.CalibDataPath;
+    const fs::path root = medium.FirstMediumRoot();
+    fs::path source = SourceFor(root);
+    if (source.empty()) {
+        const std::optional<fs::path> chosen = window.ChooseFolder(root);
+        if (!chosen) return InstallResult::Stopped;
+        source = SourceFor(*chosen);
+        if (source.empty()) {
+            m_messages.Show(kNoMediumFolderText, m_messages.Text(kNoMediumFolderText).value_or(""),
+                            MessageIcon::Information);
+            return InstallResult::Stopped;
+        }
+    }
+    std::error_code ec;
+    if (calibrationFolder.empty()) {
+        ShowSystemError(ENOENT, calibrationFolder);
+        return InstallResult::Stopped;
+    }
+    fs::create_directories(calibrationFolder, ec);
+    if (ec) {
+        ShowSystemError(ec.value(), calibrationFolder);
+        return InstallResult::Stopped;
+    }
+    CalibrationCopy copy(source, calibrationFolder);
+    const CalibrationCopy::Outcome outcome = window.RunCopy(copy);
+    // A cancelled copy installs nothing: the earlier set stays as it was.
+    if (outcome == CalibrationCopy::Outcome::Cancelled) return InstallResult::Stopped;
+    if (outcome != CalibrationCopy::Outcome::Copied) {
+        ShowSystemError(copy.ErrorCode(), copy.ErrorPath());
+        return InstallResult::Stopped;
+    }
+
+    m_facade.Sdk().SetCalibrationFolderPath(m_application.CalibDataPath.c_str());
+    const int result = m_facade.UpdateInstrumentList();
+    if (result == 0 || m_facade.Instruments().empty()) {
+        if (result < 0)
+            InstrumentError(m_messages).ShowError(result);
+        else
+            m_messages.Show(kNoInstrumentAfterInstallText,
+                            m_messages.Text(kNoInstrumentAfterInstallText).value_or(""), MessageIcon::Error);
+        return InstallResult::CloseDialog;
+    }
+    m_rows = m_facade.Instruments();
+    m_statusTexts.resize(m_rows.size());
+    int lens = m_lens;
+    ShowInstrumentRow(m_selected, lens, false);
+    SelectionChanged(m_selected);
+    return InstallResult::Installed;
+}
+
+} // namespace zy

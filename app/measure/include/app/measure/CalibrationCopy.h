@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace zy {
+
+// Installs one instrument's calibration folder from a medium: the source folder is copied into a
+// temporary folder beside the target and renamed into place only when every file arrived, so a
+// failure or a cancel leaves the set installed before exactly as it was. Start runs the copy on a
+// worker thread; the window polls the counters and may Cancel. Run is the same copy on the caller's
+// thread.
+class CalibrationCopy {
+public:
+    enum class Outcome { Running, Copied, Cancelled, Failed };
+
+    // Copies source (".../<serial>") to targetFolder/<source's name>.
+    CalibrationCopy(std::filesystem::path source, std::filesystem::path targetFolder);
+    ~CalibrationCopy(); // cancels and joins
+    CalibrationCopy(const CalibrationCopy&) = delete;
+    CalibrationCopy& operator=(const CalibrationCopy&) = delete;
+
+    void Start();
+    Outcome Run();
+    void Cancel() { m_cancel.store(true); }
+    bool Finished() const { return m_outcome.load() != Outcome::Running; }
+    // Joins the worker; the outcome.
+    Outcome Wait();
+    Outcome Result() const { return m_outcome.load(); }
+
+    std::uint64_t BytesDone() const { return m_bytesDone.load(); }
+    std::uint64_t BytesTotal() const { return m_bytesTotal.load(); }
+    // After a failure: the error and the file it happened on.
+    int ErrorCode() const { return m_error; }
+    const std::filesystem::path& ErrorPath() const { return m_errorPath; }
+    const std::filesystem::path& Destination() const { return m_destination; }
+
+    // Called before each file is copied; an error it returns fails the copy (tests inject faults).
+    std::function<std::error_code(const std::filesystem::path& file)> beforeFile;
+
+private:
+    Outcome Copy();
+    Outcome Fail(std::error_code error, const std::filesystem::path& path);
+
+    std::filesystem::path m_source;
+    std::filesystem::path m_targetFolder;
+    std::filesystem::path m_destination;
+    std::thread m_worker;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<Outcome> m_outcome{Outcome::Running};
+    std::atomic<std::uint64_t> m_bytesDone{0};
+    std::atomic<std::uint64_t> m_bytesTotal{0};
+    int m_error = 0;
+    std::filesystem::path m_errorPath;
+};
+
+} // namespace zy

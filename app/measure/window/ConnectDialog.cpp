@@ -1,0 +1,257 @@
+#include "app/measure/window/ConnectDialog.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/PngResource.h"
+#include "app/measure/window/CalibrationCopyProgress.h"
+#include "app/measure/window/LensRadio.h"
+
+#include <wx/dcclient.h>
+#include <wx/dirdlg.h>
+#include <wx/listctrl.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kListWidth = 560;
+constexpr int kListHeight = 120;
+constexpr int kColumns = 7;
+constexpr unsigned kTitleText = 263;
+constexpr unsigned kCancelText = 253;
+constexpr unsigned kDeviceGroupText = 262;
+constexpr unsigned kLoadText = 261;
+constexpr unsigned kLensGroupText = 316;
+constexpr unsigned kLegendGroupText = 20;
+constexpr unsigned kSerialText = 61248;
+constexpr unsigned kModelText = 61247;
+} // namespace
+
+ConnectDialog::ConnectDialog(wxWindow* parent, InstrumentFacade& facade, ProjectSettings& project,
+                             ApplicationSettings& application, UserMessages& messages,
+                             const TextSource* texts, CalibrationMedium medium)
+    : ZyDialog(parent, 223, "", wxSize(kListWidth + 4 * kMargin, 480), texts),
+      m_model(facade, project, application, messages), m_medium(std::move(medium)) {
+    BuildControls();
+}
+
+std::string ConnectDialog::Text(unsigned id) const {
+    const TextSource* texts = Texts();
+    if (texts == nullptr) return "{{" + std::to_string(id) + "}}";
+    return texts->String(id).value_or("{{" + std::to_string(id) + "}}");
+}
+
+void ConnectDialog::BuildControls() {
+    SetTitle(wxString::FromUTF8(Text(kTitleText)));
+    m_deviceGroup = new CZyGroupBox(this, 163, wxString::FromUTF8(Text(kDeviceGroupText)));
+    m_list = new wxListCtrl(this, kDeviceList, wxDefaultPosition, wxSize(kListWidth, kListHeight),
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SIMPLE);
+    const unsigned headings[kColumns] = {kSerialText, kModelText, 273, 275, 274, 271, 272};
+    for (int c = 0; c < kColumns; ++c)
+        m_list->InsertColumn(c, wxString::FromUTF8(Text(headings[c])), wxLIST_FORMAT_CENTRE,
+                             kListWidth / kColumns);
+    m_lensGroup = new CZyGroupBox(this, kLensGroupText, wxString::FromUTF8(Text(kLensGroupText)));
+    for (int i = 0; i < ConnectDialogModel::kLensCount; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        wxImage usable, other;
+        LoadPngResource(usable, kUsablePictures[at], false);
+        LoadPngResource(other, kOtherPictures[at], false);
+        m_usable[at] = usable.IsOk() ? wxBitmap(usable) : wxBitmap(60, 40);
+        m_other[at] = other.IsOk() ? wxBitmap(other) : wxBitmap(60, 40);
+        m_radios[at] = new LensRadio(this, kRadioIds[at], wxDefaultPosition, wxSize(22, 22));
+        m_pictures[at] = new wxStaticBitmap(this, kPictureIds[at], m_other[at]);
+        m_labels[at] = new wxStaticText(this, kLabelIds[at], wxString::FromUTF8(Text(kLabelTexts[at])),
+                                        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+        m_radios[at]->Bind(wxEVT_RADIOBUTTON, &ConnectDialog::OnLensRadio, this);
+        m_radios[at]->Disable();
+        m_labels[at]->Disable();
+    }
+    m_legendGroup = new CZyGroupBox(this, 900, wxString::FromUTF8(Text(kLegendGroupText)));
+    const std::string legend = Text(146) + " : " + Text(162) + "\n" + Text(147) + " : " + Text(163) + "\n" +
+                               Text(148) + " : " + Text(164);
+    m_legend = new wxStaticText(this, 899, wxString::FromUTF8(legend));
+    m_load = AddButton(kLoadButton, wxString::FromUTF8(Text(kLoadText)), wxPoint(kMargin, kMargin));
+    {
+        // The caption decides the width: the button's picture stretches.
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        const int captionWidth = dc.GetTextExtent(m_load->GetLabel()).x + 24;
+        if (captionWidth > m_load->GetSize().x) {
+            m_load->SetSize(captionWidth, m_load->GetSize().y);
+            m_load->LoadImages(1, 3271, 3272, 3273, 3274);
+        }
+    }
+    AddOkCancel(wxString::FromUTF8(Text(kTitleText)), wxString::FromUTF8(Text(kCancelText)));
+    if (wxWindow* ok = FindWindow(kIdOk)) ok->Disable();
+    m_load->Disable();
+
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &ConnectDialog::OnSelectionChanged, this);
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &ConnectDialog::OnSelectionChanged, this);
+    Bind(wxEVT_BUTTON, &ConnectDialog::OnLoad, this, kLoadButton);
+    Bind(wxEVT_BUTTON, &ConnectDialog::OnConnect, this, kIdOk);
+    LayoutControls();
+}
+
+bool ConnectDialog::Prepare() {
+    if (!m_model.Open()) return false;
+    FillRows();
+    m_updating = true;
+    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_updating = false;
+    m_model.SelectionChanged(0);
+    ShowState();
+    m_list->SetFocus();
+    return true;
+}
+
+int ConnectDialog::Run() {
+    if (!Prepare()) return kIdCancel;
+    return ShowModal();
+}
+
+void ConnectDialog::FillRows() {
+    m_updating = true;
+    m_list->DeleteAllItems();
+    for (int row = 0; row < m_model.RowCount(); ++row) {
+        const InstrumentProperty& property = m_model.Row(row);
+        m_list->InsertItem(row, wxString::Format("%d", property.serialNumber));
+        m_list->SetItem(row, 1,
+                        wxString::FromUTF8(Text(ConnectDialogModel::ModelTextId(property.modelVariant))));
+        for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens)
+            m_list->SetItem(
+                row, lens + 2,
+                wxString::FromUTF8(Text(m_model.StatusTexts(row)[static_cast<std::size_t>(lens)])));
+    }
+    m_updating = false;
+}
+
+void ConnectDialog::ShowState() {
+    const ConnectDialogModel::Controls& state = m_model.State();
+    if (wxWindow* ok = FindWindow(kIdOk)) ok->Enable(state.okEnabled);
+    m_load->Enable(state.loadEnabled);
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        m_radios[i]->Enable(state.radioEnabled[i]);
+        m_radios[i]->SetValue(state.radioChecked[i]);
+        m_radios[i]->Refresh();
+        m_labels[i]->Enable(state.labelEnabled[i]);
+        m_pictures[i]->SetBitmap(state.usablePicture[i] ? m_usable[i] : m_other[i]);
+    }
+    const int selected = m_model.SelectedRow();
+    if (selected >= 0 && selected < m_list->GetItemCount())
+        for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens)
+            m_list->SetItem(
+                selected, lens + 2,
+                wxString::FromUTF8(Text(m_model.StatusTexts(selected)[static_cast<std::size_t>(lens)])));
+    Refresh();
+}
+
+void ConnectDialog::LayoutControls() {
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int line = dc.GetCharHeight();
+    const int captionBand = CZyGroupBox::CaptionBandBottom(0, line) + 4;
+    int y = kMargin;
+    const int groupWidth = kListWidth + 2 * kMargin;
+    const int left = kMargin;
+
+    const int deviceHeight = captionBand + kListHeight + kMargin;
+    m_deviceGroup->SetSize(left, y, groupWidth, deviceHeight);
+    m_list->SetSize(left + kMargin, y + captionBand, kListWidth, kListHeight);
+    y += deviceHeight + kMargin;
+
+    int labelWidth = 0;
+    for (wxStaticText* label : m_labels)
+        labelWidth = std::max(labelWidth, dc.GetTextExtent(label->GetLabel()).x);
+    labelWidth += 4;
+    const int lensHeight = captionBand + 22 + 8 + 40 + 4 + line + kMargin;
+    m_lensGroup->SetSize(left, y, groupWidth, lensHeight);
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        const int centre = left + groupWidth * (2 * static_cast<int>(i) + 1) / 10;
+        m_radios[i]->SetSize(centre - 11, y + captionBand, 22, 22);
+        m_pictures[i]->SetSize(centre - 30, y + captionBand + 22 + 8, 60, 40);
+        m_labels[i]->SetSize(centre - labelWidth / 2, y + captionBand + 22 + 8 + 40 + 4, labelWidth, line);
+    }
+    y += lensHeight + kMargin;
+
+    const wxSize legendSize = dc.GetMultiLineTextExtent(m_legend->GetLabel());
+    const int legendHeight = captionBand + legendSize.y + kMargin;
+    m_legendGroup->SetSize(left, y, groupWidth, legendHeight);
+    m_legend->SetSize(left + kMargin, y + captionBand, groupWidth - 2 * kMargin, legendSize.y);
+    y += legendHeight + kMargin;
+
+    wxWindow* ok = FindWindow(kIdOk);
+    wxWindow* cancel = FindWindow(kIdCancel);
+    const int buttonHeight = m_load->GetSize().y;
+    const int width = groupWidth + 2 * kMargin;
+    m_load->Move(left, y);
+    if (ok != nullptr && cancel != nullptr) {
+        cancel->Move(width - kMargin - cancel->GetSize().x, y);
+        ok->Move(cancel->GetPosition().x - 10 - ok->GetSize().x, y);
+    }
+    SetClientSize(width, y + buttonHeight + kMargin);
+}
+
+int ConnectDialog::FirstSelected() const {
+    return static_cast<int>(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void ConnectDialog::OnSelectionChanged(wxListEvent& event) {
+    event.Skip();
+    if (m_updating) return;
+    m_model.SelectionChanged(FirstSelected());
+    ShowState();
+}
+
+void ConnectDialog::OnLensRadio(wxCommandEvent& event) {
+    for (std::size_t i = 0; i < m_radios.size(); ++i)
+        if (event.GetId() == kRadioIds[i]) m_model.ChooseLens(static_cast<int>(i));
+    ShowState();
+}
+
+void ConnectDialog::OnLoad(wxCommandEvent&) {
+    switch (m_model.LoadCalibrationData(m_medium, *this)) {
+    case ConnectDialogModel::InstallResult::CloseDialog:
+        EndModal(kIdOk);
+        return;
+    case ConnectDialogModel::InstallResult::Installed:
+        FillRows();
+        break;
+    case ConnectDialogModel::InstallResult::Stopped:
+        break;
+    }
+    ShowState();
+}
+
+void ConnectDialog::OnConnect(wxCommandEvent&) {
+    m_model.Connect();
+    EndModal(kIdOk);
+}
+
+std::optional<fs::path> ConnectDialog::ChooseFolder(const fs::path& start) {
+    wxDirDialog chooser(this, wxString::FromUTF8(Text(kLoadText)), wxString::FromUTF8(start.string()),
+                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+    return fs::path(chooser.GetPath().utf8_string());
+}
+
+CalibrationCopy::Outcome ConnectDialog::RunCopy(CalibrationCopy& copy) {
+    // Nothing of the dialog may run or close while the copy writes into the calibration folder.
+    std::vector<wxWindow*> disabled{m_load, FindWindow(kIdOk), FindWindow(kIdCancel)};
+    for (LensRadio* radio : m_radios)
+        disabled.push_back(radio);
+    for (wxWindow* window : disabled)
+        if (window != nullptr) window->Disable();
+    CalibrationCopyProgress progress(this, copy, Texts());
+    const CalibrationCopy::Outcome outcome = progress.Run();
+    if (wxWindow* cancel = FindWindow(kIdCancel)) cancel->Enable();
+    return outcome;
+}
+
+} // namespace zy

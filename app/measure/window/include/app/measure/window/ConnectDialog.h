@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/controls/ZyDialog.h"
+#include "app/measure/CalibrationMedium.h"
+#include "app/measure/ConnectDialogModel.h"
+
+#include <array>
+#include <memory>
+
+class wxListCtrl;
+class wxListEvent;
+class wxStaticBitmap;
+class wxStaticText;
+
+namespace zy {
+
+class ApplicationSettings;
+class CZyBTButton;
+class CZyGroupBox;
+class InstrumentFacade;
+class LensRadio;
+class UserMessages;
+struct ProjectSettings;
+
+// Picks an attached instrument and the lens mounted on it, installs calibration data from a medium
+// and connects. The window shows what ConnectDialogModel decides; it ends with OK after any
+// connection attempt and is cancelled when no instrument can be listed.
+class ConnectDialog : public ZyDialog, private ConnectDialogModel::InstallWindow {
+public:
+    static constexpr int kDeviceList = 313;
+    static constexpr int kLoadButton = 189;
+    static constexpr std::array<int, ConnectDialogModel::kLensCount> kRadioIds{207, 220, 215, 191, 193};
+    static constexpr std::array<int, ConnectDialogModel::kLensCount> kLabelIds{343, 218, 216, 318, 317};
+    static constexpr std::array<int, ConnectDialogModel::kLensCount> kPictureIds{887, 888, 889, 890, 891};
+    static constexpr std::array<int, ConnectDialogModel::kLensCount> kLabelTexts{273, 275, 274, 271, 272};
+    static constexpr std::array<unsigned, ConnectDialogModel::kLensCount> kUsablePictures{362, 366, 364, 358,
+                                                                                          360};
+    static constexpr std::array<unsigned, ConnectDialogModel::kLensCount> kOtherPictures{361, 365, 363, 357,
+                                                                                         359};
+
+    ConnectDialog(wxWindow* parent, InstrumentFacade& facade, ProjectSettings& project,
+                  ApplicationSettings& application, UserMessages& messages, const TextSource* texts,
+                  CalibrationMedium medium = CalibrationMedium());
+
+    // Reads the instruments; false when the dialog must not open (its message has been shown).
+    bool Prepare();
+    // Prepare, then the modal loop; ShowModal's result, or kIdCancel when it did not open.
+    int Run();
+
+    ConnectDialogModel& Model() { return m_model; }
+    wxListCtrl* DeviceList() const { return m_list; }
+    LensRadio* Radio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
+
+private:
+    std::optional<std::filesystem::path> ChooseFolder(const std::filesystem::path& start) override;
+    CalibrationCopy::Outcome RunCopy(CalibrationCopy& copy) override;
+
+    std::string Text(unsigned id) const;
+    void BuildControls();
+    void FillRows();
+    void LayoutControls();
+    void ShowState();
+    int FirstSelected() const;
+    void OnSelectionChanged(wxListEvent& event);
+    void OnLensRadio(wxCommandEvent& event);
+    void OnLoad(wxCommandEvent& event);
+    void OnConnect(wxCommandEvent& event);
+
+    ConnectDialogModel m_model;
+    CalibrationMedium m_medium;
+    wxListCtrl* m_list = nullptr;
+    CZyGroupBox* m_deviceGroup = nullptr;
+    CZyGroupBox* m_lensGroup = nullptr;
+    CZyGroupBox* m_legendGroup = nullptr;
+    wxStaticText* m_legend = nullptr;
+    CZyBTButton* m_load = nullptr;
+    std::array<LensRadio*, ConnectDialogModel::kLensCount> m_radios{};
+    std::array<wxStaticText*, ConnectDialogModel::kLensCount> m_labels{};
+    std::array<wxStaticBitmap*, ConnectDialogModel::kLensCount> m_pictures{};
+    std::array<wxBitmap, ConnectDialogModel::kLensCount> m_usable;
+    std::array<wxBitmap, ConnectDialogModel::kLensCount> m_other;
+    bool m_updating = false;
+};
+
+} // namespace zy

@@ -1,0 +1,386 @@
+#include "gui/GuiTest.h"
+
+#include "app/controls/CInPlaceEdit.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/MyListCtrl.h"
+
+#include <wx/frame.h>
+#include <wx/listbase.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zy {
+namespace {
+
+using guitest::PixelAt;
+
+// What the list's parent hears, in order.
+struct Heard {
+    Heard(std::string w, int r, int c = -1, std::string t = {})
+        : what(std::move(w)), row(r), column(c), text(std::move(t)) {}
+    std::string what;
+    int row;
+    int column;
+    std::string text;
+    bool operator==(const Heard&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& h) {
+    return out << h.what << "(" << h.row << "," << h.column << ",\"" << h.text << "\")";
+}
+
+class ClickList : public testing::Test {
+protected:
+    void SetUp() override {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(40, 40), wxSize(520, 320));
+        // on a panel: a frame stretches its only child
+        m_list = new MyListCtrl(new wxPanel(m_frame), 7, wxPoint(10, 10), wxSize(400, 200));
+        m_list->InsertColumn(0, "No.", 50);
+        m_list->InsertColumn(1, "Name", 150);
+        m_list->InsertColumn(2, "Value", 120);
+        for (int row = 0; row < 5; ++row) {
+            m_list->InsertItem(row, wxString::Format("%d", row + 1));
+            m_list->SetItemText(row, 1, wxString::Format("spot %d", row + 1));
+            m_list->SetItemText(row, 2, wxString::Format("%d.5", row * 10));
+        }
+        m_frame->Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent& e) {
+            heard.push_back({"item", e.GetInt()});
+        });
+        m_frame->Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent& e) {
+            heard.push_back({"empty", e.GetInt()});
+        });
+        m_frame->Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& e) {
+            EXPECT_EQ(e.GetId(), 7);
+            heard.push_back({e.IsEditCancelled() ? "cancelled" : "edited", static_cast<int>(e.GetIndex()),
+                             static_cast<int>(e.GetColumn()), e.GetLabel().utf8_string()});
+        });
+        guitest::ShowAndPaint(m_frame);
+    }
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+    // A point inside a cell, in the coordinates of the window that shows it.
+    wxPoint InCell(int row, int col) const {
+        const wxRect cell = m_list->CellRectInList(row, col);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2) -
+               m_list->GetGridWindow()->GetPosition();
+    }
+    void Click(int row, int col) {
+        guitest::MouseDown(m_list->GetGridWindow(), InCell(row, col));
+        guitest::MouseUp(m_list->GetGridWindow(), InCell(row, col));
+        guitest::Pump(50);
+    }
+    void ClickEmpty() {
+        const wxSize size = m_list->GetGridWindow()->GetClientSize();
+        guitest::MouseDown(m_list->GetGridWindow(), {size.x - 20, size.y - 10});
+        guitest::MouseUp(m_list->GetGridWindow(), {size.x - 20, size.y - 10});
+        guitest::Pump(50);
+    }
+
+    wxFrame* m_frame = nullptr;
+    MyListCtrl* m_list = nullptr;
+    std::vector<Heard> heard;
+};
+
+TEST_F(ClickList, FirstClickSelectsSecondClickEditsAndTheParentGetsTheText) {
+    Click(1, 1);
+    EXPECT_EQ(heard, (std::vector<Heard>{{"item", 1}, {"item", 1}})) << "press, then release";
+    EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{1});
+    EXPECT_EQ(m_list->Editor(), nullptr);
+
+    heard.clear();
+    Click(1, 1);
+    CInPlaceEdit* editor = m_list->Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetId(), MyListCtrl::kEditorId);
+    EXPECT_EQ(editor->GetValue(), "spot 2");
+    EXPECT_TRUE(m_list->CellRectInList(1, 1).Contains(editor->GetRect().GetTopLeft()));
+    long from = -1, to = -1;
+    editor->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 6);
+    m_list->SubclassHeader();
+    guitest::Key(editor, 'A');
+    guitest::SaveScreenshot(m_list, "list-click-edit");
+    guitest::Key(editor, 'B');
+    guitest::Key(editor, WXK_RETURN);
+    guitest::Pump(50);
+    EXPECT_EQ(heard, (std::vector<Heard>{{"item", 1}, {"item", 1}, {"edited", 1, 1, "ab"}}));
+    EXPECT_EQ(m_list->Editor(), nullptr);
+    EXPECT_EQ(m_list->GetItemText(1, 1), "spot 2") << "the parent decides what the edit means";
+}
+
+TEST_F(ClickList, EscapeCancelsAndAClickElsewhereKeepsTheText) {
+    Click(2, 2);
+    Click(2, 2);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    guitest::Key(m_list->Editor(), 'X');
+    guitest::Key(m_list->Editor(), WXK_ESCAPE);
+    guitest::Pump(50);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), (Heard{"cancelled", 2, 2, ""}));
+
+    Click(2, 2);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    guitest::Key(m_list->Editor(), '7');
+    heard.clear();
+    Click(4, 1); // ends the edit, then selects another row
+    EXPECT_EQ(heard, (std::vector<Heard>{{"edited", 2, 2, "7"}, {"item", 4}, {"item", 4}}));
+    EXPECT_EQ(m_list->Editor(), nullptr);
+}
+
+TEST_F(ClickList, TypedTextWidensTheEditorUpToTheListEdge) {
+    Click(0, 2);
+    Click(0, 2);
+    CInPlaceEdit* editor = m_list->Editor();
+    ASSERT_NE(editor, nullptr);
+    const int before = editor->GetSize().x;
+    editor->AppendText(wxString(wxUniChar('W'), 10));
+    guitest::Pump(30);
+    const int wider = editor->GetSize().x;
+    EXPECT_GT(wider, before);
+    EXPECT_LT(editor->GetRect().GetRight() + 1, m_list->GetClientSize().x);
+    editor->AppendText(wxString(wxUniChar('W'), 256 - 13));
+    guitest::Pump(30);
+    EXPECT_GT(editor->GetSize().x, wider);
+    EXPECT_EQ(editor->GetRect().GetRight() + 1, m_list->GetClientSize().x) << "up to the list's edge";
+    guitest::Key(editor, 'Q');
+    EXPECT_EQ(editor->GetValue().length(), 256u) << "at most 256 characters";
+}
+
+TEST_F(ClickList, LockedColumnsAndSeveralSelectedRowsOpenNoEditor) {
+    m_list->LockColumn("No.");
+    Click(3, 0);
+    Click(3, 0);
+    EXPECT_EQ(m_list->Editor(), nullptr) << "locked by caption";
+    EXPECT_EQ(m_list->IsColumnLocked(0), true);
+    EXPECT_EQ(m_list->IsColumnLocked(1), false);
+
+    m_list->SelectItem(4);
+    Click(3, 1);
+    EXPECT_EQ(m_list->Editor(), nullptr) << "two rows were selected";
+    EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{3});
+    EXPECT_EQ(m_list->EditSubItem(1, 3, 1) != nullptr, true) << "an owner may still open one";
+}
+
+TEST_F(ClickList, ClickModesGateTheMouse) {
+    m_list->SetClickMode(ListClickModel::kIgnoreClicks);
+    Click(1, 1);
+    ClickEmpty();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(m_list->GetSelectedCount(), 0);
+
+    m_list->SetClickMode(ListClickModel::kNormalClicks);
+    ClickEmpty();
+    EXPECT_EQ(heard, (std::vector<Heard>{{"item", -1}, {"empty", -1}}));
+
+    heard.clear();
+    m_list->SetClickMode(ListClickModel::kRowClicksOnly);
+    ClickEmpty();
+    EXPECT_TRUE(heard.empty()) << "mode 3 ignores empty space";
+    Click(2, 1);
+    guitest::KeyDown(m_list, WXK_CONTROL);
+    Click(2, 1);
+    EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{2}) << "the last selected row stays";
+    Click(4, 1);
+    guitest::KeyUp(m_list, WXK_CONTROL);
+    guitest::Pump(30);
+    EXPECT_EQ(m_list->GetSelectedItems(), (std::vector<int>{2, 4})) << "Ctrl+click adds another row";
+}
+
+TEST_F(ClickList, EditorForACellOutOfViewScrollsItInFirst) {
+    for (int i = 0; i < 4; ++i)
+        m_list->InsertColumn(3 + i, wxString::Format("Extra %d", i), 140);
+    m_list->SetItemText(0, 6, "far right");
+    m_list->SelectItem(0);
+    guitest::Pump(30);
+    CInPlaceEdit* editor = m_list->EditSubItem(6, 0, 6);
+    ASSERT_NE(editor, nullptr);
+    guitest::Pump(30);
+    const wxRect cell = m_list->CellRectInList(0, 6);
+    EXPECT_GE(cell.x, 0);
+    EXPECT_LE(cell.GetRight(), m_list->GetClientSize().x);
+    EXPECT_EQ(editor->GetPosition(), cell.GetPosition() + wxPoint(4, 0));
+    EXPECT_EQ(editor->GetValue(), "far right");
+}
+
+TEST_F(ClickList, FlatHeaderAndSelectionColoursWithoutFocus) {
+    EXPECT_FALSE(m_list->IsColumnOwnerDrawn(0)) << "the system's look until the header is subclassed";
+    m_list->SubclassHeader();
+    m_list->SubclassHeader(); // a second call changes nothing
+    EXPECT_EQ(m_list->Header().TextAlignment(), 2);
+    m_list->InsertColumn(3, "Later", 60);
+    EXPECT_TRUE(m_list->IsColumnOwnerDrawn(0));
+    EXPECT_FALSE(m_list->IsColumnOwnerDrawn(3)) << "columns after the call keep the system look";
+    Click(1, 1);
+    m_frame->SetFocus();
+    guitest::Pump(80);
+    wxWindow* header = m_list->GetGridColLabelWindow();
+    const int bottom = header->GetClientSize().y;
+    EXPECT_EQ(PixelAt(header, {60, 3}), 0xFFFFFFu) << "white face";
+    EXPECT_EQ(PixelAt(header, {60, bottom - 2}), 0xDEDEDEu) << "bottom rule";
+    EXPECT_EQ(PixelAt(header, {50, 6}), 0xDEDEDEu) << "divider after the first item";
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const wxPoint inRow =
+        m_list->CellRectInList(1, 2).GetTopLeft() - m_list->GetGridWindow()->GetPosition() + wxPoint(110, 3);
+    const unsigned expected =
+        (unsigned(highlight.Red()) << 16) | (unsigned(highlight.Green()) << 8) | highlight.Blue();
+    EXPECT_NE(m_list->GetGridWindow(), wxWindow::FindFocus());
+    EXPECT_EQ(PixelAt(m_list->GetGridWindow(), inRow), expected) << "selected without focus";
+}
+
+} // namespace
+} // namespace zy
+
+namespace zy {
+namespace {
+
+class FrozenList : public testing::Test {
+protected:
+    void SetUp() override {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "frozen", wxPoint(40, 40), wxSize(520, 400));
+        m_list = new MyFreezableListCtrl(new wxPanel(m_frame), 8, wxPoint(10, 10), wxSize(300, 260));
+        m_frame->Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { ++clicks; });
+        m_frame->Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { ++clicks; });
+    }
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+    void Fill(int columns, int rows) {
+        for (int col = 0; col < columns; ++col)
+            m_list->InsertColumn(col, col == 0 ? wxString("Spot") : wxString::Format("C%d", col), 80);
+        for (int row = 0; row < rows; ++row) {
+            m_list->InsertItem(row, wxString::Format("%d", row + 1));
+            for (int col = 1; col < columns; ++col)
+                m_list->SetItemText(row, col, wxString::Format("%d.%d", row, col));
+        }
+    }
+
+    wxFrame* m_frame = nullptr;
+    MyFreezableListCtrl* m_list = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(FrozenList, ScrollingSidewaysLeavesTheFirstColumnInPlace) {
+    Fill(7, 8);
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen());
+    guitest::ShowAndPaint(m_frame);
+    wxWindow* frozen = m_list->GetFrozenColGridWindow();
+    ASSERT_NE(frozen, nullptr);
+    m_list->Scroll(10, 0);
+    guitest::Pump(80);
+    EXPECT_EQ(m_list->CellRectInList(2, 0).x, frozen->GetPosition().x) << "column 0 did not move";
+    EXPECT_LT(m_list->CellRectInList(2, 1).x, frozen->GetRect().GetRight()) << "column 1 passed under";
+    const int rowHeight = m_list->GetDefaultRowSize();
+    const int emptyY = 8 * rowHeight + rowHeight / 2; // below the last row
+    EXPECT_EQ(PixelAt(frozen, {79, emptyY}), 0xF0F0F0u) << "the frozen column's grid line";
+    EXPECT_EQ(PixelAt(frozen, {40, 9 * rowHeight - 1}), 0xF0F0F0u) << "row lines go on below the rows";
+    EXPECT_EQ(PixelAt(m_list->GetGridWindow(), {5, 2}), 0xFFFFFFu);
+    guitest::SaveScreenshot(m_list, "list-frozen-sideways");
+}
+
+TEST_F(FrozenList, EmptyListShowsOnePageOfGridLines) {
+    Fill(3, 0);
+    guitest::ShowAndPaint(m_frame);
+    const int rowHeight = m_list->GetDefaultRowSize();
+    wxWindow* cells = m_list->GetGridWindow();
+    for (int k : {1, 2, 5}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(PixelAt(cells, {100, k * rowHeight - 1}), 0xF0F0F0u);
+        EXPECT_EQ(PixelAt(cells, {100, k * rowHeight - 3}), 0xFFFFFFu);
+    }
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen()) << "also without rows";
+}
+
+TEST_F(FrozenList, FirstColumnNarrowerThanTheListAndRestoredWhenItWidens) {
+    Fill(3, 4);
+    m_list->SetColumnWidth(0, 200);
+    guitest::ShowAndPaint(m_frame);
+    m_list->SetSize(150, 260);
+    guitest::Pump(50);
+    EXPECT_LE(m_list->GetColumnWidth(0), m_list->GetClientSize().x) << "never wider than the list";
+    EXPECT_GE(m_list->GetColumnWidth(0), m_list->GetClientSize().x - 1);
+    m_list->SetSize(180, 260);
+    guitest::Pump(50);
+    EXPECT_EQ(m_list->GetColumnWidth(0), 180) << "grows with the list up to the held-back width";
+    m_list->SetSize(300, 260);
+    guitest::Pump(50);
+    EXPECT_EQ(m_list->GetColumnWidth(0), 200) << "given back";
+}
+
+TEST_F(FrozenList, DisplayModeScrollsWithKeysAndLeavesTheSelection) {
+    Fill(3, 100);
+    m_list->SetClickMode(ListClickModel::kIgnoreClicks);
+    m_list->SelectItem(3);
+    guitest::ShowAndPaint(m_frame);
+    guitest::MouseTo(m_list->GetGridWindow(), {40, 40});
+    guitest::MouseDown(m_list->GetGridWindow(), {40, 40});
+    guitest::MouseUp(m_list->GetGridWindow(), {40, 40});
+    EXPECT_EQ(clicks, 0) << "clicks are ignored";
+    m_list->FocusCells();
+    guitest::Pump(50);
+    struct Step {
+        int key;
+        int top;
+    } steps[] = {{WXK_PAGEDOWN, 25}, {WXK_DOWN, 26},  {WXK_UP, 25},     {WXK_PAGEDOWN, 50},
+                 {'5', 50},          {WXK_SPACE, 50}, {WXK_PAGEUP, 25}, {WXK_HOME, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        guitest::Key(m_list, step.key);
+        guitest::Pump(30);
+        EXPECT_EQ(m_list->TopRow(), step.top);
+        EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{3});
+    }
+    EXPECT_FALSE(m_list->FocusFrame()) << "no focus rectangle in the display mode";
+}
+
+TEST_F(FrozenList, DividerDoubleClickSizesTheFirstColumnToItsCells) {
+    Fill(3, 4);
+    m_list->SetColumnWidth(0, 200);
+    guitest::ShowAndPaint(m_frame);
+    wxWindow* header = m_list->FrozenHeaderWindow();
+    ASSERT_NE(header, nullptr);
+    guitest::MouseTo(header, {199, header->GetClientSize().y / 2});
+    wxUIActionSimulator().MouseDblClick();
+    guitest::Pump(80);
+    EXPECT_LT(m_list->GetColumnWidth(0), 60);
+    EXPECT_GT(m_list->GetColumnWidth(0), 0);
+}
+
+TEST_F(FrozenList, DeletingColumnsKeepsTheNewFirstColumnFrozen) {
+    Fill(4, 3);
+    guitest::ShowAndPaint(m_frame);
+    EXPECT_TRUE(m_list->DeleteColumn(0));
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen());
+    EXPECT_EQ(m_list->GetColumnCaption(0), "C1");
+    m_list->DeleteAllItems();
+    while (m_list->GetColumnCount() > 0)
+        ASSERT_TRUE(m_list->DeleteColumn(0));
+    EXPECT_FALSE(m_list->IsFirstColumnFrozen());
+    m_list->InsertColumn(0, "Again", 60);
+    EXPECT_FALSE(m_list->IsFirstColumnFrozen()) << "a single column has nothing to scroll under it";
+    m_list->InsertColumn(1, "More", 60);
+    EXPECT_TRUE(m_list->IsFirstColumnFrozen());
+    m_list->InsertItem(0, "1");
+    guitest::Pump(30);
+    // clicks still reach the list through the new frozen window
+    m_list->SelectItem(0);
+    ASSERT_NE(m_list->GetFrozenColGridWindow(), nullptr);
+    guitest::MouseDown(m_list->GetFrozenColGridWindow(), {20, 5});
+    guitest::MouseUp(m_list->GetFrozenColGridWindow(), {20, 5});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(m_list->FocusFrame());
+}
+
+} // namespace
+} // namespace zy

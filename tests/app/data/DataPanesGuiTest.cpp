@@ -1,0 +1,241 @@
+#include "app/core/CurrentData.h"
+#include "app/core/DataManager.h"
+#include "app/core/DisplayMarks.h"
+#include "app/core/UserMessages.h"
+#include "app/data/DataListWnd.h"
+#include "app/data/DataPreviewWnd.h"
+#include "app/data/DataPropertyWnd.h"
+#include "app/views/DrawingLibrary.h"
+#include "gui/GuiTest.h"
+
+#include "app/core/RecordingFrameMediator.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window as the data panes reach it, over a real data manager and its catalog.
+class PaneFrame : public RecordingFrameMediator {
+public:
+    zy::DataManager data;
+    zy::DataListWnd* list = nullptr;
+    std::vector<std::string> opened;
+
+    void AddDataFile(std::string path) override { data.AddDataFile(path); }
+    void ClearDataCatalog() override { data.GetCatalog()->Clear(); }
+    void RefreshDataList() override {
+        if (list != nullptr) list->FillFromCatalog(data.GetCatalog());
+    }
+    void RemoveDataEntry(std::string path) override { data.GetCatalog()->RemoveEntry(path); }
+    void SetDataName(std::string path, std::string name) override {
+        calls.push_back("SetDataName " + fs::path(path).filename().string() + " " + name);
+    }
+    int OpenData(std::string path) override {
+        opened.push_back(fs::path(path).filename().string());
+        return data.OpenData(path);
+    }
+    void SelectData(int index) override { calls.push_back("SelectData " + std::to_string(index)); }
+    void RefreshObservationPanel() override { calls.push_back("RefreshObservationPanel"); }
+    std::string ChangeSyncFrequency(int kind, int, double) override {
+        return "shutter" + std::to_string(kind);
+    }
+};
+
+class Messages : public zy::UserMessages {
+public:
+    std::vector<int> shown;
+    zy::MessageAnswer answer = zy::MessageAnswer::Ok;
+    std::optional<std::string> Text(int id) override { return "T" + std::to_string(id); }
+    zy::MessageAnswer Show(int id, const std::string&, zy::MessageIcon, zy::MessageButtons) override {
+        shown.push_back(id);
+        return answer;
+    }
+};
+
+std::string Text(int id) {
+    return "T" + std::to_string(id);
+}
+
+// A measured data file with a brightness ramp, one range and a serial number.
+void WriteData(const fs::path& path, int measured = 980) {
+    zy::DataFile file;
+    std::vector<float> planes(3 * zy::DataRecord::kPlaneValues);
+    for (std::size_t i = 0; i < zy::DataRecord::kPlaneValues; ++i) {
+        const float v = 20.0f + float(i % 980) * 0.2f;
+        planes[i] = v * 0.95f;
+        planes[zy::DataRecord::kPlaneValues + i] = v;
+        planes[2 * zy::DataRecord::kPlaneValues + i] = v * 1.08f;
+    }
+    file.SetPlanes(planes.data(), u"name");
+    file.dataSettings.dataSize = static_cast<std::int16_t>(measured);
+    file.instrumentSerial = 21000001;
+    file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
+    ASSERT_EQ(0, file.Save(path.string()));
+}
+
+class DataPanesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("zy-datapanes-" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_top = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(900, 600));
+    }
+    void TearDown() override {
+        m_top->Destroy();
+        guitest::Pump();
+        fs::remove_all(m_folder);
+    }
+    fs::path m_folder;
+    wxFrame* m_top = nullptr;
+    PaneFrame m_frame;
+    Messages m_messages;
+};
+
+TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
+    for (const char* name : {"DATA10.dzy", "DATA2.dzy", "DATA1.dzy"})
+        WriteData(m_folder / name);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+    zy::DisplayMarks marks;
+    marks.leadingWord2 = 1; // sort stored: by title, ascending
+    marks.leadingWord3 = 0;
+    marks.leadingWord4 = 0;
+    list->SetListSettings(&marks);
+    list->ShowFolder(m_folder.string());
+    EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA2", "DATA10"}), list->RowTexts(0));
+    EXPECT_EQ((std::vector<std::string>{"DATA1.dzy"}), m_frame.opened);
+    EXPECT_EQ(u"DATA1.dzy", marks.dataSetText);
+
+    m_frame.calls.clear();
+    list->SortByColumn(0); // the same heading again: descending
+    EXPECT_EQ((std::vector<std::string>{"DATA10", "DATA2", "DATA1"}), list->RowTexts(0));
+    EXPECT_EQ(1, marks.leadingWord4);
+    EXPECT_EQ((std::vector<std::string>{"SetModified"}), m_frame.calls);
+    list->SortByColumn(0);
+
+    // A rename onto an existing file is refused and both files keep their data.
+    const auto sizeOf = [this](const char* name) { return fs::file_size(m_folder / name); };
+    const auto before = sizeOf("DATA2.dzy");
+    list->EditTitle(0, "DATA2");
+    EXPECT_EQ(151, m_messages.shown.back());
+    EXPECT_TRUE(fs::exists(m_folder / "DATA1.dzy"));
+    EXPECT_EQ(before, sizeOf("DATA2.dzy"));
+    list->EditTitle(0, "DATA0");
+    EXPECT_TRUE(fs::exists(m_folder / "DATA0.dzy"));
+    EXPECT_EQ((std::vector<std::string>{"DATA0", "DATA2", "DATA10"}), list->RowTexts(0));
+
+    list->EditDataName(1, "");
+    EXPECT_EQ("SetDataName DATA2.dzy ", m_frame.calls.back());
+
+    // Refresh keeps the selection; delete moves to the trash and opens the neighbour.
+    list->List()->UnselectAll();
+    list->List()->SelectRow(1);
+    list->RescanFolder();
+    EXPECT_EQ((std::vector<std::string>{m_folder.string() + "/DATA2.dzy"}), list->GetSelectedPaths());
+    m_frame.opened.clear();
+    list->DeleteSelected();
+    EXPECT_FALSE(fs::exists(m_folder / "DATA2.dzy"));
+    EXPECT_EQ((std::vector<std::string>{"DATA0", "DATA10"}), list->RowTexts(0));
+    EXPECT_EQ((std::vector<std::string>{"DATA10.dzy"}), m_frame.opened);
+    guitest::SaveScreenshot(m_top, "data-list");
+}
+
+TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
+    WriteData(m_folder / "DATA1.dzy");
+    zy::DataFile file;
+    ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
+    zy::PropertyTextSources sources;
+    sources.text = Text;
+    sources.exposureText = [](int kind, int, double) { return "shutter" + std::to_string(kind); };
+    auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "Copy");
+    pane->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+    EXPECT_FALSE(pane->HasPropertyText());
+    EXPECT_FALSE(pane->CopyToClipboard());
+
+    zy::CurrentData current;
+    current.dataFile = &file;
+    pane->ShowProperties(&current);
+    guitest::Pump();
+    EXPECT_TRUE(pane->HasPropertyText());
+    EXPECT_EQ(3u, pane->Grid()->GetRoot()->GetChildCount());
+    ASSERT_TRUE(pane->CopyToClipboard());
+    wxTextDataObject copied;
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(wxTheClipboard->GetData(copied));
+    }
+    const std::string text = copied.GetText().utf8_string();
+    EXPECT_EQ(pane->CopyText(), text);
+    EXPECT_EQ(21, std::count(text.begin(), text.end(), '\t'));
+    EXPECT_NE(std::string::npos, text.find("T61248\t21000001\r\n"));
+    guitest::SaveScreenshot(m_top, "data-properties");
+}
+
+TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {
+    WriteData(m_folder / "DATA1.dzy");
+    zy::DataFile file;
+    ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
+    zy::views::DrawingLibrary drawing;
+    drawing.Load();
+    auto* pane = new zy::DataPreviewWnd(m_top, 61332, &drawing, Text);
+    pane->SetFrameMediator(&m_frame);
+    PixelRect shared{0, 0, 980, 980};
+    pane->SetVisibleArea(&shared, [] { return 980; });
+    pane->SetSize(wxSize(340, 420));
+    guitest::ShowAndPaint(m_top);
+    zy::CurrentData current;
+    current.dataFile = &file;
+    pane->ShowData(&current);
+    std::int16_t ranges = 1, spots = 0;
+    pane->SetPreviewSettings(&ranges, &spots);
+    EXPECT_EQ(1, pane->RangesSwitch());
+    guitest::Pump(100);
+
+    zy::DataPreviewDisplay* display = pane->Display();
+    const wxSize size = display->GetClientSize();
+    ASSERT_GT(size.x, 100);
+    shared = PixelRect{0, 0, 490, 490}; // the view shows the upper left quarter
+    display->Refresh();
+    guitest::Pump(100);
+    // The frame's corner, then a drag of 20 pixels right and down.
+    const wxPoint inside(size.x / 4, size.y / 4);
+    guitest::MouseTo(display, inside);
+    guitest::Pump(50);
+    guitest::MouseDown(display, inside);
+    guitest::MouseTo(display, inside + wxPoint(10, 10));
+    guitest::MouseTo(display, inside + wxPoint(20, 20));
+    guitest::MouseUp(display, inside + wxPoint(20, 20));
+    guitest::Pump(100);
+    EXPECT_GT(shared.left, 0);
+    EXPECT_EQ(shared.left, shared.top);
+    EXPECT_EQ(490, shared.right - shared.left);
+    EXPECT_EQ("RefreshObservationPanel", m_frame.calls.back());
+
+    ASSERT_TRUE(pane->CopyToClipboard());
+    {
+        wxClipboardLocker locker;
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+    }
+    // Toggling writes the project's switch and marks it modified.
+    pane->Toggle(zy::DataPreviewWnd::ShowSpots);
+    EXPECT_EQ(1, spots);
+    EXPECT_EQ("SetModified", m_frame.calls.back());
+    guitest::SaveScreenshot(m_top, "data-preview");
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "app/measure/ConnectDialogModel.h"
+
+#include "app/core/ApplicationSettings.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/UserMessages.h"
+#include "app/measure/CalibrationMedium.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/ScriptedInstrumentSdk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zy::ConnectDialogModel;
+using zy::test::ScriptedInstrumentSdk;
+
+struct RecordedMessages : zy::UserMessages {
+    std::vector<int> shown;
+    std::vector<std::string> texts;
+    std::optional<std::string> Text(int id) override { return "text " + std::to_string(id); }
+    zy::MessageAnswer Show(int id, const std::string& text, zy::MessageIcon, zy::MessageButtons) override {
+        shown.push_back(id);
+        texts.push_back(text);
+        return zy::MessageAnswer::Ok;
+    }
+};
+
+InstrumentProperty Instrument(int serial, std::array<std::uint8_t, 5> status, int model = 1) {
+    InstrumentProperty p{};
+    p.serialNumber = serial;
+    p.modelVariant = model;
+    for (int i = 0; i < 5; ++i)
+        p.lensStatus[i] = status[std::size_t(i)];
+    return p;
+}
+
+struct ConnectFixture : ::testing::Test {
+    ScriptedInstrumentSdk sdk;
+    zy::InstrumentFacade facade{sdk, std::make_unique<zy::InstrumentParameterLists>(
+                                         [](int) -> std::optional<std::string> { return "t"; })};
+    zy::ProjectSettings project;
+    zy::ApplicationSettings application;
+    RecordedMessages messages;
+    ConnectDialogModel model{facade, project, application, messages};
+
+    std::vector<bool> Enabled() const {
+        const auto& flags = model.State().radioEnabled;
+        return std::vector<bool>(flags.begin(), flags.end());
+    }
+    std::vector<bool> Checked() const {
+        const auto& flags = model.State().radioChecked;
+        return std::vector<bool>(flags.begin(), flags.end());
+    }
+};
+
+TEST_F(ConnectFixture, NoInstrumentOrAnUnreadableListCancels) {
+    EXPECT_FALSE(model.Open());
+    EXPECT_EQ(std::vector<int>{122}, messages.shown);
+    sdk.SetResult("UpdateInstrumentList", -1001);
+    messages.shown.clear();
+    EXPECT_FALSE(model.Open());
+    EXPECT_EQ(std::vector<int>{5002}, messages.shown); // the instrument error table's message
+}
+
+TEST_F(ConnectFixture, TheFirstUsableLensIsChosenWhenTheStoredOneIsNot) {
+    sdk.instruments = {Instrument(1234, {1, 0, 2, 0, 2})};
+    application.SelectedLens = 0;
+    ASSERT_TRUE(model.Open());
+    EXPECT_EQ(1, model.ChosenLens());
+    model.SelectionChanged(0);
+    EXPECT_EQ((std::vector<bool>{false, true, false, true, false}), Enabled());
+    EXPECT_EQ((std::vector<bool>{false, true, false, false, false}), Checked());
+    EXPECT_TRUE(model.State().okEnabled);
+    EXPECT_TRUE(model.State().loadEnabled);
+    EXPECT_EQ((std::array<int, 5>{147, 146, 148, 146, 148}), model.StatusTexts(0));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ConnectFixture, AStoredUsableLensStaysAndSpaceOrAClickChoosesAnother) {
+    sdk.instruments = {Instrument(1234, {1, 0, 2, 0, 2})};
+    application.SelectedLens = 3;
+    ASSERT_TRUE(model.Open());
+    model.SelectionChanged(0);
+    EXPECT_EQ(3, model.ChosenLens());
+    EXPECT_EQ((std::vector<bool>{false, false, false, true, false}), Checked());
+    model.ChooseLens(1);
+    EXPECT_EQ(1, model.ChosenLens());
+    model.ChooseLens(2); // disabled: nothing
+    EXPECT_EQ(1, model.ChosenLens());
+}
+
+TEST_F(ConnectFixture, DeselectionDisablesEverythingAndAnUnusableRowDropsConnect) {
+    sdk.instruments = {Instrument(1, {0, 0, 0, 0, 0}), Instrument(2, {2, 2, 2, 2, 2})};
+    ASSERT_TRUE(model.Open());
+    EXPECT_EQ(std::vector<int>{992}, messages.shown); // -1050's text, once, for the second row
+    model.SelectionChanged(0);
+    EXPECT_TRUE(model.State().okEnabled);
+    model.SelectionChanged(1);
+    EXPECT_FALSE(model.State().okEnabled);
+    EXPECT_TRUE(model.State().loadEnabled);
+    EXPECT_EQ((std::vector<bool>(5, false)), Enabled());
+    model.SelectionChanged(-1);
+    EXPECT_FALSE(model.State().okEnabled);
+    EXPECT_FALSE(model.State().loadEnabled);
+    EXPECT_EQ((std::vector<bool>(5, false)), Enabled());
+    EXPECT_EQ((std::vector<bool>(5, false)), Checked());
+    EXPECT_EQ(1u, messages.shown.size());
+}
+
+TEST_F(ConnectFixture, ConnectAppliesTheLensAndSendsTheConditionTurned) {
+    sdk.instruments = {Instrument(4711, {0, 0, 0, 0, 0}, 0)};
+    application.SelectedLens = 1;
+    project.measureCondition.focusIndex = 9; // outside lens 1's range
+    sdk.condition.rotation = 1;
+    sdk.condition.areaLeft = 100;
+    sdk.condition.areaTop = 200;
+    sdk.condition.areaRight = 300;
+    sdk.condition.areaBottom = 400;
+    ASSERT_TRUE(model.Open());
+    model.SelectionChanged(0);
+    sdk.ClearCalls();
+    EXPECT_EQ(1, model.Connect());
+    EXPECT_EQ((std::vector<std::string>{"DisconnectInstrument", "ConnectInstrument", "GetInstrumentProperty",
+                                        "GetInstrumentCondition", "SetInstrumentCondition"}),
+              sdk.CallNames());
+    EXPECT_EQ(0, facade.ConnectedIndex());
+    EXPECT_EQ(0, facade.ParameterLists().ModelVariant());
+    EXPECT_EQ(1, facade.ParameterLists().LensType());
+    EXPECT_EQ(1, application.SelectedLens);
+    EXPECT_EQ(1, project.measureCondition.lens);
+    EXPECT_EQ(0, project.measureCondition.focusIndex);
+    const InstrumentCondition sent = sdk.Calls().back().condition;
+    EXPECT_EQ(1, sent.lens);
+    EXPECT_EQ(200, sent.areaLeft); // turned by rotation 1
+    EXPECT_EQ(100, facade.CurrentCondition().areaLeft);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ConnectFixture, FailedAndWarnedConnections) {
+    sdk.instruments = {Instrument(4711, {0, 0, 0, 0, 0})};
+    ASSERT_TRUE(model.Open());
+    model.SelectionChanged(0);
+    sdk.QueueResults("ConnectInstrument", {-1400});
+    EXPECT_EQ(-1400, model.Connect());
+    EXPECT_EQ(-1, facade.ConnectedIndex());
+    EXPECT_EQ(0, sdk.connectedSerial);
+    EXPECT_EQ(0, sdk.CountOf("SetInstrumentCondition"));
+    EXPECT_EQ(std::vector<int>{5007}, messages.shown);
+
+    sdk.QueueResults("ConnectInstrument", {-1403});
+    EXPECT_EQ(-1403, model.Connect());
+    EXPECT_EQ(0, facade.ConnectedIndex());
+    EXPECT_EQ(4711, sdk.connectedSerial);
+    EXPECT_EQ(1, sdk.CountOf("SetInstrumentCondition")); // lens settings applied all the same
+    EXPECT_EQ((std::vector<int>{5007, 5009}), messages.shown);
+}
+
+// A folder chooser and a copy that runs at once.
+struct FakeInstallWindow : ConnectDialogModel::InstallWindow {
+    std::optional<fs::path> chosen;
+    int choices = 0;
+    fs::path startedAt;
+    std::function<std::error_code(const fs::path&)> fault;
+    bool cancel = false;
+    std::optional<fs::path> ChooseFolder(const fs::path& start) override {
+        ++choices;
+        startedAt = start;
+        return chosen;
+    }
+    zy::CalibrationCopy::Outcome RunCopy(zy::CalibrationCopy& copy) override {
+        copy.beforeFile = fault;
+        if (cancel) copy.Cancel();
+        copy.Start();
+        return copy.Wait();
+    }
+};
+
+struct InstallFixture : ConnectFixture {
+    fs::path root = fs::temp_directory_path() / ("zy_connect_" + std::to_string(::getpid()));
+    FakeInstallWindow window;
+    zy::CalibrationMedium noMedium{[] { return std::string(); }};
+
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root / "medium" / "4711" / "sub");
+        std::ofstream(root / "medium" / "4711" / "4711_LS0.CAL") << "new calibration";
+        std::ofstream(root / "medium" / "4711" / "sub" / "b.cal") << "more";
+        application.CalibDataPath = (root / "calib").string();
+        sdk.instruments = {Instrument(4711, {2, 2, 2, 2, 2})};
+        ASSERT_TRUE(model.Open());
+        model.SelectionChanged(0);
+    }
+    void TearDown() override { fs::remove_all(root); }
+};
+
+TEST_F(InstallFixture, FromTheFirstMediumOrAChosenFolder) {
+    zy::CalibrationMedium medium{
+        [this] { return "/dev/sr0 " + (root / "medium").string() + " iso9660 ro 0 0\n"; }};
+    sdk.instruments[0].lensStatus[0] = 0;
+    sdk.ClearCalls();
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(medium, window));
+    EXPECT_EQ(0, window.choices);
+    EXPECT_TRUE(fs::exists(root / "calib" / "4711" / "sub" / "b.cal"));
+    EXPECT_EQ((std::vector<std::string>{"SetCalibrationFolderPath", "UpdateInstrumentList",
+                                        "GetInstrumentCount", "GetInstrumentProperty"}),
+              sdk.CallNames());
+    EXPECT_EQ(application.CalibDataPath, sdk.Calls()[0].text);
+    EXPECT_TRUE(model.State().okEnabled); // lens 0 usable now
+
+    window.chosen = root / "medium";
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(1, window.choices);
+}
+
+TEST_F(InstallFixture, AFolderWithoutTheSerialShows110AndACancelledChoiceNothing) {
+    window.chosen = root;
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(std::vector<int>({992, 110}), messages.shown);
+    window.chosen.reset();
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(2u, messages.shown.size());
+    EXPECT_FALSE(fs::exists(root / "calib" / "4711"));
+}
+
+TEST_F(InstallFixture, AFailedOrCancelledCopyKeepsTheEarlierSet) {
+    fs::create_directories(root / "calib" / "4711");
+    std::ofstream(root / "calib" / "4711" / "4711_LS0.CAL") << "old calibration";
+    window.chosen = root / "medium";
+    int files = 0;
+    window.fault = [&files](const fs::path&) {
+        return ++files == 2 ? std::make_error_code(std::errc::io_error) : std::error_code();
+    };
+    sdk.ClearCalls();
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(0, sdk.CountOf("SetCalibrationFolderPath"));
+    ASSERT_EQ(2u, messages.shown.size());
+    EXPECT_NE(std::string::npos, messages.texts[1].find("medium")); // the failing file's path
+    std::ifstream kept(root / "calib" / "4711" / "4711_LS0.CAL");
+    std::string text((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ("old calibration", text);
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(root / "calib"), fs::directory_iterator()));
+
+    window.fault = nullptr;
+    window.cancel = true;
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(2u, messages.shown.size());
+    EXPECT_FALSE(fs::exists(root / "calib" / "4711" / "sub"));
+}
+
+TEST_F(InstallFixture, NoInstrumentAfterTheInstallationClosesWith5001) {
+    window.chosen = root / "medium";
+    sdk.SetResult("GetInstrumentCount", 0);
+    EXPECT_EQ(ConnectDialogModel::InstallResult::CloseDialog, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(5001, messages.shown.back());
+}
+
+TEST(CalibrationMedium, FindsOpticalMediaInTheMountTable) {
+    zy::CalibrationMedium medium{[] {
+        return std::string("/dev/sda1 / ext4 rw 0 0\n/dev/sr0 /media/u/CAL\\040DISC iso9660 ro 0 0\n"
+                           "/dev/sr1 /media/u/B udf ro 0 0\n");
+    }};
+    const auto roots = medium.MediumRoots();
+    ASSERT_EQ(2u, roots.size());
+    EXPECT_EQ(fs::path("/media/u/CAL DISC"), roots[0]);
+    EXPECT_EQ(fs::path("/media/u/CAL DISC"), medium.FirstMediumRoot());
+    EXPECT_TRUE(zy::CalibrationMedium{[] { return std::string(); }}.FirstMediumRoot().empty());
+}
+
+} // namespace

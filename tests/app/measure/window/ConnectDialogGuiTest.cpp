@@ -1,0 +1,228 @@
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/LanguageTexts.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/UserMessages.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/window/ConnectDialog.h"
+#include "app/measure/window/LensRadio.h"
+#include "app/res/LanguageLibrary.h"
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/ProgramFolder.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <wx/dirdlg.h>
+#include <wx/listctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace zy {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirst = 21000001;
+constexpr int kSecond = 21000002;
+
+// The language library's texts, recording the boxes instead of showing them.
+struct RecordedMessages : UserMessages {
+    explicit RecordedMessages(const LanguageLibrary& library) : m_library(library) {}
+    std::optional<std::string> Text(int id) override { return m_library.String(id); }
+    MessageAnswer Show(int id, const std::string& text, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        texts.push_back(text);
+        return MessageAnswer::Ok;
+    }
+    std::vector<int> shown;
+    std::vector<std::string> texts;
+
+private:
+    const LanguageLibrary& m_library;
+};
+
+void WriteSet(const fs::path& folder, int serial) {
+    zy5kcal::GeneratorOptions options;
+    options.folder = folder.string();
+    options.serial = serial;
+    options.ndSteps = {0};
+    options.force = true;
+    std::string error;
+    ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error), zy5kcal::CalibrationSetGenerator::Failed)
+        << error;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class ConnectDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        m_application.CalibDataPath = (m_root / "calib").string();
+        m_application.SelectedLens = 0;
+    }
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump();
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        fs::remove_all(m_root);
+    }
+    void Start(const char* scenario) {
+        ASSERT_EQ(1, zy5ksim_load_scenario(scenario));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_application.CalibDataPath.c_str()));
+    }
+    std::unique_ptr<ConnectDialog>
+    MakeDialog(CalibrationMedium medium = CalibrationMedium([] { return std::string(); })) {
+        auto dialog = std::make_unique<ConnectDialog>(nullptr, m_facade, m_project, m_application, m_messages,
+                                                      &m_texts, std::move(medium));
+        dialog->SetPosition(wxPoint(60, 60));
+        return dialog;
+    }
+    static void Press(wxDialog& dialog, int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog.FindWindow(id));
+        dialog.GetEventHandler()->ProcessEvent(click);
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_connect_gui_" + std::to_string(::getpid()));
+    LanguageLibrary m_language;
+    LanguageTexts m_texts{m_language};
+    RecordedMessages m_messages{m_language};
+    LinkedInstrumentSdk m_sdk;
+    InstrumentFacade m_facade{m_sdk};
+    ProjectSettings m_project;
+    ApplicationSettings m_application;
+};
+
+TEST_F(ConnectDialogTest, ConnectsTheChosenInstrument) {
+    WriteSet(m_root / "calib", kFirst);
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    auto dialog = MakeDialog();
+    EXPECT_EQ(ZyDialog::kIdOk, dialog->Run());
+    EXPECT_EQ(kFirst, Zy2DSDK_IsConnectInstrument());
+    EXPECT_EQ(0, m_facade.ConnectedIndex());
+    EXPECT_EQ(0, m_application.SelectedLens);
+    EXPECT_TRUE(m_messages.shown.empty());
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+TEST_F(ConnectDialogTest, NoInstrumentShows122) {
+    Start("time_scale = 0\n");
+    auto dialog = MakeDialog();
+    EXPECT_EQ(ZyDialog::kIdCancel, dialog->Run());
+    EXPECT_EQ(std::vector<int>{122}, m_messages.shown);
+}
+
+TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
+    // The set lives on a "medium" only; the instrument has none installed.
+    WriteSet(m_root / "medium", kFirst);
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    const std::string mountTable = "/dev/sr0 " + (m_root / "medium").string() + " iso9660 ro 0 0\n";
+    ModalScript script;
+    script.Then([this](wxDialog& dialog) {
+        auto& connect = static_cast<ConnectDialog&>(dialog);
+        // Without calibration data every lens is unusable: nothing to connect with.
+        EXPECT_FALSE(dialog.FindWindow(ZyDialog::kIdOk)->IsEnabled());
+        EXPECT_EQ(wxString::FromUTF8(*m_language.String(147)), connect.DeviceList()->GetItemText(0, 2));
+        Press(dialog, ConnectDialog::kLoadButton);
+        EXPECT_TRUE(connect.FindWindow(ZyDialog::kIdOk)->IsEnabled());
+        EXPECT_TRUE(connect.Radio(0)->GetValue());
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    // The installation's progress window ends by itself.
+    script.Then([](wxDialog&) {});
+    auto dialog = MakeDialog(CalibrationMedium([mountTable] { return mountTable; }));
+    EXPECT_EQ(ZyDialog::kIdOk, dialog->Run());
+    EXPECT_EQ(kFirst, Zy2DSDK_IsConnectInstrument());
+    EXPECT_TRUE(fs::is_directory(m_root / "calib" / std::to_string(kFirst)));
+}
+
+TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
+    WriteSet(m_root / "calib", kFirst);
+    WriteSet(m_root / "medium", kFirst);
+    // The installed set differs from the medium's in one file, so a replacement would show.
+    const fs::path marker = m_root / "calib" / std::to_string(kFirst) / "marker.txt";
+    std::ofstream(marker) << "installed before";
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    fs::create_directories(m_root / "empty");
+    ModalScript script;
+    script.Then([this](wxDialog& dialog) {
+        Press(dialog, ConnectDialog::kLoadButton); // the folder chooser opens: no medium
+        EXPECT_EQ(std::vector<int>{110}, m_messages.shown);
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    script.Then([this](wxDialog& chooser) {
+        static_cast<wxDirDialog&>(chooser).SetPath(wxString::FromUTF8((m_root / "empty").string()));
+        chooser.EndModal(wxID_OK);
+    });
+    auto dialog = MakeDialog();
+    dialog->Run();
+    EXPECT_EQ("installed before", ReadAll(marker));
+}
+
+TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {
+    WriteSet(m_root / "calib", kFirst);
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        auto& connect = static_cast<ConnectDialog&>(dialog);
+        guitest::Pump(100);
+        LensRadio* radio = connect.Radio(3);
+        ASSERT_TRUE(radio->IsEnabled());
+        radio->SetFocus();
+        guitest::Pump(50);
+        guitest::Key(radio, WXK_SPACE);
+        guitest::WaitFor([&] { return connect.Model().ChosenLens() == 3; }, 2000);
+        EXPECT_EQ(3, connect.Model().ChosenLens());
+        EXPECT_TRUE(radio->GetValue());
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    auto dialog = MakeDialog();
+    dialog->Run();
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+class ConnectDialogScreenshots : public ConnectDialogTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConnectDialogScreenshots, TwoInstruments) {
+    m_language.Unload();
+    ASSERT_TRUE(
+        m_language.LoadPath(platform::ProgramFolder() / (std::string("libres") + GetParam() + ".so")));
+    WriteSet(m_root / "calib", kFirst);
+    Start("time_scale = 0\n[device]\nserial = 21000001\n[device]\nserial = 21000002\nvariant = 0\n");
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        guitest::ShowAndPaint(&dialog);
+        guitest::Pump(200);
+        guitest::SaveScreenshot(&dialog, std::string("connect_dialog_") + GetParam());
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    auto dialog = MakeDialog();
+    dialog->Run();
+    EXPECT_EQ(2, dialog->DeviceList()->GetItemCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ConnectDialogScreenshots, ::testing::Values("0409", "0411"));
+
+} // namespace
+} // namespace zy
