@@ -14,13 +14,13 @@
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyEditBox.h"
 
-#include <wx/dcmemory.h>
-#include <wx/panel.h>
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyProgress.h"
 #include "app/controls/CZySPControl.h"
 #include "app/controls/CZyTabFlow.h"
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
 
 #include <wx/stattext.h>
 
