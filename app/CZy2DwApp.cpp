@@ -410,6 +410,10 @@ int CZy2DwApp::ExitInstance() {
     return 0;
 }
 
+UserMessages* CZy2DwApp::ViewMessages() const {
+    return m_messages.get();
+}
+
 void CZy2DwApp::CreateDataServices() {
     m_dataServices = std::make_unique<DataWindowServices>();
     DataWindowServices& services = *m_dataServices;

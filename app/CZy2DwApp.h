@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppMessages.h"
+#include "app/DataViewHost.h"
 #include "app/SingleInstance.h"
 #include "app/SplashPicture.h"
 #include "app/core/ApplicationSettings.h"
@@ -38,7 +39,7 @@ class SettingsFile;
 // The application object: start-up binds the libraries, reads the settings, shows the main window
 // and runs the start sequence; shut-down releases everything in order and runs after a failed
 // start-up too.
-class CZy2DwApp : public wxApp {
+class CZy2DwApp : public wxApp, public DataViewHost {
 public:
     CZy2DwApp();
     ~CZy2DwApp() override;
@@ -62,8 +63,12 @@ public:
     const std::string& VersionTitle() const { return m_versionTitle; }
     int LanguageIndex() const { return m_languageIndex; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
-    AppMessages* Messages() const { return m_messages.get(); }
-    DataWindowServices* DataServices() const { return m_dataServices.get(); }
+    // DataViewHost.
+    CZy2DProject* ViewProject() const override { return m_project.get(); }
+    DataWindowServices* DataServices() const override { return m_dataServices.get(); }
+    UserMessages* ViewMessages() const override;
+    std::optional<int> Brightness() const override { return m_settings.Brightness; }
+    DataOutputSettings OutputSettings() const override { return m_settings.GetDataOutputSettings(); }
     // Files opened through OpenProjectFile, in order (read by the tests of dropping).
     const std::vector<std::string>& OpenedProjectFiles() const { return m_openedProjectFiles; }
     wxDocManager* DocManager() const { return m_docManager.get(); }

@@ -1,6 +1,6 @@
 #include "app/CZy2DwView.h"
 
-#include "app/CZy2DwApp.h"
+#include "app/DataViewHost.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
 #include "app/core/FrameMediator.h"
@@ -22,8 +22,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CZy2DwView, wxView);
 
 namespace {
 
-CZy2DwApp* App() {
-    return dynamic_cast<CZy2DwApp*>(wxTheApp);
+DataViewHost* App() {
+    return dynamic_cast<DataViewHost*>(wxTheApp);
 }
 
 } // namespace
@@ -31,14 +31,14 @@ CZy2DwApp* App() {
 CZy2DwView::~CZy2DwView() = default;
 
 DataFile* CZy2DwView::CurrentDataFile() const {
-    CZy2DwApp* app = App();
-    CZy2DProject* project = app != nullptr ? app->Project() : nullptr;
+    DataViewHost* app = App();
+    CZy2DProject* project = app != nullptr ? app->ViewProject() : nullptr;
     return project != nullptr ? project->GetDataManager()->GetCurrentDataFile() : nullptr;
 }
 
 void CZy2DwView::ShowError(int code) {
-    CZy2DwApp* app = App();
-    if (app != nullptr && app->Messages() != nullptr) ShowInternalError(*app->Messages(), code);
+    DataViewHost* app = App();
+    if (app != nullptr && app->ViewMessages() != nullptr) ShowInternalError(*app->ViewMessages(), code);
 }
 
 int CZy2DwView::StoreSettings() {
@@ -52,17 +52,22 @@ int CZy2DwView::StoreSettings() {
 bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     if (!wxView::OnCreate(document, flags)) return false;
     auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
-    CZy2DwApp* app = App();
-    if (parent == nullptr || app == nullptr || app->DataServices() == nullptr) return false;
-    m_services = app->DataServices();
+    if (parent == nullptr) return false;
     auto* frame = new CChildFrame(document, this, parent, document->GetUserReadableName());
     m_canvas =
         new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_canvas->SetBackgroundColour(*wxWHITE);
     SetFrame(frame);
+    DataViewHost* app = App();
+    // Without the application's data services (a host that is not the program) the view stays empty.
+    if (app == nullptr || app->DataServices() == nullptr) {
+        frame->Show();
+        return true;
+    }
+    m_services = app->DataServices();
 
     // The project's display settings, with the view mode kept for the frame to apply later.
-    CZy2DProject* project = app->Project();
+    CZy2DProject* project = app->ViewProject();
     m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
     m_projectLink.setModified = [this] {
         if (GetDocument() != nullptr) GetDocument()->Modify(true);
@@ -115,8 +120,8 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     services.image = &m_services->colorImage;
     services.panel = m_panel;
     services.toolbar = m_toolbar;
-    services.brightness = app->Settings().Brightness;
-    services.outputSettings = app->Settings().GetDataOutputSettings();
+    services.brightness = app->Brightness();
+    services.outputSettings = app->OutputSettings();
     services.showError = [this](int code) { ShowError(code); };
     services.exportText = [this](const DataTextRequest& request) {
         const ColorImage& image = m_services->colorImage;

@@ -23,11 +23,18 @@ std::int32_t FacadeInstrument::GetInstrumentVersion(std::int32_t serial) {
     return m_facade.GetInstrumentVersion(serial);
 }
 
-// The synchronisation setter and the parameter lists come with the measurement dialogs.
-void FacadeInstrument::SetSyncFrequency(int, double) {}
+void FacadeInstrument::SetSyncFrequency(int syncFlag, double hertz) {
+    m_facade.SetSyncFrequency(static_cast<std::int16_t>(syncFlag), hertz);
+}
 
-std::vector<std::pair<int, std::string>> FacadeInstrument::GetParameterList(int) {
-    return {};
+std::vector<std::pair<int, std::string>> FacadeInstrument::GetParameterList(int kind) {
+    if (kind < 0 || kind >= InstrumentParameterLists::kListCount) return {};
+    std::vector<ParameterChoice> list;
+    m_facade.ParameterLists().GetList(kind, list);
+    std::vector<std::pair<int, std::string>> entries;
+    for (ParameterChoice& choice : list)
+        entries.emplace_back(choice.value, std::move(choice.text));
+    return entries;
 }
 
 } // namespace zy

@@ -1,17 +1,17 @@
 #include "app/ProgramDialogs.h"
 
 #include "app/AppMessages.h"
+#include "app/controls/CFolderDlg.h"
 #include "app/controls/LanguageTexts.h"
-#include "app/core/DialogLauncherRules.h"
-#include "app/measure/window/ConnectDialog.h"
 #include "app/core/ApplicationSettings.h"
+#include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
 #include "app/frame/NewProjectDlg.h"
 #include "app/frame/OptionsDlg.h"
 #include "app/frame/StartDlg.h"
+#include "app/measure/window/ConnectDialog.h"
 
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace zy {
@@ -136,9 +136,10 @@ bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, con
 }
 
 bool ProgramDialogs::ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen) {
-    wxDirDialog dialog(owner, wxEmptyString, wxString::FromUTF8(start), wxDD_DEFAULT_STYLE);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    chosen = dialog.GetPath().utf8_string();
+    CFolderDlg dialog(owner);
+    dialog.SetStartFolder(wxString::FromUTF8(start));
+    if (dialog.DoModal() == 0) return false;
+    chosen = dialog.GetFolderPath().utf8_string();
     return true;
 }
 

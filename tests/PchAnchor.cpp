@@ -1,5 +1,4 @@
 // The target that owns the precompiled GoogleTest headers every test executable reuses.
-int main()
-{
+int main() {
     return 0;
 }

@@ -49,6 +49,12 @@ void CInPlaceEdit::OnKillFocus(wxFocusEvent& event) {
     Finish(false);
 }
 
+void CInPlaceEdit::Cancel() {
+    if (m_ended) return;
+    m_cancelled = true;
+    Finish(false);
+}
+
 void CInPlaceEdit::Finish(bool focusList) {
     if (m_ended) return;
     m_ended = true;

@@ -66,6 +66,7 @@ const wxGridColumnHeaderRenderer& CZyListCtrl::HeaderRendererFor(int col) {
 
 int CZyListCtrl::InsertColumn(int col, const wxString& caption, int width, int format) {
     if (col < 0 || col > GetNumberCols()) col = GetNumberCols();
+    ColumnsChanged();
     if (!InsertCols(col, 1)) return -1;
     m_ownerDrawn.insert(m_ownerDrawn.begin() + col, false);
     SetColLabelValue(col, caption);
@@ -78,6 +79,7 @@ int CZyListCtrl::InsertColumn(int col, const wxString& caption, int width, int f
 
 bool CZyListCtrl::DeleteColumn(int col) {
     if (col < 0 || col >= GetNumberCols()) return false;
+    ColumnsChanged();
     if (!DeleteCols(col, 1)) return false;
     m_ownerDrawn.erase(m_ownerDrawn.begin() + col);
     return true;
@@ -91,16 +93,19 @@ wxString CZyListCtrl::GetColumnCaption(int col) const {
 int CZyListCtrl::InsertItem(int row, const wxString& text) {
     if (row < 0 || row > GetNumberRows()) row = GetNumberRows();
     if (!InsertRows(row, 1)) return -1;
+    RowsChanged(row, 1);
     if (GetNumberCols() > 0) SetCellValue(row, 0, text);
     return row;
 }
 
 bool CZyListCtrl::DeleteItem(int row) {
     if (row < 0 || row >= GetNumberRows()) return false;
+    RowsChanged(row, -1);
     return DeleteRows(row, 1);
 }
 
 void CZyListCtrl::DeleteAllItems() {
+    RowsChanged(-1, 0);
     if (GetNumberRows() > 0) DeleteRows(0, GetNumberRows());
 }
 

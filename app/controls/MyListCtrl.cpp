@@ -110,6 +110,20 @@ void MyListCtrl::EndEdit() {
     if (m_editor) m_editor->Finish(false);
 }
 
+void MyListCtrl::RowsChanged(int row, int count) {
+    if (!m_editor) return;
+    const int edited = m_editor->Row();
+    if (row < 0 || (count < 0 && row == edited)) {
+        m_editor->Cancel();
+        return;
+    }
+    if (row <= edited) m_editor->SetRow(edited + count);
+}
+
+void MyListCtrl::ColumnsChanged() {
+    if (m_editor) m_editor->Cancel();
+}
+
 void MyListCtrl::FocusCells() {
     GetGridWindow()->SetFocus();
 }

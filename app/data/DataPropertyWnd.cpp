@@ -72,7 +72,7 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
         }
         m_rows.push_back(group);
     }
-    m_grid->SetSplitterPosition(GetClientSize().x * 2 / 5);
+    m_grid->SetSplitterPosition(GetClientSize().x / 2);
     m_grid->Thaw();
     m_grid->Refresh();
 }

@@ -1,12 +1,14 @@
 #include "app/frame/NewProjectDlg.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/NewProjectCheck.h"
 
-#include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace zy {
 
@@ -23,12 +25,17 @@ NewProjectDlg::NewProjectDlg(wxWindow* parent, const TextSource* texts, const Ne
     : ZyDialog(parent, 356, "{{50}}", wxSize(470, 130), texts), m_record(record),
       m_services(std::move(services)) {
     m_nameLabel = new wxStaticText(this, kIdNameLabel, "{{51}}");
-    m_name = new wxTextCtrl(this, kIdName, wxEmptyString, wxDefaultPosition, wxSize(kEditWidth, -1));
+    m_name = new ZyEditBox(this, kIdName, wxDefaultPosition, wxSize(kEditWidth, 24));
     m_folderLabel = new wxStaticText(this, kIdFolderLabel, "{{52}}");
-    m_folder = new wxTextCtrl(this, kIdFolder, wxEmptyString, wxDefaultPosition, wxSize(kEditWidth, -1));
+    m_folder = new ZyEditBox(this, kIdFolder, wxDefaultPosition, wxSize(kEditWidth, 24));
+    for (ZyEditBox* edit : {m_name, m_folder}) {
+        edit->SetMode(-1); // free text
+        edit->BuildFilter();
+    }
     m_browse = new CZyBTButton(this, kIdBrowse, "...", wxDefaultPosition, wxSize(kBrowseWidth, 24));
     m_browse->LoadImages(1, 3271, 3272, 3273, 3274);
-    m_ownFolder = new wxCheckBox(this, kIdOwnFolder, "{{53}}");
+    m_ownFolder = new CZyCKBox(this, kIdOwnFolder, "{{53}}");
+    m_ownFolder->LoadImages();
     m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
     m_cancel = new CZyBTButton(this, kIdCancel, "{{633}}", wxDefaultPosition, wxSize(100, 24));
@@ -42,13 +49,15 @@ NewProjectDlg::NewProjectDlg(wxWindow* parent, const TextSource* texts, const Ne
     Bind(wxEVT_PAINT, &NewProjectDlg::OnPaint, this);
     // The texts first: the layout depends on their sizes.
     ApplyTexts();
+    m_ownFolder->InvalidateBestSize();
     m_ownFolder->SetSize(m_ownFolder->GetBestSize());
     LayoutControls();
     Centre();
 }
 
 void NewProjectDlg::LayoutControls() {
-    const int width = GetClientSize().x;
+    // Wide enough that a long check-box text ends before OK.
+    const int width = std::max(GetClientSize().x, 2 * kWorkingInset + m_ownFolder->GetSize().x + 16 + 224);
     const int editHeight = m_name->GetSize().y;
     // The working rectangle: the client area less 9 pixels on every side.
     wxRect work(kWorkingInset, kWorkingInset, width - 2 * kWorkingInset, 2 * editHeight + 56);
@@ -74,12 +83,12 @@ void NewProjectDlg::LayoutControls() {
 
 bool NewProjectDlg::TransferDataToWindow() {
     const std::string name = Texts() ? Texts()->String(61257).value_or(std::string()) : std::string();
-    m_name->ChangeValue(wxString::FromUTF8(name));
-    m_folder->ChangeValue(wxString::FromUTF8(m_record.location));
-    m_folder->SetToolTip(wxString::FromUTF8(m_record.location));
-    m_ownFolder->SetValue(m_record.createFolder != 0);
-    m_name->SetFocus();
-    m_name->SetInsertionPointEnd();
+    m_name->SetValue(wxString::FromUTF8(name));
+    m_folder->SetValue(wxString::FromUTF8(m_record.location));
+    m_folder->SetToolTipText(wxString::FromUTF8(m_record.location));
+    m_ownFolder->SetCheck(m_record.createFolder != 0 ? 1 : 0);
+    m_name->TextCtrl()->SetFocus();
+    m_name->TextCtrl()->SetInsertionPointEnd();
     UpdateOk();
     return true;
 }
@@ -88,7 +97,7 @@ bool NewProjectDlg::TransferDataFromWindow() {
     NewProjectRecord typed;
     typed.projectName = m_name->GetValue().utf8_string();
     typed.location = m_folder->GetValue().utf8_string();
-    typed.createFolder = m_ownFolder->GetValue() ? 1 : 0;
+    typed.createFolder = m_ownFolder->IsChecked() ? 1 : 0;
     const NewProjectCheck::Outcome outcome = NewProjectCheck::CreateProject(typed);
     if (!outcome.accepted) {
         if (outcome.stringId != 0 && m_services.showError) m_services.showError(outcome.stringId);
@@ -111,9 +120,10 @@ void NewProjectDlg::OnBrowse(wxCommandEvent&) {
     std::string chosen;
     if (m_services.chooseFolder && m_services.chooseFolder(this, start, chosen)) {
         m_folder->SetValue(wxString::FromUTF8(chosen));
-        m_folder->SetToolTip(wxString::FromUTF8(chosen));
+        m_folder->SetToolTipText(wxString::FromUTF8(chosen));
+        UpdateOk();
     } else {
-        m_folder->SetToolTip(wxString::FromUTF8(start));
+        m_folder->SetToolTipText(wxString::FromUTF8(start));
     }
 }
 

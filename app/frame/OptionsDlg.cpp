@@ -1,10 +1,9 @@
 #include "app/frame/OptionsDlg.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/MyTabCtrl.h"
 #include "app/frame/OptionsUnitDlg.h"
-
-#include <wx/checkbox.h>
-#include <wx/notebook.h>
 
 namespace zy {
 
@@ -12,21 +11,20 @@ OptionsDlg::OptionsDlg(wxWindow* parent, const TextSource* texts, const OptionsR
                        Services services)
     : ZyDialog(parent, 360, "{{54}}", wxSize(540, 420), texts), m_record(record),
       m_services(std::move(services)) {
-    m_tabs = new wxNotebook(this, kIdTabs);
-    m_pathPage = new OptionsPathDlg(m_tabs, m_services.chooseFolder);
-    m_unitPage = new OptionsUnitDlg(m_tabs);
-    m_tabs->AddPage(m_pathPage, "{{446}}", true);
-    m_tabs->AddPage(m_unitPage, "{{447}}");
-    m_showOnStartup = new wxCheckBox(this, kIdShowOnStartup, "{{55}}");
+    m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
+    m_pathPage = new OptionsPathDlg(m_tabs->Book(), m_services.chooseFolder);
+    m_unitPage = new OptionsUnitDlg(m_tabs->Book());
+    // Tab captions are no window labels: their texts are looked up here.
+    m_tabs->AddPage(m_pathPage, wxString::FromUTF8(ExpandPlaceholders("{{446}}", texts)));
+    m_tabs->AddPage(m_unitPage, wxString::FromUTF8(ExpandPlaceholders("{{447}}", texts)));
+    m_showOnStartup = new CZyCKBox(this, kIdShowOnStartup, "{{55}}");
+    m_showOnStartup->LoadImages();
     m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
     m_cancel = new CZyBTButton(this, kIdCancel, "{{633}}", wxDefaultPosition, wxSize(100, 24));
     m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
     ApplyTexts();
-    // Tab captions are not window labels.
-    for (std::size_t i = 0; i < m_tabs->GetPageCount(); ++i)
-        m_tabs->SetPageText(
-            i, wxString::FromUTF8(ExpandPlaceholders(m_tabs->GetPageText(i).utf8_string(), texts)));
+    m_showOnStartup->InvalidateBestSize();
     m_showOnStartup->SetSize(m_showOnStartup->GetBestSize());
     LayoutControls();
     Centre();
@@ -44,14 +42,14 @@ void OptionsDlg::LayoutControls() {
 bool OptionsDlg::TransferDataToWindow() {
     m_pathPage->ShowRecord(m_record);
     m_unitPage->ShowRecord(m_record);
-    m_showOnStartup->SetValue(m_record.showOnStartup != 0);
+    m_showOnStartup->SetCheck(m_record.showOnStartup != 0 ? 1 : 0);
     return true;
 }
 
 bool OptionsDlg::TransferDataFromWindow() {
     m_pathPage->ReadRecord(m_record);
     m_unitPage->ReadRecord(m_record);
-    m_record.showOnStartup = m_showOnStartup->GetValue() ? 1 : 0;
+    m_record.showOnStartup = m_showOnStartup->IsChecked() ? 1 : 0;
     if (m_services.sendCalibrationFolder) m_services.sendCalibrationFolder(m_record.calibDataPath);
     return true;
 }

@@ -1,10 +1,10 @@
 #include "app/frame/OptionsPathDlg.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/ZyEditBox.h"
 
 #include <wx/dc.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 namespace zy {
 
@@ -13,7 +13,9 @@ OptionsPathDlg::OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder)
     SetBackgroundColour(*wxWHITE);
     for (std::size_t k = 0; k < 4; ++k) {
         m_labels[k] = new wxStaticText(this, kLabelIds[k], "{{" + std::to_string(kLabelTexts[k]) + "}}");
-        m_edits[k] = new wxTextCtrl(this, kEditIds[k], wxEmptyString);
+        m_edits[k] = new ZyEditBox(this, kEditIds[k]);
+        m_edits[k]->SetMode(-1); // free text
+        m_edits[k]->BuildFilter();
         m_browse[k] = new CZyBTButton(this, kBrowseIds[k], "{{56}}", wxDefaultPosition, wxSize(100, 24));
         m_browse[k]->LoadImages(0, 3271, 3272, 3273, 3274);
         Bind(
@@ -42,7 +44,7 @@ void OptionsPathDlg::ShowRecord(const OptionsRecord& record) {
     const std::string* folders[] = {&record.calibDataPath, &record.measureCondPath, &record.evalCondPath,
                                     &record.userCalibPath};
     for (std::size_t k = 0; k < 4; ++k)
-        m_edits[k]->ChangeValue(wxString::FromUTF8(*folders[k]));
+        m_edits[k]->SetValue(wxString::FromUTF8(*folders[k]));
 }
 
 void OptionsPathDlg::ReadRecord(OptionsRecord& record) const {
@@ -53,7 +55,7 @@ void OptionsPathDlg::ReadRecord(OptionsRecord& record) const {
 }
 
 void OptionsPathDlg::OnBrowse(int row) {
-    wxTextCtrl* edit = m_edits[std::size_t(row)];
+    ZyEditBox* edit = m_edits[std::size_t(row)];
     std::string chosen;
     if (m_chooseFolder && m_chooseFolder(this, edit->GetValue().utf8_string(), chosen))
         edit->SetValue(wxString::FromUTF8(chosen));

@@ -1,9 +1,9 @@
 #include "app/frame/OptionsUnitDlg.h"
 
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyRDButton.h"
 
 #include <wx/dc.h>
-#include <wx/radiobut.h>
 
 namespace zy {
 
@@ -11,9 +11,12 @@ OptionsUnitDlg::OptionsUnitDlg(wxWindow* parent) : wxPanel(parent, 448) {
     SetBackgroundColour(*wxWHITE);
     // The group box's template id (61338) lies outside the toolkit's window ids; nothing looks it up.
     m_group = new CZyGroupBox(this, wxID_ANY, "{{61256}}");
-    m_first =
-        new wxRadioButton(this, kIdFirstUnit, "{{61254}}", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_second = new wxRadioButton(this, kIdSecondUnit, "{{61255}}");
+    m_first = new CZyRDButton(this, kIdFirstUnit, "{{61254}}");
+    m_second = new CZyRDButton(this, kIdSecondUnit, "{{61255}}");
+    m_first->LoadImages();
+    m_second->LoadImages();
+    RadioRingNode* ring[] = {m_first, m_second};
+    RadioRingNode::LinkCycle(ring, 2);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         LayoutControls();
@@ -25,7 +28,7 @@ void OptionsUnitDlg::LayoutControls() {
     const wxRect area = wxRect(GetClientSize()).Deflate(8);
     m_group->SetSize(area.x, area.y, area.width, std::max(m_group->GetSize().y, 1));
     const wxRect caption = m_group->GetCaptionRect();
-    for (wxRadioButton* radio : {m_first, m_second})
+    for (CZyRDButton* radio : {m_first, m_second})
         radio->SetSize(radio->GetBestSize());
     const int radioHeight = m_first->GetSize().y;
     const int firstTop = area.y + caption.GetBottom() + 1 + 8;
@@ -36,14 +39,11 @@ void OptionsUnitDlg::LayoutControls() {
 }
 
 void OptionsUnitDlg::ShowRecord(const OptionsRecord& record) {
-    if (record.brightness != 0)
-        m_first->SetValue(true);
-    else
-        m_second->SetValue(true);
+    (record.brightness != 0 ? m_first : m_second)->SetCheck(1);
 }
 
 bool OptionsUnitDlg::FirstUnitChecked() const {
-    return m_first->GetValue();
+    return m_first->GetCheck() == 1;
 }
 
 void OptionsUnitDlg::ReadRecord(OptionsRecord& record) const {

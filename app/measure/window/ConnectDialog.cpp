@@ -1,13 +1,13 @@
 #include "app/measure/window/ConnectDialog.h"
 
+#include "app/controls/CFolderDlg.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/PngResource.h"
 #include "app/measure/window/CalibrationCopyProgress.h"
-#include "app/measure/window/LensRadio.h"
 
 #include <wx/dcclient.h>
-#include <wx/dirdlg.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -64,7 +64,8 @@ void ConnectDialog::BuildControls() {
         LoadPngResource(other, kOtherPictures[at], false);
         m_usable[at] = usable.IsOk() ? wxBitmap(usable) : wxBitmap(60, 40);
         m_other[at] = other.IsOk() ? wxBitmap(other) : wxBitmap(60, 40);
-        m_radios[at] = new LensRadio(this, kRadioIds[at], wxDefaultPosition, wxSize(22, 22));
+        m_radios[at] = new CZyRDButton(this, kRadioIds[at], wxEmptyString, wxDefaultPosition, wxSize(22, 22));
+        m_radios[at]->LoadImages();
         m_pictures[at] = new wxStaticBitmap(this, kPictureIds[at], m_other[at]);
         m_labels[at] = new wxStaticText(this, kLabelIds[at], wxString::FromUTF8(Text(kLabelTexts[at])),
                                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
@@ -72,6 +73,11 @@ void ConnectDialog::BuildControls() {
         m_radios[at]->Disable();
         m_labels[at]->Disable();
     }
+    // One ring: checking one lens clears the others.
+    RadioRingNode* ring[ConnectDialogModel::kLensCount];
+    for (std::size_t i = 0; i < m_radios.size(); ++i)
+        ring[i] = m_radios[i];
+    RadioRingNode::LinkCycle(ring, ConnectDialogModel::kLensCount);
     m_legendGroup = new CZyGroupBox(this, 900, wxString::FromUTF8(Text(kLegendGroupText)));
     const std::string legend = Text(146) + " : " + Text(162) + "\n" + Text(147) + " : " + Text(163) + "\n" +
                                Text(148) + " : " + Text(164);
@@ -138,11 +144,13 @@ void ConnectDialog::ShowState() {
     m_load->Enable(state.loadEnabled);
     for (std::size_t i = 0; i < m_radios.size(); ++i) {
         m_radios[i]->Enable(state.radioEnabled[i]);
-        m_radios[i]->SetValue(state.radioChecked[i]);
+        if (!state.radioChecked[i]) m_radios[i]->SetCheck(0);
         m_radios[i]->Refresh();
         m_labels[i]->Enable(state.labelEnabled[i]);
         m_pictures[i]->SetBitmap(state.usablePicture[i] ? m_usable[i] : m_other[i]);
     }
+    for (std::size_t i = 0; i < m_radios.size(); ++i)
+        if (state.radioChecked[i]) m_radios[i]->SetCheck(1);
     const int selected = m_model.SelectedRow();
     if (selected >= 0 && selected < m_list->GetItemCount())
         for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens)
@@ -235,16 +243,16 @@ void ConnectDialog::OnConnect(wxCommandEvent&) {
 }
 
 std::optional<fs::path> ConnectDialog::ChooseFolder(const fs::path& start) {
-    wxDirDialog chooser(this, wxString::FromUTF8(Text(kLoadText)), wxString::FromUTF8(start.string()),
-                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (chooser.ShowModal() != wxID_OK) return std::nullopt;
-    return fs::path(chooser.GetPath().utf8_string());
+    CFolderDlg chooser(this);
+    chooser.SetStartFolder(wxString::FromUTF8(start.string()));
+    if (chooser.DoModal() == 0) return std::nullopt;
+    return fs::path(chooser.GetFolderPath().utf8_string());
 }
 
 CalibrationCopy::Outcome ConnectDialog::RunCopy(CalibrationCopy& copy) {
     // Nothing of the dialog may run or close while the copy writes into the calibration folder.
     std::vector<wxWindow*> disabled{m_load, FindWindow(kIdOk), FindWindow(kIdCancel)};
-    for (LensRadio* radio : m_radios)
+    for (CZyRDButton* radio : m_radios)
         disabled.push_back(radio);
     for (wxWindow* window : disabled)
         if (window != nullptr) window->Disable();

@@ -137,6 +137,35 @@ TEST_F(ClickList, EscapeCancelsAndAClickElsewhereKeepsTheText) {
     EXPECT_EQ(m_list->Editor(), nullptr);
 }
 
+TEST_F(ClickList, AnOpenEditFollowsItsRowAndEndsWhenItGoes) {
+    Click(3, 1);
+    Click(3, 1);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    guitest::Key(m_list->Editor(), 'Z');
+    m_list->InsertItem(0, "new");
+    m_list->DeleteItem(1);
+    m_list->InsertItem(2, "other");
+    m_list->EndEdit();
+    guitest::Pump(30);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), (Heard{"edited", 4, 1, "z"})) << "still the row the user edited";
+
+    Click(4, 2);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    m_list->DeleteItem(4);
+    guitest::Pump(30);
+    EXPECT_EQ(m_list->Editor(), nullptr);
+    EXPECT_EQ(heard.back(), (Heard{"cancelled", 4, 2, ""})) << "its row went";
+
+    Click(0, 1);
+    Click(0, 1);
+    ASSERT_NE(m_list->Editor(), nullptr);
+    const size_t before = heard.size();
+    m_frame->Destroy(); // with the editor open: nothing reported, nothing left behind
+    guitest::Pump(50);
+    EXPECT_EQ(heard.size(), before);
+}
+
 TEST_F(ClickList, TypedTextWidensTheEditorUpToTheListEdge) {
     Click(0, 2);
     Click(0, 2);

@@ -2,7 +2,11 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/OptionsRecord.h"
 #include "app/frame/NewProjectDlg.h"
@@ -12,9 +16,6 @@
 #include "app/frame/StartDlg.h"
 #include "app/res/LanguageLibrary.h"
 
-#include <wx/checkbox.h>
-#include <wx/notebook.h>
-#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,11 @@ void Click(wxWindow* window) {
     const wxPoint centre(window->GetClientSize().x / 2, window->GetClientSize().y / 2);
     guitest::MouseDown(window, centre);
     guitest::MouseUp(window, centre);
+}
+
+// Text as typed: the box's own control changes, and the box tells its owner.
+void Type(ZyEditBox* box, const wxString& text) {
+    box->TextCtrl()->SetValue(text);
 }
 
 template <typename T> T* Find(wxWindow& dialog, int id) {
@@ -138,18 +144,18 @@ TEST_F(StartupDialogs, NewProjectDialogMakesTheProjectBeforeItCloses) {
     NewProjectDlg dialog(nullptr, &m_texts, before, services);
     auto script = std::make_unique<ModalScript>();
     script->Then([&](wxDialog& d) {
-        auto* name = Find<wxTextCtrl>(d, NewProjectDlg::kIdName);
-        auto* folder = Find<wxTextCtrl>(d, NewProjectDlg::kIdFolder);
-        auto* own = Find<wxCheckBox>(d, NewProjectDlg::kIdOwnFolder);
+        auto* name = Find<ZyEditBox>(d, NewProjectDlg::kIdName);
+        auto* folder = Find<ZyEditBox>(d, NewProjectDlg::kIdFolder);
+        auto* own = Find<CZyCKBox>(d, NewProjectDlg::kIdOwnFolder);
         wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
         EXPECT_EQ(name->GetValue(), "Project");
-        EXPECT_EQ(name->GetInsertionPoint(), name->GetLastPosition());
-        EXPECT_EQ(folder->GetToolTipText(), before.location);
-        EXPECT_FALSE(own->GetValue());
+        EXPECT_EQ(name->TextCtrl()->GetInsertionPoint(), name->TextCtrl()->GetLastPosition());
+        EXPECT_EQ(folder->TextCtrl()->GetToolTipText(), before.location);
+        EXPECT_FALSE(own->IsChecked());
 
-        name->SetValue("  \t");
+        Type(name, "  \t");
         EXPECT_FALSE(ok->IsEnabled());
-        name->SetValue("Panel");
+        Type(name, "Panel");
         EXPECT_TRUE(ok->IsEnabled());
         // Missing folder and no folder of its own: the system's message, nothing made.
         Press(d, ZyDialog::kIdOk);
@@ -159,16 +165,16 @@ TEST_F(StartupDialogs, NewProjectDialogMakesTheProjectBeforeItCloses) {
 
         Press(d, NewProjectDlg::kIdBrowse);
         EXPECT_EQ(folder->GetValue(), temp.Path().string());
-        EXPECT_EQ(folder->GetToolTipText(), temp.Path().string());
+        EXPECT_EQ(folder->TextCtrl()->GetToolTipText(), temp.Path().string());
         for (const char* bad : {"v1.2", "a/b", "a\\b"}) {
-            name->SetValue(bad);
+            Type(name, bad);
             Press(d, ZyDialog::kIdOk);
         }
         EXPECT_EQ(errors, (std::vector<int>{32, 32, 32}));
         EXPECT_TRUE(fs::is_empty(temp.Path()));
 
-        own->SetValue(true);
-        name->SetValue("  Road ");
+        Click(own); // ticked at the press
+        Type(name, "  Road ");
         Click(ok);
     });
     ASSERT_EQ(dialog.ShowModal(), ZyDialog::kIdOk);
@@ -183,10 +189,10 @@ TEST_F(StartupDialogs, NewProjectDialogMakesTheProjectBeforeItCloses) {
     NewProjectDlg again(nullptr, &m_texts, dialog.Record(), services);
     ModalScript second;
     second.Then([&](wxDialog& d) {
-        Find<wxTextCtrl>(d, NewProjectDlg::kIdName)->SetValue("Road");
+        Type(Find<ZyEditBox>(d, NewProjectDlg::kIdName), "Road");
         Press(d, ZyDialog::kIdOk);
         EXPECT_EQ(errors, std::vector<int>{61358});
-        auto* name = Find<wxTextCtrl>(d, NewProjectDlg::kIdName);
+        wxTextCtrl* name = Find<ZyEditBox>(d, NewProjectDlg::kIdName)->TextCtrl();
         name->SetFocus();
         guitest::Key(name, WXK_ESCAPE);
     });
@@ -218,9 +224,9 @@ TEST_F(StartupDialogs, OptionsOkWritesAsTypedAndCancelOrEscapeWritesNothing) {
         OptionsDlg dialog(nullptr, &m_texts, original, services);
         ModalScript script;
         script.Then([&](wxDialog&) {
-            dialog.PathPage()->Edit(0)->SetValue("/elsewhere");
+            Type(dialog.PathPage()->Edit(0), "/elsewhere");
             dialog.Tabs()->SetSelection(1);
-            dialog.UnitPage()->Radio(1)->SetValue(true);
+            dialog.UnitPage()->Radio(1)->SetCheck(1);
             if (way == 0) {
                 Press(dialog, ZyDialog::kIdCancel);
             } else {
@@ -238,12 +244,13 @@ TEST_F(StartupDialogs, OptionsOkWritesAsTypedAndCancelOrEscapeWritesNothing) {
     OptionsDlg dialog(nullptr, &m_texts, original, services);
     ModalScript script;
     script.Then([&](wxDialog& d) {
-        EXPECT_TRUE(dialog.UnitPage()->Radio(0)->GetValue()); // "Brightness" 5 is the first unit
+        EXPECT_EQ(dialog.UnitPage()->Radio(0)->GetCheck(), 1); // "Brightness" 5 is the first unit
+        EXPECT_EQ(dialog.UnitPage()->Radio(1)->GetCheck(), 0);
         EXPECT_EQ(dialog.PathPage()->Edit(1)->GetValue(), "/measure");
-        dialog.PathPage()->Edit(0)->SetValue("");
-        dialog.PathPage()->Edit(2)->SetValue(" /typed ");
+        Type(dialog.PathPage()->Edit(0), "");
+        Type(dialog.PathPage()->Edit(2), " /typed ");
         Press(*dialog.PathPage(), OptionsPathDlg::kBrowseIds[3]);
-        Find<wxCheckBox>(d, OptionsDlg::kIdShowOnStartup)->SetValue(true);
+        Find<CZyCKBox>(d, OptionsDlg::kIdShowOnStartup)->SetCheck(1);
         Click(d.FindWindow(ZyDialog::kIdOk));
     });
     ASSERT_EQ(dialog.ShowModal(), ZyDialog::kIdOk);

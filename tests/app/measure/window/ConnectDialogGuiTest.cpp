@@ -1,6 +1,8 @@
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CFolderDlg.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/ProjectSettings.h"
@@ -8,14 +10,12 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/ConnectDialog.h"
-#include "app/measure/window/LensRadio.h"
 #include "app/res/LanguageLibrary.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
 
-#include <wx/dirdlg.h>
 #include <wx/listctrl.h>
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
         EXPECT_EQ(wxString::FromUTF8(*m_language.String(147)), connect.DeviceList()->GetItemText(0, 2));
         Press(dialog, ConnectDialog::kLoadButton);
         EXPECT_TRUE(connect.FindWindow(ZyDialog::kIdOk)->IsEnabled());
-        EXPECT_TRUE(connect.Radio(0)->GetValue());
+        EXPECT_EQ(1, connect.Radio(0)->GetCheck());
         Press(dialog, ZyDialog::kIdOk);
     });
     // The installation's progress window ends by itself.
@@ -170,12 +170,11 @@ TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
         EXPECT_EQ(std::vector<int>{110}, m_messages.shown);
         dialog.EndModal(ZyDialog::kIdCancel);
     });
-    script.Then([this](wxDialog& chooser) {
-        static_cast<wxDirDialog&>(chooser).SetPath(wxString::FromUTF8((m_root / "empty").string()));
-        chooser.EndModal(wxID_OK);
-    });
+    const wxString empty = wxString::FromUTF8((m_root / "empty").string());
+    CFolderDlg::SetChooser([empty](wxWindow*, const wxString&) { return std::optional<wxString>(empty); });
     auto dialog = MakeDialog();
     dialog->Run();
+    CFolderDlg::SetChooser(nullptr);
     EXPECT_EQ("installed before", ReadAll(marker));
 }
 
@@ -186,14 +185,14 @@ TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {
     script.Then([](wxDialog& dialog) {
         auto& connect = static_cast<ConnectDialog&>(dialog);
         guitest::Pump(100);
-        LensRadio* radio = connect.Radio(3);
+        CZyRDButton* radio = connect.Radio(3);
         ASSERT_TRUE(radio->IsEnabled());
         radio->SetFocus();
         guitest::Pump(50);
         guitest::Key(radio, WXK_SPACE);
         guitest::WaitFor([&] { return connect.Model().ChosenLens() == 3; }, 2000);
         EXPECT_EQ(3, connect.Model().ChosenLens());
-        EXPECT_TRUE(radio->GetValue());
+        EXPECT_EQ(1, radio->GetCheck());
         dialog.EndModal(ZyDialog::kIdCancel);
     });
     auto dialog = MakeDialog();

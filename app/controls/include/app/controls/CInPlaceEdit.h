@@ -20,6 +20,10 @@ public:
 
     // Ends the edit now: reports once, then the window goes; Enter and Escape give the list the focus.
     void Finish(bool focusList);
+    // Ends as Escape does, keeping the focus where it is.
+    void Cancel();
+    // The edited row moved (rows were inserted or removed above it).
+    void SetRow(int row) { m_row = row; }
     // The list is being destroyed: end without reporting.
     void Detach() { m_list = nullptr; }
 

@@ -45,6 +45,12 @@ public:
     // The header renderer of column `col`, asked by the grid for every header item it draws.
     virtual const wxGridColumnHeaderRenderer& HeaderRendererFor(int col);
 
+protected:
+    // Rows moved under the list: `count` rows inserted (positive) or removed (negative) at `row`;
+    // row -1 with count 0: all rows removed.
+    virtual void RowsChanged(int row, int count) { (void)row, (void)count; }
+    virtual void ColumnsChanged() {}
+
 private:
     CZyHeaderCtrl m_header;
     wxGridColumnHeaderRendererDefault m_systemHeader;

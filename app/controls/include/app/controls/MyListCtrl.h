@@ -60,6 +60,9 @@ protected:
     void BindHeaderWindow(wxWindow* window);
     // Before the list's handling of an accepted left press.
     virtual void BeforePress() {}
+    // An open edit follows its row; it is cancelled when its row or the columns go.
+    void RowsChanged(int row, int count) override;
+    void ColumnsChanged() override;
 
 private:
     struct CellWindow {

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-class wxCheckBox;
 class wxStaticText;
-class wxTextCtrl;
 
 namespace zy {
 
 class CZyBTButton;
+class CZyCKBox;
+class ZyEditBox;
 
 // Asks for the name and the place of a new project and whether it gets a folder of its own. OK
 // proves that the project can be made: it checks the name, makes the folder when asked to and the
@@ -57,11 +57,11 @@ private:
     Services m_services;
     std::string m_path;
     wxStaticText* m_nameLabel = nullptr;
-    wxTextCtrl* m_name = nullptr;
+    ZyEditBox* m_name = nullptr;
     wxStaticText* m_folderLabel = nullptr;
-    wxTextCtrl* m_folder = nullptr;
+    ZyEditBox* m_folder = nullptr;
     CZyBTButton* m_browse = nullptr;
-    wxCheckBox* m_ownFolder = nullptr;
+    CZyCKBox* m_ownFolder = nullptr;
     CZyBTButton* m_ok = nullptr;
     CZyBTButton* m_cancel = nullptr;
     wxRect m_panel;

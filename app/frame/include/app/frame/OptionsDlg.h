@@ -7,12 +7,11 @@
 #include <functional>
 #include <string>
 
-class wxCheckBox;
-class wxNotebook;
-
 namespace zy {
 
 class CZyBTButton;
+class CZyCKBox;
+class MyTabCtrl;
 class OptionsUnitDlg;
 
 // The installation-wide options: the default folders (first page), the illuminance unit (second
@@ -34,7 +33,7 @@ public:
     const OptionsRecord& Record() const { return m_record; }
     OptionsPathDlg* PathPage() const { return m_pathPage; }
     OptionsUnitDlg* UnitPage() const { return m_unitPage; }
-    wxNotebook* Tabs() const { return m_tabs; }
+    MyTabCtrl* Tabs() const { return m_tabs; }
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -44,10 +43,10 @@ private:
 
     OptionsRecord m_record;
     Services m_services;
-    wxNotebook* m_tabs = nullptr;
+    MyTabCtrl* m_tabs = nullptr;
     OptionsPathDlg* m_pathPage = nullptr;
     OptionsUnitDlg* m_unitPage = nullptr;
-    wxCheckBox* m_showOnStartup = nullptr;
+    CZyCKBox* m_showOnStartup = nullptr;
     CZyBTButton* m_ok = nullptr;
     CZyBTButton* m_cancel = nullptr;
 };

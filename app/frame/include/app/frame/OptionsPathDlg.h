@@ -10,11 +10,11 @@
 #include <string>
 
 class wxStaticText;
-class wxTextCtrl;
 
 namespace zy {
 
 class CZyBTButton;
+class ZyEditBox;
 
 // The folder page of the options dialog: the four default folders, each with a browse button.
 class OptionsPathDlg : public wxPanel, public BackgroundProvider {
@@ -33,7 +33,7 @@ public:
     // The four folders into the boxes and back out, as typed.
     void ShowRecord(const OptionsRecord& record);
     void ReadRecord(OptionsRecord& record) const;
-    wxTextCtrl* Edit(int row) const { return m_edits[std::size_t(row)]; }
+    ZyEditBox* Edit(int row) const { return m_edits[std::size_t(row)]; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
@@ -43,7 +43,7 @@ private:
 
     FolderChooser m_chooseFolder;
     std::array<wxStaticText*, 4> m_labels{};
-    std::array<wxTextCtrl*, 4> m_edits{};
+    std::array<ZyEditBox*, 4> m_edits{};
     std::array<CZyBTButton*, 4> m_browse{};
 };
 

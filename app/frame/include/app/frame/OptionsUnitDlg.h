@@ -5,11 +5,10 @@
 
 #include <wx/panel.h>
 
-class wxRadioButton;
-
 namespace zy {
 
 class CZyGroupBox;
+class CZyRDButton;
 
 // The unit page of the options dialog: the two illuminance units as one ring of radio buttons.
 class OptionsUnitDlg : public wxPanel, public BackgroundProvider {
@@ -23,7 +22,7 @@ public:
     void ShowRecord(const OptionsRecord& record);
     void ReadRecord(OptionsRecord& record) const;
     bool FirstUnitChecked() const;
-    wxRadioButton* Radio(int index) const { return index == 0 ? m_first : m_second; }
+    CZyRDButton* Radio(int index) const { return index == 0 ? m_first : m_second; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
@@ -31,8 +30,8 @@ private:
     void LayoutControls();
 
     CZyGroupBox* m_group = nullptr;
-    wxRadioButton* m_first = nullptr;
-    wxRadioButton* m_second = nullptr;
+    CZyRDButton* m_first = nullptr;
+    CZyRDButton* m_second = nullptr;
 };
 
 } // namespace zy

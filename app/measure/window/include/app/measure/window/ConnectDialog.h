@@ -18,7 +18,7 @@ class ApplicationSettings;
 class CZyBTButton;
 class CZyGroupBox;
 class InstrumentFacade;
-class LensRadio;
+class CZyRDButton;
 class UserMessages;
 struct ProjectSettings;
 
@@ -49,7 +49,7 @@ public:
 
     ConnectDialogModel& Model() { return m_model; }
     wxListCtrl* DeviceList() const { return m_list; }
-    LensRadio* Radio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
+    CZyRDButton* Radio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
 
 private:
     std::optional<std::filesystem::path> ChooseFolder(const std::filesystem::path& start) override;
@@ -74,7 +74,7 @@ private:
     CZyGroupBox* m_legendGroup = nullptr;
     wxStaticText* m_legend = nullptr;
     CZyBTButton* m_load = nullptr;
-    std::array<LensRadio*, ConnectDialogModel::kLensCount> m_radios{};
+    std::array<CZyRDButton*, ConnectDialogModel::kLensCount> m_radios{};
     std::array<wxStaticText*, ConnectDialogModel::kLensCount> m_labels{};
     std::array<wxStaticBitmap*, ConnectDialogModel::kLensCount> m_pictures{};
     std::array<wxBitmap, ConnectDialogModel::kLensCount> m_usable;
