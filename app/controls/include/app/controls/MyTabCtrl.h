@@ -29,20 +29,21 @@ public:
     void SetSelection(int index);
     // The row's layout as drawn now.
     TabRowLayout Layout() const;
-    bool AcceptsFocus() const override { return GetPageCount() > 0; }
+    // The row of tabs: it takes the focus and the keys (Left, Right, Ctrl+Tab).
+    wxWindow* Row() const;
+    bool AcceptsFocus() const override { return false; }
 
 private:
+    class TabRow;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnMouseDown(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
     void UserSelect(int index);
-    void PlaceBook();
+    void PlaceChildren();
 
+    TabRow* m_row = nullptr;
     wxSimplebook* m_book = nullptr;
     std::vector<wxString> m_captions;
     int m_selection = -1;
-    bool m_focus = false;
 };
 
 } // namespace zy
