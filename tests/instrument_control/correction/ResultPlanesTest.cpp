@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -307,6 +308,14 @@ TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
     ResultPlanes::ColorRowsWith(1, in, matrices.data(), flags, expectedOut, 0, kResult);
     for (const auto& [begin, end] : {std::pair{0, 1}, {1, 4}, {4, 491}, {491, kResult}})
         ResultPlanes::ColorRowsWith(8, in, matrices.data(), flags, lanesOut, begin, end);
+    // Which operand's NaN payload survives depends on the operand order the compiler picks for each
+    // build; every other bit must match.
+    const auto sameNan = [](std::vector<float>& values) {
+        for (float& v : values)
+            if (std::isnan(v)) v = std::numeric_limits<float>::quiet_NaN();
+    };
+    sameNan(expected);
+    sameNan(lanes);
     EXPECT_EQ(0, std::memcmp(expected.data(), lanes.data(), lanes.size() * sizeof(float)));
 
     // In place, as the finish step runs it without user defects.
@@ -314,5 +323,6 @@ TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
     float* same[3] = {inPlace.data(), inPlace.data() + n, inPlace.data() + 2 * n};
     const float* sameIn[3] = {same[0], same[1], same[2]};
     ResultPlanes::ColorRows(sameIn, matrices.data(), flags, same, 0, kResult);
+    sameNan(inPlace);
     EXPECT_EQ(0, std::memcmp(expected.data(), inPlace.data(), inPlace.size() * sizeof(float)));
 }
