@@ -357,6 +357,9 @@ bool CZy2DwApp::InitInstance() {
             aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {
                 TakeScreenshot(about, "about.png");
                 about->Destroy();
+                // A picture run leaves the user's project as it found it, and asks nothing.
+                for (wxObject* document : m_docManager->GetDocuments())
+                    static_cast<wxDocument*>(document)->Modify(false);
                 m_frame->Close();
                 CallAfter([aboutShot] { delete aboutShot; });
             });

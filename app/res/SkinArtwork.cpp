@@ -251,6 +251,7 @@ void DrawMaintenance(cairo_t* cr, int w, int h) {
     double cx = w - 110.0, cy = h - 80.0;
     cairo_set_line_width(cr, 8.0);
     Rgb(cr, kLight);
+    cairo_new_path(cr); // the text leaves a current point that the arc would join with a line
     cairo_arc(cr, cx, cy, 50, M_PI, 2 * M_PI);
     cairo_stroke(cr);
     Rgb(cr, kDark);
