@@ -69,6 +69,7 @@ int CrossSectionPicture::Paint(ViewRaster& target, const DrawingLibrary* library
     if (!target.IsCreated() || settings == nullptr) return 5;
     if (!m_stored.IsCreated()) return 5;
     const ZyDrawRect rect{0, 0, target.Width(), target.Height()};
+    target.Fill(kBackground);
     int rc = DrawDc(library, target.Dc(), rect, m_stored.Dc(),
                     ZyDrawRect{0, 0, m_stored.Width(), m_stored.Height()});
     target.Flush();
