@@ -99,6 +99,11 @@ public:
     void RightDown(int px, int py);
     void RightUp(int px, int py, const DiagramKeys& keys);
     void MouseLeave() { m_mouseX = m_mouseY = -1; }
+    // The mouse was taken away during a drag: the drag ends without acting.
+    void CancelDrag() {
+        m_leftDrag = m_rightDrag = false;
+        m_zoomRect = {};
+    }
     void FocusGained();
     // True while a drag holds the mouse.
     bool Dragging() const { return m_leftDrag || m_rightDrag; }
