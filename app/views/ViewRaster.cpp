@@ -36,10 +36,25 @@ void ViewRaster::Destroy() {
     m_surface = nullptr;
     m_data = nullptr;
     m_width = m_height = m_stride = 0;
+    m_direct = false;
 }
 
 void ViewRaster::Flush() const {
+    EndDirect();
     if (m_surface != nullptr) cairo_surface_flush(m_surface);
+}
+
+// Cairo is told about direct writes once per run of them, not per primitive.
+void ViewRaster::BeginDirect() {
+    if (m_direct || m_surface == nullptr) return;
+    cairo_surface_flush(m_surface);
+    m_direct = true;
+}
+
+void ViewRaster::EndDirect() const {
+    if (!m_direct) return;
+    m_direct = false;
+    if (m_surface != nullptr) cairo_surface_mark_dirty(m_surface);
 }
 
 void ViewRaster::Plot(int x, int y, std::uint32_t rgb) {
@@ -54,7 +69,7 @@ void ViewRaster::Fill(ZyColorRef color) {
 
 void ViewRaster::FillRect(int left, int top, int right, int bottom, ZyColorRef color) {
     if (m_surface == nullptr) return;
-    cairo_surface_flush(m_surface);
+    BeginDirect();
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, m_width);
@@ -64,43 +79,53 @@ void ViewRaster::FillRect(int left, int top, int right, int bottom, ZyColorRef c
         auto* row = reinterpret_cast<std::uint32_t*>(m_data + std::ptrdiff_t(y) * m_stride);
         std::fill(row + left, row + std::max(left, right), rgb);
     }
-    cairo_surface_mark_dirty(m_surface);
 }
 
 void ViewRaster::SetPixel(int x, int y, ZyColorRef color) {
     if (m_surface == nullptr) return;
-    cairo_surface_flush(m_surface);
+    BeginDirect();
     Plot(x, y, RgbOf(color));
-    cairo_surface_mark_dirty(m_surface);
 }
 
 std::uint32_t ViewRaster::Pixel(int x, int y) const {
     if (m_surface == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-    cairo_surface_flush(m_surface);
+    if (!m_direct) cairo_surface_flush(m_surface);
     return reinterpret_cast<const std::uint32_t*>(m_data + std::ptrdiff_t(y) * m_stride)[x] & 0xFFFFFFu;
 }
 
 // Bresenham from the start point; the end point is left out, so that joined lines meet once.
 void ViewRaster::Walk(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool dotted) {
     if (m_surface == nullptr) return;
-    cairo_surface_flush(m_surface);
+    BeginDirect();
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    // Both ends inside: every pixel of the walk is, so it goes by pointer without a test per pixel.
+    const bool inside = std::min(x1, x2) >= 0 && std::max(x1, x2) < m_width && std::min(y1, y2) >= 0 &&
+                        std::max(y1, y2) < m_height;
+    const std::ptrdiff_t rowStep = sy * std::ptrdiff_t(m_stride / 4);
+    auto* p =
+        inside ? reinterpret_cast<std::uint32_t*>(m_data + std::ptrdiff_t(y1) * m_stride) + x1 : nullptr;
     int err = dx - dy;
     int x = x1, y = y1;
     for (int step = 0; x != x2 || y != y2; ++step) {
-        if (!dotted || step % 2 == 0) Plot(x, y, rgb);
+        if (!dotted || step % 2 == 0) {
+            if (inside)
+                *p = rgb;
+            else
+                Plot(x, y, rgb);
+        }
         const int e2 = 2 * err;
         if (e2 > -dy) {
             err -= dy;
             x += sx;
+            if (inside) p += sx;
         }
         if (e2 < dx) {
             err += dx;
             y += sy;
+            if (inside) p += rowStep;
         }
     }
-    cairo_surface_mark_dirty(m_surface);
 }
 
 void ViewRaster::Line(int x1, int y1, int x2, int y2, ZyColorRef color) {
@@ -113,7 +138,7 @@ void ViewRaster::DottedLine(int x1, int y1, int x2, int y2, ZyColorRef color) {
 
 void ViewRaster::EllipseFrame(int left, int top, int right, int bottom, ZyColorRef color) {
     if (m_surface == nullptr || right - left < 1 || bottom - top < 1) return;
-    cairo_surface_flush(m_surface);
+    BeginDirect();
     const std::uint32_t rgb = RgbOf(color);
     // Pixel centres of the outline: walk both axes so that the frame has no gaps.
     const double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0;
@@ -130,7 +155,6 @@ void ViewRaster::EllipseFrame(int left, int top, int right, int bottom, ZyColorR
         Plot(int(std::lround(cx - w)), y, rgb);
         Plot(int(std::lround(cx + w)), y, rgb);
     }
-    cairo_surface_mark_dirty(m_surface);
 }
 
 } // namespace zy::views

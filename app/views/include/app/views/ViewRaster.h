@@ -22,10 +22,17 @@ public:
     bool IsCreated() const { return m_surface != nullptr; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    cairo_surface_t* Surface() const { return m_surface; }
-    // The context that draws onto the picture; null without one. Flush() before reading pixels
-    // that cairo drew.
-    cairo_t* Dc() const { return m_dc; }
+    // The context that draws onto the picture, and the picture for cairo; null without one. The
+    // pixels written here directly are handed to cairo when either is asked for, and what cairo
+    // drew is finished before the next direct write.
+    cairo_t* Dc() const {
+        EndDirect();
+        return m_dc;
+    }
+    cairo_surface_t* Surface() const {
+        EndDirect();
+        return m_surface;
+    }
     void Flush() const;
 
     void Fill(ZyColorRef color);
@@ -41,6 +48,8 @@ public:
     void EllipseFrame(int left, int top, int right, int bottom, ZyColorRef color);
 
 private:
+    void BeginDirect();
+    void EndDirect() const;
     void Plot(int x, int y, std::uint32_t rgb);
     void Walk(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool dotted);
 
@@ -50,6 +59,7 @@ private:
     int m_stride = 0;
     int m_width = 0;
     int m_height = 0;
+    mutable bool m_direct = false; // direct writes not yet handed to cairo
 };
 
 // 0x00RRGGBB of a 0x00BBGGRR colour.
