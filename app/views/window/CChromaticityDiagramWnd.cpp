@@ -95,10 +95,12 @@ void CChromaticityDiagramWnd::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize client = GetClientSize();
     views::ViewRaster target;
-    if (!target.Create(client.GetWidth(), client.GetHeight())) return;
-    // A failing step leaves what the screen shows.
-    if (PaintTo(target) != 0) return;
-    dc.DrawBitmap(wxBitmap(RasterImage(target)), 0, 0);
+    // A failing step leaves what the screen showed: the last picture is shown again.
+    if (target.Create(client.GetWidth(), client.GetHeight()) && PaintTo(target) == 0)
+        m_shown = wxBitmap(RasterImage(target));
+    dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
+    dc.Clear();
+    if (m_shown.IsOk()) dc.DrawBitmap(m_shown, 0, 0);
 }
 
 void CChromaticityDiagramWnd::OnSize(wxSizeEvent& event) {

@@ -4,6 +4,7 @@
 #include "app/views/ChromaticityDiagramPicture.h"
 #include "app/views/ChromaticityScatter.h"
 
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 #include <vector>
@@ -73,6 +74,7 @@ private:
     std::vector<views::ChromaticitySpotMarker> m_markers;
     ViewDisplaySettings* m_settings = nullptr;
     const views::DrawingLibrary* m_library = nullptr;
+    wxBitmap m_shown; // the last picture painted
 };
 
 } // namespace zy
