@@ -28,7 +28,7 @@ FinderView::FinderView(wxWindow* parent, ExposureRangeImageView* rangeView, Cont
 
 bool FinderView::Show(bool show) {
     const bool changed = wxWindow::Show(show);
-    if (changed) {
+    if (changed && m_driver) {
         if (show)
             m_driver->OnShown();
         else

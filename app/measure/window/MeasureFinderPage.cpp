@@ -247,11 +247,12 @@ void MeasureFinderPage::LayoutControls() {
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);
-    const int radioSide = m_radios[0]->GetBestSize().y;
+    // The radio's best size counts its caption, not its icon: mark, 5-pixel gap, 24-pixel icon.
+    const int radioSide = std::max(m_radios[0]->GetBestSize().y, 24);
     const int caption =
         m_rotationGroup->GetCaptionRect().height > 0 ? m_rotationGroup->GetCaptionRect().height : 20;
     m_rotationGroup->SetSize(left, 48, width, caption + radioSide + 18);
-    const int radioWidth = m_radios[0]->GetBestSize().x;
+    const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
     int rx = left + (width - (4 * radioWidth + 3 * kGap)) / 2;
     for (auto* radio : m_radios) {
         radio->SetSize(rx, 48 + caption + kGap, radioWidth, radioSide);
