@@ -33,6 +33,7 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
@@ -422,6 +423,7 @@ int CZy2DwApp::ExitInstance() {
     // Nothing may call into the range library once it is gone.
     SpotLayoutInstance::BindLayoutCalculation(nullptr);
     ColorImage::BindSpotValuesCalculation(nullptr);
+    EvalRangeSpotLibrary::Unbind();
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);
@@ -485,6 +487,7 @@ void CZy2DwApp::RegisterCommands() {
 void CZy2DwApp::BindEvalRangeLibrary() {
     // Bound once here: the spot layouts, the spot values and the data's automatic ranges.
     const zy::platform::DynamicLibrary& library = m_libraries.EvalRange();
+    EvalRangeSpotLibrary::Bind(library);
     SpotLayoutInstance::BindLayoutCalculation(
         reinterpret_cast<SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout")));
     ColorImage::BindSpotValuesCalculation(reinterpret_cast<SpotValuesCalculation>(

@@ -144,10 +144,12 @@ void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) 
     cairo_fill(cr);
 }
 
-// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges.
+// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges. The field
+// is white in every state: the dialogs show read-only and disabled edits on white, the frame and the
+// grey text tell them apart.
 void DrawEditFrame(cairo_t* cr, int w, int h, const std::string& state) {
     const bool disabled = state == "disabled";
-    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    FillAll(cr, kWhite);
     Frame(cr, 0, 0, w, h, disabled ? kLight : state == "highlighted" ? kDark : kMid);
 }
 
