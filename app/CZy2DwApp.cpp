@@ -463,8 +463,9 @@ void CZy2DwApp::RegisterCommands() {
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
         commands.Add(
             id, [this, id] { RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); }); });
-    m_measureCommands = std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language,
-                                                          [this]() -> wxWindow* { return m_frame; });
+    m_measureCommands =
+        std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language, m_gamutEngine,
+                                          [this]() -> wxWindow* { return m_frame; });
     commands.Add(
         cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
         [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });
