@@ -437,6 +437,7 @@ UserMessages* CZy2DwApp::ViewMessages() const {
 void CZy2DwApp::CreateDataServices() {
     m_dataServices = std::make_unique<DataWindowServices>();
     DataWindowServices& services = *m_dataServices;
+    if (m_dialogs) m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
     services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
     services.language = LanguageTexts(m_language).Language();
     services.messages = m_messages.get();

@@ -3,6 +3,7 @@
 #include "app/core/Geometry.h"
 #include "app/core/RecordHelpers.h"
 #include "app/data/model/ColorGamutEngine.h"
+#include "shared/UserCalibration.h"
 
 #include <algorithm>
 
@@ -63,6 +64,13 @@ int GamutEditRules::DeletePoints(tagColorGamut& gamut, std::vector<int> rows) {
     gamut.points = std::move(kept);
     gamut.pointCount = static_cast<std::int16_t>(gamut.points.size());
     return kOk;
+}
+
+bool GamutEditRules::MatrixCalibrationAccepted(const UserCalibData& record) {
+    UserCalibrationData sdk{};
+    BuildSdkUserCalibration(sdk, record);
+    UserCalibration check;
+    return check.Set(sdk) == 1;
 }
 
 bool GamutEditRules::LoadIntoEngine(const ColorGamutSet& set, ColorGamutEngine& engine) {

@@ -186,3 +186,18 @@ TEST(GamutDiagramView, MapsDataAndLabelsTheAxes) {
 }
 
 } // namespace
+
+namespace {
+
+// Checked by the library's rules without touching any library state: one good RGB set, one with
+// a blue outside the library's ranges (groups the dialog does not show are still checked).
+TEST(GamutEditRules, MatrixCalibrationsAreCheckedByTheLibrarysRules) {
+    zy::UserCalibData record;
+    record.type = zy::UserCalibData::Rgb;
+    EXPECT_TRUE(GamutEditRules::MatrixCalibrationAccepted(record));
+    record.type = zy::UserCalibData::Point;
+    record.blue.measured.x = 1.5;
+    EXPECT_FALSE(GamutEditRules::MatrixCalibrationAccepted(record));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ColorGamutSet.h"
+#include "app/core/UserCalibData.h"
 
 #include <span>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // refusal the set is restored by value and 19 returned; 0 on success.
     static int CommitGamut(ColorGamutSet& set, int targetIndex, const tagColorGamut& working,
                            ColorGamutEngine& engine);
+    // A matrix calibration (kind 1 to 3) checked by the SDK library's own rules on a private
+    // instance: neither the library's active calibration nor the gamut engine changes.
+    static bool MatrixCalibrationAccepted(const UserCalibData& record);
+
     // The whole set into the engine (clear, check, set, factors); true when it took it.
     static bool LoadIntoEngine(const ColorGamutSet& set, ColorGamutEngine& engine);
 };
