@@ -60,14 +60,15 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     new wxStaticText(this, 984, "y", wxPoint(left + 110, inputTop + 4));
     m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(left + 126, inputTop), wxSize(80, kBox), 0,
                          NumberFilter());
-    AddButton(IdAddPoint, "{{176}}", wxPoint(left + 220, inputTop))
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); });
-    AddButton(IdDeletePoint, "{{177}}", wxPoint(left + 220, inputTop + 32))
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); });
+    AddButton(IdAddPoint, "{{176}}", wxPoint(left + 220, inputTop));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); }, IdAddPoint);
+    AddButton(IdDeletePoint, "{{177}}", wxPoint(left + 220, inputTop + 32));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); }, IdDeletePoint);
 
     // calibration: row 0 measured, row 1 calibrated; columns Y, x, y
     const int calTop = inputTop + 84;
-    new wxStaticText(this, 980, "{{404}}", wxPoint(left, calTop));
     const int headers[] = {283, 284, 285};
     for (int c = 0; c < 3; ++c)
         new wxStaticText(

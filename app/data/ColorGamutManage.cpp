@@ -42,27 +42,32 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
                             fromFile ? wxTE_READONLY : 0);
     if (!fromFile) m_name->SetMaxLength(50);
 
-    const int listWidth = 560;
+    const int listWidth = 640;
     m_list = new CZyListCtrl(this, IdList, wxPoint(kMargin + 8, kMargin + 44), wxSize(listWidth, 380));
     auto text = [texts](int id) { return ExpandPlaceholders("{{" + std::to_string(id) + "}}", texts); };
-    const int unit = listWidth / 12;
-    m_list->InsertColumn(0, wxString::FromUTF8(text(542)), unit * 2 / 2, wxALIGN_CENTER);
-    m_list->InsertColumn(1, wxString::FromUTF8(text(78)), unit * 2, wxALIGN_CENTER);
+    // the Part's fractions of the list width, widened where a heading would be cut
+    auto add = [this](int column, const std::string& caption, int share) {
+        const wxString text = wxString::FromUTF8(caption);
+        const int width = std::max(share, m_list->GetTextExtent(text).x + 16);
+        m_list->InsertColumn(column, text, width, wxALIGN_CENTER);
+    };
+    add(0, text(542), listWidth / 12);
+    add(1, text(78), listWidth / 6);
     const int quantities[] = {283, 284, 285};
     int col = 2;
     for (int group : {80, 81})
         for (int q : quantities)
-            m_list->InsertColumn(col++, wxString::FromUTF8(text(group) + "(" + text(q) + ")"), unit * 3 / 2,
-                                 wxALIGN_CENTER);
-
+            add(col++, text(group) + "(" + text(q) + ")", listWidth / 8);
     const int buttonsTop = m_list->GetRect().GetBottom() + 1 + 12;
-    AddButton(IdAdd, "{{77}}", wxPoint(kMargin + 8, buttonsTop))->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        AddGamut();
-    });
-    AddButton(IdEdit, "{{117}}", wxPoint(kMargin + 8 + 110, buttonsTop))
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditGamut(); });
-    AddButton(IdDelete, "{{177}}", wxPoint(kMargin + 8 + 220, buttonsTop))
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteGamuts(); });
+    AddButton(IdAdd, "{{77}}", wxPoint(kMargin + 8, buttonsTop));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { AddGamut(); }, IdAdd);
+    AddButton(IdEdit, "{{117}}", wxPoint(kMargin + 8 + 110, buttonsTop));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditGamut(); }, IdEdit);
+    AddButton(IdDelete, "{{177}}", wxPoint(kMargin + 8 + 220, buttonsTop));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteGamuts(); }, IdDelete);
     m_frame = wxRect(8, 8, 0, buttonsTop + 24 + 8 - 8);
 
     const int side = 340;

@@ -36,7 +36,8 @@ UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSourc
     CZyBTButton* select =
         AddButton(IdSelect, "{{56}}", wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop));
     m_select = select;
-    select->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SelectFile(); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { SelectFile(); }, IdSelect);
     const int groupRight = select->GetRect().GetRight() + 1 + kGap;
     m_group = wxRect(16, 16, groupRight - 16, pathTop + kRowHeight + 2 + kGap - 16);
     SetClientSize(m_group.GetRight() + 1 + 16, m_group.GetBottom() + 1 + 16 + 24 + 10);
