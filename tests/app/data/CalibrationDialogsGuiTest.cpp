@@ -16,6 +16,7 @@
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 #include "platform/ProgramFolder.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -177,6 +178,82 @@ TEST_F(CalibrationDialogsTest, GamutEditSurvivesARefusedOk) {
     dialog->Destroy();
     EXPECT_DOUBLE_EQ(0.7, set.gamuts[0].calibration.white.reference.x);
     EXPECT_EQ(1, m_engine.LoadedSet().gamutCount);
+}
+
+// The list's rules: Create needs a gamut and a name, 20 gamuts disable Add, deleting moves the
+// selection to the row at the deleted index or the new last row; a set from a file shows its path
+// read-only.
+TEST_F(CalibrationDialogsTest, GamutListRules) {
+    ColorGamutSet set;
+    tagColorGamut gamut;
+    ClearColorGamut(&gamut);
+    gamut.points = {{0.2f, 0.2f}, {0.4f, 0.2f}, {0.3f, 0.4f}};
+    gamut.pointCount = 3;
+    for (int i = 0; i < 20; ++i) {
+        gamut.name = u"G" + ArchiveTextCodec::FromUtf8(std::to_string(i));
+        AddColorGamut(&set, &gamut);
+    }
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& manage = dynamic_cast<ColorGamutManage&>(d);
+        EXPECT_EQ(20, manage.List()->GetItemCount());
+        EXPECT_FALSE(manage.FindWindow(ColorGamutManage::IdAdd)->IsEnabled());
+        EXPECT_FALSE(manage.FindWindow(ColorGamutManage::IdEdit)->IsEnabled());
+        EXPECT_EQ("/data/cal/Area.ccl", manage.NameBox()->GetValue());
+        EXPECT_FALSE(manage.NameBox()->IsEditable());
+        manage.SelectRow(19);
+        manage.DeleteGamuts();
+        EXPECT_EQ(19, manage.List()->GetItemCount());
+        EXPECT_EQ(std::vector<int>{18}, manage.List()->GetSelectedItems()) << "the new last row";
+        EXPECT_TRUE(manage.FindWindow(ColorGamutManage::IdAdd)->IsEnabled());
+        manage.SelectRow(3);
+        manage.DeleteGamuts();
+        EXPECT_EQ(std::vector<int>{3}, manage.List()->GetSelectedItems());
+        EXPECT_EQ(u"G4", manage.WorkingSet().gamuts[3].name);
+        for (int left = 18; left > 0; --left) {
+            manage.SelectRow(0);
+            manage.DeleteGamuts();
+        }
+        EXPECT_TRUE(manage.List()->GetSelectedItems().empty());
+        EXPECT_TRUE(manage.Diagram()->View().Vertices().empty());
+        EXPECT_FALSE(manage.FindWindow(ZyDialog::kIdOk)->IsEnabled());
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    ColorGamutManage::Services services;
+    services.engine = &m_engine;
+    auto* dialog = new ColorGamutManage(nullptr, &m_texts, set, "/data/cal/Area.ccl", true, services);
+    EXPECT_EQ(ZyDialog::kIdCancel, dialog->ShowModal());
+    dialog->Destroy();
+    EXPECT_EQ(20, set.gamutCount) << "Cancel leaves the caller's set alone";
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+// An existing file that does not read is not offered; OK needs a path for that choice.
+TEST_F(CalibrationDialogsTest, TypeChoiceTestReadsTheChosenFile) {
+    UserCalibTypeSelection::Services services;
+    services.messages = &m_messages;
+    std::string offered = (m_folder / "bad.ucl").string();
+    services.chooseFile = [&] { return std::optional<std::string>(offered); };
+    CalibrationDialogLauncher launcher = Launcher();
+    services.testRead = [&](const std::string& path) {
+        UserCalibData scratch;
+        return launcher.LoadUserCalibFile(path, scratch) == 0;
+    };
+    auto* dialog = new UserCalibTypeSelection(nullptr, &m_texts, services);
+    dialog->Choose(5);
+    EXPECT_FALSE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    dialog->SelectFile();
+    EXPECT_EQ(std::vector<int>{971}, m_messages.shown);
+    EXPECT_TRUE(dialog->Path().empty());
+    EXPECT_FALSE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    offered = (m_folder / "Lab.ucl").string();
+    ASSERT_EQ(0, UserCalibFiles::SaveUserCalib(offered, UserCalibData{}, false, {}));
+    dialog->SelectFile();
+    EXPECT_EQ(offered, dialog->Path());
+    EXPECT_TRUE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    dialog->Choose(1);
+    EXPECT_FALSE(dialog->PathBox()->IsEnabled());
+    dialog->Destroy();
 }
 
 class CalibrationScreenshots : public CalibrationDialogsTest,
