@@ -442,6 +442,7 @@ UserMessages* CZy2DwApp::ViewMessages() const {
 void CZy2DwApp::CreateDataServices() {
     m_dataServices = std::make_unique<DataWindowServices>();
     DataWindowServices& services = *m_dataServices;
+    if (m_dialogs) m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
     services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
     services.language = LanguageTexts(m_language).Language();
     services.messages = m_messages.get();
@@ -468,8 +469,9 @@ void CZy2DwApp::RegisterCommands() {
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
         commands.Add(
             id, [this, id] { RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); }); });
-    m_measureCommands = std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language,
-                                                          [this]() -> wxWindow* { return m_frame; });
+    m_measureCommands =
+        std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language, m_gamutEngine,
+                                          [this]() -> wxWindow* { return m_frame; });
     commands.Add(
         cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
         [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });

@@ -7,6 +7,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
+#include "app/data/model/ColorGamutEngine.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/res/LanguageLibrary.h"
 
@@ -98,6 +99,8 @@ private:
     SplashTexts SplashTextsOfThisRun() const;
 
     LinkedInstrumentSdk m_sdk;
+    // the colour-gamut calibration, one for the process
+    ColorGamutEngine m_gamutEngine;
     std::unique_ptr<InstrumentFacade> m_facade;
     std::unique_ptr<FacadeInstrument> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;

@@ -7,6 +7,7 @@
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
+#include "app/data/CalibrationDialogLauncher.h"
 #include "app/frame/NewProjectDlg.h"
 #include "app/frame/OptionsDlg.h"
 #include "app/frame/StartDlg.h"
@@ -20,17 +21,6 @@ namespace {
 
 constexpr const char* ProjectFilter = "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*";
 constexpr const char* LegacyFilter = "ZY-Q37w Files (*.mcl)|*.mcl|CSV Files (*.csv)|*.csv";
-
-// The user-calibration dialogs come with the data-settings and calibration windows; until then the
-// type choice answers as cancelled and nothing is edited.
-class PendingCalibrationDialogs : public UserCalibrationDialogs {
-public:
-    bool RunTypeSelection(int&, std::string&) override { return false; }
-    int LoadGamutSetFile(const std::string&, ColorGamutSet&) override { return 1; }
-    int LoadUserCalibFile(const std::string&, UserCalibData&) override { return 1; }
-    bool RunUserCalibEdit(int, UserCalibData&, const std::string&, int) override { return false; }
-    bool RunColorGamutManage(ColorGamutSet&, const std::string&, int) override { return false; }
-};
 
 } // namespace
 
@@ -95,7 +85,14 @@ int ProgramDialogs::RunEvaluationConditionDialog(EvaluationCondition&, DataRecor
     return 0;
 }
 int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
-    PendingCalibrationDialogs dialogs;
+    CalibrationDialogLauncher::Context context;
+    context.parent = m_parent;
+    context.texts = m_startup.texts;
+    context.messages = &m_messages;
+    context.engine = m_gamutEngine;
+    context.drawing = m_drawing;
+    if (m_startup.settings != nullptr) context.calibrationFolder = m_startup.settings->UserCalibPath;
+    CalibrationDialogLauncher dialogs(std::move(context));
     return RunUserCalibrationFlow(settings, dialogs);
 }
 int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
