@@ -17,8 +17,8 @@ namespace zy {
 
 namespace {
 constexpr int kMargin = 8;
-constexpr int kClientWidth = 460;
-constexpr int kValueWidth = 200;
+constexpr int kClientWidth = 500;
+constexpr int kValueWidth = 150;
 constexpr int kButtonHeight = 24;
 constexpr int kSummaryHeight = 48;
 constexpr int kRowIds[7][2] = {{937, 938}, {939, 940}, {941, 942}, {736, 740},
@@ -126,10 +126,8 @@ void MaintenanceInfo::LayoutControls() {
 
     // Calibration group: labels in one column, values beside them, the check box after the overall date.
     int labelWidth = 0;
-    for (std::size_t row = 0; row < m_labels.size(); ++row) {
-        int extra = 0;
-        labelWidth = std::max(labelWidth, dc.GetTextExtent(m_labels[row]->GetLabel()).x + extra);
-    }
+    for (wxStaticText* label : m_labels)
+        labelWidth = std::max(labelWidth, dc.GetTextExtent(label->GetLabel()).x);
     labelWidth += 4;
     int y = kMargin + band + kMargin;
     const int left = kMargin + 16;
@@ -174,7 +172,7 @@ void MaintenanceInfo::LayoutControls() {
     const int lastWidth = dc.GetTextExtent(m_lastLabel->GetLabel()).x + 4 + extra;
     const int rowTop = y + (kButtonHeight - rowHeight) / 2;
     m_lastLabel->SetSize(innerLeft + 16, rowTop, lastWidth, rowHeight);
-    m_lastDate->SetSize(innerLeft + 16 + lastWidth, rowTop, kValueWidth - 40, rowHeight);
+    m_lastDate->SetSize(innerLeft + 16 + lastWidth, rowTop, kValueWidth, rowHeight);
     m_start->Move(innerRight - kMargin - m_start->GetSize().x, y);
     y += kButtonHeight + kMargin;
     const int diagnosisHeight = y - groupTop + 2;
