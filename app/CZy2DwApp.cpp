@@ -9,6 +9,7 @@
 #include "app/ProgramDocuments.h"
 #include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
+#include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
@@ -414,6 +415,7 @@ int CZy2DwApp::ExitInstance() {
     m_docManager.reset();
     m_dialogs.reset();
     m_measureCommands.reset();
+    m_upkeepCommands.reset();
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();
@@ -482,7 +484,32 @@ void CZy2DwApp::RegisterCommands() {
             [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
     };
     commands.Add(
-        cmd::InstrumentConnect, [this] { m_project->ShowConnectDialog(); }, rule(cmd::InstrumentConnect));
+        cmd::InstrumentConnect,
+        [this] {
+            m_project->ShowConnectDialog();
+            // before the queued maintenance command runs, whose rule reads the flag
+            m_frame->SetInstrumentConnected(m_sdk.IsConnectInstrument() > 0);
+        },
+        rule(cmd::InstrumentConnect));
+    m_upkeepCommands = std::make_unique<UpkeepCommands>(
+        *m_facade, m_settings, *m_messages, m_language, [this]() -> wxWindow* { return m_frame; },
+        m_maintenanceAutoOpen,
+        [this](int command) {
+            if (m_frame) m_frame->PostCommand(command);
+        });
+    m_dialogs->SetMaintenanceRunner([this] { return m_upkeepCommands->RunMaintenanceInfo(); });
+    commands.Add(
+        cmd::MaintenanceInfo,
+        [this] {
+            if (ProjectSettings* settings = m_project->GetSettings())
+                m_dialogs->RunMaintenanceInfo(*settings);
+            else
+                m_upkeepCommands->RunMaintenanceInfo();
+        },
+        rule(cmd::MaintenanceInfo));
+    commands.Add(cmd::CalibrationNoticePostpone, [this] { m_upkeepCommands->RunCalibrationNotice(); });
+    commands.Add(cmd::HardwareManual, [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Hardware); });
+    commands.Add(cmd::SoftwareManual, [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Software); });
     commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
 }
 

@@ -34,6 +34,7 @@ class FileImportLibrary;
 class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
+class UpkeepCommands;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<wxFileHistory> m_fileHistory;
     std::unique_ptr<ProgramDialogs> m_dialogs;
     std::unique_ptr<MeasureCommands> m_measureCommands;
+    std::unique_ptr<UpkeepCommands> m_upkeepCommands;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
     std::unique_ptr<FileImportLibrary> m_importLibrary;

@@ -96,7 +96,7 @@ int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
     return RunUserCalibrationFlow(settings, dialogs);
 }
 int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
-    return 0;
+    return m_runMaintenanceInfo ? m_runMaintenanceInfo() : 0;
 }
 int ProgramDialogs::RunDataOutputDialog() {
     return 0;

@@ -63,6 +63,8 @@ public:
         m_gamutEngine = engine;
         m_drawing = drawing;
     }
+    // The maintenance window's launcher (the program's upkeep commands); until it is given it answers 0.
+    void SetMaintenanceRunner(std::function<int()> runner) { m_runMaintenanceInfo = std::move(runner); }
     // The folder chooser of the dialogs; false when cancelled.
     static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
 
@@ -75,6 +77,7 @@ private:
     ApplicationSettings* m_settings = nullptr;
     const LanguageLibrary* m_language = nullptr;
     StartupDialogContext m_startup;
+    std::function<int()> m_runMaintenanceInfo;
 };
 
 } // namespace zy

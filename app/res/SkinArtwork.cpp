@@ -304,6 +304,7 @@ void DrawMaintenance(cairo_t* cr, int w, int h) {
     Text(cr, "Instrument maintenance", 38, 184, 20, kMid);
     // a gauge: the maintenance dialog checks the instrument's health
     double cx = w - 110.0, cy = h - 80.0;
+    cairo_new_path(cr); // the text leaves a current point, which the arc would join with a line
     cairo_set_line_width(cr, 8.0);
     Rgb(cr, kLight);
     cairo_new_path(cr); // the text leaves a current point that the arc would join with a line
