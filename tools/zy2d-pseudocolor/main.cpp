@@ -9,6 +9,7 @@
 #include "app/core/WorkingPlanes.h"
 #include "tools/zy2d-pseudocolor/HarnessDataView.h"
 
+#include <pango/pangocairo.h>
 #include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -135,6 +136,8 @@ public:
         }
         wxInitAllImageHandlers();
         const int dpi = g_dpi > 0 ? g_dpi : std::max(96, wxScreenDC().GetPPI().y);
+        // The drawing library's labels follow the screen's resolution, as in the program.
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(pango_cairo_font_map_get_default()), dpi);
         auto* frame =
             new zy::HarnessDataView(std::move(data), std::filesystem::path(file).filename().string(), dpi);
         frame->Show();
