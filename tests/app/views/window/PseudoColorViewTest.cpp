@@ -4,9 +4,11 @@
 #include "app/core/ProjectSettings.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/window/CStatisticsWnd.h"
+#include "app/views/window/ViewCursors.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -80,6 +82,27 @@ TEST_F(PseudoColorViewWindow, ShowsThePictureZoomsByClickAndDeletesMarks) {
     guitest::Key(m_view, WXK_DELETE);
     ASSERT_TRUE(guitest::WaitFor([this] { return m_settings.markCount == 0; }));
     guitest::SaveScreenshot(m_frame, "pseudocolor-view-window");
+}
+
+// Every cursor of the views but the plain arrow has its own picture; a sheet of them for review.
+TEST(ViewCursors, EachCursorIdHasItsPicture) {
+    const int ids[] = {CURSOR_ZOOM_IN,    CURSOR_ZOOM_OUT,     CURSOR_TWO_BUTTON_ZOOM, CURSOR_PAN,
+                       CURSOR_PANNING,    CURSOR_OVER_ITEM,    CURSOR_MOVING_ITEM,     CURSOR_ADD,
+                       CURSOR_MOVING_END, CURSOR_END_VERTICAL, CURSOR_END_HORIZONTAL,  CURSOR_END_FALLING,
+                       CURSOR_END_RISING};
+    wxImage sheet(40 * 13, 40);
+    sheet.SetRGB(wxRect(0, 0, 40 * 13, 40), 0x99, 0x99, 0x99);
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_TRUE(ViewCursor(ids[i]).IsOk());
+        const wxImage picture = ViewCursorImage(ids[i]);
+        ASSERT_TRUE(picture.IsOk());
+        sheet.Paste(picture, 40 * i + 4, 4);
+    }
+    EXPECT_FALSE(ViewCursorImage(CURSOR_ARROW).IsOk());
+    EXPECT_TRUE(ViewCursor(CURSOR_ARROW).IsOk());
+    wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(sheet.SaveFile("screenshots/view-cursors.png", wxBITMAP_TYPE_PNG));
 }
 
 TEST(StatisticsWindow, HeadingBandAndContentRectFollowTheDpi) {
