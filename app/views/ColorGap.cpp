@@ -1,5 +1,7 @@
 #include "app/views/ColorGap.h"
 
+#include "shared/PixelSentinels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +32,12 @@ void ColorGap::ComputeArrow(ChromaticityPoint a, ChromaticityPoint b, double sca
     endY = centerY + iy;
     color = ColorGapColor(b, a, *this);
     length = d > limit ? std::sqrt(double(ix) * ix + double(iy) * iy) : 0.0;
+}
+
+bool ColorShiftPointsUsable(ChromaticityPoint a, ChromaticityPoint b) {
+    for (const float v : {a.x, a.y, b.x, b.y})
+        if (IsSentinel(v)) return false;
+    return a.x != 0.0f && a.y != 0.0f && b.x > 0.0f;
 }
 
 double ColorGapHue(ChromaticityPoint b, ChromaticityPoint a) {

@@ -34,10 +34,6 @@ const DataFile* ShownData(const PseudoColorViewState& state) {
     return s != nullptr && s->currentData != nullptr ? s->currentData->dataFile : nullptr;
 }
 
-bool IsSentinelValue(float v) {
-    return v == OverRangeValue || v == UnderRangeValue || v == ErrorValue;
-}
-
 // The spot's outline in data pixels: every vertex of a polygon, else its two corners.
 std::vector<ZyDrawPoint> SpotOutline(const SpotLayoutInstance& instance, int spot) {
     std::vector<ZyDrawPoint> points;
@@ -54,6 +50,11 @@ std::vector<ZyDrawPoint> SpotOutline(const SpotLayoutInstance& instance, int spo
 }
 
 } // namespace
+
+int ContourPenIndex(int level, int levels) {
+    // Accumulated levels can run one past the list; the last entry serves them.
+    return std::clamp(level + 1, 0, std::max(levels - 1, 0));
+}
 
 std::string FormatSpotNumber(int format, int number) {
     const std::string n = std::to_string(number);
@@ -202,8 +203,7 @@ int PseudoColorPainter::DrawContours(cairo_t* dc, const PseudoColorViewState& st
         if (g.level != level) {
             cairo_stroke(dc);
             level = g.level;
-            // Level k takes entry k + 1, kept inside the list when the levels run one over.
-            SetSource(dc, colors[std::size_t(std::clamp(level + 1, 0, levels - 1))]);
+            SetSource(dc, colors[std::size_t(ContourPenIndex(level, levels))]);
         }
         const double x1 = state.ImageToWindow(g.x1, Axis::Horizontal),
                      y1 = state.ImageToWindow(g.y1, Axis::Vertical);
@@ -410,10 +410,7 @@ int PseudoColorPainter::DrawColorShiftArrows(cairo_t* dc, const PseudoColorViewS
             const SpotColorValues& v = spots->spots[std::size_t(n)].values;
             a = uv ? ChromaticityPoint{v[SpotColorValues::UPrime], v[SpotColorValues::VPrime]}
                    : ChromaticityPoint{v[SpotColorValues::SmallX], v[SpotColorValues::SmallY]};
-            if (IsSentinelValue(a.x) || IsSentinelValue(a.y) || IsSentinelValue(reference.x) ||
-                IsSentinelValue(reference.y))
-                return false;
-            return a.x != 0.0f && a.y != 0.0f && reference.x > 0.0f;
+            return ColorShiftPointsUsable(a, reference);
         };
         double largest = 0.0;
         for (int n = 0; n < instance.GetSpotCount(); ++n) {

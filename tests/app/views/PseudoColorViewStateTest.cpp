@@ -1,8 +1,10 @@
 #include "app/views/PseudoColorViewState.h"
+
 #include "app/core/ColorImage.h"
 #include "app/core/ProjectSettings.h"
 #include "app/views/ColorGap.h"
 #include "app/views/PseudoColorPainter.h"
+#include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +473,30 @@ TEST(ColorGapTest, ArrowsScaleByTheLargestShift) {
     gap.ComputeArrow({0.375f, 0.25f}, {0.25f, 0.25f}, 0.125);
     EXPECT_EQ(70, gap.endX);
     EXPECT_DOUBLE_EQ(0.0, gap.length);
+}
+
+TEST(ColorGapTest, SpotsWithoutAUsableReferenceOrValueHaveNoArrow) {
+    const struct {
+        ChromaticityPoint a, b;
+        bool usable;
+    } cases[] = {
+        {{0.31f, 0.32f}, {0.3f, 0.3f}, true},
+        {{0.31f, 0.32f}, {-1.0f, -1.0f}, false}, // no chromaticity plane at the range centre
+        {{0.31f, 0.32f}, {0.0f, 0.3f}, false},
+        {{0.0f, 0.32f}, {0.3f, 0.3f}, false},
+        {{0.31f, 0.0f}, {0.3f, 0.3f}, false},
+        {{OverRangeValue, 0.32f}, {0.3f, 0.3f}, false},
+        {{0.31f, 0.32f}, {0.3f, ErrorValue}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.usable, ColorShiftPointsUsable(c.a, c.b)) << c.a.x << "," << c.a.y << " / " << c.b.x;
+}
+
+TEST(ContourPensTest, LevelsPastTheListTakeItsLastEntry) {
+    EXPECT_EQ(1, ContourPenIndex(0, 10));
+    EXPECT_EQ(9, ContourPenIndex(8, 10));
+    EXPECT_EQ(9, ContourPenIndex(9, 10)); // ten accumulated levels of a ten-entry list
+    EXPECT_EQ(0, ContourPenIndex(3, 1));
 }
 
 TEST(SpotLabelTest, NumberFormatsAndLabelPositions) {

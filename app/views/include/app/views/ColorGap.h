@@ -36,6 +36,10 @@ public:
     double length = 0.0;
 };
 
+// Whether a spot at a gets an arrow against reference b: no coordinate on a sentinel, a neither 0
+// in x nor in y, and a reference that exists (not -1) with x above 0.
+bool ColorShiftPointsUsable(ChromaticityPoint a, ChromaticityPoint b);
+
 // The direction of a - b in degrees, counter-clockwise from the chart's x axis, 0 < hue <= 360.
 double ColorGapHue(ChromaticityPoint b, ChromaticityPoint a);
 // The arrow's colour: hue from the direction of a - b (chart x right, y up), saturation from the

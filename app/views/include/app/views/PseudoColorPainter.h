@@ -11,6 +11,8 @@ namespace zy {
 
 class PseudoColorViewState;
 
+// The entry of the contour colour list that level k takes: k + 1, never past the list's end.
+int ContourPenIndex(int level, int levels);
 // The five number formats of the layout spots' labels: "%d", "[%d]", "<%d>", "-%d-", "\"%d\"".
 std::string FormatSpotNumber(int format, int number);
 // Where the number of a panel spot frame goes: right of the frame while it fits in the client,
