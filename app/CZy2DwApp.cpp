@@ -469,13 +469,18 @@ void CZy2DwApp::RegisterCommands() {
         cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
         [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });
 
-    // The project's commands whose windows exist; the measurement dialog's come with it.
+    // The project's commands whose windows exist.
     const auto rule = [this](int id) -> CommandTable::Rule {
         return
             [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
     };
     commands.Add(
         cmd::InstrumentConnect, [this] { m_project->ShowConnectDialog(); }, rule(cmd::InstrumentConnect));
+    commands.Add(
+        cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); }, rule(cmd::MeasureDialog));
+    // posted by the measurement progress: back to the page that holds the refused choice
+    commands.Add(cmd::MeasureDialogCalibError, [this] { m_project->ShowMeasurementDialog(1); });
+    commands.Add(cmd::MeasureDialogDataExists, [this] { m_project->ShowMeasurementDialog(2); });
     commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
 }
 

@@ -109,7 +109,7 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
           wxPoint(left, 1000));
     m_steps = new CZyTabFlow;
     m_steps->Create(left, 1022, this, 0, IdSteps);
-    m_steps->AddItem("Finder", 3232);
+    m_steps->AddItem("Finder", 3218);
     m_steps->AddItem("Condition", 3233);
     m_steps->AddItem("Perform", 3234);
     m_steps->SetCurSel(1);
