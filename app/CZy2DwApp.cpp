@@ -475,7 +475,12 @@ void CZy2DwApp::RegisterCommands() {
             [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
     };
     commands.Add(
-        cmd::InstrumentConnect, [this] { m_project->ShowConnectDialog(); }, rule(cmd::InstrumentConnect));
+        cmd::InstrumentConnect,
+        [this] {
+            // the measurement commands follow this flag (through the poll)
+            m_frame->SetInstrumentConnected(m_project->ShowConnectDialog() == 1);
+        },
+        rule(cmd::InstrumentConnect));
     commands.Add(
         cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); }, rule(cmd::MeasureDialog));
     // posted by the measurement progress: back to the page that holds the refused choice
