@@ -478,7 +478,7 @@ void CZy2DwApp::RegisterCommands() {
         cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
         [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });
 
-    // The project's commands whose windows exist; the measurement dialog's come with it.
+    // The project's commands whose windows exist.
     const auto rule = [this](int id) -> CommandTable::Rule {
         return
             [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
@@ -487,7 +487,8 @@ void CZy2DwApp::RegisterCommands() {
         cmd::InstrumentConnect,
         [this] {
             m_project->ShowConnectDialog();
-            // before the queued maintenance command runs, whose rule reads the flag
+            // before the queued maintenance command runs, whose rule reads the flag; the measurement
+            // commands follow it too
             m_frame->SetInstrumentConnected(m_sdk.IsConnectInstrument() > 0);
         },
         rule(cmd::InstrumentConnect));
@@ -510,6 +511,11 @@ void CZy2DwApp::RegisterCommands() {
     commands.Add(cmd::CalibrationNoticePostpone, [this] { m_upkeepCommands->RunCalibrationNotice(); });
     commands.Add(cmd::HardwareManual, [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Hardware); });
     commands.Add(cmd::SoftwareManual, [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Software); });
+    commands.Add(
+        cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); }, rule(cmd::MeasureDialog));
+    // posted by the measurement progress: back to the page that holds the refused choice
+    commands.Add(cmd::MeasureDialogCalibError, [this] { m_project->ShowMeasurementDialog(1); });
+    commands.Add(cmd::MeasureDialogDataExists, [this] { m_project->ShowMeasurementDialog(2); });
     commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
 }
 

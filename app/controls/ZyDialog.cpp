@@ -15,10 +15,10 @@
 namespace zy {
 
 ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
-                   const TextSource* texts)
+                   const TextSource* texts, long style)
     : m_texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+    Create(parent, id, title, wxDefaultPosition, wxDefaultSize, style);
     // the templates' 9-point dialog font
     SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, 9, GetDPI().y));
     SetClientSize(clientSize);

@@ -150,7 +150,7 @@ void GalleryDialog::AddSteps(int top) {
           wxPoint(left, top));
     m_steps = new CZyTabFlow;
     m_steps->Create(left, top + 22, this, 0, IdSteps);
-    m_steps->AddItem("Finder", 3232);
+    m_steps->AddItem("Finder", 3218);
     m_steps->AddItem("Condition", 3233);
     m_steps->AddItem("Perform", 3234);
     m_steps->SetCurSel(1);

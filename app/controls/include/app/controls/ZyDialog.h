@@ -26,7 +26,7 @@ public:
 
     // texts may be null (no language library): placeholders then stay as they are.
     ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
-             const TextSource* texts);
+             const TextSource* texts, long style = wxDEFAULT_DIALOG_STYLE);
 
     // A captioned button with the usual pictures (3271 to 3274) at its picture size.
     CZyBTButton* AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos);
