@@ -110,6 +110,8 @@ void MeasurementDialogModel::Commit(int currentPage) {
     m_initialPage = currentPage;
     m_pageState.page = static_cast<std::int16_t>(currentPage);
     CopyMeasureCondition(&m_condition, &m_settings.measureCondition);
+    // data taken without an evaluation condition leave the project's own one at its defaults
+    if (m_condition.conditionWord != 1) ResetEvaluationCondition(m_settings.evaluationCondition);
     m_settings.display.dataSettings = m_dataSettings;
     m_settings.display.measurementPage = m_pageState;
     MarkSettingsModified(&m_settings);
