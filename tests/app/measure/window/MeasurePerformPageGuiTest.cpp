@@ -5,7 +5,9 @@
 #include "app/core/UserMessages.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/MeasurePerformPage.h"
+#include "shared/archive/Archive.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
@@ -71,7 +73,9 @@ protected:
         context.enableApply = [this] { ++applies; };
         context.currentPage = [] { return 2; };
         dialog = new wxDialog(nullptr, wxID_ANY, "perform", wxDefaultPosition, wxSize(900, 700));
-        page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
+        MeasurePerformPage::Options options;
+        options.chooseFile = [this] { return chosen; };
+        page = std::make_unique<MeasurePerformPage>(dialog, context, std::move(options));
         page->Window()->SetSize(dialog->GetClientSize());
         page->LayoutPage();
     }
@@ -92,6 +96,7 @@ protected:
     RecordedMessages messages;
     MeasurePageContext context;
     int applies = 0;
+    std::string chosen;
     wxDialog* dialog = nullptr;
     std::unique_ptr<MeasurePerformPage> page;
 };
@@ -124,6 +129,47 @@ TEST_F(PerformPageTest, DatePatternDisablesTheNumberAndAnExistingFileRefusesStar
     Find<wxComboBox>(P::IdName)->SetValue("CON");
     EXPECT_EQ(page->Validate(true), MeasurePerformModel::kPatternInvalid);
     guitest::SaveScreenshot(dialog, "measure-perform-page");
+}
+
+TEST_F(PerformPageTest, ChosenEvaluationFileAndItsDeletionOnShow) {
+    using P = MeasurePerformPage;
+    guitest::ShowAndPaint(dialog);
+    EvaluationCondition condition;
+    Archive ar = Archive::ForStoring();
+    SerializeEvaluationCondition(ar, condition);
+    chosen = (folder / "layout.evl").string();
+    std::ofstream(chosen, std::ios::binary)
+        .write(reinterpret_cast<const char*>(ar.Bytes().data()), std::streamsize(ar.Bytes().size()));
+
+    wxCommandEvent click(wxEVT_BUTTON, P::IdBrowse);
+    Find<wxButton>(P::IdBrowse)->ProcessWindowEvent(click);
+    EXPECT_TRUE(Find<wxCheckBox>(P::IdApply)->IsEnabled());
+    EXPECT_TRUE(Find<wxCheckBox>(P::IdApply)->GetValue());
+    EXPECT_EQ(Find<wxTextCtrl>(P::IdFile)->GetValue(), "layout.evl");
+    EXPECT_EQ(model.WorkingCondition().conditionWord, 1);
+
+    settings.measureCondition = model.WorkingCondition();
+    std::filesystem::remove(chosen);
+    page->Window()->Hide();
+    page->Window()->Show();
+    guitest::Pump(30);
+    EXPECT_EQ(messages.shown, std::vector<int>{MeasurePerformModel::kMissingFile});
+    EXPECT_FALSE(Find<wxCheckBox>(P::IdApply)->IsEnabled());
+    EXPECT_FALSE(Find<wxCheckBox>(P::IdApply)->GetValue());
+    EXPECT_TRUE(Find<wxTextCtrl>(P::IdFile)->GetValue().empty());
+    EXPECT_TRUE(settings.measureCondition.conditionText.empty());
+}
+
+TEST_F(PerformPageTest, SpinWrapsFromTheTopToZero) {
+    using P = MeasurePerformPage;
+    guitest::ShowAndPaint(dialog);
+    model.WorkingPageState().dataNameCounter = 9999;
+    page->Refresh();
+    Find<wxSpinButton>(P::IdSpin)->SetFocus();
+    guitest::Key(Find<wxSpinButton>(P::IdSpin), WXK_UP);
+    guitest::Pump(30);
+    EXPECT_EQ(Find<wxTextCtrl>(P::IdNumber)->GetValue(), "0");
+    EXPECT_EQ(model.WorkingPageState().dataNameCounter, 0);
 }
 
 } // namespace
