@@ -144,10 +144,12 @@ void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) 
     cairo_fill(cr);
 }
 
-// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges.
+// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges. The field
+// is white in every state: the dialogs show read-only and disabled edits on white, the frame and the
+// grey text tell them apart.
 void DrawEditFrame(cairo_t* cr, int w, int h, const std::string& state) {
     const bool disabled = state == "disabled";
-    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    FillAll(cr, kWhite);
     Frame(cr, 0, 0, w, h, disabled ? kLight : state == "highlighted" ? kDark : kMid);
 }
 
@@ -182,6 +184,59 @@ void DrawSliderTrack(cairo_t* cr, int w, int h) {
     FillAll(cr, kMid);
     Rgb(cr, kLight);
     cairo_rectangle(cr, w / 2.0 - 1, 0, 2, h);
+    cairo_fill(cr);
+}
+
+// The value slider's track: a rounded grey groove, its middle third repeated by the control.
+void DrawValueTrack(cairo_t* cr, int w, int h) {
+    RoundedRect(cr, 0.5, 0.5, w - 1.0, h - 1.0, h / 2.0 - 0.5);
+    Rgb(cr, kLight);
+    cairo_fill_preserve(cr);
+    Rgb(cr, kMid);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
+// The value slider's thumb: an upright grip pointing down at the scale.
+void DrawValueThumb(cairo_t* cr, int w, int h) {
+    cairo_move_to(cr, 0.5, 0.5);
+    cairo_line_to(cr, w - 0.5, 0.5);
+    cairo_line_to(cr, w - 0.5, h - 8.5);
+    cairo_line_to(cr, w / 2.0, h - 0.5);
+    cairo_line_to(cr, 0.5, h - 8.5);
+    cairo_close_path(cr);
+    Rgb(cr, kWhite);
+    cairo_fill_preserve(cr);
+    Rgb(cr, kDark);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    Rgb(cr, kMid);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 4, 8.5 + 5 * i);
+        cairo_line_to(cr, w - 4, 8.5 + 5 * i);
+    }
+    cairo_stroke(cr);
+}
+
+// A rotation code: a page with a folded corner and a marker at its top, turned a quarter per code.
+void DrawRotation(cairo_t* cr, int w, const std::string& state) {
+    const double c = w / 2.0;
+    cairo_translate(cr, c, c);
+    cairo_rotate(cr, (state[0] - '0') * 3.14159265358979 / 2.0);
+    cairo_translate(cr, -c, -c);
+    cairo_rectangle(cr, 5.5, 3.5, w - 11.0, w - 7.0);
+    Rgb(cr, kWhite);
+    cairo_fill_preserve(cr);
+    Rgb(cr, kDark);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_move_to(cr, c - 4, 10);
+    cairo_line_to(cr, c + 4, 10);
+    cairo_line_to(cr, c, 5.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_rectangle(cr, c - 4, 13, 8, 2);
+    cairo_rectangle(cr, c - 4, 17, 5, 2);
     cairo_fill(cr);
 }
 
@@ -249,8 +304,10 @@ void DrawMaintenance(cairo_t* cr, int w, int h) {
     Text(cr, "Instrument maintenance", 38, 184, 20, kMid);
     // a gauge: the maintenance dialog checks the instrument's health
     double cx = w - 110.0, cy = h - 80.0;
+    cairo_new_path(cr); // the text leaves a current point, which the arc would join with a line
     cairo_set_line_width(cr, 8.0);
     Rgb(cr, kLight);
+    cairo_new_path(cr); // the text leaves a current point that the arc would join with a line
     cairo_arc(cr, cx, cy, 50, M_PI, 2 * M_PI);
     cairo_stroke(cr);
     Rgb(cr, kDark);
@@ -831,6 +888,12 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawSliderThumb(cr, width, height, kind == "slider-lower");
     } else if (role == "slider-track.normal") {
         DrawSliderTrack(cr, width, height);
+    } else if (role == "valueslider-track.normal") {
+        DrawValueTrack(cr, width, height);
+    } else if (role == "valueslider-thumb.normal") {
+        DrawValueThumb(cr, width, height);
+    } else if (kind == "rotation" && state.size() == 1 && state[0] >= '0' && state[0] <= '3') {
+        DrawRotation(cr, width, state);
     } else if (role == "background.header") {
         DrawHeader(cr, width, height);
     } else if (role == "background.body") {

@@ -1,0 +1,512 @@
+#include "app/measure/window/MeasureFinderPage.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/CZyYSlider.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextSource.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/DpiScale.h"
+#include "app/core/MeasureCondition.h"
+#include "app/measure/FinderBuffers.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/MeasureViewState.h"
+#include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/RangeShapeEditor.h"
+#include "app/measure/window/CrossSectionView.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/FinderView.h"
+#include "app/measure/window/FineTuningView.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kBand = 50;
+const wxColour kFrameGrey(153, 153, 153);
+
+// The tool row in its order: id, the four pictures (normal, pressed, hover, disabled), tooltip.
+struct ToolButtonDef {
+    int id;
+    unsigned normal, pressed, hover, disabled, tip;
+};
+constexpr ToolButtonDef kToolButtons[] = {
+    {FinderPageModel::kTabTool, 3113, 3115, 3114, 3112, 526},
+    {FinderPageModel::kGrid, 3097, 3099, 3098, 3096, 305},
+    {FinderPageModel::kZoomIn, 3137, 3139, 3138, 3136, 303},
+    {FinderPageModel::kZoomOut, 3141, 3143, 3142, 3140, 415},
+    {FinderPageModel::kWhole, 3089, 3091, 3090, 3088, 298},
+    {FinderPageModel::kPan, 3105, 3107, 3106, 3104, 307},
+};
+
+// The two symbols at the ends of the brightness slider: a dim and a bright sun.
+class SunSymbol : public wxWindow {
+public:
+    SunSymbol(wxWindow* parent, bool bright) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(18, 18)) {
+        SetBackgroundColour(*wxWHITE);
+        Bind(wxEVT_PAINT, [this, bright](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            const wxColour ink(102, 102, 102);
+            dc.SetPen(wxPen(ink, 1));
+            dc.SetBrush(bright ? wxBrush(ink) : *wxWHITE_BRUSH);
+            dc.DrawCircle(9, 9, bright ? 4 : 3);
+            if (!bright) return;
+            const int rays[8][4] = {{9, 0, 9, 3}, {9, 15, 9, 18},   {0, 9, 3, 9},   {15, 9, 18, 9},
+                                    {2, 2, 4, 4}, {14, 14, 16, 16}, {2, 16, 4, 14}, {14, 4, 16, 2}};
+            for (const auto& r : rays)
+                dc.DrawLine(r[0], r[1], r[2], r[3]);
+        });
+    }
+    bool AcceptsFocus() const override { return false; }
+};
+
+} // namespace
+
+// The page's own scroll bars for the panel scroller.
+class MeasureFinderPage::Scroll : public PanelScroller::ScrollSurface {
+public:
+    explicit Scroll(wxWindow& window) : m_window(window) {}
+    void GetViewSize(int* width, int* height) const override {
+        const wxSize client = m_window.GetClientSize();
+        *width =
+            client.x + (m_window.HasScrollbar(wxVERTICAL) ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) : 0);
+        *height = client.y +
+                  (m_window.HasScrollbar(wxHORIZONTAL) ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) : 0);
+    }
+    int GetBarPosition(bool vertical) const override {
+        return m_window.GetScrollPos(vertical ? wxVERTICAL : wxHORIZONTAL);
+    }
+    int GetTrackPosition(bool vertical) const override { return GetBarPosition(vertical); }
+    void SetBar(bool vertical, int maximum, int page, int position) override {
+        m_window.SetScrollbar(vertical ? wxVERTICAL : wxHORIZONTAL, position, page,
+                              maximum > 0 ? maximum + 1 : 0);
+    }
+    void SetBarPosition(bool vertical, int position) override {
+        m_window.SetScrollPos(vertical ? wxVERTICAL : wxHORIZONTAL, position);
+    }
+    void ScrollContents(int dx, int dy) override { m_window.ScrollWindow(dx, dy); }
+    int WheelLines() const override { return 3; }
+
+private:
+    wxWindow& m_window;
+};
+
+MeasureFinderPage::MeasureFinderPage(wxWindow* parent, Context context)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL),
+      m_context(std::move(context)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    m_scroll = std::make_unique<Scroll>(*this);
+    m_scroller.SetSurface(m_scroll.get());
+    Build();
+}
+
+MeasureFinderPage::~MeasureFinderPage() {
+    // The finder must not run past the page.
+    if (m_finder && m_finder->IsShown()) m_finder->Hide();
+}
+
+wxString MeasureFinderPage::TextOf(unsigned id) const {
+    if (m_context.texts)
+        if (auto text = m_context.texts->String(id)) return wxString::FromUTF8(*text);
+    return {};
+}
+
+std::string MeasureFinderPage::Text(int id) {
+    return std::string(TextOf(static_cast<unsigned>(id)).utf8_str());
+}
+
+void MeasureFinderPage::Build() {
+    const int dpi = std::max(96, GetDPI().y);
+    const int viewWidth = ScaleByDpi(550, dpi);
+    m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
+    m_view->SetSize(kGap, 48, viewWidth, viewWidth);
+    MeasureViewState& viewState = MeasureViewState::Instance();
+    viewState.grid = m_context.projectGrid;
+
+    FinderView::Context finder;
+    finder.sdk = &m_context.helper->facade->Sdk();
+    finder.frameBuffer = m_context.buffers->Buffer(1);
+    finder.texts = m_context.texts;
+    finder.showError = m_context.showError;
+    finder.cancelDialog = m_context.cancelDialog;
+    finder.sleep = m_context.sleep;
+    m_finder = new FinderView(this, m_view, std::move(finder));
+    m_finder->SetSize(m_view->GetRect());
+    m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
+                                                static_cast<FinderPageModel::Page&>(*this));
+
+    int x = kGap;
+    for (int k = 0; k < 6; ++k) {
+        const ToolButtonDef& def = kToolButtons[k];
+        auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
+        button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
+        if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
+        button->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnToolButton, this);
+        m_toolButtons[k] = button;
+        x = button->GetRect().GetRight() + 1;
+        if (k == 1) {
+            // The etched separator between the grid button and the zoom tools.
+            m_separator = new wxWindow(this, wxID_ANY, wxPoint(x + 2, kGap), wxSize(1, button->GetSize().y));
+            m_separator->SetBackgroundColour(kFrameGrey);
+            x += 2 + 1 + 1;
+        }
+    }
+
+    m_rotationGroup = new CZyGroupBox(this, 346, TextOf(61266));
+    for (int k = 0; k < 4; ++k) {
+        m_radios[k] = new CZyRDButton(this, IdRotation0 + k);
+        m_radios[k]->LoadImages();
+        m_radios[k]->SetIconImage(3250 + static_cast<unsigned>(k));
+        m_radios[k]->SetTextGap(5);
+        m_radios[k]->Bind(wxEVT_RADIOBUTTON, &MeasureFinderPage::OnRotation, this);
+    }
+    RadioRingNode* ring[4] = {m_radios[0], m_radios[1], m_radios[2], m_radios[3]};
+    RadioRingNode::LinkCycle(ring, 4);
+
+    m_brightnessGroup = new CZyGroupBox(this, 350, TextOf(1));
+    m_syncLabel = new wxStaticText(this, 887, TextOf(2));
+    m_syncText = new ZyEditBox(this, IdSyncText);
+    m_syncText->SetMode(-1);
+    m_syncText->SetReadOnly(true);
+    m_syncText->BuildFilter();
+    m_syncButton = new CZyBTButton(this, IdSyncButton, TextOf(896), wxDefaultPosition, wxSize(100, 24));
+    m_syncButton->LoadImages(1, 3271, 3272, 3273, 3274);
+    m_syncButton->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnSyncButton, this);
+    m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 64));
+    m_slider->LoadImages(3242);
+    m_slider->SetRange(1, 18);
+    m_slider->SetSnap(true);
+    m_slider->SetLabels({{0, -1, "%s"}, {500, -1, "%s"}, {1000, -1, "%s"}});
+    m_slider->SetBackgroundColorRef(*wxWHITE);
+    m_slider->SetNotifyWindow(this);
+    Bind(EVT_ZY_VALUE_SLIDER_RELEASED, &MeasureFinderPage::OnSliderReleased, this);
+    m_dimSymbol = new SunSymbol(this, false);
+    m_brightSymbol = new SunSymbol(this, true);
+
+    m_tabs = new MyTabCtrl(this, IdTabs, wxDefaultPosition, wxSize(300, 200));
+    m_crossPage = new CrossSectionPage(m_tabs->Book(), m_context.buffers->Buffer(2));
+    m_finePage = new FineTuningPage(m_tabs->Book(), m_context.buffers->Buffer(3), m_context.texts);
+    m_tabs->AddPage(m_crossPage, TextOf(246));
+    m_tabs->AddPage(m_finePage, TextOf(247));
+    m_view->m_crossSectionPage = m_crossPage;
+    m_view->m_fineTuningPage = m_finePage;
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MeasureFinderPage::OnTabChanged, this);
+    m_status = new wxStaticText(this, IdStatus, wxString());
+
+    // The first shutter selection, with the finder stopped; it starts when the page shows.
+    m_model->SelectShutterStopped();
+    m_slider->SetPos(*m_context.helper->shutterPosition);
+    const int code = m_model->RotationCode();
+    SelectRotationRadio(code);
+    m_context.helper->SetRotation(static_cast<std::int16_t>(code));
+
+    // Shapes read from files are clamped before the view uses them.
+    auto clampPoint = [](std::int32_t v) { return std::clamp<std::int32_t>(v, 0, 979); };
+    PixelRect line = m_context.line;
+    m_view->m_line = {clampPoint(line.left), clampPoint(line.top), clampPoint(line.right),
+                      clampPoint(line.bottom)};
+    PixelRect fine = m_context.fineRect;
+    fine = {clampPoint(std::min(fine.left, fine.right)), clampPoint(std::min(fine.top, fine.bottom)),
+            clampPoint(std::max(fine.left, fine.right)), clampPoint(std::max(fine.top, fine.bottom))};
+    m_view->m_fineRect = RangeShapeEditor::WithMinimumSize(fine);
+    m_view->m_band = kBand;
+    SetTool(m_model->TabTool());
+
+    m_view->Bind(ERV_SHAPE_CHANGED, &MeasureFinderPage::OnShapeChanged, this);
+    m_view->Bind(IVN_ZOOM_CHANGED, &MeasureFinderPage::OnZoomChanged, this);
+    Bind(wxEVT_SIZE, &MeasureFinderPage::OnSize, this);
+    Bind(wxEVT_PAINT, &MeasureFinderPage::OnPaint, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &MeasureFinderPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &MeasureFinderPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &MeasureFinderPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &MeasureFinderPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &MeasureFinderPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &MeasureFinderPage::OnScroll, this);
+    Bind(wxEVT_MOUSEWHEEL, &MeasureFinderPage::OnWheel, this);
+}
+
+void MeasureFinderPage::LayoutControls() {
+    const wxSize client = GetClientSize();
+    const int dpi = std::max(96, GetDPI().y);
+    const int viewWidth = ScaleByDpi(550, dpi);
+    const int statusHeight = m_status->GetBestSize().y;
+    m_status->SetSize(kGap, client.y - kGap - statusHeight, viewWidth, statusHeight);
+    const int viewBottom = client.y - kGap - statusHeight;
+    m_view->SetSize(kGap, 48, viewWidth, std::max(viewBottom - 48, 10));
+    m_finder->SetSize(m_view->GetRect());
+
+    const int left = kGap + viewWidth + kGap;
+    const int width = std::max(client.x - kGap - left, 200);
+    // The radio's best size counts its caption, not its icon: mark, 5-pixel gap, 24-pixel icon.
+    const int radioSide = std::max(m_radios[0]->GetBestSize().y, 24);
+    const int caption =
+        m_rotationGroup->GetCaptionRect().height > 0 ? m_rotationGroup->GetCaptionRect().height : 20;
+    m_rotationGroup->SetSize(left, 48, width, caption + radioSide + 18);
+    const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
+    int rx = left + (width - (4 * radioWidth + 3 * kGap)) / 2;
+    for (auto* radio : m_radios) {
+        radio->SetSize(rx, 48 + caption + kGap, radioWidth, radioSide);
+        rx += radioWidth + kGap;
+    }
+    const int groupTop = m_rotationGroup->GetRect().GetBottom() + 1 + kGap;
+    const int rowTop = groupTop + caption + kGap;
+    const int editHeight = 24;
+    const wxSize label = m_syncLabel->GetBestSize();
+    m_syncLabel->SetSize(left + kGap, rowTop + (editHeight - label.y) / 2, label.x, label.y);
+    const int buttonWidth = std::max(100, m_syncButton->GetBestSize().x);
+    m_syncButton->SetSize(left + width - kGap - buttonWidth, rowTop, buttonWidth, editHeight);
+    const int editLeft = left + kGap + label.x + kGap;
+    m_syncText->SetSize(editLeft, rowTop, std::max(m_syncButton->GetPosition().x - kGap - editLeft, 40),
+                        editHeight);
+    const int sliderTop = rowTop + editHeight + kGap;
+    const int sliderHeight = 64;
+    m_dimSymbol->SetPosition(wxPoint(left + kGap, sliderTop + (sliderHeight - 18) / 2));
+    m_brightSymbol->SetPosition(wxPoint(left + width - kGap - 18, sliderTop + (sliderHeight - 18) / 2));
+    m_slider->SetSize(left + kGap + 18 + kGap, sliderTop, width - 4 * kGap - 36, sliderHeight);
+    m_brightnessGroup->SetSize(left, groupTop, width, sliderTop + sliderHeight + kGap - groupTop);
+    m_rotationGroup->Lower();
+    m_brightnessGroup->Lower();
+
+    const int tabsTop = m_brightnessGroup->GetRect().GetBottom() + 1 + kGap;
+    m_tabs->SetSize(left, tabsTop, width, std::max(m_view->GetRect().GetBottom() + 1 - tabsTop, 60));
+    // The layout's own tab change: it opens the tab and does not enable Apply.
+    m_tabs->SetSelection(m_model->Tab());
+    wxBookCtrlEvent opened(wxEVT_NOTEBOOK_PAGE_CHANGED, IdTabs, m_model->Tab());
+    OnTabChanged(opened);
+    m_scroller.SetContentSize(client.x + dpi / 12, client.y + dpi / 12);
+    m_scroller.UpdateScrollRange();
+    m_laidOut = true;
+}
+
+bool MeasureFinderPage::Show(bool show) {
+    const bool changed = wxWindow::Show(show);
+    if (!changed) return changed;
+    MeasureViewState& state = MeasureViewState::Instance();
+    ImageViewState& view = m_view->State();
+    if (show) {
+        if (m_model->m_lastShutterResult != 1) return changed;
+        m_view->m_grid = state.grid != 0;
+        view.m_overridesDisabled = 0;
+        SetTool(state.ToolOnShow(m_model->TabTool()));
+        if (state.displayRect.right > state.displayRect.left)
+            view.SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
+                                state.displayRect.bottom);
+        m_model->SetFeeds(true);
+        m_view->m_showLine = m_model->Tab() == 0;
+        ExposureRangeImageView::s_showFineTuningOverlay = m_model->Tab() == 1;
+        UpdateToolButtons();
+        m_view->Refresh(false);
+        m_finder->Show();
+    } else {
+        state.displayRect = view.m_imageRect;
+        state.zoom = view.m_zoom;
+        state.RememberTool(view.m_toolMode);
+        m_view->m_showLine = 0;
+        ExposureRangeImageView::s_showFineTuningOverlay = 0;
+        m_model->SetFeeds(false);
+        m_finder->Hide();
+    }
+    return changed;
+}
+
+int MeasureFinderPage::Validate(bool) {
+    return 0;
+}
+
+void MeasureFinderPage::Refresh() {
+    m_model->OnPageShown();
+    wxWindow::Refresh(false);
+}
+
+void MeasureFinderPage::Collect() {
+    MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
+}
+
+PixelRect MeasureFinderPage::Line() const {
+    return m_view->m_line;
+}
+
+PixelRect MeasureFinderPage::FineRect() const {
+    return m_view->m_fineRect;
+}
+
+wxString MeasureFinderPage::SyncText() const {
+    return m_syncText->GetValue();
+}
+
+int MeasureFinderPage::SelectedRotation() const {
+    for (int k = 0; k < 4; ++k)
+        if (m_radios[k]->GetCheck() == 1) return k;
+    return -1;
+}
+
+void MeasureFinderPage::SetTool(int tool) {
+    m_view->SetToolMode(tool);
+    UpdateToolButtons();
+}
+
+void MeasureFinderPage::UpdateToolButtons() {
+    const int tool = m_view->State().m_toolMode;
+    const auto b = FinderPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom);
+    m_toolButtons[0]->SetPressed(b.tabPressed);
+    m_toolButtons[1]->SetPressed(b.gridPressed);
+    m_toolButtons[2]->SetPressed(b.zoomInPressed);
+    m_toolButtons[3]->SetPressed(b.zoomOutPressed);
+    m_toolButtons[5]->SetPressed(b.panPressed);
+    m_toolButtons[2]->Enable(b.zoomInEnabled);
+    m_toolButtons[3]->Enable(b.zoomOutEnabled);
+    m_toolButtons[4]->Enable(b.wholeEnabled);
+    m_toolButtons[5]->Enable(b.panEnabled);
+    MeasureViewState::Instance().RememberTool(tool);
+}
+
+void MeasureFinderPage::OnToolButton(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id == FinderPageModel::kGrid) {
+        m_view->m_grid = !m_view->m_grid;
+        MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
+        m_view->Refresh(false);
+        UpdateToolButtons();
+        EnableApply();
+        return;
+    }
+    if (id == FinderPageModel::kWhole) {
+        m_view->ResetZoom();
+        m_view->Refresh(false);
+    }
+    SetTool(m_model->ToolAfterButton(id, m_view->State().m_toolMode));
+}
+
+void MeasureFinderPage::OnRotation(wxCommandEvent& event) {
+    m_model->OnRotation(event.GetId() - IdRotation0);
+}
+
+void MeasureFinderPage::OnSyncButton(wxCommandEvent&) {
+    if (!m_context.runSyncDialog) return;
+    int flag = 0;
+    double hertz = 0;
+    const bool ok = m_context.runSyncDialog(*m_context.helper->workingMeasure, &flag, &hertz);
+    m_model->OnSyncDialogEnded(ok, flag, hertz);
+}
+
+void MeasureFinderPage::OnSliderReleased(wxCommandEvent&) {
+    m_model->OnBrightnessReleased(m_slider->ReadBack());
+}
+
+void MeasureFinderPage::OnShapeChanged(wxCommandEvent&) {
+    EnableApply();
+}
+
+void MeasureFinderPage::OnZoomChanged(wxCommandEvent&) {
+    const int tool = m_view->State().m_toolMode;
+    const int next = m_model->ToolAfterZoomChange(tool, m_view->State().m_zoom);
+    if (next != tool) m_view->SetToolMode(next);
+    UpdateToolButtons();
+}
+
+void MeasureFinderPage::OnTabChanged(wxBookCtrlEvent& event) {
+    const int tab = event.GetSelection();
+    const auto state = m_model->OnTabChanged(tab, m_view->State().m_toolMode);
+    m_view->m_showLine = state.showLine;
+    ExposureRangeImageView::s_showFineTuningOverlay = state.fineTuningOverlay;
+    PlaceTabPage();
+    SetTool(state.tool);
+    m_view->Refresh(false);
+}
+
+void MeasureFinderPage::PlaceTabPage() {
+    wxWindow* page = m_tabs->GetPage(m_tabs->GetSelection());
+    if (page) page->Show();
+}
+
+void MeasureFinderPage::OnSize(wxSizeEvent& event) {
+    if (m_laidOut) {
+        const wxSize client = GetClientSize();
+        const int dpi = std::max(96, GetDPI().y);
+        m_scroller.SetContentSize(client.x + dpi / 12, client.y + dpi / 12);
+        m_scroller.UpdateScrollRange();
+    }
+    event.Skip();
+}
+
+void MeasureFinderPage::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(wxPen(kFrameGrey, 1));
+    dc.DrawRectangle(0, 0, client.x, client.y);
+}
+
+void MeasureFinderPage::OnScroll(wxScrollWinEvent& event) {
+    const bool vertical = event.GetOrientation() == wxVERTICAL;
+    int request = -1;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_LINEUP)
+        request = PanelScroller::kLineUp;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        request = PanelScroller::kLineDown;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        request = PanelScroller::kPageUp;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        request = PanelScroller::kPageDown;
+    else
+        request = PanelScroller::kThumbTrack;
+    if (request == PanelScroller::kThumbTrack) {
+        // The tracking position arrives with the event.
+        const int step = event.GetPosition() -
+                         (vertical ? m_scroller.VerticalPosition() : m_scroller.HorizontalPosition());
+        if (step == 0) return;
+        request = step > 0 ? PanelScroller::kLineDown : PanelScroller::kLineUp;
+    }
+    if (vertical)
+        m_scroller.OnVScroll(request);
+    else
+        m_scroller.OnHScroll(request);
+    wxWindow::Refresh(false);
+}
+
+void MeasureFinderPage::OnWheel(wxMouseEvent& event) {
+    if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
+}
+
+void MeasureFinderPage::SetSliderRange(int minimum, int maximum) {
+    m_slider->SetRange(minimum, maximum);
+    m_slider->SetSnap(true);
+}
+
+void MeasureFinderPage::SetSliderPosition(int position) {
+    m_slider->SetPos(position);
+}
+
+void MeasureFinderPage::SelectRotationRadio(int code) {
+    for (int k = 0; k < 4; ++k)
+        m_radios[k]->SetCheck(k == code ? 1 : 0);
+}
+
+void MeasureFinderPage::SetSyncText(const std::string& text) {
+    m_syncText->SetValue(wxString::FromUTF8(text));
+}
+
+void MeasureFinderPage::EnableApply() {
+    if (m_context.enableApply) m_context.enableApply();
+}
+
+void MeasureFinderPage::CancelDialog() {
+    if (m_context.cancelDialog) m_context.cancelDialog();
+}
+
+void MeasureFinderPage::ShowError(int code) {
+    if (m_context.showError) m_context.showError(code);
+}
+
+} // namespace zy

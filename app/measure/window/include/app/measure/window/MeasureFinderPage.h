@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app/measure/FinderPageModel.h"
+#include "app/measure/MeasurePage.h"
+#include "app/measure/PanelScroller.h"
+#include "shared/PixelRect.h"
+
+#include <wx/bookctrl.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <memory>
+
+class wxStaticText;
+
+namespace zy {
+
+namespace views {
+class DrawingLibrary;
+}
+
+class CZyButton;
+class CZyBTButton;
+class CZyGroupBox;
+class CZyRDButton;
+class CZyYSlider;
+class CrossSectionPage;
+class ExposureRangeImageView;
+class FineTuningPage;
+class FinderBuffers;
+class FinderView;
+class MyTabCtrl;
+class TextSource;
+class ZyEditBox;
+struct MeasureCondition;
+struct MeasurementParameterHelper;
+
+// Page 0 of the measurement dialog: the live finder image with the cross-section line or the
+// fine-tuning rectangle, the rotation, the finder's brightness (shutter position) and the
+// synchronisation, and below them the cross-section and fine-tuning tabs. Every choice that changes
+// the instrument's condition is sent at once by the restart rule (FinderPageModel).
+class MeasureFinderPage : public wxWindow, public MeasurePage, private FinderPageModel::Page {
+public:
+    enum Id {
+        IdView = 353,
+        IdTabs = 357,
+        IdSlider = 352,
+        IdSyncText = 888,
+        IdSyncButton = 889,
+        IdRotation0 = 452,
+        IdStatus = 358
+    };
+
+    struct Context {
+        MeasurementParameterHelper* helper = nullptr;
+        FinderBuffers* buffers = nullptr;
+        const TextSource* texts = nullptr;
+        const views::DrawingLibrary* drawing = nullptr;
+        // From the project's settings: the grid flag and the page state's line and rectangle.
+        int projectGrid = 0;
+        PixelRect line{100, 490, 879, 490};
+        PixelRect fineRect{100, 100, 879, 879};
+        std::function<void(int code)> showError;
+        std::function<void()> cancelDialog;
+        std::function<void()> enableApply;
+        // Runs the synchronisation dialog on the record; true for OK.
+        std::function<bool(MeasureCondition& condition, int* syncFlag, double* hertz)> runSyncDialog;
+        std::function<void(int ms)> sleep;
+    };
+
+    MeasureFinderPage(wxWindow* parent, Context context);
+    ~MeasureFinderPage() override;
+
+    // Places the controls once, after the dialog's own layout.
+    void LayoutControls();
+    bool Show(bool show = true) override;
+
+    // MeasurePage: Refresh is the page coming to the front.
+    int Validate(bool flag) override;
+    void Refresh() override;
+    void Collect() override;
+
+    ExposureRangeImageView* View() const { return m_view; }
+    FinderView* Finder() const { return m_finder; }
+    FinderPageModel& Model() { return *m_model; }
+    CZyYSlider* Slider() const { return m_slider; }
+    MyTabCtrl* Tabs() const { return m_tabs; }
+    CrossSectionPage* CrossPage() const { return m_crossPage; }
+    FineTuningPage* FinePage() const { return m_finePage; }
+    wxString SyncText() const;
+    int SelectedRotation() const;
+    PixelRect Line() const;
+    PixelRect FineRect() const;
+
+private:
+    class Scroll;
+
+    void Build();
+    void SetTool(int tool);
+    void UpdateToolButtons();
+    void OnToolButton(wxCommandEvent& event);
+    void OnRotation(wxCommandEvent& event);
+    void OnSyncButton(wxCommandEvent& event);
+    void OnSliderReleased(wxCommandEvent& event);
+    void OnShapeChanged(wxCommandEvent& event);
+    void OnZoomChanged(wxCommandEvent& event);
+    void OnTabChanged(wxBookCtrlEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void PlaceTabPage();
+    wxString TextOf(unsigned id) const;
+
+    // FinderPageModel::Page
+    void SetSliderRange(int minimum, int maximum) override;
+    void SetSliderPosition(int position) override;
+    void SelectRotationRadio(int code) override;
+    void SetSyncText(const std::string& text) override;
+    void EnableApply() override;
+    void CancelDialog() override;
+    void ShowError(int code) override;
+    std::string Text(int id) override;
+
+    Context m_context;
+    std::unique_ptr<FinderPageModel> m_model;
+    std::unique_ptr<Scroll> m_scroll;
+    PanelScroller m_scroller;
+    ExposureRangeImageView* m_view = nullptr;
+    FinderView* m_finder = nullptr;
+    CZyButton* m_toolButtons[6] = {};
+    wxWindow* m_separator = nullptr;
+    CZyGroupBox* m_rotationGroup = nullptr;
+    CZyRDButton* m_radios[4] = {};
+    CZyGroupBox* m_brightnessGroup = nullptr;
+    wxStaticText* m_syncLabel = nullptr;
+    ZyEditBox* m_syncText = nullptr;
+    CZyBTButton* m_syncButton = nullptr;
+    CZyYSlider* m_slider = nullptr;
+    wxWindow* m_dimSymbol = nullptr;
+    wxWindow* m_brightSymbol = nullptr;
+    MyTabCtrl* m_tabs = nullptr;
+    CrossSectionPage* m_crossPage = nullptr;
+    FineTuningPage* m_finePage = nullptr;
+    wxStaticText* m_status = nullptr;
+    bool m_laidOut = false;
+};
+
+} // namespace zy

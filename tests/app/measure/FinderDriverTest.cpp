@@ -1,0 +1,149 @@
+#include "app/measure/FinderDriver.h"
+
+#include "ScriptedInstrumentSdk.h"
+#include "app/measure/FinderBuffers.h"
+#include "shared/NotifyEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using zy::test::ScriptedInstrumentSdk;
+
+namespace {
+
+// The page's views as a record of what the driver handed them.
+struct RecordingViews : zy::FinderDriver::Views {
+    std::vector<std::string> log;
+    PixelRect line{14, 20, 7, 101};
+    PixelRect fine{100, 100, 301, 251};
+    int band = 30;
+    std::vector<int> crossArgs;
+    PixelRect source{};
+    void SetRangeFrame(const std::uint16_t*) override { log.push_back("range"); }
+    PixelRect Line() const override { return line; }
+    PixelRect FineRect() const override { return fine; }
+    int Band() const override { return band; }
+    void FeedCrossSection(const std::uint16_t*, int dark, int x1, int y1, int x2, int y2) override {
+        log.push_back("cross");
+        crossArgs = {dark, x1, y1, x2, y2};
+    }
+    void FeedFineTuning(const std::uint16_t*, int k, const PixelRect& s) override {
+        log.push_back("fine " + std::to_string(k));
+        source = s;
+    }
+};
+
+struct FinderDriverFixture : ::testing::Test {
+    ScriptedInstrumentSdk sdk;
+    zy::FinderBuffers buffers;
+    RecordingViews views;
+    std::vector<std::string> events; // sleeps, messages, dialogs in order
+    zy::FinderDriver driver{sdk,
+                            buffers.Buffer(1),
+                            &views,
+                            {[this](int ms) { events.push_back("sleep " + std::to_string(ms)); },
+                             [this](int code) { events.push_back("error " + std::to_string(code)); },
+                             [this] { events.push_back("cancel"); },
+                             [this] { events.push_back("dark count"); }}};
+
+    FinderDriverFixture() { driver.SetHandle(77); }
+};
+
+} // namespace
+
+TEST_F(FinderDriverFixture, ShownRunsTheDarkCountFirstWhenTheLibraryAsks) {
+    sdk.refreshDarkCount = 1;
+    driver.OnShown();
+    EXPECT_EQ((std::vector<std::string>{"GetIsRefreshDarkCount", "SetNotifiedParty", "StartFinder",
+                                        "GetFinderImage"}),
+              sdk.CallNames());
+    EXPECT_EQ((std::vector<std::string>{"dark count", "sleep 200", "sleep 200"}), events);
+    EXPECT_EQ(77, sdk.notifiedParty);
+    EXPECT_TRUE(driver.m_running);
+}
+
+TEST_F(FinderDriverFixture, FirstFrameAttempts) {
+    sdk.QueueResults("GetFinderImage", {0, -1101, 1});
+    driver.OnShown();
+    EXPECT_EQ(3, sdk.CountOf("GetFinderImage"));
+    EXPECT_EQ((std::vector<std::string>{"sleep 200", "sleep 200", "sleep 200"}), events);
+    EXPECT_EQ((std::vector<std::string>{"range"}), views.log);
+
+    // No frame at all: seven attempts, six waits, no message.
+    sdk.ClearCalls();
+    events.clear();
+    views.log.clear();
+    sdk.SetResult("GetFinderImage", 0);
+    driver.OnShown();
+    EXPECT_EQ(7, sdk.CountOf("GetFinderImage"));
+    EXPECT_EQ(6u, events.size());
+    EXPECT_TRUE(views.log.empty());
+    // Later frame events still update the view.
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 0);
+    EXPECT_EQ((std::vector<std::string>{"range"}), views.log);
+}
+
+TEST_F(FinderDriverFixture, FrameEventsFeedTheOpenTabOnlyWhileRunning) {
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 5);
+    EXPECT_TRUE(views.log.empty());
+    EXPECT_EQ(0, sdk.CountOf("GetFinderImage"));
+
+    driver.m_running = true;
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_START, 0);
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_STOPPED, 0);
+    EXPECT_EQ((std::vector<std::string>{"range"}), views.log);
+
+    driver.m_feedCrossSection = true;
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 200);
+    EXPECT_EQ((std::vector<int>{200, 7, 10, 3, 50}), views.crossArgs);
+
+    driver.m_feedCrossSection = false;
+    driver.m_feedFineTuning = true;
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 200);
+    EXPECT_EQ("fine 30", views.log.back());
+    EXPECT_EQ((PixelRect{35, 35, 165, 140}), views.source);
+
+    driver.OnHidden();
+    EXPECT_FALSE(driver.m_running);
+    EXPECT_EQ("StopFinder", sdk.CallNames().back());
+    const auto before = views.log.size();
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 200);
+    EXPECT_EQ(before, views.log.size());
+}
+
+TEST_F(FinderDriverFixture, FinderErrorShowsOneMessageAndCancels) {
+    driver.OnInstrumentNotify(zy::NOTIFY_FINDER_ERROR, -1101);
+    EXPECT_EQ((std::vector<std::string>{"error -1101", "cancel"}), events);
+}
+
+TEST_F(FinderDriverFixture, RestartFinderFailures) {
+    EXPECT_TRUE(driver.RestartFinder());
+    EXPECT_TRUE(events.empty());
+
+    sdk.QueueResults("SetNotifiedParty", {-1101});
+    EXPECT_FALSE(driver.RestartFinder());
+    EXPECT_EQ((std::vector<std::string>{"error -1101"}), events);
+
+    events.clear();
+    sdk.QueueResults("StartFinder", {-1000});
+    EXPECT_FALSE(driver.RestartFinder());
+    EXPECT_EQ((std::vector<std::string>{"error -1000", "cancel"}), events);
+}
+
+TEST_F(FinderDriverFixture, TheRestartRuleOrder) {
+    std::vector<std::string> order;
+    sdk.ClearCalls();
+    const bool ok = zy::ChangeWithFinderRestart(
+        driver,
+        [&] {
+            EXPECT_FALSE(driver.m_running);
+            order.push_back("change after " + sdk.CallNames().back());
+        },
+        [&] { order.push_back("apply after " + sdk.CallNames().back()); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ((std::vector<std::string>{"change after StopFinder", "apply after StartFinder"}), order);
+    EXPECT_EQ((std::vector<std::string>{"sleep 200"}), events);
+    EXPECT_TRUE(driver.m_running);
+}

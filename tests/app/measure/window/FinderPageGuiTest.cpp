@@ -1,0 +1,230 @@
+#include "gui/GuiTest.h"
+
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/core/MeasureCondition.h"
+#include "app/measure/FinderBuffers.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/RangeShapeEditor.h"
+#include "app/measure/window/CrossSectionView.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/FinderView.h"
+#include "app/measure/window/FineTuningView.h"
+#include "app/measure/window/MeasureFinderPage.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/views/DrawingLibrary.h"
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/ProgramFolder.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace zy {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSerial = 21000001;
+
+// A scene of grey Y 300 with two bright blocks that saturate the finder.
+void SetScene() {
+    const int side = 100;
+    std::vector<float> y(side * side, 300.0f);
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c)
+            if ((r >= 20 && r < 35 && c >= 15 && c < 40) || (r >= 60 && r < 80 && c >= 60 && c < 75))
+                y[r * side + c] = 60000.0f;
+    std::vector<float> x(y), z(y);
+    for (auto& v : x)
+        v *= 0.95f;
+    for (auto& v : z)
+        v *= 1.09f;
+    ASSERT_EQ(1, zy5ksim_set_scene(kSerial, x.data(), y.data(), z.data(), side, side));
+}
+
+class FinderPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+        m_drawing.Load();
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        zy5kcal::GeneratorOptions options;
+        options.folder = m_root.string();
+        options.serial = kSerial;
+        options.ndSteps = {0};
+        options.force = true;
+        std::string error;
+        ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
+                  zy5kcal::CalibrationSetGenerator::Failed)
+            << error;
+        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"
+                                           "hot_pixels = 400,400,12,100000000\n"));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_root.string().c_str()));
+        ASSERT_GE(m_facade.UpdateInstrumentList(), 1);
+        ASSERT_EQ(1, Zy2DSDK_ConnectInstrument(0));
+        m_facade.SetConnectedIndex(0);
+        ASSERT_EQ(1, m_facade.SendCondition(InstrumentFacade::InitialCondition()));
+        SetScene();
+
+        m_working = m_facade.CurrentCondition();
+        m_measure.exposureMode = 0;
+        m_helper.facade = &m_facade;
+        m_helper.workingCondition = &m_working;
+        m_helper.workingMeasure = &m_measure;
+        m_helper.shutterPosition = &m_position;
+        m_helper.shutterCount = &m_count;
+        m_helper.lastResult = &m_lastResult;
+    }
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump();
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        fs::remove_all(m_root);
+    }
+    MeasureFinderPage* MakePage(wxFrame*& frame) {
+        frame = new wxFrame(nullptr, wxID_ANY, "finder", wxPoint(20, 20), wxSize(1040, 720));
+        MeasureFinderPage::Context context;
+        context.helper = &m_helper;
+        context.buffers = &m_buffers;
+        context.texts = &m_texts;
+        context.drawing = &m_drawing;
+        context.line = {120, 250, 860, 250};
+        context.fineRect = {200, 200, 780, 780};
+        context.showError = [this](int code) { m_errors.push_back(code); };
+        context.cancelDialog = [this] { ++m_cancels; };
+        context.enableApply = [this] { ++m_applies; };
+        context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms / 10)); };
+        auto* page = new MeasureFinderPage(frame, context);
+        page->SetSize(frame->GetClientSize());
+        page->Hide();
+        frame->Show();
+        guitest::Pump();
+        page->LayoutControls();
+        return page;
+    }
+    // Pumps until the view's frame buffer holds a frame (or a second has passed).
+    bool WaitForFrame() {
+        for (int k = 0; k < 100; ++k) {
+            guitest::Pump(10);
+            const std::uint16_t* frame = m_buffers.Buffer(4);
+            for (std::size_t i = 0; i < kFinderSamples; i += 97)
+                if (frame[i] != 0) return true;
+        }
+        return false;
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_finder_gui_" + std::to_string(::getpid()));
+    LanguageLibrary m_language;
+    LanguageTexts m_texts{m_language};
+    views::DrawingLibrary m_drawing;
+    LinkedInstrumentSdk m_sdk;
+    InstrumentFacade m_facade{m_sdk};
+    InstrumentCondition m_working{};
+    MeasureCondition m_measure;
+    std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
+    MeasurementParameterHelper m_helper;
+    FinderBuffers m_buffers;
+    std::vector<int> m_errors;
+    int m_cancels = 0;
+    int m_applies = 0;
+};
+
+TEST_F(FinderPageTest, LiveFramesOnBothTabs) {
+    wxFrame* frame = nullptr;
+    MeasureFinderPage* page = MakePage(frame);
+    page->Refresh();
+    page->Show();
+    ASSERT_TRUE(WaitForFrame());
+    guitest::Pump(200);
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(0, m_cancels);
+    EXPECT_EQ(0, page->SelectedRotation());
+    EXPECT_EQ(wxString::FromUTF8(*m_language.String(17)), page->SyncText());
+
+    // Saturated blocks show white; the cross-section profile reaches its top.
+    ExposureRangeImageView* view = page->View();
+    const wxImage composed = view->ComposeView();
+    int white = 0;
+    for (int k = 0; k < composed.GetWidth() * composed.GetHeight(); ++k)
+        white += composed.GetData()[3 * k] == 255 && composed.GetData()[3 * k + 1] == 255;
+    EXPECT_GT(white, 100);
+    EXPECT_FALSE(page->CrossPage()->View()->Profile().Samples().empty());
+    guitest::SaveScreenshot(frame, "finder-page-cross-section");
+
+    page->Tabs()->SetSelection(1);
+    wxBookCtrlEvent change(wxEVT_NOTEBOOK_PAGE_CHANGED, MeasureFinderPage::IdTabs, 1);
+    page->Tabs()->GetEventHandler()->ProcessEvent(change);
+    guitest::Pump(300);
+    EXPECT_EQ(TOOL_FINE_TUNING_RECT, view->State().m_toolMode);
+    EXPECT_EQ(1, ExposureRangeImageView::s_showFineTuningOverlay);
+    EXPECT_EQ(1, m_applies); // the layout's change did not count
+    EXPECT_GT(page->FinePage()->View()->Picture().Band(), 0);
+    guitest::SaveScreenshot(frame, "finder-page-fine-tuning");
+
+    page->Hide();
+    EXPECT_FALSE(page->Finder()->Driver().m_running);
+    EXPECT_EQ(0, ExposureRangeImageView::s_showFineTuningOverlay);
+}
+
+TEST_F(FinderPageTest, RotationRestartsTheFinder) {
+    wxFrame* frame = nullptr;
+    MeasureFinderPage* page = MakePage(frame);
+    page->Refresh();
+    page->Show();
+    ASSERT_TRUE(WaitForFrame());
+    page->Model().OnRotation(2);
+    EXPECT_EQ(2, m_working.rotation);
+    EXPECT_EQ(2, m_facade.CurrentCondition().rotation);
+    EXPECT_TRUE(page->Finder()->Driver().m_running);
+    EXPECT_EQ(1, m_applies);
+    EXPECT_TRUE(WaitForFrame());
+    EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(FinderPageTest, ArrowKeysMoveTheSelectedAreaByOnePixel) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(20, 20), wxSize(600, 600));
+    auto* view = new ExposureRangeImageView(frame, 353, m_buffers.Buffer(4), &m_drawing);
+    view->SetSize(frame->GetClientSize());
+    frame->Show();
+    guitest::Pump();
+    int notified = 0;
+    view->Bind(ERV_SHAPE_CHANGED, [&](wxCommandEvent&) { ++notified; });
+    view->SetToolMode(TOOL_MEASURING_AREA);
+    view->m_showArea = 1;
+    view->m_areaRect = {100, 100, 299, 299};
+    auto press = [&](int key) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    };
+    press(WXK_LEFT);
+    EXPECT_EQ((PixelRect{100, 100, 299, 299}), view->m_areaRect);
+    EXPECT_EQ(0, notified);
+    view->m_areaSelected = 1;
+    press(WXK_LEFT);
+    EXPECT_EQ((PixelRect{99, 100, 298, 299}), view->m_areaRect);
+    EXPECT_EQ(1, notified);
+    press(WXK_DOWN);
+    EXPECT_EQ((PixelRect{99, 101, 298, 300}), view->m_areaRect);
+    guitest::SaveScreenshot(frame, "exposure-range-area");
+}
+
+} // namespace
+} // namespace zy
