@@ -9,6 +9,7 @@
 #include "app/ProgramDocuments.h"
 #include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
+#include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
@@ -33,6 +34,7 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "sdk/Zy2DSDK.h"
@@ -357,6 +359,9 @@ bool CZy2DwApp::InitInstance() {
             aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {
                 TakeScreenshot(about, "about.png");
                 about->Destroy();
+                // A picture run leaves the user's project as it found it, and asks nothing.
+                for (wxObject* document : m_docManager->GetDocuments())
+                    static_cast<wxDocument*>(document)->Modify(false);
                 m_frame->Close();
                 CallAfter([aboutShot] { delete aboutShot; });
             });
@@ -410,6 +415,7 @@ int CZy2DwApp::ExitInstance() {
     m_docManager.reset();
     m_dialogs.reset();
     m_measureCommands.reset();
+    m_upkeepCommands.reset();
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();
@@ -419,6 +425,7 @@ int CZy2DwApp::ExitInstance() {
     // Nothing may call into the range library once it is gone.
     SpotLayoutInstance::BindLayoutCalculation(nullptr);
     ColorImage::BindSpotValuesCalculation(nullptr);
+    EvalRangeSpotLibrary::Unbind();
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);
@@ -437,6 +444,7 @@ UserMessages* CZy2DwApp::ViewMessages() const {
 void CZy2DwApp::CreateDataServices() {
     m_dataServices = std::make_unique<DataWindowServices>();
     DataWindowServices& services = *m_dataServices;
+    if (m_dialogs) m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
     services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
     services.language = LanguageTexts(m_language).Language();
     services.messages = m_messages.get();
@@ -463,25 +471,58 @@ void CZy2DwApp::RegisterCommands() {
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
         commands.Add(
             id, [this, id] { RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); }); });
-    m_measureCommands = std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language,
-                                                          [this]() -> wxWindow* { return m_frame; });
+    m_measureCommands =
+        std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language, m_gamutEngine,
+                                          [this]() -> wxWindow* { return m_frame; });
     commands.Add(
         cmd::MeasureRun, [this] { m_measureCommands->RunMeasurement(); },
         [this] { return IsCommandEnabled(cmd::MeasureRun, m_frame->CurrentConditions()); });
 
-    // The project's commands whose windows exist; the measurement dialog's come with it.
+    // The project's commands whose windows exist.
     const auto rule = [this](int id) -> CommandTable::Rule {
         return
             [this, id] { return m_frame != nullptr && IsCommandEnabled(id, m_frame->CurrentConditions()); };
     };
     commands.Add(
-        cmd::InstrumentConnect, [this] { m_project->ShowConnectDialog(); }, rule(cmd::InstrumentConnect));
+        cmd::InstrumentConnect,
+        [this] {
+            m_project->ShowConnectDialog();
+            // before the queued maintenance command runs, whose rule reads the flag; the measurement
+            // commands follow it too
+            m_frame->SetInstrumentConnected(m_sdk.IsConnectInstrument() > 0);
+        },
+        rule(cmd::InstrumentConnect));
+    m_upkeepCommands = std::make_unique<UpkeepCommands>(
+        *m_facade, m_settings, *m_messages, m_language, [this]() -> wxWindow* { return m_frame; },
+        m_maintenanceAutoOpen,
+        [this](int command) {
+            if (m_frame) m_frame->PostCommand(command);
+        });
+    m_dialogs->SetMaintenanceRunner([this] { return m_upkeepCommands->RunMaintenanceInfo(); });
+    commands.Add(
+        cmd::MaintenanceInfo,
+        [this] {
+            if (ProjectSettings* settings = m_project->GetSettings())
+                m_dialogs->RunMaintenanceInfo(*settings);
+            else
+                m_upkeepCommands->RunMaintenanceInfo();
+        },
+        rule(cmd::MaintenanceInfo));
+    commands.Add(cmd::CalibrationNoticePostpone, [this] { m_upkeepCommands->RunCalibrationNotice(); });
+    commands.Add(cmd::HardwareManual, [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Hardware); });
+    commands.Add(cmd::SoftwareManual, [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Software); });
+    commands.Add(
+        cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); }, rule(cmd::MeasureDialog));
+    // posted by the measurement progress: back to the page that holds the refused choice
+    commands.Add(cmd::MeasureDialogCalibError, [this] { m_project->ShowMeasurementDialog(1); });
+    commands.Add(cmd::MeasureDialogDataExists, [this] { m_project->ShowMeasurementDialog(2); });
     commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
 }
 
 void CZy2DwApp::BindEvalRangeLibrary() {
     // Bound once here: the spot layouts, the spot values and the data's automatic ranges.
     const zy::platform::DynamicLibrary& library = m_libraries.EvalRange();
+    EvalRangeSpotLibrary::Bind(library);
     SpotLayoutInstance::BindLayoutCalculation(
         reinterpret_cast<SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout")));
     ColorImage::BindSpotValuesCalculation(reinterpret_cast<SpotValuesCalculation>(

@@ -7,6 +7,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
+#include "app/data/model/ColorGamutEngine.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/res/LanguageLibrary.h"
 
@@ -33,6 +34,7 @@ class FileImportLibrary;
 class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
+class UpkeepCommands;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -98,6 +100,8 @@ private:
     SplashTexts SplashTextsOfThisRun() const;
 
     LinkedInstrumentSdk m_sdk;
+    // the colour-gamut calibration, one for the process
+    ColorGamutEngine m_gamutEngine;
     std::unique_ptr<InstrumentFacade> m_facade;
     std::unique_ptr<FacadeInstrument> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<wxFileHistory> m_fileHistory;
     std::unique_ptr<ProgramDialogs> m_dialogs;
     std::unique_ptr<MeasureCommands> m_measureCommands;
+    std::unique_ptr<UpkeepCommands> m_upkeepCommands;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
     std::unique_ptr<FileImportLibrary> m_importLibrary;

@@ -2,20 +2,21 @@
 
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
+#include "app/data/model/ColorGamutEngine.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
 #include "app/measure/window/MeasurementLauncher.h"
 
 namespace zy {
 
-int MeasureCommands::SdkCalibrationTarget::SetUserCalibrationData(const UserCalibrationData& data) {
-    return m_sdk.SetUserCalibrationData(&data);
-}
-
 MeasureCommands::MeasureCommands(CZy2DProject& project, InstrumentFacade& facade, UserMessages& messages,
-                                 const LanguageLibrary& language, std::function<wxWindow*()> parent)
+                                 const LanguageLibrary& language, ColorGamutEngine& gamutEngine,
+                                 std::function<wxWindow*()> parent)
     : m_project(project), m_facade(facade), m_messages(messages), m_texts(language),
-      m_parent(std::move(parent)), m_errors(messages), m_target(facade.Sdk()) {}
+      m_parent(std::move(parent)), m_errors(messages), m_gamutEngine(gamutEngine),
+      m_target(gamutEngine, [&facade](const UserCalibrationData& data) {
+          return facade.Sdk().SetUserCalibrationData(&data);
+      }) {}
 
 MeasurementProgress::Services MeasureCommands::Services() {
     InstrumentSdk& sdk = m_facade.Sdk();
@@ -34,6 +35,7 @@ MeasurementProgress::Services MeasureCommands::Services() {
     s.pollingStatus = [&sdk] { return sdk.GetPollingStatus(); };
     s.showError = [this](int code) { m_errors.ShowError(code); };
     s.finish.getAreaBaseData = [&sdk](float* xyz) { return sdk.GetAreaBaseData(xyz); };
+    s.finish.applyGamutCalibration = [this](float* xyz) { return m_gamutEngine.ApplyGamutCalibration(xyz); };
     s.finish.getInstrumentCondition = [&sdk](InstrumentCondition* out) {
         return sdk.GetInstrumentCondition(out);
     };

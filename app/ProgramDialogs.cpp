@@ -1,16 +1,22 @@
 #include "app/ProgramDialogs.h"
 
 #include "app/AppMessages.h"
+#include "app/MeasurementPages.h"
 #include "app/controls/CFolderDlg.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
+#include "app/data/CalibrationDialogLauncher.h"
 #include "app/frame/NewProjectDlg.h"
 #include "app/frame/OptionsDlg.h"
 #include "app/frame/StartDlg.h"
+#include "app/measure/InstrumentFacade.h"
 #include "app/measure/window/ConnectDialog.h"
+#include "app/measure/window/MeasurementLauncher.h"
+
+#include <wx/config.h>
 
 #include <wx/filedlg.h>
 
@@ -20,17 +26,6 @@ namespace {
 
 constexpr const char* ProjectFilter = "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*";
 constexpr const char* LegacyFilter = "ZY-Q37w Files (*.mcl)|*.mcl|CSV Files (*.csv)|*.csv";
-
-// The user-calibration dialogs come with the data-settings and calibration windows; until then the
-// type choice answers as cancelled and nothing is edited.
-class PendingCalibrationDialogs : public UserCalibrationDialogs {
-public:
-    bool RunTypeSelection(int&, std::string&) override { return false; }
-    int LoadGamutSetFile(const std::string&, ColorGamutSet&) override { return 1; }
-    int LoadUserCalibFile(const std::string&, UserCalibData&) override { return 1; }
-    bool RunUserCalibEdit(int, UserCalibData&, const std::string&, int) override { return false; }
-    bool RunColorGamutManage(ColorGamutSet&, const std::string&, int) override { return false; }
-};
 
 } // namespace
 
@@ -59,8 +54,41 @@ int ProgramDialogs::RunOptionsDialog() {
     dialog.Record().ApplyTo(*m_startup.settings);
     return 1;
 }
-int ProgramDialogs::RunMeasurementDialog(ProjectSettings&, const std::string&, int) {
-    return 0;
+int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::string& projectFolder,
+                                         int mode) {
+    if (m_facade == nullptr || m_settings == nullptr || m_language == nullptr) return 0;
+    LanguageTexts texts(*m_language);
+    InstrumentFacade& facade = *m_facade;
+    InstrumentSdk& sdk = facade.Sdk();
+    MeasurementDialog::Services services;
+    services.texts = &texts;
+    services.messages = &m_messages;
+    services.facade = &facade;
+    services.getCondition = [&sdk](InstrumentCondition* out) { return sdk.GetInstrumentCondition(out); };
+    services.loadInstrumentCondition = [&sdk](const std::string& path) {
+        return sdk.LoadInstrumentCondition(path.c_str());
+    };
+    services.saveInstrumentCondition = [&sdk](const std::string& path) {
+        return sdk.SaveInstrumentCondition(path.c_str());
+    };
+    services.keepCondition = [&facade](const InstrumentCondition& c) { facade.SetCurrentCondition(c); };
+    services.stopFinder = [&sdk] { return sdk.StopFinder(); };
+    services.pages = MeasurementPageFactories();
+    services.conditionFolder = m_settings->MeasureCondPath;
+    // the main window's stored placement, which the frame writes when it closes
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
+        if (config->HasEntry(group + "Left")) {
+            ScreenRect r;
+            r.left = static_cast<int>(config->ReadLong(group + "Left", 0));
+            r.top = static_cast<int>(config->ReadLong(group + "Top", 0));
+            r.right = static_cast<int>(config->ReadLong(group + "Right", 0));
+            r.bottom = static_cast<int>(config->ReadLong(group + "Bottom", 0));
+            services.mainWindowRect = r;
+        }
+    }
+    return MeasurementLauncher::RunMeasurementDialog(m_parent(), std::move(services), settings, projectFolder,
+                                                     mode);
 }
 int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
     return 0;
@@ -95,11 +123,18 @@ int ProgramDialogs::RunEvaluationConditionDialog(EvaluationCondition&, DataRecor
     return 0;
 }
 int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
-    PendingCalibrationDialogs dialogs;
+    CalibrationDialogLauncher::Context context;
+    context.parent = m_parent;
+    context.texts = m_startup.texts;
+    context.messages = &m_messages;
+    context.engine = m_gamutEngine;
+    context.drawing = m_drawing;
+    if (m_startup.settings != nullptr) context.calibrationFolder = m_startup.settings->UserCalibPath;
+    CalibrationDialogLauncher dialogs(std::move(context));
     return RunUserCalibrationFlow(settings, dialogs);
 }
 int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
-    return 0;
+    return m_runMaintenanceInfo ? m_runMaintenanceInfo() : 0;
 }
 int ProgramDialogs::RunDataOutputDialog() {
     return 0;

@@ -12,9 +12,13 @@ namespace zy {
 
 class AppMessages;
 class ApplicationSettings;
+class ColorGamutEngine;
 class InstrumentFacade;
 class LanguageLibrary;
 class TextSource;
+namespace views {
+class DrawingLibrary;
+}
 
 // What the start, new-project and options dialogs take from the application.
 struct StartupDialogContext {
@@ -53,6 +57,14 @@ public:
     void SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
                               const LanguageLibrary* language);
     void SetStartupDialogContext(StartupDialogContext context) { m_startup = std::move(context); }
+    // The colour-gamut engine the calibration dialogs validate with, and the drawing library of the
+    // gamut diagram (may be null).
+    void SetCalibrationContext(ColorGamutEngine* engine, const views::DrawingLibrary* drawing) {
+        m_gamutEngine = engine;
+        m_drawing = drawing;
+    }
+    // The maintenance window's launcher (the program's upkeep commands); until it is given it answers 0.
+    void SetMaintenanceRunner(std::function<int()> runner) { m_runMaintenanceInfo = std::move(runner); }
     // The folder chooser of the dialogs; false when cancelled.
     static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
 
@@ -60,9 +72,12 @@ private:
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
     InstrumentFacade* m_facade = nullptr;
+    ColorGamutEngine* m_gamutEngine = nullptr;
+    const views::DrawingLibrary* m_drawing = nullptr;
     ApplicationSettings* m_settings = nullptr;
     const LanguageLibrary* m_language = nullptr;
     StartupDialogContext m_startup;
+    std::function<int()> m_runMaintenanceInfo;
 };
 
 } // namespace zy

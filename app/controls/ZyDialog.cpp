@@ -1,20 +1,24 @@
 #include "app/controls/ZyDialog.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/UiFont.h"
+#include "app/controls/ZyEditBox.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include <cstdlib>
 
 namespace zy {
 
 ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
-                   const TextSource* texts)
+                   const TextSource* texts, long style)
     : m_texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+    Create(parent, id, title, wxDefaultPosition, wxDefaultSize, style);
     // the templates' 9-point dialog font
     SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, 9, GetDPI().y));
     SetClientSize(clientSize);
@@ -86,8 +90,28 @@ void ZyDialog::ApplyTexts() {
     }
 }
 
+void ZyDialog::ApplyControlColors() {
+    std::vector<wxWindow*> pending(GetChildren().begin(), GetChildren().end());
+    while (!pending.empty()) {
+        wxWindow* w = pending.back();
+        pending.pop_back();
+        // a skinned edit box draws its own field, in the same colours
+        if (dynamic_cast<ZyEditBox*>(w) != nullptr) continue;
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+            const bool white = DialogControlColors::EditFill(edit->IsEnabled(), !edit->IsEditable()) ==
+                               DialogControlColors::Fill::White;
+            edit->SetBackgroundColour(white ? *wxWHITE : wxNullColour);
+            edit->Refresh();
+        }
+        if (dynamic_cast<wxTopLevelWindow*>(w) != nullptr) continue;
+        for (wxWindow* child : w->GetChildren())
+            pending.push_back(child);
+    }
+}
+
 void ZyDialog::OnInitDialog(wxInitDialogEvent& event) {
     ApplyTexts();
+    ApplyControlColors();
     event.Skip(); // then TransferDataToWindow
 }
 

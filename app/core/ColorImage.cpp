@@ -488,7 +488,7 @@ int ColorImage::GetXyzAt(int column, int row, float out[3]) const {
 int ColorImage::EvaluateSpots(const SpotLayoutDef* layout, const EvalRangeDef* ranges,
                               const std::vector<tagSpotAdvanceSettingEval_define>* settings, float scale) {
     if (layout == nullptr || ranges == nullptr) return 7;
-    m_spotMap = {};
+    // Refilled in place: a fresh 7.7 MB map each evaluation costs its page faults again.
     if (!Allocate(m_spotMap, std::size_t(m_width) * std::size_t(m_height) * 2)) return 1;
     m_spotResults.clear();
     // The instance only reads the definition here.
@@ -550,18 +550,22 @@ int ColorImage::EvaluateRangeSpots(const SpotLayoutInstance* instance,
             const int cx = int((box.left + box.right) * 0.5 + 0.5),
                       cy = int((box.top + box.bottom) * 0.5 + 0.5);
             const float half = float(box.right - box.left) * 0.5f;
-            for (int row = box.top; row <= box.bottom && row < m_height; ++row)
-                for (int column = box.left; column <= box.right && column < m_width; ++column) {
-                    const bool inside = shape == 1 ? half * half >= float((column - cx) * (column - cx)) +
-                                                                        float((row - cy) * (row - cy))
+            // box lies within the image here, so the planes are read directly
+            const float* X = planes;
+            const float* Y = planes != nullptr ? planes + m_planeStride : nullptr;
+            const float* Z = planes != nullptr ? planes + 2 * m_planeStride : nullptr;
+            const float radius2 = half * half;
+            for (int row = box.top; row <= box.bottom; ++row)
+                for (int column = box.left; column <= box.right; ++column) {
+                    const bool inside = shape == 1 ? radius2 >= float((column - cx) * (column - cx)) +
+                                                                    float((row - cy) * (row - cy))
                                                    : region.Contains(column, row);
                     if (!inside) continue;
                     const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
                     m_spotMap[i * 2] = r - 1;
                     m_spotMap[i * 2 + 1] = s + 1;
                     float xyz[3] = {0.0f, 0.0f, 0.0f};
-                    const int read = GetXyzAt(column, row, xyz);
-                    if (read != 0) return read;
+                    if (X != nullptr) xyz[0] = X[i], xyz[1] = Y[i], xyz[2] = Z[i];
                     if (IsSentinel(xyz[0]) || IsSentinel(xyz[1]) || IsSentinel(xyz[2])) continue;
                     spot.maximumX = std::max(spot.maximumX, xyz[0]);
                     spot.minimumX = std::min(spot.minimumX, xyz[0]);

@@ -2,10 +2,12 @@
 
 #include "app/core/CommandSink.h"
 #include "app/core/DataFileListing.h"
+#include "app/core/EvaluationConditionLists.h"
 #include "app/core/EvaluationConditionScaling.h"
 #include "app/core/FileNameHelpers.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectMediator.h"
+#include "app/core/RangeExtraction.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
@@ -187,18 +189,18 @@ bool DataManager::ExtractRanges(DataFile& data) {
     if (ApplyDataSettingsToXyz(data.working.data(), &data, m_corrector) == 1)
         scratch.assign(data.working.begin(), data.working.end());
     if (!scratch.empty()) {
-        extractor->Start(0, ec.rangeDef.countX, ec.rangeDef.countY, size, ScaleCoordinate(a.left, f),
-                         ScaleCoordinate(a.top, f), ScaleCoordinate(a.right, f), ScaleCoordinate(a.bottom, f),
-                         ec.rangeDef.extractPercent, scratch.data() + DataRecord::kPlaneValues, 0);
-        FreeEvalRangeRectList(&ec.rangeDef.ranges);
-        for (const PixelRect& r : extractor->GetRects())
-            ec.rangeDef.ranges.push_back(tagEvalRangeRect{std::int16_t(r.left), std::int16_t(r.top),
-                                                          std::int16_t(r.right - 1),
-                                                          std::int16_t(r.bottom - 1)});
+        const PixelRect area{ScaleCoordinate(a.left, f), ScaleCoordinate(a.top, f),
+                             ScaleCoordinate(a.right, f), ScaleCoordinate(a.bottom, f)};
+        StartRangeExtraction(
+            *extractor, 0,
+            MakeRangeExtractionRequest(ec.rangeDef, size, area, scratch.data() + DataRecord::kPlaneValues),
+            0);
+        ec.rangeDef.ranges = RangesFromExtractorRects(extractor->GetRects());
         if (ec.rangeDef.ranges.empty())
             ec.rangeDef.ranges.push_back(
                 tagEvalRangeRect{0, 0, std::int16_t(size - 1), std::int16_t(size - 1)});
-        ec.rangeDef.rangeCount = static_cast<std::int16_t>(ec.rangeDef.ranges.size());
+        // one settings list per range found
+        MakeEvaluationConditionConsistent(ec);
     }
     extractor->Release();
     return !scratch.empty();

@@ -41,7 +41,14 @@ int CopySpotDataScaled(tagSpotData_define* destination, const tagSpotData_define
 }
 
 void CopyEvaluationCondition(EvaluationCondition& destination, const EvaluationCondition& source) {
-    if (&destination != &source) destination = source;
+    if (&destination == &source) return;
+    // The version word says how the destination was read; the copy leaves it alone.
+    const std::int32_t version = destination.formatVersion;
+    destination = source;
+    destination.formatVersion = version;
+    // Each copied spot counts the vertices it holds, whatever its source's count word said.
+    for (tagSpotData_define& spot : destination.spotLayout.spots)
+        spot.vertexCount = static_cast<std::int16_t>(spot.vertices.size());
 }
 
 void FreeEvalRangeRectList(std::vector<tagEvalRangeRect>* ranges) {

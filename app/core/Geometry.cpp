@@ -26,6 +26,30 @@ bool QuotientWithin(Wide n, Wide d, std::int64_t lo, std::int64_t hi) {
     return n >= Wide(lo) * d && n <= Wide(hi) * d;
 }
 
+struct GridPoint {
+    std::int64_t x, y;
+};
+
+// Zero when c lies on the line through a and b.
+Wide Cross(GridPoint a, GridPoint b, GridPoint c) {
+    return Wide(b.x - a.x) * (c.y - a.y) - Wide(b.y - a.y) * (c.x - a.x);
+}
+
+bool RangesOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2) {
+    return std::max(std::min(a1, a2), std::min(b1, b2)) <= std::min(std::max(a1, a2), std::max(b1, b2));
+}
+
+// For parallel segments (p1, p2) and (p3, p4); a segment of zero length meets the other where it
+// lies on it.
+bool CollinearOverlap(GridPoint p1, GridPoint p2, GridPoint p3, GridPoint p4) {
+    const bool firstIsPoint = p1.x == p2.x && p1.y == p2.y;
+    const bool secondIsPoint = p3.x == p4.x && p3.y == p4.y;
+    if (firstIsPoint && secondIsPoint) return p1.x == p3.x && p1.y == p3.y;
+    if (firstIsPoint) std::swap(p1, p3), std::swap(p2, p4);
+    if (Cross(p1, p2, p3) != 0 || Cross(p1, p2, p4) != 0) return false;
+    return RangesOverlap(p1.x, p2.x, p3.x, p4.x) && RangesOverlap(p1.y, p2.y, p3.y, p4.y);
+}
+
 std::optional<LinePoint> AppendLine(std::vector<LinePoint>& points, int a1, int b1, int a2, int b2,
                                     bool byX) {
     if (a1 == a2) return std::nullopt;
@@ -61,13 +85,15 @@ int GamutSegmentsIntersect(float fx1, float fy1, float fx2, float fy2, float fx3
     const std::int64_t x2 = GridCoordinate(fx2), y2 = GridCoordinate(fy2);
     const std::int64_t x3 = GridCoordinate(fx3), y3 = GridCoordinate(fy3);
     const std::int64_t x4 = GridCoordinate(fx4), y4 = GridCoordinate(fy4);
-    if ((x2 == x3 && y2 == y3) || (x1 == x4 && y1 == y4)) return 0;
     const Wide d = Wide(x1 - x2) * (y3 - y4) - Wide(x3 - x4) * (y1 - y2);
+    // Parallel: they meet only when they lie on one line and their extents overlap (touching
+    // included), so that distinct parallel edges of a simple polygon never count.
+    if (d == 0) return CollinearOverlap({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}) ? 1 : 0;
+    if ((x2 == x3 && y2 == y3) || (x1 == x4 && y1 == y4)) return 0;
     const Wide a = Wide(x1) * y2 - Wide(x2) * y1;
     const Wide b = Wide(x3) * y4 - Wide(x4) * y3;
     const Wide nx = a * (x3 - x4) - b * (x1 - x2);
     const Wide ny = a * (y3 - y4) - b * (y1 - y2);
-    if (d == 0) return nx == ny ? 1 : 0;
     const bool inFirst = QuotientWithin(nx, d, std::min(x1, x2), std::max(x1, x2)) &&
                          QuotientWithin(ny, d, std::min(y1, y2), std::max(y1, y2));
     const bool inSecond = QuotientWithin(nx, d, std::min(x3, x4), std::max(x3, x4)) &&

@@ -82,4 +82,47 @@ void SetSpotCorners(tagSpotData_define* spot, int x0, int y0, int x1, int y1, in
     spot->vertexCount = 2;
 }
 
+void InitSpotData(tagSpotData_define* spot) {
+    if (spot == nullptr) return;
+    spot->shape = tagSpotData_define::Ellipse;
+    spot->spotFlag = 1;
+    spot->vertexCount = 0;
+    spot->vertices.clear();
+}
+
+void OffsetSpot(tagSpotData_define* spot, int dx, int dy) {
+    if (spot == nullptr) return;
+    for (tagPoint& v : spot->vertices) {
+        v.x += float(dx);
+        v.y += float(dy);
+    }
+}
+
+int PointInPolygon(int count, const SpotRegion::Vertex* points, int x, int y) {
+    if (count <= 0 || points == nullptr) return 0;
+    for (int i = 0; i < count; ++i)
+        if (points[i].x == x && points[i].y == y) return 1;
+    bool inside = false;
+    for (int i = 0; i < count; ++i) {
+        const SpotRegion::Vertex& a = points[i];
+        const SpotRegion::Vertex& b = points[(i + 1) % count];
+        const bool straddles = (a.y <= y && y < b.y) || (b.y <= y && y < a.y);
+        if (!straddles) continue; // horizontal edges never straddle
+        const float r = float(double(y - a.y) / double(b.y - a.y));
+        const double crossing = double(a.x) + double(r) * double(b.x - a.x);
+        if (double(x) < crossing) inside = !inside;
+    }
+    return inside ? 1 : 0;
+}
+
+int HitTestPolygonSpot(const tagSpotData_define* spot, int originX, int originY, int x, int y) {
+    if (spot == nullptr || spot->shape != tagSpotData_define::Polygon) return -1;
+    std::vector<SpotRegion::Vertex> points;
+    points.reserve(spot->vertices.size());
+    for (const tagPoint& v : spot->vertices)
+        points.push_back({originX + Truncate(v.x), originY + Truncate(v.y)});
+    if (PointInPolygon(int(points.size()), points.data(), x, y) == 0) return -1;
+    return int(points.size());
+}
+
 } // namespace zy

@@ -72,7 +72,10 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
         }
         m_rows.push_back(group);
     }
-    m_grid->SetSplitterPosition(GetClientSize().x / 2);
+    // Labels in full where the pane allows it, but the values keep at least 40 % of the width.
+    m_grid->SetSplitterLeft(true);
+    const int widest = GetClientSize().x * 3 / 5;
+    if (m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
     m_grid->Thaw();
     m_grid->Refresh();
 }

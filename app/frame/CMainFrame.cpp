@@ -270,7 +270,8 @@ void CMainFrame::CreatePanes() {
     };
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
-        if (width <= 0) width = 200;
+        // Without a stored layout: wide enough for the list's date column and the property labels.
+        if (width <= 0) width = 250;
         DataWndBase* pane =
             m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
         if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);

@@ -7,6 +7,8 @@
 #include "app/measure/ConditionFile.h"
 #include "app/measure/MeasurePage.h"
 
+#include <algorithm>
+
 namespace zy {
 
 MeasurementDialogModel::MeasurementDialogModel(ProjectSettings& settings, int mode,
@@ -18,6 +20,12 @@ MeasurementDialogModel::MeasurementDialogModel(ProjectSettings& settings, int mo
     m_dataSettings = settings.display.dataSettings;
     m_pageState = settings.display.measurementPage;
     m_initialPage = mode != 0 ? mode : m_pageState.page;
+    m_shutterPosition = m_pageState.dialogWord4;
+    m_helper.workingCondition = &m_instrument;
+    m_helper.workingMeasure = &m_condition;
+    m_helper.shutterPosition = &m_shutterPosition;
+    m_helper.shutterCount = &m_shutterCount;
+    m_helper.lastResult = &m_lastResult;
 }
 
 int MeasurementDialogModel::ValidatePage(Page index, bool flag) {
@@ -25,7 +33,75 @@ int MeasurementDialogModel::ValidatePage(Page index, bool flag) {
 }
 
 void MeasurementDialogModel::Collect() {
+    m_pageState.dialogWord4 = static_cast<std::int16_t>(m_shutterPosition);
+    m_pageState.recordOption = m_condition.rotation;
+    // the finder page adds its line, rectangle and grid flag
     if (m_pages[Finder]) m_pages[Finder]->Collect();
+}
+
+MeasurementDialogModel::PageSwitch MeasurementDialogModel::SwitchPage(int current, int previous) {
+    PageSwitch step;
+    if (previous == Condition) {
+        if (ValidatePage(Condition, true) != 0) {
+            // back to the condition page without reloading it, so that its message is the only one
+            m_switchBack = true;
+            step.backToCondition = true;
+            return step;
+        }
+        step.hide = Condition;
+    } else if (previous >= 0 && previous < PageCount) {
+        step.hide = previous;
+    }
+    if (m_switchBack)
+        m_switchBack = false;
+    else
+        step.refresh = true;
+    step.show = current;
+    return step;
+}
+
+bool MeasurementDialogModel::ForwardsKeyToPage(Key key, bool focusOnButtonOrEdit) {
+    switch (key) {
+    case Key::Shift:
+    case Key::Control:
+        return true;
+    case Key::Space:
+        return !focusOnButtonOrEdit;
+    case Key::Other:
+        break;
+    }
+    return false;
+}
+
+std::array<int, 2> MeasurementDialogModel::InitialPageSize(const std::optional<ScreenRect>& stored,
+                                                           const ScreenRect& desktop,
+                                                           const ScreenRect& workArea,
+                                                           std::array<int, 2> chrome) {
+    int width = workArea.Width() - chrome[0];
+    int height = workArea.Height() - chrome[1];
+    if (stored) {
+        ScreenRect r = *stored;
+        // onto the desktop, keeping the size
+        if (r.left < 0) {
+            r.right -= r.left;
+            r.left = 0;
+        }
+        if (r.top < 0) {
+            r.bottom -= r.top;
+            r.top = 0;
+        }
+        if (r.bottom > desktop.bottom) {
+            r.top = std::max(0, r.top - (r.bottom - desktop.bottom));
+            r.bottom = desktop.bottom;
+        }
+        if (r.right > desktop.right) {
+            r.left = std::max(0, r.left - (r.right - desktop.right));
+            r.right = desktop.right;
+        }
+        width = std::min(width, r.Width() - (desktop.right - workArea.right));
+        height = std::min(height, r.Height() - (desktop.bottom - workArea.bottom));
+    }
+    return {std::max(width, 0), std::max(height, 0)};
 }
 
 void MeasurementDialogModel::Commit(int currentPage) {
@@ -57,10 +133,13 @@ bool MeasurementDialogModel::Apply(int currentPage) {
     return true;
 }
 
-int MeasurementDialogModel::Open(const std::string& path) {
+int MeasurementDialogModel::PrepareFileCommand() {
     Collect();
     if (int r = ValidatePage(Condition, true); r != 0) return r;
-    if (int r = ValidatePage(Perform, false); r != 0) return r;
+    return ValidatePage(Perform, false);
+}
+
+int MeasurementDialogModel::Open(const std::string& path) {
     MeasureCondition read;
     if (int r = ConditionFile::Load(path, read); r != ConditionFile::kOk) return r;
     // the lens on the instrument stays; the file's focus position is fitted to it
@@ -71,14 +150,13 @@ int MeasurementDialogModel::Open(const std::string& path) {
     LensFocusTable::ClampFocusDistanceIndex(lens, focus);
     m_condition.focusIndex = static_cast<std::int16_t>(focus);
     for (MeasurePage* page : m_pages)
+        if (page) page->ReloadFiles();
+    for (MeasurePage* page : m_pages)
         if (page) page->Refresh();
     return 0;
 }
 
 int MeasurementDialogModel::Save(const std::string& path, std::string& errorText) {
-    Collect();
-    if (int r = ValidatePage(Condition, true); r != 0) return r;
-    if (int r = ValidatePage(Perform, false); r != 0) return r;
     return ConditionFile::Save(path, m_condition, errorText);
 }
 

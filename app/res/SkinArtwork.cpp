@@ -144,10 +144,12 @@ void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) 
     cairo_fill(cr);
 }
 
-// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges.
+// A flat field in a 1-pixel frame: the edit box stretches the inside and copies the edges. The field
+// is white in every state: the dialogs show read-only and disabled edits on white, the frame and the
+// grey text tell them apart.
 void DrawEditFrame(cairo_t* cr, int w, int h, const std::string& state) {
     const bool disabled = state == "disabled";
-    FillAll(cr, disabled ? 0xF4F4F4 : kWhite);
+    FillAll(cr, kWhite);
     Frame(cr, 0, 0, w, h, disabled ? kLight : state == "highlighted" ? kDark : kMid);
 }
 
@@ -302,8 +304,10 @@ void DrawMaintenance(cairo_t* cr, int w, int h) {
     Text(cr, "Instrument maintenance", 38, 184, 20, kMid);
     // a gauge: the maintenance dialog checks the instrument's health
     double cx = w - 110.0, cy = h - 80.0;
+    cairo_new_path(cr); // the text leaves a current point, which the arc would join with a line
     cairo_set_line_width(cr, 8.0);
     Rgb(cr, kLight);
+    cairo_new_path(cr); // the text leaves a current point that the arc would join with a line
     cairo_arc(cr, cx, cy, 50, M_PI, 2 * M_PI);
     cairo_stroke(cr);
     Rgb(cr, kDark);

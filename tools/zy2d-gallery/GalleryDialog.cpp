@@ -44,10 +44,49 @@ public:
 // two captions and the product description.
 constexpr const char* kTitle = "{{241}}";
 constexpr const char* kOk = "{{30}}";
+
+wxSize PageSize(GalleryDialog::Page page) {
+    switch (page) {
+    case GalleryDialog::Page::Buttons:
+        return {1340, 600};
+    case GalleryDialog::Page::Inputs:
+        return {1340, 490};
+    case GalleryDialog::Page::Steps:
+        return {1340, 380};
+    }
+    return {1340, 600};
+}
 } // namespace
 
-GalleryDialog::GalleryDialog(const TextSource* texts)
-    : ZyDialog(nullptr, wxID_ANY, kTitle, wxSize(1340, 1400), texts) {
+const char* GalleryDialog::PageName(Page page) {
+    switch (page) {
+    case Page::Buttons:
+        return "buttons";
+    case Page::Inputs:
+        return "inputs";
+    case Page::Steps:
+        return "steps";
+    }
+    return "";
+}
+
+GalleryDialog::GalleryDialog(const TextSource* texts, Page page)
+    : ZyDialog(nullptr, wxID_ANY, kTitle, PageSize(page), texts) {
+    switch (page) {
+    case Page::Buttons:
+        AddButtons();
+        break;
+    case Page::Inputs:
+        AddInputControls(28);
+        break;
+    case Page::Steps:
+        AddSteps(14);
+        break;
+    }
+    AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
+}
+
+void GalleryDialog::AddButtons() {
     const int left = 20;
     Label("CZyBTButton: normal, hover, pressed, disabled, focused", wxPoint(left, 14));
     const char* captions[] = {kOk, "{{61247}}", "{{61248}}", kOk, "{{169}}"};
@@ -103,50 +142,50 @@ GalleryDialog::GalleryDialog(const TextSource* texts)
     m_smallSplash->LoadPicture(61253);
     auto* large = new CSplashImage(this, wxID_ANY, wxPoint(left + 1025, 380), wxSize(275, 165));
     large->LoadPicture(3325); // the maintenance picture, shrunk from 480 x 360
+}
 
-    AddInputControls(580);
+void GalleryDialog::AddSteps(int top) {
+    const int left = 20;
     Label("CZyTabFlow: three steps (the last with its own pictures), the second selected",
-          wxPoint(left, 1000));
+          wxPoint(left, top));
     m_steps = new CZyTabFlow;
-    m_steps->Create(left, 1022, this, 0, IdSteps);
-    m_steps->AddItem("Finder", 3232);
+    m_steps->Create(left, top + 22, this, 0, IdSteps);
+    m_steps->AddItem("Finder", 3218);
     m_steps->AddItem("Condition", 3233);
     m_steps->AddItem("Perform", 3234);
     m_steps->SetCurSel(1);
 
     Label("CZyCMBox: list, disabled, editable, line types; CZyProgress at 50; CZySPControl, disabled",
-          wxPoint(left, 1086));
+          wxPoint(left, top + 86));
     wxArrayString items;
     items.Add("Standard lens");
     items.Add("Wide lens");
     auto* list = new CZyCMBox;
-    list->Create(this, IdCombo, wxPoint(left, 1108), wxSize(160, 24), items, wxCB_READONLY);
+    list->Create(this, IdCombo, wxPoint(left, top + 108), wxSize(160, 24), items, wxCB_READONLY);
     list->LoadImages(0);
     list->SetSelection(0);
     auto* off = new CZyCMBox;
-    off->Create(this, IdComboDisabled, wxPoint(left + 170, 1108), wxSize(160, 24), items, wxCB_READONLY);
+    off->Create(this, IdComboDisabled, wxPoint(left + 170, top + 108), wxSize(160, 24), items, wxCB_READONLY);
     off->LoadImages(0);
     off->SetSelection(1);
     off->Disable();
     auto* edit = new CZyCMBox;
-    edit->Create(this, wxID_ANY, wxPoint(left + 340, 1108), wxSize(120, 24), items, 0);
+    edit->Create(this, wxID_ANY, wxPoint(left + 340, top + 108), wxSize(120, 24), items, 0);
     edit->LoadImages(0);
     edit->SetValue("2000.0000");
     auto* lines = new CCustomLineTypeComboBox;
-    lines->Create(this, IdLineTypes, wxPoint(left + 470, 1108), wxSize(120, 24));
+    lines->Create(this, IdLineTypes, wxPoint(left + 470, top + 108), wxSize(120, 24));
     lines->SetSelection(4);
-    m_progress = new CZyProgress(this, IdProgress, wxPoint(left + 610, 1108), wxSize(280, 20));
+    m_progress = new CZyProgress(this, IdProgress, wxPoint(left + 610, top + 108), wxSize(280, 20));
     m_progress->LoadImages();
     m_progress->SetRange(0, 100);
     m_progress->SetPos(50);
-    auto* spin = new CZySPControl(this, IdSpin, wxPoint(left + 900, 1108), wxSize(22, 22));
+    auto* spin = new CZySPControl(this, IdSpin, wxPoint(left + 900, top + 108), wxSize(22, 22));
     spin->LoadImages();
-    auto* spinOff = new CZySPControl(this, wxID_ANY, wxPoint(left + 930, 1108), wxSize(22, 22));
+    auto* spinOff = new CZySPControl(this, wxID_ANY, wxPoint(left + 930, top + 108), wxSize(22, 22));
     spinOff->LoadImages();
     spinOff->Disable();
-    m_lists = std::make_unique<ListsPage>(this, wxPoint(left, 1160));
-
-    AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet
+    m_lists = std::make_unique<ListsPage>(this, wxPoint(left, top + 160));
 }
 
 void GalleryDialog::AddInputControls(int top) {
@@ -190,7 +229,8 @@ void GalleryDialog::AddInputControls(int top) {
     iconRadio->SetIconImage(3209);
 
     x = 250;
-    Label("ZyEditBox: text, number, off, locked", wxPoint(x, top));
+    Label("ZyEditBox: text, number,", wxPoint(x, top - 14));
+    Label("off, locked", wxPoint(x, top));
     y = top + 22;
     const Id edits[] = {IdEditText, IdEditNumber, IdEditDisabled, IdEditReadOnly};
     for (Id id : edits) {

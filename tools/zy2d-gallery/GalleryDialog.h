@@ -22,9 +22,19 @@ class CZyProgress;
 class ListsPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
-// looks at after a change to the pictures or the controls.
+// looks at after a change to the pictures or the controls. One page at a time, so that each fits a
+// 1920 x 1080 screen.
 class GalleryDialog : public ZyDialog {
 public:
+    enum class Page {
+        Buttons, // buttons, group boxes and splash pictures
+        Inputs,  // check boxes, radio rings, edit boxes, range slider, tab strips and tab buttons
+        Steps,   // step row, combo boxes, progress bar, spin control and the lists
+    };
+    static constexpr Page kPages[] = {Page::Buttons, Page::Inputs, Page::Steps};
+    // The page's name on the command line and in screenshot names.
+    static const char* PageName(Page page);
+
     enum Id {
         IdNormal = 100,
         IdHover,
@@ -75,7 +85,7 @@ public:
         IdSpin,
     };
 
-    explicit GalleryDialog(const TextSource* texts);
+    explicit GalleryDialog(const TextSource* texts, Page page = Page::Buttons);
     ~GalleryDialog() override;
 
     CZyBTButton* Button(Id id) const;
@@ -94,6 +104,9 @@ private:
     // The controls of the dialogs' inputs: check boxes, radio rings, edit boxes, the range slider,
     // the tab strips, the tab buttons and the settings tab control.
     void AddInputControls(int top);
+    void AddButtons();
+    // The step row, the combo boxes, the progress bar, the spin control and the lists.
+    void AddSteps(int top);
 
     CZyGroupBox* m_openGroup = nullptr;
     CZyGroupBox* m_filledGroup = nullptr;

@@ -1,4 +1,5 @@
-// zy2d-gallery [0409|0411|0804]: the skinned controls in every state, in one language.
+// zy2d-gallery [0409|0411|0804] [buttons|inputs|steps]: the skinned controls in every state, in one
+// language, one page at a time.
 #include "GalleryDialog.h"
 
 #include "app/controls/LanguageTexts.h"
@@ -23,7 +24,17 @@ public:
             std::fprintf(stderr, "zy2d-gallery: %s (texts stay as placeholders)\n",
                          m_library.Error().c_str());
         m_texts = std::make_unique<zy::LanguageTexts>(m_library);
-        auto* gallery = new zy::GalleryDialog(m_texts.get());
+        auto page = zy::GalleryDialog::Page::Buttons;
+        if (argc > 2) {
+            bool known = false;
+            for (auto p : zy::GalleryDialog::kPages)
+                if (argv[2] == zy::GalleryDialog::PageName(p)) page = p, known = true;
+            if (!known) {
+                std::fprintf(stderr, "zy2d-gallery: no page \"%s\"\n", argv[2].utf8_str().data());
+                return false;
+            }
+        }
+        auto* gallery = new zy::GalleryDialog(m_texts.get(), page);
         gallery->Bind(wxEVT_CLOSE_WINDOW, [gallery](wxCloseEvent&) { gallery->Destroy(); });
         gallery->Bind(wxEVT_SHOW, [gallery](wxShowEvent& e) {
             if (!e.IsShown()) gallery->Destroy();

@@ -12,6 +12,16 @@ bool MeasurementLauncher::ResendKeptCondition(const MeasurementProgress::Service
     return false;
 }
 
+int MeasurementLauncher::RunMeasurementDialog(wxWindow* parent, MeasurementDialog::Services services,
+                                              ProjectSettings& settings, const std::string& projectFolder,
+                                              int mode) {
+    // On the heap: its buttons may still have events queued when the modal loop ends.
+    auto* dialog = new MeasurementDialog(parent, std::move(services), settings, projectFolder, mode);
+    const int result = dialog->ShowModal() == ZyDialog::kIdOk ? 1 : 0;
+    dialog->Destroy();
+    return result;
+}
+
 int MeasurementLauncher::RunMeasurement(wxWindow* parent, const MeasurementProgress::Services& services,
                                         ProjectSettings& settings, DataManager& data,
                                         const std::string& projectFolder,

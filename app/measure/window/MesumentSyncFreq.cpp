@@ -1,14 +1,14 @@
 #include "app/measure/window/MesumentSyncFreq.h"
 
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <cstdio>
 
@@ -24,16 +24,24 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
     : ZyDialog(parent, wxID_ANY, "{{899}}", wxSize(kClientWidth, 160), texts), m_messages(messages),
       m_model(condition, m_numbers) {
     const int groupLeft = kMargin, groupTop = kMargin, groupWidth = kClientWidth - 2 * kMargin;
-    m_off = new wxRadioButton(this, IdOff, "{{17}}", wxPoint(groupLeft + kMargin, groupTop + kMargin),
-                              wxSize(groupWidth - 2 * kMargin, 24), wxRB_GROUP);
-    m_on = new wxRadioButton(this, IdOn, "{{901}}", wxPoint(groupLeft + kMargin, groupTop + kMargin + 30),
-                             wxSize(groupWidth - 2 * kMargin, 24));
-    // digits and the user's decimal sign only; the range is checked at OK
-    wxTextValidator digits(wxFILTER_INCLUDE_CHAR_LIST);
-    digits.SetCharIncludes(wxString("0123456789") + wxString(1, m_numbers.DecimalSign()));
-    m_frequency = new wxTextCtrl(this, IdFrequency, wxString(),
-                                 wxPoint(groupLeft + kMargin + 30, groupTop + kMargin + 60), wxSize(120, 24),
-                                 0, digits);
+    m_off = new CZyRDButton(this, IdOff, "{{17}}", wxPoint(groupLeft + kMargin, groupTop + kMargin),
+                            wxSize(groupWidth - 2 * kMargin, 24));
+    m_on = new CZyRDButton(this, IdOn, "{{901}}", wxPoint(groupLeft + kMargin, groupTop + kMargin + 30),
+                           wxSize(groupWidth - 2 * kMargin, 24));
+    RadioRingNode* ring[] = {m_off, m_on};
+    for (CZyRDButton* radio : {m_off, m_on})
+        radio->LoadImages();
+    RadioRingNode::LinkCycle(ring, 2);
+    // digits and one decimal sign of the user's, four decimals at most, no sign; the range is
+    // checked at OK
+    m_frequency = new ZyEditBox(this, IdFrequency, wxPoint(groupLeft + kMargin + 30, groupTop + kMargin + 60),
+                                wxSize(120, 24));
+    m_frequency->SetMode(3);
+    m_frequency->SetDecimalAllowed(true);
+    m_frequency->SetSignAllowed(false);
+    m_frequency->SetDecimals(4);
+    m_frequency->SetSeparator(static_cast<wchar_t>(m_numbers.DecimalSign()));
+    m_frequency->BuildFilter();
     m_frequency->SetMaxLength(12);
     const wxRect box = m_frequency->GetRect();
     auto* unit = new wxStaticText(this, IdUnit, "{{902}}", wxPoint(box.GetRight() + 8, box.y + 4));
@@ -62,19 +70,20 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
             ShowState();
         },
         IdOn);
-    m_frequency->Bind(
-        wxEVT_TEXT, [this](wxCommandEvent&) { m_model.TextChanged(m_frequency->GetValue().utf8_string()); });
-    m_frequency->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    // accepted changes only: the box refuses what its filter does not take
+    Bind(
+        wxEVT_TEXT, [this](wxCommandEvent&) { m_model.TextChanged(m_frequency->GetValue().utf8_string()); },
+        IdFrequency);
+    m_frequency->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         // the focus also leaves when the dialog closes: Cancel has already restored the values
         if (m_closing) return;
         SetBoxText(m_model.TextLeft(m_frequency->GetValue().utf8_string()));
         // the box keeps the focus while synchronisation is on; after the focus change has settled
-        if (m_on->GetValue())
+        if (m_on->GetCheck() == 1)
             CallAfter([this] {
-                if (!m_on->GetValue() || !m_frequency->IsEnabled()) return;
-                m_frequency->SetFocus();
-                m_frequency->SelectAll();
+                if (m_closing || m_on->GetCheck() != 1 || !m_frequency->IsEnabled()) return;
+                FocusBox();
             });
     });
     Bind(
@@ -89,19 +98,23 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
 }
 
 void MesumentSyncFreq::SetBoxText(const std::string& text) {
-    // the frequency is already decided: no change notification
-    m_frequency->ChangeValue(wxString::FromUTF8(text));
+    // the frequency is already decided: program text, no change notification
+    m_frequency->SetValue(wxString::FromUTF8(text));
+}
+
+void MesumentSyncFreq::FocusBox() {
+    m_frequency->TextCtrl()->SetFocus();
+    m_frequency->TextCtrl()->SelectAll();
 }
 
 void MesumentSyncFreq::ShowState() {
     if (m_model.Flag() == 1) {
         SetBoxText(m_model.BoxText());
-        m_on->SetValue(true);
+        m_on->SetCheck(1);
         m_frequency->Enable();
-        m_frequency->SetFocus();
-        m_frequency->SelectAll();
+        FocusBox();
     } else {
-        m_off->SetValue(true);
+        m_off->SetCheck(1);
         m_frequency->Disable();
     }
 }
@@ -125,8 +138,7 @@ bool MesumentSyncFreq::TransferDataFromWindow() {
             m_messages->Show(903, text, MessageIcon::Information);
         else
             platform::ShowMessageBox(text, GetTitle().utf8_string());
-        m_frequency->SelectAll();
-        m_frequency->SetFocus();
+        FocusBox();
     }
     m_closing = result.close;
     return result.close;

@@ -1,13 +1,18 @@
 // The colour image at 980 x 980: quantity planes beside the colour library's calls alone on the same
 // pixels, rendering beside a copy of the bitmap (the bandwidth floor), spot evaluation of 144 ranges
-// of 3 x 3 spots, and 144 regions added.
+// of 3 x 3 spots, one range of 2,500 spots beside the range library's own spot values for the same
+// spots (both through the plug-in, as the program binds it), and 144 regions added.
 #include "app/core/ColorImage.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "eval_range/SpotLayout.h"
+#include "eval_range/Zy2DEvalRange_Spot.h"
+#include "platform/DynamicLibrary.h"
 #include "shared/ColorLibraryBinding.h"
+#include "shared/ImageGeometry.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +145,98 @@ void BM_EvaluateSpots144Ranges(benchmark::State& state) {
     zy::SpotLayoutInstance::BindLayoutCalculation(nullptr);
 }
 BENCHMARK(BM_EvaluateSpots144Ranges)->Unit(benchmark::kMillisecond);
+
+// The plug-in as the program loads it: the layout and the spot values bound from it.
+struct RangePlugin {
+    zy::platform::DynamicLibrary library;
+    zy::SpotLayoutCalculation layout = nullptr;
+    zy::SpotValuesCalculation values = nullptr;
+    RangePlugin() {
+        static const int anchor = 0;
+        if (!library.Load("Zy2DEvalRange_Spot", &anchor)) return;
+        layout =
+            reinterpret_cast<zy::SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout"));
+        values = reinterpret_cast<zy::SpotValuesCalculation>(
+            library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel"));
+    }
+};
+
+const RangePlugin& Plugin() {
+    static const RangePlugin plugin;
+    return plugin;
+}
+
+// A 50 x 50 grid of circles of 16 pixels over the whole image.
+zy::SpotLayoutDef Grid2500() {
+    zy::SpotLayoutDef layout;
+    layout.layoutKind = 1;
+    layout.rows = layout.columns = 50;
+    layout.gridShape = 1;
+    layout.diameter = 16;
+    layout.marginLeft = layout.marginTop = layout.marginRight = layout.marginBottom = 2.0f;
+    return layout;
+}
+
+void BM_EvaluateSpots2500OneRange(benchmark::State& state) {
+    const RangePlugin& plugin = Plugin();
+    if (plugin.layout == nullptr || plugin.values == nullptr)
+        return state.SkipWithError("range plug-in missing");
+    zy::SpotLayoutInstance::BindLayoutCalculation(plugin.layout);
+    zy::ColorImage::BindSpotValuesCalculation(plugin.values);
+    const Planes& p = SamplePlanes();
+    zy::ColorImage image;
+    // The program's image holds the colour library, so the plug-in's load per spot is a count.
+    if (image.LoadColorLibrary() != 0) return state.SkipWithError("colour library missing");
+    image.SetXyzPlanes(kSide, kSide, p.x.data(), p.y.data(), p.z.data());
+    const zy::SpotLayoutDef layout = Grid2500();
+    zy::EvalRangeDef ranges;
+    ranges.ranges.assign(1, tagEvalRangeRect{0, 0, kSide - 1, kSide - 1});
+    ranges.rangeCount = 1;
+    std::vector<tagSpotAdvanceSettingEval_define> settings(1);
+    settings[0].spots.resize(2500);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(image.EvaluateSpots(&layout, &ranges, &settings, 1.0f));
+    std::size_t spots = 0;
+    for (const auto& range : image.GetSpotResults())
+        spots += range.spots.size();
+    state.counters["spots"] = double(spots);
+    zy::ColorImage::BindSpotValuesCalculation(nullptr);
+    zy::SpotLayoutInstance::BindLayoutCalculation(nullptr);
+}
+BENCHMARK(BM_EvaluateSpots2500OneRange)->Unit(benchmark::kMillisecond);
+
+// The floor of the one above: the same 2,500 spot windows handed to the plug-in's spot values on
+// the same planes, with nothing of the image's own bookkeeping.
+void BM_RangeLibrarySpotValues2500(benchmark::State& state) {
+    const RangePlugin& plugin = Plugin();
+    if (plugin.layout == nullptr || plugin.values == nullptr)
+        return state.SkipWithError("range plug-in missing");
+    const Planes& p = SamplePlanes();
+    zy::ColorLibraryBinding held;
+    if (!held.Load()) return state.SkipWithError("colour library missing");
+    // the planes the fixed distance apart, as the image hands them over
+    std::vector<float> xyz(3 * zy::XyzPlaneValues);
+    std::copy(p.x.begin(), p.x.end(), xyz.begin());
+    std::copy(p.y.begin(), p.y.end(), xyz.begin() + zy::XyzPlaneValues);
+    std::copy(p.z.begin(), p.z.end(), xyz.begin() + 2 * zy::XyzPlaneValues);
+    const zy::SpotLayoutDef layout = Grid2500();
+    std::vector<PixelRect> windows;
+    int count = 0;
+    plugin.layout(layout.marginLeft, layout.marginTop, layout.marginRight, layout.marginBottom, layout.rows,
+                  layout.columns, layout.diameter, layout.rectWidth, layout.rectHeight,
+                  layout.marginsAsDivisors, 1, layout.marginsToCentres, 0, 0, kSide - 1, kSide - 1, &windows,
+                  &count);
+    for (auto _ : state) {
+        for (const PixelRect& w : windows) {
+            SpotColorValues out;
+            plugin.values(xyz.data(), kSide, w.left, w.top, w.right, w.bottom, 1, nullptr, &out, 0, 100.0f, 0,
+                          0, 0.0f, nullptr);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    state.counters["spots"] = double(windows.size());
+}
+BENCHMARK(BM_RangeLibrarySpotValues2500)->Unit(benchmark::kMillisecond);
 
 void BM_AddRegion144(benchmark::State& state) {
     const Planes& p = SamplePlanes();

@@ -40,7 +40,7 @@ TEST_F(PeripheralControls, StepRowSelectsOnlyOnPressAndReleaseOfOneItem) {
     auto* host = new Host;
     auto* row = new CZyTabFlow;
     row->Create(10, 10, host, 0, 500);
-    row->AddItem("Finder", 3232);
+    row->AddItem("Finder", 3218);
     row->AddItem("Condition", 3233);
     row->AddItem("Perform", 3234);
     EXPECT_EQ(row->GetSize(), wxSize(3 * 246, 48));

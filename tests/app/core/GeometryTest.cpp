@@ -39,6 +39,14 @@ TEST(GeometryTest, GamutSegmentsIntersect) {
         {"crossing outside the second", {0.1f, 0.1f, 0.5f, 0.5f, 0.4f, 0.2f, 0.45f, 0.1f}, 0},
         {"wild values saturate", {1e30f, -1e30f, 0.5f, 0.5f, 0.1f, 0.5f, 0.5f, 0.1f}, 0},
         {"wild values crossing", {-1e30f, -1e30f, 1e30f, 1e30f, 0.1f, 0.5f, 0.5f, 0.1f}, 1},
+        // Parallel segments meet only on one line with overlapping extents.
+        {"parallel 45-degree edges apart", {0.5f, 0.1f, 0.6f, 0.2f, 0.2f, 0.2f, 0.1f, 0.1f}, 0},
+        {"parallel horizontal edges apart", {0.1f, 0.1f, 0.5f, 0.1f, 0.6f, 0.2f, 0.2f, 0.2f}, 0},
+        {"one line, overlapping", {0.1f, 0.1f, 0.3f, 0.3f, 0.2f, 0.2f, 0.4f, 0.4f}, 1},
+        {"one line, consecutive", {0.1f, 0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f}, 1},
+        {"one line, apart", {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.4f, 0.4f}, 0},
+        {"zero length on the other", {0.2f, 0.2f, 0.2f, 0.2f, 0.1f, 0.1f, 0.3f, 0.3f}, 1},
+        {"zero length elsewhere", {0.2f, 0.3f, 0.2f, 0.3f, 0.1f, 0.1f, 0.3f, 0.3f}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

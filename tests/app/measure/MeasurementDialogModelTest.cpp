@@ -25,6 +25,8 @@ public:
         return answer;
     }
     void Refresh() override { ++refreshes; }
+    void ReloadFiles() override { ++reloads; }
+    int reloads = 0;
 };
 
 struct DialogModel : ::testing::Test {
@@ -138,7 +140,20 @@ TEST_F(DialogModel, ConditionFilesRoundTripAndKeepTheLens) {
     EXPECT_EQ(opener.WorkingCondition().focusIndex, expectedFocus);
     EXPECT_EQ(opener.WorkingCondition().exposureRow, 15);
     EXPECT_EQ(page.refreshes, 1);
+    EXPECT_EQ(page.reloads, 1);
     EXPECT_EQ(other.measureCondition, MeasureCondition{}) << "the project waits for Apply";
+}
+
+TEST_F(DialogModel, FileCommandsWaitForBothPages) {
+    M model(settings, 0, {}, nullptr);
+    ScriptedPage condition, perform;
+    model.SetPage(M::Condition, &condition);
+    model.SetPage(M::Perform, &perform);
+    perform.answer = 41;
+    EXPECT_EQ(model.PrepareFileCommand(), 41);
+    condition.answer = 7;
+    EXPECT_EQ(model.PrepareFileCommand(), 7);
+    EXPECT_EQ(perform.validations, 1) << "the perform page is not asked after the condition page refused";
 }
 
 TEST_F(DialogModel, DamagedOrUnwritableFilesChangeNothing) {
@@ -155,6 +170,70 @@ TEST_F(DialogModel, DamagedOrUnwritableFilesChangeNothing) {
               ConditionFile::kCannotCreate);
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
+}
+
+TEST_F(DialogModel, LeavingARefusingConditionPageComesBackWithoutReloading) {
+    M model(settings, 0, {}, nullptr);
+    ScriptedPage condition;
+    model.SetPage(M::Condition, &condition);
+    // the first show: the finder page reloads
+    M::PageSwitch step = model.SwitchPage(M::Finder, M::Finder);
+    EXPECT_EQ(step.hide, M::Finder);
+    EXPECT_TRUE(step.refresh);
+
+    condition.answer = 5;
+    step = model.SwitchPage(M::Perform, M::Condition);
+    EXPECT_TRUE(step.backToCondition);
+    EXPECT_EQ(step.show, -1);
+    // the step row selects the condition page again: shown as it was, not reloaded
+    step = model.SwitchPage(M::Condition, M::Perform);
+    EXPECT_FALSE(step.backToCondition);
+    EXPECT_EQ(step.hide, M::Perform);
+    EXPECT_FALSE(step.refresh);
+    EXPECT_EQ(step.show, M::Condition);
+    EXPECT_EQ(condition.validations, 1) << "one check, so one message";
+
+    condition.answer = 0;
+    step = model.SwitchPage(M::Finder, M::Condition);
+    EXPECT_EQ(step.hide, M::Condition);
+    EXPECT_TRUE(step.refresh);
+    EXPECT_EQ(step.show, M::Finder);
+}
+
+TEST_F(DialogModel, CollectTakesTheShutterPositionAndRotation) {
+    M model(settings, 0, {}, nullptr);
+    model.ShutterPosition() = 7;
+    model.WorkingCondition().rotation = 2;
+    ASSERT_TRUE(model.Apply(M::Finder));
+    EXPECT_EQ(settings.display.measurementPage.dialogWord4, 7);
+    EXPECT_EQ(settings.display.measurementPage.recordOption, 2);
+    EXPECT_EQ(M(settings, 0, {}, nullptr).ShutterPosition(), 7) << "the next dialog starts there";
+}
+
+TEST(DialogModelKeys, SpaceStaysWithButtonsAndEditBoxes) {
+    using K = M::Key;
+    EXPECT_TRUE(M::ForwardsKeyToPage(K::Shift, true));
+    EXPECT_TRUE(M::ForwardsKeyToPage(K::Control, true));
+    EXPECT_TRUE(M::ForwardsKeyToPage(K::Space, false));
+    EXPECT_FALSE(M::ForwardsKeyToPage(K::Space, true));
+    EXPECT_FALSE(M::ForwardsKeyToPage(K::Other, false));
+}
+
+TEST(DialogModelSize, InitialPageSize) {
+    const ScreenRect desktop{0, 0, 1920, 1080};
+    const ScreenRect work{0, 0, 1920, 1040}; // a 40-pixel panel at the bottom
+    const std::array<int, 2> chrome{20, 150};
+    // without a stored main window: the work area less the dialog around the pages
+    EXPECT_EQ(M::InitialPageSize(std::nullopt, desktop, work, chrome), (std::array<int, 2>{1900, 890}));
+    // a stored window less the margins outside the work area
+    EXPECT_EQ(M::InitialPageSize(ScreenRect{100, 100, 1100, 800}, desktop, work, chrome),
+              (std::array<int, 2>{1000, 660}));
+    // off the desktop: moved on, the size kept
+    EXPECT_EQ(M::InitialPageSize(ScreenRect{-50, -20, 950, 680}, desktop, work, chrome),
+              (std::array<int, 2>{1000, 660}));
+    // never more than the work area holds
+    EXPECT_EQ(M::InitialPageSize(ScreenRect{0, 0, 1920, 1080}, desktop, work, chrome),
+              (std::array<int, 2>{1900, 890}));
 }
 
 TEST(DialogModelSize, MinimumSize) {

@@ -1,7 +1,10 @@
 #include "app/measure/MeasurementFinish.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
 #include "app/core/RecordingFrameMediator.h"
+#include "app/data/model/ColorGamutEngine.h"
+#include "app/data/model/GamutEngineTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,58 @@ TEST_F(FinishFixture, GamutListAppliesAndImageCorrectionFollowsTheLens) {
     settings.measureCondition.focusIndex = 10;
     ASSERT_EQ(Run("DATA0001.dzy").failure, MeasurementFinish::Failure::None);
     EXPECT_EQ(data.GetCurrentDataFile()->dataSettings.imageCorrection, 1);
+}
+
+// A two-colour scene: the left half reddish, the right half greenish. The measurement's set-up
+// loads the project's gamut list into the engine; the finish calibrates each half by its own gamut.
+TEST_F(FinishFixture, EachPatchOfATwoColourSceneTakesItsOwnGamutsFactors) {
+    auto gamut = [](float left, float bottom, double calibratedLv) {
+        tagColorGamut g;
+        ClearColorGamut(&g);
+        g.points = {
+            {left, bottom}, {left + 0.2f, bottom}, {left + 0.2f, bottom + 0.2f}, {left, bottom + 0.2f}};
+        g.pointCount = 4;
+        g.calibration.white.measured = {100, 0.3, 0.3};
+        g.calibration.white.reference = {calibratedLv, 0.3, 0.3};
+        return g;
+    };
+    const tagColorGamut red = gamut(0.5f, 0.25f, 200), green = gamut(0.2f, 0.5f, 50);
+    AddColorGamut(&settings.colorGamuts, &red);
+    AddColorGamut(&settings.colorGamuts, &green);
+    settings.measureCondition.userCalibration = 1;
+    settings.measureCondition.userCalibrationFile = u"/cal/Area.ccl";
+
+    ColorGamutEngine engine;
+    int matrices = 0;
+    GamutEngineTarget target(engine, [&](const UserCalibrationData&) { return ++matrices; });
+    InstrumentCondition out{};
+    ASSERT_EQ(1, BuildInstrumentCondition(settings.measureCondition, &settings.userCalibration,
+                                          &settings.colorGamuts, out, 1, target));
+    EXPECT_EQ(0, matrices);
+    EXPECT_EQ(0, out.userCalibration) << "the SDK library applies no matrix on top";
+
+    calls.getAreaBaseData = [](float* xyz) {
+        const std::size_t plane = 980u * 980u;
+        for (std::size_t i = 0; i < plane; ++i) {
+            const bool left = i % 980 < 490;
+            xyz[i] = left ? 60.f : 30.f;         // x 0.6 | 0.3
+            xyz[plane + i] = left ? 30.f : 60.f; // y 0.3 | 0.6
+            xyz[2 * plane + i] = 10.f;
+        }
+        return 1;
+    };
+    calls.applyGamutCalibration = [&engine](float* xyz) { return engine.ApplyGamutCalibration(xyz); };
+    ASSERT_EQ(Run("DATA0000.dzy", true).failure, MeasurementFinish::Failure::None);
+    DataFile* file = data.GetCurrentDataFile();
+    ASSERT_NE(file, nullptr);
+    const float* x = file->Plane(0);
+    const float* y = file->Plane(1);
+    EXPECT_FLOAT_EQ(120.f, x[0]);
+    EXPECT_FLOAT_EQ(60.f, y[0]);
+    EXPECT_FLOAT_EQ(15.f, x[979]);
+    EXPECT_FLOAT_EQ(30.f, y[979]);
+    EXPECT_FLOAT_EQ(120.f, x[979 * 980]);
+    EXPECT_EQ(1, settings.measureCondition.userCalibration);
 }
 
 } // namespace

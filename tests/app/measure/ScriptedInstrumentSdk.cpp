@@ -265,7 +265,7 @@ int ScriptedInstrumentSdk::GetDiagnosisInformation(DiagnosisInformation* out) {
 
 int ScriptedInstrumentSdk::GetDiagnosisDate(DiagnosisDate* out) {
     const int result = Answer({"GetDiagnosisDate"}, out != nullptr ? 1 : kNullArgument);
-    if (result == 1 && out != nullptr) *out = DiagnosisDate{};
+    if (result == 1 && out != nullptr) *out = diagnosisDate;
     return result;
 }
 

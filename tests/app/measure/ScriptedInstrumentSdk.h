@@ -54,6 +54,7 @@ public:
     std::vector<float> areaData; // copied by GetAreaBaseData when not empty
     PollingStatus status{};
     platform::WindowHandle notifiedParty = 0;
+    DiagnosisDate diagnosisDate{}; // answered by GetDiagnosisDate
 
     int SetNotifiedParty(platform::WindowHandle window) override;
 

@@ -7,6 +7,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyTab.h"
+#include "app/controls/CZyTabFlow.h"
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyEditBox.h"
@@ -79,7 +80,7 @@ TEST_P(Gallery, ShowsTheInputControlsInTheirStates) {
     LanguageLibrary library;
     ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
     LanguageTexts texts(library);
-    auto* gallery = new GalleryDialog(&texts);
+    auto* gallery = new GalleryDialog(&texts, GalleryDialog::Page::Inputs);
     gallery->SetPosition(wxPoint(20, 20));
     guitest::ShowAndPaint(gallery);
     using G = GalleryDialog;
@@ -129,6 +130,25 @@ TEST_P(Gallery, ShowsTheInputControlsInTheirStates) {
     guitest::Pump(60);
     EXPECT_EQ(gallery->Get<ZyEditBox>(G::IdUpperBuddy)->GetValue(),
               wxString::Format("%.2f", slider->GetHigh()));
+}
+
+// The step row, combo boxes, progress, spin and lists page: every page fits a 1080-line screen.
+TEST_P(Gallery, ShowsTheStepsCombosAndLists) {
+    const std::uint16_t code = GetParam();
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+    LanguageTexts texts(library);
+    for (auto page : GalleryDialog::kPages) {
+        GalleryDialog probe(&texts, page);
+        EXPECT_LE(probe.GetSize().y, 1000) << GalleryDialog::PageName(page);
+    }
+    auto* gallery = new GalleryDialog(&texts, GalleryDialog::Page::Steps);
+    gallery->SetPosition(wxPoint(20, 20));
+    guitest::ShowAndPaint(gallery);
+    EXPECT_EQ(gallery->Steps()->GetCurSel(), 1);
+    char name[64];
+    std::snprintf(name, sizeof name, "gallery-%04x-steps", code);
+    guitest::SaveScreenshot(gallery, name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Gallery, testing::Values(0x0409, 0x0411, 0x0804));

@@ -1,10 +1,11 @@
 #include "gui/GuiTest.h"
 
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/window/MesumentSyncFreq.h"
 
-#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -71,7 +72,11 @@ TEST_F(SyncFrequencyDialog, OutOfRangeValueIsReplacedByTheLimitAndConfirmed) {
     EXPECT_TRUE(dialog->FrequencyBox()->IsEnabled());
     guitest::SaveScreenshot(dialog, "sync-frequency");
 
-    dialog->FrequencyBox()->SetValue("2500");
+    // typed: the box takes digits and one decimal sign only
+    dialog->FrequencyBox()->TextCtrl()->SetValue("25a00");
+    EXPECT_EQ(dialog->FrequencyBox()->GetValue(), "60.0000");
+    dialog->FrequencyBox()->TextCtrl()->SetValue("2500");
+    EXPECT_EQ(dialog->Frequency(), 2500.0);
     Press(dialog, ZyDialog::kIdOk);
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(dialog->FrequencyBox()->GetValue(), "2000.0000");
@@ -92,18 +97,20 @@ TEST_F(SyncFrequencyDialog, OffDisablesTheBoxAndCancelRestoresTheCondition) {
     auto* dialog = new MesumentSyncFreq(nullptr, condition, &texts, &messages);
     dialog->SetPosition(wxPoint(80, 80));
     guitest::ShowAndPaint(dialog);
-    EXPECT_TRUE(dialog->OffButton()->GetValue());
+    EXPECT_EQ(dialog->OffButton()->GetCheck(), 1);
     EXPECT_FALSE(dialog->FrequencyBox()->IsEnabled());
 
-    dialog->OnButton()->SetValue(true);
-    wxCommandEvent on(wxEVT_RADIOBUTTON, MesumentSyncFreq::IdOn);
-    on.SetEventObject(dialog->OnButton());
-    dialog->OnButton()->ProcessWindowEvent(on);
+    // a click on the ring's other button
+    guitest::MouseDown(dialog->OnButton(), wxPoint(10, 12));
+    guitest::MouseUp(dialog->OnButton(), wxPoint(10, 12));
     guitest::Pump(30);
+    EXPECT_EQ(dialog->OnButton()->GetCheck(), 1);
+    EXPECT_EQ(dialog->OffButton()->GetCheck(), 0);
     EXPECT_TRUE(dialog->FrequencyBox()->IsEnabled());
     EXPECT_EQ(dialog->FrequencyBox()->GetValue(), "50.0000");
-    dialog->FrequencyBox()->SetValue("75");
+    dialog->FrequencyBox()->TextCtrl()->SetValue("75");
     EXPECT_EQ(dialog->Frequency(), 75.0);
+    guitest::SaveScreenshot(dialog, "sync-frequency-on");
 
     Press(dialog, ZyDialog::kIdCancel);
     EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);

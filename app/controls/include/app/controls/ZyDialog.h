@@ -26,7 +26,7 @@ public:
 
     // texts may be null (no language library): placeholders then stay as they are.
     ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
-             const TextSource* texts);
+             const TextSource* texts, long style = wxDEFAULT_DIALOG_STYLE);
 
     // A captioned button with the usual pictures (3271 to 3274) at its picture size.
     CZyBTButton* AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos);
@@ -36,6 +36,11 @@ public:
     // Replaces the placeholders of the title and of every child's label. Runs when the dialog opens;
     // call it again after adding controls later.
     void ApplyTexts();
+    // The shared control colours over the background picture: plain edit controls that cannot be
+    // typed into on white, the others in the toolkit's look (texts and captions are drawn without a
+    // background of their own). Runs when the dialog opens; call it again after enabling or
+    // disabling plain edit controls.
+    void ApplyControlColors();
     const TextSource* Texts() const { return m_texts; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;

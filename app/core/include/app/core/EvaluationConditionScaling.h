@@ -17,7 +17,8 @@ void ScaleEvalRangeRect(std::int32_t limit, tagEvalRangeRect* rect, float scale)
 // for a null argument.
 int CopySpotDataScaled(tagSpotData_define* destination, const tagSpotData_define* source, float scale);
 
-// A deep copy (the destination's lists are replaced).
+// A deep copy (the destination's lists are replaced); the destination keeps its version word and
+// each copied spot's vertex count is the number of its vertices.
 void CopyEvaluationCondition(EvaluationCondition& destination, const EvaluationCondition& source);
 
 // Empties the range list; nothing for null.

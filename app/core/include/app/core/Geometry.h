@@ -16,9 +16,10 @@ struct LinePoint {
 // both; for parallel segments, 1 when either numerator is 0 (so segments on one line count).
 int SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
-// The same for gamut edges on a 1/10000 grid (coordinates scaled and truncated): segments that
-// share an end point (P2 = P3 or P1 = P4) never count; the crossing point must lie in both
-// bounding boxes, limits included; parallel segments count when both numerators are equal.
+// The same for gamut edges on a 1/10000 grid (coordinates scaled and truncated): parallel
+// segments count when they lie on one line and their extents overlap or touch (so three points on
+// a line count); otherwise segments that share an end point (P2 = P3 or P1 = P4) never count and
+// the crossing point must lie in both bounding boxes, limits included.
 int GamutSegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
 // One point per column between the ends (inclusive), the row truncated from the line; nothing

@@ -19,4 +19,19 @@ SpotRegion CreateSpotRegion(const tagSpotData_define* spot, float scale);
 // Replaces the vertices with the two corners (x0, y0) and (x1, y1) and sets the shape code.
 void SetSpotCorners(tagSpotData_define* spot, int x0, int y0, int x1, int y1, int shape);
 
+// A new spot as the creation tools start it: an ellipse with the flag 1 and no vertices.
+void InitSpotData(tagSpotData_define* spot);
+
+// Moves every vertex by whole pixels.
+void OffsetSpot(tagSpotData_define* spot, int dx, int dy);
+
+// The hit test of the spot editor, kept apart from the region's pixel rule on purpose: a vertex is
+// inside, an edge counts when its rows straddle y half-open and x lies strictly left of the crossing.
+// 1 inside, 0 outside.
+int PointInPolygon(int count, const SpotRegion::Vertex* points, int x, int y);
+
+// The polygon's vertex count when the polygon placed at (originX, originY) (vertices truncated, not
+// rounded) holds the point; -1 when it does not or the spot is no polygon.
+int HitTestPolygonSpot(const tagSpotData_define* spot, int originX, int originY, int x, int y);
+
 } // namespace zy

@@ -14,6 +14,8 @@ public:
     virtual void Refresh() = 0;
     // Writes what the page keeps outside the working records into them (the finder's view state).
     virtual void Collect() {}
+    // A condition file was opened: the page reads the files that the new condition names again.
+    virtual void ReloadFiles() {}
 };
 
 } // namespace zy

@@ -3,16 +3,47 @@
 #include "app/core/DataSettingsRecord.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/MeasureCondition.h"
+#include "app/measure/MeasurementParameterHelper.h"
 #include "shared/InstrumentCondition.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zy {
 
+class InstrumentFacade;
 class MeasurePage;
 struct ProjectSettings;
+
+// The part of the image the finder and condition pages show, shared by both.
+struct ZoomPlacement {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// The dialog's window size after its fitting layout, then the desktop's work area.
+struct WindowExtent {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t workLeft = 0;
+    std::int32_t workTop = 0;
+    std::int32_t workRight = 0;
+    std::int32_t workBottom = 0;
+};
+
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
 
 // The measurement dialog without its window: working copies of the project's measurement records,
 // the page protocol, and what Start, Apply, Open and Save do. The project changes only at Apply and
@@ -26,6 +57,9 @@ public:
     // kept condition, refreshed when the library answers.
     MeasurementDialogModel(ProjectSettings& settings, int mode,
                            std::function<int(InstrumentCondition*)> getCondition, InstrumentCondition* kept);
+    // The helper points into this object.
+    MeasurementDialogModel(const MeasurementDialogModel&) = delete;
+    MeasurementDialogModel& operator=(const MeasurementDialogModel&) = delete;
 
     // A page still to come answers as a page without objections.
     void SetPage(Page index, MeasurePage* page) { m_pages[index] = page; }
@@ -40,16 +74,51 @@ public:
     DisplayMarks::MeasurementPageState& WorkingPageState() { return m_pageState; }
     DataSettingsRecord& WorkingDataSettings() { return m_dataSettings; }
     const InstrumentCondition& WorkingInstrumentCondition() const { return m_instrument; }
+    InstrumentCondition& WorkingInstrumentCondition() { return m_instrument; }
+    std::int32_t& ShutterPosition() { return m_shutterPosition; }
+    std::int32_t& ShutterCount() { return m_shutterCount; }
+    std::int32_t& LastExposureResult() { return m_lastResult; }
+    ZoomPlacement& Zoom() { return m_zoom; }
+    WindowExtent& Extent() { return m_extent; }
+    // The pages' shared shutter and rotation sender over the working records; valid once bound.
+    MeasurementParameterHelper& Helper() { return m_helper; }
+    void BindFacade(InstrumentFacade* facade) { m_helper.facade = facade; }
+
+    // Page switching: the step row reports its new and previous index.
+    struct PageSwitch {
+        bool backToCondition = false; // the condition page refused: select it again, nothing else
+        int hide = -1;                // the page to hide
+        bool refresh = false;         // tell the shown page to reload its controls
+        int show = -1;
+    };
+    PageSwitch SwitchPage(int current, int previous);
+
+    // Shift and Ctrl always go on to the page in front; Space only when the focus is not on a
+    // button or an edit box, where it is that control's own key.
+    enum class Key { Shift, Control, Space, Other };
+    static bool ForwardsKeyToPage(Key key, bool focusOnButtonOrEdit);
 
     enum class StartResult { Started, StayOpen, ShowPerformPage, FocusNumberField };
     // currentPage: the page in front.
     StartResult Start(int currentPage);
     // True when applied (the caller disables Apply).
     bool Apply(int currentPage);
-    // Open: validations first; then the file read into the working condition with the current lens
-    // kept and the focus index clamped to it. 0, a page's code, or ConditionFile::kReadError.
+    // Before Open and Save offer a file: the finder's state collected, then the condition page
+    // (reloading its calibration) and the perform page checked. 0 or the first page's code.
+    int PrepareFileCommand();
+    // After PrepareFileCommand: the file read into the working condition with the current lens kept
+    // and the focus index clamped to it; the pages reload their files and controls. 0 or
+    // ConditionFile::kReadError (nothing changed).
     int Open(const std::string& path);
     int Save(const std::string& path, std::string& errorText);
+
+    // The first size of the pages: the main window's stored rectangle (when there is one) brought
+    // onto the desktop, less the desktop's margins outside the work area; without one, the work area.
+    // Never larger than the work area allows for the dialog around the pages (chrome: the dialog's
+    // width and height beyond the pages).
+    static std::array<int, 2> InitialPageSize(const std::optional<ScreenRect>& stored,
+                                              const ScreenRect& desktop, const ScreenRect& workArea,
+                                              std::array<int, 2> chrome);
 
     // The dialog's smallest window: the strip plus both file buttons and 24 pixels, 738 high.
     static std::array<int, 2> MinimumSize(int stripWidth, int fileButtonWidth) {
@@ -68,6 +137,13 @@ private:
     DataSettingsRecord m_dataSettings;
     InstrumentCondition m_instrument{};
     int m_initialPage = 0;
+    std::int32_t m_shutterPosition = 1;
+    std::int32_t m_shutterCount = 0;
+    std::int32_t m_lastResult = 0;
+    ZoomPlacement m_zoom;
+    WindowExtent m_extent;
+    MeasurementParameterHelper m_helper;
+    bool m_switchBack = false;
 };
 
 } // namespace zy

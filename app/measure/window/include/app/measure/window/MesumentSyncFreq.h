@@ -4,11 +4,10 @@
 #include "app/measure/LocaleNumber.h"
 #include "app/measure/SyncFrequencyModel.h"
 
-class wxRadioButton;
-class wxTextCtrl;
-
 namespace zy {
 
+class CZyRDButton;
+class ZyEditBox;
 struct MeasureCondition;
 class UserMessages;
 
@@ -26,9 +25,9 @@ public:
     std::int16_t Flag() const { return m_model.Flag(); }
     double Frequency() const { return m_model.Frequency(); }
 
-    wxTextCtrl* FrequencyBox() const { return m_frequency; }
-    wxRadioButton* OnButton() const { return m_on; }
-    wxRadioButton* OffButton() const { return m_off; }
+    ZyEditBox* FrequencyBox() const { return m_frequency; }
+    CZyRDButton* OnButton() const { return m_on; }
+    CZyRDButton* OffButton() const { return m_off; }
     bool TransferDataFromWindow() override;
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
@@ -38,14 +37,15 @@ public:
 private:
     void ShowState();
     void SetBoxText(const std::string& text);
+    void FocusBox();
     void OnPaintDialog(wxPaintEvent& event);
 
     UserMessages* m_messages;
     LocaleNumber m_numbers;
     SyncFrequencyModel m_model;
-    wxRadioButton* m_off = nullptr;
-    wxRadioButton* m_on = nullptr;
-    wxTextCtrl* m_frequency = nullptr;
+    CZyRDButton* m_off = nullptr;
+    CZyRDButton* m_on = nullptr;
+    ZyEditBox* m_frequency = nullptr;
     wxRect m_panel;
     bool m_closing = false;
 };

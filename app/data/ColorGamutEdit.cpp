@@ -1,0 +1,236 @@
+#include "app/data/ColorGamutEdit.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyListCtrl.h"
+#include "app/controls/UserDecimal.h"
+#include "app/core/UserMessages.h"
+#include "app/data/CGamutCalChromaticityDiagram.h"
+#include "app/data/model/GamutEditRules.h"
+#include "shared/archive/ArchiveTextCodec.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include <cstdio>
+
+namespace zy {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kBox = 24;
+
+std::string Fixed4(double v) {
+    return UserDecimal::Format("%.4f", v, UserDecimal::Separator());
+}
+
+// Digits and one decimal sign, no sign: the range is checked at OK.
+wxTextValidator NumberFilter() {
+    wxTextValidator filter(wxFILTER_INCLUDE_CHAR_LIST);
+    filter.SetCharIncludes(wxString("0123456789") + wxString(1, UserDecimal::Separator()));
+    return filter;
+}
+
+} // namespace
+
+ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorGamutSet& set, int targetIndex,
+                               const tagColorGamut& target, Services services)
+    : ZyDialog(parent, wxID_ANY, "{{179}}", wxSize(860, 520), texts), m_set(set), m_targetIndex(targetIndex),
+      m_working(target), m_services(services) {
+    const int left = kMargin + 8, width = 380;
+    new wxStaticText(this, 971, "{{78}}", wxPoint(left, kMargin + 4));
+    m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(left + 90, kMargin), wxSize(width - 90, kBox));
+    m_name->SetMaxLength(50);
+
+    new wxStaticText(this, 981, "{{178}}", wxPoint(left, kMargin + 40));
+    m_points = new CZyListCtrl(this, IdPoints, wxPoint(left, kMargin + 60), wxSize(width, 170));
+    m_points->InsertColumn(0, wxString::FromUTF8(ExpandPlaceholders("{{542}}", texts)), width / 3 - 2,
+                           wxALIGN_CENTER);
+    m_points->InsertColumn(1, wxString::FromUTF8(ExpandPlaceholders("{{284}}", texts)), width / 3 - 2,
+                           wxALIGN_CENTER);
+    m_points->InsertColumn(2, wxString::FromUTF8(ExpandPlaceholders("{{285}}", texts)), width / 3 - 2,
+                           wxALIGN_CENTER);
+
+    const int inputTop = kMargin + 240;
+    new wxStaticText(this, 983, "x", wxPoint(left, inputTop + 4));
+    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + 16, inputTop), wxSize(80, kBox), 0,
+                         NumberFilter());
+    new wxStaticText(this, 984, "y", wxPoint(left + 110, inputTop + 4));
+    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(left + 126, inputTop), wxSize(80, kBox), 0,
+                         NumberFilter());
+    AddButton(IdAddPoint, "{{176}}", wxPoint(left + 220, inputTop));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); }, IdAddPoint);
+    AddButton(IdDeletePoint, "{{177}}", wxPoint(left + 220, inputTop + 32));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); }, IdDeletePoint);
+
+    // calibration: row 0 measured, row 1 calibrated; columns Y, x, y
+    const int calTop = inputTop + 84;
+    const int headers[] = {283, 284, 285};
+    for (int c = 0; c < 3; ++c)
+        new wxStaticText(
+            this, wxID_ANY,
+            wxString::FromUTF8(ExpandPlaceholders("{{" + std::to_string(headers[c]) + "}}", texts)),
+            wxPoint(left + 110 + c * 90 + 30, calTop + 22));
+    const int rowLabels[] = {80, 81};
+    for (int r = 0; r < 2; ++r) {
+        new wxStaticText(this, 978 + r, "{{" + std::to_string(rowLabels[r]) + "}}",
+                         wxPoint(left, calTop + 46 + r * 30));
+        for (int c = 0; c < 3; ++c) {
+            wxTextCtrl* cell =
+                new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(left + 110 + c * 90, calTop + 42 + r * 30),
+                               wxSize(84, kBox), wxTE_RIGHT, NumberFilter());
+            cell->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
+            m_cells[std::size_t(r * 3 + c)] = cell;
+        }
+    }
+    m_frame = wxRect(kMargin, kMargin - 8, width + 16, calTop + 42 + 60 + 8 - (kMargin - 8));
+
+    // the diagram in the right half, zooming onto the polygon
+    const int side = 400;
+    m_diagram = new CGamutCalChromaticityDiagram(
+        this, wxRect(m_frame.GetRight() + 1 + 96, kMargin + 8, side, side), services.drawing, true);
+    SetClientSize(m_diagram->GetRect().GetRight() + 1 + 24,
+                  std::max(m_frame.GetBottom(), m_diagram->GetRect().GetBottom() + 60) + 10 + 24 + 10);
+    AddOkCancel("{{632}}", "{{253}}");
+
+    m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
+    m_points->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {
+        e.Skip();
+        CallAfter([this] {
+            RefreshPoints();
+            UpdateOk();
+        });
+    });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        PaintBackground(dc, wxPoint(0, 0), GetClientSize());
+    });
+}
+
+std::string ColorGamutEdit::Text(int stringId) const {
+    return ExpandPlaceholders("{{" + std::to_string(stringId) + "}}", Texts());
+}
+
+void ColorGamutEdit::Show(int stringId, const std::string& text) {
+    if (m_services.messages) m_services.messages->Show(stringId, text, MessageIcon::None);
+}
+
+bool ColorGamutEdit::TransferDataToWindow() {
+    m_name->ChangeValue(wxString::FromUTF8(ArchiveTextCodec::ToUtf8(m_working.name)));
+    const UserCalibData::Color& c = m_working.calibration.white;
+    const double values[] = {c.measured.lv,  c.measured.x,  c.measured.y,
+                             c.reference.lv, c.reference.x, c.reference.y};
+    for (std::size_t i = 0; i < 6; ++i)
+        m_cells[i]->ChangeValue(wxString::FromUTF8(Fixed4(values[i])));
+    RefreshPoints();
+    UpdateOk();
+    return true;
+}
+
+void ColorGamutEdit::RefreshPoints() {
+    if (m_working.pointCount < 0 || std::size_t(m_working.pointCount) != m_working.points.size()) return;
+    const std::vector<int> selected = m_points->GetSelectedItems();
+    if (m_points->GetItemCount() != int(m_working.points.size())) {
+        m_points->DeleteAllItems();
+        for (std::size_t i = 0; i < m_working.points.size(); ++i) {
+            const int row = m_points->InsertItem(int(i), wxString::Format("%d", int(i) + 1));
+            m_points->SetItemText(row, 1, wxString::FromUTF8(Fixed4(m_working.points[i].x)));
+            m_points->SetItemText(row, 2, wxString::FromUTF8(Fixed4(m_working.points[i].y)));
+        }
+    }
+    m_diagram->SetGamutPolygon(m_working.points);
+    if (wxWindow* add = FindWindow(IdAddPoint))
+        add->Enable(m_working.points.size() < GamutEditRules::kMaxPoints);
+    if (wxWindow* del = FindWindow(IdDeletePoint)) del->Enable(m_points->GetSelectedCount() > 0);
+    ZyDialog::Refresh(false);
+}
+
+bool ColorGamutEdit::OkEnabled() const {
+    if (m_name->GetValue().empty() || m_working.points.size() < 3) return false;
+    for (wxTextCtrl* cell : m_cells)
+        if (cell->GetValue().empty()) return false;
+    return true;
+}
+
+void ColorGamutEdit::UpdateOk() {
+    if (wxWindow* ok = FindWindow(kIdOk)) ok->Enable(OkEnabled());
+}
+
+void ColorGamutEdit::AddPoint() {
+    double x = 0, y = 0;
+    const wchar_t sep = UserDecimal::Separator();
+    const bool read = UserDecimal::Parse(m_x->GetValue().utf8_string(), sep, x) &&
+                      UserDecimal::Parse(m_y->GetValue().utf8_string(), sep, y);
+    const int result =
+        read ? GamutEditRules::AddPoint(m_working, float(x), float(y)) : GamutEditRules::kPointOutOfRangeText;
+    if (result != GamutEditRules::kOk) {
+        std::string text = Text(result);
+        if (result == GamutEditRules::kPointOutOfRangeText) {
+            char buffer[512];
+            std::snprintf(buffer, sizeof buffer, text.c_str(), 0.0001, 0.9999);
+            text = buffer;
+        }
+        Show(result, text);
+        m_x->SetFocus();
+        return;
+    }
+    m_points->DeleteAllItems();
+    RefreshPoints();
+    UpdateOk();
+}
+
+void ColorGamutEdit::DeleteSelectedPoints() {
+    const int result = GamutEditRules::DeletePoints(m_working, m_points->GetSelectedItems());
+    if (result != GamutEditRules::kOk) {
+        Show(result, Text(result));
+        return;
+    }
+    m_points->DeleteAllItems();
+    RefreshPoints();
+    UpdateOk();
+}
+
+bool ColorGamutEdit::TransferDataFromWindow() {
+    m_working.name = ArchiveTextCodec::FromUtf8(m_name->GetValue().utf8_string());
+    m_working.calibration.type = UserCalibData::ColorGamut;
+    std::array<double, 6> values{};
+    const wchar_t sep = UserDecimal::Separator();
+    for (std::size_t i = 0; i < 6; ++i)
+        if (!UserDecimal::Parse(m_cells[i]->GetValue().utf8_string(), sep, values[i])) values[i] = 0.0;
+    const int refused = GamutEditRules::FirstRefusedCell(values, 2);
+    if (refused >= 0) {
+        if (m_services.messages)
+            m_services.messages->Show(GamutEditRules::kValueOutOfRangeText,
+                                      Text(GamutEditRules::kValueOutOfRangeText), MessageIcon::Error);
+        m_cells[std::size_t(refused)]->SetFocus();
+        m_cells[std::size_t(refused)]->SelectAll();
+        return false;
+    }
+    UserCalibData::Color& c = m_working.calibration.white;
+    c.measured = {values[0], values[1], values[2]};
+    c.reference = {values[3], values[4], values[5]};
+    if (m_services.engine == nullptr ||
+        GamutEditRules::CommitGamut(m_set, m_targetIndex, m_working, *m_services.engine) !=
+            GamutEditRules::kOk) {
+        if (m_services.messages)
+            m_services.messages->Show(GamutEditRules::kSetRefusedText, Text(GamutEditRules::kSetRefusedText),
+                                      MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void ColorGamutEdit::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    dc.SetPen(wxPen(wxColour(153, 153, 153), 1));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxRect(m_frame.GetPosition() - offset, m_frame.GetSize()));
+    if (m_diagram != nullptr && offset == wxPoint(0, 0))
+        m_diagram->DrawAxisLabels(dc, GamutDiagramView::Owner::EditDialog);
+}
+
+} // namespace zy

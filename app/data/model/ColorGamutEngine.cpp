@@ -1,0 +1,221 @@
+#include "app/data/model/ColorGamutEngine.h"
+
+#include "app/data/model/GamutPolygon.h"
+#include "shared/ImageGeometry.h"
+#include "shared/PixelSentinels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <emmintrin.h>
+
+namespace zy {
+
+namespace {
+
+// X, Y, Z of a colour given as Y, x, y; false when it has no positive X, Y and Z.
+bool TristimulusOf(double lv, double x, double y, double& outX, double& outY, double& outZ) {
+    if (std::fabs(y) < ColorGamutEngine::kThreshold) return false;
+    outX = (lv / y) * x;
+    outY = lv;
+    outZ = (lv / y) * (1.0 - x - y);
+    return !(outX < ColorGamutEngine::kThreshold) && !(outY < ColorGamutEngine::kThreshold) &&
+           !(outZ < ColorGamutEngine::kThreshold);
+}
+
+// Small negative noise (and the error value) counts as 0; the under- and over-range values stay.
+inline float Working(float v) {
+    return v > UnderRangeValue && v < 0.0f ? 0.0f : v;
+}
+
+float Scaled(float factor, float value) {
+    const double product = double(factor) * double(value);
+    return product < 0.0 ? 0.0f : static_cast<float>(product);
+}
+
+// The lattice point of one pixel, or -1 in x for a pixel without a chromaticity.
+inline void LatticeOf(float sx, float sy, float sz, int& outX, int& outY) {
+    ColorGamutEngine::PixelPoint p;
+    const bool usable = ColorGamutEngine::PixelChromaticity(sx, sy, sz, p);
+    outX = usable ? p.latticeX : -1;
+    outY = usable ? p.latticeY : 0;
+}
+
+// Two pixels' lattice points in double lanes, with the scalar form's operations in its order.
+inline __m128i LatticePair(__m128d x, __m128d y, __m128d z, __m128d valued, __m128i& outY) {
+    const __m128d sum = _mm_add_pd(_mm_add_pd(x, y), z);
+    // a sum of finite floats stays below 1.1e39; NaN and infinity fail the comparisons
+    const __m128d usable =
+        _mm_and_pd(valued, _mm_and_pd(_mm_cmpge_pd(sum, _mm_set1_pd(ColorGamutEngine::kThreshold)),
+                                      _mm_cmple_pd(sum, _mm_set1_pd(1.1e39))));
+    const __m128d safe = _mm_or_pd(_mm_and_pd(usable, sum), _mm_andnot_pd(usable, _mm_set1_pd(1.0)));
+    const __m128d scale = _mm_set1_pd(GamutPolygon::kLatticeScale);
+    const __m128i lx = _mm_cvttpd_epi32(_mm_mul_pd(_mm_div_pd(_mm_and_pd(usable, x), safe), scale));
+    const __m128i ly = _mm_cvttpd_epi32(_mm_mul_pd(_mm_div_pd(_mm_and_pd(usable, y), safe), scale));
+    const __m128i mask = _mm_shuffle_epi32(_mm_castpd_si128(usable), _MM_SHUFFLE(2, 0, 2, 0));
+    outY = ly;
+    return _mm_or_si128(_mm_and_si128(mask, lx), _mm_andnot_si128(mask, _mm_set1_epi32(-1)));
+}
+
+inline __m128 WorkingLanes(__m128 v) {
+    const __m128 noise =
+        _mm_and_ps(_mm_cmpgt_ps(v, _mm_set1_ps(UnderRangeValue)), _mm_cmplt_ps(v, _mm_setzero_ps()));
+    return _mm_andnot_ps(noise, v);
+}
+
+// Lattice points of n pixels, four at a time.
+void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t n, int* outX, int* outY) {
+    const __m128 under = _mm_set1_ps(UnderRangeValue);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = WorkingLanes(_mm_loadu_ps(xs + i));
+        const __m128 y = WorkingLanes(_mm_loadu_ps(ys + i));
+        const __m128 z = WorkingLanes(_mm_loadu_ps(zs + i));
+        const __m128i valued = _mm_castps_si128(
+            _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(x, under), _mm_cmpgt_ps(y, under)), _mm_cmpgt_ps(z, under)));
+        __m128i lowY, highY;
+        const __m128i lowX = LatticePair(_mm_cvtps_pd(x), _mm_cvtps_pd(y), _mm_cvtps_pd(z),
+                                         _mm_castsi128_pd(_mm_unpacklo_epi32(valued, valued)), lowY);
+        const __m128i highX = LatticePair(
+            _mm_cvtps_pd(_mm_movehl_ps(x, x)), _mm_cvtps_pd(_mm_movehl_ps(y, y)),
+            _mm_cvtps_pd(_mm_movehl_ps(z, z)), _mm_castsi128_pd(_mm_unpackhi_epi32(valued, valued)), highY);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(outX + i), _mm_unpacklo_epi64(lowX, highX));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(outY + i), _mm_unpacklo_epi64(lowY, highY));
+    }
+    for (; i < n; ++i)
+        LatticeOf(xs[i], ys[i], zs[i], outX[i], outY[i]);
+}
+
+// Multiplies each pixel that lies in a gamut by that gamut's factors, from its working values;
+// the others keep their stored values.
+void ScaleBlock(float* xs, float* ys, float* zs, std::size_t n, const std::uint8_t* gamutOf,
+                const ColorGamutEngine::Factors* factors, std::uint8_t none) {
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const std::uint8_t g0 = gamutOf[i], g1 = gamutOf[i + 1];
+        if (g0 == none && g1 == none) continue;
+        const ColorGamutEngine::Factors& f0 = factors[g0];
+        const ColorGamutEngine::Factors& f1 = factors[g1];
+        auto scale = [&](float* plane, float a, float b) {
+            const __m128d v = _mm_set_pd(double(Working(plane[i + 1])), double(Working(plane[i])));
+            const __m128d product =
+                _mm_max_pd(_mm_mul_pd(_mm_set_pd(double(b), double(a)), v), _mm_setzero_pd());
+            alignas(16) float out[4];
+            _mm_store_ps(out, _mm_cvtpd_ps(product));
+            if (g0 != none) plane[i] = out[0];
+            if (g1 != none) plane[i + 1] = out[1];
+        };
+        scale(xs, f0.x, f1.x);
+        scale(ys, f0.y, f1.y);
+        scale(zs, f0.z, f1.z);
+    }
+    for (; i < n; ++i) {
+        if (gamutOf[i] == none) continue;
+        const ColorGamutEngine::Factors& f = factors[gamutOf[i]];
+        xs[i] = Scaled(f.x, Working(xs[i]));
+        ys[i] = Scaled(f.y, Working(ys[i]));
+        zs[i] = Scaled(f.z, Working(zs[i]));
+    }
+}
+
+} // namespace
+
+int ColorGamutEngine::CheckGamutSet(const ColorGamutSet& set) {
+    if (set.gamutCount > kMaxGamuts) return kInvalidArgument;
+    if (set.gamutCount < 0 || static_cast<std::size_t>(set.gamutCount) != set.gamuts.size())
+        return kInvalidArgument;
+    for (const tagColorGamut& gamut : set.gamuts) {
+        if (gamut.pointCount > kMaxPoints) return kInvalidArgument;
+        if (gamut.pointCount < 0 || static_cast<std::size_t>(gamut.pointCount) != gamut.points.size())
+            return kInvalidArgument;
+    }
+    return kOk;
+}
+
+int ColorGamutEngine::ClearGamutSet() {
+    m_set.gamuts.clear();
+    m_set.gamutCount = 0;
+    m_factors.fill(Factors{});
+    return kOk;
+}
+
+void ColorGamutEngine::SetGamutSet(const ColorGamutSet& set) {
+    m_set.gamutCount = set.gamutCount;
+    m_set.name = set.name;
+    m_set.version = set.version;
+    const std::size_t count = set.gamutCount > 0 ? static_cast<std::size_t>(set.gamutCount) : 0;
+    for (std::size_t i = 0; i < count && i < set.gamuts.size(); ++i)
+        m_set.gamuts.push_back(set.gamuts[i]);
+}
+
+int ColorGamutEngine::ComputeGamutFactors() {
+    const std::size_t count = m_set.gamutCount > 0 ? static_cast<std::size_t>(m_set.gamutCount) : 0;
+    for (std::size_t i = 0; i < count && i < m_set.gamuts.size() && i < m_factors.size(); ++i) {
+        const UserCalibData::Color& c = m_set.gamuts[i].calibration.white;
+        double xm, ym, zm, xc, yc, zc;
+        if (!TristimulusOf(c.measured.lv, c.measured.x, c.measured.y, xm, ym, zm)) return kCalculationError;
+        if (!TristimulusOf(c.reference.lv, c.reference.x, c.reference.y, xc, yc, zc))
+            return kCalculationError;
+        m_factors[i] = {static_cast<float>(xc / xm), static_cast<float>(yc / ym),
+                        static_cast<float>(zc / zm)};
+    }
+    return kOk;
+}
+
+bool ColorGamutEngine::PixelChromaticity(float x, float y, float z, PixelPoint& out) {
+    out.x = Working(x);
+    out.y = Working(y);
+    out.z = Working(z);
+    if (!(out.x > UnderRangeValue) || !(out.y > UnderRangeValue) || !(out.z > UnderRangeValue)) return false;
+    const double sum = double(out.x) + double(out.y) + double(out.z);
+    // Black (or masked) pixels have no chromaticity; an infinite value has none either.
+    if (!(sum >= kThreshold) || !std::isfinite(sum)) return false;
+    out.latticeX = GamutPolygon::LatticeCoordinate(double(out.x) / sum);
+    out.latticeY = GamutPolygon::LatticeCoordinate(double(out.y) / sum);
+    return true;
+}
+
+int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
+    if (m_set.gamutCount == 0) return kOk;
+    const int checked = CheckGamutSet(m_set);
+    if (checked != kOk) return checked;
+    if (xyz == nullptr) return kInvalidArgument;
+    const std::size_t count = static_cast<std::size_t>(m_set.gamutCount);
+    std::array<GamutPolygon, kMaxGamuts> polygons;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!polygons[i].Build(m_set.gamuts[i].points)) return kCalculationError;
+
+    float* planeX = xyz;
+    float* planeY = xyz + XyzPlaneValues;
+    float* planeZ = xyz + 2 * XyzPlaneValues;
+    // Lattice points a block at a time in vector lanes, the gamut of each pixel by its polygons,
+    // then the factors in lanes again; pixels in no gamut keep their stored values.
+    constexpr std::size_t kBlock = 512;
+    std::array<int, kBlock> latticeX, latticeY;
+    std::array<std::uint8_t, kBlock> gamutOf;
+    std::array<Factors, kMaxGamuts + 1> factors{};
+    std::copy(m_factors.begin(), m_factors.end(), factors.begin());
+    constexpr std::uint8_t kNone = kMaxGamuts;
+    for (std::size_t start = 0; start < XyzPlaneValues; start += kBlock) {
+        const std::size_t n = std::min(kBlock, XyzPlaneValues - start);
+        LatticeBlock(planeX + start, planeY + start, planeZ + start, n, latticeX.data(), latticeY.data());
+        bool any = false;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::uint8_t found = kNone;
+            if (latticeX[k] >= 0) {
+                for (std::size_t g = 0; g < count; ++g)
+                    if (polygons[g].Contains(latticeX[k], latticeY[k])) {
+                        found = static_cast<std::uint8_t>(g);
+                        any = true;
+                        break;
+                    }
+            }
+            gamutOf[k] = found;
+        }
+        if (any)
+            ScaleBlock(planeX + start, planeY + start, planeZ + start, n, gamutOf.data(), factors.data(),
+                       kNone);
+    }
+    return kOk;
+}
+
+} // namespace zy

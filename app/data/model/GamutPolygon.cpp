@@ -1,0 +1,77 @@
+#include "app/data/model/GamutPolygon.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zy {
+
+namespace {
+
+// Beyond this a region of the older platform could not be made either; it also keeps every
+// product of the crossing arithmetic inside 64 bits.
+constexpr double kMaxVertex = double(1 << 27);
+
+struct Vertex {
+    std::int64_t x, y;
+};
+
+// ceil(n / d) for d > 0.
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n > 0) ? q + 1 : q;
+}
+
+} // namespace
+
+bool GamutPolygon::Build(std::span<const tagPoint> points) {
+    m_top = m_bottom = m_left = m_right = 0;
+    m_rowStart.assign(1, 0);
+    m_crossings.clear();
+    std::vector<Vertex> vertices;
+    vertices.reserve(points.size());
+    for (const tagPoint& p : points) {
+        const double x = double(p.x) * kLatticeScale;
+        const double y = double(p.y) * kLatticeScale;
+        if (!(std::fabs(x) <= kMaxVertex) || !(std::fabs(y) <= kMaxVertex)) return false;
+        vertices.push_back({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
+    }
+    if (vertices.size() < 3) return true; // no area: holds no lattice point
+    std::int64_t minY = vertices[0].y, maxY = vertices[0].y, minX = vertices[0].x, maxX = vertices[0].x;
+    for (const Vertex& v : vertices) {
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+    }
+    // Only the rows and columns a pixel's chromaticity can reach.
+    const std::int64_t top = std::max<std::int64_t>(minY, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(maxY, kLatticeScale + 1);
+    if (top >= bottom) return true;
+    m_top = static_cast<int>(top);
+    m_bottom = static_cast<int>(bottom);
+    m_left = static_cast<int>(std::clamp<std::int64_t>(minX, 0, kLatticeScale + 1));
+    m_right = static_cast<int>(std::clamp<std::int64_t>(maxX, 0, kLatticeScale + 1));
+    const std::size_t rows = static_cast<std::size_t>(m_bottom - m_top);
+    m_rowStart.assign(rows + 1, 0);
+    std::vector<std::int64_t> row;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int64_t y = m_top + static_cast<std::int64_t>(r);
+        row.clear();
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            Vertex a = vertices[i];
+            Vertex b = vertices[(i + 1) % vertices.size()];
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            if (y < a.y || y >= b.y) continue;
+            // The crossing lies at a.x + (y - a.y)(b.x - a.x) / (b.y - a.y); a lattice x is at or
+            // right of it from the ceiling on.
+            row.push_back(CeilDiv(a.x * (b.y - a.y) + (y - a.y) * (b.x - a.x), b.y - a.y));
+        }
+        std::sort(row.begin(), row.end());
+        m_crossings.insert(m_crossings.end(), row.begin(), row.end());
+        m_rowStart[r + 1] = static_cast<std::uint32_t>(m_crossings.size());
+    }
+    return true;
+}
+
+} // namespace zy

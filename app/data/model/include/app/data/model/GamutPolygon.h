@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shared/tagPoint.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zy {
+
+// A gamut's polygon on the chromaticity lattice (x and y times 10,000, truncated), filled by the
+// even-odd rule with half-open spans: each edge that is not horizontal covers the rows from its
+// smaller y inclusive to its larger y exclusive, and a row's sorted crossings pair into spans
+// [left, right). A point on a left edge belongs, one on a right edge does not.
+// The crossings of every row the pixels can reach (0..10,000) are computed once, so a test is a
+// bounding-box check and a few integer comparisons.
+class GamutPolygon {
+public:
+    static constexpr int kLatticeScale = 10000;
+
+    // False when a vertex is not a number or lies too far out for a region (the gamut's region
+    // cannot be made); the polygon is then empty.
+    bool Build(std::span<const tagPoint> points);
+
+    bool Contains(int x, int y) const {
+        if (y < m_top || y >= m_bottom || x < m_left || x >= m_right) return false;
+        const std::size_t row = static_cast<std::size_t>(y - m_top);
+        bool inside = false;
+        for (std::uint32_t i = m_rowStart[row]; i < m_rowStart[row + 1]; ++i)
+            inside ^= m_crossings[i] <= x;
+        return inside;
+    }
+
+    // The lattice point of a chromaticity: trunc(v * 10,000), the product in double.
+    static int LatticeCoordinate(double v) { return static_cast<int>(v * kLatticeScale); }
+
+private:
+    // Rows [m_top, m_bottom) and columns [m_left, m_right) that can hold a member.
+    int m_top = 0, m_bottom = 0, m_left = 0, m_right = 0;
+    std::vector<std::uint32_t> m_rowStart; // offsets into m_crossings, one past the last row too
+    std::vector<std::int64_t> m_crossings; // per row: the smallest lattice x at or right of each crossing
+};
+
+} // namespace zy

@@ -1,0 +1,112 @@
+#include "app/measure/SimpleParameterTexts.h"
+
+#include "app/core/MeasureCondition.h"
+#include "shared/archive/ArchiveTextCodec.h"
+
+#include <cstdio>
+
+namespace zy {
+
+namespace {
+
+const char* const kUnknown = "Unknown";
+const char* const kInvalid = "Invalid";
+
+std::string LensText(int lens, const SimpleParameterTexts::Text& text) {
+    static const int ids[] = {273, 275, 274, 271, 272};
+    return lens >= 0 && lens < 5 ? text(ids[lens]) : kUnknown;
+}
+
+std::string SyncText(const SimpleParameterTexts::Values& v, const SimpleParameterTexts::Text& text) {
+    if (v.syncFlag == 0) return text(17);
+    if (v.syncFlag != 1 || v.syncFrequency == 0.0 || v.syncFrequency < 4.0 || v.syncFrequency > 2000.0)
+        return kInvalid;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f", v.syncFrequency);
+    return buffer;
+}
+
+std::string ExposureModeText(int mode, const SimpleParameterTexts::Text& text) {
+    switch (mode) {
+    case 0:
+        return text(278);
+    case 1:
+        return text(276);
+    case 2:
+        return text(279);
+    default:
+        return kInvalid;
+    }
+}
+
+std::string CalibrationText(int kind, const SimpleParameterTexts::Text& text) {
+    switch (kind) {
+    case 1:
+        return text(96);
+    case 2:
+        return text(97);
+    case 3:
+        return text(98);
+    case 4:
+        return text(119);
+    default:
+        return text(245);
+    }
+}
+
+} // namespace
+
+SimpleParameterTexts::Values SimpleParameterTexts::FromCondition(const MeasureCondition& c) {
+    Values v;
+    v.lens = c.lens;
+    v.focusIndex = c.focusIndex;
+    v.syncFlag = c.syncMode;
+    v.syncFrequency = c.syncFrequency;
+    v.exposureMode = c.exposureMode;
+    v.exposureRow = c.exposureRow;
+    v.userCalibration = c.userCalibration;
+    v.accumulation = c.accumulation;
+    v.userCalibrationFile = ArchiveTextCodec::ToUtf8(c.userCalibrationFile);
+    return v;
+}
+
+SimpleParameterTexts::Rows SimpleParameterTexts::Make(Values& v, int calibrationKind, const Text& text,
+                                                      const FocusText& focusText,
+                                                      const std::vector<ParameterChoice>& shutterList) {
+    Rows rows;
+    rows.lens = LensText(v.lens, text);
+    rows.focus = focusText ? focusText(v.focusIndex, v.lens) : std::string();
+    rows.sync = SyncText(v, text);
+    rows.exposureMode = ExposureModeText(v.exposureMode, text);
+    // the entry of the chosen row, else the first; an empty list (no frequency accepted yet) shows
+    // nothing
+    if (!shutterList.empty()) {
+        rows.shutter = shutterList.front().text;
+        for (const ParameterChoice& choice : shutterList)
+            if (choice.value == v.exposureRow) {
+                rows.shutter = choice.text;
+                break;
+            }
+    }
+    if (v.userCalibration == 1 && !v.userCalibrationFile.empty()) {
+        rows.userCalibration = CalibrationText(calibrationKind, text);
+    } else {
+        v.userCalibrationFile.clear();
+        rows.userCalibration = text(245);
+    }
+    rows.userCalibrationTip = v.userCalibrationFile;
+    if (v.accumulation >= 1 && v.accumulation <= 256)
+        rows.accumulation = std::to_string(v.accumulation) + text(15);
+    else
+        rows.accumulation = kInvalid;
+    return rows;
+}
+
+void SimpleParameterTexts::WriteBack(const Values& v, InstrumentCondition& condition) {
+    condition.syncMode = static_cast<std::int16_t>(v.syncFlag);
+    condition.syncFrequency = v.syncFrequency;
+    condition.exposureMode = static_cast<std::int16_t>(v.exposureMode);
+    condition.exposureRow = static_cast<std::int16_t>(v.exposureRow);
+}
+
+} // namespace zy

@@ -1,0 +1,25 @@
+#include "app/spot/SpotAdvancedSettingsRecord.h"
+
+namespace zy {
+
+SpotAdvancedSettingsRecord
+SpotAdvancedSettingsRecord::FromSpot(const tagSpotAdvanceSettingSpot_define& spot) {
+    SpotAdvancedSettingsRecord r;
+    r.invalidPixelOn = spot.invalidPixelOn;
+    r.invalidPixelPlane = spot.invalidPixelPlane;
+    r.thresholdPercent = spot.thresholdPercent;
+    r.userCalibrationOn = spot.userCalibrationOn;
+    r.userCalib = spot.userCalib;
+    return r;
+}
+
+void SpotAdvancedSettingsRecord::ApplyTo(tagSpotAdvanceSettingSpot_define& spot) const {
+    spot.invalidPixelOn = std::int16_t(invalidPixelOn != 0 ? 1 : 0);
+    spot.invalidPixelPlane = std::int16_t(invalidPixelPlane);
+    spot.thresholdPercent = thresholdPercent;
+    spot.userCalibrationOn = std::int16_t(userCalibrationOn != 0 ? 1 : 0);
+    spot.userCalib = userCalib;
+    spot.userCalib.type = spot.userCalibrationOn != 0 ? UserCalibData::Point : UserCalibData::None;
+}
+
+} // namespace zy

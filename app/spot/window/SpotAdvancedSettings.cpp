@@ -1,0 +1,76 @@
+#include "app/spot/window/SpotAdvancedSettings.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/spot/window/SpotInvalidPixelSetting.h"
+#include "app/spot/window/SpotUserCalibration.h"
+
+#include <wx/bookctrl.h>
+
+namespace zy {
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 24;
+} // namespace
+
+SpotAdvancedSettings::SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedSettingsRecord& record,
+                                           const TextSource* texts, UserMessages* messages)
+    : ZyDialog(parent, 824, "{{5015}}", wxSize(kPageWidth + 2 * kMargin, 300), texts), m_record(record),
+      m_model(record) {
+    m_tabs =
+        new MyTabCtrl(this, kIdTabs, wxPoint(kMargin, kMargin), wxSize(kPageWidth + 2, kPageHeight + 40));
+    m_invalidPage = new SpotInvalidPixelSetting(m_tabs->Book(), m_model.InvalidPixels(), texts, messages);
+    m_calibrationPage = new SpotUserCalibration(m_tabs->Book(), m_model.Calibration(), texts, messages);
+    // Tab captions are no window labels: their texts are looked up here.
+    m_tabs->AddPage(m_invalidPage, wxString::FromUTF8(ExpandPlaceholders("{{82}}", texts)));
+    m_tabs->AddPage(m_calibrationPage, wxString::FromUTF8(ExpandPlaceholders("{{61343}}", texts)));
+    m_allRanges = new CZyCKBox(this, kIdAllRanges, "{{5016}}");
+    m_allRanges->LoadImages();
+    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition);
+    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition);
+    m_ok->MoveBeforeInTabOrder(m_cancel);
+    ApplyTexts();
+    m_allRanges->SetCheck(0);
+    LayoutControls();
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &SpotAdvancedSettings::OnPageChanging, this, kIdTabs);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.ToggleApplyToAllRanges(); }, kIdAllRanges);
+    CentreOnParent();
+}
+
+void SpotAdvancedSettings::LayoutControls() {
+    // The tab control sized so that its pages get 450 x 198 pixels.
+    const int rowHeight = m_tabs->Layout().RowHeight();
+    m_tabs->SetSize(kMargin, kMargin, kPageWidth + 2, rowHeight + 1 + kPageHeight + 1);
+    const wxRect tabs = m_tabs->GetRect();
+    m_allRanges->InvalidateBestSize();
+    m_allRanges->SetSize(tabs.x, tabs.GetBottom() + 1 + kMargin, tabs.width, m_allRanges->GetBestSize().y);
+    const int buttonTop = m_allRanges->GetRect().GetBottom() + 1 + kMargin;
+    m_cancel->SetSize(tabs.GetRight() + 1 - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    m_ok->SetSize(tabs.GetRight() + 1 - 2 * kButtonWidth - kMargin, buttonTop, kButtonWidth, kButtonHeight);
+    SetClientSize(tabs.GetRight() + 1 + kMargin, buttonTop + kButtonHeight + kMargin);
+}
+
+bool SpotAdvancedSettings::CommitCurrentPage() {
+    return m_model.CurrentPage() == SpotAdvancedSettingsModel::kInvalidPixelPage
+               ? m_invalidPage->Commit()
+               : m_calibrationPage->Commit();
+}
+
+void SpotAdvancedSettings::OnPageChanging(wxBookCtrlEvent& event) {
+    // The focus goes to the tab row first: an open cell edit ends and is written.
+    m_tabs->Row()->SetFocus();
+    if (!m_model.ChangePage(event.GetSelection(), CommitCurrentPage())) event.Veto();
+}
+
+bool SpotAdvancedSettings::TransferDataFromWindow() {
+    // The other page committed when it was left.
+    if (!CommitCurrentPage()) return false;
+    m_record = m_model.Result();
+    return true;
+}
+
+} // namespace zy

@@ -1,0 +1,228 @@
+#include "app/spot/window/SpotUserCalibration.h"
+
+#include "app/controls/CInPlaceEdit.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/EditFilter.h"
+#include "app/controls/MyListCtrl.h"
+#include "app/controls/TextSource.h"
+#include "app/controls/UserDecimal.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/UserMessages.h"
+#include "platform/MessageBox.h"
+
+#include <wx/dc.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+namespace zy {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kInvalidValues = 126;
+constexpr int kRefused = 19;
+
+EditFilter::Settings CellFilter() {
+    EditFilter::Settings s;
+    s.mode = 1;
+    s.decimalAllowed = true;
+    s.signAllowed = true;
+    s.decimals = SpotUserCalibrationModel::kDecimals;
+    return s;
+}
+
+} // namespace
+
+SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationModel& model,
+                                         const TextSource* texts, UserMessages* messages)
+    : wxPanel(parent, 812), m_model(model), m_texts(texts), m_messages(messages),
+      m_separator(UserDecimal::Separator()) {
+    SetBackgroundColour(*wxWHITE);
+    const auto text = [texts](const char* placeholder) {
+        return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(placeholder, texts));
+    };
+    m_switch = new CZyCKBox(this, kIdSwitch, text("{{133}}"));
+    m_switch->LoadImages();
+    m_group = new CZyGroupBox(this, kIdGroup, text("{{404}}"));
+    m_measuredLabel = new wxStaticText(this, kIdMeasuredLabel, text("{{80}}"));
+    m_referenceLabel = new wxStaticText(this, kIdReferenceLabel, text("{{81}}"));
+    m_measured = new MyListCtrl(this, kIdMeasured);
+    m_reference = new MyListCtrl(this, kIdReference);
+    for (MyListCtrl* grid : {m_measured, m_reference}) {
+        grid->InsertColumn(0, text("{{283}}"), 60, wxALIGN_RIGHT);
+        grid->InsertColumn(1, text("{{284}}"), 60, wxALIGN_RIGHT);
+        grid->InsertColumn(2, text("{{285}}"), 60, wxALIGN_RIGHT);
+        grid->SubclassHeader();
+        grid->DisableDragColSize();
+        grid->InsertItem(0, wxString());
+        // A click opens the editor on its cell at once; the row is never shown selected.
+        grid->Bind(EVT_LIST_CLICK_ITEM,
+                   [this, grid](wxCommandEvent& event) { OnCellClick(grid, event.GetInt()); });
+        grid->ClearSelection();
+    }
+    m_switch->SetCheck(m_model.PageOn());
+    ShowCells(m_model.StoredCells());
+    Bind(wxEVT_CHECKBOX, &SpotUserCalibration::OnSwitch, this, kIdSwitch);
+    Bind(wxEVT_LIST_END_LABEL_EDIT, &SpotUserCalibration::OnEndEdit, this);
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        if (auto* editor = dynamic_cast<CInPlaceEdit*>(event.GetEventObject())) FilterEditor(editor);
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        LayoutControls();
+    });
+    LayoutControls();
+    ShowEnableState();
+}
+
+wxString SpotUserCalibration::FormatCell(double value, wchar_t separator) {
+    return wxString::FromUTF8(UserDecimal::Format("%.4f", value, separator));
+}
+
+wxString SpotUserCalibration::CellText(const wxString& typed, wchar_t separator) {
+    double value = 0.0;
+    if (!UserDecimal::Parse(typed.utf8_string(), separator, value)) value = 0.0;
+    return FormatCell(value, separator);
+}
+
+void SpotUserCalibration::LayoutControls() {
+    if (m_reference == nullptr) return;
+    const wxSize client = GetClientSize();
+    m_switch->SetSize(m_switch->GetBestSize());
+    m_switch->Move(kMargin, kMargin);
+    const int groupTop = m_switch->GetRect().GetBottom() + 1 + kMargin;
+    const wxRect group(kMargin, groupTop, std::max(1, client.x - 2 * kMargin),
+                       std::max(1, client.y - kMargin - groupTop));
+    m_group->SetSize(group);
+    const wxRect caption = m_group->GetCaptionRect();
+    const wxRect inner(group.x + kMargin, group.y + caption.GetBottom() + 1 + kMargin,
+                       group.width - 2 * kMargin, group.height - caption.GetBottom() - 1 - 2 * kMargin);
+    const int half = (inner.width - kMargin) / 2;
+    const wxWindow* labels[] = {m_measuredLabel, m_referenceLabel};
+    MyListCtrl* grids[] = {m_measured, m_reference};
+    for (int i = 0; i < 2; ++i) {
+        const int left = inner.x + i * (half + kMargin);
+        wxWindow* label = const_cast<wxWindow*>(labels[i]);
+        const wxSize best = label->GetBestSize();
+        label->SetSize(left, inner.y, half, best.y);
+        const int gridTop = inner.y + best.y + 4;
+        const int headerAndRow = grids[i]->GetColLabelSize() + grids[i]->GetRowSize(0) + 2;
+        const int height = std::min(headerAndRow, inner.GetBottom() + 1 - gridTop);
+        grids[i]->SetSize(left, gridTop, half, std::max(1, height));
+        const int column = (grids[i]->GetClientSize().x) / 3;
+        for (int c = 0; c < 3; ++c)
+            grids[i]->SetColumnWidth(c, c < 2 ? column : grids[i]->GetClientSize().x - 2 * column);
+    }
+}
+
+void SpotUserCalibration::ShowCells(const SpotUserCalibrationModel::Cells& cells) {
+    for (int i = 0; i < 6; ++i)
+        Grid(i / 3)->SetItemText(0, i % 3, FormatCell(cells[std::size_t(i)], m_separator));
+}
+
+SpotUserCalibrationModel::Cells SpotUserCalibration::ShownCells() const {
+    SpotUserCalibrationModel::Cells cells{};
+    for (int i = 0; i < 6; ++i) {
+        double value = 0.0;
+        if (!UserDecimal::Parse(Grid(i / 3)->GetItemText(0, i % 3).utf8_string(), m_separator, value))
+            value = 0.0;
+        cells[std::size_t(i)] = value;
+    }
+    return cells;
+}
+
+void SpotUserCalibration::ShowEnableState() {
+    const bool on = m_model.GridsEnabled();
+    for (MyListCtrl* grid : {m_measured, m_reference}) {
+        grid->Enable(on);
+        grid->Clicks().SetClickMode(on ? ListClickModel::kNormalClicks : ListClickModel::kIgnoreClicks);
+        grid->SetCellTextColour(0, 0, on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
+        for (int c = 0; c < 3; ++c)
+            grid->SetCellTextColour(0, c, on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
+        grid->ForceRefresh();
+    }
+}
+
+void SpotUserCalibration::OnSwitch(wxCommandEvent&) {
+    if (m_measured->Editor()) m_measured->EndEdit();
+    if (m_reference->Editor()) m_reference->EndEdit();
+    if (m_model.CheckClicked(m_switch->IsChecked(), ShownCells())) ShowCells(m_model.StoredCells());
+    ShowEnableState();
+}
+
+void SpotUserCalibration::OnEndEdit(wxListEvent& event) {
+    m_filtered = nullptr;
+    if (event.IsEditCancelled()) return;
+    auto* grid = dynamic_cast<MyListCtrl*>(event.GetEventObject());
+    if (grid == nullptr) return;
+    grid->SetItemText(int(event.GetIndex()), event.GetColumn(), CellText(event.GetLabel(), m_separator));
+}
+
+void SpotUserCalibration::FilterEditor(CInPlaceEdit* editor) {
+    // The editor is free text; this page lets it hold numbers of the cells' form only.
+    if (editor != m_filtered) {
+        m_filtered = editor;
+        m_acceptedText = editor->InitialText();
+    }
+    const EditFilter filter(CellFilter(), m_separator);
+    const wxString text = editor->GetValue();
+    if (filter.Accepts(text.ToStdWstring())) {
+        m_acceptedText = text;
+        return;
+    }
+    const long caret = std::max(0L, editor->GetInsertionPoint() - 1);
+    editor->ChangeValue(m_acceptedText);
+    editor->SetInsertionPoint(std::min(caret, long(m_acceptedText.length())));
+}
+
+void SpotUserCalibration::OnCellClick(MyListCtrl* grid, int row) {
+    grid->ClearSelection();
+    // the press opens the editor; the release over the cell finds it open
+    if (row != 0 || grid->Editor() != nullptr || !m_model.GridsEnabled()) return;
+    int position = -1;
+    const int hit = grid->HitTestCell(grid->ScreenToClient(wxGetMousePosition()), &position);
+    if (hit != 0 || position < 0 || position > 2) return;
+    EditCell((grid == m_measured ? 0 : 3) + position);
+}
+
+CInPlaceEdit* SpotUserCalibration::EditCell(int position) {
+    if (position < 0 || position > 5) return nullptr;
+    MyListCtrl* grid = Grid(position / 3);
+    CInPlaceEdit* editor = grid->EditSubItem(position % 3, 0, position % 3);
+    if (editor != nullptr) {
+        editor->SetFocus();
+        editor->SelectAll();
+    }
+    return editor;
+}
+
+bool SpotUserCalibration::Commit() {
+    // An open edit ends first and is written into its cell.
+    if (m_measured->Editor() || m_reference->Editor()) {
+        SetFocus();
+        m_measured->EndEdit();
+        m_reference->EndEdit();
+    }
+    const SpotUserCalibrationModel::CommitResult result =
+        m_model.CommitPage(m_switch->IsChecked(), ShownCells());
+    if (result.kind == SpotUserCalibrationModel::Commit::Ok) return true;
+    const int id = result.kind == SpotUserCalibrationModel::Commit::InvalidValue ? kInvalidValues : kRefused;
+    const std::optional<std::string> text = m_texts ? m_texts->String(unsigned(id)) : std::nullopt;
+    const std::string message = text.value_or(std::string("{{") + std::to_string(id) + "}}");
+    if (m_messages)
+        m_messages->Show(id, message, MessageIcon::Error);
+    else
+        platform::ShowMessageBox(message);
+    if (result.kind == SpotUserCalibrationModel::Commit::InvalidValue) EditCell(result.position);
+    return false;
+}
+
+void SpotUserCalibration::PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxPoint(0, 0), size);
+}
+
+} // namespace zy

@@ -1,0 +1,217 @@
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/AppMessages.h"
+#include "app/CZy2DwView.h"
+#include "app/FacadeInstrument.h"
+#include "app/MeasureCommands.h"
+#include "app/ProgramDialogs.h"
+#include "app/ProgramDocuments.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataManager.h"
+#include "app/core/ProjectFileCommands.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/DataListWnd.h"
+#include "app/data/DataWindowServices.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/CommandRules.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/MeasurementProgress.h"
+#include "app/res/LanguageLibrary.h"
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/ProgramFolder.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+// The program's dialogs, with the new-project dialog answered by the test's record.
+class RoadDialogs : public ProgramDialogs {
+public:
+    using ProgramDialogs::ProgramDialogs;
+    int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
+};
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// The user's road through the program's own objects: a new project, the connect dialog, F2, Start in
+// the measurement dialog, the measurement progress on the simulated instrument, and the new data in
+// the project.
+class MeasurementRoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        zy5kcal::GeneratorOptions options;
+        options.folder = (m_root / "calib").string();
+        options.serial = kSerial;
+        // lens 0 with every ND step: the exposure rows of a measurement use them
+        options.lenses = {0};
+        options.force = true;
+        std::string error;
+        ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
+                  zy5kcal::CalibrationSetGenerator::Failed)
+            << error;
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        m_settings.CalibDataPath = (m_root / "calib").string();
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_settings.CalibDataPath.c_str()));
+
+        m_record = NewProjectRecord{"Road", m_root.string(), 1};
+        m_project = std::make_unique<CZy2DProject>(CZy2DProject::Services{});
+        m_project->SetInstrument(&m_instrument);
+        m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
+        m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
+        m_project->SetDialogs(m_dialogs.get());
+        m_project->SetMessages(&m_messages);
+        m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
+        m_commands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
+                                                           m_record);
+        CZy2DwDoc::Context documentContext;
+        documentContext.project = m_project.get();
+        documentContext.dialogs = m_dialogs.get();
+        documentContext.newProjectRecord = [this] { return m_record; };
+        new CZy2DwDocTemplate(&m_docs, CLASSINFO(CZy2DwView), documentContext);
+
+        m_panes.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+        m_panes.messages = &m_messages;
+        MainFrameContext context;
+        context.docManager = &m_docs;
+        context.project = m_project.get();
+        context.facade = &m_facade;
+        context.settings = &m_settings;
+        context.messages = &m_messages;
+        context.menu = [this](int id) { return m_language.Menu(id); };
+        context.isConnectInstrument = &Zy2DSDK_IsConnectInstrument;
+        context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
+        context.sleep = [](int) {};
+        context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
+            return m_panes.CreatePane(parent, kind, paneId);
+        };
+        context.sharedVisibleRect = &m_panes.sharedVisibleRect;
+        m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
+        m_frame->SetSize(40, 40, 1200, 800);
+        wxTheApp->SetTopWindow(m_frame);
+        m_project->SetFrameMediator(m_frame);
+        m_measure = std::make_unique<MeasureCommands>(*m_project, m_facade, m_messages, m_language,
+                                                      [this]() -> wxWindow* { return m_frame; });
+        // the program's handlers of these commands (CZy2DwApp::RegisterCommands)
+        CommandTable& commands = m_frame->Commands();
+        commands.Add(cmd::MeasureRun, [this] { m_measure->RunMeasurement(); });
+        commands.Add(
+            cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); },
+            [this] { return IsCommandEnabled(cmd::MeasureDialog, m_frame->CurrentConditions()); });
+        commands.Add(cmd::InstrumentConnect,
+                     [this] { m_frame->SetInstrumentConnected(m_project->ShowConnectDialog() == 1); });
+        m_frame->Show();
+        guitest::Pump(100);
+    }
+    void TearDown() override {
+        m_project->SetFrameMediator(nullptr);
+        // closed without the save question
+        for (wxDocument* document : m_docs.GetDocumentsVector())
+            document->Modify(false);
+        m_docs.CloseDocuments(true);
+        m_frame->Destroy();
+        guitest::Pump(50);
+        m_project->SetDialogs(nullptr);
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_road_" + std::to_string(::getpid()));
+    LanguageLibrary m_language;
+    AppMessages m_messages{m_language, true};
+    ApplicationSettings m_settings;
+    LinkedInstrumentSdk m_sdk;
+    InstrumentFacade m_facade{m_sdk};
+    FacadeInstrument m_instrument{m_facade};
+    NewProjectRecord m_record;
+    wxDocManager m_docs;
+    wxFileHistory m_history{5};
+    DataWindowServices m_panes;
+    std::unique_ptr<CZy2DProject> m_project;
+    std::unique_ptr<RoadDialogs> m_dialogs;
+    std::unique_ptr<ProgramDocuments> m_documents;
+    std::unique_ptr<ProjectFileCommands> m_commands;
+    std::unique_ptr<MeasureCommands> m_measure;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
+    m_commands->OnFileNew();
+    guitest::Pump(50);
+    const fs::path folder = m_root / "Road";
+    ASSERT_TRUE(fs::exists(folder / "Road.pzy"));
+    ProjectSettings& settings = *m_project->GetSettings();
+    settings.display.measurementPage.dataNameCounter = 1;
+
+    ModalScript script;
+    // F5: the connect dialog chooses the one instrument
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    guitest::Pump(50);
+    ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    m_frame->PollConnectedFlag();
+
+    // F2: the dialog opens on the stored page and Start ends it
+    int page = -1;
+    script.Then([&page](wxDialog& dialog) {
+        auto& measurement = dynamic_cast<MeasurementDialog&>(dialog);
+        guitest::Pump(50);
+        page = measurement.CurrentPage();
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    // then the posted 32803: the progress follows the simulator's events and ends by itself
+    bool progressShown = false;
+    script.Then(
+        [&progressShown](wxDialog& dialog) { progressShown = dynamic_cast<MeasurementProgress*>(&dialog); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    EXPECT_EQ(page, 0);
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return script.Done() && fs::exists(folder / "DATA0001.dzy"); }, 30000));
+    guitest::Pump(300);
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(fs::exists(folder / "DATA0001.dzy"));
+    EXPECT_EQ(1u, m_project->GetDataManager()->GetCatalog()->Count());
+    EXPECT_EQ(2, settings.display.measurementPage.dataNameCounter);
+    EXPECT_NE(0, settings.changed);
+    auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSelectedPaths(), std::vector<std::string>{(folder / "DATA0001.dzy").string()});
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#include "app/controls/DialogControlColors.h"
+
+#include <gtest/gtest.h>
+
+using zy::DialogControlColors;
+
+TEST(DialogControlColors, TextsAreTransparentAndEditsThatCannotBeTypedIntoAreWhite) {
+    using Fill = DialogControlColors::Fill;
+    using Kind = DialogControlColors::Kind;
+    EXPECT_EQ((DialogControlColors::Rule{true, Fill::None}), DialogControlColors::For(Kind::Button));
+    EXPECT_EQ((DialogControlColors::Rule{true, Fill::White}), DialogControlColors::For(Kind::Static));
+    EXPECT_EQ((DialogControlColors::Rule{false, Fill::Toolkit}), DialogControlColors::For(Kind::Other));
+    EXPECT_EQ(Fill::Toolkit, DialogControlColors::EditFill(true, false));
+    EXPECT_EQ(Fill::White, DialogControlColors::EditFill(false, false));
+    EXPECT_EQ(Fill::White, DialogControlColors::EditFill(true, true));
+    EXPECT_EQ(Fill::White, DialogControlColors::EditFill(false, true));
+}
