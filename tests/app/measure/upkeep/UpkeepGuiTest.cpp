@@ -422,6 +422,35 @@ TEST_F(UpkeepTest, NoticeShowsWhenDueAndStoresThePostponement) {
     EXPECT_TRUE(m_errors.empty());
 }
 
+TEST_F(UpkeepTest, JapaneseTextsForTheReview) {
+    LanguageLibrary japanese;
+    ASSERT_TRUE(japanese.LoadPath(platform::ProgramFolder() / "libres0411.so"));
+    LanguageTexts texts(japanese);
+    m_services.texts = &texts;
+    Connect();
+    m_sdk.diagnosisDate = {2025, 5, 1};
+    m_sdk.SetResult("CheckPeriodicalCalibration", -1350);
+    int autoCheck = 0;
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        guitest::SaveScreenshot(&dialog, "upkeep-maintenance-connected-ja");
+        guitest::Key(&dialog, WXK_ESCAPE);
+    });
+    script.Then([](wxDialog& dialog) {
+        guitest::SaveScreenshot(&dialog, "upkeep-calibration-notice-ja");
+        guitest::Key(&dialog, WXK_ESCAPE);
+    });
+    {
+        MaintenanceInfo info(nullptr, m_services, autoCheck);
+        info.SetPosition(wxPoint(60, 60));
+        info.Run();
+    }
+    PeriodicCalibrationNotificationPostpone notice(nullptr, m_services);
+    notice.SetPosition(wxPoint(60, 60));
+    notice.Run();
+    EXPECT_TRUE(script.Done());
+}
+
 TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {
     const fs::path folder = fs::temp_directory_path() / ("zy_manual_" + std::to_string(::getpid()));
     fs::create_directories(folder);
