@@ -287,6 +287,21 @@ TEST_F(UpkeepTest, StartDialogOutcomes) {
     }
 }
 
+TEST_F(UpkeepTest, CancelDuringTheCountdownOpensNoResultAndCancelsTheStart) {
+    ModalScript script;
+    script.Then([](wxDialog& start) { Press(start, MaintenanceStart::IdStart); });
+    script.Then([](wxDialog& progress) {
+        static_cast<MaintenanceProgress&>(progress).Tick();
+        guitest::Key(&progress, WXK_ESCAPE); // as the close box: stops the diagnosis
+    });
+    MaintenanceStart start(nullptr, m_services);
+    start.SetPosition(wxPoint(60, 60));
+    EXPECT_EQ(ZyDialog::kIdCancel, start.ShowModal());
+    EXPECT_EQ(1, m_sdk.CountOf("StopDiagnosis"));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected()); // no result dialog
+}
+
 TEST_F(UpkeepTest, MaintenanceWindowShowsTheInstrumentAndKeepsTheIntervalAfterEscape) {
     Connect();
     m_sdk.diagnosisDate = {2025, 5, 1}; // not due for 30 days
