@@ -15,6 +15,8 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -85,6 +87,16 @@ wxString SpotUserCalibration::CellText(const wxString& typed, wchar_t separator)
     double value = 0.0;
     if (!UserDecimal::Parse(typed.utf8_string(), separator, value)) value = 0.0;
     return FormatCell(value, separator);
+}
+
+int SpotUserCalibration::MinimumWidth() const {
+    int widest = 0;
+    for (int i = 0; i < 6; ++i)
+        widest = std::max(widest, Grid(i / 3)->GetTextExtent(Grid(i / 3)->GetItemText(0, i % 3)).x);
+    // the values shown when the dialog opens, with the cells' padding
+    const int column = widest + 8;
+    // page margins, group margins, the gap between the halves and two grids of three columns
+    return 2 * kMargin + 2 * kMargin + kMargin + 2 * (3 * column + 4);
 }
 
 void SpotUserCalibration::LayoutControls() {
