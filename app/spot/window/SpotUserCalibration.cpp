@@ -111,7 +111,7 @@ void SpotUserCalibration::LayoutControls() {
     const wxRect caption = m_group->GetCaptionRect();
     const wxRect inner(group.x + kMargin, group.y + caption.GetBottom() + 1 + kMargin,
                        group.width - 2 * kMargin, group.height - caption.GetBottom() - 1 - 2 * kMargin);
-    const int half = (inner.width - kMargin) / 2;
+    const int half = std::max(1, (inner.width - kMargin) / 2);
     const wxWindow* labels[] = {m_measuredLabel, m_referenceLabel};
     MyListCtrl* grids[] = {m_measured, m_reference};
     for (int i = 0; i < 2; ++i) {
@@ -150,9 +150,8 @@ void SpotUserCalibration::ShowEnableState() {
     for (MyListCtrl* grid : {m_measured, m_reference}) {
         grid->Enable(on);
         grid->Clicks().SetClickMode(on ? ListClickModel::kNormalClicks : ListClickModel::kIgnoreClicks);
-        grid->SetCellTextColour(0, 0, on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
-        for (int c = 0; c < 3; ++c)
-            grid->SetCellTextColour(0, c, on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
+        // the row on white, its text grey while the grids are off
+        grid->SetDefaultCellTextColour(on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
         grid->ForceRefresh();
     }
 }
