@@ -27,6 +27,7 @@
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataWindowServices.h"
+#include "app/data/model/DataTextExport.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
@@ -419,6 +420,7 @@ int CZy2DwApp::ExitInstance() {
     // Nothing may call into the range library once it is gone.
     SpotLayoutInstance::BindLayoutCalculation(nullptr);
     ColorImage::BindSpotValuesCalculation(nullptr);
+    BindSpotStatisticsCalculation(nullptr);
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);
@@ -438,6 +440,7 @@ void CZy2DwApp::CreateDataServices() {
     m_dataServices = std::make_unique<DataWindowServices>();
     DataWindowServices& services = *m_dataServices;
     services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    services.menu = [this](int id) { return m_language.Menu(id); };
     services.language = LanguageTexts(m_language).Language();
     services.messages = m_messages.get();
     services.propertyMenuText = "&Copy\tCtrl+C";
@@ -486,6 +489,8 @@ void CZy2DwApp::BindEvalRangeLibrary() {
         reinterpret_cast<SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout")));
     ColorImage::BindSpotValuesCalculation(reinterpret_cast<SpotValuesCalculation>(
         library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel")));
+    BindSpotStatisticsCalculation(reinterpret_cast<SpotStatisticsCalculation>(
+        library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataStat")));
     using ExtractorFactory = EvalRangeExtractorInterface* (*)();
     if (const auto factory = reinterpret_cast<ExtractorFactory>(
             library.Symbol("Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface")))
