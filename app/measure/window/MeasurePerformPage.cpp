@@ -250,8 +250,10 @@ void MeasurePerformPage::OnBrowse() {
     if (m_options.chooseFile) {
         path = m_options.chooseFile();
     } else {
+        std::string filter = Text(131);
+        if (filter.empty()) filter = "*.evl|*.evl";
         wxFileDialog dialog(m_window, wxEmptyString, wxEmptyString, "EvalCond.evl",
-                            wxString::FromUTF8(Text(131)) + "|*.evl", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                            wxString::FromUTF8(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath().utf8_string();
     }
     if (!path.empty()) {

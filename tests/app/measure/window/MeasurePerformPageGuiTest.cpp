@@ -1,10 +1,12 @@
 #include "gui/GuiTest.h"
 
+#include "app/controls/LanguageTexts.h"
 #include "app/controls/TextSource.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/MeasurePerformPage.h"
+#include "app/res/LanguageLibrary.h"
 #include "shared/archive/Archive.h"
 
 #include <wx/button.h>
@@ -170,6 +172,27 @@ TEST_F(PerformPageTest, SpinWrapsFromTheTopToZero) {
     guitest::Pump(30);
     EXPECT_EQ(Find<wxTextCtrl>(P::IdNumber)->GetValue(), "0");
     EXPECT_EQ(model.WorkingPageState().dataNameCounter, 0);
+}
+
+TEST_F(PerformPageTest, ScreenshotsInEnglishAndJapanese) {
+    for (std::uint16_t code : {std::uint16_t(0x0409), std::uint16_t(0x0411)}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+        LanguageTexts language(library);
+        context.texts = &language;
+        page->Window()->Destroy();
+        page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
+        page->Window()->SetSize(dialog->GetClientSize());
+        page->LayoutPage();
+        guitest::ShowAndPaint(dialog);
+        page->Refresh();
+        guitest::SaveScreenshot(dialog,
+                                code == 0x0409 ? "measure-perform-page-en" : "measure-perform-page-ja");
+        page->Window()->Destroy();
+        page.reset();
+        context.texts = &texts;
+        page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
+    }
 }
 
 } // namespace
