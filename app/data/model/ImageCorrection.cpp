@@ -7,12 +7,51 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <numbers>
 
 namespace zy {
 
 namespace {
+
+// A value a rounding error below a whole pixel belongs to that pixel.
+inline int CutToPixel(double t) {
+    const double whole = std::round(t);
+    return int(std::fabs(t - whole) < 1e-6 ? whole : t);
+}
+
+// Calls fn(x, u, v) for each pixel x0..x1 of row y whose mapped position lies in the n x n image;
+// the same results as MapPoint, without its per-call overhead.
+template <class Fn> void MapRow(const ImageCorrection::Coefficients& h, int y, int x0, int x1, int n, Fn fn) {
+    const double baseU = h[1] * y + h[2];
+    const double baseV = h[4] * y + h[5];
+    const double baseW = h[7] * y + h[8];
+    const double limit = n;
+    for (int x = x0; x <= x1; ++x) {
+        const double w = h[6] * x + baseW;
+        if (w == 0.0) {
+            continue;
+        }
+        const double u = (h[0] * x + baseU) / w;
+        const double v = (h[3] * x + baseV) / w;
+        // Anything at -1 or below, or at n or above, truncates outside.
+        if (!(u > -1.0 && v > -1.0 && u < limit && v < limit)) {
+            continue;
+        }
+        int iu = int(u);
+        int iv = int(v);
+        if (u - iu > 1.0 - 1e-6 || u - iu < -(1.0 - 1e-6)) {
+            iu = CutToPixel(u);
+        }
+        if (v - iv > 1.0 - 1e-6 || v - iv < -(1.0 - 1e-6)) {
+            iv = CutToPixel(v);
+        }
+        if (iu >= 0 && iu < n && iv >= 0 && iv < n) {
+            fn(x, iu, iv);
+        }
+    }
+}
 
 bool AnyNegative(const CornerPoint* q) {
     return std::any_of(q, q + 4, [](const CornerPoint& p) { return p.x < 0 || p.y < 0; });
@@ -247,13 +286,8 @@ bool ImageCorrection::MapPoint(const Coefficients& h, int x, int y, int& mappedX
     if (!(std::fabs(u) < 1e9) || !(std::fabs(v) < 1e9)) {
         return false;
     }
-    // A value a rounding error below a whole pixel belongs to that pixel.
-    auto cut = [](double t) {
-        const double whole = std::round(t);
-        return int(std::fabs(t - whole) < 1e-6 ? whole : t);
-    };
-    mappedX = cut(u);
-    mappedY = cut(v);
+    mappedX = CutToPixel(u);
+    mappedY = CutToPixel(v);
     return true;
 }
 
@@ -270,16 +304,21 @@ int ImageCorrection::Apply(const ImageCorrectionSettings& settings, float* x, fl
         return 0;
     }
     const std::size_t cells = std::size_t(n) * std::size_t(n);
-    std::vector<float> work[3];
-    std::vector<float> mosaic[3];
+    const bool grid = settings.rows * settings.columns > 1;
+    std::unique_ptr<float[]> workPlanes[3];
+    std::unique_ptr<float[]> mosaicPlanes[3];
     try {
         for (int p = 0; p < 3; ++p) {
-            work[p].resize(cells);
-            mosaic[p].resize(cells);
+            workPlanes[p].reset(new float[cells]);
+            if (grid) {
+                mosaicPlanes[p].reset(new float[cells]);
+            }
         }
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    float* work[3] = {workPlanes[0].get(), workPlanes[1].get(), workPlanes[2].get()};
+    float* mosaic[3] = {mosaicPlanes[0].get(), mosaicPlanes[1].get(), mosaicPlanes[2].get()};
     float* input[3] = {x, y, z};
 
     m_detector.LoadSource(y, n);
@@ -292,9 +331,10 @@ int ImageCorrection::Apply(const ImageCorrectionSettings& settings, float* x, fl
     }
     AssignQuadsToCells(m_corners, settings.rows, settings.columns, n);
 
-    const bool grid = settings.rows * settings.columns > 1;
-    for (auto& plane : mosaic) {
-        std::fill(plane.begin(), plane.end(), ErrorValue);
+    if (grid) {
+        for (float* plane : mosaic) {
+            std::fill(plane, plane + cells, ErrorValue);
+        }
     }
     const double width = settings.targetWidth / 1000.0f;
     const double height = settings.targetHeight / 1000.0f;
@@ -335,42 +375,54 @@ int ImageCorrection::Apply(const ImageCorrectionSettings& settings, float* x, fl
         if (!SolvePerspective(corners, rect, forward) || !SolvePerspective(rect, corners, backward)) {
             continue;
         }
-        for (auto& plane : work) {
-            std::fill(plane.begin(), plane.end(), ErrorValue);
-        }
-        for (int py = window.top; py <= window.bottom; ++py) {
-            for (int px = window.left; px <= window.right; ++px) {
-                int u = 0;
-                int v = 0;
-                if (MapPoint(forward, px, py, u, v) && u >= 0 && u < n && v >= 0 && v < n) {
-                    const std::size_t to = std::size_t(v) * std::size_t(n) + std::size_t(u);
-                    const std::size_t from = std::size_t(py) * std::size_t(n) + std::size_t(px);
-                    for (int p = 0; p < 3; ++p) {
-                        work[p][to] = input[p][from];
-                    }
+        // With a grid only the window is read back, so only the window needs clearing.
+        for (float* plane : work) {
+            if (grid) {
+                for (int py = window.top; py <= window.bottom; ++py) {
+                    std::fill(plane + std::size_t(py) * std::size_t(n) + std::size_t(window.left),
+                              plane + std::size_t(py) * std::size_t(n) + std::size_t(window.right) + 1,
+                              ErrorValue);
                 }
+            } else {
+                std::fill(plane, plane + cells, ErrorValue);
             }
         }
         for (int py = window.top; py <= window.bottom; ++py) {
-            for (int px = window.left; px <= window.right; ++px) {
-                const std::size_t to = std::size_t(py) * std::size_t(n) + std::size_t(px);
-                if (work[0][to] != ErrorValue) {
-                    continue;
+            const std::size_t row = std::size_t(py) * std::size_t(n);
+            MapRow(forward, py, window.left, window.right, n, [&](int px, int u, int v) {
+                const std::size_t to = std::size_t(v) * std::size_t(n) + std::size_t(u);
+                for (int p = 0; p < 3; ++p) {
+                    work[p][to] = input[p][row + std::size_t(px)];
                 }
-                int u = 0;
-                int v = 0;
-                if (MapPoint(backward, px, py, u, v) && u >= 0 && u < n && v >= 0 && v < n) {
-                    const std::size_t from = std::size_t(v) * std::size_t(n) + std::size_t(u);
-                    for (int p = 0; p < 3; ++p) {
-                        work[p][to] = input[p][from];
-                    }
+            });
+        }
+        for (int py = window.top; py <= window.bottom; ++py) {
+            const std::size_t row = std::size_t(py) * std::size_t(n);
+            int x0 = window.left;
+            while (x0 <= window.right) {
+                // Runs of pixels the forward pass left unset.
+                while (x0 <= window.right && work[0][row + std::size_t(x0)] != ErrorValue) {
+                    ++x0;
                 }
+                int x1 = x0;
+                while (x1 <= window.right && work[0][row + std::size_t(x1)] == ErrorValue) {
+                    ++x1;
+                }
+                if (x0 <= window.right) {
+                    MapRow(backward, py, x0, x1 - 1, n, [&](int px, int u, int v) {
+                        const std::size_t from = std::size_t(v) * std::size_t(n) + std::size_t(u);
+                        for (int p = 0; p < 3; ++p) {
+                            work[p][row + std::size_t(px)] = input[p][from];
+                        }
+                    });
+                }
+                x0 = x1;
             }
         }
         ++placed;
         if (!grid) {
             for (int p = 0; p < 3; ++p) {
-                std::copy(work[p].begin(), work[p].end(), input[p]);
+                std::copy(work[p], work[p] + cells, input[p]);
             }
             continue;
         }
@@ -408,7 +460,7 @@ int ImageCorrection::Apply(const ImageCorrectionSettings& settings, float* x, fl
     }
     if (grid) {
         for (int p = 0; p < 3; ++p) {
-            std::copy(mosaic[p].begin(), mosaic[p].end(), input[p]);
+            std::copy(mosaic[p], mosaic[p] + cells, input[p]);
         }
     }
     return 1;
