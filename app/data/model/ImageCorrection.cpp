@@ -108,18 +108,26 @@ void ImageCorrection::AssignQuadsToCells(std::vector<CornerPoint>& corners, int 
     for (std::size_t q = 0; q < count; ++q) {
         const CornerPoint& tl = quads[q * 4];
         const CornerPoint& br = quads[q * 4 + 3];
-        for (int j = 0; j < rows; ++j) {
+        int chosen = -1;
+        for (int j = 0; j < rows && chosen < 0; ++j) {
             const int lo = j * band - tolerance;
             const int hi = (j + 1) * band + tolerance;
             if (tl.y > lo && tl.y < hi && br.y > lo && br.y < hi) {
-                auto& s = slots[std::size_t(j)];
-                if (s.size() < std::size_t(columns)) { // a full band keeps the quads it had first
-                    auto at = std::find_if(s.begin(), s.end(),
-                                           [&](std::size_t o) { return tl.x < quads[o * 4].x; });
-                    s.insert(at, q);
-                }
-                break;
+                chosen = j;
             }
+        }
+        // A tilted display may reach past its band's tolerance; it goes to the band of its middle
+        // row rather than being lost.
+        if (chosen < 0 && band > 0) {
+            chosen = std::clamp((tl.y + br.y) / 2 / band, 0, rows - 1);
+        }
+        if (chosen < 0) {
+            continue;
+        }
+        auto& s = slots[std::size_t(chosen)];
+        if (s.size() < std::size_t(columns)) { // a full band keeps the quads it had first
+            auto at = std::find_if(s.begin(), s.end(), [&](std::size_t o) { return tl.x < quads[o * 4].x; });
+            s.insert(at, q);
         }
     }
     std::vector<CornerPoint> ordered;

@@ -161,6 +161,11 @@ TEST(ImageCorrectionSteps, AssignQuadsToCells) {
     list = join({quad(500, 50), quad(300, 50), quad(100, 50)});
     ImageCorrection::AssignQuadsToCells(list, 2, 2, kN);
     EXPECT_EQ(join({quad(300, 50), quad(500, 50), failed, failed}), list);
+    // A quad reaching past every band's tolerance goes to the band of its middle row.
+    auto tall = std::vector<CornerPoint>{{600, 300}, {700, 300}, {600, 900}, {700, 900}};
+    list = join({quad(100, 60), tall});
+    ImageCorrection::AssignQuadsToCells(list, 2, 2, kN);
+    EXPECT_EQ(join({quad(100, 60), failed, tall, failed}), list);
     // More quads than cells: detection order.
     list = join({quad(500, 50), quad(300, 50), quad(100, 50)});
     ImageCorrection::AssignQuadsToCells(list, 1, 2, kN);
