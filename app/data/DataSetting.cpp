@@ -53,6 +53,16 @@ DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingM
     ShowEnabling();
 }
 
+int DataSetting::RunForNextMeasurement(wxWindow* parent, const TextSource* texts, DataSettingsRecord& record,
+                                       int mode) {
+    DataSetting dialog(parent, texts, DataSettingModel::ForNextMeasurement(record, mode));
+    if (dialog.ShowModal() != kIdOk) {
+        return 0;
+    }
+    record = dialog.Model().MakeRecord();
+    return 1;
+}
+
 std::string DataSetting::Text(int id) const {
     return ExpandPlaceholders("{{" + std::to_string(id) + "}}", Texts());
 }

@@ -20,6 +20,11 @@ class DataSetting : public ZyDialog {
 public:
     DataSetting(wxWindow* parent, const TextSource* texts, DataSettingModel model);
 
+    // The next measurement's settings (mode 1: correction off and locked): 1 and the record
+    // rewritten after OK, 0 after Cancel.
+    static int RunForNextMeasurement(wxWindow* parent, const TextSource* texts, DataSettingsRecord& record,
+                                     int mode);
+
     const DataSettingModel& Model() const { return m_model; }
     wxNotebook* Tabs() const { return m_tabs; }
 
