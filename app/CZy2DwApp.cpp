@@ -29,6 +29,7 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataWindowServices.h"
 #include "app/data/model/DataImageCorrector.h"
+#include "app/data/model/DataTextExport.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
@@ -427,6 +428,7 @@ int CZy2DwApp::ExitInstance() {
     SpotLayoutInstance::BindLayoutCalculation(nullptr);
     ColorImage::BindSpotValuesCalculation(nullptr);
     EvalRangeSpotLibrary::Unbind();
+    BindSpotStatisticsCalculation(nullptr);
     m_libraries.ReleaseEvalRangeLibrary();
     Log("shut-down: single-instance lock, language and range libraries released");
     wxConfigBase::Set(nullptr);
@@ -447,6 +449,7 @@ void CZy2DwApp::CreateDataServices() {
     DataWindowServices& services = *m_dataServices;
     if (m_dialogs) m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
     services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
+    services.menu = [this](int id) { return m_language.Menu(id); };
     services.language = LanguageTexts(m_language).Language();
     services.messages = m_messages.get();
     services.propertyMenuText = "&Copy\tCtrl+C";
@@ -530,6 +533,8 @@ void CZy2DwApp::BindEvalRangeLibrary() {
         reinterpret_cast<SpotLayoutCalculation>(library.Symbol("Zy2DEvalRange_Spot_CalculateLayout")));
     ColorImage::BindSpotValuesCalculation(reinterpret_cast<SpotValuesCalculation>(
         library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataInvalidPixel")));
+    BindSpotStatisticsCalculation(reinterpret_cast<SpotStatisticsCalculation>(
+        library.Symbol("Zy2DEvalRange_Spot_CalculateCalibDataStat")));
     using ExtractorFactory = EvalRangeExtractorInterface* (*)();
     if (const auto factory = reinterpret_cast<ExtractorFactory>(
             library.Symbol("Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface")))

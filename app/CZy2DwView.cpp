@@ -3,17 +3,18 @@
 #include "app/DataViewHost.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
+#include "app/core/EvalRangePixels.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/InstrumentError.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/data/CImgViewDlg.h"
 #include "app/data/CObservationTabToolbarDlg.h"
-#include "app/data/DataImagePanel.h"
 #include "app/data/DataWindowServices.h"
-#include "app/data/model/DataTextExport.h"
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CMainFrame.h"
 
 #include <wx/app.h>
-#include <wx/clipbrd.h>
 #include <wx/panel.h>
 
 namespace zy {
@@ -104,7 +105,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     m_toolbar = new CObservationTabToolbarDlg(m_canvas, &m_settings, std::move(toolbar));
     m_toolbar->SetPosition(wxPoint(0, 0));
 
-    DataImagePanel::Services panel;
+    CImgViewDlg::Services panel;
     panel.image = &m_services->colorImage;
     panel.sharedVisibleRect = &m_services->sharedVisibleRect;
     panel.invalidatePreview = [mediator] {
@@ -112,7 +113,41 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     };
     panel.store = [this] { return StoreSettings(); };
     panel.post = [this](int operation, long value) { PostObservationCommand(operation, value); };
-    m_panel = new DataImagePanel(m_canvas, &m_settings, std::move(panel));
+    panel.text = [services = m_services](unsigned id) -> std::optional<std::string> {
+        std::string text = services->text ? services->text(static_cast<int>(id)) : std::string();
+        if (text.empty()) return std::nullopt;
+        return text;
+    };
+    panel.menu = m_services->menu;
+    panel.outputSettings = [app] { return app->OutputSettings(); };
+    panel.itemLists = [this] {
+        return m_projectLink.settings != nullptr ? m_projectLink.settings->display.itemLists
+                                                 : DisplayItemLists{};
+    };
+    panel.spotCount = [this](int range) {
+        DataFile* data = CurrentDataFile();
+        if (data == nullptr || range < 0) return -1;
+        EvaluationCondition& condition = data->evaluationCondition;
+        if (std::size_t(range) >= condition.rangeDef.ranges.size()) return -1;
+        const tagEvalRangeRect area = RangeToImagePixels(condition.rangeDef.ranges[std::size_t(range)],
+                                                         condition.rangeDef.rangeMode, data->size);
+        SpotLayoutInstance instance(&condition.spotLayout, area);
+        return instance.GetSpotCount();
+    };
+    panel.editEvaluationCondition = [mediator] {
+        if (mediator != nullptr) mediator->EditEvaluationCondition();
+    };
+    panel.editDataSettings = [mediator] {
+        if (mediator != nullptr) mediator->EditDataSettings();
+    };
+    panel.exportFolder = [project] {
+        std::string folder;
+        if (project != nullptr) project->GetProjectFolder(folder);
+        return folder;
+    };
+    panel.showError = [this](int code) { ShowError(code); };
+    panel.dpi = std::max(96, wxGetDisplayPPI().y);
+    m_panel = new CImgViewDlg(m_canvas, &m_settings, std::move(panel));
     m_panel->SetPosition(wxPoint(0, m_toolbar->GetSize().y));
 
     m_operations = std::make_unique<DataViewOperations>(m_settings);
@@ -124,11 +159,8 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     services.outputSettings = app->OutputSettings();
     services.showError = [this](int code) { ShowError(code); };
     services.exportText = [this](const DataTextRequest& request) {
-        const ColorImage& image = m_services->colorImage;
-        const std::string text = DataRequestText(request, image.ValuePlane(), image.Width());
-        wxClipboardLocker locker;
-        if (!locker) return 4;
-        return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
+        // The visible area, the ranges with statistics and the spots are the panel's exports 2, 3 and 5.
+        return m_panel->ExportValues(request.kind == 0 ? 2 : request.kind == 1 ? 3 : 5);
     };
     m_operations->SetServices(std::move(services));
 

@@ -13,7 +13,7 @@ class wxWindow;
 namespace zy {
 
 class CObservationTabToolbarDlg;
-class DataImagePanel;
+class CImgViewDlg;
 struct DataWindowServices;
 
 // The data view of a project document, in its child frame: the observation tab toolbar over the
@@ -42,7 +42,7 @@ public:
     int LayoutChildren(int cx, int cy);
     ViewDisplaySettings& DisplaySettings() { return m_settings; }
     CObservationTabToolbarDlg* Toolbar() const { return m_toolbar; }
-    DataImagePanel* Panel() const { return m_panel; }
+    CImgViewDlg* Panel() const { return m_panel; }
     wxWindow* Canvas() const { return m_canvas; }
 
 private:
@@ -50,7 +50,7 @@ private:
     void ShowError(int code);
     DataFile* CurrentDataFile() const;
 
-    DataImagePanel* m_panel = nullptr;
+    CImgViewDlg* m_panel = nullptr;
     ViewDisplaySettings m_settings;
     int m_storedViewMode = 0;
     CObservationTabToolbarDlg* m_toolbar = nullptr;

@@ -95,10 +95,12 @@ ZY_EXPORT int Zy2DEvalRange_SetAutoEvalRangeData_Wrapper(std::int32_t w0, std::i
         std::lock_guard lock(g_currentLock);
         if (g_current == nullptr) return 0;
         // The SDK polls the running flag, so the search runs on the worker thread.
-        g_current->Start(0, condition.areaColumns, condition.areaRows, N, condition.searchLeft,
-                         condition.searchTop, condition.searchRight, condition.searchBottom, float(percent),
-                         plane, 1);
-        return g_current->IsRunning() ? 1 : 0;
+        // 1 when the worker was started: a small search may already have ended by the time the
+        // running flag could be read, and that run succeeded.
+        const void* worker = g_current->Start(
+            0, condition.areaColumns, condition.areaRows, N, condition.searchLeft, condition.searchTop,
+            condition.searchRight, condition.searchBottom, float(percent), plane, 1);
+        return worker != nullptr ? 1 : 0;
     });
 }
 

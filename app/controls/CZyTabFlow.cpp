@@ -3,6 +3,7 @@
 #include "app/controls/BackgroundProvider.h"
 #include "app/controls/PngResource.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
@@ -75,12 +76,19 @@ void CZyTabFlow::OnPaint(wxPaintEvent&) {
             dc.DrawBitmap(wxBitmap(scaled), x, 0, true);
         }
         if (m_icons[i].IsOk()) dc.DrawBitmap(m_icons[i], x + 49, 10, true);
-        dc.SetFont(GetFont());
         dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(0x99, 0x99, 0x99));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         const wxRect nameBox(wxPoint(x + 73, 10), wxPoint(x + 203 - 1, 34 - 1));
+        // A long step name is set a little smaller, then shortened, rather than run over the icon.
+        wxFont font = GetFont();
+        dc.SetFont(font);
+        for (int step = 0; step < 3 && dc.GetTextExtent(m_names[i]).x > nameBox.width; ++step) {
+            font.SetFractionalPointSize(font.GetFractionalPointSize() * 0.9);
+            dc.SetFont(font);
+        }
+        const wxString name = wxControl::Ellipsize(m_names[i], dc, wxELLIPSIZE_END, nameBox.width);
         dc.SetClippingRegion(nameBox);
-        dc.DrawLabel(m_names[i], nameBox, wxALIGN_CENTER);
+        dc.DrawLabel(name, nameBox, wxALIGN_CENTER);
         dc.DestroyClippingRegion();
         if (m_focused && i == m_model.CurSel()) {
             dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT_DASH));

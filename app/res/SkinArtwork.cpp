@@ -740,6 +740,14 @@ void DrawModeIcon(cairo_t* cr, int w, const std::string& glyph, const std::strin
     ToolGlyph(cr, glyph, (w - 20) / 2.0, (w - 20) / 2.0, rgb);
 }
 
+// A context-menu item's picture: a tool glyph shrunk to the menu's size on a transparent ground.
+void DrawMenuIcon(cairo_t* cr, int w, const std::string& glyph) {
+    cairo_save(cr);
+    cairo_scale(cr, w / 20.0, w / 20.0);
+    ToolGlyph(cr, glyph, 0, 0, kDark);
+    cairo_restore(cr);
+}
+
 // A lens seen from the side, drawn by its kind: the barrel's length and front ring tell the standard,
 // wide-angle, telephoto and the two macro lenses apart. Usable lenses are dark, others pale.
 void DrawLens(cairo_t* cr, int w, int h, const std::string& kind, const std::string& state) {
@@ -910,6 +918,8 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawTool(cr, width, height, kind.substr(5), state);
     } else if (kind.rfind("tabicon-", 0) == 0) {
         DrawModeIcon(cr, width, kind.substr(8), state);
+    } else if (kind.rfind("menuicon-", 0) == 0) {
+        DrawMenuIcon(cr, width, kind.substr(9));
     } else if (kind.rfind("lens-", 0) == 0) {
         DrawLens(cr, width, height, kind, state);
     } else if (kind.rfind("command-", 0) == 0) {

@@ -1,11 +1,27 @@
 #include "app/views/CrossSectionProfile.h"
 
+#include "app/core/ColorImage.h"
 #include "shared/PixelSentinels.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zy::views {
+
+CrossSectionPlane CrossSectionPlaneOf(const ColorImage& image) {
+    CrossSectionPlane plane;
+    const std::vector<float>& values = image.ValuePlane();
+    const std::size_t n = std::size_t(std::max(image.Width(), 0)) * std::size_t(std::max(image.Height(), 0));
+    plane.values = values.size() >= n && n > 0 ? values.data() : nullptr;
+    plane.width = image.Width();
+    plane.height = image.Height();
+    plane.quantity = image.DisplayedQuantity();
+    plane.labelAt = [&image](int column, int row) {
+        int index = -1;
+        return image.GetRegionAt(&index, column, row) != 0 ? index + 1 : 0;
+    };
+    return plane;
+}
 
 CrossSectionScale CrossSectionScale::For(int quantity, float lowerLimit, float upperLimit) {
     CrossSectionScale s;

@@ -17,6 +17,7 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataListWnd.h"
 #include "app/data/DataWindowServices.h"
+#include "app/data/model/ColorGamutEngine.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
@@ -122,8 +123,9 @@ protected:
         m_frame->SetSize(40, 40, 1200, 800);
         wxTheApp->SetTopWindow(m_frame);
         m_project->SetFrameMediator(m_frame);
-        m_measure = std::make_unique<MeasureCommands>(*m_project, m_facade, m_messages, m_language,
-                                                      [this]() -> wxWindow* { return m_frame; });
+        m_measure =
+            std::make_unique<MeasureCommands>(*m_project, m_facade, m_messages, m_language, m_gamutEngine,
+                                              [this]() -> wxWindow* { return m_frame; });
         // the program's handlers of these commands (CZy2DwApp::RegisterCommands)
         CommandTable& commands = m_frame->Commands();
         commands.Add(cmd::MeasureRun, [this] { m_measure->RunMeasurement(); });
@@ -165,6 +167,7 @@ protected:
     std::unique_ptr<RoadDialogs> m_dialogs;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_commands;
+    ColorGamutEngine m_gamutEngine;
     std::unique_ptr<MeasureCommands> m_measure;
     CMainFrame* m_frame = nullptr;
 };

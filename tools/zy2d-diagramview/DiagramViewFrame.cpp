@@ -112,6 +112,28 @@ views::CrossSectionViewGeometry DiagramViewFrame::ViewGeometry() const {
 
 void DiagramViewFrame::PostObservationCommand(int operation, int value) {
     m_operations.emplace_back(operation, value);
+    // Queued, as the data view takes them.
+    CallAfter([this, operation] { OnObservationCommand(operation); });
+}
+
+void DiagramViewFrame::OnObservationCommand(int operation) {
+    ViewDisplaySettings& s = m_data.settings;
+    switch (operation) {
+    case 20: // the diagram back to 100 %
+        m_diagram->SetZoom(0, 0, false, 100.0, 0, 0);
+        Refresh();
+        break;
+    case 26: { // the toolbar's zoom-target toggle; a zoom tool that can no longer act is given up
+        s.diagramIsZoomTarget = s.diagramIsZoomTarget != 0 ? 0 : 1;
+        const int percent = s.viewMode == 3 && s.diagramIsZoomTarget != 0 ? s.diagramZoom : s.zoom;
+        const bool disabled =
+            (s.tool == 2 && percent >= 3200) || ((s.tool == 3 || s.tool == 5) && percent <= 100);
+        if (disabled) s.tool = 0;
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 int DiagramViewFrame::UpdateChromaticityDiagram() {

@@ -42,6 +42,8 @@ private:
     int InvalidateChromaticityMargins() override { return 0; }
     void ShowInternalError(int code) override;
 
+    // The harness's part of the data view: operation 20 (diagram zoom 100 %) and 26 (zoom target).
+    void OnObservationCommand(int operation);
     void RebuildDiagram();
     void Settle();
     bool Shoot(const wxRect& rect, const std::string& path);

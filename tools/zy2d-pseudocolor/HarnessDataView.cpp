@@ -223,6 +223,16 @@ int HarnessDataView::UpdateCrossSections() {
     return 0;
 }
 
+// The cursor moved over the picture: the hosted windows repaint (the cross sections' cursor profile).
+int HarnessDataView::InvalidateCrossSections() {
+    for (auto& hosted : m_hosted) {
+        hosted.first->Refresh(false);
+        for (wxWindow* child : hosted.first->GetChildren())
+            child->Refresh(false);
+    }
+    return 0;
+}
+
 void HarnessDataView::Settle() {
     Refresh();
     Update();

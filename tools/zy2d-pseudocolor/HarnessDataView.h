@@ -50,6 +50,7 @@ public:
     void ShowWarning(const std::string& caption, const std::string& text) override;
     void ShowInternalError(int code) override;
     int UpdateCrossSections() override;
+    int InvalidateCrossSections() override;
 
 private:
     void BuildControls();

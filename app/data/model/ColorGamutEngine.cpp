@@ -90,23 +90,28 @@ void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t
 void ScaleBlock(float* xs, float* ys, float* zs, std::size_t n, const std::uint8_t* gamutOf,
                 const ColorGamutEngine::Factors* factors, std::uint8_t none) {
     std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const std::uint8_t g0 = gamutOf[i], g1 = gamutOf[i + 1];
-        if (g0 == none && g1 == none) continue;
-        const ColorGamutEngine::Factors& f0 = factors[g0];
-        const ColorGamutEngine::Factors& f1 = factors[g1];
-        auto scale = [&](float* plane, float a, float b) {
-            const __m128d v = _mm_set_pd(double(Working(plane[i + 1])), double(Working(plane[i])));
-            const __m128d product =
-                _mm_max_pd(_mm_mul_pd(_mm_set_pd(double(b), double(a)), v), _mm_setzero_pd());
-            alignas(16) float out[4];
-            _mm_store_ps(out, _mm_cvtpd_ps(product));
-            if (g0 != none) plane[i] = out[0];
-            if (g1 != none) plane[i + 1] = out[1];
+    for (; i + 4 <= n; i += 4) {
+        const std::uint8_t g[4] = {gamutOf[i], gamutOf[i + 1], gamutOf[i + 2], gamutOf[i + 3]};
+        if (g[0] == none && g[1] == none && g[2] == none && g[3] == none) continue;
+        const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(g[3] == none ? -1 : 0, g[2] == none ? -1 : 0,
+                                                           g[1] == none ? -1 : 0, g[0] == none ? -1 : 0));
+        auto scale = [&](float* plane, __m128 f) {
+            const __m128 stored = _mm_loadu_ps(plane + i);
+            const __m128 v = WorkingLanes(stored);
+            const __m128d low = _mm_max_pd(_mm_mul_pd(_mm_cvtps_pd(f), _mm_cvtps_pd(v)), _mm_setzero_pd());
+            const __m128d high =
+                _mm_max_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), _mm_cvtps_pd(_mm_movehl_ps(v, v))),
+                           _mm_setzero_pd());
+            const __m128 product = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            _mm_storeu_ps(plane + i, _mm_or_ps(_mm_and_ps(keep, stored), _mm_andnot_ps(keep, product)));
         };
-        scale(xs, f0.x, f1.x);
-        scale(ys, f0.y, f1.y);
-        scale(zs, f0.z, f1.z);
+        const ColorGamutEngine::Factors& f0 = factors[g[0]];
+        const ColorGamutEngine::Factors& f1 = factors[g[1]];
+        const ColorGamutEngine::Factors& f2 = factors[g[2]];
+        const ColorGamutEngine::Factors& f3 = factors[g[3]];
+        scale(xs, _mm_set_ps(f3.x, f2.x, f1.x, f0.x));
+        scale(ys, _mm_set_ps(f3.y, f2.y, f1.y, f0.y));
+        scale(zs, _mm_set_ps(f3.z, f2.z, f1.z, f0.z));
     }
     for (; i < n; ++i) {
         if (gamutOf[i] == none) continue;

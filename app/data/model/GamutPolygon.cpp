@@ -68,7 +68,9 @@ bool GamutPolygon::Build(std::span<const tagPoint> points) {
             row.push_back(CeilDiv(a.x * (b.y - a.y) + (y - a.y) * (b.x - a.x), b.y - a.y));
         }
         std::sort(row.begin(), row.end());
-        m_crossings.insert(m_crossings.end(), row.begin(), row.end());
+        // vertices lie within 2^27 of the origin, so every crossing fits
+        for (const std::int64_t c : row)
+            m_crossings.push_back(static_cast<std::int32_t>(c));
         m_rowStart[r + 1] = static_cast<std::uint32_t>(m_crossings.size());
     }
     return true;

@@ -18,9 +18,8 @@ namespace zy {
 namespace {
 constexpr int kMargin = 8;
 constexpr int kClientWidth = 500;
-constexpr int kValueWidth = 150;
+constexpr int kValueWidth = 150; // at least
 constexpr int kButtonHeight = 24;
-constexpr int kSummaryHeight = 48;
 constexpr int kRowIds[7][2] = {{937, 938}, {939, 940}, {941, 942}, {736, 740},
                                {737, 741}, {738, 742}, {739, 743}};
 constexpr int kLabelTexts[7] = {61247, 61248, 61249, 779, 780, 781, 782};
@@ -121,26 +120,29 @@ void MaintenanceInfo::LayoutControls() {
     dc.SetFont(GetFont());
     const int line = dc.GetCharHeight();
     const int band = CZyGroupBox::CaptionBandBottom(0, line) + 4;
-    const int width = kClientWidth - 2 * kMargin;
     const int rowHeight = std::max(line, 16);
 
-    // Calibration group: labels in one column, values beside them, the check box after the overall date.
-    int labelWidth = 0;
-    for (wxStaticText* label : m_labels)
-        labelWidth = std::max(labelWidth, dc.GetTextExtent(label->GetLabel()).x);
+    // Widths follow the texts, so that larger fonts (144 dpi) widen the window instead of clipping.
+    int labelWidth = 0, valueWidth = kValueWidth;
+    for (std::size_t row = 0; row < m_labels.size(); ++row) {
+        labelWidth = std::max(labelWidth, dc.GetTextExtent(m_labels[row]->GetLabel()).x);
+        valueWidth = std::max(valueWidth, dc.GetTextExtent(m_values[row]->GetLabel()).x + 8);
+    }
     labelWidth += 4;
-    int y = kMargin + band + kMargin;
+    const int checkWidth = dc.GetTextExtent(m_notices->GetLabel()).x + 28;
+    const int width =
+        std::max(kClientWidth - 2 * kMargin, 16 + labelWidth + valueWidth + kMargin + checkWidth + 16);
     const int left = kMargin + 16;
+    int y = kMargin + band + kMargin;
+    // Calibration group: labels in one column, values beside them, the check box after the overall date.
     for (std::size_t row = 0; row < m_labels.size(); ++row) {
         m_labels[row]->SetSize(left, y, labelWidth, rowHeight);
-        m_values[row]->SetSize(left + labelWidth, y, kValueWidth, rowHeight);
+        m_values[row]->SetSize(left + labelWidth, y, valueWidth, rowHeight);
         y += rowHeight + (row + 1 < m_labels.size() ? kMargin : 16);
     }
     const wxRect overall = m_values[3]->GetRect();
-    const int checkWidth = dc.GetTextExtent(m_notices->GetLabel()).x + 28;
-    m_notices->SetSize(overall.GetRight() + 1 + kMargin, overall.y - 2,
-                       std::min(checkWidth, kMargin + width - (overall.GetRight() + 1 + kMargin) - kMargin),
-                       20);
+    m_notices->SetSize(overall.GetRight() + 1 + kMargin, overall.y - 2, checkWidth,
+                       std::max(20, rowHeight + 4));
     const int calibrationHeight = y - kMargin + 2;
     m_calibrationGroup->SetSize(kMargin, kMargin, width, calibrationHeight);
 
@@ -151,9 +153,10 @@ void MaintenanceInfo::LayoutControls() {
     const int explanationWidth = innerRight - innerLeft - 2 * kMargin;
     const int explanationTop = y;
     int ey = explanationTop + band;
+    const int summaryHeight = 3 * line + 6; // three lines of the summary
     m_summary->SetSize(innerLeft + kMargin + 2 + kMargin, ey, explanationWidth - 4 - 2 * kMargin,
-                       kSummaryHeight);
-    ey += kSummaryHeight + kMargin;
+                       summaryHeight);
+    ey += summaryHeight + kMargin;
     m_explanation->Move(innerLeft + kMargin + explanationWidth - 2 - kMargin - m_explanation->GetSize().x,
                         ey);
     ey += kButtonHeight + kMargin;
@@ -172,14 +175,14 @@ void MaintenanceInfo::LayoutControls() {
     const int lastWidth = dc.GetTextExtent(m_lastLabel->GetLabel()).x + 4 + extra;
     const int rowTop = y + (kButtonHeight - rowHeight) / 2;
     m_lastLabel->SetSize(innerLeft + 16, rowTop, lastWidth, rowHeight);
-    m_lastDate->SetSize(innerLeft + 16 + lastWidth, rowTop, kValueWidth, rowHeight);
+    m_lastDate->SetSize(innerLeft + 16 + lastWidth, rowTop, valueWidth, rowHeight);
     m_start->Move(innerRight - kMargin - m_start->GetSize().x, y);
     y += kButtonHeight + kMargin;
     const int diagnosisHeight = y - groupTop + 2;
     m_diagnosisGroup->SetSize(kMargin, groupTop, width, diagnosisHeight);
 
     m_close->Move(kMargin + width - 100, groupTop + diagnosisHeight + kMargin);
-    SetClientSize(kClientWidth, calibrationHeight + diagnosisHeight + 56);
+    SetClientSize(width + 2 * kMargin, calibrationHeight + diagnosisHeight + 56);
 }
 
 void MaintenanceInfo::ShowLastDiagnosisDate() {

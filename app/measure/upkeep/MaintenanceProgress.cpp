@@ -13,6 +13,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -39,7 +41,8 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
     m_animation->SetBackgroundColour(*wxWHITE);
     m_animation->SetSize(UpkeepFrame::CentreAtThird(m_frame, loaded ? animation.GetSize() : wxSize(0, 0), 1));
 
-    const wxSize barSize = ConvertDialogToPixels(wxSize(226, 14));
+    wxSize barSize = ConvertDialogToPixels(wxSize(226, 14));
+    barSize.x = std::min(barSize.x, m_frame.width - 2 * kMargin); // a parent smaller than the template
     m_bar = new CZyProgress(this, IdBar, wxDefaultPosition, barSize);
     m_bar->LoadImages();
     m_bar->SetRange(0, DiagnosisCountdown::kSeconds);

@@ -330,6 +330,23 @@ void MeasureFinderPage::Refresh() {
 
 void MeasureFinderPage::Collect() {
     MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
+    if (!m_context.pageState) return;
+    auto& state = *m_context.pageState;
+    const PixelRect& l = m_view->m_line;
+    const PixelRect& f = m_view->m_fineRect;
+    state.dialogWord5 = static_cast<std::int16_t>(l.left);
+    state.dialogWord6 = static_cast<std::int16_t>(l.top);
+    state.dialogWord7 = static_cast<std::int16_t>(l.right);
+    state.dialogWord8 = static_cast<std::int16_t>(l.bottom);
+    state.dialogWord10 = static_cast<std::int16_t>(f.left);
+    state.dialogWord11 = static_cast<std::int16_t>(f.top);
+    state.dialogWord12 = static_cast<std::int16_t>(f.right);
+    state.dialogWord13 = static_cast<std::int16_t>(f.bottom);
+}
+
+void MeasureFinderPage::HandleKey(wxKeyEvent& event) {
+    // Shift, Ctrl and Space steer the image view's temporary zoom and pan tools.
+    m_view->GetEventHandler()->ProcessEvent(event);
 }
 
 PixelRect MeasureFinderPage::Line() const {

@@ -8,6 +8,8 @@
 
 #include <wx/bookctrl.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -42,9 +44,10 @@ SpotAdvancedSettings::SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedS
 }
 
 void SpotAdvancedSettings::LayoutControls() {
-    // The tab control sized so that its pages get 450 x 198 pixels.
+    // The tab control sized so that its pages get 450 x 198 pixels, wider when the font needs it.
     const int rowHeight = m_tabs->Layout().RowHeight();
-    m_tabs->SetSize(kMargin, kMargin, kPageWidth + 2, rowHeight + 1 + kPageHeight + 1);
+    const int pageWidth = std::max(kPageWidth, m_calibrationPage->MinimumWidth());
+    m_tabs->SetSize(kMargin, kMargin, pageWidth + 2, rowHeight + 1 + kPageHeight + 1);
     const wxRect tabs = m_tabs->GetRect();
     m_allRanges->InvalidateBestSize();
     m_allRanges->SetSize(tabs.x, tabs.GetBottom() + 1 + kMargin, tabs.width, m_allRanges->GetBestSize().y);

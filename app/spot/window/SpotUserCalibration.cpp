@@ -15,6 +15,8 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -87,6 +89,16 @@ wxString SpotUserCalibration::CellText(const wxString& typed, wchar_t separator)
     return FormatCell(value, separator);
 }
 
+int SpotUserCalibration::MinimumWidth() const {
+    int widest = 0;
+    for (int i = 0; i < 6; ++i)
+        widest = std::max(widest, Grid(i / 3)->GetTextExtent(Grid(i / 3)->GetItemText(0, i % 3)).x);
+    // the values shown when the dialog opens, with the cells' padding
+    const int column = widest + 8;
+    // page margins, group margins, the gap between the halves and two grids of three columns
+    return 2 * kMargin + 2 * kMargin + kMargin + 2 * (3 * column + 4);
+}
+
 void SpotUserCalibration::LayoutControls() {
     if (m_reference == nullptr) return;
     const wxSize client = GetClientSize();
@@ -99,7 +111,7 @@ void SpotUserCalibration::LayoutControls() {
     const wxRect caption = m_group->GetCaptionRect();
     const wxRect inner(group.x + kMargin, group.y + caption.GetBottom() + 1 + kMargin,
                        group.width - 2 * kMargin, group.height - caption.GetBottom() - 1 - 2 * kMargin);
-    const int half = (inner.width - kMargin) / 2;
+    const int half = std::max(1, (inner.width - kMargin) / 2);
     const wxWindow* labels[] = {m_measuredLabel, m_referenceLabel};
     MyListCtrl* grids[] = {m_measured, m_reference};
     for (int i = 0; i < 2; ++i) {
@@ -138,9 +150,8 @@ void SpotUserCalibration::ShowEnableState() {
     for (MyListCtrl* grid : {m_measured, m_reference}) {
         grid->Enable(on);
         grid->Clicks().SetClickMode(on ? ListClickModel::kNormalClicks : ListClickModel::kIgnoreClicks);
-        grid->SetCellTextColour(0, 0, on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
-        for (int c = 0; c < 3; ++c)
-            grid->SetCellTextColour(0, c, on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
+        // the row on white, its text grey while the grids are off
+        grid->SetDefaultCellTextColour(on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
         grid->ForceRefresh();
     }
 }

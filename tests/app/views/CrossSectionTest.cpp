@@ -1,3 +1,4 @@
+#include "app/core/ColorImage.h"
 #include "app/views/CrossSectionPicture.h"
 #include "app/views/CrossSectionProfile.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -253,6 +254,29 @@ TEST(CrossSectionPicture, TheCursorProfileIsDrawnInBlackOnlyWhileTheMouseIsOverT
     settings.cursorX = settings.cursorY = -1;
     ASSERT_EQ(0, picture.Paint(screen, &library, &source, &settings));
     EXPECT_EQ(0u, Colors(screen).count(0x000000));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrossSectionPlaneOf, TakesTheColorImagesPlaneAndRegions) {
+    std::vector<float> x(16, 10.0f), y(16, 20.0f), z(16, 30.0f);
+    y[5] = 42.0f;
+    zy::ColorImage image;
+    ASSERT_EQ(0, image.SetXyzPlanes(4, 4, x.data(), y.data(), z.data()));
+    ASSERT_EQ(0, image.SetDisplayQuantity(zy::ColorImage::Y));
+    zy::ColorImage::ImageRegion region;
+    region.left = region.top = 1;
+    region.right = region.bottom = 2;
+    ASSERT_EQ(0, image.AddRegion(region));
+    const CrossSectionPlane plane = zy::views::CrossSectionPlaneOf(image);
+    ASSERT_NE(nullptr, plane.values);
+    EXPECT_EQ(42.0f, plane.values[5]);
+    EXPECT_EQ(zy::ColorImage::Y, plane.quantity);
+    EXPECT_EQ(1, plane.labelAt(2, 2));
+    EXPECT_EQ(0, plane.labelAt(3, 2));
+    EXPECT_EQ(0, plane.labelAt(-1, 0));
 }
 
 } // namespace

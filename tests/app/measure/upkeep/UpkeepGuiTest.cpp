@@ -287,6 +287,21 @@ TEST_F(UpkeepTest, StartDialogOutcomes) {
     }
 }
 
+TEST_F(UpkeepTest, CancelDuringTheCountdownOpensNoResultAndCancelsTheStart) {
+    ModalScript script;
+    script.Then([](wxDialog& start) { Press(start, MaintenanceStart::IdStart); });
+    script.Then([](wxDialog& progress) {
+        static_cast<MaintenanceProgress&>(progress).Tick();
+        guitest::Key(&progress, WXK_ESCAPE); // as the close box: stops the diagnosis
+    });
+    MaintenanceStart start(nullptr, m_services);
+    start.SetPosition(wxPoint(60, 60));
+    EXPECT_EQ(ZyDialog::kIdCancel, start.ShowModal());
+    EXPECT_EQ(1, m_sdk.CountOf("StopDiagnosis"));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected()); // no result dialog
+}
+
 TEST_F(UpkeepTest, MaintenanceWindowShowsTheInstrumentAndKeepsTheIntervalAfterEscape) {
     Connect();
     m_sdk.diagnosisDate = {2025, 5, 1}; // not due for 30 days
@@ -420,6 +435,35 @@ TEST_F(UpkeepTest, NoticeShowsWhenDueAndStoresThePostponement) {
     EXPECT_EQ(17, m_settings.NotifyDay);
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(UpkeepTest, JapaneseTextsForTheReview) {
+    LanguageLibrary japanese;
+    ASSERT_TRUE(japanese.LoadPath(platform::ProgramFolder() / "libres0411.so"));
+    LanguageTexts texts(japanese);
+    m_services.texts = &texts;
+    Connect();
+    m_sdk.diagnosisDate = {2025, 5, 1};
+    m_sdk.SetResult("CheckPeriodicalCalibration", -1350);
+    int autoCheck = 0;
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        guitest::SaveScreenshot(&dialog, "upkeep-maintenance-connected-ja");
+        guitest::Key(&dialog, WXK_ESCAPE);
+    });
+    script.Then([](wxDialog& dialog) {
+        guitest::SaveScreenshot(&dialog, "upkeep-calibration-notice-ja");
+        guitest::Key(&dialog, WXK_ESCAPE);
+    });
+    {
+        MaintenanceInfo info(nullptr, m_services, autoCheck);
+        info.SetPosition(wxPoint(60, 60));
+        info.Run();
+    }
+    PeriodicCalibrationNotificationPostpone notice(nullptr, m_services);
+    notice.SetPosition(wxPoint(60, 60));
+    notice.Run();
+    EXPECT_TRUE(script.Done());
 }
 
 TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {

@@ -197,6 +197,37 @@ TEST_F(FinderPageTest, RotationRestartsTheFinder) {
     EXPECT_TRUE(m_errors.empty());
 }
 
+TEST_F(FinderPageTest, RotationOutsideTheCodesShowsTheFirstRadioAndSpaceChoosesOne) {
+    m_measure.rotation = 7;
+    wxFrame* frame = nullptr;
+    MeasureFinderPage* page = MakePage(frame);
+    EXPECT_EQ(0, page->SelectedRotation());
+    EXPECT_EQ(0, m_working.rotation);
+    page->Refresh();
+    page->Show();
+    ASSERT_TRUE(WaitForFrame());
+    wxWindow* radio = page->FindWindow(MeasureFinderPage::IdRotation0 + 1);
+    ASSERT_NE(nullptr, radio);
+    radio->SetFocus();
+    guitest::Pump();
+    guitest::Key(radio, WXK_SPACE);
+    guitest::Pump(100);
+    EXPECT_EQ(1, m_working.rotation);
+    EXPECT_EQ(1, page->SelectedRotation());
+    EXPECT_TRUE(page->Finder()->Driver().m_running);
+}
+
+TEST_F(FinderPageTest, CrossSectionGridShowsFromTheFirstShowing) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "cross", wxPoint(20, 20), wxSize(400, 300));
+    auto* page = new CrossSectionPage(frame, m_buffers.Buffer(2));
+    page->Hide();
+    frame->Show();
+    guitest::Pump();
+    EXPECT_EQ(0, page->View()->m_grid);
+    page->Show();
+    EXPECT_EQ(1, page->View()->m_grid);
+}
+
 TEST_F(FinderPageTest, ArrowKeysMoveTheSelectedAreaByOnePixel) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(20, 20), wxSize(600, 600));
     auto* view = new ExposureRangeImageView(frame, 353, m_buffers.Buffer(4), &m_drawing);

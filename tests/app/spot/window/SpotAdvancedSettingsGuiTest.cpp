@@ -78,9 +78,12 @@ TEST(SpotAdvancedSettings, DefaultsAreShownAndInvalidValuesKeepThePage) {
     EXPECT_TRUE(ChooseTab(dialog, 1));
 
     // An invalid calibration value: message 126, the editor on the cell, the page stays.
+    EXPECT_EQ(0x808080u, dialog.CalibrationPage()->Grid(0)->GetCellTextColour(0, 1).GetRGB());
     dialog.CalibrationPage()->Switch()->SetCheck(1);
     wxCommandEvent on(wxEVT_CHECKBOX, SpotUserCalibration::kIdSwitch);
     dialog.CalibrationPage()->ProcessWindowEvent(on);
+    EXPECT_EQ(0u, dialog.CalibrationPage()->Grid(0)->GetCellTextColour(0, 1).GetRGB());
+    EXPECT_TRUE(dialog.CalibrationPage()->Grid(1)->IsEnabled());
     dialog.CalibrationPage()->Grid(1)->SetItemText(0, 1, "1.0000");
     EXPECT_FALSE(ChooseTab(dialog, 0));
     EXPECT_EQ(126, messages.shown.back());

@@ -2,6 +2,7 @@
 
 #include "app/controls/TextSource.h"
 #include "app/core/ColorImage.h"
+#include "app/res/MenuDescription.h"
 #include "app/views/DrawingLibrary.h"
 
 #include "shared/PixelRect.h"
@@ -25,6 +26,7 @@ struct DataWindowServices {
     views::DrawingLibrary drawing;
     PixelRect sharedVisibleRect{0, 0, 980, 980};
     std::function<std::string(int stringId)> text;
+    std::function<std::optional<MenuDescription>(int menuId)> menu;
     UiLanguage language = UiLanguage::English;
     // The shutter text of an exposure row (list kind 4 or 5) without asking the instrument.
     std::function<std::string(int listKind, int exposureRow, double frequency)> exposureText;

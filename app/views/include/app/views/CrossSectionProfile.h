@@ -6,6 +6,10 @@
 #include <functional>
 #include <vector>
 
+namespace zy {
+class ColorImage;
+}
+
 namespace zy::views {
 
 // The plane of the displayed quantity as the cross sections read it.
@@ -17,6 +21,9 @@ struct CrossSectionPlane {
     // The region label of a pixel of the image (above 0 inside a region); empty: no label map.
     std::function<int(int column, int row)> labelAt;
 };
+
+// The colour image's plane on display, its regions as the label map (valid while the image is).
+CrossSectionPlane CrossSectionPlaneOf(const ColorImage& image);
 
 // Values and limits in graph units: chromaticities and delta-uv times 10000, the rest times 100.
 struct CrossSectionScale {

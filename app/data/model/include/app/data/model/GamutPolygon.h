@@ -25,8 +25,11 @@ public:
     bool Contains(int x, int y) const {
         if (y < m_top || y >= m_bottom || x < m_left || x >= m_right) return false;
         const std::size_t row = static_cast<std::size_t>(y - m_top);
+        const std::uint32_t begin = m_rowStart[row], end = m_rowStart[row + 1];
+        // most rows of a gamut are one span
+        if (end - begin == 2) return m_crossings[begin] <= x && x < m_crossings[begin + 1];
         bool inside = false;
-        for (std::uint32_t i = m_rowStart[row]; i < m_rowStart[row + 1]; ++i)
+        for (std::uint32_t i = begin; i < end; ++i)
             inside ^= m_crossings[i] <= x;
         return inside;
     }
@@ -38,7 +41,7 @@ private:
     // Rows [m_top, m_bottom) and columns [m_left, m_right) that can hold a member.
     int m_top = 0, m_bottom = 0, m_left = 0, m_right = 0;
     std::vector<std::uint32_t> m_rowStart; // offsets into m_crossings, one past the last row too
-    std::vector<std::int64_t> m_crossings; // per row: the smallest lattice x at or right of each crossing
+    std::vector<std::int32_t> m_crossings; // per row: the smallest lattice x at or right of each crossing
 };
 
 } // namespace zy

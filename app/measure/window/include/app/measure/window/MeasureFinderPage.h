@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/core/DisplayMarks.h"
 #include "app/measure/FinderPageModel.h"
-#include "app/measure/MeasurePage.h"
 #include "app/measure/PanelScroller.h"
+#include "app/measure/window/MeasureDialogPage.h"
 #include "shared/PixelRect.h"
 
 #include <wx/bookctrl.h>
@@ -39,7 +40,7 @@ struct MeasurementParameterHelper;
 // fine-tuning rectangle, the rotation, the finder's brightness (shutter position) and the
 // synchronisation, and below them the cross-section and fine-tuning tabs. Every choice that changes
 // the instrument's condition is sent at once by the restart rule (FinderPageModel).
-class MeasureFinderPage : public wxWindow, public MeasurePage, private FinderPageModel::Page {
+class MeasureFinderPage : public wxWindow, public MeasureDialogPage, private FinderPageModel::Page {
 public:
     enum Id {
         IdView = 353,
@@ -66,6 +67,8 @@ public:
         // Runs the synchronisation dialog on the record; true for OK.
         std::function<bool(MeasureCondition& condition, int* syncFlag, double* hertz)> runSyncDialog;
         std::function<void(int ms)> sleep;
+        // Where Collect writes the line and the rectangle (the dialog's working page state); may be null.
+        DisplayMarks::MeasurementPageState* pageState = nullptr;
     };
 
     MeasureFinderPage(wxWindow* parent, Context context);
@@ -75,10 +78,13 @@ public:
     void LayoutControls();
     bool Show(bool show = true) override;
 
-    // MeasurePage: Refresh is the page coming to the front.
+    // MeasureDialogPage: Refresh is the page coming to the front.
     int Validate(bool flag) override;
     void Refresh() override;
     void Collect() override;
+    wxWindow* Window() override { return this; }
+    void LayoutPage() override { LayoutControls(); }
+    void HandleKey(wxKeyEvent& event) override;
 
     ExposureRangeImageView* View() const { return m_view; }
     FinderView* Finder() const { return m_finder; }

@@ -46,6 +46,9 @@ public:
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
+    // The narrowest page on which the values shown now fit their cells in the page's font.
+    int MinimumWidth() const;
+
     // A cell's text as it is stored after an edit: the number with four decimals in the user's
     // decimal character, "0.0000" for text that is no number.
     static wxString CellText(const wxString& typed, wchar_t separator);

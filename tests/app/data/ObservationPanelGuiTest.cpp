@@ -1,0 +1,256 @@
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/ColorImage.h"
+#include "app/data/CImgViewDlg.h"
+#include "app/data/model/ObservationCommand.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <map>
+
+using zy::CImgViewDlg;
+
+namespace {
+
+std::optional<std::string> Texts(unsigned id) {
+    static const std::map<unsigned, std::string> table{
+        {452, "No."},    {677, "Upper"},   {678, "Lower"}, {453, "Max"}, {454, "Min"},       {455, "Average"},
+        {456, "SD"},     {542, "Spot"},    {283, "Lv"},    {284, "x"},   {285, "y"},         {82, "Invalid"},
+        {61343, "Cal"},  {579, "Regions"}, {111, "On"},    {112, "Off"}, {583, "Max"},       {584, "Min"},
+        {63, "Average"}, {64, "SD"},       {65, "Ratio"},  {662, "txt"}, {663, "Text|*.txt"}};
+    const auto it = table.find(id);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+}
+
+zy::MenuDescription Menu() {
+    using K = zy::MenuNode::Kind;
+    zy::MenuNode popup{K::Popup, 0, "Observation", {}};
+    popup.children = {
+        {K::Item, 32856, "Condition", {}},
+        {K::Item, 32857, "Data settings", {}},
+        {K::Separator, 0, "", {}},
+        {K::Popup, 0, "Copy", {{K::Item, 32858, "Whole image", {}}, {K::Item, 32861, "Statistics", {}}}},
+        {K::Item, 32876, "Copy picture", {}}};
+    return {popup};
+}
+
+// A 40 x 40 image whose luminance grows from left to right and from top to bottom.
+class ObservationPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(0, m_image.LoadColorLibrary());
+        std::vector<float> x(1600), y(1600), z(1600);
+        for (int i = 0; i < 1600; ++i) {
+            y[std::size_t(i)] = 10.0f + float(i % 40) + float(i / 40);
+            x[std::size_t(i)] = y[std::size_t(i)] * 0.95f;
+            z[std::size_t(i)] = y[std::size_t(i)] * 1.05f;
+        }
+        ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
+        ASSERT_EQ(0, m_image.SetDisplayQuantity(3));
+        m_settings.quantity = 3;
+        m_settings.spots = {{1, 0, 0, 19, 19, 1}, {2, 20, 20, 39, 39, 1}};
+        for (const zy::SpotEntry& e : m_settings.spots) {
+            zy::ColorImage::ImageRegion region;
+            region.left = e.left, region.top = e.top, region.right = e.right, region.bottom = e.bottom;
+            region.automaticUpper = region.automaticLower = 1;
+            ASSERT_EQ(0, m_image.AddRegion(region));
+        }
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Observation panel", wxDefaultPosition, wxSize(1300, 620));
+        CImgViewDlg::Services services;
+        services.image = &m_image;
+        services.text = Texts;
+        services.menu = [](int id) -> std::optional<zy::MenuDescription> {
+            if (id < 254 || id > 257) return std::nullopt;
+            return Menu();
+        };
+        services.store = [this] { return ++m_stores, 0; };
+        services.post = [this](int operation, long value) { m_posts.push_back({operation, value}); };
+        services.spotCount = [](int range) { return range >= 0 && range < 2 ? 4 : -1; };
+        services.showError = [this](int code) { m_errors.push_back(code); };
+        m_panel = new CImgViewDlg(m_frame, &m_settings, services);
+        m_frame->Show();
+        m_panel->SetSize(m_frame->GetClientSize());
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) m_frame->Destroy();
+        guitest::Pump();
+    }
+
+    void Load(int viewMode) {
+        m_settings.viewMode = viewMode;
+        m_panel->SetDataOpened(true);
+        ASSERT_EQ(0, m_panel->CreateImageBitmap(40));
+        ASSERT_EQ(0, m_panel->UpdateScaleRange(0));
+        ASSERT_EQ(0, m_panel->SyncColorBar());
+        ASSERT_EQ(0, m_panel->RebuildImage());
+        ASSERT_EQ(0, m_panel->FillSpotList(1));
+        ASSERT_EQ(0, m_panel->BuildSpotTabs());
+        ASSERT_EQ(0, m_panel->LayoutCrossSections());
+        ASSERT_EQ(0, m_panel->ShowPanelParts(zy::kShowWindowShow));
+        ASSERT_EQ(0, m_panel->UpdateChromaticityVisibility());
+        guitest::ShowAndPaint(m_frame);
+    }
+
+    static std::string Clipboard() {
+        wxClipboardLocker locker;
+        wxTextDataObject data;
+        if (!locker || !wxTheClipboard->GetData(data)) return "<none>";
+        return data.GetText().utf8_string();
+    }
+
+    zy::ColorImage m_image;
+    zy::ViewDisplaySettings m_settings;
+    wxFrame* m_frame = nullptr;
+    CImgViewDlg* m_panel = nullptr;
+    int m_stores = 0;
+    std::vector<zy::ObservationCommand> m_posts;
+    std::vector<int> m_errors;
+};
+
+} // namespace
+
+TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
+    guitest::ShowAndPaint(m_frame);
+    guitest::SaveScreenshot(m_frame, "observation-panel-no-data");
+    // Without data the picture's place is black, and nothing of the scale is shown.
+    EXPECT_EQ(0x000000u, guitest::PixelAt(m_panel, wxPoint(100, 100)));
+    EXPECT_FALSE(m_panel->UpperEdit()->IsShown());
+
+    Load(0);
+    EXPECT_EQ(1, m_settings.upperLimitAutomatic);
+    EXPECT_EQ(88.0f, m_settings.measuredMaximum);
+    EXPECT_EQ(10.0f, m_settings.measuredMinimum);
+    EXPECT_EQ("88.00", m_panel->UpperEdit()->GetValue().utf8_string());
+    EXPECT_EQ("10.00", m_panel->LowerEdit()->GetValue().utf8_string());
+    EXPECT_GT(m_stores, 0);
+    zy::MyFreezableListCtrl* list = m_panel->RegionList();
+    ASSERT_EQ(2, list->GetItemCount());
+    EXPECT_EQ("2", list->GetItemText(1, 0).utf8_string());
+    EXPECT_EQ("88.00", list->GetItemText(1, 1).utf8_string());
+    EXPECT_EQ("50.00", list->GetItemText(1, 4).utf8_string());
+    EXPECT_TRUE(list->IsShownOnScreen());
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
+
+    // The panel's splitter: 21 pixels right of the list move the picture by 21.
+    const zy::LayoutRect before = m_panel->Geometry().picture;
+    m_panel->DragSplitterTo(m_panel->Geometry().regionList.left + 21);
+    EXPECT_EQ(before.Width() + 21, m_panel->Geometry().picture.Width());
+    guitest::ShowAndPaint(m_frame);
+    guitest::SaveScreenshot(m_frame, "observation-panel-after-splitter");
+    m_panel->DragSplitterTo(m_panel->Geometry().regionList.left - 21);
+
+    Load(1);
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode1");
+    Load(2);
+    EXPECT_TRUE(m_panel->ResultList()->IsShownOnScreen());
+    EXPECT_FALSE(list->IsShownOnScreen());
+    ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+    guitest::ShowAndPaint(m_frame);
+    // Four spots, then maximum, minimum, average, deviation and ratio rows.
+    EXPECT_EQ(9, m_panel->ResultList()->GetItemCount());
+    EXPECT_EQ("Ratio", m_panel->ResultList()->GetItemText(8, 0).utf8_string());
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode2");
+    Load(3);
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode3");
+
+    // A flat image hides the slider and disables the limit edits, which keep their texts.
+    std::vector<float> flat(1600, 30.0f);
+    ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, flat.data(), flat.data(), flat.data()));
+    ASSERT_EQ(0, m_image.SetDisplayQuantity(1));
+    m_settings.quantity = 1;
+    m_settings.viewMode = 0;
+    ASSERT_EQ(0, m_panel->UpdateScaleRange(0));
+    EXPECT_FALSE(m_panel->Scale().sliderShown);
+    EXPECT_FALSE(m_panel->UpperEdit()->IsEnabled());
+    EXPECT_EQ("30.00", m_panel->UpperEdit()->GetValue().utf8_string());
+}
+
+TEST_F(ObservationPanelTest, ContextMenuEnablingFollowsDataAndEditing) {
+    guitest::ShowAndPaint(m_frame);
+    std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
+    ASSERT_NE(nullptr, menu);
+    const auto enabled = [&](wxMenu& m, int command) {
+        wxMenuItem* item = m.FindItem(zy::MenuItemId(command));
+        return item != nullptr && item->IsEnabled();
+    };
+    for (int command : {32856, 32857, 32858, 32861, 32876})
+        EXPECT_FALSE(enabled(*menu, command)) << command;
+    Load(0);
+    m_panel->SetEditingAllowed(false);
+    menu.reset(m_panel->BuildContextMenu());
+    EXPECT_FALSE(enabled(*menu, 32856));
+    EXPECT_FALSE(enabled(*menu, 32857));
+    EXPECT_TRUE(enabled(*menu, 32858));
+    EXPECT_TRUE(enabled(*menu, 32876));
+    m_panel->SetEditingAllowed(true);
+    menu.reset(m_panel->BuildContextMenu());
+    EXPECT_TRUE(enabled(*menu, 32856));
+    m_settings.viewMode = 7;
+    EXPECT_EQ(nullptr, m_panel->BuildContextMenu());
+}
+
+TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
+    Load(0);
+    ASSERT_EQ(0, m_panel->RunCommand(32859));
+    const std::string ranges = Clipboard();
+    EXPECT_EQ(0u, ranges.find("\t[1]\n\t\t0\t1\t"));
+    EXPECT_NE(std::string::npos, ranges.find("\n\n\t[2]\n\t\t20\t21"));
+    ASSERT_EQ(0, m_panel->ExportValues(0));
+    const std::string whole = Clipboard();
+    EXPECT_EQ(40, std::count(whole.begin(), whole.end(), '\n'));
+    EXPECT_EQ(std::string::npos, whole.find('\r'));
+
+    Load(2);
+    ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+    m_panel->ResultList()->SelectItem(1);
+    m_panel->ResultList()->SelectItem(3);
+    ASSERT_EQ(0, m_panel->CopyResultRows());
+    const std::string rows = Clipboard();
+    EXPECT_EQ(2, std::count(rows.begin(), rows.end(), '\n'));
+    EXPECT_EQ(0u, rows.find("2\t"));
+    EXPECT_NE(std::string::npos, rows.find("\r\n4\t"));
+}
+
+TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
+    Load(0);
+    // Enter in the upper edit commits the typed limit.
+    m_settings.upperLimitAutomatic = 0;
+    ASSERT_EQ(0, m_panel->UpdateScaleRange(2));
+    wxTextCtrl* upper = m_panel->UpperEdit()->TextCtrl();
+    upper->SetFocus();
+    upper->SelectAll();
+    guitest::Pump();
+    const int stores = m_stores;
+    guitest::Key(upper, '7');
+    guitest::Key(upper, '5');
+    guitest::Key(upper, WXK_RETURN);
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_settings.upperLimit == 75.0f; }));
+    EXPECT_EQ("75.00", m_panel->UpperEdit()->GetValue().utf8_string());
+    EXPECT_GT(m_stores, stores);
+    EXPECT_TRUE(upper->HasFocus());
+    guitest::Key(upper, WXK_ESCAPE);
+    EXPECT_TRUE(m_frame->IsShown());
+
+    // Tab from the region list leaves the panel forwards.
+    m_posts.clear();
+    m_panel->RegionList()->SetFocus();
+    guitest::Pump();
+    m_panel->MoveFocus(false);
+    ASSERT_FALSE(m_posts.empty());
+    EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_NEXT, m_posts.back().operation);
+    m_posts.clear();
+    upper->SetFocus();
+    guitest::Pump();
+    m_panel->MoveFocus(true);
+    ASSERT_FALSE(m_posts.empty());
+    EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_PREVIOUS, m_posts.back().operation);
+    EXPECT_TRUE(m_errors.empty());
+}
