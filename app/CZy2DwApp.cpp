@@ -28,6 +28,7 @@
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataWindowServices.h"
+#include "app/data/model/DataImageCorrector.h"
 #include "app/data/model/DataTextExport.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
@@ -459,6 +460,8 @@ void CZy2DwApp::CreateDataServices() {
     services.focusText = [this](int index, int lens, char decimal) {
         return m_focusTable->GetFocusDistanceText(index, lens, decimal);
     };
+    m_imageCorrector = std::make_unique<DataImageCorrector>(*m_focusTable);
+    if (m_project) m_project->GetDataManager()->SetImageCorrector(m_imageCorrector.get());
     if (services.colorImage.LoadColorLibrary() != 0) Log("colour library not loaded for the data view");
     if (services.drawing.Load() != views::DrawingLibrary::Loaded)
         Log("drawing library not loaded for the data panes");

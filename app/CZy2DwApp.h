@@ -28,6 +28,7 @@ namespace zy {
 class CMainFrame;
 struct DataWindowServices;
 class LensFocusTable;
+class DataImageCorrector;
 class CZy2DProject;
 class FacadeInstrument;
 class FileImportLibrary;
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<AppMessages> m_messages;
     std::unique_ptr<DataWindowServices> m_dataServices;
     std::unique_ptr<LensFocusTable> m_focusTable;
+    // the data pipeline's perspective correction, with the lens tables above
+    std::unique_ptr<DataImageCorrector> m_imageCorrector;
     std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;

@@ -5,10 +5,12 @@
 #include "app/controls/CFolderDlg.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
+#include "app/core/DataFile.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
 #include "app/data/CalibrationDialogLauncher.h"
+#include "app/data/DataSetting.h"
 #include "app/frame/NewProjectDlg.h"
 #include "app/frame/OptionsDlg.h"
 #include "app/frame/StartDlg.h"
@@ -116,8 +118,15 @@ int ProgramDialogs::RunStartDialog() {
     dialog->Destroy();
     return result;
 }
-int ProgramDialogs::RunDataSettingDialog(DataRecord&, float*) {
-    return 0;
+int ProgramDialogs::RunDataSettingDialog(DataRecord& record, float*) {
+    // The flag after the version is the record's kind.
+    DataSettingModel model =
+        DataSettingModel::ForMeasurement(record.dataSettings, record.size, record.measureCondition.lens,
+                                         record.measureCondition.focusIndex, record.kind);
+    DataSetting dialog(m_parent(), m_startup.texts, std::move(model));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    float ratio = 1.0f;
+    return dialog.Model().WriteToMeasurement(record.dataSettings, ratio);
 }
 int ProgramDialogs::RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) {
     return 0;

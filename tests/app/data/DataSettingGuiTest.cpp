@@ -1,0 +1,60 @@
+#include "app/controls/LanguageTexts.h"
+#include "app/data/DataSetting.h"
+#include "app/res/LanguageLibrary.h"
+#include "gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+using namespace zy;
+
+namespace {
+
+TEST(DataSettingGui, PagesInThreeLanguages) {
+    DataSettingsRecord next;
+    next.imageCorrection = 1;
+    next.invalidPixelExclusion = 1;
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        auto* dialog = new DataSetting(nullptr, &texts, DataSettingModel::ForNextMeasurement(next, 0));
+        dialog->SetPosition(wxPoint(40, 40));
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        const char* names[4] = {"size", "invalid_pixels", "image_correction", "luminance"};
+        for (int page = 0; page < 4; ++page) {
+            ASSERT_TRUE(dialog->SelectPage(page)) << page;
+            guitest::Pump(100);
+            guitest::SaveScreenshot(dialog, std::string("data_setting_") + names[page] + "_" + suffix);
+        }
+        dialog->Destroy();
+    }
+}
+
+TEST(DataSettingGui, LockedCorrectionAndStoredSize) {
+    DataSettingsRecord block;
+    block.dataSize = 490;
+    block.imageCorrection = 1;
+    DataSettingModel model = DataSettingModel::ForMeasurement(block, 490, 0, 8, 0);
+    auto* dialog = new DataSetting(nullptr, nullptr, model);
+    dialog->InitDialog();
+    auto* correction = wxDynamicCast(dialog->FindWindow(1025), wxCheckBox);
+    ASSERT_NE(nullptr, correction);
+    EXPECT_FALSE(correction->IsEnabled());
+    EXPECT_FALSE(correction->GetValue());
+    EXPECT_FALSE(dialog->FindWindow(837)->IsEnabled());
+    EXPECT_TRUE(dialog->FindWindow(838)->IsEnabled());
+    EXPECT_FALSE(dialog->FindWindow(839)->IsEnabled());
+    EXPECT_FALSE(dialog->FindWindow(1029)->IsEnabled()); // rows box off while correction is off
+    // Leaving a page with good values moves on.
+    EXPECT_TRUE(dialog->SelectPage(3));
+    EXPECT_TRUE(dialog->Validate());
+    dialog->Destroy();
+}
+
+} // namespace
