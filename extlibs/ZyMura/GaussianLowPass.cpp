@@ -29,33 +29,33 @@ void SeparableLowPass(const float* in, float* out, int width, int height, const 
     for (int y = 0; y < height; ++y) {
         const float* row = in + static_cast<std::size_t>(y) * width;
         std::copy(row, row + width, padded.begin() + rx);
-        float* dst = tmp.data() + static_cast<std::size_t>(y) * width;
-        const float* c = padded.data() + rx;
+        float* __restrict dst = tmp.data() + static_cast<std::size_t>(y) * width;
+        const float* __restrict c = padded.data() + rx;
         for (int x = 0; x < width; ++x)
             dst[x] = halfX[0] * c[x];
         for (int k = 1; k <= rx; ++k) {
             const float w = halfX[k];
-            const float* left = c - k;
-            const float* right = c + k;
+            const float* __restrict left = c - k;
+            const float* __restrict right = c + k;
             for (int x = 0; x < width; ++x)
                 dst[x] += w * (left[x] + right[x]);
         }
     }
     // Vertical: whole rows at a time.
     for (int y = 0; y < height; ++y) {
-        float* dst = out + static_cast<std::size_t>(y) * width;
-        const float* centre = tmp.data() + static_cast<std::size_t>(y) * width;
+        float* __restrict dst = out + static_cast<std::size_t>(y) * width;
+        const float* __restrict centre = tmp.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x)
             dst[x] = halfY[0] * centre[x];
         for (int k = 1; k <= ry; ++k) {
             const float w = halfY[k];
             if (y - k >= 0) {
-                const float* up = tmp.data() + static_cast<std::size_t>(y - k) * width;
+                const float* __restrict up = tmp.data() + static_cast<std::size_t>(y - k) * width;
                 for (int x = 0; x < width; ++x)
                     dst[x] += w * up[x];
             }
             if (y + k < height) {
-                const float* down = tmp.data() + static_cast<std::size_t>(y + k) * width;
+                const float* __restrict down = tmp.data() + static_cast<std::size_t>(y + k) * width;
                 for (int x = 0; x < width; ++x)
                     dst[x] += w * down[x];
             }

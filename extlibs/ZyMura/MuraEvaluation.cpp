@@ -30,6 +30,33 @@ struct Trim {
     std::size_t Count() const { return static_cast<std::size_t>(width) * height; }
 };
 
+// Median of nine by the 19-exchange network.
+float MedianOf9(float* p) {
+    auto sort2 = [](float& a, float& b) {
+        if (a > b) std::swap(a, b);
+    };
+    sort2(p[1], p[2]);
+    sort2(p[4], p[5]);
+    sort2(p[7], p[8]);
+    sort2(p[0], p[1]);
+    sort2(p[3], p[4]);
+    sort2(p[6], p[7]);
+    sort2(p[1], p[2]);
+    sort2(p[4], p[5]);
+    sort2(p[7], p[8]);
+    sort2(p[0], p[3]);
+    sort2(p[5], p[8]);
+    sort2(p[4], p[7]);
+    sort2(p[3], p[6]);
+    sort2(p[1], p[4]);
+    sort2(p[2], p[5]);
+    sort2(p[4], p[7]);
+    sort2(p[4], p[2]);
+    sort2(p[6], p[4]);
+    sort2(p[4], p[2]);
+    return p[4];
+}
+
 // 3 x 3 median over the usable neighbours of each usable pixel.
 void Median3x3(std::vector<float>& plane, const std::vector<std::uint8_t>& valid, int w, int h) {
     const std::vector<float> src = plane;
@@ -46,6 +73,10 @@ void Median3x3(std::vector<float>& plane, const std::vector<std::uint8_t>& valid
                     const std::size_t j = static_cast<std::size_t>(yy) * w + xx;
                     if (valid[j]) v[n++] = src[j];
                 }
+            if (n == 9) {
+                plane[i] = MedianOf9(v.data());
+                continue;
+            }
             std::nth_element(v.begin(), v.begin() + n / 2, v.begin() + n);
             float m = v[n / 2];
             if (n % 2 == 0) m = (m + *std::max_element(v.begin(), v.begin() + n / 2)) / 2;
@@ -72,7 +103,7 @@ void Gradient(const std::vector<float>& p, const std::vector<std::uint8_t>& vali
             if (!valid[i]) continue;
             const double gx = diff(i, i - 1, i + 1, x > 0, x + 1 < w) * perArcminX;
             const double gy = diff(i, i - w, i + w, y > 0, y + 1 < h) * perArcminY;
-            out[i] = static_cast<float>(std::hypot(gx, gy));
+            out[i] = static_cast<float>(std::sqrt(gx * gx + gy * gy));
         }
 }
 
@@ -158,7 +189,7 @@ MuraStatus EvaluateMura(const MuraPlanes& planes, const MuraSettings& s, MuraRes
         L[i] = static_cast<float>(116 * fy - 16);
         A[i] = static_cast<float>(500 * (fx - fy));
         B[i] = static_cast<float>(200 * (fy - fz));
-        C[i] = static_cast<float>(std::hypot(A[i], B[i]));
+        C[i] = std::sqrt(A[i] * A[i] + B[i] * B[i]);
         sumL += L[i];
         sumA += A[i];
         sumB += B[i];

@@ -176,6 +176,20 @@ TEST_F(MuraEngineTest, BrightBlobIsFoundAtItsCentre) {
     EXPECT_EQ(m_engine->GetUnevenLPointB().x, -1);
 }
 
+TEST_F(MuraEngineTest, MedianPreFilterRemovesASinglePixelSpike) {
+    Field f;
+    f.Set(300, 300, 95, 0, 0);
+    m_engine->SetOperationMedianFilter(1);
+    ASSERT_GE(Run(f), 0);
+    EXPECT_EQ(m_engine->GetBright1(), 0.0);
+    EXPECT_EQ(m_engine->GetLEdge1(), 0.0);
+    m_engine->SetOperationMedianFilter(0);
+    ASSERT_GE(Run(f), 0);
+    EXPECT_GT(m_engine->GetBright1(), 0.0);
+    EXPECT_EQ(m_engine->GetUnevenLPointA().x, 300);
+    EXPECT_EQ(m_engine->GetUnevenLPointA().y, 300);
+}
+
 TEST_F(MuraEngineTest, SharpStepGivesLEdgesOnlyAlongIt) {
     Field f;
     for (int y = 0; y < N; ++y)
