@@ -1,15 +1,8 @@
 #pragma once
 
-namespace zy {
+#include "app/mura/MuraTrimRect.h"
 
-// Image pixels, right and bottom inclusive.
-struct MuraTrimRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const MuraTrimRect&) const = default;
-};
+namespace zy {
 
 // Editing of the trim rectangle on the mura window's data view, without the window: the view maps
 // positions and hands in hit codes and image pixels; every true result means the trim changed and
