@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zy {
+
+struct MuraSettingsRecord;
+
+// One edit of the detail and processing-options dialogs: the record field, its accepted range on
+// OK and the decimals that may be typed.
+struct MuraDetailField {
+    double MuraSettingsRecord::*field;
+    double minimum;
+    double maximum;
+    int decimals;
+};
+
+// The three operation sizes (the processing-options dialog and the start of the detail dialog).
+const std::vector<MuraDetailField>& MuraOperationFields();
+// The detail dialog's number edits in the order they are taken over on OK: the sizes, the
+// reference white, the twelve coefficients.
+const std::vector<MuraDetailField>& MuraDetailFields();
+
+// The first field whose value is out of its range (or not a number), by index into `fields`.
+std::optional<std::size_t> FirstOutOfRange(const MuraSettingsRecord& record,
+                                           const std::vector<MuraDetailField>& fields);
+
+// Whether a typed text keeps within the field's decimals ("10000.01" for 2, not "1.234").
+bool AcceptsTypedText(const std::string& text, int decimals);
+
+// The text an edit shows: seven decimals, trailing zeros and a trailing point removed.
+std::string MuraEditText(double value);
+
+// The 20 settings from the operation width to the last coefficient, as the detail dialog edits them.
+void CopyMuraDetailSettings(const MuraSettingsRecord& from, MuraSettingsRecord& to);
+
+} // namespace zy

@@ -1,0 +1,62 @@
+#include "app/mura/MuraDetailLimits.h"
+#include "app/core/MuraSettingsRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(MuraDetailLimits, RangesOfTheSizesReferenceAndCoefficients) {
+    const auto& detail = zy::MuraDetailFields();
+    ASSERT_EQ(detail.size(), 18u);
+    zy::MuraSettingsRecord r;
+    EXPECT_FALSE(zy::FirstOutOfRange(r, detail).has_value());
+    r.OperationWidth = 10000;
+    EXPECT_FALSE(zy::FirstOutOfRange(r, zy::MuraOperationFields()).has_value());
+    r.OperationWidth = 10000.01;
+    EXPECT_EQ(zy::FirstOutOfRange(r, zy::MuraOperationFields()), 0u);
+    r.OperationWidth = 100;
+    r.ReferenceY = 0.04;
+    EXPECT_EQ(zy::FirstOutOfRange(r, detail), 4u);
+    r.ReferenceY = 0.05;
+    EXPECT_FALSE(zy::FirstOutOfRange(r, detail).has_value());
+    r.CevCMax = 100.5;
+    EXPECT_EQ(zy::FirstOutOfRange(r, detail), 17u);
+    r.CevCMax = std::nan("");
+    EXPECT_EQ(zy::FirstOutOfRange(r, detail), 17u);
+    r.CevCMax = 0;
+    r.OperationDistance = 50000.5;
+    EXPECT_EQ(zy::FirstOutOfRange(r, detail), 2u); // the first one out decides
+}
+
+TEST(MuraDetailLimits, TypingAndShowing) {
+    EXPECT_TRUE(zy::AcceptsTypedText("10000.01", 2));
+    EXPECT_FALSE(zy::AcceptsTypedText("10000.011", 2));
+    EXPECT_TRUE(zy::AcceptsTypedText("12", 2));
+    EXPECT_TRUE(zy::AcceptsTypedText("0.1234567", 7));
+    EXPECT_EQ(zy::MuraEditText(1077.63), "1077.63");
+    EXPECT_EQ(zy::MuraEditText(100.0), "100");
+    EXPECT_EQ(zy::MuraEditText(0.0100038), "0.0100038");
+}
+
+TEST(MuraDetailLimits, CopiesTheTwentySettingsAndNothingElse) {
+    zy::MuraSettingsRecord from, to;
+    from.OperationWidth = 1;
+    from.OperationMedianFilter = 0;
+    from.UseCommonValue = 0;
+    from.ReferenceZ = 5;
+    from.CevCMax = 7;
+    from.TrimLeft = 55;
+    from.LEdgeThreshold = 1.5;
+    zy::CopyMuraDetailSettings(from, to);
+    EXPECT_EQ(to.OperationWidth, 1);
+    EXPECT_EQ(to.OperationMedianFilter, 0);
+    EXPECT_EQ(to.UseCommonValue, 0);
+    EXPECT_EQ(to.ReferenceZ, 5);
+    EXPECT_EQ(to.CevCMax, 7);
+    EXPECT_EQ(to.TrimLeft, 0);
+    EXPECT_EQ(to.LEdgeThreshold, zy::MuraSettingsRecord{}.LEdgeThreshold);
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "app/mura/MuraProtocol.h"
+#include "app/core/MuraSettingsRecord.h"
+#include "app/mura/MuraProgressPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Call(const char* name, double v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s(%g)", name, v);
+    return text;
+}
+
+std::string Call(const char* name, long long v) {
+    return std::string(name) + "(" + std::to_string(v) + ")";
+}
+
+// An evaluator that writes down every call with its value.
+class RecorderEngine final : public zy::MuraEngine {
+public:
+    std::vector<std::string> calls;
+
+    void Destroy() override {}
+    void SetImages(int, const float*, const float*, const float*) override { calls.push_back("SetImages"); }
+    int Run(zy::MuraProgressCallback, void*) override { return 0; }
+#define REC_D(name)                                                                                          \
+    void name(double v) override {                                                                           \
+        calls.push_back(Call(#name, v));                                                                     \
+    }
+#define REC_I(name)                                                                                          \
+    void name(int v) override {                                                                              \
+        calls.push_back(Call(#name, static_cast<long long>(v)));                                             \
+    }
+#define REC_GET(name, value)                                                                                 \
+    double name() override {                                                                                 \
+        calls.push_back(#name);                                                                              \
+        return value;                                                                                        \
+    }
+    REC_D(SetLEdgeThreshold)
+    REC_D(SetCEdgeThreshold)
+    REC_D(SetLBrightThreshold)
+    REC_D(SetLDarkThreshold)
+    REC_D(SetCDisparityThreshold)
+    void SetWorkFolder(const char* path) override {
+        calls.push_back(std::string("SetWorkFolder(") + path + ")");
+    }
+    REC_D(SetOperationWidth)
+    REC_D(SetOperationHeight)
+    REC_D(SetOperationDistance)
+    REC_I(SetOperationMedianFilter)
+    REC_D(SetReferenceX)
+    REC_D(SetReferenceY)
+    REC_D(SetReferenceZ)
+    REC_I(SetUseCommonValue)
+    REC_D(SetGmevLEdgeArea)
+    REC_D(SetGmevLUnevenArea)
+    REC_D(SetGmevLDiffMax)
+    REC_D(SetGmevCEdgeArea)
+    REC_D(SetGmevCUnevenArea)
+    REC_D(SetGmevCMax)
+    REC_D(SetLevLEdgeArea)
+    REC_D(SetLevLUnevenArea)
+    REC_D(SetLevLDiffMax)
+    REC_D(SetCevCEdgeArea)
+    REC_D(SetCevCUnevenArea)
+    REC_D(SetCevCMax)
+    REC_I(SetOptionA)
+    REC_I(SetOptionB)
+    REC_I(SetOptionC)
+    REC_I(SetTrimBottom)
+    REC_I(SetTrimLeft)
+    REC_I(SetTrimRight)
+    REC_I(SetTrimTop)
+    void SetTime(std::int64_t v) override {
+        calls.push_back(Call("SetTime", static_cast<long long>(v)));
+    }
+    REC_I(SetAreaBottom)
+    REC_I(SetAreaLeft)
+    REC_I(SetAreaRight)
+    REC_I(SetAreaTop)
+    REC_I(SetOptionD)
+    REC_I(SetOptionE)
+    REC_I(SetOptionF)
+    REC_I(SetOptionG)
+    REC_GET(GetOverall1, 1)
+    REC_GET(GetOverall2, 2)
+    REC_GET(GetOverall3, 3)
+    REC_GET(GetLEdgeArea, 4)
+    REC_GET(GetUnevenLArea, 5)
+    REC_GET(GetMaxLDiff, 6)
+    REC_GET(GetCEdgeArea, 7)
+    REC_GET(GetUnevenCArea, 8)
+    REC_GET(GetMaxC, 9)
+    REC_GET(GetLEdge1, 10)
+    REC_GET(GetLEdge2, 11)
+    REC_GET(GetLEdge3, 12)
+    REC_GET(GetBright1, 13)
+    REC_GET(GetBright2, 14)
+    REC_GET(GetBright3, 15)
+    REC_GET(GetDark1, 16)
+    REC_GET(GetDark2, 17)
+    REC_GET(GetDark3, 18)
+    REC_GET(GetUnevenL1, 19)
+    REC_GET(GetCEdge1, 20)
+    REC_GET(GetCEdge2, 21)
+    REC_GET(GetCEdge3, 22)
+    REC_GET(GetDisparity1, 23)
+    REC_GET(GetDisparity2, 24)
+    zy::MuraPoint GetUnevenLPointB() override {
+        calls.push_back("GetUnevenLPointB");
+        return {1, 2};
+    }
+    zy::MuraPoint GetUnevenLPointA() override {
+        calls.push_back("GetUnevenLPointA");
+        return {3, 4};
+    }
+    zy::MuraPoint GetUnevenCPoint() override {
+        calls.push_back("GetUnevenCPoint");
+        return {5, 6};
+    }
+};
+
+TEST(MuraProtocol, PushesEverySettingInTheEvaluatorsOrder) {
+    zy::MuraSettingsRecord s;
+    s.TrimTop = 10;
+    s.TrimBottom = 909;
+    s.TrimLeft = 20;
+    s.TrimRight = 819;
+    s.OperationWidth = 300;
+    s.OperationHeight = 200;
+    s.OperationMedianFilter = 0;
+    s.UseCommonValue = 0;
+    RecorderEngine e;
+    const std::string work = "/home/u/\xe8\xa9\x95\xe4\xbe\xa1/ZY-Mura"; // UTF-8, arrives whole
+    zy::PushMuraSettings(e, s, work, 1700000000);
+    const std::vector<std::string> expected = {
+        "SetWorkFolder(" + work + ")",
+        "SetOptionA(1)",
+        "SetTime(1700000000)",
+        "SetLEdgeThreshold(0.217346)",
+        "SetCEdgeThreshold(0.869382)",
+        "SetLBrightThreshold(0.3)",
+        "SetLDarkThreshold(0.3)",
+        "SetCDisparityThreshold(2)",
+        "SetOperationHeight(200)",
+        "SetOperationWidth(300)",
+        "SetOperationDistance(1077.63)",
+        "SetOperationMedianFilter(0)",
+        "SetReferenceX(95.04)",
+        "SetReferenceY(100)",
+        "SetReferenceZ(108.89)",
+        "SetUseCommonValue(0)",
+        "SetGmevLEdgeArea(14.054)",
+        "SetGmevLUnevenArea(1.3412)",
+        "SetGmevLDiffMax(0.131448)",
+        "SetGmevCEdgeArea(8.08481)",
+        "SetGmevCUnevenArea(2.51288)",
+        "SetGmevCMax(0.0100038)",
+        "SetLevLEdgeArea(19.9221)",
+        "SetLevLUnevenArea(1.90121)",
+        "SetLevLDiffMax(0.186333)",
+        "SetCevCEdgeArea(12.7571)",
+        "SetCevCUnevenArea(3.96508)",
+        "SetCevCMax(0.015785)",
+        "SetOptionE(1)",
+        "SetOptionF(1)",
+        "SetOptionB(40)",
+        "SetAreaTop(10)",
+        "SetAreaBottom(910)",
+        "SetAreaLeft(20)",
+        "SetAreaRight(820)",
+        "SetTrimTop(10)",
+        "SetTrimBottom(909)",
+        "SetTrimLeft(20)",
+        "SetTrimRight(819)",
+        "SetOptionC(1)",
+        "SetOptionD(1)",
+        "SetOptionG(1)",
+    };
+    EXPECT_EQ(e.calls, expected);
+}
+
+TEST(MuraProtocol, FetchesEveryResultInOrderIntoItsField) {
+    RecorderEngine e;
+    const zy::MuraResults r = zy::FetchMuraResults(e);
+    const std::vector<std::string> expected = {
+        "GetOverall3",     "GetOverall1",   "GetOverall2",    "GetLEdge1",        "GetLEdge2",
+        "GetLEdge3",       "GetBright1",    "GetBright2",     "GetBright3",       "GetDark1",
+        "GetDark2",        "GetDark3",      "GetUnevenL1",    "GetCEdge1",        "GetCEdge2",
+        "GetCEdge3",       "GetDisparity1", "GetDisparity2",  "GetUnevenLPointB", "GetUnevenLPointA",
+        "GetUnevenCPoint", "GetLEdgeArea",  "GetUnevenLArea", "GetMaxLDiff",      "GetCEdgeArea",
+        "GetUnevenCArea",  "GetMaxC"};
+    EXPECT_EQ(e.calls, expected);
+    EXPECT_EQ(r.overall3, 3);
+    EXPECT_EQ(r.overall1, 1);
+    EXPECT_EQ(r.dark3, 18);
+    EXPECT_EQ(r.disparity2, 24);
+    EXPECT_EQ(r.maxC, 9);
+    EXPECT_EQ(r.unevenLPointB.x, 1);
+    EXPECT_EQ(r.unevenLPointA.y, 4);
+    EXPECT_EQ(r.unevenCPoint.x, 5);
+}
+
+TEST(MuraProgressPosition, OnlyMovesForward) {
+    zy::MuraProgressPosition p;
+    EXPECT_TRUE(p.Advance(3));
+    EXPECT_FALSE(p.Advance(2));
+    EXPECT_EQ(p.Position(), 3);
+    EXPECT_TRUE(p.Advance(5));
+    EXPECT_EQ(p.Position(), 5);
+    EXPECT_TRUE(p.Advance(99));
+    EXPECT_EQ(p.Position(), 15);
+}
+
+TEST(MuraFolders, CreatesWhatIsMissingAndNamesAFolderThatCannotBeMade) {
+    const auto base = std::filesystem::temp_directory_path() / "zy-mura-folders";
+    std::filesystem::remove_all(base);
+    const auto work = base / u8"評価";
+    std::filesystem::create_directories(work / "output");
+    std::filesystem::path failed;
+    ASSERT_TRUE(zy::PrepareMuraFolders(work, failed));
+    EXPECT_TRUE(std::filesystem::is_directory(work / "check"));
+
+    // a plain file where the output folder should be
+    const auto blocked = base / "blocked";
+    std::filesystem::create_directories(blocked);
+    { std::ofstream(blocked / "output") << "x"; }
+    EXPECT_FALSE(zy::PrepareMuraFolders(blocked, failed));
+    EXPECT_EQ(failed, blocked / "output");
+    std::filesystem::remove_all(base);
+}
+
+} // namespace
