@@ -10,6 +10,7 @@
 #include "app/core/ColorImage.h"
 #include "app/core/DpiScale.h"
 #include "app/core/ValueFormat.h"
+#include "app/data/ObservationPictureHost.h"
 #include "app/data/model/DataTextExport.h"
 #include "app/data/model/ObservationCommand.h"
 #include "app/data/model/ObservationListTexts.h"
@@ -18,7 +19,7 @@
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CStaticColorVerticalBar.h"
 #include "app/views/window/ColorPaletteWindow.h"
-#include "app/views/window/ImageView.h"
+#include "app/views/window/PseudoColorView.h"
 #include "platform/MessageBox.h"
 
 #include <wx/clipbrd.h>
@@ -97,6 +98,8 @@ CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Servic
     SetBackgroundColour(kPanel);
     const int dpi = std::max(m_services.dpi, 96);
     m_geometry = ObservationPanelLayout::Initial(dpi, 1000, 500);
+    m_displayRef = DisplaySettingsRef{m_settings, 980, 980, m_services.projectLink};
+    m_pictureHost = std::make_unique<ObservationPictureHost>(*this);
     CreateChildren();
     ObservationPanelLayout::LayoutCrossSections(m_geometry, m_settings->viewMode, dpi);
     PlaceChildren();
@@ -127,13 +130,11 @@ CImgViewDlg::~CImgViewDlg() {
 
 void CImgViewDlg::CreateChildren() {
     const ObservationPanelGeometry& g = m_geometry;
-    m_picture = new ImageView(this, kPictureId);
-    m_picture->m_rulers = true;
-    m_picture->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) {
-        m_settings->zoom = static_cast<int>(m_picture->State().m_zoom * 100.0f + 0.5f);
-        OnViewAreaChanged();
-        if (m_services.post) m_services.post(OBS_ENABLE_TOOLBAR, 1);
-    });
+    m_picture = new zy::PseudoColorView(this, kPictureId, m_services.drawing);
+    m_picture->SetBackgroundColour(*wxBLACK);
+    m_picture->SetHost(m_pictureHost.get());
+    m_picture->SetDisplaySettings(m_settings, &m_displayRef);
+    m_picture->SetColorImage(m_services.image);
 
     m_palette = new ColorPaletteWindow(this, kPaletteId, wxPoint(0, 0), wxSize(64, 64));
     m_palette->Hide();
@@ -431,7 +432,8 @@ int CImgViewDlg::CreatePaletteButtons(int count) {
 }
 
 int CImgViewDlg::SyncColorBar() {
-    m_palette->FillFromRamp(m_settings->colorMode != 0);
+    // Colour mode 0 is the grey ramp, as the picture.
+    m_palette->FillFromRamp(m_settings->colorMode == 0);
     const std::vector<std::uint32_t> colors = m_palette->Model().CellColors();
     m_colorBar->m_colorCount = std::min<int>(static_cast<int>(colors.size()), 256);
     std::copy_n(colors.begin(), m_colorBar->m_colorCount, m_colorBar->m_colors.begin());
@@ -754,77 +756,39 @@ int CImgViewDlg::InvalidateImageMargins() {
 
 int CImgViewDlg::CreateImageBitmap(int size) {
     if (size <= 0 || size > 980) return 7;
-    if (size != m_imageSize) {
-        m_imageSize = size;
-        m_picture->SetImageSize(size);
-        m_picture->ResetZoom();
-    }
-    return 0;
+    m_imageSize = size;
+    m_displayRef.dataSize = size;
+    return m_picture->State().CreateImageBitmap(size);
 }
 
 int CImgViewDlg::RebuildImage() {
     ColorImage* image = m_services.image;
     if (image == nullptr || image->Width() <= 0) return 4;
-    const ViewDisplaySettings& s = *m_settings;
-    // The toolbar's grey button sets colour mode 1; picture and bar follow the same field.
-    image->BuildColorTable(s.colorMode != 0 ? 1 : 0);
-    ColorImage::DisplaySettings display;
-    display.levels = s.tones > 0 ? s.tones : 256;
-    display.upperLimit = s.upperLimit;
-    display.lowerLimit = s.lowerLimit;
-    display.overColor = s.overColor;
-    display.underColor = s.underColor;
-    display.errorColor = s.errorColor;
-    image->SetDisplaySettings(display);
-    const int width = image->Width(), height = image->Height();
-    std::vector<std::uint8_t> bits(std::size_t(image->BitmapStride()) * std::size_t(height));
-    if (int code = image->RenderImage(bits.data(), s.regionMode == 1 ? 1 : 0); code != 0) return code;
-    wxImage picture(width, height, false);
-    unsigned char* out = picture.GetData();
-    // Bottom-up rows of blue, green, red, as a device-independent bitmap holds them.
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* line =
-            bits.data() + std::size_t(height - 1 - row) * std::size_t(image->BitmapStride());
-        for (int column = 0; column < width; ++column, out += 3) {
-            out[0] = line[column * 3 + 2];
-            out[1] = line[column * 3 + 1];
-            out[2] = line[column * 3];
-        }
-    }
-    m_picture->SetImage(picture);
-    m_picture->Refresh(false);
-    return 0;
+    // The picture is rendered at the data's own size.
+    if (m_picture->State().PictureSize() != image->Width()) m_imageSize = image->Width();
+    return m_picture->State().RebuildImage();
 }
 
 int CImgViewDlg::SetImageZoom100() {
-    m_picture->ResetZoom();
-    m_picture->Refresh(false);
-    return 0;
+    PseudoColorViewState& state = m_picture->State();
+    if (state.PictureSize() <= 0) return 0;
+    return state.SetZoom(0, 0, 1, 100.0, 0, 0);
 }
 
 void CImgViewDlg::RepaintImage() {
-    m_picture->m_grid = m_settings->gridShown != 0;
     m_picture->Refresh(false);
 }
 
 int CImgViewDlg::GetVisibleImageRect(PixelRect& out) {
-    if (m_imageSize <= 0) return 4;
-    const ImageViewState& state = m_picture->State();
-    int a[2] = {0, 0}, b[2] = {0, 0};
-    state.ClientToImage(a, state.m_squareLeft, state.m_squareTop);
-    state.ClientToImage(b, state.m_squareLeft + state.m_squareSide, state.m_squareTop + state.m_squareSide);
-    const auto clamp = [this](int v) { return std::clamp(v, 0, m_imageSize); };
-    out = PixelRect{clamp(a[0]), clamp(a[1]), clamp(b[0]), clamp(b[1])};
-    if (out.right <= out.left || out.bottom <= out.top) out = PixelRect{0, 0, m_imageSize, m_imageSize};
+    PixelRect inclusive{};
+    if (const int code = m_picture->State().GetVisibleImageRect(inclusive); code != 0) return code;
+    // Right and bottom exclusive, as the scale range and the exports count them.
+    out = PixelRect{inclusive.left, inclusive.top, inclusive.right + 1, inclusive.bottom + 1};
     return 0;
 }
 
 int CImgViewDlg::PublishVisibleRect() {
-    PixelRect visible{};
-    if (int code = GetVisibleImageRect(visible); code != 0) return code;
-    if (m_services.sharedVisibleRect != nullptr) *m_services.sharedVisibleRect = visible;
-    if (m_services.invalidatePreview) m_services.invalidatePreview();
-    return 0;
+    return m_picture->State().PublishVisibleRect();
 }
 
 int CImgViewDlg::OnViewAreaChanged() {
@@ -842,8 +806,12 @@ int CImgViewDlg::OnViewAreaChanged() {
 int CImgViewDlg::ScrollToSharedRect() {
     if (m_services.sharedVisibleRect == nullptr || m_imageSize <= 0) return 4;
     const PixelRect& r = *m_services.sharedVisibleRect;
-    m_picture->ZoomToRect(r.left, r.top, r.right, r.bottom);
-    m_picture->Refresh(false);
+    PseudoColorViewState& state = m_picture->State();
+    const int n = state.PictureSize();
+    const int span = std::max({r.right - r.left, r.bottom - r.top, 1});
+    if (n <= 0) return 4;
+    if (const int code = state.SetZoom(r.left, r.top, 1, 100.0 * n / span, 0, 0); code != 0) return code;
+    if (const int code = state.SetOrigin(r.left, r.top); code != 0) return code;
     if (m_settings->regionMode == 2) OnViewAreaChanged();
     UpdateCrossSections();
     InvalidateCrossSections();
@@ -972,11 +940,8 @@ int CImgViewDlg::CopyViewToClipboard(int atPoint) {
             const wxRect r = child->GetRect();
             if (!r.Intersects(part)) continue;
             if (child == m_picture) {
-                wxBitmap picture(r.GetSize());
-                wxMemoryDC pdc(picture);
-                m_picture->PaintTo(pdc);
-                pdc.SelectObject(wxNullBitmap);
-                dc.DrawBitmap(picture, r.GetPosition());
+                const wxBitmap picture = m_picture->RenderBitmap();
+                if (picture.IsOk()) dc.DrawBitmap(picture, r.GetPosition());
             } else if (child == m_colorBar) {
                 wxBitmap bar(r.GetSize());
                 wxMemoryDC bdc(bar);

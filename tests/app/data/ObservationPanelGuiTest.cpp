@@ -4,7 +4,9 @@
 #include "app/data/CImgViewDlg.h"
 #include "app/data/model/ObservationCommand.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/PseudoColorView.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,7 @@ protected:
         ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
         ASSERT_EQ(0, m_image.SetDisplayQuantity(3));
         m_settings.quantity = 3;
+        m_settings.colorMode = 1; // the colour ramp
         m_settings.spots = {{1, 0, 0, 19, 19, 1}, {2, 20, 20, 39, 39, 1}};
         for (const zy::SpotEntry& e : m_settings.spots) {
             zy::ColorImage::ImageRegion region;
@@ -65,7 +68,9 @@ protected:
         }
         m_frame = new wxFrame(nullptr, wxID_ANY, "Observation panel", wxDefaultPosition, wxSize(1300, 620));
         CImgViewDlg::Services services;
+        ASSERT_EQ(zy::views::DrawingLibrary::Loaded, m_drawing.Load());
         services.image = &m_image;
+        services.drawing = &m_drawing;
         services.text = Texts;
         services.menu = [](int id) -> std::optional<zy::MenuDescription> {
             if (id < 254 || id > 257) return std::nullopt;
@@ -106,6 +111,7 @@ protected:
         return data.GetText().utf8_string();
     }
 
+    zy::views::DrawingLibrary m_drawing;
     zy::ColorImage m_image;
     zy::ViewDisplaySettings m_settings;
     wxFrame* m_frame = nullptr;
@@ -138,6 +144,15 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_EQ("50.00", list->GetItemText(1, 4).utf8_string());
     EXPECT_TRUE(list->IsShownOnScreen());
     guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
+    // The pseudo-colour picture shows the data: low values blue at the top left, high values red at
+    // the bottom right.
+    const wxImage picture = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    EXPECT_GT(picture.GetBlue(8, 8), 200);
+    EXPECT_LT(picture.GetRed(8, 8), 60);
+    EXPECT_GT(picture.GetRed(w - 8, h - 8), 200);
+    EXPECT_LT(picture.GetBlue(w - 8, h - 8), 60);
 
     // The panel's splitter: 21 pixels right of the list move the picture by 21.
     const zy::LayoutRect before = m_panel->Geometry().picture;

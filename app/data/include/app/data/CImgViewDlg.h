@@ -7,6 +7,7 @@
 #include "app/data/model/ObservationPanelLayout.h"
 #include "app/data/model/ScaleRange.h"
 #include "app/res/MenuDescription.h"
+#include "app/views/ViewDisplaySettings.h"
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,10 +29,13 @@ class CStaticColorVerticalBar;
 class CZyCKBox;
 class CZyDynamicTab;
 class CZyXSlider;
-class ImageView;
+class ObservationPictureHost;
+class PseudoColorView;
 class MyFreezableListCtrl;
 class ZyEditBox;
-struct ViewDisplaySettings;
+namespace views {
+class DrawingLibrary;
+}
 
 // The observation panel under the data view's toolbar: the square pseudo-colour picture with its
 // colour bar, limits and range slider, the region list in the statistics window, the spot tabs with
@@ -70,6 +75,10 @@ public:
         std::function<std::filesystem::path(const wxString& extension, const wxString& filter,
                                             const wxString& folder)>
             chooseFile;
+        // The picture's drawing library (contours, marks, lines); null: the picture alone.
+        const views::DrawingLibrary* drawing = nullptr;
+        // Where mark and line edits are stored; null: nowhere.
+        const DisplayProjectLink* projectLink = nullptr;
         int dpi = 96;
     };
 
@@ -78,7 +87,7 @@ public:
 
     // Scrolls and zooms the picture to the shared visible area (the preview's frame drag).
     int ScrollToSharedRect();
-    ImageView* PseudoColorView() const { return m_picture; }
+    zy::PseudoColorView* Picture() const { return m_picture; }
     bool DataOpened() const { return m_dataShown; }
     void SetDataOpened(bool opened) { m_dataShown = opened; }
     void SetEditingAllowed(bool allowed) { m_editingAllowed = allowed; }
@@ -176,7 +185,10 @@ private:
     Services m_services;
     ObservationPanelGeometry m_geometry;
     ScaleControls m_scale;
-    ImageView* m_picture = nullptr;
+    friend class ObservationPictureHost;
+    DisplaySettingsRef m_displayRef;
+    std::unique_ptr<ObservationPictureHost> m_pictureHost;
+    zy::PseudoColorView* m_picture = nullptr;
     ColorPaletteWindow* m_palette = nullptr;
     CStaticColorVerticalBar* m_colorBar = nullptr;
     CZyCKBox* m_upperBox = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/views/PseudoColorViewState.h"
+
+namespace zy {
+
+class CImgViewDlg;
+
+// The observation panel as the pseudo-colour view's host. A class of its own because the panel's
+// observation interface has calls of the same names with other return types.
+class ObservationPictureHost : public PseudoColorViewHost {
+public:
+    explicit ObservationPictureHost(CImgViewDlg& panel) : m_panel(panel) {}
+
+    int UpdateCrossSections() override;
+    int InvalidateCrossSections() override;
+    int RepaintCrossSectionMargins() override;
+    bool CrossSectionsVisible() const override;
+    int RedrawCrossSections() override;
+    void RepaintRulerMargins() override;
+    void RepaintReadout() override;
+    int UpdateScaleRange(int reason) override;
+    void InvalidateScaleArea() override;
+    int FillSpotList(int rebuild) override;
+    void SelectSpotTab(int entryIndex) override;
+    int RefreshVisibleAreaRange() override;
+    int UpdateChromaticityDiagram() override;
+    void PostObservation(int operation, long value) override;
+    void PublishVisibleRect(const PixelRect& visible) override;
+    bool LoadText(int stringId, std::string& text) override;
+    void ShowInternalError(int code) override;
+
+private:
+    CImgViewDlg& m_panel;
+};
+
+} // namespace zy
