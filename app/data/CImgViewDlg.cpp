@@ -18,6 +18,7 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CStaticColorVerticalBar.h"
+#include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/PseudoColorView.h"
 #include "platform/MessageBox.h"
@@ -182,14 +183,8 @@ void CImgViewDlg::CreateChildren() {
     Bind(EVT_ZY_SLIDER_DRAG_END, [this](wxCommandEvent&) { OnSliderDragEnd(); });
 
     // The toolkit takes no window id as large as the statistics window's own (123456789).
-    m_statistics = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    m_statistics->SetBackgroundColour(*wxWHITE);
-    m_statistics->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC dc(m_statistics);
-        dc.SetFont(UiFont::Make(UiLanguage::English, -12, m_services.dpi, true));
-        dc.SetTextForeground(kPanel);
-        dc.DrawText(wxString::FromUTF8(Text(579)), 6, 4);
-    });
+    m_statistics = new CStatisticsWnd(this, wxWindow::NewControlId(), ToWx(g.statistics), Text(579));
+    m_statistics->SetDpi(m_services.dpi);
     m_regionList = new MyFreezableListCtrl(m_statistics, kRegionListId);
     const int dpi = m_services.dpi;
     for (int c = 0; c < 7; ++c)
@@ -235,9 +230,7 @@ void CImgViewDlg::PlaceChildren() {
     m_lowerEdit->SetSize(ToWx(g.lowerEdit));
     m_slider->SetSize(ToWx(g.slider));
     m_statistics->SetSize(ToWx(g.statistics));
-    const LayoutRect inner = ObservationPanelLayout::StatisticsInner(
-        LayoutRect::At(0, 0, g.statistics.Width(), g.statistics.Height()), m_services.dpi);
-    m_regionList->SetSize(ToWx(inner));
+    m_regionList->SetSize(m_statistics->GetContentRect());
     m_spotTabs->SetSize(ToWx(g.spotTabs));
     m_resultList->SetSize(ToWx(g.resultList));
     m_verticalSection->SetSize(ToWx(g.verticalSection));

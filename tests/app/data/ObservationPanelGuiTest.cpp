@@ -6,6 +6,7 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/PseudoColorView.h"
 #include "gui/GuiTest.h"
 
@@ -143,6 +144,10 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_EQ("88.00", list->GetItemText(1, 1).utf8_string());
     EXPECT_EQ("50.00", list->GetItemText(1, 4).utf8_string());
     EXPECT_TRUE(list->IsShownOnScreen());
+    // The region list sits in the statistics frame, below its heading band.
+    auto* statistics = dynamic_cast<zy::CStatisticsWnd*>(list->GetParent());
+    ASSERT_NE(nullptr, statistics);
+    EXPECT_EQ(statistics->GetContentRect(), list->GetRect());
     guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
     // The pseudo-colour picture shows the data: low values blue at the top left, high values red at
     // the bottom right.

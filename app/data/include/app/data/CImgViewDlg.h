@@ -26,6 +26,7 @@ namespace zy {
 class ColorImage;
 class ColorPaletteWindow;
 class CStaticColorVerticalBar;
+class CStatisticsWnd;
 class CZyCKBox;
 class CZyDynamicTab;
 class CZyXSlider;
@@ -196,7 +197,7 @@ private:
     ZyEditBox* m_upperEdit = nullptr;
     ZyEditBox* m_lowerEdit = nullptr;
     CZyXSlider* m_slider = nullptr;
-    wxWindow* m_statistics = nullptr;
+    CStatisticsWnd* m_statistics = nullptr;
     MyFreezableListCtrl* m_regionList = nullptr;
     CZyDynamicTab* m_spotTabs = nullptr;
     MyFreezableListCtrl* m_resultList = nullptr;
