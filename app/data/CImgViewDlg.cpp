@@ -17,6 +17,8 @@
 #include "app/data/model/PanelPartsVisibility.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/CStaticColorVerticalBar.h"
 #include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/ColorPaletteWindow.h"
@@ -202,19 +204,25 @@ void CImgViewDlg::CreateChildren() {
         event.Skip();
     });
 
-    const auto graph = [this](int id) {
-        wxWindow* window = m_services.createGraph ? m_services.createGraph(this, id) : nullptr;
-        if (window == nullptr) {
-            window = new wxWindow(this, id);
-            window->SetBackgroundColour(*wxBLACK);
-        }
-        window->Hide();
-        window->Disable();
+    const auto section = [this](int id) {
+        auto* window = new CCrossSectionWnd(this, id);
+        window->SetDisplaySettings(m_settings);
+        window->SetSource(m_pictureHost.get());
+        window->SetDrawingLibrary(m_services.drawing);
+        window->SetErrorReporter([this](int code) { ShowCode(code); });
         return window;
     };
-    m_verticalSection = graph(kVerticalSectionId);
-    m_horizontalSection = graph(kHorizontalSectionId);
-    m_diagram = graph(kDiagramId);
+    m_verticalSection = section(kVerticalSectionId);
+    m_horizontalSection = section(kHorizontalSectionId);
+    m_diagram = new CChromaticityDiagramWnd(this, kDiagramId);
+    m_diagram->SetDisplaySettings(m_settings);
+    m_diagram->SetHost(m_pictureHost.get());
+    m_diagram->SetDrawingLibrary(m_services.drawing);
+    for (wxWindow* graph :
+         std::initializer_list<wxWindow*>{m_verticalSection, m_horizontalSection, m_diagram}) {
+        graph->Hide();
+        graph->Disable();
+    }
 
     CreatePaletteButtons(m_settings->tones > 0 ? m_settings->tones : 256);
     FillSpotResultList(1);
@@ -456,9 +464,9 @@ int CImgViewDlg::LayoutCrossSections() {
         w->Show(cross);
         w->Enable(cross);
     }
-    if (cross && m_services.recomputeGraph) {
-        m_services.recomputeGraph(m_verticalSection);
-        m_services.recomputeGraph(m_horizontalSection);
+    if (cross) {
+        m_verticalSection->Redraw();
+        m_horizontalSection->Redraw();
     }
     PlaceChildren();
     return 0;
@@ -530,9 +538,9 @@ void CImgViewDlg::DragSplitterTo(int x) {
     const ObservationPanelLayout::SplitterStep step = ObservationPanelLayout::MoveSplitter(
         m_geometry, m_settings->viewMode, x, size.x, size.y, m_services.dpi);
     if (step.dx != 0) {
-        if (m_settings->viewMode == 1 && m_services.recomputeGraph) {
-            m_services.recomputeGraph(m_verticalSection);
-            m_services.recomputeGraph(m_horizontalSection);
+        if (m_settings->viewMode == 1) {
+            m_verticalSection->Redraw();
+            m_horizontalSection->Redraw();
         }
         PlaceChildren();
         Refresh(false);
@@ -709,10 +717,9 @@ int CImgViewDlg::CopyResultRows() {
 // Graph slots ---------------------------------------------------------------------------------------
 
 int CImgViewDlg::UpdateCrossSections() {
-    if (!m_verticalSection->IsShown() || !m_horizontalSection->IsShown() || !m_services.recomputeGraph)
-        return 0;
-    if (const int code = m_services.recomputeGraph(m_verticalSection); code != 0) return code;
-    return m_services.recomputeGraph(m_horizontalSection);
+    if (!m_verticalSection->IsShown() || !m_horizontalSection->IsShown()) return 0;
+    if (const int code = m_verticalSection->Redraw(); code != 0) return code;
+    return m_horizontalSection->Redraw();
 }
 
 int CImgViewDlg::InvalidateCrossSections() {
@@ -725,8 +732,36 @@ int CImgViewDlg::InvalidateCrossSections() {
 
 int CImgViewDlg::UpdateChromaticityDiagram() {
     if (m_settings->viewMode != 3) return 0;
+    ViewDisplaySettings& s = *m_settings;
+    ColorImage* image = m_services.image;
+    if (image == nullptr || image->Width() <= 0) return 4;
+    PseudoColorViewState& picture = m_picture->State();
+    // The range dragged on the diagram marks the picture's pixels inside it.
+    const views::DiagramRange range = m_diagram->GetRange();
+    if (s.diagramRangeSelection != 0) picture.m_diagramRect = PixelRect{0, 0, 0, 0};
+    ColorImage::ChromaticityBox box{range.Empty() ? -1 : int(s.diagramColorSpace), range.left, range.top,
+                                    range.right, range.bottom};
+    if (const int code = image->SetChromaticityMask(box, s.rangeColor); code != 0) return code;
     if (const int code = RebuildImage(); code != 0) return code;
-    return m_services.recomputeGraph ? m_services.recomputeGraph(m_diagram) : 0;
+    if (const int code = m_diagram->SetChromaticitySpots(image->GetSpotResults(), s.spotsOnDiagram);
+        code != 0)
+        return code;
+    PixelRect visible{};
+    if (const int code = picture.GetVisibleImageRect(visible); code != 0) return code;
+    const PixelRect& d = picture.m_diagramRect;
+    const PixelRect selected{d.left, d.top, d.right + 1, d.bottom + 1};
+    const int code = m_diagram->BuildChromaticityScatter(s.diagramColorSpace, s.spots, visible,
+                                                         d.right > d.left ? selected : PixelRect{0, 0, 0, 0});
+    m_diagram->Refresh(false);
+    return code;
+}
+
+int CImgViewDlg::SetChromaticityPlanes(ColorImage& image) {
+    return m_diagram->SetChromaticityPlanes(image);
+}
+
+int CImgViewDlg::SetDiagramZoom100() {
+    return m_diagram->SetZoom(0, 0, false, 100.0, 0, 0);
 }
 
 int CImgViewDlg::UpdateChromaticityVisibility() {

@@ -1,7 +1,11 @@
 #include "app/data/ObservationPictureHost.h"
 
 #include "app/controls/CZyDynamicTab.h"
+#include "app/core/ColorImage.h"
 #include "app/data/CImgViewDlg.h"
+#include "app/views/CrossSectionProfile.h"
+#include "app/views/window/CCrossSectionWnd.h"
+#include "app/views/window/PseudoColorView.h"
 
 namespace zy {
 
@@ -85,6 +89,30 @@ bool ObservationPictureHost::LoadText(int stringId, std::string& text) {
 
 void ObservationPictureHost::ShowInternalError(int code) {
     m_panel.ShowCode(code);
+}
+
+int ObservationPictureHost::GetVisibleImageRect(PixelRect& out) const {
+    return m_panel.m_picture->State().GetVisibleImageRect(out);
+}
+
+views::CrossSectionViewGeometry ObservationPictureHost::ViewGeometry() const {
+    const PseudoColorViewState& state = m_panel.m_picture->State();
+    const int n = state.PictureSize();
+    return {state.m_zoom, n, n, state.ClientWidth(), state.ClientHeight()};
+}
+
+views::CrossSectionPlane ObservationPictureHost::Plane() const {
+    if (m_panel.m_services.image == nullptr) return {};
+    return views::CrossSectionPlaneOf(*m_panel.m_services.image);
+}
+
+bool ObservationPictureHost::ShowsData() const {
+    return m_panel.m_dataShown;
+}
+
+int ObservationPictureHost::InvalidateChromaticityMargins() {
+    m_panel.Refresh(false);
+    return 0;
 }
 
 } // namespace zy

@@ -27,6 +27,8 @@ class ColorImage;
 class ColorPaletteWindow;
 class CStaticColorVerticalBar;
 class CStatisticsWnd;
+class CChromaticityDiagramWnd;
+class CCrossSectionWnd;
 class CZyCKBox;
 class CZyDynamicTab;
 class CZyXSlider;
@@ -69,9 +71,6 @@ public:
         // The folder a file export dialog opens in.
         std::function<std::string()> exportFolder;
         std::function<void(int code)> showError;
-        // Windows of the cross sections and the chromaticity diagram; a plain dark window without.
-        std::function<wxWindow*(wxWindow* parent, int id)> createGraph;
-        std::function<int(wxWindow* graph)> recomputeGraph;
         // The file chooser of the file exports; tests replace it. Empty path: cancelled.
         std::function<std::filesystem::path(const wxString& extension, const wxString& filter,
                                             const wxString& folder)>
@@ -152,8 +151,8 @@ public:
     int GetVisibleImageRect(PixelRect& out) override;
     int PublishVisibleRect() override;
 
-    int SetDiagramZoom100() override { return 0; }
-    int SetChromaticityPlanes(ColorImage&) override { return 0; }
+    int SetDiagramZoom100() override;
+    int SetChromaticityPlanes(ColorImage& image) override;
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
     // The panel as the screen shows it (tests and copies).
@@ -201,9 +200,9 @@ private:
     MyFreezableListCtrl* m_regionList = nullptr;
     CZyDynamicTab* m_spotTabs = nullptr;
     MyFreezableListCtrl* m_resultList = nullptr;
-    wxWindow* m_verticalSection = nullptr;
-    wxWindow* m_horizontalSection = nullptr;
-    wxWindow* m_diagram = nullptr;
+    CCrossSectionWnd* m_verticalSection = nullptr;
+    CCrossSectionWnd* m_horizontalSection = nullptr;
+    CChromaticityDiagramWnd* m_diagram = nullptr;
     wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
     wxCursor m_splitterCursor{wxCURSOR_SIZEWE};
     wxPoint m_menuPoint{-1, -1};
