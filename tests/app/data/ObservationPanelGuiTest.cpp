@@ -6,6 +6,8 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/PseudoColorView.h"
 #include "gui/GuiTest.h"
@@ -169,6 +171,16 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
 
     Load(1);
     guitest::SaveScreenshot(m_frame, "observation-panel-mode1");
+    // Cross-section mode shows both graphs beside and under the picture; the chromaticity diagram
+    // only in its own mode.
+    for (int id : {CImgViewDlg::kVerticalSectionId, CImgViewDlg::kHorizontalSectionId}) {
+        auto* section = dynamic_cast<zy::CCrossSectionWnd*>(m_panel->FindWindow(id));
+        ASSERT_NE(nullptr, section);
+        EXPECT_TRUE(section->IsShownOnScreen());
+    }
+    auto* diagram = dynamic_cast<zy::CChromaticityDiagramWnd*>(m_panel->FindWindow(CImgViewDlg::kDiagramId));
+    ASSERT_NE(nullptr, diagram);
+    EXPECT_FALSE(diagram->IsShown());
     Load(2);
     EXPECT_TRUE(m_panel->ResultList()->IsShownOnScreen());
     EXPECT_FALSE(list->IsShownOnScreen());
@@ -178,8 +190,11 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_EQ(9, m_panel->ResultList()->GetItemCount());
     EXPECT_EQ("Ratio", m_panel->ResultList()->GetItemText(8, 0).utf8_string());
     guitest::SaveScreenshot(m_frame, "observation-panel-mode2");
+    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
     Load(3);
     guitest::SaveScreenshot(m_frame, "observation-panel-mode3");
+    EXPECT_TRUE(diagram->IsShownOnScreen());
+    EXPECT_FALSE(m_panel->FindWindow(CImgViewDlg::kVerticalSectionId)->IsShown());
 
     // A flat image hides the slider and disables the limit edits, which keep their texts.
     std::vector<float> flat(1600, 30.0f);
