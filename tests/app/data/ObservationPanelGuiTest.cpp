@@ -160,6 +160,24 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_LT(picture.GetRed(8, 8), 60);
     EXPECT_GT(picture.GetRed(w - 8, h - 8), 200);
     EXPECT_LT(picture.GetBlue(w - 8, h - 8), 60);
+    // Colour mode 0 shows picture and colour bar in grey.
+    m_settings.colorMode = 0;
+    ASSERT_EQ(0, m_panel->SyncColorBar());
+    ASSERT_EQ(0, m_panel->RebuildImage());
+    guitest::ShowAndPaint(m_frame);
+    const wxImage grey = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    EXPECT_EQ(grey.GetRed(w - 8, h - 8), grey.GetBlue(w - 8, h - 8));
+    EXPECT_EQ(grey.GetRed(w - 8, h - 8), grey.GetGreen(w - 8, h - 8));
+    const zy::LayoutRect& bar = m_panel->Geometry().colorBar;
+    const std::uint32_t barPixel = guitest::PixelAt(m_panel, wxPoint(bar.left + 6, bar.top + 12));
+    EXPECT_EQ(barPixel & 0xFF, (barPixel >> 8) & 0xFF);
+    EXPECT_EQ(barPixel & 0xFF, (barPixel >> 16) & 0xFF);
+    m_settings.colorMode = 1;
+    ASSERT_EQ(0, m_panel->SyncColorBar());
+    ASSERT_EQ(0, m_panel->RebuildImage());
+    guitest::ShowAndPaint(m_frame);
+    const std::uint32_t colorPixel = guitest::PixelAt(m_panel, wxPoint(bar.left + 6, bar.top + 12));
+    EXPECT_NE(colorPixel & 0xFF, (colorPixel >> 16) & 0xFF);
 
     // The panel's splitter: 21 pixels right of the list move the picture by 21.
     const zy::LayoutRect before = m_panel->Geometry().picture;
