@@ -146,6 +146,8 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         return folder;
     };
     panel.showError = [this](int code) { ShowError(code); };
+    panel.drawing = &m_services->drawing;
+    panel.projectLink = &m_projectLink;
     panel.dpi = std::max(96, wxGetDisplayPPI().y);
     m_panel = new CImgViewDlg(m_canvas, &m_settings, std::move(panel));
     m_panel->SetPosition(wxPoint(0, m_toolbar->GetSize().y));

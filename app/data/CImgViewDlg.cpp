@@ -10,15 +10,19 @@
 #include "app/core/ColorImage.h"
 #include "app/core/DpiScale.h"
 #include "app/core/ValueFormat.h"
+#include "app/data/ObservationPictureHost.h"
 #include "app/data/model/DataTextExport.h"
 #include "app/data/model/ObservationCommand.h"
 #include "app/data/model/ObservationListTexts.h"
 #include "app/data/model/PanelPartsVisibility.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/CStaticColorVerticalBar.h"
+#include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/ColorPaletteWindow.h"
-#include "app/views/window/ImageView.h"
+#include "app/views/window/PseudoColorView.h"
 #include "platform/MessageBox.h"
 
 #include <wx/clipbrd.h>
@@ -97,6 +101,8 @@ CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Servic
     SetBackgroundColour(kPanel);
     const int dpi = std::max(m_services.dpi, 96);
     m_geometry = ObservationPanelLayout::Initial(dpi, 1000, 500);
+    m_displayRef = DisplaySettingsRef{m_settings, 980, 980, m_services.projectLink};
+    m_pictureHost = std::make_unique<ObservationPictureHost>(*this);
     CreateChildren();
     ObservationPanelLayout::LayoutCrossSections(m_geometry, m_settings->viewMode, dpi);
     PlaceChildren();
@@ -127,13 +133,11 @@ CImgViewDlg::~CImgViewDlg() {
 
 void CImgViewDlg::CreateChildren() {
     const ObservationPanelGeometry& g = m_geometry;
-    m_picture = new ImageView(this, kPictureId);
-    m_picture->m_rulers = true;
-    m_picture->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) {
-        m_settings->zoom = static_cast<int>(m_picture->State().m_zoom * 100.0f + 0.5f);
-        OnViewAreaChanged();
-        if (m_services.post) m_services.post(OBS_ENABLE_TOOLBAR, 1);
-    });
+    m_picture = new zy::PseudoColorView(this, kPictureId, m_services.drawing);
+    m_picture->SetBackgroundColour(*wxBLACK);
+    m_picture->SetHost(m_pictureHost.get());
+    m_picture->SetDisplaySettings(m_settings, &m_displayRef);
+    m_picture->SetColorImage(m_services.image);
 
     m_palette = new ColorPaletteWindow(this, kPaletteId, wxPoint(0, 0), wxSize(64, 64));
     m_palette->Hide();
@@ -181,14 +185,8 @@ void CImgViewDlg::CreateChildren() {
     Bind(EVT_ZY_SLIDER_DRAG_END, [this](wxCommandEvent&) { OnSliderDragEnd(); });
 
     // The toolkit takes no window id as large as the statistics window's own (123456789).
-    m_statistics = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    m_statistics->SetBackgroundColour(*wxWHITE);
-    m_statistics->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC dc(m_statistics);
-        dc.SetFont(UiFont::Make(UiLanguage::English, -12, m_services.dpi, true));
-        dc.SetTextForeground(kPanel);
-        dc.DrawText(wxString::FromUTF8(Text(579)), 6, 4);
-    });
+    m_statistics = new CStatisticsWnd(this, wxWindow::NewControlId(), ToWx(g.statistics), Text(579));
+    m_statistics->SetDpi(m_services.dpi);
     m_regionList = new MyFreezableListCtrl(m_statistics, kRegionListId);
     const int dpi = m_services.dpi;
     for (int c = 0; c < 7; ++c)
@@ -206,19 +204,25 @@ void CImgViewDlg::CreateChildren() {
         event.Skip();
     });
 
-    const auto graph = [this](int id) {
-        wxWindow* window = m_services.createGraph ? m_services.createGraph(this, id) : nullptr;
-        if (window == nullptr) {
-            window = new wxWindow(this, id);
-            window->SetBackgroundColour(*wxBLACK);
-        }
-        window->Hide();
-        window->Disable();
+    const auto section = [this](int id) {
+        auto* window = new CCrossSectionWnd(this, id);
+        window->SetDisplaySettings(m_settings);
+        window->SetSource(m_pictureHost.get());
+        window->SetDrawingLibrary(m_services.drawing);
+        window->SetErrorReporter([this](int code) { ShowCode(code); });
         return window;
     };
-    m_verticalSection = graph(kVerticalSectionId);
-    m_horizontalSection = graph(kHorizontalSectionId);
-    m_diagram = graph(kDiagramId);
+    m_verticalSection = section(kVerticalSectionId);
+    m_horizontalSection = section(kHorizontalSectionId);
+    m_diagram = new CChromaticityDiagramWnd(this, kDiagramId);
+    m_diagram->SetDisplaySettings(m_settings);
+    m_diagram->SetHost(m_pictureHost.get());
+    m_diagram->SetDrawingLibrary(m_services.drawing);
+    for (wxWindow* graph :
+         std::initializer_list<wxWindow*>{m_verticalSection, m_horizontalSection, m_diagram}) {
+        graph->Hide();
+        graph->Disable();
+    }
 
     CreatePaletteButtons(m_settings->tones > 0 ? m_settings->tones : 256);
     FillSpotResultList(1);
@@ -234,9 +238,7 @@ void CImgViewDlg::PlaceChildren() {
     m_lowerEdit->SetSize(ToWx(g.lowerEdit));
     m_slider->SetSize(ToWx(g.slider));
     m_statistics->SetSize(ToWx(g.statistics));
-    const LayoutRect inner = ObservationPanelLayout::StatisticsInner(
-        LayoutRect::At(0, 0, g.statistics.Width(), g.statistics.Height()), m_services.dpi);
-    m_regionList->SetSize(ToWx(inner));
+    m_regionList->SetSize(m_statistics->GetContentRect());
     m_spotTabs->SetSize(ToWx(g.spotTabs));
     m_resultList->SetSize(ToWx(g.resultList));
     m_verticalSection->SetSize(ToWx(g.verticalSection));
@@ -431,7 +433,8 @@ int CImgViewDlg::CreatePaletteButtons(int count) {
 }
 
 int CImgViewDlg::SyncColorBar() {
-    m_palette->FillFromRamp(m_settings->colorMode != 0);
+    // Colour mode 0 is the grey ramp, as the picture.
+    m_palette->FillFromRamp(m_settings->colorMode == 0);
     const std::vector<std::uint32_t> colors = m_palette->Model().CellColors();
     m_colorBar->m_colorCount = std::min<int>(static_cast<int>(colors.size()), 256);
     std::copy_n(colors.begin(), m_colorBar->m_colorCount, m_colorBar->m_colors.begin());
@@ -461,9 +464,9 @@ int CImgViewDlg::LayoutCrossSections() {
         w->Show(cross);
         w->Enable(cross);
     }
-    if (cross && m_services.recomputeGraph) {
-        m_services.recomputeGraph(m_verticalSection);
-        m_services.recomputeGraph(m_horizontalSection);
+    if (cross) {
+        m_verticalSection->Redraw();
+        m_horizontalSection->Redraw();
     }
     PlaceChildren();
     return 0;
@@ -535,9 +538,9 @@ void CImgViewDlg::DragSplitterTo(int x) {
     const ObservationPanelLayout::SplitterStep step = ObservationPanelLayout::MoveSplitter(
         m_geometry, m_settings->viewMode, x, size.x, size.y, m_services.dpi);
     if (step.dx != 0) {
-        if (m_settings->viewMode == 1 && m_services.recomputeGraph) {
-            m_services.recomputeGraph(m_verticalSection);
-            m_services.recomputeGraph(m_horizontalSection);
+        if (m_settings->viewMode == 1) {
+            m_verticalSection->Redraw();
+            m_horizontalSection->Redraw();
         }
         PlaceChildren();
         Refresh(false);
@@ -714,10 +717,9 @@ int CImgViewDlg::CopyResultRows() {
 // Graph slots ---------------------------------------------------------------------------------------
 
 int CImgViewDlg::UpdateCrossSections() {
-    if (!m_verticalSection->IsShown() || !m_horizontalSection->IsShown() || !m_services.recomputeGraph)
-        return 0;
-    if (const int code = m_services.recomputeGraph(m_verticalSection); code != 0) return code;
-    return m_services.recomputeGraph(m_horizontalSection);
+    if (!m_verticalSection->IsShown() || !m_horizontalSection->IsShown()) return 0;
+    if (const int code = m_verticalSection->Redraw(); code != 0) return code;
+    return m_horizontalSection->Redraw();
 }
 
 int CImgViewDlg::InvalidateCrossSections() {
@@ -730,8 +732,36 @@ int CImgViewDlg::InvalidateCrossSections() {
 
 int CImgViewDlg::UpdateChromaticityDiagram() {
     if (m_settings->viewMode != 3) return 0;
+    ViewDisplaySettings& s = *m_settings;
+    ColorImage* image = m_services.image;
+    if (image == nullptr || image->Width() <= 0) return 4;
+    PseudoColorViewState& picture = m_picture->State();
+    // The range dragged on the diagram marks the picture's pixels inside it.
+    const views::DiagramRange range = m_diagram->GetRange();
+    if (s.diagramRangeSelection != 0) picture.m_diagramRect = PixelRect{0, 0, 0, 0};
+    ColorImage::ChromaticityBox box{range.Empty() ? -1 : int(s.diagramColorSpace), range.left, range.top,
+                                    range.right, range.bottom};
+    if (const int code = image->SetChromaticityMask(box, s.rangeColor); code != 0) return code;
     if (const int code = RebuildImage(); code != 0) return code;
-    return m_services.recomputeGraph ? m_services.recomputeGraph(m_diagram) : 0;
+    if (const int code = m_diagram->SetChromaticitySpots(image->GetSpotResults(), s.spotsOnDiagram);
+        code != 0)
+        return code;
+    PixelRect visible{};
+    if (const int code = picture.GetVisibleImageRect(visible); code != 0) return code;
+    const PixelRect& d = picture.m_diagramRect;
+    const PixelRect selected{d.left, d.top, d.right + 1, d.bottom + 1};
+    const int code = m_diagram->BuildChromaticityScatter(s.diagramColorSpace, s.spots, visible,
+                                                         d.right > d.left ? selected : PixelRect{0, 0, 0, 0});
+    m_diagram->Refresh(false);
+    return code;
+}
+
+int CImgViewDlg::SetChromaticityPlanes(ColorImage& image) {
+    return m_diagram->SetChromaticityPlanes(image);
+}
+
+int CImgViewDlg::SetDiagramZoom100() {
+    return m_diagram->SetZoom(0, 0, false, 100.0, 0, 0);
 }
 
 int CImgViewDlg::UpdateChromaticityVisibility() {
@@ -754,77 +784,39 @@ int CImgViewDlg::InvalidateImageMargins() {
 
 int CImgViewDlg::CreateImageBitmap(int size) {
     if (size <= 0 || size > 980) return 7;
-    if (size != m_imageSize) {
-        m_imageSize = size;
-        m_picture->SetImageSize(size);
-        m_picture->ResetZoom();
-    }
-    return 0;
+    m_imageSize = size;
+    m_displayRef.dataSize = size;
+    return m_picture->State().CreateImageBitmap(size);
 }
 
 int CImgViewDlg::RebuildImage() {
     ColorImage* image = m_services.image;
     if (image == nullptr || image->Width() <= 0) return 4;
-    const ViewDisplaySettings& s = *m_settings;
-    // The toolbar's grey button sets colour mode 1; picture and bar follow the same field.
-    image->BuildColorTable(s.colorMode != 0 ? 1 : 0);
-    ColorImage::DisplaySettings display;
-    display.levels = s.tones > 0 ? s.tones : 256;
-    display.upperLimit = s.upperLimit;
-    display.lowerLimit = s.lowerLimit;
-    display.overColor = s.overColor;
-    display.underColor = s.underColor;
-    display.errorColor = s.errorColor;
-    image->SetDisplaySettings(display);
-    const int width = image->Width(), height = image->Height();
-    std::vector<std::uint8_t> bits(std::size_t(image->BitmapStride()) * std::size_t(height));
-    if (int code = image->RenderImage(bits.data(), s.regionMode == 1 ? 1 : 0); code != 0) return code;
-    wxImage picture(width, height, false);
-    unsigned char* out = picture.GetData();
-    // Bottom-up rows of blue, green, red, as a device-independent bitmap holds them.
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* line =
-            bits.data() + std::size_t(height - 1 - row) * std::size_t(image->BitmapStride());
-        for (int column = 0; column < width; ++column, out += 3) {
-            out[0] = line[column * 3 + 2];
-            out[1] = line[column * 3 + 1];
-            out[2] = line[column * 3];
-        }
-    }
-    m_picture->SetImage(picture);
-    m_picture->Refresh(false);
-    return 0;
+    // The picture is rendered at the data's own size.
+    if (m_picture->State().PictureSize() != image->Width()) m_imageSize = image->Width();
+    return m_picture->State().RebuildImage();
 }
 
 int CImgViewDlg::SetImageZoom100() {
-    m_picture->ResetZoom();
-    m_picture->Refresh(false);
-    return 0;
+    PseudoColorViewState& state = m_picture->State();
+    if (state.PictureSize() <= 0) return 0;
+    return state.SetZoom(0, 0, 1, 100.0, 0, 0);
 }
 
 void CImgViewDlg::RepaintImage() {
-    m_picture->m_grid = m_settings->gridShown != 0;
     m_picture->Refresh(false);
 }
 
 int CImgViewDlg::GetVisibleImageRect(PixelRect& out) {
-    if (m_imageSize <= 0) return 4;
-    const ImageViewState& state = m_picture->State();
-    int a[2] = {0, 0}, b[2] = {0, 0};
-    state.ClientToImage(a, state.m_squareLeft, state.m_squareTop);
-    state.ClientToImage(b, state.m_squareLeft + state.m_squareSide, state.m_squareTop + state.m_squareSide);
-    const auto clamp = [this](int v) { return std::clamp(v, 0, m_imageSize); };
-    out = PixelRect{clamp(a[0]), clamp(a[1]), clamp(b[0]), clamp(b[1])};
-    if (out.right <= out.left || out.bottom <= out.top) out = PixelRect{0, 0, m_imageSize, m_imageSize};
+    PixelRect inclusive{};
+    if (const int code = m_picture->State().GetVisibleImageRect(inclusive); code != 0) return code;
+    // Right and bottom exclusive, as the scale range and the exports count them.
+    out = PixelRect{inclusive.left, inclusive.top, inclusive.right + 1, inclusive.bottom + 1};
     return 0;
 }
 
 int CImgViewDlg::PublishVisibleRect() {
-    PixelRect visible{};
-    if (int code = GetVisibleImageRect(visible); code != 0) return code;
-    if (m_services.sharedVisibleRect != nullptr) *m_services.sharedVisibleRect = visible;
-    if (m_services.invalidatePreview) m_services.invalidatePreview();
-    return 0;
+    return m_picture->State().PublishVisibleRect();
 }
 
 int CImgViewDlg::OnViewAreaChanged() {
@@ -842,8 +834,12 @@ int CImgViewDlg::OnViewAreaChanged() {
 int CImgViewDlg::ScrollToSharedRect() {
     if (m_services.sharedVisibleRect == nullptr || m_imageSize <= 0) return 4;
     const PixelRect& r = *m_services.sharedVisibleRect;
-    m_picture->ZoomToRect(r.left, r.top, r.right, r.bottom);
-    m_picture->Refresh(false);
+    PseudoColorViewState& state = m_picture->State();
+    const int n = state.PictureSize();
+    const int span = std::max({r.right - r.left, r.bottom - r.top, 1});
+    if (n <= 0) return 4;
+    if (const int code = state.SetZoom(r.left, r.top, 1, 100.0 * n / span, 0, 0); code != 0) return code;
+    if (const int code = state.SetOrigin(r.left, r.top); code != 0) return code;
     if (m_settings->regionMode == 2) OnViewAreaChanged();
     UpdateCrossSections();
     InvalidateCrossSections();
@@ -972,11 +968,8 @@ int CImgViewDlg::CopyViewToClipboard(int atPoint) {
             const wxRect r = child->GetRect();
             if (!r.Intersects(part)) continue;
             if (child == m_picture) {
-                wxBitmap picture(r.GetSize());
-                wxMemoryDC pdc(picture);
-                m_picture->PaintTo(pdc);
-                pdc.SelectObject(wxNullBitmap);
-                dc.DrawBitmap(picture, r.GetPosition());
+                const wxBitmap picture = m_picture->RenderBitmap();
+                if (picture.IsOk()) dc.DrawBitmap(picture, r.GetPosition());
             } else if (child == m_colorBar) {
                 wxBitmap bar(r.GetSize());
                 wxMemoryDC bdc(bar);

@@ -4,7 +4,12 @@
 #include "app/data/CImgViewDlg.h"
 #include "app/data/model/ObservationCommand.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CCrossSectionWnd.h"
+#include "app/views/window/CStatisticsWnd.h"
+#include "app/views/window/PseudoColorView.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +61,7 @@ protected:
         ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
         ASSERT_EQ(0, m_image.SetDisplayQuantity(3));
         m_settings.quantity = 3;
+        m_settings.colorMode = 1; // the colour ramp
         m_settings.spots = {{1, 0, 0, 19, 19, 1}, {2, 20, 20, 39, 39, 1}};
         for (const zy::SpotEntry& e : m_settings.spots) {
             zy::ColorImage::ImageRegion region;
@@ -65,7 +71,9 @@ protected:
         }
         m_frame = new wxFrame(nullptr, wxID_ANY, "Observation panel", wxDefaultPosition, wxSize(1300, 620));
         CImgViewDlg::Services services;
+        ASSERT_EQ(zy::views::DrawingLibrary::Loaded, m_drawing.Load());
         services.image = &m_image;
+        services.drawing = &m_drawing;
         services.text = Texts;
         services.menu = [](int id) -> std::optional<zy::MenuDescription> {
             if (id < 254 || id > 257) return std::nullopt;
@@ -106,6 +114,7 @@ protected:
         return data.GetText().utf8_string();
     }
 
+    zy::views::DrawingLibrary m_drawing;
     zy::ColorImage m_image;
     zy::ViewDisplaySettings m_settings;
     wxFrame* m_frame = nullptr;
@@ -137,7 +146,38 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_EQ("88.00", list->GetItemText(1, 1).utf8_string());
     EXPECT_EQ("50.00", list->GetItemText(1, 4).utf8_string());
     EXPECT_TRUE(list->IsShownOnScreen());
+    // The region list sits in the statistics frame, below its heading band.
+    auto* statistics = dynamic_cast<zy::CStatisticsWnd*>(list->GetParent());
+    ASSERT_NE(nullptr, statistics);
+    EXPECT_EQ(statistics->GetContentRect(), list->GetRect());
     guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
+    // The pseudo-colour picture shows the data: low values blue at the top left, high values red at
+    // the bottom right.
+    const wxImage picture = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    EXPECT_GT(picture.GetBlue(8, 8), 200);
+    EXPECT_LT(picture.GetRed(8, 8), 60);
+    EXPECT_GT(picture.GetRed(w - 8, h - 8), 200);
+    EXPECT_LT(picture.GetBlue(w - 8, h - 8), 60);
+    // Colour mode 0 shows picture and colour bar in grey.
+    m_settings.colorMode = 0;
+    ASSERT_EQ(0, m_panel->SyncColorBar());
+    ASSERT_EQ(0, m_panel->RebuildImage());
+    guitest::ShowAndPaint(m_frame);
+    const wxImage grey = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    EXPECT_EQ(grey.GetRed(w - 8, h - 8), grey.GetBlue(w - 8, h - 8));
+    EXPECT_EQ(grey.GetRed(w - 8, h - 8), grey.GetGreen(w - 8, h - 8));
+    const zy::LayoutRect& bar = m_panel->Geometry().colorBar;
+    const std::uint32_t barPixel = guitest::PixelAt(m_panel, wxPoint(bar.left + 6, bar.top + 12));
+    EXPECT_EQ(barPixel & 0xFF, (barPixel >> 8) & 0xFF);
+    EXPECT_EQ(barPixel & 0xFF, (barPixel >> 16) & 0xFF);
+    m_settings.colorMode = 1;
+    ASSERT_EQ(0, m_panel->SyncColorBar());
+    ASSERT_EQ(0, m_panel->RebuildImage());
+    guitest::ShowAndPaint(m_frame);
+    const std::uint32_t colorPixel = guitest::PixelAt(m_panel, wxPoint(bar.left + 6, bar.top + 12));
+    EXPECT_NE(colorPixel & 0xFF, (colorPixel >> 16) & 0xFF);
 
     // The panel's splitter: 21 pixels right of the list move the picture by 21.
     const zy::LayoutRect before = m_panel->Geometry().picture;
@@ -149,6 +189,16 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
 
     Load(1);
     guitest::SaveScreenshot(m_frame, "observation-panel-mode1");
+    // Cross-section mode shows both graphs beside and under the picture; the chromaticity diagram
+    // only in its own mode.
+    for (int id : {CImgViewDlg::kVerticalSectionId, CImgViewDlg::kHorizontalSectionId}) {
+        auto* section = dynamic_cast<zy::CCrossSectionWnd*>(m_panel->FindWindow(id));
+        ASSERT_NE(nullptr, section);
+        EXPECT_TRUE(section->IsShownOnScreen());
+    }
+    auto* diagram = dynamic_cast<zy::CChromaticityDiagramWnd*>(m_panel->FindWindow(CImgViewDlg::kDiagramId));
+    ASSERT_NE(nullptr, diagram);
+    EXPECT_FALSE(diagram->IsShown());
     Load(2);
     EXPECT_TRUE(m_panel->ResultList()->IsShownOnScreen());
     EXPECT_FALSE(list->IsShownOnScreen());
@@ -158,8 +208,11 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_EQ(9, m_panel->ResultList()->GetItemCount());
     EXPECT_EQ("Ratio", m_panel->ResultList()->GetItemText(8, 0).utf8_string());
     guitest::SaveScreenshot(m_frame, "observation-panel-mode2");
+    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
     Load(3);
     guitest::SaveScreenshot(m_frame, "observation-panel-mode3");
+    EXPECT_TRUE(diagram->IsShownOnScreen());
+    EXPECT_FALSE(m_panel->FindWindow(CImgViewDlg::kVerticalSectionId)->IsShown());
 
     // A flat image hides the slider and disables the limit edits, which keep their texts.
     std::vector<float> flat(1600, 30.0f);

@@ -7,6 +7,7 @@
 #include "app/data/model/ObservationPanelLayout.h"
 #include "app/data/model/ScaleRange.h"
 #include "app/res/MenuDescription.h"
+#include "app/views/ViewDisplaySettings.h"
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,13 +26,19 @@ namespace zy {
 class ColorImage;
 class ColorPaletteWindow;
 class CStaticColorVerticalBar;
+class CStatisticsWnd;
+class CChromaticityDiagramWnd;
+class CCrossSectionWnd;
 class CZyCKBox;
 class CZyDynamicTab;
 class CZyXSlider;
-class ImageView;
+class ObservationPictureHost;
+class PseudoColorView;
 class MyFreezableListCtrl;
 class ZyEditBox;
-struct ViewDisplaySettings;
+namespace views {
+class DrawingLibrary;
+}
 
 // The observation panel under the data view's toolbar: the square pseudo-colour picture with its
 // colour bar, limits and range slider, the region list in the statistics window, the spot tabs with
@@ -63,13 +71,14 @@ public:
         // The folder a file export dialog opens in.
         std::function<std::string()> exportFolder;
         std::function<void(int code)> showError;
-        // Windows of the cross sections and the chromaticity diagram; a plain dark window without.
-        std::function<wxWindow*(wxWindow* parent, int id)> createGraph;
-        std::function<int(wxWindow* graph)> recomputeGraph;
         // The file chooser of the file exports; tests replace it. Empty path: cancelled.
         std::function<std::filesystem::path(const wxString& extension, const wxString& filter,
                                             const wxString& folder)>
             chooseFile;
+        // The picture's drawing library (contours, marks, lines); null: the picture alone.
+        const views::DrawingLibrary* drawing = nullptr;
+        // Where mark and line edits are stored; null: nowhere.
+        const DisplayProjectLink* projectLink = nullptr;
         int dpi = 96;
     };
 
@@ -78,7 +87,7 @@ public:
 
     // Scrolls and zooms the picture to the shared visible area (the preview's frame drag).
     int ScrollToSharedRect();
-    ImageView* PseudoColorView() const { return m_picture; }
+    zy::PseudoColorView* Picture() const { return m_picture; }
     bool DataOpened() const { return m_dataShown; }
     void SetDataOpened(bool opened) { m_dataShown = opened; }
     void SetEditingAllowed(bool allowed) { m_editingAllowed = allowed; }
@@ -142,8 +151,8 @@ public:
     int GetVisibleImageRect(PixelRect& out) override;
     int PublishVisibleRect() override;
 
-    int SetDiagramZoom100() override { return 0; }
-    int SetChromaticityPlanes(ColorImage&) override { return 0; }
+    int SetDiagramZoom100() override;
+    int SetChromaticityPlanes(ColorImage& image) override;
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
     // The panel as the screen shows it (tests and copies).
@@ -176,7 +185,10 @@ private:
     Services m_services;
     ObservationPanelGeometry m_geometry;
     ScaleControls m_scale;
-    ImageView* m_picture = nullptr;
+    friend class ObservationPictureHost;
+    DisplaySettingsRef m_displayRef;
+    std::unique_ptr<ObservationPictureHost> m_pictureHost;
+    zy::PseudoColorView* m_picture = nullptr;
     ColorPaletteWindow* m_palette = nullptr;
     CStaticColorVerticalBar* m_colorBar = nullptr;
     CZyCKBox* m_upperBox = nullptr;
@@ -184,13 +196,13 @@ private:
     ZyEditBox* m_upperEdit = nullptr;
     ZyEditBox* m_lowerEdit = nullptr;
     CZyXSlider* m_slider = nullptr;
-    wxWindow* m_statistics = nullptr;
+    CStatisticsWnd* m_statistics = nullptr;
     MyFreezableListCtrl* m_regionList = nullptr;
     CZyDynamicTab* m_spotTabs = nullptr;
     MyFreezableListCtrl* m_resultList = nullptr;
-    wxWindow* m_verticalSection = nullptr;
-    wxWindow* m_horizontalSection = nullptr;
-    wxWindow* m_diagram = nullptr;
+    CCrossSectionWnd* m_verticalSection = nullptr;
+    CCrossSectionWnd* m_horizontalSection = nullptr;
+    CChromaticityDiagramWnd* m_diagram = nullptr;
     wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
     wxCursor m_splitterCursor{wxCURSOR_SIZEWE};
     wxPoint m_menuPoint{-1, -1};
