@@ -117,7 +117,8 @@ function(zy_add_fuzzer name)
     if(ARG_CORPUS)
         set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
     endif()
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=4096
+    # A fixed seed: the bounded run in the test suite gives the same verdict on every machine.
+    add_test(NAME ${name} COMMAND ${name} -seed=1 -max_total_time=${ARG_SECONDS} -rss_limit_mb=4096
         -timeout=10 -print_final_stats=1 ${work} ${seeds})
     set_tests_properties(${name} PROPERTIES LABELS fuzz WORKING_DIRECTORY ${ZY_OUT})
 endfunction()

@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,26 @@ const std::string& ScratchFile() {
         (std::filesystem::temp_directory_path() / ("zy_fuzz_dzy_" + std::to_string(::getpid()) + ".dzy"))
             .string();
     return path;
+}
+
+// Names the check that failed before stopping, so a crash report says which promise broke.
+[[noreturn]] void Broken(const char* what) {
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+// Field by field, floats by their bits: values from outside may be NaNs, never equal as floats.
+bool SameBits(const zy::DataSettingsRecord& a, const zy::DataSettingsRecord& b) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return a.dataSize == b.dataSize && a.invalidPixelExclusion == b.invalidPixelExclusion &&
+           a.channel == b.channel && bits(a.invalidPixelThreshold) == bits(b.invalidPixelThreshold) &&
+           bits(a.reservedA) == bits(b.reservedA) && bits(a.reservedB) == bits(b.reservedB) &&
+           a.reservedC == b.reservedC && bits(a.reflectance) == bits(b.reflectance) &&
+           a.imageCorrection == b.imageCorrection && a.rows == b.rows && a.columns == b.columns &&
+           bits(a.targetLengthVertical) == bits(b.targetLengthVertical) &&
+           bits(a.targetLengthHorizontal) == bits(b.targetLengthHorizontal) &&
+           bits(a.thresholdOfY) == bits(b.thresholdOfY);
 }
 
 } // namespace
@@ -47,20 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const int loaded = loader.Load(ScratchFile());
     std::filesystem::remove(ScratchFile());
-    if (loaded != read) __builtin_trap();
+    if (loaded != read) Broken("loader and reader disagree");
     if (read != 1) return 0;
-    if (record.size != 980 && record.size != 490 && record.size != 196) __builtin_trap();
+    if (record.size != 980 && record.size != 490 && record.size != 196) Broken("size");
     zy::EnlargeDataRecord(record);
-    if (loader.xyz != record.xyz || loader.dataSettings != record.dataSettings ||
-        loader.dataName != record.dataName)
-        __builtin_trap();
+    if (loader.xyz.size() != record.xyz.size() ||
+        std::memcmp(loader.xyz.data(), record.xyz.data(), record.xyz.size() * sizeof(float)) != 0)
+        Broken("loaded planes differ from the enlarged record");
+    if (!SameBits(loader.dataSettings, record.dataSettings)) Broken("loaded settings differ from the record");
+    if (loader.dataName != record.dataName) Broken("loaded name differs from the record");
     zy::Archive first = zy::Archive::ForStoring();
     if (zy::SerializeDataFile(first, record) != 1)
         return 0; // a condition the writer refuses: nothing is written
     zy::DataRecord again;
     zy::Archive reread = zy::Archive::ForLoading(first.Bytes());
-    if (zy::SerializeDataFile(reread, again) != 1 || reread.Remaining() != 0) __builtin_trap();
+    if (zy::SerializeDataFile(reread, again) != 1 || reread.Remaining() != 0)
+        Broken("written file does not read back");
     zy::Archive second = zy::Archive::ForStoring();
-    if (zy::SerializeDataFile(second, again) != 1 || second.Bytes() != first.Bytes()) __builtin_trap();
+    if (zy::SerializeDataFile(second, again) != 1 || second.Bytes() != first.Bytes())
+        Broken("second write differs");
     return 0;
 }
