@@ -7,7 +7,6 @@
 #include "app/MeasureCommands.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
-#include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
 #include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
@@ -39,6 +38,7 @@
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
+#include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -634,7 +634,7 @@ void CZy2DwApp::OnAppAbout() {
 
 void CZy2DwApp::TakeScreenshot(wxWindow* window, const std::string& name) const {
     window->Update();
-    const wxImage image = GrabScreen(window->GetScreenRect());
+    const wxImage image = platform::GrabScreen(window->GetScreenRect());
     const std::string path = (std::filesystem::path(m_screenshotFolder) / name).string();
     if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG))
         std::fprintf(stderr, "ZY-Q41w: screenshot %s not written\n", path.c_str());
