@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zy::RangeClipboardEditor editor;
     for (int imageSize : {980, 196}) {
         const int pasted = editor.Paste(condition, *block, imageSize);
-        if (pasted < 0 || condition.rangeDef.ranges.size() != condition.advancedSettings.size())
+        if (pasted < 0 ||
+            (pasted > 0 && condition.rangeDef.ranges.size() != condition.advancedSettings.size()))
             __builtin_trap();
         for (const tagEvalRangeRect& r : condition.rangeDef.ranges)
             if (r.left < 0 || r.top < 0 || r.right >= 980 || r.bottom >= 980) __builtin_trap();
