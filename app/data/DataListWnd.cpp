@@ -1,7 +1,6 @@
 #include "app/data/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
-#include "app/controls/MyListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
@@ -12,6 +11,7 @@
 #include "app/core/RecycleBin.h"
 #include "app/core/UserMessages.h"
 #include "app/core/ValueFormat.h"
+#include "app/data/DataListCtrl.h"
 #include "app/data/model/DataListRules.h"
 #include "app/data/model/DataTextExport.h"
 #include "app/data/model/DataViewOperations.h"
@@ -69,7 +69,7 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     m_folderField = new wxTextCtrl(this, kFolderId, {}, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     m_folderField->SetMaxLength(260);
     m_folderField->Disable();
-    m_list = new MyListCtrl(this, kListId);
+    m_list = new DataListCtrl(this, kListId);
     const int headings[] = {267, 269, 258};
     for (int column = 0; column < 3; ++column)
         m_list->InsertColumn(column, FromUtf8(Text(headings[column])), FromDIP(100), wxALIGN_LEFT);
@@ -236,9 +236,11 @@ void DataListWnd::SetListSettings(DisplayMarks* marks) {
     } else {
         ApplyColumnOrder(StoredColumnOrder(0, 0, {}, m_list->GetNumberCols()));
     }
+    m_list->SetSortMark(-1, true);
     if (marks != nullptr && marks->leadingWord2 == 1) {
         m_sortColumn = marks->leadingWord3;
         m_ascending = marks->leadingWord4 == 0;
+        m_list->SetSortMark(m_sortColumn, m_ascending);
         SortRows();
     } else {
         m_sortColumn = 0;
@@ -303,6 +305,7 @@ void DataListWnd::ShowFolder(const std::string& folder) {
 }
 
 void DataListWnd::ClearList() {
+    m_list->SetSortMark(-1, true);
     m_folderField->ChangeValue({});
     m_folderField->Disable();
     m_list->DeleteAllItems();
@@ -387,6 +390,7 @@ void DataListWnd::SortByColumn(int column) {
         m_sortColumn = column;
         m_ascending = true;
     }
+    m_list->SetSortMark(column, m_ascending);
     if (m_marks != nullptr) {
         m_marks->leadingWord2 = 1;
         m_marks->leadingWord3 = static_cast<std::int16_t>(column);

@@ -1,9 +1,9 @@
-#include "app/controls/MyListCtrl.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataManager.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/UserMessages.h"
+#include "app/data/DataListCtrl.h"
 #include "app/data/DataListWnd.h"
 #include "app/data/DataPreviewWnd.h"
 #include "app/data/DataPropertyWnd.h"
@@ -129,6 +129,19 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_EQ((std::vector<std::string>{"DATA10", "DATA2", "DATA1"}), list->RowTexts(0));
     EXPECT_EQ(1, marks.leadingWord4);
     EXPECT_EQ((std::vector<std::string>{"SetModified"}), m_frame.calls);
+    EXPECT_EQ(0, list->List()->SortMarkColumn());
+    EXPECT_FALSE(list->List()->SortMarkAscending());
+    // A click on the date heading, pressed and released in place, sorts by the date.
+    wxWindow* header = list->List()->GetGridColLabelWindow();
+    const wxPoint dateHeading(list->List()->GetColSize(0) + 20, header->GetClientSize().y / 2);
+    guitest::MouseTo(header, dateHeading);
+    guitest::MouseDown(header, dateHeading);
+    guitest::MouseUp(header, dateHeading);
+    guitest::Pump(100);
+    EXPECT_EQ(1, list->SortColumn());
+    EXPECT_EQ(1, marks.leadingWord3);
+    EXPECT_EQ(1, list->List()->SortMarkColumn());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
     list->SortByColumn(0);
 
     // A rename onto an existing file is refused and both files keep their data.
@@ -349,6 +362,7 @@ TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
 
     list->ClearList();
     EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
+    EXPECT_EQ(-1, list->List()->SortMarkColumn());
     guitest::SaveScreenshot(m_top, "data-list-columns");
 }
 

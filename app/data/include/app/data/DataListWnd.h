@@ -25,7 +25,7 @@ namespace zy {
 class ColorImage;
 class CZyButton;
 class DataFile;
-class MyListCtrl;
+class DataListCtrl;
 class UserMessages;
 
 // The docking pane of the project's data files: the folder, one row per data file (title, date and
@@ -103,7 +103,7 @@ public:
     // A value export to the clipboard (no file) or to the file; 0 or the export's error code.
     int ExportValues(int command, const std::filesystem::path* file);
 
-    MyListCtrl* List() const { return m_list; }
+    DataListCtrl* List() const { return m_list; }
     std::vector<std::string> RowTexts(int column) const;
     int SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_ascending; }
@@ -135,7 +135,7 @@ private:
     std::function<std::string(int)> m_text;
     UserMessages* m_messages;
     wxTextCtrl* m_folderField = nullptr;
-    MyListCtrl* m_list = nullptr;
+    DataListCtrl* m_list = nullptr;
     std::vector<CZyButton*> m_buttons;
     wxBitmap m_menuBitmaps[3];
     ExportServices m_export;
