@@ -21,6 +21,7 @@
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
+#include "app/core/ProjectSettings.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
@@ -35,6 +36,7 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/RecordedShutterText.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
@@ -459,6 +461,23 @@ void CZy2DwApp::CreateDataServices() {
         [this](int id) { return m_language.String(id).value_or(std::string()); });
     services.focusText = [this](int index, int lens, char decimal) {
         return m_focusTable->GetFocusDistanceText(index, lens, decimal);
+    };
+    services.currentData = [this]() -> DataFile* {
+        return m_project ? m_project->GetDataManager()->GetCurrentDataFile() : nullptr;
+    };
+    services.outputSettings = [this] { return OutputSettings(); };
+    services.itemLists = [this] {
+        ProjectSettings* settings = m_project ? m_project->GetSettings() : nullptr;
+        return settings != nullptr ? settings->display.itemLists : DisplayItemLists{};
+    };
+    services.exportFolder = [this] {
+        std::string folder;
+        if (m_project) m_project->GetProjectFolder(folder);
+        return folder;
+    };
+    m_recordedShutters = std::make_unique<RecordedShutterText>();
+    services.exposureText = [this](int listKind, int exposureRow, double frequency, int model) {
+        return m_recordedShutters->Text(listKind, exposureRow, frequency, model);
     };
     m_imageCorrector = std::make_unique<DataImageCorrector>(*m_focusTable);
     if (m_project) m_project->GetDataManager()->SetImageCorrector(m_imageCorrector.get());

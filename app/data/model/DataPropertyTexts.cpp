@@ -158,7 +158,7 @@ std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSo
         exposure.erase(0, exposure.find_first_not_of(" \t\r\n\v\f"));
         if (exposure.find_first_not_of(" \t\r\n\v\f") == std::string::npos) exposure.clear();
     } else if (s.exposureText) {
-        exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency);
+        exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency, r.instrumentModel);
     }
     std::string calibration = Text(s, 245);
     if (c.userCalibration != 0) {
