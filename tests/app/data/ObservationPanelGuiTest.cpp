@@ -272,6 +272,48 @@ TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
     EXPECT_NE(std::string::npos, rows.find("\r\n4\t"));
 }
 
+TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {
+    Load(1);
+    const zy::LayoutRect& p = m_panel->Geometry().picture;
+    const zy::LayoutRect& section = m_panel->Geometry().horizontalSection;
+    const wxImage grey = m_panel->ImageCopy(false);
+    ASSERT_TRUE(grey.IsOk());
+    EXPECT_EQ(m_panel->Geometry().slider.left - 1, grey.GetWidth());
+    EXPECT_FALSE(grey.HasAlpha());
+    EXPECT_EQ(0x66, grey.GetRed(1, 1)); // the panel's grey
+    // The picture lies 20 pixels lower than on the panel, the cross section too.
+    const wxImage shown = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    EXPECT_EQ(shown.GetRed(8, 8), grey.GetRed(p.left + 8, p.top + 28));
+    EXPECT_EQ(shown.GetBlue(8, 8), grey.GetBlue(p.left + 8, p.top + 28));
+    guitest::SaveScreenshot(m_frame, "observation-panel-copy-source");
+    grey.SaveFile("screenshots/observation-panel-copy-grey.png", wxBITMAP_TYPE_PNG);
+
+    // For a white page: background transparent, pictures opaque in colour, labels black.
+    const wxImage page = m_panel->ImageCopy(true);
+    ASSERT_TRUE(page.HasAlpha());
+    EXPECT_EQ(0, page.GetAlpha(1, 1));
+    EXPECT_EQ(255, page.GetAlpha(p.left + 8, p.top + 28));
+    EXPECT_EQ(shown.GetBlue(8, 8), page.GetBlue(p.left + 8, p.top + 28));
+    EXPECT_EQ(255, page.GetAlpha(section.left + 3, section.top + 23));
+    int inked = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            if (page.GetAlpha(x, y) > 128) {
+                ++inked;
+                EXPECT_EQ(0, page.GetRed(x, y));
+            }
+    EXPECT_GT(inked, 10); // the quantity's caption
+    page.SaveFile("screenshots/observation-panel-copy-white.png", wxBITMAP_TYPE_PNG);
+
+    Load(3);
+    const wxImage diagram = m_panel->ChromaticityCopy(false);
+    ASSERT_TRUE(diagram.IsOk());
+    const zy::LayoutRect& d = m_panel->Geometry().diagram;
+    const int margin = d.left - m_panel->Geometry().regionList.left;
+    EXPECT_EQ(d.Width() + 2 * margin, diagram.GetWidth());
+    diagram.SaveFile("screenshots/observation-panel-copy-diagram.png", wxBITMAP_TYPE_PNG);
+}
+
 TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     Load(0);
     // Enter in the upper edit commits the typed limit.
