@@ -17,6 +17,7 @@
 #include "app/views/window/CSpot.h"
 #include "app/views/window/CToneSetting.h"
 #include "app/views/window/ColorPaletteWindow.h"
+#include "app/views/window/GraphSettingsLauncher.h"
 
 #include <wx/textctrl.h>
 
@@ -202,6 +203,37 @@ TEST_F(GraphSettings, EscapeInAPageCancels) {
         guitest::Key(spot, WXK_ESCAPE);
     });
     EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdCancel);
+    EXPECT_EQ(script.Unexpected(), 0);
+}
+
+TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
+    GraphSettingsLaunch launch;
+    launch.text = [this](int id) { return m_texts.String(static_cast<unsigned>(id)).value_or(""); };
+    int sent = 0;
+    launch.hasActiveView = [] { return false; };
+    launch.sendToActiveView = [&](int, long) { ++sent; };
+    m_record.viewMode = 2;
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        auto& dialog = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_EQ(dialog.Tabs()->GetPageCount(), 3);
+        Find<ZyEditBox>(d, CToneSetting::kIdLower)->TextCtrl()->SetValue("6");
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([](wxDialog& d) {
+        Find<ZyEditBox>(d, CToneSetting::kIdLower)->TextCtrl()->SetValue("7");
+        Press(d, CGraphSettingsDlg::kIdApply); // no active view: collected, nothing sent or stored
+        Press(d, ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_record, m_holder),
+              std::optional<int>(kRangeLowerChanged));
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(m_modified, 0);
+    EXPECT_EQ(m_record.lowerLimit, 6.0f);
+    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_record, m_holder), std::nullopt);
+    EXPECT_EQ(m_record.lowerLimit, 7.0f);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(m_modified, 0);
     EXPECT_EQ(script.Unexpected(), 0);
 }
 
