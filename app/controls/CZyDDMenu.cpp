@@ -81,6 +81,10 @@ void CZyDDMenu::OnPaint(wxPaintEvent&) {
                 dc.DrawBitmap(wxBitmap(mark), item.x, item.y + (item.height - mark.GetHeight()) / 2, true);
         }
     }
+    // the popup's edge, which GTK does not draw for a borderless popup
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(0x99, 0x99, 0x99)));
+    dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
 }
 
 void CZyDDMenu::OnMotion(wxMouseEvent& event) {
