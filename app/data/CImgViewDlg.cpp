@@ -1200,8 +1200,20 @@ int CImgViewDlg::RunCommand(int command) {
         return fileExport(5);
     case 32876:
         return CopyViewToClipboard(1);
+    case 32866: {
+        if (!m_services.runGraphSettings) return 0;
+        const auto code = m_services.runGraphSettings();
+        if (!code) return 0;
+        // the view redraws with the new settings; the panel keeps the colour mode and stores
+        if (m_services.post) {
+            m_services.post(22, 0);
+            m_services.post(5, *code);
+        }
+        m_settings->colorModeMirror = m_settings->colorMode;
+        if (m_services.store) m_services.store();
+        return UpdateChromaticityVisibility();
+    }
     default:
-        // The graph settings dialog (32866) is not part of the panel yet.
         return 0;
     }
 }

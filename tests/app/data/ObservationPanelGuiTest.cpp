@@ -83,6 +83,7 @@ protected:
         services.post = [this](int operation, long value) { m_posts.push_back({operation, value}); };
         services.spotCount = [](int range) { return range >= 0 && range < 2 ? 4 : -1; };
         services.showError = [this](int code) { m_errors.push_back(code); };
+        services.runGraphSettings = [this] { return m_graphSettings; };
         m_panel = new CImgViewDlg(m_frame, &m_settings, services);
         m_frame->Show();
         m_panel->SetSize(m_frame->GetClientSize());
@@ -122,6 +123,7 @@ protected:
     int m_stores = 0;
     std::vector<zy::ObservationCommand> m_posts;
     std::vector<int> m_errors;
+    std::optional<int> m_graphSettings; // what the graph settings dialog answers
 };
 
 } // namespace
@@ -224,6 +226,25 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_FALSE(m_panel->Scale().sliderShown);
     EXPECT_FALSE(m_panel->UpperEdit()->IsEnabled());
     EXPECT_EQ("30.00", m_panel->UpperEdit()->GetValue().utf8_string());
+}
+
+TEST_F(ObservationPanelTest, GraphSettingsRedrawAndStoreOnlyAfterOk) {
+    Load(0);
+    m_posts.clear();
+    m_stores = 0;
+    EXPECT_EQ(0, m_panel->RunCommand(32866)); // cancelled
+    EXPECT_TRUE(m_posts.empty());
+    EXPECT_EQ(m_stores, 0);
+    m_graphSettings = 4;
+    m_settings.colorMode = 0;
+    m_settings.colorModeMirror = 1;
+    EXPECT_EQ(0, m_panel->RunCommand(32866));
+    ASSERT_EQ(m_posts.size(), 2u);
+    EXPECT_EQ(m_posts[0].operation, 22);
+    EXPECT_EQ(m_posts[1].operation, 5);
+    EXPECT_EQ(m_posts[1].value, 4);
+    EXPECT_EQ(m_settings.colorModeMirror, 0);
+    EXPECT_EQ(m_stores, 1);
 }
 
 TEST_F(ObservationPanelTest, ContextMenuEnablingFollowsDataAndEditing) {
