@@ -124,7 +124,10 @@ CListCtrlEx::CListCtrlEx(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         if (colors.text != ListExEditModel::kNoColor) own.text = FromColorRef(colors.text);
         return own;
     }));
-    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) { BeginCellEdit(e.GetRow(), e.GetCol()); });
+    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
+        // after the click has given the cells the focus, or the editor would lose it at once
+        CallAfter([this, row = e.GetRow(), col = e.GetCol()] { BeginCellEdit(row, col); });
+    });
     Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
         if (e.GetCol() >= 0)
             SortByColumn(e.GetCol(), true);
@@ -195,10 +198,7 @@ void CListCtrlEx::ShowEditor(wxWindow* editor, const wxRect& rect) {
 
 void CListCtrlEx::HideEditor(wxWindow* editor) {
     Registry().Detach(editor);
-    const wxWindow* focus = FindFocus();
-    const bool hadFocus = focus && (focus == editor || editor->IsDescendant(const_cast<wxWindow*>(focus)));
     editor->Hide();
-    if (hadFocus) GetGridWindow()->SetFocus();
 }
 
 wxString CListCtrlEx::EditorText(wxWindow* editor) const {
@@ -245,7 +245,22 @@ void CListCtrlEx::NotifyCellEdited() {
 
 void CListCtrlEx::TabFromEditor(bool backward) {
     if (m_model.TabKey(backward)) return;
-    // out of the list, as the dialog's Tab would go from the list itself
+    // out of the list, as the dialog's Tab goes from the list itself; the focus leaving the editor
+    // would end the edit, so end it now
+    m_model.EndCellEdit(1);
+    if (!GetParent()) return;
+    // the next sibling that takes the focus from the keyboard, in the direction of the key
+    const wxWindowList& siblings = GetParent()->GetChildren();
+    auto node = siblings.Find(this);
+    while (node) {
+        node = backward ? node->GetPrevious() : node->GetNext();
+        if (!node) break;
+        wxWindow* sibling = node->GetData();
+        if (sibling->IsShown() && sibling->IsEnabled() && sibling->CanAcceptFocusFromKeyboard()) {
+            sibling->SetFocusFromKbd();
+            return;
+        }
+    }
     Navigate(backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
 }
 

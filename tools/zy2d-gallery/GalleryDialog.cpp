@@ -1,5 +1,6 @@
 #include "GalleryDialog.h"
 #include "tools/zy2d-gallery/ListsPage.h"
+#include "tools/zy2d-gallery/TablesPage.h"
 
 #include "app/controls/CCustomLineTypeComboBox.h"
 #include "app/controls/CSplashImage.h"
@@ -53,6 +54,8 @@ wxSize PageSize(GalleryDialog::Page page) {
         return {1340, 490};
     case GalleryDialog::Page::Steps:
         return {1340, 380};
+    case GalleryDialog::Page::Tables:
+        return {960, 400};
     }
     return {1340, 600};
 }
@@ -66,6 +69,8 @@ const char* GalleryDialog::PageName(Page page) {
         return "inputs";
     case Page::Steps:
         return "steps";
+    case Page::Tables:
+        return "tables";
     }
     return "";
 }
@@ -81,6 +86,9 @@ GalleryDialog::GalleryDialog(const TextSource* texts, Page page)
         break;
     case Page::Steps:
         AddSteps(14);
+        break;
+    case Page::Tables:
+        m_tables = std::make_unique<TablesPage>(this, wxPoint(20, 14));
         break;
     }
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet

@@ -20,6 +20,7 @@ class MyTabCtrl;
 class CZyTabFlow;
 class CZyProgress;
 class ListsPage;
+class TablesPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls. One page at a time, so that each fits a
@@ -30,8 +31,9 @@ public:
         Buttons, // buttons, group boxes and splash pictures
         Inputs,  // check boxes, radio rings, edit boxes, range slider, tab strips and tab buttons
         Steps,   // step row, combo boxes, progress bar, spin control and the lists
+        Tables,  // property grids and the editable grid list
     };
-    static constexpr Page kPages[] = {Page::Buttons, Page::Inputs, Page::Steps};
+    static constexpr Page kPages[] = {Page::Buttons, Page::Inputs, Page::Steps, Page::Tables};
     // The page's name on the command line and in screenshot names.
     static const char* PageName(Page page);
 
@@ -98,6 +100,7 @@ public:
     CZyTabFlow* Steps() const { return m_steps; }
     CZyProgress* Progress() const { return m_progress; }
     ListsPage* Lists() const { return m_lists.get(); }
+    TablesPage* Tables() const { return m_tables.get(); }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -115,6 +118,7 @@ private:
     CZyTabFlow* m_steps = nullptr;
     CZyProgress* m_progress = nullptr;
     std::unique_ptr<ListsPage> m_lists;
+    std::unique_ptr<TablesPage> m_tables;
 };
 
 } // namespace zy

@@ -1,4 +1,4 @@
-// zy2d-gallery [0409|0411|0804] [buttons|inputs|steps]: the skinned controls in every state, in one
+// zy2d-gallery [0409|0411|0804] [buttons|inputs|steps|tables]: the skinned controls in every state, in one
 // language, one page at a time.
 #include "GalleryDialog.h"
 

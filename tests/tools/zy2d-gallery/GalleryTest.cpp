@@ -1,6 +1,8 @@
 #include "gui/GuiTest.h"
 #include "tools/zy2d-gallery/GalleryDialog.h"
+#include "tools/zy2d-gallery/TablesPage.h"
 
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
@@ -9,6 +11,8 @@
 #include "app/controls/CZyTab.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/res/LanguageLibrary.h"
@@ -148,6 +152,25 @@ TEST_P(Gallery, ShowsTheStepsCombosAndLists) {
     EXPECT_EQ(gallery->Steps()->GetCurSel(), 1);
     char name[64];
     std::snprintf(name, sizeof name, "gallery-%04x-steps", code);
+    guitest::SaveScreenshot(gallery, name);
+}
+
+// The tables page: the two property grids and the one-row grid list with its editor open.
+TEST_P(Gallery, ShowsThePropertyGridsAndTheGridList) {
+    const std::uint16_t code = GetParam();
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+    LanguageTexts texts(library);
+    auto* gallery = new GalleryDialog(&texts, GalleryDialog::Page::Tables);
+    gallery->SetPosition(wxPoint(20, 20));
+    guitest::ShowAndPaint(gallery);
+    TablesPage* tables = gallery->Tables();
+    ASSERT_EQ(tables->RangeTable()->BeginCellEdit(0, 2), 1);
+    guitest::Pump(80);
+    EXPECT_TRUE(tables->LongValue()->IsTruncated());
+    EXPECT_FALSE(tables->ResultGrid()->HasScrollbar(wxVERTICAL));
+    char name[64];
+    std::snprintf(name, sizeof name, "gallery-%04x-tables", code);
     guitest::SaveScreenshot(gallery, name);
 }
 

@@ -18,7 +18,7 @@ wxDECLARE_EVENT(EVT_LISTEX_CELL_EDITED, wxCommandEvent);
 // opens the editor over the cell; Enter commits, Escape cancels (the end callback decides either
 // way), and a click, scroll, wheel turn or menu anywhere outside the editor, or the focus leaving it,
 // commits. The protocol is ListExEditModel; this class is its window.
-class CListCtrlEx : public CZyListCtrl, private ListExEditModel::Host, private CellEditRegistry::Owner {
+class CListCtrlEx : public CZyListCtrl, private ListExEditModel::Host, public CellEditRegistry::Owner {
 public:
     using CellEditCallback = ListExEditModel::CellEditCallback;
 

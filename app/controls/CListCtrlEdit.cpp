@@ -1,0 +1,135 @@
+#include "app/controls/CListCtrlEdit.h"
+
+#include "app/controls/CEditInplace.h"
+
+namespace zy {
+
+CListCtrlEdit::CListCtrlEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : CZyListCtrl(parent, id, pos, size) {
+    // scrolling and a divider drag end an open edit as a focus move to the list does
+    const auto endEdit = [this](wxEvent& event) {
+        event.Skip();
+        if (m_editing) EndWithNotification();
+    };
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, endEdit);
+    GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, endEdit);
+    GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, endEdit);
+}
+
+CListCtrlEdit::~CListCtrlEdit() {
+    m_editing = false; // the editor goes with the list; nothing is reported
+}
+
+wxRect CListCtrlEdit::CellRectInList(int row, int col) const {
+    wxRect rect = CellToRect(row, col);
+    rect.SetPosition(CalcGridWindowScrolledPosition(rect.GetPosition(), m_gridWin) +
+                     GetGridWindow()->GetPosition());
+    return rect;
+}
+
+bool CListCtrlEdit::EditLabel(int row) {
+    if (row < 0 || row >= GetNumberRows() || m_editing) return false;
+    wxListEvent event(wxEVT_LIST_BEGIN_LABEL_EDIT, GetId());
+    event.SetEventObject(this);
+    event.m_itemIndex = row;
+    event.m_item.m_itemId = row;
+    event.m_item.m_col = 0;
+    event.m_col = 0;
+    event.m_pointDrag = ScreenToClient(wxGetMousePosition());
+    HandleWindowEvent(event);
+    return m_editing;
+}
+
+bool CListCtrlEdit::HitTestSubItem(wxListEvent& event) const {
+    const wxPoint point = event.GetPoint();
+    const wxWindow* cells = GetGridWindow();
+    if (!cells->GetRect().Contains(point)) return false;
+    const wxPoint logical = CalcGridWindowUnscrolledPosition(point - cells->GetPosition(), m_gridWin);
+    const wxGridCellCoords cell = XYToCell(logical, m_gridWin);
+    if (cell.GetRow() < 0 || cell.GetRow() != event.GetIndex() || cell.GetCol() < 0) return false;
+    event.m_col = cell.GetCol();
+    event.m_item.m_col = cell.GetCol();
+    return true;
+}
+
+bool CListCtrlEdit::BeginSubItemEdit(const wxListEvent& event) {
+    if (event.GetColumn() == 0) return false;
+    OpenEditor(static_cast<int>(event.GetIndex()), event.GetColumn());
+    return true;
+}
+
+void CListCtrlEdit::OpenEditor(int row, int column) {
+    if (row < 0 || row >= GetNumberRows() || column < 0 || column >= GetNumberCols()) return;
+    m_editing = true;
+    m_editRow = row;
+    m_editColumn = column;
+    m_lastRow = row;
+    m_savedSingleSelection = m_singleSelection;
+    m_singleSelection = false;
+    SelectRow(row, true);
+    MakeCellVisible(row, column);
+    wxRect rect = CellRectInList(row, column);
+    rect.y -= 1;
+    rect.height += 4;
+    m_editor = new CEditInplace(this, rect, GetCellValue(row, column));
+    m_editor->TextCtrl()->SetFocus();
+    m_editor->TextCtrl()->SelectAll();
+}
+
+void CListCtrlEdit::EndSubItemEdit() {
+    if (!m_editing) return;
+    m_editing = false; // first: the focus loss that the next step causes must not end it again
+    if (m_editor) {
+        m_editor->Hide();
+        CEditInplace* editor = m_editor;
+        m_editor = nullptr;
+        CallAfter([editor] { editor->Destroy(); }); // not from inside one of its own handlers
+    }
+    if (m_savedSingleSelection)
+        m_singleSelection = true;
+    else if (m_editRow >= 0 && m_editRow < GetNumberRows() && !IsItemSelected(m_editRow))
+        SelectRow(m_editRow, true);
+}
+
+void CListCtrlEdit::EndWithNotification() {
+    if (!m_editing) return;
+    const wxString text = m_editor ? m_editor->GetValue() : wxString();
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    EndSubItemEdit();
+    wxListEvent event(wxEVT_LIST_END_LABEL_EDIT, GetId());
+    event.SetEventObject(this);
+    event.m_itemIndex = row;
+    event.m_col = column;
+    event.m_item.m_itemId = row;
+    event.m_item.m_col = column;
+    event.m_item.m_mask = wxLIST_MASK_TEXT;
+    event.m_item.m_text = text;
+    HandleWindowEvent(event);
+    if (event.IsAllowed() && row >= 0 && row < GetNumberRows() && column < GetNumberCols())
+        SetCellValue(row, column, event.m_item.m_text);
+}
+
+void CListCtrlEdit::RestoreSelection() {
+    if (m_lastRow < 0 || m_lastRow >= GetNumberRows()) return;
+    SelectRow(m_lastRow, true);
+    SetGridCursor(m_lastRow, 0);
+    GetGridWindow()->SetFocus();
+}
+
+void CListCtrlEdit::EditorKey(int keyCode) {
+    if (keyCode == WXK_ESCAPE)
+        EndSubItemEdit();
+    else
+        EndWithNotification();
+    RestoreSelection();
+}
+
+void CListCtrlEdit::EditorLostFocus() {
+    if (m_editing) EndWithNotification();
+}
+
+} // namespace zy

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/controls/CZyListCtrl.h"
+
+#include <wx/listbase.h>
+
+namespace zy {
+
+class CEditInplace;
+
+// The sub-item edit list: label editing of every column. EditLabel asks the parent with
+// wxEVT_LIST_BEGIN_LABEL_EDIT (GetIndex the row, GetPoint the pointer in list coordinates); the parent
+// calls HitTestSubItem and BeginSubItemEdit. When the editor loses the focus, or Enter is pressed,
+// the parent gets wxEVT_LIST_END_LABEL_EDIT with the typed text (GetIndex, GetColumn, GetLabel); it
+// refuses with Veto and may rewrite the text in `event.m_item.m_text` before accepting; accepted
+// text is stored in the cell. Escape closes the editor without asking. Scrolling and dragging a
+// column divider end an open edit as a focus loss does.
+class CListCtrlEdit : public CZyListCtrl {
+public:
+    CListCtrlEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize);
+    ~CListCtrlEdit() override;
+
+    // Asks the parent to edit a label of `row`; false when no editor opened.
+    bool EditLabel(int row);
+    // Writes the column under the pointer into the event when the pointer is on the event's row.
+    bool HitTestSubItem(wxListEvent& event) const;
+    // Column 0: false (the list's own label edit of column 0 goes ahead). Otherwise opens the editor
+    // over the cell and answers true.
+    bool BeginSubItemEdit(const wxListEvent& event);
+    // Closes the editor without asking the parent.
+    void EndSubItemEdit();
+
+    bool IsEditing() const { return m_editing; }
+    CEditInplace* Editor() const { return m_editor; }
+    int EditRow() const { return m_editRow; }
+    int EditColumn() const { return m_editColumn; }
+    void SetSingleSelection(bool single) { m_singleSelection = single; }
+    bool SingleSelection() const { return m_singleSelection; }
+
+    wxRect CellRectInList(int row, int col) const;
+
+    // From the editor.
+    void EditorKey(int keyCode);
+    void EditorLostFocus();
+
+private:
+    void OpenEditor(int row, int column);
+    void EndWithNotification();
+    void RestoreSelection();
+
+    bool m_editing = false;
+    bool m_savedSingleSelection = false;
+    bool m_singleSelection = false;
+    CEditInplace* m_editor = nullptr;
+    int m_editRow = -1;
+    int m_editColumn = -1;
+    int m_lastRow = -1; // the row of the most recent edit
+};
+
+} // namespace zy

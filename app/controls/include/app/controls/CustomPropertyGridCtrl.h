@@ -1,0 +1,34 @@
+#pragma once
+
+#include <wx/propgrid/propgrid.h>
+
+namespace zy {
+
+// The program's read-only tables of named values, on the toolkit's property grid: the name column
+// keeps a share of the width at every resize, double-clicks do nothing, and with the own layout no
+// vertical scroll bar ever shows (rows that do not fit are cut off, as the result grids want).
+class CustomPropertyGridCtrl : public wxPropertyGrid {
+public:
+    CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                           const wxSize& size = wxDefaultSize, long style = wxPG_DEFAULT_STYLE);
+
+    // Percent of the grid's width that the name column takes (50 unless set).
+    void SetNameColumnPercent(int percent);
+    int NameColumnPercent() const { return m_nameColumnPercent; }
+    // Own layout: rows of the font's height + 4 and never a vertical scroll bar.
+    void SetOwnLayout(bool own);
+    bool OwnLayout() const { return m_ownLayout; }
+    // Places the splitter from the current width (also run on every resize).
+    void AdjustLayout();
+
+    // round(percent × width / 100); 0 for a width that is not positive.
+    static int NameColumnWidth(int percent, int width);
+
+private:
+    void OnSize(wxSizeEvent& event);
+
+    int m_nameColumnPercent = 50;
+    bool m_ownLayout = false;
+};
+
+} // namespace zy
