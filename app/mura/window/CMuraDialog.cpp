@@ -37,9 +37,9 @@ constexpr int kViewSide = 175;
 constexpr int kColumn = 175;
 constexpr int kGap = 8;
 constexpr int kRightWidth = 4 * kColumn + 5 * kGap;
-constexpr int kGroupHeight = 270;
+constexpr int kGroupHeight = 290;
 constexpr int kRightTop = 48;
-constexpr int kGridRow = 18;
+constexpr int kGridRow = 20;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 738;
 const wxColour kBorder(153, 153, 153);
@@ -292,7 +292,7 @@ void CMuraDialog::LayoutMuraWindow() {
         at(l ? 1043 : 1086, c0, top, kColumn, 22);
         at(l ? 1077 : 1089, c0, top + 26, kViewSide, kViewSide);
         // edge group: threshold and its grid
-        at(l ? 1073 : 1075, c1, top, kColumn, 110);
+        at(l ? 1073 : 1075, c1, top, kColumn, 104);
         at(l ? 1079 : 1087, c1 + 8, top + 30, 75, 22);
         at(l ? 1080 : 1018, c1 + 8 + 79, top + 28, 75, 22);
         at(l ? 1094 : 1098, c1 + 8, top + 58, 158, 2 * kGridRow + 2);
@@ -301,15 +301,15 @@ void CMuraDialog::LayoutMuraWindow() {
         at(l ? 1078 : 1090, c2, top + 26, kViewSide, kViewSide);
         at(l ? 1097 : 1100, c2 + 8, top + 26 + kViewSide + 6, 158, kGridRow + 2);
         // bright and dark, or disparity
-        at(l ? 1074 : 1076, c3, top, kColumn, 110);
+        at(l ? 1074 : 1076, c3, top, kColumn, l ? 126 : 104);
         at(l ? 1081 : 1088, c3 + 8, top + 30, 75, 22);
         at(l ? 1082 : 1022, c3 + 8 + 79, top + 28, 75, 22);
         at(l ? 1095 : 1099, c3 + 8, top + 58, 158, (l ? 3 : 2) * kGridRow + 2);
         if (l) {
-            at(1083, c3, top + 118, kColumn, 110);
-            at(1084, c3 + 8, top + 148, 75, 22);
-            at(1085, c3 + 8 + 79, top + 146, 75, 22);
-            at(1096, c3 + 8, top + 176, 158, 3 * kGridRow + 2);
+            at(1083, c3, top + 134, kColumn, 126);
+            at(1084, c3 + 8, top + 164, 75, 22);
+            at(1085, c3 + 8 + 79, top + 162, 75, 22);
+            at(1096, c3 + 8, top + 192, 158, 3 * kGridRow + 2);
         }
     }
     at(kPrevious, 8, H - 32, 100, 24);

@@ -152,6 +152,12 @@ void CMuraImageView::DrawImage(wxDC& dc) {
         if (w > h) dest.height -= 2 * fit.Offset();
         if (w < h) dest.width -= 2 * fit.Offset();
         DrawStretched(dc, m_picture, dest, s.m_viewWidth);
+        // a white result picture (nothing found) still reads as a picture
+        if (m_imageKind != 0) {
+            dc.SetPen(wxPen(wxColour(153, 153, 153), 1));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(dest.x, dest.y, dest.width, dest.height);
+        }
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     const wxColour markerColor =

@@ -2,10 +2,12 @@
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
+#include "app/mura/MuraLibrary.h"
 #include "app/mura/window/CMuraDetailDialog.h"
 #include "app/mura/window/CMuraDialog.h"
 #include "app/mura/window/CMuraImageView.h"
 #include "app/mura/window/CMuraProcessingOptions.h"
+#include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 using namespace zy;
 
@@ -172,6 +175,30 @@ TEST(MuraDialogsGui, DetailDialogCommonValueAndReferenceRange) {
     EXPECT_EQ(dialog.Settings().UseCommonValue, 0);
 }
 
+// A work folder that cannot be made (its parent is a file) ends the run as failed, with the folder's
+// path in the message, instead of leaving the window open for ever.
+TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
+    MessageBoxRecorder boxes;
+    const auto folder = TempFolder("folder");
+    { std::ofstream(folder / "file") << "x"; }
+    std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
+    CMuraProgress::Job job;
+    job.engine = MuraLibrary::Acquire();
+    ASSERT_NE(job.engine, nullptr);
+    job.workFolder = folder / "file" / "work";
+    job.X = planes.data();
+    job.Y = job.X + DataRecord::kPlaneValues;
+    job.Z = job.Y + DataRecord::kPlaneValues;
+    {
+        CMuraProgress progress(nullptr, job, nullptr);
+        EXPECT_EQ(progress.Run(), ZyDialog::kIdCancel);
+        EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::FolderFailed);
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find((folder / "file" / "work").string()), std::string::npos);
+    MuraLibrary::Release(job.engine);
+}
+
 TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
     const auto folder = TempFolder("run");
     std::vector<std::string> paths = {WriteBlobData(folder, "A"), WriteBlobData(folder, "B")};
@@ -180,6 +207,18 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         LanguageLibrary library;
         ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
         LanguageTexts texts(library);
+        {
+            auto* options = new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts);
+            options->InitDialog();
+            guitest::ShowAndPaint(options);
+            guitest::SaveScreenshot(options, std::string("mura_processing_options_") + suffix);
+            options->Destroy();
+            auto* detail = new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts);
+            detail->InitDialog();
+            guitest::ShowAndPaint(detail);
+            guitest::SaveScreenshot(detail, std::string("mura_detail_") + suffix);
+            detail->Destroy();
+        }
         MuraDialogServices services;
         services.texts = &texts;
         services.workFolder = folder / "work";
