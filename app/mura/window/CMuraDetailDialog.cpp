@@ -14,7 +14,7 @@ constexpr int kRow = 30;
 
 CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord& settings,
                                      const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{40000}}", wxSize(860, 470), texts), m_settings(settings) {
+    : ZyDialog(parent, wxID_ANY, "{{40000}}", wxSize(860, 480), texts), m_settings(settings) {
     const auto& fields = MuraDetailFields();
     // Operation group
     new CZyGroupBox(this, 1042, "{{40001}}", wxPoint(16, 16), wxSize(404, 166));
@@ -52,10 +52,10 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
         m_edits.Add(MuraNumberEdits::MakeEdit(this, 1026 + row, wxPoint(266, y), wxSize(130, 22), 7),
                     fields[6 + row]);
     }
-    new CZyGroupBox(this, 1039, "{{40018}}", wxPoint(436, 190), wxSize(404, 100));
-    new CZyGroupBox(this, 1040, "{{40017}}", wxPoint(436, 294), wxSize(404, 100));
+    new CZyGroupBox(this, 1039, "{{40018}}", wxPoint(436, 190), wxSize(404, 116));
+    new CZyGroupBox(this, 1040, "{{40017}}", wxPoint(436, 314), wxSize(404, 116));
     for (int row = 0; row < 6; ++row) {
-        const int y = (row < 3 ? 218 : 240) + row * kRow;
+        const int y = (row < 3 ? 218 : 252) + row * kRow;
         new wxStaticText(this, 1062 + row, wxString::Format("{{%d}}", 40011 + row), wxPoint(448, y + 3),
                          wxSize(230, 22));
         m_edits.Add(MuraNumberEdits::MakeEdit(this, 1032 + row, wxPoint(686, y), wxSize(130, 22), 7),

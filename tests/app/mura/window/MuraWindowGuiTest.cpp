@@ -218,6 +218,11 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
             guitest::ShowAndPaint(detail);
             guitest::SaveScreenshot(detail, std::string("mura_detail_") + suffix);
             detail->Destroy();
+            auto* progress = new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts);
+            progress->InitDialog();
+            guitest::ShowAndPaint(progress);
+            guitest::SaveScreenshot(progress, std::string("mura_progress_") + suffix);
+            progress->Destroy();
         }
         MuraDialogServices services;
         services.texts = &texts;
