@@ -8,7 +8,6 @@
 #include "app/MuraCommand.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
-#include "app/ScreenGrab.h"
 #include "app/SdkPathCalls.h"
 #include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
@@ -23,6 +22,7 @@
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
+#include "app/core/ProjectSettings.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
@@ -37,9 +37,11 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/RecordedShutterText.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
+#include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -461,6 +463,23 @@ void CZy2DwApp::CreateDataServices() {
     services.focusText = [this](int index, int lens, char decimal) {
         return m_focusTable->GetFocusDistanceText(index, lens, decimal);
     };
+    services.currentData = [this]() -> DataFile* {
+        return m_project ? m_project->GetDataManager()->GetCurrentDataFile() : nullptr;
+    };
+    services.outputSettings = [this] { return OutputSettings(); };
+    services.itemLists = [this] {
+        ProjectSettings* settings = m_project ? m_project->GetSettings() : nullptr;
+        return settings != nullptr ? settings->display.itemLists : DisplayItemLists{};
+    };
+    services.exportFolder = [this] {
+        std::string folder;
+        if (m_project) m_project->GetProjectFolder(folder);
+        return folder;
+    };
+    m_recordedShutters = std::make_unique<RecordedShutterText>();
+    services.exposureText = [this](int listKind, int exposureRow, double frequency, int model) {
+        return m_recordedShutters->Text(listKind, exposureRow, frequency, model);
+    };
     m_imageCorrector = std::make_unique<DataImageCorrector>(*m_focusTable);
     if (m_project) m_project->GetDataManager()->SetImageCorrector(m_imageCorrector.get());
     if (services.colorImage.LoadColorLibrary() != 0) Log("colour library not loaded for the data view");
@@ -643,7 +662,7 @@ void CZy2DwApp::OnAppAbout() {
 
 void CZy2DwApp::TakeScreenshot(wxWindow* window, const std::string& name) const {
     window->Update();
-    const wxImage image = GrabScreen(window->GetScreenRect());
+    const wxImage image = platform::GrabScreen(window->GetScreenRect());
     const std::string path = (std::filesystem::path(m_screenshotFolder) / name).string();
     if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG))
         std::fprintf(stderr, "ZY-Q41w: screenshot %s not written\n", path.c_str());

@@ -28,6 +28,7 @@ namespace zy {
 class CMainFrame;
 struct DataWindowServices;
 class LensFocusTable;
+class RecordedShutterText;
 class DataImageCorrector;
 class CZy2DProject;
 class FacadeInstrument;
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<AppMessages> m_messages;
     std::unique_ptr<DataWindowServices> m_dataServices;
     std::unique_ptr<LensFocusTable> m_focusTable;
+    // the property pane's shutter texts, apart from the instrument's lists
+    std::unique_ptr<RecordedShutterText> m_recordedShutters;
     // the data pipeline's perspective correction, with the lens tables above
     std::unique_ptr<DataImageCorrector> m_imageCorrector;
     std::unique_ptr<LanguageTexts> m_texts;

@@ -18,16 +18,23 @@ namespace {
 
 const wxColour kBackground(128, 128, 128);
 
-// The diagram at the window's size, from the drawing library; an invalid bitmap without it.
-wxBitmap DiagramPicture(const views::DrawingLibrary* drawing, int width, int height) {
+// The largest diagram drawn whole: the drawing library works through a mask of its area.
+constexpr int kMaxDrawnEdge = 4096;
+
+// The diagram drawn over area (which may reach past the picture: cairo clips) into a picture of
+// width x height, from the drawing library; an invalid bitmap without it.
+wxBitmap DiagramPicture(const views::DrawingLibrary* drawing, int width, int height, const ZyDrawRect& area) {
     if (drawing == nullptr || !drawing->IsLoaded()) return wxBitmap();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
     cairo_paint(cr);
     // xy diagram (kind 0), filled, with its own labels
-    const int result = ZY_DRAWING_CALL(drawing, CZy2DDrawing_ChromaticityDiagram, cr,
-                                       ZyDrawRect{0, 0, width, height}, 0, 0, 1);
+    // the library draws from the origin of the context: the area's place is a translation
+    cairo_translate(cr, area.left, area.top);
+    const int result =
+        ZY_DRAWING_CALL(drawing, CZy2DDrawing_ChromaticityDiagram, cr,
+                        ZyDrawRect{0, 0, area.right - area.left, area.bottom - area.top}, 0, 0, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     wxBitmap bitmap;
@@ -78,9 +85,16 @@ wxBitmap CGamutCalChromaticityDiagram::Render() const {
     wxMemoryDC dc(target);
     dc.SetBackground(wxBrush(kBackground));
     dc.Clear();
-    // The whole diagram at the window's size, then its visible part stretched over the window.
-    const wxBitmap picture = DiagramPicture(m_drawing, w, h);
-    if (picture.IsOk()) {
+    // The diagram fills the window at the view's scale, placed as the overlay below is. It is
+    // drawn at that scale (cairo clips what lies outside), not stretched from a window-sized picture,
+    // which shows the locus as blocks; only a zoom past kMaxDrawnEdge stretches.
+    const ZyDrawRect area{m_view.PixelX(0), m_view.PixelY(GamutDiagramView::kFullScale),
+                          m_view.PixelX(GamutDiagramView::kFullScale), m_view.PixelY(0)};
+    if (area.right - area.left <= kMaxDrawnEdge && area.bottom - area.top <= kMaxDrawnEdge) {
+        const wxBitmap picture = DiagramPicture(m_drawing, w, h, area);
+        if (picture.IsOk()) dc.DrawBitmap(picture, 0, 0);
+    } else if (const wxBitmap picture = DiagramPicture(m_drawing, w, h, ZyDrawRect{0, 0, w, h});
+               picture.IsOk()) {
         wxMemoryDC source(const_cast<wxBitmap&>(picture));
         const GamutDiagramView::SourceRect r = m_view.VisibleSource();
         if (r.width > 0 && r.height > 0)

@@ -1,22 +1,36 @@
 #include "app/data/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/PngResource.h"
+#include "app/core/ColorImage.h"
+#include "app/core/DataFile.h"
 #include "app/core/DataFileListing.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/FileNameHelpers.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/RecycleBin.h"
 #include "app/core/UserMessages.h"
+#include "app/core/ValueFormat.h"
+#include "app/data/DataListCtrl.h"
 #include "app/data/model/DataListRules.h"
+#include "app/data/model/DataTextExport.h"
+#include "app/data/model/DataViewOperations.h"
+#include "app/data/model/TextExportJob.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/views/ViewDisplaySettings.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
-#include <wx/dataview.h>
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+#include <wx/listbase.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 
 namespace zy {
 
@@ -55,36 +69,49 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     m_folderField = new wxTextCtrl(this, kFolderId, {}, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     m_folderField->SetMaxLength(260);
     m_folderField->Disable();
-    m_list = new wxDataViewListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize,
-                                    wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_HORIZ_RULES | wxDV_VERT_RULES);
+    m_list = new DataListCtrl(this, kListId);
     const int headings[] = {267, 269, 258};
     for (int column = 0; column < 3; ++column)
-        m_list->AppendTextColumn(FromUtf8(Text(headings[column])),
-                                 column == 1 ? wxDATAVIEW_CELL_INERT : wxDATAVIEW_CELL_EDITABLE, FromDIP(100),
-                                 wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
-    m_list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DataListWnd::OnSelection, this);
-    m_list->Bind(wxEVT_DATAVIEW_ITEM_EDITING_DONE, &DataListWnd::OnEditDone, this);
-    m_list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &DataListWnd::OnHeaderClick, this);
-    m_list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [](wxDataViewEvent&) {});
+        m_list->InsertColumn(column, FromUtf8(Text(headings[column])), FromDIP(100), wxALIGN_LEFT);
+    // Only the title and the data name open the editor.
+    m_list->LockColumn(m_list->GetColumnCaption(1));
+    m_list->SubclassHeader();
+    m_list->EnableDragColMove(true);
+    m_list->EnableGridLines(true);
+    m_list->SetGridLineColour(wxColour(0xCC, 0xCC, 0xCC));
+    m_list->Bind(EVT_LIST_CLICK_ITEM, &DataListWnd::OnClickItem, this);
+    m_list->Bind(EVT_LIST_CLICK_EMPTY, &DataListWnd::OnClickEmpty, this);
+    m_list->Bind(wxEVT_LIST_END_LABEL_EDIT, &DataListWnd::OnEditDone, this);
+    m_list->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &DataListWnd::OnHeaderClick, this);
+    // The drop proceeds; the order it leaves is stored once the grid has moved the column.
+    m_list->Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& event) {
+        m_columnMoved = true;
+        CallAfter([this] { StoreColumnOrder(); });
+        event.Skip();
+    });
+    m_list->GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, &DataListWnd::OnHeaderRelease, this);
+    m_list->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &DataListWnd::OnListKey, this);
+    m_list->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &DataListWnd::OnRightUp, this);
+    // A menu asked for from the keyboard or over the headings opens nothing.
+    Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+
+    const unsigned menuIds[3] = {3318, 3316, 3317};
+    for (int i = 0; i < 3; ++i) {
+        wxImage image;
+        LoadPngResource(image, menuIds[i], false);
+        if (image.IsOk()) m_menuBitmaps[i] = wxBitmap(image);
+    }
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ButtonId(Delete));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { RescanFolder(); }, ButtonId(Refresh));
     Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent&) {
-            if (m_frame != nullptr) m_frame->EditDataSettings();
-        },
-        ButtonId(DataSettings));
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(DataSettings); }, ButtonId(DataSettings));
     Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent&) {
-            if (m_frame != nullptr) m_frame->EditEvaluationCondition();
-        },
-        ButtonId(Evaluation));
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(Evaluation); }, ButtonId(Evaluation));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        const bool selected = m_list->GetSelectedItemsCount() > 0;
+        const bool selected = m_list->GetSelectedCount() > 0;
         switch (event.GetId() + 30000) {
         case DataSettings:
         case Evaluation:
@@ -129,10 +156,7 @@ std::string DataListWnd::RowPath(int row) const {
 }
 
 std::vector<int> DataListWnd::SelectedRows() const {
-    std::vector<int> rows;
-    for (int row = 0; row < static_cast<int>(m_list->GetItemCount()); ++row)
-        if (m_list->IsRowSelected(row)) rows.push_back(row);
-    return rows;
+    return m_list->GetSelectedItems();
 }
 
 std::vector<std::string> DataListWnd::GetSelectedPaths() const {
@@ -145,46 +169,82 @@ std::vector<std::string> DataListWnd::GetSelectedPaths() const {
 std::vector<std::string> DataListWnd::RowTexts(int column) const {
     std::vector<std::string> texts;
     for (int row = 0; row < m_list->GetItemCount(); ++row)
-        texts.push_back(
-            m_list->GetTextValue(static_cast<unsigned>(row), static_cast<unsigned>(column)).utf8_string());
+        texts.push_back(m_list->GetItemText(row, column).utf8_string());
     return texts;
 }
 
 void DataListWnd::ShowRows(const std::vector<DataCatalogEntry>& rows, const std::string& selectPath) {
-    m_filling = true;
     m_rows = rows;
+    m_list->BeginBatch();
     m_list->DeleteAllItems();
     for (const DataCatalogEntry& entry : m_rows) {
-        wxVector<wxVariant> values;
-        values.push_back(FromUtf8(GetFileTitleNoExt(entry.path)));
-        values.push_back(FromUtf8(entry.dateTime));
-        values.push_back(FromUtf8(ArchiveTextCodec::ToUtf8(entry.dataName)));
-        m_list->AppendItem(values);
+        const int row = m_list->InsertItem(m_list->GetItemCount(), FromUtf8(GetFileTitleNoExt(entry.path)));
+        m_list->SetItemText(row, 1, FromUtf8(entry.dateTime));
+        m_list->SetItemText(row, 2, FromUtf8(ArchiveTextCodec::ToUtf8(entry.dataName)));
     }
+    m_list->EndBatch();
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (!selectPath.empty() && m_rows[i].path == selectPath) m_list->SelectRow(static_cast<unsigned>(i));
-    m_filling = false;
+        if (!selectPath.empty() && m_rows[i].path == selectPath) {
+            m_list->SelectItem(static_cast<int>(i));
+            m_list->SetGridCursor(static_cast<int>(i), 0);
+        }
 }
 
 void DataListWnd::SelectOnly(int row) {
-    m_filling = true;
-    m_list->UnselectAll();
+    m_list->ClearSelection();
     if (row >= 0 && row < static_cast<int>(m_rows.size())) {
-        m_list->SelectRow(static_cast<unsigned>(row));
-        m_list->EnsureVisible(m_list->RowToItem(row));
+        m_list->SetGridCursor(row, m_list->GetColAt(0));
+        m_list->SelectItem(row);
+        m_list->MakeCellVisible(row, m_list->GetGridCursorCol());
     }
-    m_filling = false;
+}
+
+void DataListWnd::RemoveRow(int row) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    m_list->DeleteItem(row);
+    m_rows.erase(m_rows.begin() + row);
+}
+
+std::vector<int> DataListWnd::ColumnOrder() const {
+    std::vector<int> order;
+    for (int position = 0; position < m_list->GetNumberCols(); ++position)
+        order.push_back(m_list->GetColAt(position));
+    return order;
+}
+
+void DataListWnd::ApplyColumnOrder(const std::vector<int>& order) {
+    wxArrayInt columns;
+    for (int column : order)
+        columns.push_back(column);
+    m_list->SetColumnsOrder(columns);
+}
+
+void DataListWnd::StoreColumnOrder() {
+    if (m_marks == nullptr) return;
+    const std::vector<int> order = ColumnOrder();
+    m_marks->itemList.assign(order.begin(), order.end());
+    m_marks->itemCount = static_cast<std::int16_t>(order.size());
+    m_marks->leadingWord1 = 1;
+    if (m_frame != nullptr) m_frame->SetModified();
 }
 
 void DataListWnd::SetListSettings(DisplayMarks* marks) {
     m_marks = marks;
+    if (marks != nullptr) {
+        ApplyColumnOrder(StoredColumnOrder(marks->leadingWord1, marks->itemCount, marks->itemList,
+                                           m_list->GetNumberCols()));
+    } else {
+        ApplyColumnOrder(StoredColumnOrder(0, 0, {}, m_list->GetNumberCols()));
+    }
+    m_list->SetSortMark(-1, true);
     if (marks != nullptr && marks->leadingWord2 == 1) {
         m_sortColumn = marks->leadingWord3;
         m_ascending = marks->leadingWord4 == 0;
+        m_list->SetSortMark(m_sortColumn, m_ascending);
+        SortRows();
     } else {
         m_sortColumn = 0;
     }
-    SortRows();
 }
 
 void DataListWnd::SortRows() {
@@ -235,21 +295,23 @@ void DataListWnd::ShowFolder(const std::string& folder) {
     if (m_marks != nullptr && !m_marks->dataSetText.empty()) {
         const std::string remembered = GetFileTitleNoExt(ArchiveTextCodec::ToUtf8(m_marks->dataSetText));
         for (std::size_t i = 0; i < m_rows.size(); ++i)
-            if (SameNameIgnoringCase(GetFileTitleNoExt(m_rows[i].path), remembered))
+            if (SameNameIgnoringCase(GetFileTitleNoExt(m_rows[i].path), remembered)) {
                 row = static_cast<int>(i);
+                break;
+            }
     }
     SelectOnly(row);
     OpenSelectedData();
 }
 
 void DataListWnd::ClearList() {
-    m_filling = true;
+    m_list->SetSortMark(-1, true);
     m_folderField->ChangeValue({});
     m_folderField->Disable();
     m_list->DeleteAllItems();
     m_rows.clear();
     m_folder.clear();
-    m_filling = false;
+    ApplyColumnOrder(StoredColumnOrder(0, 0, {}, m_list->GetNumberCols()));
 }
 
 void DataListWnd::Remember(const std::string& path) {
@@ -273,8 +335,7 @@ void DataListWnd::OpenSelectedData() {
     const std::string path = RowPath(row);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        m_list->DeleteItem(static_cast<unsigned>(row));
-        m_rows.erase(m_rows.begin() + row);
+        RemoveRow(row);
         m_frame->SelectData(-1);
         Remember({});
         Warn(145);
@@ -287,12 +348,18 @@ void DataListWnd::OpenSelectedData() {
     }
     // 0: the file did not load. -1 is data already shown (or no longer listed): nothing to undo.
     if (result == 0) {
-        m_list->DeleteItem(static_cast<unsigned>(row));
-        m_rows.erase(m_rows.begin() + row);
+        RemoveRow(row);
         m_frame->SelectData(-1);
         Warn(145);
     }
     Remember(path);
+}
+
+void DataListWnd::ClearSelectionAndData() {
+    if (m_frame == nullptr) return;
+    m_frame->SelectData(-1);
+    Remember({});
+    m_list->ClearSelection();
 }
 
 void DataListWnd::SelectRow(int row) {
@@ -301,7 +368,19 @@ void DataListWnd::SelectRow(int row) {
     SortRows();
     if (!path.empty()) Remember(path);
     const std::vector<int> selected = SelectedRows();
-    if (!selected.empty()) m_list->EnsureVisible(m_list->RowToItem(selected.front()));
+    if (!selected.empty()) m_list->MakeCellVisible(selected.front(), m_list->GetGridCursorCol());
+}
+
+void DataListWnd::MoveSelection(int step) {
+    const int count = static_cast<int>(m_rows.size());
+    if (count == 0) return;
+    const std::vector<int> selected = SelectedRows();
+    const int cursor = m_list->GetGridCursorRow();
+    const int from = cursor >= 0 && cursor < count ? cursor : selected.empty() ? -1 : selected.front();
+    const int to = from < 0 ? 0 : std::clamp(from + step, 0, count - 1);
+    if (to == from && selected.size() == 1 && selected.front() == from) return;
+    SelectOnly(to);
+    OpenSelectedData();
 }
 
 void DataListWnd::SortByColumn(int column) {
@@ -311,6 +390,7 @@ void DataListWnd::SortByColumn(int column) {
         m_sortColumn = column;
         m_ascending = true;
     }
+    m_list->SetSortMark(column, m_ascending);
     if (m_marks != nullptr) {
         m_marks->leadingWord2 = 1;
         m_marks->leadingWord3 = static_cast<std::int16_t>(column);
@@ -354,34 +434,55 @@ void DataListWnd::DeleteSelected() {
     SortRows();
     if (m_rows.empty()) {
         m_frame->SelectData(-1);
+        Remember({});
         return;
     }
     SelectOnly(std::min(neighbour, static_cast<int>(m_rows.size()) - 1));
     OpenSelectedData();
 }
 
+void DataListWnd::EditSelected(int command) {
+    if (m_frame == nullptr) return;
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty()) {
+        m_frame->SelectData(-1);
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(RowPath(selected.front()), error)) {
+        RemoveRow(selected.front());
+        m_frame->SelectData(-1);
+        Warn(145);
+        return;
+    }
+    if (command == DataSettings)
+        m_frame->EditDataSettings();
+    else
+        m_frame->EditEvaluationCondition();
+}
+
 void DataListWnd::EditTitle(int row, const std::string& title) {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_frame == nullptr) return;
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_frame == nullptr || title.empty()) return;
     const std::string oldTitle = GetFileTitleNoExt(m_rows[static_cast<std::size_t>(row)].path);
     if (title == oldTitle) {
         SortRows();
         return;
     }
     if (!Confirm(149, 150)) {
-        m_list->SetTextValue(FromUtf8(oldTitle), static_cast<unsigned>(row), 0);
+        m_list->SetItemText(row, 0, FromUtf8(oldTitle));
         return;
     }
     const std::string oldPath = RowPath(row);
     const RenameResult result = RenameDataFile(m_folder, oldTitle, title);
     if (result != RenameResult::Renamed) {
-        m_list->SetTextValue(FromUtf8(oldTitle), static_cast<unsigned>(row), 0);
+        m_list->SetItemText(row, 0, FromUtf8(oldTitle));
         Warn(151);
         return;
     }
     const std::string newPath = DataRowPath(m_folder, title);
     m_frame->RenameDataEntry(oldPath, newPath);
     m_rows[static_cast<std::size_t>(row)].path = newPath;
-    m_list->SetTextValue(FromUtf8(title), static_cast<unsigned>(row), 0);
+    m_list->SetItemText(row, 0, FromUtf8(title));
     if (!SelectedRows().empty() && RowPath(SelectedRows().front()) == newPath) Remember(newPath);
     SortRows();
 }
@@ -389,29 +490,184 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
 void DataListWnd::EditDataName(int row, const std::string& name) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_frame == nullptr) return;
     m_rows[static_cast<std::size_t>(row)].dataName = ArchiveTextCodec::FromUtf8(name);
+    m_list->SetItemText(row, 2, FromUtf8(name));
     m_frame->SetDataName(RowPath(row), name);
     SortRows();
 }
 
-void DataListWnd::OnSelection(wxDataViewEvent&) {
-    if (!m_filling) OpenSelectedData();
+void DataListWnd::OnClickItem(wxCommandEvent&) {
+    OpenSelectedData();
 }
 
-void DataListWnd::OnEditDone(wxDataViewEvent& event) {
+void DataListWnd::OnClickEmpty(wxCommandEvent&) {
+    ClearSelectionAndData();
+}
+
+void DataListWnd::OnEditDone(wxListEvent& event) {
     if (event.IsEditCancelled() || m_rows.empty()) return;
-    const int row = m_list->ItemToRow(event.GetItem());
-    const int column = event.GetDataViewColumn() != nullptr
-                           ? static_cast<int>(event.GetDataViewColumn()->GetModelColumn())
-                           : -1;
-    const std::string text = event.GetValue().GetString().utf8_string();
+    const int row = static_cast<int>(event.GetIndex());
+    const int column = event.GetColumn();
+    const std::string text = event.GetLabel().utf8_string();
     // Runs after the editor has closed, as the rename may ask and show messages.
     if (column == 0) CallAfter([this, row, text] { EditTitle(row, text); });
     if (column == 2) CallAfter([this, row, text] { EditDataName(row, text); });
 }
 
-void DataListWnd::OnHeaderClick(wxDataViewEvent& event) {
-    wxDataViewColumn* column = event.GetDataViewColumn();
-    if (column != nullptr) SortByColumn(static_cast<int>(column->GetModelColumn()));
+void DataListWnd::OnHeaderClick(wxGridEvent& event) {
+    // Skipped: the grid starts a heading drag, which moves the column only when the mouse moves; the
+    // sort waits for the release.
+    event.Skip();
+    m_pressedColumn = event.GetCol();
+    m_columnMoved = false;
+}
+
+void DataListWnd::OnHeaderRelease(wxMouseEvent& event) {
+    event.Skip();
+    const int column = m_pressedColumn;
+    m_pressedColumn = -1;
+    if (column < 0 || m_columnMoved) return;
+    int x = 0;
+    m_list->CalcUnscrolledPosition(event.GetX(), 0, &x, nullptr);
+    if (m_list->XToCol(x) == column) SortByColumn(column);
+}
+
+void DataListWnd::OnListKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_UP || key == WXK_DOWN) && !event.ShiftDown() && !event.ControlDown()) {
+        MoveSelection(key == WXK_UP ? -1 : 1);
+        return;
+    }
+    event.Skip();
+}
+
+void DataListWnd::OnRightUp(wxMouseEvent& event) {
+    std::unique_ptr<wxMenu> menu(BuildContextMenu());
+    if (!menu) return;
+    const wxPoint point = ScreenToClient(m_list->GetGridWindow()->ClientToScreen(event.GetPosition()));
+    const int command = GetPopupMenuSelectionFromUser(*menu, point);
+    if (command != wxID_NONE) RunMenuCommand(CommandFromMenuItem(command));
+}
+
+namespace {
+
+void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Kind::Separator) {
+            menu.AppendSeparator();
+        } else if (node.kind == MenuNode::Kind::Popup) {
+            auto* sub = new wxMenu;
+            AppendMenuNodes(*sub, node.children);
+            menu.AppendSubMenu(sub, FromUtf8(node.text));
+        } else {
+            menu.Append(MenuItemId(node.command), FromUtf8(node.text));
+        }
+    }
+}
+
+} // namespace
+
+wxMenu* DataListWnd::BuildContextMenu() {
+    if (!m_export.menu) return nullptr;
+    const std::optional<MenuDescription> description = m_export.menu(kContextMenuId);
+    if (!description || description->empty() || description->front().kind != MenuNode::Kind::Popup)
+        return nullptr;
+    auto* menu = new wxMenu;
+    AppendMenuNodes(*menu, description->front().children);
+    const int withBitmaps[3] = {MenuEvaluation, MenuDataSettings, MenuDelete};
+    for (int i = 0; i < 3; ++i)
+        if (wxMenuItem* item = menu->FindItem(MenuItemId(withBitmaps[i])); item && m_menuBitmaps[i].IsOk())
+            item->SetBitmap(m_menuBitmaps[i]);
+    const bool selected = !SelectedRows().empty();
+    const bool sameResolution = selected && m_frame != nullptr && m_frame->HaveSameResolution() != 0;
+    for (int command : {MenuEvaluation, MenuDataSettings, MenuDelete, CopyImage, CopyRanges, CopySpots,
+                        SaveImage, SaveRanges, SaveSpots}) {
+        if (menu->FindItem(MenuItemId(command)) == nullptr) continue;
+        const bool edit = command == MenuEvaluation || command == MenuDataSettings;
+        menu->Enable(MenuItemId(command), selected && (!edit || sameResolution));
+    }
+    // The exports read the data of the row the menu is for.
+    if (selected)
+        OpenSelectedData();
+    else
+        ClearSelectionAndData();
+    return menu;
+}
+
+void DataListWnd::RunMenuCommand(int command) {
+    switch (command) {
+    case MenuEvaluation:
+        if (m_frame != nullptr) m_frame->EditEvaluationCondition();
+        return;
+    case MenuDataSettings:
+        if (m_frame != nullptr) m_frame->EditDataSettings();
+        return;
+    case MenuDelete:
+        DeleteSelected();
+        return;
+    case CopyImage:
+    case CopyRanges:
+    case CopySpots:
+        ExportValues(command, nullptr);
+        return;
+    case SaveImage:
+    case SaveRanges:
+    case SaveSpots:
+        break;
+    default:
+        return;
+    }
+    const std::string extension = Text(662), filter = Text(663);
+    if (extension.empty() || filter.empty()) return;
+    const wxString folder = FromUtf8(m_export.exportFolder ? m_export.exportFolder() : std::string());
+    std::filesystem::path file;
+    if (m_export.chooseFile) {
+        file = m_export.chooseFile(FromUtf8(extension), FromUtf8(filter), folder);
+    } else {
+        wxFileDialog dialog(this, wxString(), folder, wxString(), FromUtf8(filter),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return;
+        file = std::filesystem::path(dialog.GetPath().utf8_string());
+        if (!file.has_extension()) file += "." + extension;
+    }
+    if (file.empty()) return;
+    ExportValues(command, &file);
+    wxWindow::Refresh(false);
+}
+
+int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
+    const int selection = command == CopyImage || command == SaveImage     ? 0
+                          : command == CopyRanges || command == SaveRanges ? 1
+                                                                           : 5;
+    ColorImage* image = m_export.image;
+    DataFile* data = m_export.currentData ? m_export.currentData() : nullptr;
+    // Without current data (opening it failed) there is nothing to export.
+    if (image == nullptr || image->Width() <= 0 || data == nullptr) return 4;
+    ViewDisplaySettings settings;
+    settings.spots = BuildSpotEntries(data->evaluationCondition, image->Width());
+    TextExportJob job;
+    const ColorImageExport adapter(*image);
+    if (const int code = FillExportJob(job, selection, settings, *image, adapter, {}); code != 0) return code;
+    const DataOutputSettings output =
+        m_export.outputSettings ? m_export.outputSettings() : DataOutputSettings{};
+    const DisplayItemLists lists = m_export.itemLists ? m_export.itemLists() : DisplayItemLists{};
+    TextExportContext context;
+    context.lists = &lists;
+    context.settings = &output;
+    context.decimals = QuantityDecimals(static_cast<unsigned>(image->DisplayedQuantity()), output);
+    context.texts = m_export.exportText;
+    context.statistics = BoundSpotStatisticsCalculation();
+    wxBusyCursor wait;
+    if (file == nullptr) {
+        return BuildDataText(
+            job,
+            [](const std::string& text) {
+                wxClipboardLocker locker;
+                if (!locker) return 4;
+                return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
+            },
+            nullptr, context);
+    }
+    return WriteDataTextFile(job, *file, IsCsvFileName(*file), context);
 }
 
 bool DataListWnd::Confirm(int titleId, int textId) {

@@ -1,40 +1,16 @@
 #include "gui/GuiTest.h"
 
+#include "platform/x11/ScreenGrab.h"
+
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <thread>
 
 namespace guitest {
 namespace {
-
-Display* OwnDisplay() {
-    static Display* display = XOpenDisplay(nullptr); // a connection of our own, for reading pixels
-    return display;
-}
-
-wxImage GrabScreen(const wxRect& rect) {
-    Display* display = OwnDisplay();
-    if (!display || rect.IsEmpty()) return {};
-    XSync(display, False);
-    Window root = DefaultRootWindow(display);
-    XImage* image = XGetImage(display, root, rect.x, rect.y, static_cast<unsigned>(rect.width),
-                              static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-    if (!image) return {};
-    wxImage out(rect.width, rect.height, false);
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            out.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-        }
-    XDestroyImage(image);
-    return out;
-}
 
 void Settle() {
     Pump(40);
@@ -107,11 +83,11 @@ void Key(wxWindow* w, int keyCode, int modifiers) {
 
 wxImage Grab(wxWindow* w) {
     Pump(20);
-    return GrabScreen(wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()));
+    return zy::platform::GrabScreen(wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()));
 }
 
 unsigned PixelAt(wxWindow* w, const wxPoint& client) {
-    wxImage image = GrabScreen(wxRect(w->ClientToScreen(client), wxSize(1, 1)));
+    wxImage image = zy::platform::GrabScreen(wxRect(w->ClientToScreen(client), wxSize(1, 1)));
     if (!image.IsOk()) return 0xFFFFFFFFu;
     return (unsigned(image.GetRed(0, 0)) << 16) | (unsigned(image.GetGreen(0, 0)) << 8) | image.GetBlue(0, 0);
 }
@@ -120,7 +96,7 @@ std::string SaveScreenshot(wxWindow* w, const std::string& name) {
     Pump(20);
     wxRect rect =
         w->IsTopLevel() ? w->GetScreenRect() : wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize());
-    wxImage image = GrabScreen(rect);
+    wxImage image = zy::platform::GrabScreen(rect);
     wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const std::string path = "screenshots/" + name + ".png";
     if (image.IsOk()) image.SaveFile(path, wxBITMAP_TYPE_PNG);

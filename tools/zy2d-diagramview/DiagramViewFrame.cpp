@@ -5,14 +5,13 @@
 #include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/ImageView.h"
 
+#include "tools/harness/HarnessScreenshots.h"
+
 #include <wx/app.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/time.h>
 #include <wx/utils.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstdio>
 
@@ -21,29 +20,6 @@ namespace zy {
 namespace {
 
 constexpr int kImageSize = 490;
-
-wxImage GrabScreen(const wxRect& rect) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || rect.IsEmpty()) {
-        if (display) XCloseDisplay(display);
-        return {};
-    }
-    XSync(display, False);
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, unsigned(rect.width),
-                             unsigned(rect.height), AllPlanes, ZPixmap);
-    wxImage out;
-    if (shot != nullptr) {
-        out.Create(rect.width, rect.height, false);
-        for (int y = 0; y < rect.height; ++y)
-            for (int x = 0; x < rect.width; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                out.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return out;
-}
 
 } // namespace
 
@@ -152,22 +128,8 @@ void DiagramViewFrame::RebuildDiagram() {
                                         {s / 2, s / 10, s * 7 / 10, s * 3 / 10});
 }
 
-void DiagramViewFrame::Settle() {
-    Refresh();
-    Update();
-    const wxLongLong until = wxGetLocalTimeMillis() + 150;
-    while (wxGetLocalTimeMillis() < until) {
-        while (wxTheApp->Pending())
-            wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-}
-
 bool DiagramViewFrame::Shoot(const wxRect& rect, const std::string& path) {
-    Settle();
-    const wxImage shot = GrabScreen(rect);
-    return shot.IsOk() && shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return harness::Shoot(this, rect, path);
 }
 
 bool DiagramViewFrame::SaveScreenshots(const std::string& folder) {

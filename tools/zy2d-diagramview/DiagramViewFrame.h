@@ -45,7 +45,6 @@ private:
     // The harness's part of the data view: operation 20 (diagram zoom 100 %) and 26 (zoom target).
     void OnObservationCommand(int operation);
     void RebuildDiagram();
-    void Settle();
     bool Shoot(const wxRect& rect, const std::string& path);
 
     HarnessData m_data;

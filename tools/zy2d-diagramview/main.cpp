@@ -4,10 +4,11 @@
 // With --screenshot the window writes its pictures into FOLDER and ends.
 
 #include "app/views/DrawingLibrary.h"
+#include "tools/harness/HarnessScreenshots.h"
+#include "tools/harness/HarnessStartup.h"
 #include "tools/zy2d-diagramview/DiagramViewFrame.h"
 
 #include <wx/app.h>
-#include <wx/dcscreen.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,16 +21,6 @@ namespace {
 constexpr const char* kUsage = "usage: zy2d-diagramview [--dpi N (96 to 480)] [--screenshot FOLDER]\n";
 
 int g_dpi = 0;
-
-int DpiArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--dpi") == 0) {
-            char* end = nullptr;
-            const long dpi = std::strtol(argv[i + 1], &end, 10);
-            return end != argv[i + 1] && *end == '\0' && dpi >= 96 && dpi <= 480 ? int(dpi) : -1;
-        }
-    return 0;
-}
 
 class DiagramViewApp : public wxApp {
 public:
@@ -47,21 +38,13 @@ public:
             }
         }
         wxInitAllImageHandlers();
-        const int dpi = g_dpi > 0 ? g_dpi : std::max(96, wxScreenDC().GetPPI().y);
+        const int dpi = zy::harness::DrawingDpi(g_dpi);
         if (m_library.Load() != 0)
             std::fputs("zy2d-diagramview: no drawing library; drawing without it\n", stderr);
         auto* frame = new zy::DiagramViewFrame(&m_library, dpi);
         frame->Show();
-        if (!screenshots.empty()) {
-            frame->CallAfter([this, frame, screenshots] {
-                if (!frame->SaveScreenshots(screenshots)) {
-                    std::fprintf(stderr, "zy2d-diagramview: cannot write the pictures into %s\n",
-                                 screenshots.c_str());
-                    m_exitCode = 1;
-                }
-                frame->Close(true);
-            });
-        }
+        if (!screenshots.empty())
+            zy::harness::ScreenshotsThenClose(frame, screenshots, "zy2d-diagramview", &m_exitCode);
         return true;
     }
 
@@ -80,13 +63,11 @@ private:
 wxIMPLEMENT_APP_NO_MAIN(DiagramViewApp);
 
 int main(int argc, char** argv) {
-    ::setenv("GDK_BACKEND", "x11", 0);
-    const int dpi = DpiArgument(argc, argv);
+    const int dpi = zy::harness::PrepareToolkit(argc, argv);
     if (dpi < 0) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (dpi > 0) ::setenv("GDK_DPI_SCALE", std::to_string(dpi / 96.0).c_str(), 1);
     g_dpi = dpi;
     return wxEntry(argc, argv);
 }

@@ -3,8 +3,8 @@
 #include "app/core/DpiScale.h"
 #include "app/views/window/ImageView.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tools/harness/HarnessScreenshots.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -16,34 +16,7 @@
 
 namespace zy {
 
-namespace {
-
-// The screen's pixels of rect: what the user sees, decorations and child windows included.
-wxImage GrabScreen(const wxRect& rect) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || rect.IsEmpty()) {
-        if (display) XCloseDisplay(display);
-        return {};
-    }
-    XSync(display, False);
-    XImage* shot =
-        XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                  static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-    wxImage out;
-    if (shot != nullptr) {
-        out.Create(rect.width, rect.height, false);
-        for (int y = 0; y < rect.height; ++y)
-            for (int x = 0; x < rect.width; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                out.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 ImageViewDemoFrame::ImageViewDemoFrame(const wxString& title, const wxImage& picture, int imageSize, int dpi)
     : wxFrame(nullptr, wxID_ANY, title), m_dpi(dpi) {
@@ -86,22 +59,8 @@ void ImageViewDemoFrame::ShowZoom() {
     SetStatusText(wxString::Format("Zoom %d %%", static_cast<int>(m_view->State().m_zoom * 100.0f + 0.5f)));
 }
 
-void ImageViewDemoFrame::Settle() {
-    Refresh();
-    Update();
-    const wxLongLong until = wxGetLocalTimeMillis() + 150;
-    while (wxGetLocalTimeMillis() < until) {
-        while (wxTheApp->Pending())
-            wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-}
-
 bool ImageViewDemoFrame::Shoot(const std::string& path) {
-    Settle();
-    const wxImage shot = GrabScreen(GetScreenRect());
-    return shot.IsOk() && shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return harness::Shoot(this, GetScreenRect(), path);
 }
 
 bool ImageViewDemoFrame::SaveScreenshots(const std::string& folder) {

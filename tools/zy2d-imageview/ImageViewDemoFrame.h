@@ -23,7 +23,6 @@ public:
 
 private:
     void ShowZoom();
-    void Settle();
     bool Shoot(const std::string& path);
 
     ImageView* m_view = nullptr;

@@ -10,10 +10,11 @@
 #include "app/core/WorkingPlanes.h"
 #include "app/views/CMyDibSection.h"
 #include "app/views/XyzPictureRenderer.h"
+#include "tools/harness/HarnessScreenshots.h"
+#include "tools/harness/HarnessStartup.h"
 #include "tools/zy2d-imageview/ImageViewDemoFrame.h"
 
 #include <wx/app.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 
 #include <algorithm>
@@ -31,29 +32,6 @@ constexpr const char* kUsage =
     "usage: zy2d-imageview [--grey] [--dpi N (96 to 480)] [--screenshot FOLDER] FILE.dzy | PROJECT_FOLDER\n";
 
 int g_dpi = 0; // from --dpi, read before the toolkit starts
-
-// The --dpi value; 0 when absent, -1 when not a number from 96 to 480.
-int DpiArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--dpi") == 0) {
-            char* end = nullptr;
-            const long dpi = std::strtol(argv[i + 1], &end, 10);
-            return end != argv[i + 1] && *end == '\0' && dpi >= 96 && dpi <= 480 ? static_cast<int>(dpi) : -1;
-        }
-    return 0;
-}
-
-// The file itself, or the first ".dzy" of a folder by name; empty when there is none.
-std::string ChooseDataFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) return path;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error))
-        if (entry.is_regular_file(error) && entry.path().extension() == ".dzy")
-            names.push_back(entry.path().string());
-    std::sort(names.begin(), names.end());
-    return names.empty() ? std::string() : names.front();
-}
 
 class ImageViewDemoApp : public wxApp {
 public:
@@ -80,7 +58,7 @@ public:
             std::fputs(kUsage, stderr);
             return false;
         }
-        const std::string file = ChooseDataFile(path);
+        const std::string file = zy::harness::ChooseDataFile(path);
         if (file.empty()) {
             std::fprintf(stderr, "zy2d-imageview: no data file in %s\n", path.c_str());
             return false;
@@ -110,20 +88,12 @@ public:
         std::copy(rgb.begin(), rgb.end(), picture.GetData());
 
         wxInitAllImageHandlers();
-        const int dpi = g_dpi > 0 ? g_dpi : std::max(96, wxScreenDC().GetPPI().y);
+        const int dpi = zy::harness::DrawingDpi(g_dpi);
         auto* frame = new zy::ImageViewDemoFrame(
             wxString::FromUTF8(std::filesystem::path(file).filename().string()), picture, size, dpi);
         frame->Show();
-        if (!screenshots.empty()) {
-            frame->CallAfter([this, frame, screenshots] {
-                if (!frame->SaveScreenshots(screenshots)) {
-                    std::fprintf(stderr, "zy2d-imageview: cannot write the pictures into %s\n",
-                                 screenshots.c_str());
-                    m_exitCode = 1;
-                }
-                frame->Close(true);
-            });
-        }
+        if (!screenshots.empty())
+            zy::harness::ScreenshotsThenClose(frame, screenshots, "zy2d-imageview", &m_exitCode);
         return true;
     }
 
@@ -142,15 +112,11 @@ private:
 wxIMPLEMENT_APP_NO_MAIN(ImageViewDemoApp);
 
 int main(int argc, char** argv) {
-    // The view's keyboard overrides and the screenshots read the X server (XWayland on Wayland).
-    ::setenv("GDK_BACKEND", "x11", 0);
-    const int dpi = DpiArgument(argc, argv);
+    const int dpi = zy::harness::PrepareToolkit(argc, argv);
     if (dpi < 0) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    // The toolkit's own texts (buttons, status bar) follow the same resolution.
-    if (dpi > 0) ::setenv("GDK_DPI_SCALE", std::to_string(dpi / 96.0).c_str(), 1);
     g_dpi = dpi;
     return wxEntry(argc, argv);
 }

@@ -7,9 +7,8 @@
 #include "app/views/window/PseudoColorView.h"
 
 #include "platform/ProgramFolder.h"
+#include "tools/harness/HarnessScreenshots.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -30,30 +29,6 @@ namespace {
 
 int Scale(int pixels, int dpi) {
     return pixels * dpi / 96;
-}
-
-// The screen's pixels of rect: what the user sees, child windows included.
-wxImage GrabScreen(const wxRect& rect) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr || rect.IsEmpty()) {
-        if (display) XCloseDisplay(display);
-        return {};
-    }
-    XSync(display, False);
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, unsigned(rect.width),
-                             unsigned(rect.height), AllPlanes, ZPixmap);
-    wxImage out;
-    if (shot != nullptr) {
-        out.Create(rect.width, rect.height, false);
-        for (int y = 0; y < rect.height; ++y)
-            for (int x = 0; x < rect.width; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                out.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return out;
 }
 
 } // namespace
@@ -233,22 +208,8 @@ int HarnessDataView::InvalidateCrossSections() {
     return 0;
 }
 
-void HarnessDataView::Settle() {
-    Refresh();
-    Update();
-    const wxLongLong until = wxGetLocalTimeMillis() + 150;
-    while (wxGetLocalTimeMillis() < until) {
-        while (wxTheApp->Pending())
-            wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-}
-
 bool HarnessDataView::Shoot(const std::string& path) {
-    Settle();
-    const wxImage shot = GrabScreen(GetScreenRect());
-    return shot.IsOk() && shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return harness::Shoot(this, GetScreenRect(), path);
 }
 
 bool HarnessDataView::SaveScreenshots(const std::string& folder) {

@@ -55,7 +55,6 @@ public:
 private:
     void BuildControls();
     void SetViewMode(int mode);
-    void Settle();
     bool Shoot(const std::string& path);
 
     platform::DynamicLibrary m_rangeLibrary;

@@ -7,11 +7,11 @@
 
 #include "app/core/DataFile.h"
 #include "app/core/WorkingPlanes.h"
+#include "tools/harness/HarnessStartup.h"
 #include "tools/zy2d-pseudocolor/HarnessDataView.h"
 
 #include <pango/pangocairo.h>
 #include <wx/app.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 
 #include <algorithm>
@@ -30,27 +30,6 @@ constexpr const char* kUsage = "usage: zy2d-pseudocolor [--dpi N (96 to 480)] [-
                                "FILE.dzy | PROJECT_FOLDER\n       zy2d-pseudocolor --write-demo FILE.dzy\n";
 
 int g_dpi = 0;
-
-int DpiArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--dpi") == 0) {
-            char* end = nullptr;
-            const long dpi = std::strtol(argv[i + 1], &end, 10);
-            return end != argv[i + 1] && *end == '\0' && dpi >= 96 && dpi <= 480 ? static_cast<int>(dpi) : -1;
-        }
-    return 0;
-}
-
-std::string ChooseDataFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) return path;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error))
-        if (entry.is_regular_file(error) && entry.path().extension() == ".dzy")
-            names.push_back(entry.path().string());
-    std::sort(names.begin(), names.end());
-    return names.empty() ? std::string() : names.front();
-}
 
 // A colour wheel, dark at the centre, in four ranges of three by three ellipses; the middle spot of
 // the first range is evaluated with user calibration.
@@ -123,7 +102,7 @@ public:
             std::fputs(kUsage, stderr);
             return false;
         }
-        const std::string file = ChooseDataFile(path);
+        const std::string file = zy::harness::ChooseDataFile(path);
         auto data = std::make_unique<zy::DataFile>();
         if (file.empty() || data->Load(file) != 1) {
             std::fprintf(stderr, "zy2d-pseudocolor: %s is not a readable data file\n", path.c_str());
@@ -135,7 +114,7 @@ public:
             return false;
         }
         wxInitAllImageHandlers();
-        const int dpi = g_dpi > 0 ? g_dpi : std::max(96, wxScreenDC().GetPPI().y);
+        const int dpi = zy::harness::DrawingDpi(g_dpi);
         // The drawing library's labels follow the screen's resolution, as in the program.
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(pango_cairo_font_map_get_default()), dpi);
         auto* frame =
@@ -170,13 +149,11 @@ wxIMPLEMENT_APP_NO_MAIN(PseudoColorHarnessApp);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-demo") == 0) return WriteDemo(argv[2]);
-    ::setenv("GDK_BACKEND", "x11", 0);
-    const int dpi = DpiArgument(argc, argv);
+    const int dpi = zy::harness::PrepareToolkit(argc, argv);
     if (dpi < 0) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (dpi > 0) ::setenv("GDK_DPI_SCALE", std::to_string(dpi / 96.0).c_str(), 1);
     g_dpi = dpi;
     return wxEntry(argc, argv);
 }

@@ -77,4 +77,16 @@ RenameResult RenameDataFile(const std::string& folder, const std::string& oldTit
     return errno == EEXIST ? RenameResult::TargetExists : RenameResult::Failed;
 }
 
+std::vector<int> StoredColumnOrder(std::int16_t stored, std::int16_t count,
+                                   const std::vector<std::int16_t>& order, int columns) {
+    std::vector<int> identity(static_cast<std::size_t>(std::max(columns, 0)));
+    for (std::size_t i = 0; i < identity.size(); ++i)
+        identity[i] = static_cast<int>(i);
+    if (stored != 1 || count != columns || order.size() < identity.size()) return identity;
+    std::vector<int> result(order.begin(), order.begin() + columns);
+    std::vector<int> sorted = result;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted == identity ? result : identity;
+}
+
 } // namespace zy

@@ -69,6 +69,13 @@ std::string Text(const PropertyTextSources& sources, int id) {
     return sources.text ? sources.text(id) : std::string();
 }
 
+// The unit texts carry the space they need after a number ("%d%s" elsewhere); here a space is in the
+// pattern already.
+std::string Trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
 std::string SizeText(const PropertyTextSources& s, int size) {
     switch (size) {
     case 196:
@@ -151,7 +158,7 @@ std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSo
         exposure.erase(0, exposure.find_first_not_of(" \t\r\n\v\f"));
         if (exposure.find_first_not_of(" \t\r\n\v\f") == std::string::npos) exposure.clear();
     } else if (s.exposureText) {
-        exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency);
+        exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency, r.instrumentModel);
     }
     std::string calibration = Text(s, 245);
     if (c.userCalibration != 0) {
@@ -180,7 +187,7 @@ std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSo
             exposure,
             Format("(%d, %d)-(%d, %d)", c.areaLeft, c.areaTop, c.areaRight, c.areaBottom),
             calibration,
-            Format("%d %s", c.accumulation, Text(s, 15).c_str()),
+            Format("%d %s", c.accumulation, Trimmed(Text(s, 15)).c_str()),
             c.singleFilter == 0 ? Text(s, 61346) : Coded(s, c.filterPair, {294, 295, 296}),
             Coded(s, c.correctionMode, {245, 12, 13}),
             Coded(s, r.recordOption, {61344, 61267, 61268, 61269})};

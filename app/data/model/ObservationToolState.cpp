@@ -105,7 +105,8 @@ bool ObservationToolState::IsLatched(int control) const {
     case ButtonPan:
         return s.panButton != 0;
     case ButtonGrey:
-        return s.colorModeMirror != 0;
+        // latched while the picture is grey: the mirror holds the colour mode (1 colour)
+        return s.colorModeMirror == 0;
     case ButtonColorShift:
         return s.colorShiftButton != 0;
     case ButtonContours:

@@ -1,7 +1,9 @@
+#include "app/core/ColorImage.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataManager.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/UserMessages.h"
+#include "app/data/DataListCtrl.h"
 #include "app/data/DataListWnd.h"
 #include "app/data/DataPreviewWnd.h"
 #include "app/data/DataPropertyWnd.h"
@@ -12,8 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
-#include <wx/dataview.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 
 #include <filesystem>
@@ -45,6 +47,8 @@ public:
         return data.OpenData(path);
     }
     void SelectData(int index) override { calls.push_back("SelectData " + std::to_string(index)); }
+    int HaveSameResolution() override { return sameResolution; }
+    int sameResolution = 1;
     void RefreshObservationPanel() override { calls.push_back("RefreshObservationPanel"); }
     std::string ChangeSyncFrequency(int kind, int, double) override {
         return "shutter" + std::to_string(kind);
@@ -125,6 +129,19 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_EQ((std::vector<std::string>{"DATA10", "DATA2", "DATA1"}), list->RowTexts(0));
     EXPECT_EQ(1, marks.leadingWord4);
     EXPECT_EQ((std::vector<std::string>{"SetModified"}), m_frame.calls);
+    EXPECT_EQ(0, list->List()->SortMarkColumn());
+    EXPECT_FALSE(list->List()->SortMarkAscending());
+    // A click on the date heading, pressed and released in place, sorts by the date.
+    wxWindow* header = list->List()->GetGridColLabelWindow();
+    const wxPoint dateHeading(list->List()->GetColSize(0) + 20, header->GetClientSize().y / 2);
+    guitest::MouseTo(header, dateHeading);
+    guitest::MouseDown(header, dateHeading);
+    guitest::MouseUp(header, dateHeading);
+    guitest::Pump(100);
+    EXPECT_EQ(1, list->SortColumn());
+    EXPECT_EQ(1, marks.leadingWord3);
+    EXPECT_EQ(1, list->List()->SortMarkColumn());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
     list->SortByColumn(0);
 
     // A rename onto an existing file is refused and both files keep their data.
@@ -142,8 +159,8 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_EQ("SetDataName DATA2.dzy ", m_frame.calls.back());
 
     // Refresh keeps the selection; delete moves to the trash and opens the neighbour.
-    list->List()->UnselectAll();
-    list->List()->SelectRow(1);
+    list->List()->ClearSelection();
+    list->List()->SelectItem(1);
     list->RescanFolder();
     EXPECT_EQ((std::vector<std::string>{m_folder.string() + "/DATA2.dzy"}), list->GetSelectedPaths());
     m_frame.opened.clear();
@@ -160,7 +177,7 @@ TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
     ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
     zy::PropertyTextSources sources;
     sources.text = Text;
-    sources.exposureText = [](int kind, int, double) { return "shutter" + std::to_string(kind); };
+    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
     auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "Copy");
     pane->SetSize(m_top->GetClientSize());
     guitest::ShowAndPaint(m_top);
@@ -236,6 +253,117 @@ TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {
     EXPECT_EQ(1, spots);
     EXPECT_EQ("SetModified", m_frame.calls.back());
     guitest::SaveScreenshot(m_top, "data-preview");
+}
+
+TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
+    for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
+        WriteData(m_folder / name);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+
+    // A stored order is applied; a damaged one (a column twice, one that does not exist) is not.
+    zy::DisplayMarks marks;
+    marks.leadingWord1 = 1;
+    marks.itemCount = 3;
+    marks.itemList = {2, 0, 1};
+    marks.leadingWord3 = 0; // sorted by title
+    list->SetListSettings(&marks);
+    EXPECT_EQ((std::vector<int>{2, 0, 1}), list->ColumnOrder());
+    zy::DisplayMarks damaged = marks;
+    damaged.itemList = {0, 0, 7};
+    list->SetListSettings(&damaged);
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
+    list->SetListSettings(&marks);
+    list->ShowFolder(m_folder.string());
+    ASSERT_EQ((std::vector<std::string>{"DATA1", "DATA2", "DATA3"}), list->RowTexts(0));
+    // A heading dropped elsewhere: the order shown is stored and the project is modified.
+    m_frame.calls.clear();
+    list->List()->SetColPos(1, 0);
+    list->StoreColumnOrder();
+    EXPECT_EQ((std::vector<std::int16_t>{1, 2, 0}), marks.itemList);
+    EXPECT_EQ(3, marks.itemCount);
+    EXPECT_EQ("SetModified", m_frame.calls.back());
+
+    // Down and Up open the neighbour row; the ends stay where they are.
+    m_frame.opened.clear();
+    list->List()->FocusCells();
+    guitest::Key(list->List()->GetGridWindow(), WXK_DOWN);
+    guitest::Pump();
+    EXPECT_EQ((std::vector<std::string>{m_folder.string() + "/DATA2.dzy"}), list->GetSelectedPaths());
+    list->MoveSelection(1);
+    list->MoveSelection(1);
+    list->MoveSelection(-1);
+    EXPECT_EQ((std::vector<std::string>{"DATA2.dzy", "DATA3.dzy", "DATA2.dzy"}), m_frame.opened);
+    EXPECT_EQ(u"DATA2.dzy", marks.dataSetText);
+
+    // The context menu: edits only with equal resolutions, everything grey without a selection.
+    using K = zy::MenuNode::Kind;
+    zy::MenuNode popup{K::Popup, 0, "List", {}};
+    popup.children = {{K::Item, 32827, "Condition", {}},
+                      {K::Item, 32851, "Settings", {}},
+                      {K::Item, 32833, "Delete", {}},
+                      {K::Popup, 0, "Copy", {{K::Item, 32842, "Image", {}}, {K::Item, 32841, "Ranges", {}}}},
+                      {K::Popup, 0, "Save", {{K::Item, 32847, "Ranges", {}}}}};
+    zy::ColorImage image;
+    ASSERT_EQ(0, image.LoadColorLibrary());
+    std::vector<float> x(1600, 9.5f), y(1600, 10.0f), z(1600, 10.5f);
+    ASSERT_EQ(0, image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
+    ASSERT_EQ(0, image.SetDisplayQuantity(3));
+    zy::DataListWnd::ExportServices exports;
+    exports.image = &image;
+    exports.currentData = [this] { return m_frame.data.GetCurrentDataFile(); };
+    exports.menu = [popup](int id) -> std::optional<zy::MenuDescription> {
+        if (id != 247) return std::nullopt;
+        return zy::MenuDescription{popup};
+    };
+    fs::path chosen;
+    exports.chooseFile = [&chosen](const wxString&, const wxString&, const wxString&) { return chosen; };
+    list->SetExportServices(exports);
+    const auto enabled = [](wxMenu* menu, int command) {
+        return menu->IsEnabled(command >= 0x8000 ? command - 0x8000 : command);
+    };
+    m_frame.sameResolution = 0;
+    std::unique_ptr<wxMenu> menu(list->BuildContextMenu());
+    ASSERT_NE(nullptr, menu);
+    EXPECT_FALSE(enabled(menu.get(), 32827));
+    EXPECT_TRUE(enabled(menu.get(), 32833));
+    EXPECT_TRUE(enabled(menu.get(), 32842));
+    m_frame.sameResolution = 1;
+    menu.reset(list->BuildContextMenu());
+    EXPECT_TRUE(enabled(menu.get(), 32851));
+
+    // Whole image to the clipboard: one line per image row; the stored range to a csv file.
+    ASSERT_EQ(0, list->ExportValues(zy::DataListWnd::CopyImage, nullptr));
+    wxTextDataObject copied;
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(wxTheClipboard->GetData(copied));
+    }
+    const std::string text = copied.GetText().utf8_string();
+    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 40);
+    EXPECT_NE(std::string::npos, text.find("10.00"));
+    chosen = m_folder / "ranges.csv";
+    list->RunMenuCommand(zy::DataListWnd::SaveRanges);
+    ASSERT_TRUE(fs::exists(chosen));
+    EXPECT_GT(fs::file_size(chosen), 0u);
+
+    list->List()->ClearSelection();
+    m_frame.calls.clear();
+    menu.reset(list->BuildContextMenu());
+    for (int command : {32827, 32851, 32833, 32842, 32841, 32847})
+        EXPECT_FALSE(enabled(menu.get(), command)) << command;
+    EXPECT_EQ("SelectData -1", m_frame.calls.front());
+    // Without current data an export does nothing.
+    m_frame.data.DropCurrentData();
+    EXPECT_EQ(4, list->ExportValues(zy::DataListWnd::CopyRanges, nullptr));
+
+    list->ClearList();
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
+    EXPECT_EQ(-1, list->List()->SortMarkColumn());
+    guitest::SaveScreenshot(m_top, "data-list-columns");
 }
 
 } // namespace

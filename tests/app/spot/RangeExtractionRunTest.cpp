@@ -15,7 +15,6 @@ class FakeExtractor final : public EvalRangeExtractorInterface {
 public:
     static inline FakeExtractor* last = nullptr;
     static inline int released = 0;
-    static inline int runningChecksAfterCancel = 0;
 
     std::vector<PixelRect> rects;
     std::vector<std::int32_t> values;

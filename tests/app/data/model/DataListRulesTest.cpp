@@ -72,4 +72,23 @@ TEST_F(RenameTest, NeverReplacesAnExistingFile) {
     EXPECT_EQ(zy::RenameResult::Failed, zy::RenameDataFile(folder, "missing", "other"));
 }
 
+TEST(DataListRules, StoredColumnOrderIsUsedOnlyWhenItIsEachColumnOnce) {
+    using Order = std::vector<std::int16_t>;
+    struct Case {
+        std::int16_t stored, count;
+        Order order;
+        std::vector<int> expected;
+    } cases[] = {
+        {1, 3, {2, 0, 1}, {2, 0, 1}},
+        {1, 3, {1, 2, 0, 9}, {1, 2, 0}}, // entries beyond the count are ignored
+        {0, 3, {2, 0, 1}, {0, 1, 2}},    // not stored
+        {1, 2, {1, 0}, {0, 1, 2}},       // another column count
+        {1, 3, {0, 0, 1}, {0, 1, 2}},    // a column twice
+        {1, 3, {0, 1, -4}, {0, 1, 2}},   // a column that does not exist
+        {1, 3, {0, 1}, {0, 1, 2}},       // fewer entries than the count
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, zy::StoredColumnOrder(c.stored, c.count, c.order, 3)) << c.order.size();
+}
+
 } // namespace

@@ -9,11 +9,13 @@
 namespace {
 
 // Every text is "s<id>", so a test sees which string a row took.
-zy::PropertyTextSources Sources(std::vector<std::pair<int, double>>* asked = nullptr) {
+zy::PropertyTextSources Sources(std::vector<std::pair<int, double>>* asked = nullptr,
+                                std::vector<int>* models = nullptr) {
     zy::PropertyTextSources sources;
     sources.text = [](int id) { return "s" + std::to_string(id); };
-    sources.exposureText = [asked](int kind, int row, double frequency) {
+    sources.exposureText = [asked, models](int kind, int row, double frequency, int model) {
         if (asked != nullptr) asked->push_back({kind, frequency});
+        if (models != nullptr) models->push_back(model);
         return "row" + std::to_string(row);
     };
     sources.focusText = [](int index, int lens, char decimal) {
@@ -66,13 +68,17 @@ TEST(DataPropertyTexts, MeasuredDataFillsThreeGroupsOfTwentyOneRows) {
 
 TEST(DataPropertyTexts, SynchronisationDecidesFrequencyTextAndListKind) {
     std::vector<std::pair<int, double>> asked;
+    std::vector<int> models;
     zy::DataRecord record = Measured();
     record.measureCondition.syncMode = 0;
-    EXPECT_EQ("s17", Row(zy::BuildDataProperties(&record, Sources(&asked)), 2).value);
+    EXPECT_EQ("s17", Row(zy::BuildDataProperties(&record, Sources(&asked, &models)), 2).value);
     record.measureCondition.syncMode = 1;
     record.measureCondition.syncFrequency = 60.0;
-    EXPECT_EQ("60.0000", Row(zy::BuildDataProperties(&record, Sources(&asked)), 2).value);
+    record.instrumentModel = 0;
+    EXPECT_EQ("60.0000", Row(zy::BuildDataProperties(&record, Sources(&asked, &models)), 2).value);
     EXPECT_EQ((std::vector<std::pair<int, double>>{{4, 60.0}, {5, 60.0}}), asked);
+    // The shutter list is the one of the model that took the data.
+    EXPECT_EQ((std::vector<int>{1, 0}), models);
 }
 
 TEST(DataPropertyTexts, OtherKindsLeaveGroupsEmptyAndDisabled) {

@@ -107,6 +107,12 @@ TEST_F(ToolStateTest, TogglesPostTheirOperationAndStore) {
         EXPECT_EQ(1, m_settings.*c.flag);
     }
     EXPECT_EQ(1, m_settings.colorMode);
+    // the grey button shows the grey picture, not the colour one
+    EXPECT_FALSE(m_state.IsLatched(ObservationToolState::ButtonGrey));
+    m_state.DoAction(9);
+    EXPECT_TRUE(m_state.IsLatched(ObservationToolState::ButtonGrey));
+    EXPECT_EQ(0, m_settings.colorMode);
+    m_state.DoAction(9);
     EXPECT_EQ(1, m_settings.colorShiftShown);
     EXPECT_EQ(1, m_settings.contoursShown);
 }

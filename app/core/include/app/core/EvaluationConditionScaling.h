@@ -24,6 +24,14 @@ void CopyEvaluationCondition(EvaluationCondition& destination, const EvaluationC
 // Empties the range list; nothing for null.
 void FreeEvalRangeRectList(std::vector<tagEvalRangeRect>* ranges);
 
+// The source condition at another resolution into an empty destination (the conversion between a
+// data's stored and shown sizes, both ways): version 1000000; ranges scaled and clamped by
+// ScaleEvalRangeRect unless the condition is automatic (its ranges are found again where used);
+// the search area rounded and clamped to 0..limit; spot sizes truncated; margins scaled only when
+// they are pixels; explicit spots scaled; per-spot settings copied.
+void ScaleEvaluationCondition(EvaluationCondition& destination, const EvaluationCondition& source,
+                              float scale, std::int32_t limit);
+
 // trunc(value x scale + 0.5) in single precision, the rounding of every coordinate scaling.
 std::int16_t ScaleCoordinate(float value, float scale);
 

@@ -2,6 +2,8 @@
 
 #include "app/controls/TextSource.h"
 #include "app/core/ColorImage.h"
+#include "app/core/DataOutputSettings.h"
+#include "app/core/DisplayItemLists.h"
 #include "app/res/MenuDescription.h"
 #include "app/views/DrawingLibrary.h"
 
@@ -15,6 +17,7 @@ class wxWindow;
 
 namespace zy {
 
+class DataFile;
 class DataWndBase;
 class LensFocusTable;
 class UserMessages;
@@ -29,9 +32,14 @@ struct DataWindowServices {
     std::function<std::optional<MenuDescription>(int menuId)> menu;
     UiLanguage language = UiLanguage::English;
     // The shutter text of an exposure row (list kind 4 or 5) without asking the instrument.
-    std::function<std::string(int listKind, int exposureRow, double frequency)> exposureText;
+    std::function<std::string(int listKind, int exposureRow, double frequency, int model)> exposureText;
     std::function<std::string(int focusIndex, int lens, char decimalSeparator)> focusText;
     std::string propertyMenuText;
+    // What the data list's value exports read: the project's current data and settings.
+    std::function<DataFile*()> currentData;
+    std::function<DataOutputSettings()> outputSettings;
+    std::function<DisplayItemLists()> itemLists;
+    std::function<std::string()> exportFolder;
     UserMessages* messages = nullptr;
 
     // The data pane of a kind (DataWndBase::Kind); null for a kind without its own window.

@@ -27,4 +27,10 @@ enum class RenameResult { Renamed, Unchanged, InvalidName, TargetExists, Failed 
 RenameResult RenameDataFile(const std::string& folder, const std::string& oldTitle,
                             const std::string& newTitle);
 
+// The column shown at each display position as the project stored it: its first `count` entries when
+// stored is 1 and they are each column once; the identity order otherwise (a damaged or older file
+// never moves a column that does not exist).
+std::vector<int> StoredColumnOrder(std::int16_t stored, std::int16_t count,
+                                   const std::vector<std::int16_t>& order, int columns);
+
 } // namespace zy

@@ -25,8 +25,9 @@ using PropertyGrid = std::vector<PropertyGroup>;
 
 struct PropertyTextSources {
     std::function<std::string(int stringId)> text;
-    // The shutter text of an exposure row in list kind 4 (free-running) or 5 (synchronised).
-    std::function<std::string(int listKind, int exposureRow, double frequency)> exposureText;
+    // The shutter text of an exposure row in list kind 4 (free-running) or 5 (synchronised), for the
+    // instrument model the data names.
+    std::function<std::string(int listKind, int exposureRow, double frequency, int model)> exposureText;
     // The focus-distance label of a lens with the given decimal separator.
     std::function<std::string(int focusIndex, int lens, char decimalSeparator)> focusText;
     // The locale of the numbers and the date; "" is the user's (the process locale is never switched).

@@ -1,16 +1,23 @@
-#include "app/ScreenGrab.h"
+#include "platform/x11/ScreenGrab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstdlib>
+namespace zy::platform {
+namespace {
 
-namespace zy {
+// One connection of our own for the process, opened at the first picture and kept: tests read
+// single pixels many times.
+Display* OwnDisplay() {
+    static Display* const display = XOpenDisplay(nullptr);
+    return display;
+}
+
+} // namespace
 
 wxImage GrabScreen(const wxRect& rect) {
-    if (rect.IsEmpty()) return {};
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return {};
+    Display* display = OwnDisplay();
+    if (display == nullptr || rect.IsEmpty()) return {};
     XSync(display, False);
     XImage* image =
         XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
@@ -25,8 +32,7 @@ wxImage GrabScreen(const wxRect& rect) {
             }
         XDestroyImage(image);
     }
-    XCloseDisplay(display);
     return out;
 }
 
-} // namespace zy
+} // namespace zy::platform

@@ -1,0 +1,188 @@
+#include "app/spot/window/ColorTableSetting.h"
+
+#include "app/controls/CZyBTButton.h"
+
+#include <wx/dc.h>
+#include <wx/dcbuffer.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+constexpr int kEdge = 17;
+constexpr int kGap = 8;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 24;
+constexpr int kListWidth = 170;
+constexpr int kFooter = 40;
+// Button texts in the order add, remove, remove all, to top, up, down, to bottom.
+constexpr const char* kButtonTexts[7] = {"{{66}}", "{{67}}", "{{68}}", "{{69}}",
+                                         "{{70}}", "{{71}}", "{{72}}"};
+
+template <std::size_t N>
+std::vector<std::string> NameTable(const std::array<int, N>& ids, const TextSource* texts) {
+    std::vector<std::string> names;
+    for (int id : ids)
+        names.push_back(ZyDialog::ExpandPlaceholders("{{" + std::to_string(id) + "}}", texts));
+    return names;
+}
+
+} // namespace
+
+ColorTableSetting::ColorTableSetting(wxWindow* parent, const TextSource* texts,
+                                     const std::vector<std::int16_t>& valueItems,
+                                     const std::vector<std::int16_t>& statisticItems)
+    : ZyDialog(parent, 801, "{{966}}", wxSize(600, 500), texts), m_valueItems(valueItems),
+      m_statisticItems(statisticItems) {
+    m_blocks.push_back(Block{ColorTableModel(NameTable(kColorValueNameIds, texts), valueItems)});
+    m_blocks.push_back(Block{ColorTableModel(NameTable(kStatisticNameIds, texts), statisticItems)});
+    CreateBlock(0, kIdValueLabel, "{{73}}", kIdValueOffer, kIdValueChosen, kFirstValueButton);
+    CreateBlock(1, kIdStatisticLabel, "{{74}}", kIdStatisticOffer, kIdStatisticChosen, kFirstStatisticButton);
+    AddButton(kIdOk, "{{632}}", wxDefaultPosition);
+    AddButton(kIdCancel, "{{633}}", wxDefaultPosition);
+    FindWindow(kIdOk)->MoveBeforeInTabOrder(FindWindow(kIdCancel));
+    ApplyTexts();
+    LayoutControls();
+    for (int block = 0; block < 2; ++block)
+        UpdateOrderButtons(block);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        PaintBackground(dc, wxPoint(0, 0), GetClientSize());
+    });
+    CentreOnParent();
+}
+
+void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, int offerId, int chosenId,
+                                    int firstButton) {
+    Block& b = m_blocks[std::size_t(block)];
+    m_labels[std::size_t(block)] = new wxStaticText(this, labelId, label);
+    b.offer = new wxListBox(this, offerId, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);
+    for (const std::string& name : b.model.Names())
+        b.offer->Append(wxString::FromUTF8(name));
+    for (int i = 0; i < 3; ++i)
+        b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition);
+    b.chosen = new wxListBox(this, chosenId, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);
+    for (int i = 3; i < 7; ++i)
+        b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition);
+    ShowChosen(block, -1);
+    for (int i = 0; i < 7; ++i)
+        Bind(
+            wxEVT_BUTTON, [this, block, i](wxCommandEvent&) { OnButton(block, i); }, firstButton + i);
+    Bind(
+        wxEVT_LISTBOX_DCLICK, [this, block](wxCommandEvent&) { OnButton(block, 0); }, offerId);
+    Bind(
+        wxEVT_LISTBOX, [this, block](wxCommandEvent&) { UpdateOrderButtons(block); }, chosenId);
+}
+
+void ColorTableSetting::LayoutControls() {
+    const int rowHeight = std::max(m_blocks[0].offer->GetCharHeight() + 4, 18);
+    // The offer lists show every name; the chosen lists are as high, and never lower than the
+    // four order buttons.
+    const int orderHeight = 3 * 32 + kButtonHeight;
+    int top = kEdge;
+    int right = 0;
+    for (std::size_t block = 0; block < 2; ++block) {
+        Block& b = m_blocks[block];
+        wxWindow* label = m_labels[block];
+        const wxSize labelSize = label->GetBestSize();
+        label->SetSize(kEdge, top, labelSize.x, labelSize.y);
+        const int listTop = top + labelSize.y + 4;
+        const int listHeight = std::max(orderHeight, int(b.model.Names().size()) * rowHeight + 6);
+        b.offer->SetSize(kEdge, listTop, kListWidth, listHeight);
+        int x = kEdge + kListWidth + kGap;
+        const int offsets[3] = {0, 32, 88};
+        for (int i = 0; i < 3; ++i)
+            b.buttons[std::size_t(i)]->SetSize(x, listTop + offsets[i], kButtonWidth, kButtonHeight);
+        x += kButtonWidth + kGap;
+        b.chosen->SetSize(x, listTop, kListWidth, listHeight);
+        x += kListWidth + kGap;
+        for (int i = 3; i < 7; ++i)
+            b.buttons[std::size_t(i)]->SetSize(x, listTop + (i - 3) * 32, kButtonWidth, kButtonHeight);
+        right = x + kButtonWidth;
+        top = listTop + listHeight + 2 * kGap;
+    }
+    const int width = right + kEdge;
+    const int height = top - 2 * kGap + kEdge + kFooter;
+    const int buttonTop = height - kGap - kButtonHeight;
+    FindWindow(kIdCancel)->SetSize(width - kGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    FindWindow(kIdOk)->SetSize(width - kGap - 2 * kButtonWidth - 24, buttonTop, kButtonWidth, kButtonHeight);
+    SetClientSize(width, height);
+}
+
+std::vector<int> ColorTableSetting::Selections(const wxListBox* list) {
+    wxArrayInt chosen;
+    list->GetSelections(chosen);
+    return std::vector<int>(chosen.begin(), chosen.end());
+}
+
+void ColorTableSetting::ShowChosen(int block, int selected) {
+    Block& b = m_blocks[std::size_t(block)];
+    b.chosen->Clear();
+    for (const std::string& name : b.model.Chosen())
+        b.chosen->Append(wxString::FromUTF8(name));
+    if (selected >= 0 && selected < int(b.chosen->GetCount())) b.chosen->SetSelection(selected);
+}
+
+void ColorTableSetting::OnButton(int block, int index) {
+    Block& b = m_blocks[std::size_t(block)];
+    const std::vector<int> selected = Selections(b.chosen);
+    int select = -1;
+    switch (index) {
+    case 0: {
+        b.model.Add(Selections(b.offer));
+        // the chosen list keeps its selection; entries are only appended
+        ShowChosen(block, -1);
+        for (int s : selected)
+            b.chosen->SetSelection(s);
+        break;
+    }
+    case 1:
+        b.model.Remove(selected);
+        ShowChosen(block, -1);
+        break;
+    case 2:
+        b.model.RemoveAll();
+        ShowChosen(block, -1);
+        break;
+    default: {
+        static constexpr ColorTableModel::Move kMoves[4] = {
+            ColorTableModel::Move::ToTop, ColorTableModel::Move::Up, ColorTableModel::Move::Down,
+            ColorTableModel::Move::ToBottom};
+        select = b.model.MoveSelected(kMoves[index - 3], selected);
+        if (select < 0) return;
+        ShowChosen(block, select);
+        break;
+    }
+    }
+    UpdateOrderButtons(block);
+}
+
+void ColorTableSetting::UpdateOrderButtons(int block) {
+    Block& b = m_blocks[std::size_t(block)];
+    const ColorTableModel::OrderButtons states = b.model.OrderButtonStates(Selections(b.chosen));
+    b.buttons[3]->Enable(states.toTop);
+    b.buttons[4]->Enable(states.up);
+    b.buttons[5]->Enable(states.down);
+    b.buttons[6]->Enable(states.toBottom);
+}
+
+bool ColorTableSetting::TransferDataFromWindow() {
+    m_valueItems = m_blocks[0].model.ChosenIndexes();
+    m_statisticItems = m_blocks[1].model.ChosenIndexes();
+    return true;
+}
+
+void ColorTableSetting::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    // the white field behind the lists, above the buttons' band
+    const wxSize client = GetClientSize();
+    dc.SetPen(wxPen(wxColour(0x99, 0x99, 0x99)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(kGap - offset.x, kGap - offset.y, client.x - 2 * kGap, client.y - kGap - kFooter);
+}
+
+} // namespace zy
