@@ -21,6 +21,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
+#include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/MeasurementDialog.h"
@@ -218,6 +219,31 @@ TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
     auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedPaths(), std::vector<std::string>{(folder / "DATA0001.dzy").string()});
+}
+
+// Connect in the program against the simulated instrument: the library connects the chosen serial,
+// both instrument panes of the status bar are refreshed from the project, and the maintenance window
+// is asked for by a posted 32802, after the connect command has returned.
+TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
+    m_commands->OnFileNew();
+    guitest::Pump(50);
+    ASSERT_NE(nullptr, m_project->GetSettings());
+    int maintenanceRequests = 0;
+    m_frame->Commands().Add(cmd::MaintenanceInfo, [&maintenanceRequests] { ++maintenanceRequests; });
+    MainStatusBar* status = m_frame->GetMainStatusBar();
+    status->SetPaneText(2, "-");
+    status->SetPaneText(3, "-");
+
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    EXPECT_EQ(0, maintenanceRequests); // posted, not sent
+    EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    EXPECT_EQ(m_project->GetInstrumentPresenceText(), status->PaneText(2));
+    EXPECT_EQ(m_project->GetConnectionStatusText(), status->PaneText(3));
+    guitest::Pump(100);
+    EXPECT_EQ(1, maintenanceRequests);
+    EXPECT_EQ(0, script.Unexpected());
 }
 
 } // namespace
