@@ -64,7 +64,7 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
     systems.Add(WxText(494, "xy"));
     systems.Add(WxText(495, "u'v'"));
     m_system = new CZyCMBox();
-    m_system->Create(this, kIdSystem, wxDefaultPosition, wxDefaultSize, systems, wxCB_READONLY);
+    m_system->Create(this, kIdSystem, wxDefaultPosition, wxSize(Dip(100), Dip(24)), systems, wxCB_READONLY);
     m_system->LoadImages(0);
     m_median = new CZyRDButton(this, kIdMedian, WxText(594, "Median of the screen"));
     m_entered = new CZyRDButton(this, kIdEntered, WxText(595, "Entered value"));
@@ -86,7 +86,7 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
     m_lineFrame = new CZyGroupBox(this, 645, WxText(596, "Line"));
     m_lineLabel = new wxStaticText(this, 517, WxText(597, "Line type:"));
     m_lineType = new CCustomLineTypeComboBox();
-    m_lineType->Create(this, kIdLineType, wxDefaultPosition, wxDefaultSize);
+    m_lineType->Create(this, kIdLineType, wxDefaultPosition, wxSize(Dip(100), Dip(26)));
     if (Services().drawLineSample)
         m_lineType->SetLineSampleDrawer(Services().drawLineSample);
     else if (const views::DrawingLibrary* drawing = Services().drawing)

@@ -20,7 +20,7 @@ CContour::CContour(wxWindow* parent, const GraphSettingsServices& services)
     for (const char* item : ContourPageModel::kItems)
         items.Add(item);
     m_levels = new CZyCMBox();
-    m_levels->Create(this, kIdLevels, wxDefaultPosition, wxDefaultSize, items, 0);
+    m_levels->Create(this, kIdLevels, wxDefaultPosition, wxSize(Dip(100), Dip(24)), items, 0);
     m_levels->LoadImages(0);
     if (wxTextCtrl* edit = m_levels->GetTextCtrl()) edit->SetMaxLength(2);
 

@@ -28,7 +28,7 @@ CSpot::CSpot(wxWindow* parent, const GraphSettingsServices& services)
     for (const std::string& item : SpotPageModel::FormatItems(Text(1005, ""), Text(542, "")))
         formats.Add(wxString::FromUTF8(item));
     m_format = new CZyCMBox();
-    m_format->Create(this, kIdFormat, wxDefaultPosition, wxDefaultSize, formats, wxCB_READONLY);
+    m_format->Create(this, kIdFormat, wxDefaultPosition, wxSize(Dip(100), Dip(24)), formats, wxCB_READONLY);
     m_format->LoadImages(0);
     for (CZyCKBox* box : {m_invalidShown, m_numbersShown}) {
         box->LoadImages();

@@ -37,7 +37,7 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     for (int n : ToneSettingModel::kToneItems)
         toneItems.Add(wxString::Format("%d", n));
     m_tones = new CZyCMBox();
-    m_tones->Create(this, kIdTones, wxDefaultPosition, wxDefaultSize, toneItems, 0);
+    m_tones->Create(this, kIdTones, wxDefaultPosition, wxSize(Dip(100), Dip(24)), toneItems, 0);
     m_tones->LoadImages(0);
     if (wxTextCtrl* edit = m_tones->GetTextCtrl()) edit->SetMaxLength(3);
 
@@ -65,7 +65,8 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     modes.Add(WxText(277, "Grey"));
     modes.Add(WxText(254, "Colour"));
     m_colorMode = new CZyCMBox();
-    m_colorMode->Create(this, kIdColorMode, wxDefaultPosition, wxDefaultSize, modes, wxCB_READONLY);
+    m_colorMode->Create(this, kIdColorMode, wxDefaultPosition, wxSize(Dip(100), Dip(24)), modes,
+                        wxCB_READONLY);
     m_colorMode->LoadImages(0);
 
     m_colorGroup = new CZyGroupBox(this, 640, WxText(587, "Colours"));
