@@ -1,3 +1,5 @@
+#include "app/views/window/CAnyTwoPoints.h"
+#include "app/views/window/CMark.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
 
 namespace zy {
@@ -5,14 +7,14 @@ namespace zy {
 // One line per page window: the dialog makes every page through here.
 GraphSettingsPageWindow* CreateGraphSettingsPage(GraphPage page, wxWindow* parent,
                                                  const GraphSettingsServices& services) {
-    (void)parent;
-    (void)services;
     switch (page) {
+    case GraphPage::Marks:
+        return new CMark(parent, services);
+    case GraphPage::TwoPointLines:
+        return new CAnyTwoPoints(parent, services);
     case GraphPage::Tone:
     case GraphPage::ColorShift:
     case GraphPage::Contour:
-    case GraphPage::Marks:
-    case GraphPage::TwoPointLines:
     case GraphPage::Spot:
     case GraphPage::Chromaticity:
         return nullptr;
