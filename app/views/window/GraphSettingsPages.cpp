@@ -1,4 +1,5 @@
 #include "app/views/window/CAnyTwoPoints.h"
+#include "app/views/window/CChromaticityDiagram.h"
 #include "app/views/window/CMark.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
 
@@ -8,6 +9,8 @@ namespace zy {
 GraphSettingsPageWindow* CreateGraphSettingsPage(GraphPage page, wxWindow* parent,
                                                  const GraphSettingsServices& services) {
     switch (page) {
+    case GraphPage::Chromaticity:
+        return new CChromaticityDiagram(parent, services);
     case GraphPage::Marks:
         return new CMark(parent, services);
     case GraphPage::TwoPointLines:
@@ -16,7 +19,6 @@ GraphSettingsPageWindow* CreateGraphSettingsPage(GraphPage page, wxWindow* paren
     case GraphPage::ColorShift:
     case GraphPage::Contour:
     case GraphPage::Spot:
-    case GraphPage::Chromaticity:
         return nullptr;
     }
     return nullptr;
