@@ -5,6 +5,7 @@
 #include "app/CZy2DwView.h"
 #include "app/FacadeInstrument.h"
 #include "app/MeasureCommands.h"
+#include "app/MuraCommand.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
 #include "app/SdkPathCalls.h"
@@ -542,6 +543,14 @@ void CZy2DwApp::RegisterCommands() {
     commands.Add(cmd::MeasureDialogCalibError, [this] { m_project->ShowMeasurementDialog(1); });
     commands.Add(cmd::MeasureDialogDataExists, [this] { m_project->ShowMeasurementDialog(2); });
     commands.Add(cmd::ImportLegacy, [this] { ImportLegacyData(); });
+    commands.Add(
+        cmd::MuraEvaluation,
+        [this] {
+            RunMuraEvaluationCommand(m_frame, m_frame->SelectedDataPaths(), m_texts.get(), m_language,
+                                     &m_settingsFile->Config(), m_settings.MuraPath,
+                                     m_project ? m_project->GetDataManager() : nullptr);
+        },
+        rule(cmd::MuraEvaluation));
 }
 
 void CZy2DwApp::BindEvalRangeLibrary() {

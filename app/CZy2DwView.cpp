@@ -1,6 +1,7 @@
 #include "app/CZy2DwView.h"
 
 #include "app/DataViewHost.h"
+#include "app/controls/UserDecimal.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
 #include "app/core/EvalRangePixels.h"
@@ -13,6 +14,7 @@
 #include "app/data/DataWindowServices.h"
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CMainFrame.h"
+#include "app/views/window/GraphSettingsLauncher.h"
 
 #include <wx/app.h>
 #include <wx/panel.h>
@@ -102,6 +104,35 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     toolbar.editEvaluationCondition = [mediator] {
         if (mediator != nullptr) mediator->EditEvaluationCondition();
     };
+    // Both openers of the graph settings dialog; Apply reaches the frame's active data view.
+    auto runGraphSettings = [this, app]() -> std::optional<int> {
+        const int shown =
+            m_operations != nullptr && m_operations->AcceptedM() > 0 ? m_operations->AcceptedM() : 980;
+        DisplaySettingsRef holder{&m_settings, 980, CurrentDataFile() != nullptr ? shown : 980,
+                                  &m_projectLink};
+        GraphSettingsLaunch launch;
+        launch.text = m_services->text;
+        launch.language = m_services->language;
+        launch.drawing = &m_services->drawing;
+        launch.output = app->OutputSettings();
+        launch.decimal = static_cast<char>(UserDecimal::Separator());
+        // the frame's active data view: the document manager's current view, else the current
+        // document's first view
+        auto activeView = [this]() -> ActiveDataView* {
+            wxDocManager* manager = GetDocumentManager();
+            if (manager == nullptr) return nullptr;
+            wxView* view = manager->GetCurrentView();
+            if (view == nullptr && manager->GetCurrentDocument() != nullptr)
+                view = manager->GetCurrentDocument()->GetFirstView();
+            return dynamic_cast<ActiveDataView*>(view);
+        };
+        launch.hasActiveView = [activeView] { return activeView() != nullptr; };
+        launch.sendToActiveView = [activeView](int operation, long value) {
+            if (ActiveDataView* view = activeView()) view->OnObservationCommand(operation, value);
+        };
+        return RunGraphSettingsDialog(m_canvas, launch, m_settings, holder);
+    };
+    toolbar.runGraphSettings = runGraphSettings;
     m_toolbar = new CObservationTabToolbarDlg(m_canvas, &m_settings, std::move(toolbar));
     m_toolbar->SetPosition(wxPoint(0, 0));
 
@@ -146,6 +177,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         return folder;
     };
     panel.showError = [this](int code) { ShowError(code); };
+    panel.runGraphSettings = runGraphSettings;
     panel.drawing = &m_services->drawing;
     panel.projectLink = &m_projectLink;
     panel.dpi = std::max(96, wxGetDisplayPPI().y);

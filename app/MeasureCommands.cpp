@@ -1,5 +1,6 @@
 #include "app/MeasureCommands.h"
 
+#include "app/MeasurementPages.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
 #include "app/data/model/ColorGamutEngine.h"
@@ -16,7 +17,13 @@ MeasureCommands::MeasureCommands(CZy2DProject& project, InstrumentFacade& facade
       m_parent(std::move(parent)), m_errors(messages), m_gamutEngine(gamutEngine),
       m_target(gamutEngine, [&facade](const UserCalibrationData& data) {
           return facade.Sdk().SetUserCalibrationData(&data);
-      }) {}
+      }) {
+    SetMeasurementPageServices({&m_target, std::string()});
+}
+
+MeasureCommands::~MeasureCommands() {
+    SetMeasurementPageServices({});
+}
 
 MeasurementProgress::Services MeasureCommands::Services() {
     InstrumentSdk& sdk = m_facade.Sdk();

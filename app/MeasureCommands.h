@@ -27,6 +27,9 @@ public:
     MeasureCommands(CZy2DProject& project, InstrumentFacade& facade, UserMessages& messages,
                     const LanguageLibrary& language, ColorGamutEngine& gamutEngine,
                     std::function<wxWindow*()> parent);
+    ~MeasureCommands();
+    MeasureCommands(const MeasureCommands&) = delete;
+    MeasureCommands& operator=(const MeasureCommands&) = delete;
 
     void RunMeasurement();
     MeasurementProgress::Services Services();

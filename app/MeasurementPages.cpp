@@ -1,13 +1,17 @@
 #include "app/MeasurementPages.h"
 
+#include "app/SdkPathCalls.h"
 #include "app/controls/TextSource.h"
 #include "app/core/InstrumentError.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/UserMessages.h"
+#include "app/data/model/UserCalibFiles.h"
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/MeasureViewState.h"
 #include "app/measure/MeasurementDialogModel.h"
+#include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurePerformPage.h"
 #include "app/measure/window/MesumentSyncFreq.h"
@@ -19,9 +23,9 @@ namespace zy {
 namespace {
 
 // The dialog owns the page's window as its child; this forwards the page protocol to it.
-class FinderPageHandle : public MeasureDialogPage {
+template <typename PageWindow> class WindowPageHandle : public MeasureDialogPage {
 public:
-    explicit FinderPageHandle(MeasureFinderPage* page) : m_page(page) {}
+    explicit WindowPageHandle(PageWindow* page) : m_page(page) {}
     int Validate(bool flag) override { return m_page->Validate(flag); }
     void Refresh() override { m_page->Refresh(); }
     void Collect() override { m_page->Collect(); }
@@ -30,7 +34,7 @@ public:
     void HandleKey(wxKeyEvent& event) override { m_page->HandleKey(event); }
 
 private:
-    MeasureFinderPage* m_page;
+    PageWindow* m_page;
 };
 
 // The application's four finder buffers: made with the first measurement dialog, kept to the end.
@@ -63,14 +67,77 @@ std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const Measur
         *hertz = dialog.Frequency();
         return true;
     };
-    return std::make_unique<FinderPageHandle>(new MeasureFinderPage(parent, std::move(page)));
+    return std::make_unique<WindowPageHandle<MeasureFinderPage>>(
+        new MeasureFinderPage(parent, std::move(page)));
+}
+
+MeasurementPageServices& PageServices() {
+    static MeasurementPageServices services;
+    return services;
+}
+
+std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const MeasurePageContext& context) {
+    MeasureConditionPage::Context page;
+    page.helper = &context.model->Helper();
+    page.buffers = &ApplicationFinderBuffers();
+    page.texts = context.texts;
+    UserMessages* messages = context.messages;
+    page.showError = [messages](int code) {
+        if (messages) InstrumentError(*messages).ShowError(code);
+    };
+    page.cancelDialog = context.cancelDialog;
+    page.enableApply = context.enableApply;
+
+    Measureparam_Detailed_Panel::Context& panel = page.panel;
+    panel.target = PageServices().calibrationTarget;
+    panel.calibrationFolder = PageServices().calibrationFolder;
+    panel.messages = messages;
+    const TextSource* texts = context.texts;
+    panel.services.readCalibration = [messages, texts](const std::string& path, UserCalibData& record,
+                                                       ColorGamutSet& set) {
+        UserCalibFiles::Ui ui;
+        ui.fileError = [messages, texts](int id, const std::string& file) {
+            const std::string text = texts ? texts->String(static_cast<unsigned>(id)).value_or("") : "";
+            if (messages) messages->Show(id, text + " - " + file, MessageIcon::Error);
+        };
+        return UserCalibFiles::IsGamutListPath(path) ? UserCalibFiles::LoadGamutSet(path, set, ui)
+                                                     : UserCalibFiles::LoadUserCalib(path, record, ui);
+    };
+    panel.services.loadCalibrationPath = [](const std::string& path) {
+        return LoadUserCalibrationFile(path);
+    };
+    MeasurementDialogModel* model = context.model;
+    panel.services.setWorkingCalibration = [model](int kind, const std::string& path) {
+        model->WorkingCalibrationKind() = kind;
+        model->WorkingCalibrationText() = path;
+    };
+    ProjectSettings* settings = context.settings;
+    panel.services.clearProjectCalibration = [settings] {
+        if (!settings) return;
+        settings->measureCondition.userCalibration = 0;
+        settings->measureCondition.userCalibrationFile.clear();
+    };
+    panel.runSyncDialog = [parent, texts, messages](MeasureCondition& condition, int* flag, double* hertz) {
+        MesumentSyncFreq dialog(parent, condition, texts, messages);
+        if (dialog.ShowModal() != ZyDialog::kIdOk) return false;
+        *flag = dialog.Flag();
+        *hertz = dialog.Frequency();
+        return true;
+    };
+    return std::make_unique<WindowPageHandle<MeasureConditionPage>>(
+        new MeasureConditionPage(parent, std::move(page)));
 }
 
 } // namespace
 
+void SetMeasurementPageServices(MeasurementPageServices services) {
+    PageServices() = std::move(services);
+}
+
 std::array<MeasurePageFactory, 3> MeasurementPageFactories() {
     std::array<MeasurePageFactory, 3> pages;
     pages[0] = MakeFinderPage;
+    pages[1] = MakeConditionPage;
     pages[2] = [](wxWindow* parent, const MeasurePageContext& context) -> std::unique_ptr<MeasureDialogPage> {
         const TextSource* texts = context.texts;
         auto focus = std::make_shared<LensFocusTable>([texts](int id) {

@@ -91,6 +91,30 @@ void DrawShadowFrame(wxDC& dc, int left, int top, int right, int bottom) {
     }
 }
 
+// A copy for a white page: the pictures keep their colours, the panel's grey becomes transparent
+// and its light labels and frames black, their edges as partly covering black.
+wxImage OnWhitePage(const wxImage& composed, const wxImage& ink, const std::vector<wxRect>& pictures) {
+    wxImage out(composed.GetWidth(), composed.GetHeight());
+    out.InitAlpha();
+    const int background = (kPanel.Red() + kPanel.Green() + kPanel.Blue()) / 3;
+    const int full = (kText.Red() + kText.Green() + kText.Blue()) / 3 - background;
+    for (int y = 0; y < out.GetHeight(); ++y)
+        for (int x = 0; x < out.GetWidth(); ++x) {
+            const bool picture = std::any_of(pictures.begin(), pictures.end(),
+                                             [&](const wxRect& r) { return r.Contains(x, y); });
+            if (picture) {
+                out.SetRGB(x, y, composed.GetRed(x, y), composed.GetGreen(x, y), composed.GetBlue(x, y));
+                out.SetAlpha(x, y, 255);
+                continue;
+            }
+            const int level = (ink.GetRed(x, y) + ink.GetGreen(x, y) + ink.GetBlue(x, y)) / 3;
+            const int cover = std::clamp(std::abs(level - background) * 255 / std::max(full, 1), 0, 255);
+            out.SetRGB(x, y, 0, 0, 0);
+            out.SetAlpha(x, y, static_cast<unsigned char>(cover));
+        }
+    return out;
+}
+
 } // namespace
 
 CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services)
@@ -881,12 +905,12 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
                        g.colorBar.bottom - 1);
         DrawFrameLines(dc, false, 1, g.colorBar.left, 2, g.slider.left - s5 - 1, y);
         DrawFrameLines(dc, false, 0, g.slider.left - s5, 2, g.slider.right + s5, y);
-        DrawShadowFrame(dc, p.left, p.top, g.slider.right + s5, y);
+        if (m_shadows) DrawShadowFrame(dc, p.left, p.top, g.slider.right + s5, y);
         DrawScaleLabels(dc);
     } else {
-        DrawShadowFrame(dc, p.left, p.top, p.right, p.bottom);
+        if (m_shadows) DrawShadowFrame(dc, p.left, p.top, p.right, p.bottom);
     }
-    if (m_settings->viewMode == 1) {
+    if (m_settings->viewMode == 1 && m_shadows) {
         DrawShadowFrame(dc, g.horizontalSection.left, g.horizontalSection.top, g.horizontalSection.right,
                         g.horizontalSection.bottom);
         DrawShadowFrame(dc, g.verticalSection.left, g.verticalSection.top, g.verticalSection.right,
@@ -954,49 +978,102 @@ int CImgViewDlg::CopyViewToClipboard(int atPoint) {
     const ObservationPanelGeometry& g = m_geometry;
     const bool diagramPart = m_settings->viewMode == 3 &&
                              !(atPoint != 0 && m_menuPoint.x >= 0 && m_menuPoint.x < g.regionList.left - 6);
-    wxRect part = diagramPart ? wxRect(g.regionList.left - 6, 0, GetClientSize().x - g.regionList.left + 6,
-                                       g.diagram.bottom + 40)
-                              : wxRect(0, 0, g.slider.left - 1, g.lowerEdit.bottom + 60);
-    part.Intersect(wxRect(GetClientSize()));
     wxBusyCursor wait;
-    wxBitmap screen(GetClientSize());
-    {
-        wxMemoryDC dc(screen);
-        PaintTo(dc);
-        for (wxWindow* child : GetChildren()) {
-            if (!child->IsShown()) continue;
-            const wxRect r = child->GetRect();
-            if (!r.Intersects(part)) continue;
-            if (child == m_picture) {
-                const wxBitmap picture = m_picture->RenderBitmap();
-                if (picture.IsOk()) dc.DrawBitmap(picture, r.GetPosition());
-            } else if (child == m_colorBar) {
-                wxBitmap bar(r.GetSize());
-                wxMemoryDC bdc(bar);
-                m_colorBar->PaintTo(bdc);
-                bdc.SelectObject(wxNullBitmap);
-                dc.DrawBitmap(bar, r.GetPosition());
-            }
-        }
-    }
-    wxImage image = screen.GetSubBitmap(part).ConvertToImage();
-    if (white) {
-        // A copy for a white page: the panel's grey becomes transparent and its light texts black.
-        image.InitAlpha();
-        for (int yy = 0; yy < image.GetHeight(); ++yy)
-            for (int xx = 0; xx < image.GetWidth(); ++xx) {
-                const unsigned char r = image.GetRed(xx, yy), gg = image.GetGreen(xx, yy),
-                                    b = image.GetBlue(xx, yy);
-                if (r == 0x66 && gg == 0x66 && b == 0x66) {
-                    image.SetAlpha(xx, yy, 0);
-                } else if (r == gg && gg == b && (r == 0xCC || r == 0x99)) {
-                    image.SetRGB(xx, yy, 0, 0, 0);
-                }
-            }
-    }
+    const wxImage image = diagramPart ? ChromaticityCopy(white) : ImageCopy(white);
+    if (!image.IsOk()) return 4;
     wxClipboardLocker locker;
     if (!locker) return 4;
     return wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image))) ? 0 : 4;
+}
+
+wxImage CImgViewDlg::ImageCopy(bool white) {
+    const ObservationPanelGeometry& g = m_geometry;
+    constexpr int kTitle = 20; // the quantity's caption above the picture
+    int textHeight = 0;
+    {
+        wxBitmap probe(1, 1);
+        wxMemoryDC dc(probe);
+        dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
+        textHeight = dc.GetTextExtent("X:0").y;
+    }
+    const int readoutBottom = g.lowerEdit.bottom + 19 + textHeight;
+    const int w = g.slider.left - 1, h = readoutBottom + kTitle + 20;
+    if (w <= 0 || h <= 0) return {};
+    // The panel's frames, labels and readout without its pictures: what becomes ink on a white page.
+    wxBitmap ink(w, h, 24);
+    {
+        wxMemoryDC dc(ink);
+        dc.SetBackground(wxBrush(kPanel));
+        dc.Clear();
+        wxFont title = UiFont::Make(UiLanguage::English, -12, m_services.dpi);
+        title.SetWeight(wxFONTWEIGHT_BOLD);
+        dc.SetFont(title);
+        dc.SetTextForeground(kText);
+        const unsigned quantity = unsigned(std::clamp(int(m_settings->quantity), 0, 14));
+        const wxString caption = wxString::FromUTF8(Text(ObservationListTexts::kQuantityCaptions[quantity]));
+        const wxSize extent = dc.GetTextExtent(caption);
+        dc.DrawText(caption, w - 5 - extent.x, (kTitle - extent.y) / 2);
+        dc.SetDeviceOrigin(0, kTitle);
+        m_shadows = !white;
+        PaintTo(dc);
+        m_shadows = true;
+    }
+    // The pictures, each where the panel shows it, moved down by the caption's band.
+    std::vector<wxRect> pictures;
+    wxBitmap composed = ink.GetSubBitmap(wxRect(0, 0, w, h));
+    {
+        wxMemoryDC dc(composed);
+        const auto place = [&](const wxBitmap& picture, const LayoutRect& r) {
+            if (!picture.IsOk()) return;
+            const wxRect at(r.left, r.top + kTitle, picture.GetWidth(), picture.GetHeight());
+            dc.DrawBitmap(picture, at.GetPosition());
+            pictures.push_back(at);
+        };
+        place(m_picture->RenderBitmap(), g.picture);
+        if (m_dataShown && m_colorBar->IsShown()) {
+            wxBitmap bar(m_colorBar->GetSize());
+            {
+                wxMemoryDC bdc(bar);
+                m_colorBar->PaintTo(bdc);
+            }
+            place(bar, g.colorBar);
+        }
+        if (m_settings->viewMode == 1) {
+            place(m_horizontalSection->RenderBitmap(), g.horizontalSection);
+            place(m_verticalSection->RenderBitmap(), g.verticalSection);
+        }
+    }
+    const wxImage out = composed.ConvertToImage();
+    return white ? OnWhitePage(out, ink.ConvertToImage(), pictures) : out;
+}
+
+wxImage CImgViewDlg::ChromaticityCopy(bool white) {
+    const ObservationPanelGeometry& g = m_geometry;
+    const wxBitmap diagram = m_diagram->RenderBitmap();
+    if (!diagram.IsOk()) return {};
+    // the diagram with equal margins left, right and below, its title in the top margin
+    const int margin = g.diagram.left - g.regionList.left;
+    const wxRect at(margin, g.diagram.top, diagram.GetWidth(), diagram.GetHeight());
+    const int w = at.GetRight() + 1 + margin, h = at.GetBottom() + 1 + margin;
+    if (margin < 0 || w <= 0 || h <= 0) return {};
+    wxBitmap ink(w, h, 24);
+    {
+        wxMemoryDC dc(ink);
+        dc.SetBackground(wxBrush(kPanel));
+        dc.Clear();
+        dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
+        dc.SetTextForeground(kText);
+        const wxString title = wxString::FromUTF8(Text(m_settings->diagramColorSpace == 0 ? 626 : 627));
+        dc.DrawText(title, at.x, 0);
+        if (!white) DrawShadowFrame(dc, at.x, at.y, at.GetRight(), at.GetBottom());
+    }
+    wxBitmap composed = ink.GetSubBitmap(wxRect(0, 0, w, h));
+    {
+        wxMemoryDC dc(composed);
+        dc.DrawBitmap(diagram, at.GetPosition());
+    }
+    const wxImage out = composed.ConvertToImage();
+    return white ? OnWhitePage(out, ink.ConvertToImage(), {at}) : out;
 }
 
 // Exports, menus and keys -----------------------------------------------------------------------------
@@ -1123,8 +1200,20 @@ int CImgViewDlg::RunCommand(int command) {
         return fileExport(5);
     case 32876:
         return CopyViewToClipboard(1);
+    case 32866: {
+        if (!m_services.runGraphSettings) return 0;
+        const auto code = m_services.runGraphSettings();
+        if (!code) return 0;
+        // the view redraws with the new settings; the panel keeps the colour mode and stores
+        if (m_services.post) {
+            m_services.post(22, 0);
+            m_services.post(5, *code);
+        }
+        m_settings->colorModeMirror = m_settings->colorMode;
+        if (m_services.store) m_services.store();
+        return UpdateChromaticityVisibility();
+    }
     default:
-        // The graph settings dialog (32866) is not part of the panel yet.
         return 0;
     }
 }

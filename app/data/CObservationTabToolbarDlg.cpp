@@ -1,13 +1,13 @@
 #include "app/data/CObservationTabToolbarDlg.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyDList.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/UiFont.h"
 #include "app/views/ViewDisplaySettings.h"
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
-#include <wx/menu.h>
 
 namespace zy {
 
@@ -144,8 +144,18 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
             separator->SetBackgroundColour(wxColour(0x99, 0x99, 0x99));
             m_separators[row.separatorBefore] = separator;
         }
-        auto* button = new CZyButton(this, row.id);
-        button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
+        CZyButton* button = nullptr;
+        if (row.id == ObservationToolState::ListExport || row.id == ObservationToolState::ListRegion) {
+            // the two lists open their items below themselves; the region list marks its choice
+            auto* list = new CZyDList(this, row.id);
+            list->LoadImages(row.id == ObservationToolState::ListRegion, row.normal, row.pressed, row.hover,
+                             row.disabled);
+            list->SetNotify(this, row.id);
+            button = list;
+        } else {
+            button = new CZyButton(this, row.id);
+            button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
+        }
         button->SetToolTip(wxString::FromUTF8(Text(row.tooltip)));
         m_buttons[row.id] = button;
     }
@@ -160,6 +170,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         m_settings->regionMode >= 0 && m_settings->regionMode <= 2 ? m_settings->regionMode : 0;
 
     Bind(wxEVT_BUTTON, &CObservationTabToolbarDlg::OnButton, this);
+    Bind(EVT_ZY_DLIST_SELECT, &CObservationTabToolbarDlg::OnListChoice, this);
     m_quantity->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         ObservationToolState::Inputs inputs;
         const int selection = m_quantity->GetSelection();
@@ -236,6 +247,7 @@ void CObservationTabToolbarDlg::UpdateLooks() {
         button->Refresh(false);
     }
     m_quantity->Enable(m_state.IsControlEnabled(ObservationToolState::ComboQuantity));
+    FillLists();
     LayoutControls();
 }
 
@@ -272,28 +284,35 @@ int CObservationTabToolbarDlg::DoAction(int action) {
     return Run(m_state.DoAction(action, inputs));
 }
 
-void CObservationTabToolbarDlg::ShowListMenu(int listId) {
-    wxMenu menu;
-    if (listId == ObservationToolState::ListExport) {
-        const std::vector<int> entries = ObservationToolState::ExportEntries(m_settings->viewMode);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            menu.Append(1000 + static_cast<int>(i), wxString::FromUTF8(Text(kExportNames[entries[i]])));
-    } else {
-        for (int mode = 0; mode < 3; ++mode)
-            menu.AppendRadioItem(1000 + mode, wxString::FromUTF8(Text(kExportNames[mode])))
-                ->Check(mode == m_regionSelection);
+void CObservationTabToolbarDlg::FillLists() {
+    // the export list offers the view mode's entries; refilled only when they change
+    const std::vector<int> entries = ObservationToolState::ExportEntries(m_settings->viewMode);
+    if (entries != m_exportEntries) {
+        m_exportEntries = entries;
+        auto* list = static_cast<CZyDList*>(m_buttons[ObservationToolState::ListExport]);
+        list->RemoveAllItems();
+        for (int entry : entries)
+            list->AddItem(Text(kExportNames[entry]));
+        list->SetSelection(-1);
     }
-    wxWindow* button = m_buttons[listId];
-    const int chosen =
-        GetPopupMenuSelectionFromUser(menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
-    if (chosen == wxID_NONE) return;
+    auto* regions = static_cast<CZyDList*>(m_buttons[ObservationToolState::ListRegion]);
+    if (regions->Model().Items().empty())
+        for (int mode = 0; mode < 3; ++mode)
+            regions->AddItem(Text(kExportNames[mode]));
+    regions->SetSelection(m_regionSelection);
+}
+
+void CObservationTabToolbarDlg::OnListChoice(wxCommandEvent& event) {
+    auto* list = dynamic_cast<CZyDList*>(event.GetEventObject());
+    if (list == nullptr) return;
     ObservationToolState::Inputs inputs;
-    if (listId == ObservationToolState::ListExport) {
-        // The export list works as a command menu: no selection stays.
-        inputs.exportSelection = chosen - 1000;
+    if (event.GetInt() == ObservationToolState::ListExport) {
+        // a command menu: no selection stays
+        inputs.exportSelection = list->GetSelection();
+        list->SetSelection(-1);
         RunAction(6, inputs);
-    } else {
-        m_regionSelection = chosen - 1000;
+    } else if (event.GetInt() == ObservationToolState::ListRegion) {
+        m_regionSelection = list->GetSelection();
         inputs.regionSelection = m_regionSelection;
         RunAction(10, inputs);
     }
@@ -303,10 +322,6 @@ void CObservationTabToolbarDlg::OnButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (const int mode = ObservationToolState::ViewModeOfTab(id); mode >= 0) {
         SelectViewMode(mode);
-        return;
-    }
-    if (id == ObservationToolState::ListExport || id == ObservationToolState::ListRegion) {
-        ShowListMenu(id);
         return;
     }
     const int action = ObservationToolState::ActionOfControl(id);

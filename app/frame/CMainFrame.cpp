@@ -511,6 +511,11 @@ DataListOperations* CMainFrame::DataList() const {
     return dynamic_cast<DataListOperations*>(m_dataPanes[DataWndBase::DataList]);
 }
 
+std::vector<std::string> CMainFrame::SelectedDataPaths() const {
+    const DataListOperations* list = DataList();
+    return list != nullptr ? list->GetSelectedPaths() : std::vector<std::string>{};
+}
+
 void CMainFrame::ShowDataList(DataCatalog* catalog) {
     if (DataListOperations* list = DataList(); list != nullptr) list->FillFromCatalog(catalog);
 }

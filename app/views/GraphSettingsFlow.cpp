@@ -60,15 +60,18 @@ int GraphSettingsFlow::ValidateTab(int tab) {
     int field = 0;
     const int code = p->Validate(field);
     if (code == 0) return 0;
-    const GraphSettingsMessage message = GraphSettingsMessageFor(*page, code);
-    if (message.textId != 0 && m_messages.text && m_messages.show) {
-        const auto title = m_messages.text(GraphSettingsTitleId(m_viewMode));
-        const auto format = m_messages.text(message.textId);
-        if (title && !title->empty() && format && !format->empty())
-            m_messages.show(*title, FormatGraphSettingsMessage(message, *format), message.error);
-    }
+    ShowMessage(*page, code);
     p->FixUp(field, code);
     return code;
+}
+
+void GraphSettingsFlow::ShowMessage(GraphPage page, int code) const {
+    const GraphSettingsMessage message = GraphSettingsMessageFor(page, code);
+    if (message.textId == 0 || !m_messages.text || !m_messages.show) return;
+    const auto title = m_messages.text(GraphSettingsTitleId(m_viewMode));
+    const auto format = m_messages.text(message.textId);
+    if (title && !title->empty() && format && !format->empty())
+        m_messages.show(*title, FormatGraphSettingsMessage(message, *format), message.error);
 }
 
 void GraphSettingsFlow::TabChanging(int currentTab) {

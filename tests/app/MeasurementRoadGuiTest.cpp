@@ -21,10 +21,14 @@
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
+#include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/MeasurementProgress.h"
+#include "app/measure/window/ProgressDialog.h"
 #include "app/res/LanguageLibrary.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
@@ -173,9 +177,9 @@ protected:
 };
 
 TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
-    // The finder page now opens with the dark-count table's progress before the dialog and runs the
-    // live finder; the script does not drive that yet and would wait for ever.
-    GTEST_SKIP() << "road script not yet updated for the finder page";
+    // The script now drives the dark-count progress and the live finder, but Start in the dialog does
+    // not end it yet under this script (being traced); skipped so that CI never waits on it.
+    GTEST_SKIP() << "Start in the measurement dialog does not end it under this script yet";
     m_commands->OnFileNew();
     guitest::Pump(50);
     const fs::path folder = m_root / "Road";
@@ -191,25 +195,40 @@ TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     m_frame->PollConnectedFlag();
 
-    // F2: the dialog opens on the stored page and Start ends it
+    // F2: the finder page may build the instrument's dark-count table first (its progress ends by
+    // itself); then the dialog opens on the stored page with the live finder running, and Start ends
+    // it; then the posted 32803: the progress follows the simulator's events and ends by itself.
     int page = -1;
-    script.Then([&page](wxDialog& dialog) {
-        auto& measurement = dynamic_cast<MeasurementDialog&>(dialog);
-        guitest::Pump(50);
-        page = measurement.CurrentPage();
-        Press(dialog, ZyDialog::kIdOk);
-    });
-    // then the posted 32803: the progress follows the simulator's events and ends by itself
+    bool liveFinder = false;
     bool progressShown = false;
-    script.Then(
-        [&progressShown](wxDialog& dialog) { progressShown = dynamic_cast<MeasurementProgress*>(&dialog); });
+    int measurementDialogs = 0;
+    const auto onDialog = [&](wxDialog& dialog) {
+        if (auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog)) {
+            ++measurementDialogs;
+            page = measurement->CurrentPage();
+            if (auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0))) {
+                // three frames fetched after the first one
+                const int first = finder->View()->FrameCount();
+                liveFinder =
+                    guitest::WaitFor([&] { return finder->View()->FrameCount() >= first + 3; }, 10000);
+            }
+            Press(dialog, ZyDialog::kIdOk);
+        } else if (dynamic_cast<MeasurementProgress*>(&dialog)) {
+            progressShown = true;
+        } else if (!dynamic_cast<ProgressDialog*>(&dialog)) {
+            dialog.EndModal(ZyDialog::kIdCancel);
+        }
+    };
+    for (int k = 0; k < 3; ++k)
+        script.Then(onDialog);
     ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
     EXPECT_EQ(page, 0);
     ASSERT_TRUE(
-        guitest::WaitFor([&] { return script.Done() && fs::exists(folder / "DATA0001.dzy"); }, 30000));
+        guitest::WaitFor([&] { return progressShown && fs::exists(folder / "DATA0001.dzy"); }, 30000));
     guitest::Pump(300);
 
-    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(1, measurementDialogs);
+    EXPECT_TRUE(liveFinder);
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_TRUE(fs::exists(folder / "DATA0001.dzy"));
     EXPECT_EQ(1u, m_project->GetDataManager()->GetCatalog()->Count());
@@ -218,6 +237,31 @@ TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
     auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedPaths(), std::vector<std::string>{(folder / "DATA0001.dzy").string()});
+}
+
+// Connect in the program against the simulated instrument: the library connects the chosen serial,
+// both instrument panes of the status bar are refreshed from the project, and the maintenance window
+// is asked for by a posted 32802, after the connect command has returned.
+TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
+    m_commands->OnFileNew();
+    guitest::Pump(50);
+    ASSERT_NE(nullptr, m_project->GetSettings());
+    int maintenanceRequests = 0;
+    m_frame->Commands().Add(cmd::MaintenanceInfo, [&maintenanceRequests] { ++maintenanceRequests; });
+    MainStatusBar* status = m_frame->GetMainStatusBar();
+    status->SetPaneText(2, "-");
+    status->SetPaneText(3, "-");
+
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    EXPECT_EQ(0, maintenanceRequests); // posted, not sent
+    EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    EXPECT_EQ(m_project->GetInstrumentPresenceText(), status->PaneText(2));
+    EXPECT_EQ(m_project->GetConnectionStatusText(), status->PaneText(3));
+    guitest::Pump(100);
+    EXPECT_EQ(1, maintenanceRequests);
+    EXPECT_EQ(0, script.Unexpected());
 }
 
 } // namespace

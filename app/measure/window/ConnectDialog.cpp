@@ -3,12 +3,12 @@
 #include "app/controls/CFolderDlg.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyListCtrl.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/PngResource.h"
 #include "app/measure/window/CalibrationCopyProgress.h"
 
 #include <wx/dcclient.h>
-#include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -50,12 +50,14 @@ std::string ConnectDialog::Text(unsigned id) const {
 void ConnectDialog::BuildControls() {
     SetTitle(wxString::FromUTF8(Text(kTitleText)));
     m_deviceGroup = new CZyGroupBox(this, 163, wxString::FromUTF8(Text(kDeviceGroupText)));
-    m_list = new wxListCtrl(this, kDeviceList, wxDefaultPosition, wxSize(kListWidth, kListHeight),
-                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SIMPLE);
+    m_list = new CZyListCtrl(this, kDeviceList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
     const unsigned headings[kColumns] = {kSerialText, kModelText, 273, 275, 274, 271, 272};
     for (int c = 0; c < kColumns; ++c)
-        m_list->InsertColumn(c, wxString::FromUTF8(Text(headings[c])), wxLIST_FORMAT_CENTRE,
-                             kListWidth / kColumns);
+        m_list->InsertColumn(c, wxString::FromUTF8(Text(headings[c])), kListWidth / kColumns, wxALIGN_CENTRE);
+    m_list->SubclassHeader();
+    m_list->EnableGridLines(true);
+    m_list->SetGridLineColour(wxColour(0xCC, 0xCC, 0xCC));
+    m_list->DisableDragColSize();
     m_lensGroup = new CZyGroupBox(this, kLensGroupText, wxString::FromUTF8(Text(kLensGroupText)));
     for (int i = 0; i < ConnectDialogModel::kLensCount; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
@@ -97,8 +99,23 @@ void ConnectDialog::BuildControls() {
     if (wxWindow* ok = FindWindow(kIdOk)) ok->Disable();
     m_load->Disable();
 
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &ConnectDialog::OnSelectionChanged, this);
-    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &ConnectDialog::OnSelectionChanged, this);
+    // The cursor moves by a click or a key: its row alone is selected, once the grid is done.
+    m_list->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& event) {
+        event.Skip();
+        if (m_updating) return;
+        const int row = event.GetRow();
+        CallAfter([this, row] { SelectDevice(row); });
+    });
+    // A click on no row deselects, which disables everything.
+    m_list->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        const wxPoint logical = m_list->CalcUnscrolledPosition(event.GetPosition());
+        if (m_list->YToRow(logical.y) >= 0) {
+            event.Skip();
+            return;
+        }
+        m_list->SetFocus();
+        SelectDevice(-1);
+    });
     Bind(wxEVT_BUTTON, &ConnectDialog::OnLoad, this, kLoadButton);
     Bind(wxEVT_BUTTON, &ConnectDialog::OnConnect, this, kIdOk);
     LayoutControls();
@@ -108,8 +125,11 @@ bool ConnectDialog::Prepare() {
     if (!m_model.Open()) return false;
     FillRows();
     m_updating = true;
-    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->ClearSelection();
+    if (m_list->GetItemCount() > 0) {
+        m_list->SetGridCursor(0, 0);
+        m_list->SelectItem(0);
+    }
     m_updating = false;
     m_model.SelectionChanged(0);
     ShowState();
@@ -128,10 +148,10 @@ void ConnectDialog::FillRows() {
     for (int row = 0; row < m_model.RowCount(); ++row) {
         const InstrumentProperty& property = m_model.Row(row);
         m_list->InsertItem(row, wxString::Format("%d", property.serialNumber));
-        m_list->SetItem(row, 1,
-                        wxString::FromUTF8(Text(ConnectDialogModel::ModelTextId(property.modelVariant))));
+        m_list->SetItemText(row, 1,
+                            wxString::FromUTF8(Text(ConnectDialogModel::ModelTextId(property.modelVariant))));
         for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens)
-            m_list->SetItem(
+            m_list->SetItemText(
                 row, lens + 2,
                 wxString::FromUTF8(Text(m_model.StatusTexts(row)[static_cast<std::size_t>(lens)])));
     }
@@ -154,7 +174,7 @@ void ConnectDialog::ShowState() {
     const int selected = m_model.SelectedRow();
     if (selected >= 0 && selected < m_list->GetItemCount())
         for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens)
-            m_list->SetItem(
+            m_list->SetItemText(
                 selected, lens + 2,
                 wxString::FromUTF8(Text(m_model.StatusTexts(selected)[static_cast<std::size_t>(lens)])));
     Refresh();
@@ -166,12 +186,34 @@ void ConnectDialog::LayoutControls() {
     const int line = dc.GetCharHeight();
     const int captionBand = CZyGroupBox::CaptionBandBottom(0, line) + 4;
     int y = kMargin;
-    const int groupWidth = kListWidth + 2 * kMargin;
+    // Columns widen for their captions and any text they can show, so a large font cuts nothing.
+    const auto widest = [&dc](std::initializer_list<std::string> texts) {
+        int width = 0;
+        for (const std::string& text : texts)
+            width = std::max(width, dc.GetTextExtent(wxString::FromUTF8(text)).x);
+        return width;
+    };
+    const int cellPadding = 2 * line / 3 + 4;
+    const int statusWidth = widest({Text(146), Text(147), Text(148)});
+    int listWidth = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        int content = statusWidth;
+        if (c == 0) content = widest({"00000000"});
+        if (c == 1) content = widest({Text(135), Text(136), Text(137)});
+        const int width =
+            std::max(kListWidth / kColumns,
+                     std::max(content, dc.GetTextExtent(m_list->GetColumnCaption(c)).x) + cellPadding);
+        m_list->SetColumnWidth(c, width);
+        listWidth += width;
+    }
+    listWidth = std::max(listWidth, kListWidth);
+    const int listHeight = std::max(kListHeight, m_list->GetColLabelSize() + 4 * m_list->GetDefaultRowSize());
+    const int groupWidth = listWidth + 2 * kMargin;
     const int left = kMargin;
 
-    const int deviceHeight = captionBand + kListHeight + kMargin;
+    const int deviceHeight = captionBand + listHeight + kMargin;
     m_deviceGroup->SetSize(left, y, groupWidth, deviceHeight);
-    m_list->SetSize(left + kMargin, y + captionBand, kListWidth, kListHeight);
+    m_list->SetSize(left + kMargin, y + captionBand, listWidth, listHeight);
     y += deviceHeight + kMargin;
 
     int labelWidth = 0;
@@ -207,13 +249,20 @@ void ConnectDialog::LayoutControls() {
 }
 
 int ConnectDialog::FirstSelected() const {
-    return static_cast<int>(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+    const std::vector<int> rows = m_list->GetSelectedItems();
+    return rows.empty() ? -1 : rows.front();
 }
 
-void ConnectDialog::OnSelectionChanged(wxListEvent& event) {
-    event.Skip();
-    if (m_updating) return;
-    m_model.SelectionChanged(FirstSelected());
+void ConnectDialog::SelectDevice(int row) {
+    if (row >= m_list->GetItemCount()) row = -1;
+    const std::vector<int> rows = m_list->GetSelectedItems();
+    const bool alone = row < 0 ? rows.empty() : rows.size() == 1 && rows.front() == row;
+    if (alone && row == m_model.SelectedRow()) return;
+    m_updating = true;
+    m_list->ClearSelection();
+    if (row >= 0) m_list->SelectItem(row);
+    m_updating = false;
+    m_model.SelectionChanged(row);
     ShowState();
 }
 

@@ -91,6 +91,7 @@ void ExposureRangeImageView::SetFinderFrame(const std::uint16_t* frame) {
         std::lock_guard lock(m_lock);
         std::memcpy(m_frame, frame, kFinderFrameBytes);
     }
+    ++m_frameCount;
     Refresh(false);
 }
 

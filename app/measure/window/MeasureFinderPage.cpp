@@ -19,9 +19,9 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/FineTuningView.h"
+#include "app/measure/window/PageScrollSurface.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/settings.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -71,41 +71,12 @@ public:
 
 } // namespace
 
-// The page's own scroll bars for the panel scroller.
-class MeasureFinderPage::Scroll : public PanelScroller::ScrollSurface {
-public:
-    explicit Scroll(wxWindow& window) : m_window(window) {}
-    void GetViewSize(int* width, int* height) const override {
-        const wxSize client = m_window.GetClientSize();
-        *width =
-            client.x + (m_window.HasScrollbar(wxVERTICAL) ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) : 0);
-        *height = client.y +
-                  (m_window.HasScrollbar(wxHORIZONTAL) ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) : 0);
-    }
-    int GetBarPosition(bool vertical) const override {
-        return m_window.GetScrollPos(vertical ? wxVERTICAL : wxHORIZONTAL);
-    }
-    int GetTrackPosition(bool vertical) const override { return GetBarPosition(vertical); }
-    void SetBar(bool vertical, int maximum, int page, int position) override {
-        m_window.SetScrollbar(vertical ? wxVERTICAL : wxHORIZONTAL, position, page,
-                              maximum > 0 ? maximum + 1 : 0);
-    }
-    void SetBarPosition(bool vertical, int position) override {
-        m_window.SetScrollPos(vertical ? wxVERTICAL : wxHORIZONTAL, position);
-    }
-    void ScrollContents(int dx, int dy) override { m_window.ScrollWindow(dx, dy); }
-    int WheelLines() const override { return 3; }
-
-private:
-    wxWindow& m_window;
-};
-
 MeasureFinderPage::MeasureFinderPage(wxWindow* parent, Context context)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL),
       m_context(std::move(context)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
-    m_scroll = std::make_unique<Scroll>(*this);
+    m_scroll = std::make_unique<PageScrollSurface>(*this);
     m_scroller.SetSurface(m_scroll.get());
     Build();
 }
@@ -465,31 +436,7 @@ void MeasureFinderPage::OnPaint(wxPaintEvent&) {
 }
 
 void MeasureFinderPage::OnScroll(wxScrollWinEvent& event) {
-    const bool vertical = event.GetOrientation() == wxVERTICAL;
-    int request = -1;
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SCROLLWIN_LINEUP)
-        request = PanelScroller::kLineUp;
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        request = PanelScroller::kLineDown;
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        request = PanelScroller::kPageUp;
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        request = PanelScroller::kPageDown;
-    else
-        request = PanelScroller::kThumbTrack;
-    if (request == PanelScroller::kThumbTrack) {
-        // The tracking position arrives with the event.
-        const int step = event.GetPosition() -
-                         (vertical ? m_scroller.VerticalPosition() : m_scroller.HorizontalPosition());
-        if (step == 0) return;
-        request = step > 0 ? PanelScroller::kLineDown : PanelScroller::kLineUp;
-    }
-    if (vertical)
-        m_scroller.OnVScroll(request);
-    else
-        m_scroller.OnHScroll(request);
-    wxWindow::Refresh(false);
+    if (PageScrollSurface::Forward(m_scroller, event)) wxWindow::Refresh(false);
 }
 
 void MeasureFinderPage::OnWheel(wxMouseEvent& event) {

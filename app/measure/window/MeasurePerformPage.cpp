@@ -54,6 +54,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     panel.texts = m_context.texts;
     panel.focusText = m_options.focusText;
     panel.currentPage = m_context.currentPage;
+    panel.calibrationKind = [&dialog] { return dialog.WorkingCalibrationKind(); };
     m_panel = new Measureparam_Simple_Panel(m_window, IdPanel, wxPoint(8, 8), kColumnWidth, panel);
 
     m_nameGroup = new wxStaticBox(m_window, IdNameGroup, wxString::FromUTF8(Text(267)));

@@ -79,7 +79,8 @@ void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, i
 }
 
 void ColorTableSetting::LayoutControls() {
-    const int rowHeight = std::max(m_blocks[0].offer->GetCharHeight() + 4, 18);
+    // a GTK list row: the text and its padding
+    const int rowHeight = m_blocks[0].offer->GetCharHeight() + 6;
     // The offer lists show every name; the chosen lists are as high, and never lower than the
     // four order buttons.
     const int orderHeight = 3 * 32 + kButtonHeight;

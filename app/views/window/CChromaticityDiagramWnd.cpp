@@ -91,6 +91,15 @@ int CChromaticityDiagramWnd::PaintTo(views::ViewRaster& target) {
     return m_picture.Paint(target, m_library, m_model, m_scatter, m_markers, *m_settings);
 }
 
+wxBitmap CChromaticityDiagramWnd::RenderBitmap() {
+    const wxSize client = GetClientSize();
+    views::ViewRaster target;
+    if (client.GetWidth() <= 0 || client.GetHeight() <= 0 ||
+        !target.Create(client.GetWidth(), client.GetHeight()) || PaintTo(target) != 0)
+        return wxBitmap();
+    return wxBitmap(RasterImage(target));
+}
+
 void CChromaticityDiagramWnd::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize client = GetClientSize();

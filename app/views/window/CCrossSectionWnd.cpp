@@ -47,6 +47,15 @@ void CCrossSectionWnd::OnSize(wxSizeEvent& event) {
     }
 }
 
+wxBitmap CCrossSectionWnd::RenderBitmap() const {
+    const wxSize client = GetClientSize();
+    views::ViewRaster target;
+    if (client.GetWidth() <= 0 || client.GetHeight() <= 0 ||
+        !target.Create(client.GetWidth(), client.GetHeight()) || PaintTo(target) != 0)
+        return wxBitmap();
+    return wxBitmap(RasterImage(target));
+}
+
 void CCrossSectionWnd::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize client = GetClientSize();

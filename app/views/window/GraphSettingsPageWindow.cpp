@@ -1,13 +1,24 @@
 #include "app/views/window/GraphSettingsPageWindow.h"
 
+#include "app/controls/ZyEditBox.h"
+
 #include <wx/colordlg.h>
+#include <wx/dc.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace zy {
 
 GraphSettingsPageWindow::GraphSettingsPageWindow(wxWindow* parent, const GraphSettingsServices& services)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), m_services(services) {
-    // the dialog's skin shows through
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    SetBackgroundColour(*wxWHITE);
+}
+
+void GraphSettingsPageWindow::PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(wxPoint(0, 0), size);
 }
 
 std::string GraphSettingsPageWindow::Text(int id, const char* fallback) const {
@@ -15,6 +26,20 @@ std::string GraphSettingsPageWindow::Text(int id, const char* fallback) const {
         if (auto text = m_services.texts->String(static_cast<unsigned>(id)); text && !text->empty())
             return *text;
     return fallback;
+}
+
+int GraphSettingsPageWindow::Dip(int pixels) const {
+    return pixels * std::max(96, GetDPI().y) / 96;
+}
+
+void GraphSettingsPageWindow::SelectAndFocus(wxWindow* box) {
+    if (auto* edit = dynamic_cast<ZyEditBox*>(box)) {
+        edit->TextCtrl()->SetFocus();
+        edit->TextCtrl()->SelectAll();
+        edit->TextCtrl()->ShowPosition(edit->TextCtrl()->GetLastPosition());
+        return;
+    }
+    if (box != nullptr) box->SetFocus();
 }
 
 std::optional<std::uint32_t> GraphSettingsPageWindow::ChooseColor(std::uint32_t initial) {

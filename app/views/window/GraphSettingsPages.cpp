@@ -1,6 +1,10 @@
 #include "app/views/window/CAnyTwoPoints.h"
 #include "app/views/window/CChromaticityDiagram.h"
+#include "app/views/window/CColorShift.h"
+#include "app/views/window/CContour.h"
 #include "app/views/window/CMark.h"
+#include "app/views/window/CSpot.h"
+#include "app/views/window/CToneSetting.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
 
 namespace zy {
@@ -16,10 +20,13 @@ GraphSettingsPageWindow* CreateGraphSettingsPage(GraphPage page, wxWindow* paren
     case GraphPage::TwoPointLines:
         return new CAnyTwoPoints(parent, services);
     case GraphPage::Tone:
+        return new CToneSetting(parent, services);
     case GraphPage::ColorShift:
+        return new CColorShift(parent, services);
     case GraphPage::Contour:
+        return new CContour(parent, services);
     case GraphPage::Spot:
-        return nullptr;
+        return new CSpot(parent, services);
     }
     return nullptr;
 }

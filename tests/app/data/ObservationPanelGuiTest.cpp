@@ -83,6 +83,7 @@ protected:
         services.post = [this](int operation, long value) { m_posts.push_back({operation, value}); };
         services.spotCount = [](int range) { return range >= 0 && range < 2 ? 4 : -1; };
         services.showError = [this](int code) { m_errors.push_back(code); };
+        services.runGraphSettings = [this] { return m_graphSettings; };
         m_panel = new CImgViewDlg(m_frame, &m_settings, services);
         m_frame->Show();
         m_panel->SetSize(m_frame->GetClientSize());
@@ -122,6 +123,7 @@ protected:
     int m_stores = 0;
     std::vector<zy::ObservationCommand> m_posts;
     std::vector<int> m_errors;
+    std::optional<int> m_graphSettings; // what the graph settings dialog answers
 };
 
 } // namespace
@@ -226,6 +228,25 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     EXPECT_EQ("30.00", m_panel->UpperEdit()->GetValue().utf8_string());
 }
 
+TEST_F(ObservationPanelTest, GraphSettingsRedrawAndStoreOnlyAfterOk) {
+    Load(0);
+    m_posts.clear();
+    m_stores = 0;
+    EXPECT_EQ(0, m_panel->RunCommand(32866)); // cancelled
+    EXPECT_TRUE(m_posts.empty());
+    EXPECT_EQ(m_stores, 0);
+    m_graphSettings = 4;
+    m_settings.colorMode = 0;
+    m_settings.colorModeMirror = 1;
+    EXPECT_EQ(0, m_panel->RunCommand(32866));
+    ASSERT_EQ(m_posts.size(), 2u);
+    EXPECT_EQ(m_posts[0].operation, 22);
+    EXPECT_EQ(m_posts[1].operation, 5);
+    EXPECT_EQ(m_posts[1].value, 4);
+    EXPECT_EQ(m_settings.colorModeMirror, 0);
+    EXPECT_EQ(m_stores, 1);
+}
+
 TEST_F(ObservationPanelTest, ContextMenuEnablingFollowsDataAndEditing) {
     guitest::ShowAndPaint(m_frame);
     std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
@@ -270,6 +291,48 @@ TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
     EXPECT_EQ(2, std::count(rows.begin(), rows.end(), '\n'));
     EXPECT_EQ(0u, rows.find("2\t"));
     EXPECT_NE(std::string::npos, rows.find("\r\n4\t"));
+}
+
+TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {
+    Load(1);
+    const zy::LayoutRect& p = m_panel->Geometry().picture;
+    const zy::LayoutRect& section = m_panel->Geometry().horizontalSection;
+    const wxImage grey = m_panel->ImageCopy(false);
+    ASSERT_TRUE(grey.IsOk());
+    EXPECT_EQ(m_panel->Geometry().slider.left - 1, grey.GetWidth());
+    EXPECT_FALSE(grey.HasAlpha());
+    EXPECT_EQ(0x66, grey.GetRed(1, 1)); // the panel's grey
+    // The picture lies 20 pixels lower than on the panel, the cross section too.
+    const wxImage shown = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    EXPECT_EQ(shown.GetRed(8, 8), grey.GetRed(p.left + 8, p.top + 28));
+    EXPECT_EQ(shown.GetBlue(8, 8), grey.GetBlue(p.left + 8, p.top + 28));
+    guitest::SaveScreenshot(m_frame, "observation-panel-copy-source");
+    grey.SaveFile("screenshots/observation-panel-copy-grey.png", wxBITMAP_TYPE_PNG);
+
+    // For a white page: background transparent, pictures opaque in colour, labels black.
+    const wxImage page = m_panel->ImageCopy(true);
+    ASSERT_TRUE(page.HasAlpha());
+    EXPECT_EQ(0, page.GetAlpha(1, 1));
+    EXPECT_EQ(255, page.GetAlpha(p.left + 8, p.top + 28));
+    EXPECT_EQ(shown.GetBlue(8, 8), page.GetBlue(p.left + 8, p.top + 28));
+    EXPECT_EQ(255, page.GetAlpha(section.left + 3, section.top + 23));
+    int inked = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            if (page.GetAlpha(x, y) > 128) {
+                ++inked;
+                EXPECT_EQ(0, page.GetRed(x, y));
+            }
+    EXPECT_GT(inked, 10); // the quantity's caption
+    page.SaveFile("screenshots/observation-panel-copy-white.png", wxBITMAP_TYPE_PNG);
+
+    Load(3);
+    const wxImage diagram = m_panel->ChromaticityCopy(false);
+    ASSERT_TRUE(diagram.IsOk());
+    const zy::LayoutRect& d = m_panel->Geometry().diagram;
+    const int margin = d.left - m_panel->Geometry().regionList.left;
+    EXPECT_EQ(d.Width() + 2 * margin, diagram.GetWidth());
+    diagram.SaveFile("screenshots/observation-panel-copy-diagram.png", wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {

@@ -2,6 +2,7 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CFolderDlg.h"
+#include "app/controls/CZyListCtrl.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
@@ -15,8 +16,6 @@
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
-
-#include <wx/listctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +213,26 @@ TEST_P(ConnectDialogScreenshots, TwoInstruments) {
         guitest::ShowAndPaint(&dialog);
         guitest::Pump(200);
         guitest::SaveScreenshot(&dialog, std::string("connect_dialog_") + GetParam());
+        // A click on the second row selects it alone; a click below the rows deselects, and then
+        // nothing can be connected.
+        auto& connect = dynamic_cast<ConnectDialog&>(dialog);
+        CZyListCtrl* list = connect.DeviceList();
+        wxWindow* cells = list->GetGridWindow();
+        const int rowHeight = list->GetDefaultRowSize();
+        const wxPoint second(20, rowHeight + rowHeight / 2), below(20, 2 * rowHeight + 12);
+        guitest::MouseTo(cells, second);
+        guitest::MouseDown(cells, second);
+        guitest::MouseUp(cells, second);
+        guitest::Pump(100);
+        EXPECT_EQ(1, connect.Model().SelectedRow());
+        EXPECT_EQ(std::vector<int>{1}, list->GetSelectedItems());
+        guitest::MouseTo(cells, below);
+        guitest::MouseDown(cells, below);
+        guitest::MouseUp(cells, below);
+        guitest::Pump(100);
+        EXPECT_EQ(-1, connect.Model().SelectedRow());
+        EXPECT_TRUE(list->GetSelectedItems().empty());
+        EXPECT_FALSE(dialog.FindWindow(ZyDialog::kIdOk)->IsEnabled());
         dialog.EndModal(ZyDialog::kIdCancel);
     });
     auto dialog = MakeDialog();

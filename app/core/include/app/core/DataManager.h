@@ -103,10 +103,12 @@ public:
     // Date and time texts of the user's locale, as the catalog shows them.
     static void FormatDateTime(const std::tm& time, std::string& date, std::string& clock);
 
+    // The data's automatic ranges found again at its data size, in that data object only (the mura
+    // window's copy too); true when the extraction ran and replaced the ranges.
+    bool ExtractRanges(DataFile& data);
+
 private:
     DataFile* EnsureDataFile();
-    // true when the extraction ran and replaced the ranges.
-    bool ExtractRanges(DataFile& data);
     enum class Reevaluation { Condition, Settings };
     // The shared steps of re-evaluation: automatic ranges (A), the minimum range size (B) and the
     // spot-layout fit with the write (C).

@@ -11,6 +11,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 #include <filesystem>
@@ -68,6 +69,8 @@ public:
         std::function<int(int range)> spotCount;
         std::function<void()> editEvaluationCondition;
         std::function<void()> editDataSettings;
+        // Runs the graph settings dialog (32866); its range change code after OK, none otherwise.
+        std::function<std::optional<int>()> runGraphSettings;
         // The folder a file export dialog opens in.
         std::function<std::string()> exportFolder;
         std::function<void(int code)> showError;
@@ -136,6 +139,10 @@ public:
     int LayoutLists() override;
     int ShowPanelParts(int showCommand) override;
     int CopyViewToClipboard(int atPoint) override;
+    // The picture part (caption, picture, colour bar, cross sections) and the chromaticity part as
+    // copied; white: for a white page (transparent background, black texts).
+    wxImage ImageCopy(bool white);
+    wxImage ChromaticityCopy(bool white);
     int ExportValues(int selection) override { return ExportValues(nullptr, selection, true, false); }
     int MoveFocus(bool previous) override;
     void RepaintPanel() override { Refresh(false); }
@@ -206,6 +213,7 @@ private:
     wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
     wxCursor m_splitterCursor{wxCURSOR_SIZEWE};
     wxPoint m_menuPoint{-1, -1};
+    bool m_shadows = true; // off while a copy for a white page is drawn
     int m_imageSize = 0;
     bool m_enabled = false; // painting, splitter and context menu
     bool m_buttonDown = false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class wxChoice;
 
@@ -57,7 +58,8 @@ private:
     void RunAction(int action, const ObservationToolState::Inputs& inputs);
     void UpdateLooks();
     void LayoutControls();
-    void ShowListMenu(int listId);
+    void FillLists();
+    void OnListChoice(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     std::string Text(int id) const;
@@ -70,6 +72,7 @@ private:
     std::map<int, wxWindow*> m_separators;
     wxChoice* m_quantity = nullptr;
     int m_regionSelection = 0;
+    std::vector<int> m_exportEntries; // what the export list holds
 };
 
 } // namespace zy

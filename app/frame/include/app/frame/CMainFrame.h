@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class wxConfigBase;
 
@@ -125,6 +126,8 @@ public:
     std::string ChangeSyncFrequency(int listKind, int exposureRow, double frequency) override;
     void SendCommand(int commandId) override;
     void PostCommand(int commandId) override;
+    // The data files selected in the data list pane (none without the pane).
+    std::vector<std::string> SelectedDataPaths() const;
 
 private:
     class WarningView;

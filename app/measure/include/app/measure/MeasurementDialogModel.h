@@ -79,6 +79,9 @@ public:
     std::int32_t& ShutterCount() { return m_shutterCount; }
     std::int32_t& LastExposureResult() { return m_lastResult; }
     ZoomPlacement& Zoom() { return m_zoom; }
+    // The kind (UserCalibData::Type) and path of the user calibration the condition page read.
+    int& WorkingCalibrationKind() { return m_calibrationKind; }
+    std::string& WorkingCalibrationText() { return m_calibrationText; }
     WindowExtent& Extent() { return m_extent; }
     // The pages' shared shutter and rotation sender over the working records; valid once bound.
     MeasurementParameterHelper& Helper() { return m_helper; }
@@ -141,6 +144,8 @@ private:
     std::int32_t m_shutterCount = 0;
     std::int32_t m_lastResult = 0;
     ZoomPlacement m_zoom;
+    int m_calibrationKind = 0;
+    std::string m_calibrationText;
     WindowExtent m_extent;
     MeasurementParameterHelper m_helper;
     bool m_switchBack = false;

@@ -45,6 +45,9 @@ public:
     // load) and applies the page's fix-up. 0 when valid.
     int ValidateTab(int tab);
 
+    // The message of a page's code, when its title and text load.
+    void ShowMessage(GraphPage page, int code) const;
+
     // A tab change starts: remembers the tab and validates its page. Never refused here.
     void TabChanging(int currentTab);
     // The change happened: the tab whose page is to be shown; the remembered one when its page

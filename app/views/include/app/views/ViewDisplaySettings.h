@@ -8,7 +8,7 @@
 namespace zy {
 
 struct ProjectSettings;
-class CurrentData;
+struct CurrentData;
 
 // One point mark: coordinates in pixels of the shown data and in full-resolution pixels.
 struct PointMark {

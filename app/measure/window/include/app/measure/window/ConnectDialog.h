@@ -7,8 +7,6 @@
 #include <array>
 #include <memory>
 
-class wxListCtrl;
-class wxListEvent;
 class wxStaticBitmap;
 class wxStaticText;
 
@@ -17,6 +15,7 @@ namespace zy {
 class ApplicationSettings;
 class CZyBTButton;
 class CZyGroupBox;
+class CZyListCtrl;
 class InstrumentFacade;
 class CZyRDButton;
 class UserMessages;
@@ -48,7 +47,7 @@ public:
     int Run();
 
     ConnectDialogModel& Model() { return m_model; }
-    wxListCtrl* DeviceList() const { return m_list; }
+    CZyListCtrl* DeviceList() const { return m_list; }
     CZyRDButton* Radio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
 
 private:
@@ -61,14 +60,15 @@ private:
     void LayoutControls();
     void ShowState();
     int FirstSelected() const;
-    void OnSelectionChanged(wxListEvent& event);
+    // The list keeps one row selected, the row under the cursor; -1 after a click on no row.
+    void SelectDevice(int row);
     void OnLensRadio(wxCommandEvent& event);
     void OnLoad(wxCommandEvent& event);
     void OnConnect(wxCommandEvent& event);
 
     ConnectDialogModel m_model;
     CalibrationMedium m_medium;
-    wxListCtrl* m_list = nullptr;
+    CZyListCtrl* m_list = nullptr;
     CZyGroupBox* m_deviceGroup = nullptr;
     CZyGroupBox* m_lensGroup = nullptr;
     CZyGroupBox* m_legendGroup = nullptr;

@@ -33,6 +33,8 @@ public:
                            const views::DrawingLibrary* drawing);
 
     void SetFinderFrame(const std::uint16_t* frame);
+    // Frames taken since the view was made.
+    int FrameCount() const { return m_frameCount; }
     // Copies the ranges (and the layout), so the view never points into a page's records.
     void SetEvaluationRanges(const EvalRangeDef& ranges);
     void SetSpotLayout(const SpotLayoutDef* layout);
@@ -78,6 +80,7 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     std::mutex m_lock;
+    int m_frameCount = 0;
     std::uint16_t* m_frame;
     const views::DrawingLibrary* m_drawing;
     PixelRect m_dragStartShape{};

@@ -31,6 +31,7 @@ class FineTuningPage;
 class FinderBuffers;
 class FinderView;
 class MyTabCtrl;
+class PageScrollSurface;
 class TextSource;
 class ZyEditBox;
 struct MeasureCondition;
@@ -99,8 +100,6 @@ public:
     PixelRect FineRect() const;
 
 private:
-    class Scroll;
-
     void Build();
     void SetTool(int tool);
     void UpdateToolButtons();
@@ -130,7 +129,7 @@ private:
 
     Context m_context;
     std::unique_ptr<FinderPageModel> m_model;
-    std::unique_ptr<Scroll> m_scroll;
+    std::unique_ptr<PageScrollSurface> m_scroll;
     PanelScroller m_scroller;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;

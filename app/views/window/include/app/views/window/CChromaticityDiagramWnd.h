@@ -47,6 +47,8 @@ public:
 
     // What a paint shows, into a raster of the client size: 0 or the failing step's code.
     int PaintTo(views::ViewRaster& target);
+    // The same as a picture of the client size (picture copies); invalid when a step fails.
+    wxBitmap RenderBitmap();
     views::ChromaticityDiagramModel& Model() { return m_model; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/views/CrossSectionPicture.h"
 
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -36,6 +37,8 @@ public:
     int RecreateBuffer();
     // What a paint shows, into a raster of the client size (screenshots and tests too).
     int PaintTo(views::ViewRaster& target) const;
+    // The same as a picture of the client size (picture copies); invalid when it cannot be drawn.
+    wxBitmap RenderBitmap() const;
 
 private:
     void OnPaint(wxPaintEvent& event);

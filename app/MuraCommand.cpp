@@ -1,0 +1,25 @@
+#include "app/MuraCommand.h"
+
+#include "app/core/DataManager.h"
+#include "app/mura/window/CMuraDialog.h"
+#include "app/res/LanguageLibrary.h"
+
+namespace zy {
+
+void RunMuraEvaluationCommand(wxWindow* parent, std::vector<std::string> paths, const TextSource* texts,
+                              const LanguageLibrary& language, wxConfigBase* config,
+                              const std::filesystem::path& workFolder, DataManager* dataManager) {
+    MuraDialogServices services;
+    services.texts = texts;
+    services.config = config;
+    services.workFolder = workFolder;
+    if (dataManager != nullptr)
+        services.reextract = [dataManager](DataFile& data) { return dataManager->ExtractRanges(data); };
+    services.menus = [&language](int id) { return language.Menu(id); };
+    // Large (it holds a whole data file), so on the heap; destroyed before the evaluator is freed.
+    auto* dialog = new CMuraDialog(parent, paths, std::move(services));
+    dialog->Run();
+    dialog->Destroy();
+}
+
+} // namespace zy

@@ -1,0 +1,389 @@
+#include "app/measure/window/MeasureConditionPage.h"
+
+#include "app/controls/CZyButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyYSlider.h"
+#include "app/controls/TextSource.h"
+#include "app/core/DpiScale.h"
+#include "app/core/MeasureCondition.h"
+#include "app/measure/FinderBuffers.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/MeasureViewState.h"
+#include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/FinderView.h"
+#include "app/measure/window/PageScrollSurface.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kViewTop = 48;
+const wxColour kFrameGrey(153, 153, 153);
+
+// The tool row in its order: id, the four pictures (normal, pressed, hover, disabled), tooltip.
+struct ToolButtonDef {
+    int id;
+    unsigned normal, pressed, hover, disabled, tip;
+};
+constexpr ToolButtonDef kToolButtons[] = {
+    {ConditionPageModel::kAreaTool, 3113, 3115, 3114, 3112, 529},
+    {ConditionPageModel::kGrid, 3097, 3099, 3098, 3096, 305},
+    {ConditionPageModel::kZoomIn, 3137, 3139, 3138, 3136, 303},
+    {ConditionPageModel::kZoomOut, 3141, 3143, 3142, 3140, 415},
+    {ConditionPageModel::kWhole, 3089, 3091, 3090, 3088, 298},
+    {ConditionPageModel::kPan, 3105, 3107, 3106, 3104, 307},
+    {ConditionPageModel::kResetArea, 3085, 3087, 3086, 3084, 530},
+};
+
+std::int32_t ClampPixel(std::int32_t v) {
+    return std::clamp<std::int32_t>(v, 0, 979);
+}
+
+} // namespace
+
+MeasureConditionPage::MeasureConditionPage(wxWindow* parent, Context context)
+    : m_context(std::move(context)) {
+    // Hidden from the start: the dialog shows it when its step is chosen.
+    wxWindow::Hide();
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    SetBackgroundColour(*wxWHITE);
+    m_scroll = std::make_unique<PageScrollSurface>(*this);
+    m_scroller.SetSurface(m_scroll.get());
+    Build();
+}
+
+MeasureConditionPage::~MeasureConditionPage() {
+    // The finder must not run past the page.
+    if (m_finder && m_finder->IsShown()) m_finder->Hide();
+}
+
+wxString MeasureConditionPage::TextOf(unsigned id) const {
+    if (m_context.texts)
+        if (auto text = m_context.texts->String(id)) return wxString::FromUTF8(*text);
+    return {};
+}
+
+void MeasureConditionPage::Build() {
+    const int dpi = std::max(96, GetDPI().y);
+    const int viewWidth = ScaleByDpi(550, dpi);
+    m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
+    m_view->SetSize(0, kViewTop, viewWidth, viewWidth);
+
+    FinderView::Context finder;
+    finder.sdk = &m_context.helper->facade->Sdk();
+    finder.frameBuffer = m_context.buffers->Buffer(1);
+    finder.texts = m_context.texts;
+    finder.showError = m_context.showError;
+    finder.cancelDialog = m_context.cancelDialog;
+    finder.sleep = m_context.sleep;
+    m_finder = new FinderView(this, m_view, std::move(finder));
+    m_finder->SetSize(m_view->GetRect());
+    m_model = std::make_unique<ConditionPageModel>(*m_context.helper, m_finder->Driver());
+
+    int x = kGap;
+    for (int k = 0; k < 7; ++k) {
+        const ToolButtonDef& def = kToolButtons[k];
+        auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
+        button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
+        if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
+        button->Bind(wxEVT_BUTTON, &MeasureConditionPage::OnToolButton, this);
+        m_toolButtons[k] = button;
+        x = button->GetRect().GetRight() + 1;
+        if (k == 1 || k == 5) {
+            // The etched separators: after the grid button and before the area reset.
+            wxWindow* separator =
+                new wxWindow(this, wxID_ANY, wxPoint(x + 2, kGap), wxSize(1, button->GetSize().y));
+            separator->SetBackgroundColour(kFrameGrey);
+            m_separators[k == 1 ? 0 : 1] = separator;
+            x += 2 + 1 + 1;
+        }
+    }
+
+    m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(8));
+    m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 70));
+    m_slider->LoadImages(3242);
+    m_slider->SetRange(0, 100);
+    m_slider->SetSnap(false);
+    if (const wxString end = TextOf(61296); !end.empty())
+        m_slider->Model().m_infinityText = end.utf8_string();
+    m_slider->SetBackgroundColorRef(*wxWHITE);
+    m_slider->SetNotifyWindow(this);
+    Bind(EVT_ZY_VALUE_SLIDER_RELEASED, &MeasureConditionPage::OnFocusReleased, this, IdSlider);
+
+    if (m_context.panel.target) {
+        Measureparam_Detailed_Panel::Context panel = m_context.panel;
+        panel.helper = m_context.helper;
+        panel.driver = &m_finder->Driver();
+        panel.texts = m_context.texts;
+        panel.services.enableApply = m_context.enableApply;
+        panel.services.cancelDialog = m_context.cancelDialog;
+        m_panel =
+            new Measureparam_Detailed_Panel(this, wxPoint(viewWidth + 2 * kGap, 200), 320, std::move(panel));
+        // reads the condition's calibration file now: a file that has gone is reported once
+        m_panel->BindParameters();
+    }
+
+    m_areaLabel = new wxStaticText(this, IdAreaLabel, TextOf(61245));
+    m_areaText = new wxStaticText(this, IdAreaText, wxString());
+
+    m_view->Bind(ERV_SHAPE_CHANGED, &MeasureConditionPage::OnAreaChanged, this);
+    m_view->Bind(IVN_ZOOM_CHANGED, &MeasureConditionPage::OnZoomChanged, this);
+    Bind(wxEVT_SIZE, &MeasureConditionPage::OnSize, this);
+    Bind(wxEVT_PAINT, &MeasureConditionPage::OnPaint, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &MeasureConditionPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &MeasureConditionPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &MeasureConditionPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &MeasureConditionPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &MeasureConditionPage::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &MeasureConditionPage::OnScroll, this);
+    Bind(wxEVT_MOUSEWHEEL, &MeasureConditionPage::OnWheel, this);
+}
+
+void MeasureConditionPage::LayoutControls() {
+    const wxSize client = GetClientSize();
+    const int dpi = std::max(96, GetDPI().y);
+    const int viewWidth = ScaleByDpi(550, dpi);
+    const wxSize label = m_areaLabel->GetBestSize();
+    const int labelTop = client.y - kGap - label.y;
+    m_areaLabel->SetSize(kGap, labelTop, label.x, label.y);
+    m_areaText->SetSize(kGap + label.x + kGap, labelTop, std::max(m_areaText->GetBestSize().x, 1), label.y);
+    m_view->SetSize(kGap, kViewTop, viewWidth, std::max(labelTop - kViewTop, 10));
+    m_finder->SetSize(m_view->GetRect());
+
+    const int left = kGap + viewWidth + kGap;
+    const int width = std::max(client.x - kGap - left, 200);
+    const int caption =
+        m_focusGroup->GetCaptionRect().height > 0 ? m_focusGroup->GetCaptionRect().height : 20;
+    const int sliderHeight = m_slider->GetSize().y;
+    m_focusGroup->SetSize(left, kViewTop, width, caption + sliderHeight + 18);
+    m_slider->SetSize(left + kGap, kViewTop + caption + kGap, width - 2 * kGap, sliderHeight);
+    m_focusGroup->Lower();
+    int contentBottom = client.y;
+    if (m_panel) {
+        const int panelTop = m_focusGroup->GetRect().GetBottom() + 1 + kGap;
+        m_panel->Move(left, panelTop);
+        m_panel->LayoutControls(std::max(client.x - kGap - left, 200));
+        contentBottom = std::max(contentBottom, m_panel->GetRect().GetBottom() + 1);
+    }
+
+    m_contentHeight = contentBottom + dpi / 12;
+    m_scroller.SetContentSize(client.x + dpi / 12, m_contentHeight);
+    m_scroller.UpdateScrollRange();
+    m_laidOut = true;
+}
+
+bool MeasureConditionPage::Show(bool show) {
+    const bool changed = wxWindow::Show(show);
+    // nothing to start or store before the page is built
+    if (!changed || !m_model) return changed;
+    if (show) {
+        m_model->OnShown();
+        m_finder->Show();
+        if (m_panel) m_panel->Show();
+    } else {
+        MeasureViewState& state = MeasureViewState::Instance();
+        const ImageViewState& view = m_view->State();
+        state.displayRect = view.m_imageRect;
+        state.zoom = view.m_zoom;
+        state.RememberTool(view.m_toolMode);
+        m_finder->Hide();
+        // the result is not used: a page change has validated already
+        Validate(false);
+    }
+    return changed;
+}
+
+void MeasureConditionPage::LoadFromCondition(bool noRestart) {
+    m_model->LoadFromCondition();
+    if (m_panel) m_panel->LoadFromCondition(noRestart);
+    const MeasureCondition& measure = *m_context.helper->workingMeasure;
+    PixelRect area{ClampPixel(std::min(measure.areaLeft, measure.areaRight)),
+                   ClampPixel(std::min(measure.areaTop, measure.areaBottom)),
+                   ClampPixel(std::max(measure.areaLeft, measure.areaRight)),
+                   ClampPixel(std::max(measure.areaTop, measure.areaBottom))};
+    m_view->m_areaRect = area;
+    ApplyViewState();
+    m_model->SetLoaded();
+}
+
+void MeasureConditionPage::ApplyViewState() {
+    MeasureViewState& state = MeasureViewState::Instance();
+    m_view->m_grid = state.grid != 0;
+    m_view->State().m_overridesDisabled = 0;
+    SetTool(state.ToolOnShow(ConditionPageModel::kAreaToolMode));
+    if (state.displayRect.right > state.displayRect.left)
+        m_view->State().SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
+                                       state.displayRect.bottom);
+    ApplyFocusScale();
+    UpdateAreaText();
+    m_view->m_showArea = 1;
+    m_view->m_showLine = 0;
+    ExposureRangeImageView::s_showFineTuningOverlay = 0;
+    UpdateToolButtons();
+    m_view->Refresh(false);
+}
+
+void MeasureConditionPage::ApplyFocusScale() {
+    const ConditionPageModel::FocusScale scale = ConditionPageModel::FocusScaleFor(m_model->Lens());
+    std::vector<ValueSliderModel::Label> labels;
+    for (const auto& tick : scale.ticks)
+        labels.push_back({tick.position, tick.value, tick.format});
+    m_slider->SetRange(scale.minimum, scale.maximum);
+    m_slider->SetLabels(std::move(labels));
+    m_slider->SetPos(scale.fixed ? 1 : m_model->FocusIndex());
+    m_slider->Enable(!scale.fixed);
+    m_slider->Refresh(false);
+}
+
+void MeasureConditionPage::UpdateAreaText() {
+    const PixelRect& area = m_view->m_areaRect;
+    m_model->TakeArea(area);
+    const std::string text =
+        ConditionPageModel::AreaText(area, std::string(TextOf(ConditionPageModel::kWidthText).utf8_str()),
+                                     std::string(TextOf(ConditionPageModel::kHeightText).utf8_str()));
+    m_areaText->SetLabel(wxString::FromUTF8(text));
+    const wxSize size = m_areaText->GetBestSize();
+    m_areaText->SetSize(size.x, m_areaText->GetSize().y);
+}
+
+wxString MeasureConditionPage::AreaText() const {
+    return m_areaText->GetLabel();
+}
+
+int MeasureConditionPage::Validate(bool reloadCalibration) {
+    if (!m_model->Loaded()) LoadFromCondition(true);
+    if (m_panel && (!m_panel->TransferCount() || m_panel->ReadControls(reloadCalibration) != 0)) return 7;
+    m_model->TakeIntoCondition(m_view->m_areaRect);
+    return 0;
+}
+
+void MeasureConditionPage::Refresh() {
+    LoadFromCondition(false);
+    wxWindow::Refresh(false);
+}
+
+void MeasureConditionPage::HandleKey(wxKeyEvent& event) {
+    // Shift, Ctrl and Space steer the image view's temporary zoom and pan tools.
+    m_view->GetEventHandler()->ProcessEvent(event);
+}
+
+CZyButton* MeasureConditionPage::ToolButton(int id) const {
+    for (CZyButton* button : m_toolButtons)
+        if (button && button->GetId() == id) return button;
+    return nullptr;
+}
+
+void MeasureConditionPage::SetTool(int tool) {
+    m_view->SetToolMode(tool);
+    UpdateToolButtons();
+}
+
+void MeasureConditionPage::UpdateToolButtons() {
+    const int tool = m_view->State().m_toolMode;
+    const auto b =
+        ConditionPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom, m_view->m_areaRect);
+    m_toolButtons[0]->SetPressed(b.areaPressed);
+    m_toolButtons[1]->SetPressed(b.gridPressed);
+    m_toolButtons[2]->SetPressed(b.zoomInPressed);
+    m_toolButtons[3]->SetPressed(b.zoomOutPressed);
+    m_toolButtons[5]->SetPressed(b.panPressed);
+    m_toolButtons[2]->Enable(b.zoomInEnabled);
+    m_toolButtons[3]->Enable(b.zoomOutEnabled);
+    m_toolButtons[4]->Enable(b.wholeEnabled);
+    m_toolButtons[5]->Enable(b.panEnabled);
+    m_toolButtons[6]->Enable(b.resetAreaEnabled);
+    MeasureViewState::Instance().RememberTool(tool);
+}
+
+void MeasureConditionPage::OnToolButton(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id == ConditionPageModel::kGrid) {
+        m_view->m_grid = !m_view->m_grid;
+        MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
+        m_view->Refresh(false);
+        UpdateToolButtons();
+        EnableApply();
+        return;
+    }
+    if (id == ConditionPageModel::kResetArea) {
+        ResetArea();
+        return;
+    }
+    if (id == ConditionPageModel::kWhole) {
+        m_view->ResetZoom();
+        m_view->Refresh(false);
+    }
+    SetTool(ConditionPageModel::ToolAfterButton(id, m_view->State().m_toolMode));
+    wxWindow::Refresh(false);
+}
+
+void MeasureConditionPage::ResetArea() {
+    if (ConditionPageModel::ResetAreaChangesSomething(m_view->m_areaRect)) EnableApply();
+    m_view->m_areaRect = ConditionPageModel::kWholeImage;
+    UpdateAreaText();
+    UpdateToolButtons();
+    m_view->Refresh(false);
+    wxWindow::Refresh(false);
+}
+
+void MeasureConditionPage::OnFocusReleased(wxCommandEvent&) {
+    const ValueSliderModel& slider = m_slider->Model();
+    const int index = std::clamp(m_slider->ReadBack(), slider.m_min, slider.m_max);
+    // The thumb stays where it was let go; only the position is taken.
+    m_slider->Model().m_position = index;
+    if (m_model->OnFocusReleased(index)) EnableApply();
+}
+
+void MeasureConditionPage::OnAreaChanged(wxCommandEvent&) {
+    UpdateAreaText();
+    UpdateToolButtons();
+    EnableApply();
+}
+
+void MeasureConditionPage::OnZoomChanged(wxCommandEvent&) {
+    const int tool = m_view->State().m_toolMode;
+    const int next = ConditionPageModel::ToolAfterZoomChange(tool, m_view->State().m_zoom);
+    if (next != tool) m_view->SetToolMode(next);
+    UpdateToolButtons();
+}
+
+void MeasureConditionPage::OnSize(wxSizeEvent& event) {
+    if (m_laidOut) {
+        const wxSize client = GetClientSize();
+        const int dpi = std::max(96, GetDPI().y);
+        // the content keeps its height; its width follows the page
+        m_scroller.SetContentSize(client.x + dpi / 12, m_contentHeight);
+        m_scroller.UpdateScrollRange();
+    }
+    event.Skip();
+}
+
+void MeasureConditionPage::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(wxPen(kFrameGrey, 1));
+    dc.DrawRectangle(0, 0, client.x, client.y);
+}
+
+void MeasureConditionPage::OnScroll(wxScrollWinEvent& event) {
+    if (PageScrollSurface::Forward(m_scroller, event)) wxWindow::Refresh(false);
+}
+
+void MeasureConditionPage::OnWheel(wxMouseEvent& event) {
+    if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
+}
+
+void MeasureConditionPage::EnableApply() {
+    if (m_context.enableApply) m_context.enableApply();
+}
+
+} // namespace zy

@@ -1,0 +1,356 @@
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/TextSource.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/MeasureCondition.h"
+#include "app/core/UserMessages.h"
+#include "app/measure/FinderDriver.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/InstrumentSdk.h"
+#include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/window/ProgressDialog.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zy {
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kRowHeight = 24;
+enum Label { SyncLabel, ModeLabel, ShutterLabel, CountLabel, TypeLabel, SmearLabel };
+
+wxArrayString Items(std::initializer_list<std::string> texts) {
+    wxArrayString items;
+    for (const std::string& text : texts)
+        items.Add(wxString::FromUTF8(text));
+    return items;
+}
+
+} // namespace
+
+Measureparam_Detailed_Panel::Measureparam_Detailed_Panel(wxWindow* parent, const wxPoint& pos, int width,
+                                                         Context context)
+    : m_context(std::move(context)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, pos, wxSize(width, 100), wxBORDER_NONE | wxTAB_TRAVERSAL);
+    SetFont(parent->GetFont());
+
+    DetailedParameterModel::Services services = m_context.services;
+    services.text = [this](int id) { return Text(id); };
+    services.runExposureCheck = [this](CheckProgressModel::ExposureCheckResult& result) {
+        return RunExposureCheck(result);
+    };
+    services.showInformation = [this](const std::string& text) {
+        if (m_context.messages) m_context.messages->Show(0, text, MessageIcon::Information);
+    };
+    if (m_context.runSyncDialog) {
+        auto run = m_context.runSyncDialog;
+        MeasureCondition* measure = m_context.helper->workingMeasure;
+        services.runSyncDialog = [run, measure](int* flag, double* hertz) {
+            return run(*measure, flag, hertz);
+        };
+    }
+    m_model = std::make_unique<DetailedParameterModel>(*m_context.helper, *m_context.driver,
+                                                       *m_context.target, std::move(services));
+
+    const auto label = [this](int id, int text) {
+        return new wxStaticText(this, id, wxString::FromUTF8(Text(text)));
+    };
+    m_groups[0] = new CZyGroupBox(this, IdExposureGroup, wxString::FromUTF8(Text(21)));
+    m_labels[SyncLabel] = label(339, 2);
+    m_syncText = new ZyEditBox(this, IdSyncText);
+    m_syncText->SetMode(-1);
+    m_syncText->SetReadOnly(true);
+    m_syncText->BuildFilter();
+    m_syncButton = new CZyBTButton(this, IdSyncButton, wxString::FromUTF8(Text(896)), wxDefaultPosition,
+                                   wxSize(100, kRowHeight));
+    m_syncButton->LoadImages(1, 3271, 3272, 3273, 3274);
+    m_labels[ModeLabel] = label(325, 3);
+    m_mode = new CZyCMBox;
+    m_mode->Create(this, IdExposureMode, wxDefaultPosition, wxSize(150, kRowHeight),
+                   Items({Text(278), Text(276), Text(279)}), wxCB_READONLY);
+    m_labels[ShutterLabel] = label(IdShutterLabel, 4);
+    m_shutter = new CZyCMBox;
+    m_shutter->Create(this, IdShutter, wxDefaultPosition, wxSize(150, kRowHeight), {}, wxCB_READONLY);
+    m_checkButton = new CZyBTButton(this, IdCheckButton, wxString::FromUTF8(Text(18)), wxDefaultPosition,
+                                    wxSize(150, kRowHeight));
+    m_checkButton->LoadImages(1, 3271, 3272, 3273, 3274);
+
+    m_groups[1] = new CZyGroupBox(this, IdCalibrationGroup, wxString::FromUTF8(Text(6)));
+    m_calibrationCheck = new CZyCKBox(this, IdCalibrationCheck, wxString::FromUTF8(Text(175)));
+    m_calibrationCheck->LoadImages();
+    m_calibrationFile = new ZyEditBox(this, IdCalibrationFile);
+    m_calibrationFile->SetMode(-1);
+    m_calibrationFile->SetReadOnly(true);
+    m_calibrationFile->BuildFilter();
+    m_browse = new CZyBTButton(this, IdCalibrationBrowse, wxString(), wxDefaultPosition,
+                               wxSize(kRowHeight, kRowHeight));
+    m_browse->LoadImages(0, 3297, 3299, 3298, 3296);
+
+    m_groups[2] = new CZyGroupBox(this, IdOtherGroup, wxString());
+    m_labels[CountLabel] = label(332, 5);
+    wxArrayString counts;
+    for (int count : DetailedParameterModel::kCounts)
+        counts.Add(wxString::Format("%d", count) + wxString::FromUTF8(Text(15)));
+    m_count = new CZyCMBox;
+    m_count->Create(this, IdCount, wxDefaultPosition, wxSize(150, kRowHeight), counts, 0);
+    m_labels[TypeLabel] = label(338, 14);
+    m_type = new CZyCMBox;
+    m_type->Create(this, IdType, wxDefaultPosition, wxSize(150, kRowHeight),
+                   Items({Text(61346), "X", "Y", "Z"}), wxCB_READONLY);
+    m_labels[SmearLabel] = label(337, 7);
+    m_smear = new CZyCMBox;
+    m_smear->Create(this, IdSmear, wxDefaultPosition, wxSize(150, kRowHeight),
+                    Items({Text(245), Text(12), Text(13)}), wxCB_READONLY);
+    for (CZyCMBox* box : {m_mode, m_shutter, m_count, m_type, m_smear}) {
+        box->LoadImages(0);
+        box->Bind(wxEVT_COMBOBOX, &Measureparam_Detailed_Panel::OnCombo, this);
+    }
+    m_count->Bind(wxEVT_TEXT, &Measureparam_Detailed_Panel::OnCountText, this);
+    m_count->Bind(wxEVT_KILL_FOCUS, &Measureparam_Detailed_Panel::OnCountFocusLost, this);
+    if (m_count->GetTextCtrl())
+        m_count->GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, &Measureparam_Detailed_Panel::OnCountFocusLost, this);
+
+    m_syncButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_model->OnSyncButton();
+        ShowControls();
+    });
+    m_checkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_model->OnExposureCheck();
+        ShowControls();
+    });
+    m_calibrationCheck->Bind(wxEVT_CHECKBOX, &Measureparam_Detailed_Panel::OnCalibrationCheck, this);
+    m_browse->Bind(wxEVT_BUTTON, &Measureparam_Detailed_Panel::OnBrowse, this);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+    });
+    LayoutControls(width);
+}
+
+Measureparam_Detailed_Panel::~Measureparam_Detailed_Panel() = default;
+
+std::string Measureparam_Detailed_Panel::Text(int id) const {
+    if (m_context.texts)
+        if (auto text = m_context.texts->String(static_cast<unsigned>(id))) return *text;
+    return std::string();
+}
+
+void Measureparam_Detailed_Panel::PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) {
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxRect(size));
+}
+
+void Measureparam_Detailed_Panel::LoadFromCondition(bool noRestart) {
+    m_model->LoadFromCondition(noRestart);
+    ShowControls();
+}
+
+int Measureparam_Detailed_Panel::ReadControls(bool reloadCalibration) {
+    DetailedParameterModel::Controls& controls = m_model->State();
+    controls.exposureModeIndex = std::max(m_mode->GetSelection(), 0);
+    controls.shutterIndex = std::max(m_shutter->GetSelection(), 0);
+    controls.calibrationChecked = m_calibrationCheck->IsChecked();
+    controls.typeIndex = std::max(m_type->GetSelection(), 0);
+    controls.smearIndex = std::max(m_smear->GetSelection(), 0);
+    const int r = m_model->ReadControls(reloadCalibration);
+    ShowControls();
+    return r;
+}
+
+bool Measureparam_Detailed_Panel::TransferCount() {
+    const std::string text = m_count->GetValue().utf8_string();
+    const auto count = DetailedParameterModel::ParseCount(text);
+    if (!count) {
+        // the range message the template's data exchange gives for 1..256
+        char message[96];
+        std::snprintf(message, sizeof message, "Enter an integer between %d and %d.",
+                      DetailedParameterModel::kMinCount, DetailedParameterModel::kMaxCount);
+        if (m_context.messages) m_context.messages->Show(0, message, MessageIcon::Warning);
+        m_count->SetFocus();
+        return false;
+    }
+    m_context.helper->workingMeasure->accumulation = static_cast<std::int16_t>(*count);
+    return true;
+}
+
+void Measureparam_Detailed_Panel::ShowControls() {
+    m_showing = true;
+    const DetailedParameterModel::Controls& c = m_model->State();
+    m_syncText->SetValue(wxString::FromUTF8(c.syncText));
+    m_shutter->Clear();
+    for (const ParameterChoice& choice : c.shutterChoices)
+        m_shutter->Append(wxString::FromUTF8(choice.text));
+    if (!c.shutterChoices.empty())
+        m_shutter->SetSelection(std::min<int>(c.shutterIndex, m_shutter->GetCount() - 1));
+    m_mode->SetSelection(c.exposureModeIndex);
+    m_labels[ShutterLabel]->Enable(c.shutterEnabled);
+    m_shutter->Enable(c.shutterEnabled);
+    m_checkButton->Enable(c.shutterEnabled);
+    m_calibrationCheck->SetCheck(c.calibrationChecked ? 1 : 0);
+    m_calibrationCheck->Enable(c.calibrationEnabled);
+    m_calibrationFile->SetValue(wxString::FromUTF8(c.calibrationName));
+    m_calibrationFile->SetToolTipText(wxString::FromUTF8(c.calibrationPath));
+    m_count->SetValue(wxString::FromUTF8(c.countText));
+    m_type->SetSelection(c.typeIndex);
+    m_smear->SetSelection(c.smearIndex);
+    m_showing = false;
+    Refresh(false);
+}
+
+void Measureparam_Detailed_Panel::OnCombo(wxCommandEvent& event) {
+    if (m_showing) return;
+    const int selection = event.GetSelection();
+    switch (event.GetId()) {
+    case IdExposureMode:
+        m_model->OnExposureModeChanged(selection);
+        break;
+    case IdShutter:
+        m_model->OnShutterChanged(selection);
+        break;
+    case IdCount:
+        m_model->OnCountSelected(selection);
+        return; // the box shows the entry itself
+    case IdType:
+        m_model->OnTypeSelected(selection);
+        break;
+    case IdSmear:
+        m_model->OnSmearSelected(selection);
+        break;
+    default:
+        return;
+    }
+    ShowControls();
+}
+
+void Measureparam_Detailed_Panel::OnCountText(wxCommandEvent& event) {
+    event.Skip();
+    if (!m_showing && m_count->GetSelection() == wxNOT_FOUND) m_model->OnCountEdited();
+}
+
+void Measureparam_Detailed_Panel::OnCountFocusLost(wxFocusEvent& event) {
+    event.Skip();
+    m_model->OnCountLeft(m_count->GetValue().utf8_string());
+}
+
+void Measureparam_Detailed_Panel::OnCalibrationCheck(wxCommandEvent&) {
+    m_model->OnCalibrationClicked(m_calibrationCheck->IsChecked());
+    ShowControls();
+}
+
+void Measureparam_Detailed_Panel::OnBrowse(wxCommandEvent&) {
+    std::string path;
+    if (m_context.chooseFile) {
+        path = m_context.chooseFile();
+    } else {
+        const wxString filter = wxString::FromUTF8(Text(127));
+        wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(m_context.calibrationFolder),
+                            "UserCalib.ucl", filter.empty() ? wxString("*.ucl;*.ccl|*.ucl;*.ccl") : filter,
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath().utf8_string();
+    }
+    if (path.empty()) return;
+    m_model->OnCalibrationFileChosen(path);
+    ShowControls();
+}
+
+bool Measureparam_Detailed_Panel::RunExposureCheck(CheckProgressModel::ExposureCheckResult& result) {
+    InstrumentSdk* sdk = &m_context.helper->facade->Sdk();
+    ProgressDialog::Calls calls;
+    calls.setNotifiedParty = [sdk](platform::WindowHandle h) { return sdk->SetNotifiedParty(h); };
+    calls.checkExposure = [sdk](int* out) { return sdk->CheckExposure(out); };
+    calls.stopFinder = [sdk] { return sdk->StopFinder(); };
+    calls.pollingStatus = [sdk] { return sdk->GetPollingStatus(); };
+    ProgressDialog dialog(this, calls, Text(99), &result, m_context.texts);
+    return dialog.ShowModal() == ZyDialog::kIdOk;
+}
+
+void Measureparam_Detailed_Panel::LayoutControls(int width) {
+    const int inner = width - 2 * kGap;
+    int labelWidth = 0;
+    for (wxStaticText* label : m_labels)
+        if (label) labelWidth = std::max(labelWidth, label->GetBestSize().x);
+    labelWidth = std::max(labelWidth, m_calibrationCheck->GetBestSize().x);
+    const int controlLeft = kGap + kGap + labelWidth + kGap;
+    const int controlWidth = std::max(width - kGap - kGap - controlLeft, 80);
+    const auto row = [&](wxStaticText* label, wxWindow* control, int y, int rightReserve = 0) {
+        if (label) {
+            const int h = label->GetBestSize().y;
+            label->SetSize(2 * kGap, y + (kRowHeight - h) / 2, labelWidth, h);
+        }
+        control->SetSize(controlLeft, y, controlWidth - rightReserve, kRowHeight);
+    };
+    const int caption = std::max(m_groups[0]->GetCaptionRect().height, 16);
+
+    int top = 0;
+    int y = top + caption + kGap;
+    const int syncButtonWidth = std::max(90, m_syncButton->GetBestSize().x);
+    row(m_labels[SyncLabel], m_syncText, y, syncButtonWidth + kGap);
+    m_syncButton->SetSize(controlLeft + controlWidth - syncButtonWidth, y, syncButtonWidth, kRowHeight);
+    y += kRowHeight + kGap;
+    row(m_labels[ModeLabel], m_mode, y);
+    y += kRowHeight + kGap;
+    row(m_labels[ShutterLabel], m_shutter, y);
+    y += kRowHeight + kGap;
+    m_checkButton->SetSize(controlLeft, y, controlWidth, kRowHeight);
+    y += kRowHeight + kGap;
+    m_groups[0]->SetSize(kGap, top, inner, y - top);
+
+    top = y + kGap;
+    y = top + caption + kGap;
+    const int boxHeight = m_calibrationCheck->GetBestSize().y;
+    m_calibrationCheck->SetSize(2 * kGap, y + (kRowHeight - boxHeight) / 2, labelWidth, boxHeight);
+    row(nullptr, m_calibrationFile, y, kRowHeight + kGap);
+    m_browse->SetSize(controlLeft + controlWidth - kRowHeight, y, kRowHeight, kRowHeight);
+    y += kRowHeight + kGap;
+    m_groups[1]->SetSize(kGap, top, inner, y - top);
+
+    top = y + kGap;
+    y = top + kGap + kGap;
+    row(m_labels[CountLabel], m_count, y);
+    y += kRowHeight + kGap;
+    row(m_labels[TypeLabel], m_type, y);
+    y += kRowHeight + kGap;
+    row(m_labels[SmearLabel], m_smear, y);
+    y += kRowHeight + kGap;
+    m_groups[2]->SetSize(kGap, top, inner, y - top);
+    for (CZyGroupBox* group : m_groups)
+        group->Lower();
+    SetSize(width, y + kGap);
+}
+
+wxString Measureparam_Detailed_Panel::SyncText() const {
+    return m_syncText->GetValue();
+}
+
+wxString Measureparam_Detailed_Panel::CountText() const {
+    return m_count->GetValue();
+}
+
+wxString Measureparam_Detailed_Panel::CalibrationName() const {
+    return m_calibrationFile->GetValue();
+}
+
+bool Measureparam_Detailed_Panel::ShutterEnabled() const {
+    return m_shutter->IsEnabled();
+}
+
+CZyCMBox* Measureparam_Detailed_Panel::Combo(int id) const {
+    for (CZyCMBox* box : {m_mode, m_shutter, m_count, m_type, m_smear})
+        if (box->GetId() == id) return box;
+    return nullptr;
+}
+
+} // namespace zy

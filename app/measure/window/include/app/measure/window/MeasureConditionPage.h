@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/measure/ConditionPageModel.h"
+#include "app/measure/PanelScroller.h"
+#include "app/measure/window/MeasureDialogPage.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "shared/PixelRect.h"
+
+#include <wx/window.h>
+
+#include <functional>
+#include <memory>
+
+class wxStaticText;
+
+namespace zy {
+
+namespace views {
+class DrawingLibrary;
+}
+
+class CZyButton;
+class CZyGroupBox;
+class CZyYSlider;
+class ExposureRangeImageView;
+class FinderBuffers;
+class FinderView;
+class PageScrollSurface;
+class TextSource;
+struct MeasurementParameterHelper;
+
+// Page 1 of the measurement dialog: the measuring area on the live finder image, the lens's focus
+// distance, and the room for the detailed parameters below the focus group. Shares the finder
+// page's zoom, tool and grid (MeasureViewState); sends nothing but the rotation on show.
+class MeasureConditionPage : public wxWindow, public MeasureDialogPage {
+public:
+    enum Id { IdView = 353, IdFocusGroup = 360, IdSlider = 326, IdAreaLabel = 358, IdAreaText = 359 };
+
+    struct Context {
+        MeasurementParameterHelper* helper = nullptr;
+        FinderBuffers* buffers = nullptr;
+        const TextSource* texts = nullptr;
+        const views::DrawingLibrary* drawing = nullptr;
+        std::function<void(int code)> showError;
+        std::function<void()> cancelDialog;
+        std::function<void()> enableApply;
+        std::function<void(int ms)> sleep;
+        // The detailed parameters: helper, driver, texts, Apply and Cancel are filled by the page.
+        // Without a calibration target the page has no parameter panel.
+        Measureparam_Detailed_Panel::Context panel;
+    };
+
+    MeasureConditionPage(wxWindow* parent, Context context);
+    ~MeasureConditionPage() override;
+
+    void LayoutControls();
+    bool Show(bool show = true) override;
+
+    // MeasureDialogPage: Refresh is the page coming to the front (reloads every control).
+    int Validate(bool reloadCalibration) override;
+    void Refresh() override;
+    wxWindow* Window() override { return this; }
+    void LayoutPage() override { LayoutControls(); }
+    void HandleKey(wxKeyEvent& event) override;
+
+    ExposureRangeImageView* View() const { return m_view; }
+    FinderView* Finder() const { return m_finder; }
+    CZyYSlider* Slider() const { return m_slider; }
+    CZyButton* ToolButton(int id) const;
+    ConditionPageModel& Model() { return *m_model; }
+    Measureparam_Detailed_Panel* Panel() const { return m_panel; }
+    wxString AreaText() const;
+    // The area back to the whole image (button 416).
+    void ResetArea();
+
+private:
+    void Build();
+    void LoadFromCondition(bool noRestart);
+    void ApplyViewState();
+    void ApplyFocusScale();
+    void UpdateAreaText();
+    void SetTool(int tool);
+    void UpdateToolButtons();
+    void OnToolButton(wxCommandEvent& event);
+    void OnFocusReleased(wxCommandEvent& event);
+    void OnAreaChanged(wxCommandEvent& event);
+    void OnZoomChanged(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void EnableApply();
+    wxString TextOf(unsigned id) const;
+
+    Context m_context;
+    std::unique_ptr<ConditionPageModel> m_model;
+    std::unique_ptr<PageScrollSurface> m_scroll;
+    PanelScroller m_scroller;
+    ExposureRangeImageView* m_view = nullptr;
+    FinderView* m_finder = nullptr;
+    CZyButton* m_toolButtons[7] = {};
+    wxWindow* m_separators[2] = {};
+    CZyGroupBox* m_focusGroup = nullptr;
+    CZyYSlider* m_slider = nullptr;
+    wxStaticText* m_areaLabel = nullptr;
+    wxStaticText* m_areaText = nullptr;
+    Measureparam_Detailed_Panel* m_panel = nullptr;
+    int m_contentHeight = 0;
+    bool m_laidOut = false;
+};
+
+} // namespace zy

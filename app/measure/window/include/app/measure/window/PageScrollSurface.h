@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/measure/PanelScroller.h"
+
+class wxScrollWinEvent;
+class wxWindow;
+
+namespace zy {
+
+// A measurement page's own scroll bars as the panel scroller drives them (the page is made with
+// wxHSCROLL | wxVSCROLL).
+class PageScrollSurface : public PanelScroller::ScrollSurface {
+public:
+    explicit PageScrollSurface(wxWindow& window) : m_window(window) {}
+    void GetViewSize(int* width, int* height) const override;
+    int GetBarPosition(bool vertical) const override;
+    int GetTrackPosition(bool vertical) const override { return GetBarPosition(vertical); }
+    void SetBar(bool vertical, int maximum, int page, int position) override;
+    void SetBarPosition(bool vertical, int position) override;
+    void ScrollContents(int dx, int dy) override;
+    int WheelLines() const override { return 3; }
+
+    // A scroll-bar event of the page as the scroller's request; false when it asks for nothing.
+    static bool Forward(PanelScroller& scroller, const wxScrollWinEvent& event);
+
+private:
+    wxWindow& m_window;
+};
+
+} // namespace zy

@@ -1,0 +1,660 @@
+#include "app/mura/window/CMuraDialog.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/DataFile.h"
+#include "app/core/MuraSettingsProfile.h"
+#include "app/mura/MuraLibrary.h"
+#include "app/mura/MuraResultTexts.h"
+#include "app/mura/MuraTrimProposal.h"
+#include "app/mura/MuraViewRules.h"
+#include "app/mura/MuraViewportMapping.h"
+#include "app/mura/window/CMuraDetailDialog.h"
+#include "app/mura/window/CMuraImageView.h"
+#include "app/mura/window/CMuraProcessingOptions.h"
+#include "app/mura/window/CMuraProgress.h"
+#include "app/views/CMyDibSection.h"
+#include "app/views/XyzPictureRenderer.h"
+#include "platform/MessageBox.h"
+
+#include <wx/clipbrd.h>
+#include <wx/config.h>
+#include <wx/dataobj.h>
+#include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace zy {
+namespace {
+
+constexpr int kViewSide = 175;
+constexpr int kColumn = 175;
+constexpr int kGap = 8;
+constexpr int kRightWidth = 4 * kColumn + 5 * kGap;
+constexpr int kGroupHeight = 290;
+constexpr int kRightTop = 48;
+constexpr int kGridRow = 20;
+constexpr int kMinWidth = 1024;
+constexpr int kMinHeight = 738;
+const wxColour kBorder(153, 153, 153);
+
+// The views' kinds in the order of the view list, and the frames they are placed over.
+constexpr int kViewKinds[5] = {0, 1, 6, 4, 5};
+
+using R = MuraSettingsRecord;
+const MuraDetailField kThresholdFields[5] = {
+    {&R::LEdgeThreshold, 0.0000001, 4.9999999, -1},      {&R::LBrightThreshold, 0.0000001, 4.9999999, -1},
+    {&R::LDarkThreshold, 0.0000001, 4.9999999, -1},      {&R::CEdgeThreshold, 0.0000001, 4.9999999, -1},
+    {&R::CDisparityThreshold, 0.0000001, 4.9999999, -1},
+};
+constexpr int kThresholdEdits[5] = {1080, 1082, 1085, 1018, 1022};
+
+wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
+    auto* menu = new wxMenu;
+    for (const MenuNode& item : items) {
+        if (item.kind == MenuNode::Kind::Separator)
+            menu->AppendSeparator();
+        else if (item.kind == MenuNode::Kind::Popup)
+            menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.text));
+        else
+            menu->Append(item.command, wxString::FromUTF8(item.text));
+    }
+    return menu;
+}
+
+wxImage GrayPicture(const DataFile& data) {
+    CMyDibSection dib;
+    RenderLuminanceGrayBitmap(DataRecord::kPlaneEdge, data.xyz.data(), &dib);
+    if (dib.Width() <= 0 || dib.Height() <= 0) return {};
+    wxImage image(dib.Width(), dib.Height(), false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < dib.Height(); ++y) {
+        const std::uint8_t* p = dib.GetPixelAddress(y, 0);
+        for (int x = 0; x < dib.Width(); ++x, p += 3, out += 3)
+            out[0] = out[1] = out[2] = p[1];
+    }
+    return image;
+}
+
+} // namespace
+
+CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services)
+    : ZyDialog(parent, wxID_ANY, "{{40064}} Ver.1.00.0000", wxSize(1240, kMinHeight), services.texts,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_callerPaths(paths), m_services(std::move(services)),
+      m_list(std::vector<std::filesystem::path>(paths.begin(), paths.end())),
+      m_data(std::make_unique<DataFile>()) {
+    if (m_services.config) ReadMuraSettings(*m_services.config, m_settings);
+    m_engine = MuraLibrary::Acquire();
+    BuildControls();
+    BuildResultGrids();
+    LayoutMuraWindow();
+    SetMinClientSize(wxSize(kMinWidth, kMinHeight));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        LayoutMuraWindow();
+        Refresh(false);
+        event.Skip();
+    });
+    Bind(wxEVT_PAINT, &CMuraDialog::OnPaint, this);
+    Bind(EVT_MURA_TRIM_CHANGED, [this](wxCommandEvent&) { OnTrimChanged(); });
+    Bind(EVT_MURA_VIEW_LBUTTONUP, [this](wxCommandEvent& e) { OnResultViewButtonUp(e.GetInt()); });
+    Bind(EVT_MURA_VIEW_RBUTTONUP, [this](wxCommandEvent& e) { OnResultViewButtonUp(e.GetInt()); });
+    Bind(wxEVT_CONTEXT_MENU, &CMuraDialog::OnContextMenu, this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyActiveImage(); }, kCopyImage);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, kCopyValues);
+    auto on = [this](int id, auto handler) {
+        Bind(
+            wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
+    };
+    on(kRecalculate, [this] { RunMuraEvaluation(); });
+    on(kPrevious, [this] { OnPreviousData(); });
+    on(kNext, [this] { OnNextData(); });
+    on(kDetail, [this] { OnDetail(); });
+    on(kDefault, [this] { OnDefault(); });
+    on(kOpenSettings, [this] { OnOpenSettings(); });
+    on(kSaveSettings, [this] { OnSaveSettings(); });
+    for (int id : {kToolNone, kToolZoomIn, kToolZoomOut, kToolPan})
+        on(id, [this, id] { SelectTool(id); });
+    on(kToolFit, [this] { FitResultViews(); });
+}
+
+CMuraDialog::~CMuraDialog() {
+    MuraLibrary::Release(m_engine);
+}
+
+std::string CMuraDialog::Text(int id) const {
+    return m_services.texts ? m_services.texts->String(id).value_or(std::string()) : std::string();
+}
+
+void CMuraDialog::ShowError(const std::string& text) {
+    platform::ShowMessageBox(text);
+}
+
+void CMuraDialog::BuildControls() {
+    auto place = [this](wxWindow* w) {
+        m_placed[w->GetId()] = w;
+        return w;
+    };
+    place(new wxStaticText(this, 1008, "{{267}}"));
+    m_name = new wxTextCtrl(this, kNameEdit, "", wxDefaultPosition, wxSize(160, 22), wxTE_READONLY);
+    place(m_name);
+    m_trimText = new wxStaticText(this, kTrimText, "");
+    place(m_trimText);
+    auto button = [&](int id, const char* caption) {
+        CZyBTButton* b = AddButton(id, caption, wxDefaultPosition);
+        m_buttons[id] = b;
+        return place(b);
+    };
+    button(kRecalculate, "{{40021}}");
+    button(kDetail, "{{40022}}");
+    button(kDefault, "{{40025}}");
+    button(kPrevious, "{{40023}}");
+    button(kNext, "{{40024}}");
+    for (const auto& [id, base] : {std::pair{kToolNone, 3112},
+                                   {kToolZoomIn, 3136},
+                                   {kToolZoomOut, 3140},
+                                   {kToolFit, 3088},
+                                   {kToolPan, 3104},
+                                   {kOpenSettings, 3156},
+                                   {kSaveSettings, 3164}}) {
+        auto* b = new CZyBTButton(this, id);
+        b->LoadImages(0, base + 1, base + 3, base + 2, base);
+        m_buttons[id] = b;
+        place(b);
+    }
+    const std::pair<int, int> tips[] = {{kToolNone, 310},      {kToolZoomIn, 303}, {kToolZoomOut, 415},
+                                        {kToolFit, 298},       {kToolPan, 307},    {kOpenSettings, 40073},
+                                        {kSaveSettings, 40074}};
+    for (auto [id, text] : tips) {
+        const auto tip = m_services.texts ? m_services.texts->String(text) : std::nullopt;
+        if (!tip) break; // the remaining tips are skipped as well
+        m_buttons[id]->SetToolTip(wxString::FromUTF8(*tip));
+    }
+    for (int id : {kToolZoomOut, kToolFit, kToolPan})
+        m_buttons[id]->Disable();
+
+    // Groups first, so that the controls inside them are drawn over them.
+    for (const auto& [id, text] : {std::pair{1071, 40026},
+                                   {1072, 40033},
+                                   {1073, 40027},
+                                   {1074, 40031},
+                                   {1083, 40032},
+                                   {1075, 40034},
+                                   {1076, 40036}})
+        place(new CZyGroupBox(this, id, wxString::Format("{{%d}}", text)));
+    for (const auto& [id, text] : {std::pair{1043, 40027},
+                                   {1044, 40012},
+                                   {1086, 40034},
+                                   {1051, 40015},
+                                   {1079, 40029},
+                                   {1081, 40065},
+                                   {1084, 40067},
+                                   {1087, 40070},
+                                   {1088, 40072}})
+        place(new wxStaticText(this, id, wxString::Format("{{%d}}", text)));
+    for (int k = 0; k < 5; ++k) {
+        ZyEditBox* edit =
+            MuraNumberEdits::MakeEdit(this, kThresholdEdits[k], wxDefaultPosition, wxSize(75, 22), -1);
+        m_thresholds.Add(edit, kThresholdFields[k]);
+        place(edit);
+    }
+    const int frames[5] = {1010, 1077, 1078, 1089, 1090};
+    for (int k = 0; k < 5; ++k) {
+        m_views[k] = new CMuraImageView(this, frames[k], kViewKinds[k]);
+        place(m_views[k]);
+    }
+    CMuraImageView* data = m_views[0];
+    data->State().m_keyboardOverride = -1;
+    data->State().m_overridesDisabled = 1;
+    data->m_trimRectShown = true;
+    data->SetToolMode(CMuraImageView::kTrimTool);
+    for (int k = 1; k < 5; ++k)
+        m_views[k]->SetToolMode(-1);
+    for (int id : kGridIds) {
+        auto* grid = new wxGrid(this, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+        grid->CreateGrid(0, 2);
+        grid->HideRowLabels();
+        grid->HideColLabels();
+        grid->EnableEditing(false);
+        grid->EnableGridLines(true);
+        grid->DisableDragGridSize();
+        grid->SetCellHighlightPenWidth(0);
+        grid->SetCellHighlightROPenWidth(0);
+        grid->SetDefaultRowSize(kGridRow, true);
+        grid->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+        m_grids[id] = grid;
+        place(grid);
+    }
+    AddOkCancel("{{632}}", "{{253}}");
+    place(FindWindow(kIdOk));
+    place(FindWindow(kIdCancel));
+}
+
+wxGrid* CMuraDialog::Grid(int id) const {
+    const auto it = m_grids.find(id);
+    return it == m_grids.end() ? nullptr : it->second;
+}
+
+void CMuraDialog::LayoutMuraWindow() {
+    const wxSize client = GetClientSize();
+    const int W = std::max(client.x, kMinWidth), H = std::max(client.y, kMinHeight);
+    auto at = [this](int id, int x, int y, int w, int h) {
+        if (wxWindow* win = m_placed[id]) win->SetSize(x, y, w, h);
+    };
+    // Data column on the left: it grows with the window.
+    const int x0 = W - 24 - kRightWidth;
+    const int leftWidth = x0 - kGap - 16;
+    at(1008, 16, 19, 60, 22);
+    at(kNameEdit, 84, 16, 160, 22);
+    int bx = 252;
+    for (int id : {kToolNone, kToolZoomIn, kToolZoomOut, kToolFit, kToolPan}) {
+        const wxSize s = m_buttons[id]->GetSize();
+        at(id, bx, 12, s.x, s.y);
+        bx += s.x + 4;
+    }
+    bx += kGap;
+    for (int id : {kOpenSettings, kSaveSettings}) {
+        const wxSize s = m_buttons[id]->GetSize();
+        at(id, bx, 8, s.x, s.y);
+        bx += s.x + 4;
+    }
+    at(kDefault, W - 16 - 100, 16, 100, 24);
+    const int gridHeight = 12 * kGridRow + 2;
+    const int below = 44 + kGap + 24 + kGap + gridHeight + kGap + 24;
+    const int dataTop = 56;
+    const int dataHeight = std::max(100, H - 48 - below - kGap - dataTop);
+    at(1010, 16, dataTop, leftWidth, dataHeight);
+    int y = dataTop + dataHeight + kGap;
+    at(kTrimText, 16, y, leftWidth, 44);
+    y += 44 + kGap;
+    at(kRecalculate, 16, y, 100, 24);
+    y += 24 + kGap;
+    at(1092, 16, y, leftWidth, gridHeight);
+    y += gridHeight + kGap;
+    at(kDetail, 16, y, 100, 24);
+
+    // Result area on the right: keeps its distance from the right edge.
+    for (int group = 0; group < 2; ++group) {
+        const int gy = kRightTop + group * (kGroupHeight + kGap);
+        const bool l = group == 0;
+        at(l ? 1071 : 1072, x0, gy, kRightWidth, kGroupHeight);
+        const int top = gy + 26;
+        const int c0 = x0 + kGap, c1 = c0 + kColumn + kGap, c2 = c1 + kColumn + kGap,
+                  c3 = c2 + kColumn + kGap;
+        at(l ? 1043 : 1086, c0, top, kColumn, 22);
+        at(l ? 1077 : 1089, c0, top + 26, kViewSide, kViewSide);
+        // edge group: threshold and its grid
+        at(l ? 1073 : 1075, c1, top, kColumn, 104);
+        at(l ? 1079 : 1087, c1 + 8, top + 30, 75, 22);
+        at(l ? 1080 : 1018, c1 + 8 + 79, top + 28, 75, 22);
+        at(l ? 1094 : 1098, c1 + 8, top + 58, 158, 2 * kGridRow + 2);
+        // uneven picture with its grid
+        at(l ? 1044 : 1051, c2, top, kColumn, 22);
+        at(l ? 1078 : 1090, c2, top + 26, kViewSide, kViewSide);
+        at(l ? 1097 : 1100, c2 + 8, top + 26 + kViewSide + 6, 158, kGridRow + 2);
+        // bright and dark, or disparity
+        at(l ? 1074 : 1076, c3, top, kColumn, l ? 126 : 104);
+        at(l ? 1081 : 1088, c3 + 8, top + 30, 75, 22);
+        at(l ? 1082 : 1022, c3 + 8 + 79, top + 28, 75, 22);
+        at(l ? 1095 : 1099, c3 + 8, top + 58, 158, (l ? 3 : 2) * kGridRow + 2);
+        if (l) {
+            at(1083, c3, top + 134, kColumn, 126);
+            at(1084, c3 + 8, top + 164, 75, 22);
+            at(1085, c3 + 8 + 79, top + 162, 75, 22);
+            at(1096, c3 + 8, top + 192, 158, 3 * kGridRow + 2);
+        }
+    }
+    at(kPrevious, 8, H - 32, 100, 24);
+    at(kNext, 132, H - 32, 100, 24);
+    at(kIdCancel, W - 108, H - 32, 100, 24);
+    at(kIdOk, W - 232, H - 32, 100, 24);
+    for (const auto& [id, grid] : m_grids) {
+        const int width = grid->GetClientSize().x;
+        const int name = width * (id == 1092 ? 80 : 70) / 100;
+        grid->SetColSize(0, name);
+        grid->SetColSize(1, std::max(0, width - name));
+    }
+}
+
+void CMuraDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    const wxSize client = GetClientSize();
+    const wxRect content(wxPoint(8, 8) - offset, wxSize(client.x - 16, client.y - 48));
+    dc.SetPen(wxPen(kBorder));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(content);
+}
+
+void CMuraDialog::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintBackground(dc, wxPoint(0, 0), GetClientSize());
+}
+
+void CMuraDialog::BuildResultGrids() {
+    for (const auto& [id, grid] : m_grids) {
+        if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+        const auto& rows = MuraGridRows(id);
+        grid->AppendRows(static_cast<int>(rows.size()));
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            grid->SetCellValue(int(k), 0, wxString::FromUTF8(Text(rows[k].labelId)));
+            grid->SetCellValue(int(k), 1, wxString::FromUTF8(MuraRowText(rows[k], nullptr)));
+            grid->SetCellAlignment(int(k), 1, wxALIGN_RIGHT, wxALIGN_CENTRE);
+        }
+    }
+}
+
+void CMuraDialog::ShowMuraResults() {
+    for (const auto& [id, grid] : m_grids) {
+        const auto& rows = MuraGridRows(id);
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            grid->SetCellValue(int(k), 1, wxString::FromUTF8(MuraRowText(rows[k], &m_results)));
+    }
+    const std::filesystem::path output = m_services.workFolder / "output";
+    const char* files[4] = {"L_Edge.bmp", "UnevenL.bmp", "C_Edge.bmp", "UnevenC.bmp"};
+    for (int k = 0; k < 4; ++k)
+        m_views[k + 1]->LoadBitmapFile((output / files[k]).string());
+    m_views[2]->m_markerA = {m_results.unevenLPointA.x, m_results.unevenLPointA.y};
+    m_views[2]->m_markerB = {m_results.unevenLPointB.x, m_results.unevenLPointB.y};
+    m_views[4]->m_markerA = {m_results.unevenCPoint.x, m_results.unevenCPoint.y};
+}
+
+void CMuraDialog::ClearMuraResults() {
+    m_hasResults = false;
+    BuildResultGrids();
+    for (int k = 1; k < 5; ++k)
+        m_views[k]->ClearPicture();
+    m_views[2]->m_markerA = m_views[2]->m_markerB = {-1, -1};
+    m_views[4]->m_markerA = {-1, -1};
+}
+
+void CMuraDialog::SyncResultViews() {
+    const int lead = MuraLeadingViewIndex(m_views[m_activeView]->m_imageKind);
+    CMuraImageView* v = m_views[lead];
+    const ImageViewState& from = v->State();
+    for (int k = 1; k < 5; ++k) {
+        if (k == lead) continue;
+        ImageViewState& to = m_views[k]->State();
+        const PixelRect r = from.m_imageRect;
+        to.SetDisplayRect(r.left, r.top, r.right, r.bottom);
+        to.m_savedRect = from.m_savedRect;
+        to.m_fracLeft = from.m_fracLeft;
+        to.m_fracTop = from.m_fracTop;
+        to.m_displayedWidth = from.m_displayedWidth;
+        to.m_displayedHeight = from.m_displayedHeight;
+        m_views[k]->Refresh(false);
+    }
+    const MuraImageArea visible = v->GetVisibleImageRect();
+    m_views[0]->m_viewportRect =
+        MapViewportIntoTrim(visible, from.m_imageWidth, from.m_imageHeight, m_lastRunTrim);
+    m_views[0]->Refresh(false);
+}
+
+void CMuraDialog::UpdateZoomButtons() {
+    CMuraImageView* v = m_views[MuraLeadingViewIndex(m_views[m_activeView]->m_imageKind)];
+    const MuraZoomButtons b = MuraZoomButtonStates(v->HasPicture(), v->State().m_zoom);
+    m_buttons[kToolZoomIn]->Enable(b.zoomIn);
+    for (int id : {kToolZoomOut, kToolFit, kToolPan})
+        m_buttons[id]->Enable(b.zoomOutFitPan);
+}
+
+void CMuraDialog::PressTool(int buttonId) {
+    ReleaseToolButtons();
+    m_pressedTool = buttonId;
+    const std::map<int, int> bases = {
+        {kToolNone, 3112}, {kToolZoomIn, 3136}, {kToolZoomOut, 3140}, {kToolPan, 3104}};
+    if (const auto it = bases.find(buttonId); it != bases.end()) {
+        const unsigned b = unsigned(it->second);
+        m_buttons[buttonId]->LoadImages(0, b + 3, b + 3, b + 3, b);
+        m_buttons[buttonId]->Refresh(false);
+    }
+}
+
+void CMuraDialog::ReleaseToolButtons() {
+    for (const auto& [id, base] : {std::pair{kToolNone, 3112},
+                                   {kToolZoomIn, 3136},
+                                   {kToolZoomOut, 3140},
+                                   {kToolFit, 3088},
+                                   {kToolPan, 3104}}) {
+        const unsigned b = unsigned(base);
+        m_buttons[id]->LoadImages(0, b + 1, b + 3, b + 2, b);
+        m_buttons[id]->Refresh(false);
+    }
+    m_pressedTool = 0;
+}
+
+void CMuraDialog::SelectTool(int buttonId) {
+    const std::map<int, int> modes = {{kToolNone, -1}, {kToolZoomIn, 0}, {kToolZoomOut, 1}, {kToolPan, 2}};
+    const auto it = modes.find(buttonId);
+    if (it == modes.end()) return;
+    for (int k = 1; k < 5; ++k)
+        m_views[k]->SetToolMode(it->second);
+    PressTool(buttonId);
+    UpdateZoomButtons();
+}
+
+void CMuraDialog::FitResultViews() {
+    for (int k = 1; k < 5; ++k)
+        m_views[k]->ResetZoom();
+    SyncResultViews();
+    for (int id : {kToolZoomOut, kToolFit, kToolPan})
+        m_buttons[id]->Disable();
+    SelectTool(kToolNone);
+}
+
+void CMuraDialog::OnResultViewButtonUp(int imageKind) {
+    for (int k = 0; k < 5; ++k)
+        if (m_views[k]->m_imageKind == imageKind) m_activeView = k;
+    SyncResultViews();
+    UpdateZoomButtons();
+    CMuraImageView* l = m_views[1];
+    if (!MuraKeepsZoomTool(l->HasPicture(), l->State().m_zoom, l->State().m_toolMode)) {
+        for (int k = 1; k < 5; ++k)
+            m_views[k]->SetToolMode(-1);
+        PressTool(kToolNone);
+    }
+}
+
+bool CMuraDialog::TransferDataToWindow() {
+    m_thresholds.Show(m_settings);
+    return true;
+}
+
+bool CMuraDialog::TransferDataFromWindow() {
+    return m_thresholds.Take(m_settings, Texts());
+}
+
+int CMuraDialog::Run() {
+    if (m_list.Paths().empty()) {
+        ShowError(Text(40062));
+        return kIdCancel;
+    }
+    LoadMuraData();
+    m_buttons[kPrevious]->Enable(m_list.CanGoBack());
+    m_buttons[kNext]->Enable(m_list.CanGoForward());
+    CallAfter([this] {
+        CMuraProcessingOptions options(this, m_settings, Texts());
+        if (options.ShowModal() != kIdOk) {
+            EndModal(kIdCancel);
+            return;
+        }
+        m_settings.OperationWidth = options.Settings().OperationWidth;
+        m_settings.OperationHeight = options.Settings().OperationHeight;
+        m_settings.OperationDistance = options.Settings().OperationDistance;
+        RunMuraEvaluation();
+    });
+    const int result = ShowModal();
+    if (result == kIdOk && m_services.config) {
+        WriteMuraSettings(*m_services.config, m_settings);
+        m_services.config->Flush();
+    }
+    return result;
+}
+
+bool CMuraDialog::LoadMuraData() {
+    m_dataLoaded = false;
+    if (m_list.Paths().empty()) {
+        m_buttons[kRecalculate]->Disable();
+        return false;
+    }
+    const std::filesystem::path path = m_list.Paths()[std::size_t(m_list.CurrentIndex())];
+    m_name->ChangeValue(wxString::FromUTF8(path.filename().string()));
+    if (m_data->Load(path.string()) != 1) {
+        // Never the previous file's data under this name.
+        ShowError(Text(725) + " - " + path.string());
+        m_views[0]->ClearPicture();
+        return false;
+    }
+    m_dataLoaded = true;
+    m_views[0]->SetPicture(GrayPicture(*m_data));
+    m_views[0]->SetImageSize(DataRecord::kPlaneEdge, DataRecord::kPlaneEdge);
+    m_views[0]->SetTrimRect(ProposeMuraTrimForData(*m_data, m_services.reextract));
+    OnTrimChanged();
+    return true;
+}
+
+void CMuraDialog::OnTrimChanged() {
+    const MuraTrimRect& t = m_views[0]->TrimRect();
+    m_settings.TrimTop = t.top;
+    m_settings.TrimBottom = t.bottom;
+    m_settings.TrimLeft = t.left;
+    m_settings.TrimRight = t.right;
+    m_trimText->SetLabel(wxString::FromUTF8(MuraTrimText(t, Text(94), Text(95))));
+}
+
+void CMuraDialog::RunMuraEvaluation() {
+    if (m_list.Paths().empty() || !m_dataLoaded) return;
+    // Without an evaluator nothing runs.
+    if (m_engine == nullptr) {
+        m_buttons[kRecalculate]->Disable();
+        return;
+    }
+    if (!TransferDataFromWindow()) return;
+    m_lastRunTrim = {m_settings.TrimLeft, m_settings.TrimTop, m_settings.TrimRight, m_settings.TrimBottom};
+    CMuraProgress::Job job;
+    job.engine = m_engine;
+    job.settings = m_settings;
+    job.workFolder = m_services.workFolder;
+    job.X = m_data->Plane(0);
+    job.Y = m_data->Plane(1);
+    job.Z = m_data->Plane(2);
+    CMuraProgress progress(this, std::move(job), Texts());
+    if (progress.Run() == kIdOk) {
+        m_results = progress.Outcome().results;
+        m_hasResults = true;
+        ShowMuraResults();
+    } else {
+        ClearMuraResults();
+    }
+    for (int k = 1; k < 5; ++k)
+        m_views[k]->ResetZoom();
+    m_buttons[kToolZoomIn]->Enable();
+    for (int id : {kToolZoomOut, kToolFit, kToolPan})
+        m_buttons[id]->Disable();
+    SelectTool(kToolNone);
+    SyncResultViews();
+}
+
+void CMuraDialog::StepDone() {
+    m_callerPaths.clear();
+    for (const auto& p : m_list.Paths())
+        m_callerPaths.push_back(p.string());
+    LoadMuraData();
+    RunMuraEvaluation();
+    m_buttons[kPrevious]->Enable(m_list.CanGoBack());
+    m_buttons[kNext]->Enable(m_list.CanGoForward());
+}
+
+void CMuraDialog::OnPreviousData() {
+    auto exists = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::exists(p, ec);
+    };
+    auto missing = [this](const std::filesystem::path& p) { ShowError(Text(971) + " - " + p.string()); };
+    if (m_list.Previous(exists, missing)) StepDone();
+}
+
+void CMuraDialog::OnNextData() {
+    auto exists = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::exists(p, ec);
+    };
+    auto missing = [this](const std::filesystem::path& p) { ShowError(Text(971) + " - " + p.string()); };
+    if (m_list.Next(exists, missing)) StepDone();
+}
+
+void CMuraDialog::OnDetail() {
+    CMuraDetailDialog detail(this, m_settings, Texts());
+    if (detail.ShowModal() == kIdOk) CopyMuraDetailSettings(detail.Settings(), m_settings);
+}
+
+void CMuraDialog::OnDefault() {
+    RestoreMuraDefaults(m_settings);
+    m_thresholds.Show(m_settings);
+}
+
+void CMuraDialog::OnOpenSettings() {
+    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "*.mura",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::string path = dialog.GetPath().utf8_string();
+    MuraSettingsRecord loaded = m_settings;
+    if (LoadMuraSettingsFile(path, loaded) != 0) {
+        ShowError(Text(725) + " - " + path);
+        return;
+    }
+    // the trim belongs to the data shown
+    loaded.TrimLeft = m_settings.TrimLeft;
+    loaded.TrimTop = m_settings.TrimTop;
+    loaded.TrimRight = m_settings.TrimRight;
+    loaded.TrimBottom = m_settings.TrimBottom;
+    m_settings = loaded;
+    m_thresholds.Show(m_settings);
+}
+
+void CMuraDialog::OnSaveSettings() {
+    if (!TransferDataFromWindow()) return;
+    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "*.mura",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    std::string error;
+    if (SaveMuraSettingsFile(dialog.GetPath().utf8_string(), m_settings, &error) != 0) ShowError(error);
+}
+
+void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {
+    if (wxGetKeyState(WXK_SHIFT) && wxGetKeyState(WXK_CONTROL)) return;
+    const wxPoint screen = event.GetPosition();
+    int menuId = 0;
+    for (int k = 0; k < 5 && menuId == 0; ++k)
+        if (m_views[k]->GetScreenRect().Contains(screen)) {
+            m_activeView = k;
+            menuId = 40063;
+        }
+    if (menuId == 0 && m_grids[1092]->GetScreenRect().Contains(screen)) menuId = 40075;
+    if (menuId == 0 || !m_services.menus) return;
+    const auto description = m_services.menus(menuId);
+    if (!description || description->empty()) return;
+    std::unique_ptr<wxMenu> menu(BuildMenu(description->front().children));
+    PopupMenu(menu.get(), ScreenToClient(screen));
+}
+
+void CMuraDialog::CopyValuesToClipboard() {
+    const std::string text =
+        MuraSummaryCopyText(m_hasResults ? &m_results : nullptr, [this](int id) { return Text(id); });
+    if (!wxTheClipboard->Open()) return;
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    wxTheClipboard->Close();
+}
+
+bool CMuraDialog::CopyActiveImage() {
+    return m_views[m_activeView]->CopyImageToClipboard();
+}
+
+} // namespace zy

@@ -1,0 +1,299 @@
+#include "app/mura/window/CMuraImageView.h"
+
+#include "app/mura/MuraPictureFit.h"
+#include "app/mura/MuraViewRules.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dc.h>
+#include <wx/log.h>
+
+#include <algorithm>
+
+namespace zy {
+
+wxDEFINE_EVENT(EVT_MURA_TRIM_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_MURA_VIEW_LBUTTONUP, wxCommandEvent);
+wxDEFINE_EVENT(EVT_MURA_VIEW_RBUTTONUP, wxCommandEvent);
+
+// A static table: its handlers run after the base view's bound ones, which always skip, so the
+// trim editing and the release messages come after the base's tools, as the window expects.
+wxBEGIN_EVENT_TABLE(CMuraImageView, ImageView) EVT_LEFT_DOWN(CMuraImageView::OnLeftDown)
+    EVT_LEFT_UP(CMuraImageView::OnLeftUp) EVT_MOTION(CMuraImageView::OnMotion)
+        EVT_RIGHT_UP(CMuraImageView::OnRightUp) EVT_KEY_DOWN(CMuraImageView::OnKeyDown) wxEND_EVENT_TABLE()
+
+            namespace {
+
+    // Draws the part of `picture` stretched over `dest` (view coordinates) that lies inside the view.
+    void DrawStretched(wxDC & dc, const wxImage& picture, const MuraViewRect& dest, int view) {
+        if (!picture.IsOk() || dest.width <= 0 || dest.height <= 0 || view <= 0) return;
+        const int left = std::max(dest.x, 0), top = std::max(dest.y, 0);
+        const int right = std::min(dest.x + dest.width, view), bottom = std::min(dest.y + dest.height, view);
+        if (right <= left || bottom <= top) return;
+        const double sx = static_cast<double>(picture.GetWidth()) / dest.width;
+        const double sy = static_cast<double>(picture.GetHeight()) / dest.height;
+        const int x0 = std::clamp(static_cast<int>((left - dest.x) * sx), 0, picture.GetWidth() - 1);
+        const int y0 = std::clamp(static_cast<int>((top - dest.y) * sy), 0, picture.GetHeight() - 1);
+        const int x1 = std::clamp(static_cast<int>((right - dest.x) * sx) + 1, x0 + 1, picture.GetWidth());
+        const int y1 = std::clamp(static_cast<int>((bottom - dest.y) * sy) + 1, y0 + 1, picture.GetHeight());
+        const int dx = dest.x + static_cast<int>(x0 / sx), dy = dest.y + static_cast<int>(y0 / sy);
+        const int dw = std::max(1, static_cast<int>((x1 - x0) / sx + 0.5));
+        const int dh = std::max(1, static_cast<int>((y1 - y0) / sy + 0.5));
+        wxImage part = picture.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
+        part.Rescale(dw, dh, sx >= 1.0 ? wxIMAGE_QUALITY_BILINEAR : wxIMAGE_QUALITY_NEAREST);
+        dc.DrawBitmap(wxBitmap(part), dx, dy);
+    }
+
+    wxCursor CursorOf(MuraCursor c) {
+        switch (c) {
+        case MuraCursor::DiagonalDown:
+            return wxCursor(wxCURSOR_SIZENWSE);
+        case MuraCursor::DiagonalUp:
+            return wxCursor(wxCURSOR_SIZENESW);
+        case MuraCursor::Horizontal:
+            return wxCursor(wxCURSOR_SIZEWE);
+        case MuraCursor::Vertical:
+            return wxCursor(wxCURSOR_SIZENS);
+        case MuraCursor::Move:
+            return wxCursor(wxCURSOR_HAND);
+        case MuraCursor::Moving:
+            return wxCursor(wxCURSOR_SIZING);
+        default:
+            return wxCursor(wxCURSOR_ARROW);
+        }
+    }
+
+} // namespace
+
+CMuraImageView::CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind)
+    : ImageView(parent, id), m_imageKind(imageKind) {}
+
+bool CMuraImageView::LoadBitmapFile(const std::string& path) {
+    m_bitmapPath = path;
+    wxLogNull quiet;
+    wxImage picture;
+    if (!picture.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP)) {
+        ClearPicture();
+        return false;
+    }
+    SetPicture(picture);
+    return true;
+}
+
+void CMuraImageView::SetPicture(const wxImage& picture) {
+    m_picture = picture.Copy();
+    SetImageSize(m_picture.GetWidth(), m_picture.GetHeight());
+    Refresh(false);
+}
+
+void CMuraImageView::ClearPicture() {
+    m_picture = wxImage();
+    Refresh(false);
+}
+
+void CMuraImageView::SetImageSize(int width, int height) {
+    ImageViewState& s = State();
+    s.m_imageWidth = width;
+    s.m_imageHeight = height;
+    if (width == 980 || height == 980)
+        s.m_gridPitch = 100;
+    else if (width == 490 || height == 490)
+        s.m_gridPitch = 50;
+    else if (width == 196 || height == 196)
+        s.m_gridPitch = 20;
+    m_editor.SetImageSize(width, height);
+}
+
+void CMuraImageView::SetTrimRect(const MuraTrimRect& rect) {
+    m_editor.SetTrimRect(rect);
+    Refresh(false);
+    NotifyTrimChanged();
+}
+
+void CMuraImageView::NotifyTrimChanged() {
+    if (!GetParent()) return;
+    auto* event = new wxCommandEvent(EVT_MURA_TRIM_CHANGED, GetId());
+    event->SetEventObject(this);
+    wxQueueEvent(GetParent(), event);
+}
+
+MuraImageArea CMuraImageView::GetVisibleImageRect() {
+    ImageViewState& s = State();
+    const int w = s.m_imageWidth, h = s.m_imageHeight;
+    s.m_imageWidth = s.m_imageHeight = std::max(w, h);
+    const int left = s.m_squareLeft + ImageViewState::kMargin, top = s.m_squareTop + ImageViewState::kMargin;
+    int a[2], b[2];
+    s.ClientToImage(a, left, top);
+    s.ClientToImage(b, left + s.m_viewWidth, top + s.m_viewHeight);
+    s.m_imageWidth = w;
+    s.m_imageHeight = h;
+    return {double(a[0]), double(a[1]), double(b[0]), double(b[1])};
+}
+
+bool CMuraImageView::CopyImageToClipboard() {
+    // The displayed picture, whatever set it: the data view's is rendered, not loaded.
+    if (!m_picture.IsOk()) return false;
+    if (!wxTheClipboard->Open()) return false;
+    wxTheClipboard->Clear();
+    const bool done = wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(m_picture)));
+    wxTheClipboard->Close();
+    return done;
+}
+
+void CMuraImageView::DrawImage(wxDC& dc) {
+    const ImageViewState& s = State();
+    const PixelRect& r = s.m_imageRect;
+    const MuraViewRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const int w = m_picture.IsOk() ? m_picture.GetWidth() : s.m_imageWidth;
+    const int h = m_picture.IsOk() ? m_picture.GetHeight() : s.m_imageHeight;
+    const MuraPictureFit fit(rect, w, h);
+    if (m_picture.IsOk()) {
+        MuraViewRect dest = fit.Destination();
+        if (w > h) dest.height -= 2 * fit.Offset();
+        if (w < h) dest.width -= 2 * fit.Offset();
+        DrawStretched(dc, m_picture, dest, s.m_viewWidth);
+        // a white result picture (nothing found) still reads as a picture
+        if (m_imageKind != 0) {
+            dc.SetPen(wxPen(wxColour(153, 153, 153), 1));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(dest.x, dest.y, dest.width, dest.height);
+        }
+    }
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const wxColour markerColor =
+        (m_imageKind == 3 || m_imageKind == 6) ? wxColour(255, 0, 0) : wxColour(0, 255, 255);
+    for (const wxPoint& m : {m_markerA, m_markerB}) {
+        if (const auto square = fit.MarkerSquare(m.x, m.y)) {
+            dc.SetPen(wxPen(markerColor, 1));
+            dc.DrawRectangle(square->x, square->y, square->width, square->height);
+        }
+    }
+    if (m_imageKind == 0) {
+        const MuraTrimRect& v = m_viewportRect;
+        const PixelRect p = s.ImageToClientRect(v.left, v.top, v.right, v.bottom);
+        if (p.right > p.left && p.bottom > p.top) {
+            dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
+            dc.DrawRectangle(p.left, p.top, p.right - p.left, p.bottom - p.top);
+        }
+    }
+    if (m_trimRectShown) {
+        MuraTrimRect t = m_editor.TrimRect();
+        if (t.left > t.right) std::swap(t.left, t.right);
+        if (t.top > t.bottom) std::swap(t.top, t.bottom);
+        const PixelRect p = s.ImageToClientRect(t.left, t.top, t.right + 1, t.bottom + 1);
+        const wxRect box(p.left, p.top, p.right - p.left, p.bottom - p.top);
+        // outer dark line, inner line in the state's colour, handles on the corners and sides
+        dc.SetPen(wxPen(wxColour(0x19, 0x19, 0x19), 1));
+        dc.DrawRectangle(wxRect(box).Inflate(1, 1));
+        dc.SetPen(wxPen(m_editor.TrimActive() ? wxColour(0x33, 0xCC, 0xFF) : wxColour(0xF0, 0xF0, 0x00), 1));
+        dc.DrawRectangle(box);
+        dc.SetPen(wxPen(wxColour(0x19, 0x19, 0x19), 1));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        const int mx = (box.GetLeft() + box.GetRight()) / 2, my = (box.GetTop() + box.GetBottom()) / 2;
+        for (const wxPoint& c :
+             {box.GetTopLeft(), box.GetTopRight(), box.GetBottomLeft(), box.GetBottomRight(),
+              wxPoint(mx, box.GetTop()), wxPoint(mx, box.GetBottom()), wxPoint(box.GetLeft(), my),
+              wxPoint(box.GetRight(), my)})
+            dc.DrawRectangle(c.x - 2, c.y - 2, 5, 5);
+    }
+}
+
+bool CMuraImageView::Editing() {
+    return m_imageKind == 0 && State().m_toolMode == kTrimTool;
+}
+
+int CMuraImageView::HitTest(int x, int y) {
+    if (!Editing()) return MuraTrimEditor::kNone;
+    const ImageViewState& s = State();
+    const MuraTrimRect& t = m_editor.TrimRect();
+    const PixelRect p = s.ImageToClientRect(t.left, t.top, t.right, t.bottom);
+    return MuraTrimEditor::HitTest({p.left, p.top, p.right, p.bottom},
+                                   x - s.m_squareLeft - ImageViewState::kMargin,
+                                   y - s.m_squareTop - ImageViewState::kMargin);
+}
+
+void CMuraImageView::UpdateTrimCursor() {
+    const ImageViewState& s = State();
+    if (!Editing() || s.m_keyboardOverride != TOOL_NONE) return;
+    SetCursor(CursorOf(MuraTrimCursor(m_editor.HitCode(), s.m_leftDown != 0, m_editor.Dragging())));
+}
+
+void CMuraImageView::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+    if (!Editing()) return;
+    Refresh(false);
+    const int code = HitTest(event.GetX(), event.GetY());
+    m_editor.SetHitCode(code);
+    int pixel[2];
+    State().ClientToImage(pixel, event.GetX(), event.GetY());
+    m_editor.Press(code, pixel[0], pixel[1]);
+    if (code != MuraTrimEditor::kNone && !HasCapture()) CaptureMouse();
+    UpdateTrimCursor();
+}
+
+void CMuraImageView::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+    if (!Editing()) return;
+    if (!m_editor.Dragging()) {
+        m_editor.SetHitCode(HitTest(event.GetX(), event.GetY()));
+        UpdateTrimCursor();
+        return;
+    }
+    int pixel[2];
+    State().ClientToImage(pixel, event.GetX(), event.GetY());
+    if (m_editor.Drag(pixel[0], pixel[1])) {
+        NotifyTrimChanged();
+        Refresh(false);
+    }
+}
+
+void CMuraImageView::SendRelease(const wxEventType& type) {
+    if (!GetParent()) return;
+    wxCommandEvent out(type, GetId());
+    out.SetEventObject(this);
+    out.SetInt(m_imageKind);
+    GetParent()->GetEventHandler()->ProcessEvent(out);
+}
+
+void CMuraImageView::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    m_editor.Release();
+    if (HasCapture()) ReleaseMouse();
+    UpdateTrimCursor();
+    SendRelease(EVT_MURA_VIEW_LBUTTONUP);
+}
+
+void CMuraImageView::OnRightUp(wxMouseEvent& event) {
+    event.Skip();
+    SendRelease(EVT_MURA_VIEW_RBUTTONUP);
+}
+
+void CMuraImageView::OnKeyDown(wxKeyEvent& event) {
+    event.Skip();
+    if (!Editing()) return;
+    int dx = 0, dy = 0;
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+        dx = -1;
+        break;
+    case WXK_RIGHT:
+        dx = 1;
+        break;
+    case WXK_UP:
+        dy = -1;
+        break;
+    case WXK_DOWN:
+        dy = 1;
+        break;
+    default:
+        return;
+    }
+    if (m_editor.ArrowKey(dx, dy, State().m_leftDown != 0)) {
+        NotifyTrimChanged();
+        Refresh(false);
+    }
+    // the arrows move the rectangle, not the focus
+    event.Skip(false);
+}
+
+} // namespace zy

@@ -1,0 +1,91 @@
+#include "app/mura/window/CMuraProgress.h"
+
+#include "app/controls/CZyProgress.h"
+#include "app/mura/MuraProgressPosition.h"
+#include "platform/MessageBox.h"
+
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <chrono>
+
+namespace zy {
+
+CMuraProgress::CMuraProgress(wxWindow* parent, Job job, const TextSource* texts)
+    : ZyDialog(parent, wxID_ANY, "{{40061}}", wxSize(340, 80), texts, wxCAPTION), m_job(std::move(job)) {
+    m_text = new wxStaticText(this, kTextId, "{{40053}}", wxPoint(16, 16), wxSize(308, 20));
+    m_bar = new CZyProgress(this, kBarId, wxPoint(16, 44), wxSize(308, 16));
+    m_bar->LoadImages();
+    m_bar->SetRange(0, MuraProgressPosition::kLastStep);
+    m_bar->SetPos(0);
+    SetClientSize(wxSize(340, m_bar->GetPosition().y + m_bar->GetSize().y + 16));
+    // No way out while the worker runs: no close box, no Escape.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (m_worker.joinable())
+            event.Veto();
+        else
+            event.Skip();
+    });
+}
+
+CMuraProgress::~CMuraProgress() {
+    if (m_worker.joinable()) m_worker.join();
+}
+
+int CMuraProgress::BarPosition() const {
+    return m_bar->GetPos();
+}
+
+void CMuraProgress::SetStage(int stringId) {
+    const auto text = Texts() ? Texts()->String(stringId) : std::nullopt;
+    m_text->SetLabel(wxString::FromUTF8(text.value_or(std::string())));
+}
+
+int CMuraProgress::Run() {
+    if (m_job.engine == nullptr) return kIdCancel;
+    CallAfter([this] {
+        // Started once the window is on the screen; the worker touches no window: it queues
+        // everything it reports to this one.
+        m_worker = std::thread([this] {
+            MuraRunReport report;
+            report.status = [this](int id) { CallAfter([this, id] { SetStage(id); }); };
+            report.progress = [this](int position) {
+                CallAfter([this, position] { m_bar->SetPos(position); });
+            };
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            MuraRunOutcome outcome = ExecuteMuraRun(*m_job.engine, m_job.settings, m_job.workFolder, m_job.X,
+                                                    m_job.Y, m_job.Z, now, report);
+            CallAfter([this, outcome = std::move(outcome)]() mutable { Finished(std::move(outcome)); });
+        });
+    });
+    wxBusyCursor busy;
+    return ShowModal();
+}
+
+void CMuraProgress::Finished(MuraRunOutcome outcome) {
+    if (m_worker.joinable()) m_worker.join();
+    m_outcome = std::move(outcome);
+    auto text = [this](int id) {
+        return Texts() ? Texts()->String(id).value_or(std::string()) : std::string();
+    };
+    switch (m_outcome.kind) {
+    case MuraRunOutcome::Kind::Done:
+        EndModal(kIdOk);
+        return;
+    case MuraRunOutcome::Kind::FolderFailed:
+        // Ends as a failed run: nothing else would close the window.
+        platform::ShowMessageBox(text(kMuraFolderFailedText) + "\n" + m_outcome.failedFolder.string());
+        break;
+    case MuraRunOutcome::Kind::RunFailed:
+        platform::ShowMessageBox(text(kMuraRunFailedText));
+        break;
+    }
+    EndModal(kIdCancel);
+}
+
+} // namespace zy

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/controls/ZyDialog.h"
+#include "app/core/MuraSettingsRecord.h"
+#include "app/mura/MuraDataList.h"
+#include "app/mura/MuraDataTrim.h"
+#include "app/mura/MuraResults.h"
+#include "app/mura/window/MuraNumberEdits.h"
+#include "app/res/MenuDescription.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class wxConfigBase;
+class wxGrid;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace zy {
+
+class CMuraImageView;
+class CZyBTButton;
+class DataFile;
+class MuraEngine;
+
+// What the mura window needs of the program.
+struct MuraDialogServices {
+    const TextSource* texts = nullptr;
+    // The profile the settings are read from and, on OK, written to; none: defaults, nothing stored.
+    wxConfigBase* config = nullptr;
+    std::filesystem::path workFolder;
+    // Finds the automatic ranges of a loaded data again; none: the stored ranges are used.
+    MuraRangeReextraction reextract;
+    // The context menus by id (40063 image, 40075 values); none: no context menus.
+    std::function<std::optional<MenuDescription>(int)> menus;
+};
+
+// The mura window: walks through the selected data files, proposes a trim from each data's first
+// evaluation range, evaluates through the outside evaluator and shows the results in eight grids and
+// four pictures that zoom and pan together while the data view frames the part they show.
+class CMuraDialog : public ZyDialog {
+public:
+    static constexpr int kNameEdit = 1009;
+    static constexpr int kTrimText = 1107;
+    static constexpr int kRecalculate = 1070;
+    static constexpr int kDetail = 1024;
+    static constexpr int kToolNone = 1101;
+    static constexpr int kToolZoomIn = 1102;
+    static constexpr int kToolZoomOut = 1103;
+    static constexpr int kToolFit = 1104;
+    static constexpr int kToolPan = 1105;
+    static constexpr int kOpenSettings = 1011;
+    static constexpr int kSaveSettings = 1012;
+    static constexpr int kDefault = 1013;
+    static constexpr int kPrevious = 1068;
+    static constexpr int kNext = 1069;
+    static constexpr int kCopyImage = 32876;
+    static constexpr int kCopyValues = 32861;
+    static constexpr int kGridIds[8] = {1092, 1094, 1097, 1095, 1096, 1098, 1100, 1099};
+
+    // paths: the caller's list; entries whose file is missing are removed from it.
+    CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services);
+    ~CMuraDialog() override;
+
+    // Opens the window: the first data, the processing options, the first run. kIdOk after OK
+    // (settings stored), kIdCancel otherwise.
+    int Run();
+
+    // Steps of the window, for the program's buttons and for tests.
+    void RunMuraEvaluation();
+    void OnPreviousData();
+    void OnNextData();
+    void SelectTool(int buttonId);
+    void FitResultViews();
+    void OnResultViewButtonUp(int imageKind);
+    void CopyValuesToClipboard();
+    bool CopyActiveImage();
+
+    CMuraImageView* View(int index) const { return m_views[index]; }
+    wxGrid* Grid(int id) const;
+    const MuraSettingsRecord& Settings() const { return m_settings; }
+    const MuraResults* Results() const { return m_hasResults ? &m_results : nullptr; }
+    const MuraTrimRect& LastRunTrim() const { return m_lastRunTrim; }
+    const MuraDataList& DataList() const { return m_list; }
+    int ActiveView() const { return m_activeView; }
+    int ToolButtonPressed() const { return m_pressedTool; }
+    bool HasEvaluator() const { return m_engine != nullptr; }
+
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
+private:
+    void BuildControls();
+    void LayoutMuraWindow();
+    void BuildResultGrids();
+    void ShowMuraResults();
+    void ClearMuraResults();
+    void SyncResultViews();
+    void UpdateZoomButtons();
+    void ReleaseToolButtons();
+    void PressTool(int buttonId);
+    bool LoadMuraData();
+    void OnTrimChanged();
+    void StepDone();
+    void OnDetail();
+    void OnDefault();
+    void OnOpenSettings();
+    void OnSaveSettings();
+    void OnContextMenu(wxContextMenuEvent& event);
+    void ShowError(const std::string& text);
+    std::string Text(int id) const;
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+    void OnPaint(wxPaintEvent& event);
+
+    std::vector<std::string>& m_callerPaths;
+    MuraDialogServices m_services;
+    MuraEngine* m_engine = nullptr;
+    MuraSettingsRecord m_settings;
+    MuraResults m_results;
+    bool m_hasResults = false;
+    MuraDataList m_list;
+    std::unique_ptr<DataFile> m_data;
+    bool m_dataLoaded = false;
+    MuraTrimRect m_lastRunTrim{};
+    CMuraImageView* m_views[5] = {};
+    int m_activeView = 0;
+    std::map<int, wxGrid*> m_grids;
+    MuraNumberEdits m_thresholds;
+    std::map<int, CZyBTButton*> m_buttons;
+    std::map<int, wxWindow*> m_placed;
+    int m_pressedTool = 1101;
+    wxTextCtrl* m_name = nullptr;
+    wxStaticText* m_trimText = nullptr;
+};
+
+} // namespace zy

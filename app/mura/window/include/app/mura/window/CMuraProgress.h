@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/controls/ZyDialog.h"
+#include "app/core/MuraSettingsRecord.h"
+#include "app/mura/MuraRun.h"
+
+#include <filesystem>
+#include <thread>
+
+class wxStaticText;
+
+namespace zy {
+
+class CZyProgress;
+class MuraEngine;
+
+// The progress of one mura evaluation: a worker runs the whole evaluation while the window shows its
+// stage and a bar of 0 to 15. It cannot be stopped; it ends by itself, with OK when the results are
+// in, Cancel after a failure (which it has reported).
+class CMuraProgress : public ZyDialog {
+public:
+    static constexpr int kTextId = 1106;
+    static constexpr int kBarId = 449;
+
+    struct Job {
+        MuraEngine* engine = nullptr;
+        MuraSettingsRecord settings;
+        std::filesystem::path workFolder;
+        const float* X = nullptr;
+        const float* Y = nullptr;
+        const float* Z = nullptr;
+    };
+
+    CMuraProgress(wxWindow* parent, Job job, const TextSource* texts);
+    ~CMuraProgress() override;
+
+    // Runs the evaluation modally; kIdOk with Outcome().results filled, else kIdCancel.
+    int Run();
+    const MuraRunOutcome& Outcome() const { return m_outcome; }
+    int BarPosition() const;
+
+private:
+    void Finished(MuraRunOutcome outcome);
+    void SetStage(int stringId);
+
+    Job m_job;
+    MuraRunOutcome m_outcome;
+    wxStaticText* m_text = nullptr;
+    CZyProgress* m_bar = nullptr;
+    std::thread m_worker;
+};
+
+} // namespace zy

@@ -1,0 +1,280 @@
+#include "app/spot/window/SpotResultDisplay.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyDynamicTab.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/ZyDialog.h"
+#include "app/spot/ColorTableModel.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/ColorTableSetting.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dcbuffer.h>
+#include <wx/grid.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+constexpr int kEdge = 9;
+constexpr int kButtonHeight = 24;
+constexpr int kColorTableWidth = 100;
+constexpr int kAdvancedWidth = 140;
+const wxColour kFrame(0x99, 0x99, 0x99);
+
+int Dpi(const wxWindow* w) {
+    return std::max(96, w->GetDPI().x);
+}
+
+} // namespace
+
+SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& model, SpotResultTable& table,
+                                     const TextSource* texts, std::vector<int>& currentRangeList,
+                                     int& displayItemsChanged)
+    : wxPanel(parent, 450, wxDefaultPosition, wxSize(800, 500)), m_model(model), m_table(table),
+      m_texts(texts), m_currentRangeList(currentRangeList), m_displayItemsChanged(displayItemsChanged) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    const auto text = [texts](const std::string& placeholder) {
+        return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(placeholder, texts));
+    };
+    m_colorTable = new CZyBTButton(this, kIdColorTable, text("{{60}}"), wxDefaultPosition,
+                                   wxSize(kColorTableWidth, kButtonHeight));
+    m_colorTable->LoadImages(1, 3271, 3272, 3273, 3274);
+    m_advanced = new CZyBTButton(this, kIdAdvanced, text("{{5015}}") + "...", wxDefaultPosition,
+                                 wxSize(kAdvancedWidth, kButtonHeight));
+    m_advanced->LoadImages(1, 3271, 3272, 3273, 3274);
+    // wide enough for its caption in every language
+    m_advancedWidth = std::max(kAdvancedWidth, m_advanced->GetTextExtent(m_advanced->GetLabel()).x + 24);
+    m_tabs = new CZyDynamicTab();
+    m_tabs->Create(wxRect(0, 0, 300, 300), 0, this, kIdRangeTabs, true);
+    m_list = new MyFreezableListCtrl(this, kIdList);
+    m_list->SubclassHeader();
+
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnColorTable(); }, kIdColorTable);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdvancedSettings(); }, kIdAdvanced);
+    Bind(
+        EVT_ZY_TAB_SELECTED, [this](wxCommandEvent& event) { SelectRange(event.GetInt()); }, kIdRangeTabs);
+    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { UpdateAdvancedButton(); });
+    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { UpdateAdvancedButton(); });
+    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
+        event.Skip();
+        UpdateAdvancedButton();
+    });
+    wxAcceleratorEntry copy(wxACCEL_CTRL, 'C', kIdCopy);
+    SetAcceleratorTable(wxAcceleratorTable(1, &copy));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopySelectedRows(); }, kIdCopy);
+    Bind(wxEVT_PAINT, &SpotResultDisplay::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
+    Bind(wxEVT_LEFT_DOWN, &SpotResultDisplay::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &SpotResultDisplay::OnMouse, this);
+    Bind(wxEVT_MOTION, &SpotResultDisplay::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
+    LayoutPage();
+}
+
+SpotResultTable::Texts SpotResultDisplay::TableTexts(const TextSource* texts) {
+    const auto text = [texts](int id) {
+        return ZyDialog::ExpandPlaceholders("{{" + std::to_string(id) + "}}", texts);
+    };
+    SpotResultTable::Texts t;
+    for (std::size_t i = 0; i < t.valueNames.size(); ++i)
+        t.valueNames[i] = text(kColorValueNameIds[i]);
+    for (std::size_t i = 0; i < t.statisticNames.size(); ++i)
+        t.statisticNames[i] = text(kStatisticNameIds[i]);
+    t.numberTitle = text(542);
+    t.invalidPixelTitle = text(82);
+    t.userCalibrationTitle = text(61343);
+    t.on = text(111);
+    t.off = text(112);
+    return t;
+}
+
+void SpotResultDisplay::SetImageView(wxWindow* view) {
+    m_view = view;
+    if (m_view != nullptr) m_view->SetSize(m_viewRect);
+}
+
+void SpotResultDisplay::LayoutPage() {
+    const wxSize client = GetClientSize();
+    m_colorTable->SetSize(client.x - kEdge - kColorTableWidth, kEdge, kColorTableWidth, kButtonHeight);
+    const int top = 17 + kButtonHeight;
+    const int bottom = std::max(top + 1, client.y - kEdge);
+    // The view stretches; the list side keeps its width (half the page at first).
+    const int rightWidth =
+        m_splitter.IsEmpty() ? (client.x - 2 * kEdge - kSplitterWidth) / 2 : m_tabs->GetRect().width;
+    const int viewRight = std::max(kEdge + 1, client.x - kEdge - rightWidth - kSplitterWidth);
+    m_viewRect = wxRect(wxPoint(kEdge, top), wxPoint(viewRight - 1, bottom - 1));
+    m_splitter = wxRect(viewRight, 0, kSplitterWidth, client.y);
+    PlaceRight();
+    Refresh();
+}
+
+void SpotResultDisplay::PlaceRight() {
+    const wxSize client = GetClientSize();
+    if (m_view != nullptr) m_view->SetSize(m_viewRect);
+    m_advanced->SetSize(m_viewRect.GetRight() + 1 - m_advancedWidth, m_viewRect.y - 8 - kButtonHeight,
+                        m_advancedWidth, kButtonHeight);
+    const int tabsLeft = m_splitter.GetRight() + 1;
+    m_tabs->SetSize(tabsLeft, m_viewRect.y, std::max(1, client.x - kEdge - tabsLeft), m_viewRect.height);
+    // the list in the strip's page area: 9 pixels in at the sides and bottom, 34 below the top
+    const wxRect strip = m_tabs->GetRect();
+    m_list->SetSize(strip.x + 9, strip.y + 34, std::max(1, strip.width - 18), std::max(1, strip.height - 43));
+    m_tabs->RecalcLayout();
+    m_tabs->Refresh();
+}
+
+bool SpotResultDisplay::DragSplitter(int dx) {
+    const int width = GetClientSize().x;
+    const int viewWidth = m_viewRect.width + dx;
+    const int tabsWidth = m_tabs->GetRect().width - dx;
+    if (viewWidth < width / 4 || tabsWidth < width / 4) return false;
+    m_viewRect.width = viewWidth;
+    m_splitter.x += dx;
+    PlaceRight();
+    Refresh();
+    Update();
+    return true;
+}
+
+void SpotResultDisplay::OnMouse(wxMouseEvent& event) {
+    const wxPoint p = event.GetPosition();
+    if (event.LeftDown() && m_splitter.Contains(p)) {
+        CaptureMouse();
+        m_dragging = true;
+        m_lastX = p.x;
+    } else if (event.Dragging() && m_dragging) {
+        if (DragSplitter(p.x - m_lastX)) m_lastX = p.x;
+    } else if (event.LeftUp() && m_dragging) {
+        m_dragging = false;
+        if (HasCapture()) ReleaseMouse();
+    }
+    SetCursor(m_splitter.Contains(p) || m_dragging ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    event.Skip();
+}
+
+void SpotResultDisplay::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    dc.SetPen(wxPen(kFrame));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, client.x, client.y);
+    const int middle = m_splitter.x + m_splitter.width / 2;
+    dc.DrawLine(middle, m_splitter.y, middle, m_splitter.GetBottom() + 1);
+}
+
+void SpotResultDisplay::FillRangeTabs() {
+    m_tabs->RemoveAllTabs();
+    for (int r = 0; r < m_model.RangeCount(); ++r) {
+        m_tabs->AddTab(wxString::Format("%d", r + 1));
+        m_tabs->RecalcLayout();
+    }
+    m_tabs->Refresh();
+}
+
+void SpotResultDisplay::BuildColumnsAndRows() {
+    m_list->DeleteAllItems();
+    const std::vector<std::string> titles = m_table.ColumnTitles();
+    if (m_columnsShown != int(titles.size()) || m_list->GetColumnCount() == 0) {
+        while (m_list->GetColumnCount() > 0)
+            m_list->DeleteColumn(m_list->GetColumnCount() - 1);
+        const int dpi = Dpi(this);
+        for (std::size_t c = 0; c < titles.size(); ++c) {
+            const wxString title = wxString::FromUTF8(titles[c]);
+            const bool setting = int(c) >= m_table.FirstSettingColumn();
+            int width = c == 0 ? 110 * dpi / 96 : 80 * dpi / 96;
+            if (setting)
+                width =
+                    m_list->GetTextExtent(title).x + (int(c) == m_table.LastColumn() ? 10 : 20) * dpi / 96;
+            m_list->InsertColumn(int(c), title, width, c == 0 || setting ? wxALIGN_CENTRE : wxALIGN_RIGHT);
+        }
+        m_columnsShown = int(titles.size());
+    }
+    const int range = m_tabs->GetCurSel();
+    m_rows = m_model.Rows(range, EvalRangeSpotLibrary::EntryPoints().spotStatistics);
+    ShowRows();
+}
+
+void SpotResultDisplay::ShowRows() {
+    m_list->BeginBatch();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const SpotResultTable::Row& row = m_rows[r];
+        m_list->InsertItem(int(r), wxString::FromUTF8(row.empty() ? std::string() : row[0]));
+        for (std::size_t c = 1; c < row.size(); ++c)
+            m_list->SetItemText(int(r), int(c), wxString::FromUTF8(row[c]));
+    }
+    m_list->EndBatch();
+}
+
+void SpotResultDisplay::UpdateAdvancedButton() {
+    m_advanced->Enable(m_model.CanEditSelection(m_tabs->GetCurSel(), m_list->GetSelectedItems()));
+}
+
+void SpotResultDisplay::ShowPage() {
+    const int r = m_currentRangeList.empty() ? 0 : m_currentRangeList.front();
+    if (m_model.ReevaluateIfNeeded()) wxYield();
+    FillRangeTabs();
+    if (r >= 0 && r < m_model.RangeCount()) m_tabs->SetCurSel(r);
+    BuildColumnsAndRows();
+    m_advanced->Enable(false);
+}
+
+void SpotResultDisplay::ReloadAfterConditionLoad() {
+    m_model.ReevaluateIfNeeded();
+    FillRangeTabs();
+    if (m_model.RangeCount() > 0) m_tabs->SetCurSel(0);
+    BuildColumnsAndRows();
+    m_advanced->Enable(false);
+}
+
+void SpotResultDisplay::SelectRange(int range) {
+    if (range < 0 || range >= m_model.RangeCount()) return;
+    if (m_tabs->GetCurSel() != range) m_tabs->SetCurSel(range);
+    BuildColumnsAndRows();
+    m_currentRangeList.assign(1, range);
+    UpdateAdvancedButton();
+}
+
+bool SpotResultDisplay::CopySelectedRows() {
+    const std::string text = SpotResultTable::CopyText(m_rows, m_list->GetSelectedItems());
+    wxClipboard* clipboard = wxTheClipboard;
+    if (clipboard == nullptr || !clipboard->Open()) return false;
+    clipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    clipboard->Close();
+    return true;
+}
+
+void SpotResultDisplay::OnColorTable() {
+    ColorTableSetting dialog(this, m_texts, m_table.ValueItems(), m_table.StatisticItems());
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return;
+    m_table.SetItems(dialog.ValueItems(), dialog.StatisticItems());
+    const int range = m_tabs->GetCurSel();
+    m_columnsShown = -1;
+    m_model.ReevaluateIfNeeded();
+    FillRangeTabs();
+    if (range >= 0 && range < m_model.RangeCount()) m_tabs->SetCurSel(range);
+    BuildColumnsAndRows();
+    m_displayItemsChanged = 1;
+    m_advanced->Enable(false);
+}
+
+void SpotResultDisplay::OnAdvancedSettings() {
+    const std::vector<int> selected = m_list->GetSelectedItems();
+    const int range = m_tabs->GetCurSel();
+    if (!m_model.CanEditSelection(range, selected)) return;
+    SpotAdvancedSettings dialog(this, m_model.SettingsOfFirstSelected(range, selected), m_texts);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return;
+    m_model.ApplySettings(range, selected, dialog.Record());
+    m_rows = m_model.Rows(range, EvalRangeSpotLibrary::EntryPoints().spotStatistics);
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        for (std::size_t c = 0; c < m_rows[r].size(); ++c)
+            m_list->SetItemText(int(r), int(c), wxString::FromUTF8(m_rows[r][c]));
+}
+
+} // namespace zy

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/controls/TextSource.h"
+#include "app/core/DataOutputSettings.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class wxWindow;
+
+namespace zy {
+
+namespace views {
+class DrawingLibrary;
+}
+struct ViewDisplaySettings;
+struct DisplaySettingsRef;
+
+// What the openers of the graph settings dialog hand it.
+struct GraphSettingsLaunch {
+    std::function<std::string(int stringId)> text; // empty text: the string does not load
+    UiLanguage language = UiLanguage::English;
+    const views::DrawingLibrary* drawing = nullptr;
+    DataOutputSettings output;
+    char decimal = '.';
+    // Apply's target: whether a data view is active now, and its observation operations, sent at
+    // once. Without an active view Apply sends and stores nothing.
+    std::function<bool()> hasActiveView;
+    std::function<void(int operation, long value)> sendToActiveView;
+    // Replaces the colour dialog (tests).
+    std::function<std::optional<std::uint32_t>(wxWindow* parent, std::uint32_t initial)> chooseColor;
+};
+
+// The opening sequence both openers share: the dialog in the record's view mode over the record and
+// its holder, run modally. The range change code after OK, nullopt after Cancel.
+std::optional<int> RunGraphSettingsDialog(wxWindow* parent, const GraphSettingsLaunch& launch,
+                                          ViewDisplaySettings& record, DisplaySettingsRef& holder);
+
+} // namespace zy

@@ -1,0 +1,278 @@
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/DataFile.h"
+#include "app/mura/MuraLibrary.h"
+#include "app/mura/window/CMuraDetailDialog.h"
+#include "app/mura/window/CMuraDialog.h"
+#include "app/mura/window/CMuraImageView.h"
+#include "app/mura/window/CMuraProcessingOptions.h"
+#include "app/mura/window/CMuraProgress.h"
+#include "app/res/LanguageLibrary.h"
+#include "gui/GuiTest.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/ModalScript.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+using namespace zy;
+
+namespace {
+
+std::filesystem::path TempFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zy-mura-gui-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A grey field with a bright blob of about 2 L* at (600, 400).
+std::string WriteBlobData(const std::filesystem::path& folder, const std::string& name) {
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (int y = 0; y < 980; ++y)
+        for (int x = 0; x < 980; ++x) {
+            const double r2 = (x - 600.0) * (x - 600.0) + (y - 400.0) * (y - 400.0);
+            const float gain = static_cast<float>(1.0 + 0.05 * std::exp(-r2 / (2 * 40.0 * 40.0)));
+            const std::size_t i = std::size_t(y) * 980 + std::size_t(x);
+            planes[i] = 47.52f * gain;
+            planes[DataRecord::kPlaneValues + i] = 50.0f * gain;
+            planes[2 * DataRecord::kPlaneValues + i] = 54.45f * gain;
+        }
+    DataFile data;
+    data.SetDefaults();
+    data.SetPlanes(planes.data(), u"blob");
+    const std::string path = (folder / (name + ".dzy")).string();
+    EXPECT_EQ(data.Save(path), 0);
+    return path;
+}
+
+class MuraViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "views", wxPoint(20, 20), wxSize(560, 520));
+        view = new CMuraImageView(frame, 1010, 0);
+        view->SetSize(0, 0, 540, 540);
+        view->SetImageSize(980, 980);
+        view->m_trimRectShown = true;
+        view->SetToolMode(CMuraImageView::kTrimTool);
+        view->SetTrimRect({200, 200, 599, 599});
+        frame->Bind(EVT_MURA_TRIM_CHANGED, [this](wxCommandEvent&) { ++trimChanges; });
+        frame->Bind(EVT_MURA_VIEW_LBUTTONUP, [this](wxCommandEvent& e) { releases.push_back(e.GetInt()); });
+        frame->Bind(EVT_MURA_VIEW_RBUTTONUP,
+                    [this](wxCommandEvent& e) { releases.push_back(100 + e.GetInt()); });
+        guitest::ShowAndPaint(frame);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        guitest::Pump(30);
+    }
+    // Window pixel of an image pixel of the square view.
+    wxPoint At(int x, int y) {
+        const PixelRect p = view->State().ImageToClientRect(x, y, x, y);
+        return {p.left + view->State().m_squareLeft + ImageViewState::kMargin,
+                p.top + view->State().m_squareTop + ImageViewState::kMargin};
+    }
+    wxFrame* frame = nullptr;
+    CMuraImageView* view = nullptr;
+    int trimChanges = 0;
+    std::vector<int> releases;
+};
+
+TEST_F(MuraViewTest, PressesSelectOrDeselectAndArrowsMoveOnlyASelectedRectangle) {
+    const wxPoint inside = At(400, 400);
+    guitest::Key(view, WXK_RIGHT);
+    guitest::Pump(50);
+    EXPECT_EQ(view->TrimRect().left, 200) << "no arrow before a press";
+
+    guitest::MouseDown(view, inside);
+    guitest::MouseUp(view, inside);
+    guitest::Pump(50);
+    EXPECT_EQ(view->Editor().HitCode(), MuraTrimEditor::kMove);
+    EXPECT_TRUE(view->Editor().TrimActive());
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0], 0) << "the release names the data view's kind";
+
+    trimChanges = 0;
+    guitest::Key(view, WXK_RIGHT);
+    guitest::Pump(50);
+    EXPECT_EQ(view->TrimRect().left, 201);
+    EXPECT_EQ(trimChanges, 1);
+
+    // 6 window pixels outside the border: deselected, nothing moves.
+    const PixelRect mapped = view->State().ImageToClientRect(201, 200, 600, 599);
+    const wxPoint outside(mapped.left - 6 + view->State().m_squareLeft + ImageViewState::kMargin,
+                          At(400, 400).y);
+    guitest::MouseDown(view, outside);
+    guitest::MouseUp(view, outside);
+    guitest::Pump(50);
+    EXPECT_FALSE(view->Editor().TrimActive());
+    guitest::Key(view, WXK_RIGHT);
+    guitest::Pump(50);
+    EXPECT_EQ(view->TrimRect().left, 201);
+}
+
+TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
+    const PixelRect mapped = view->State().ImageToClientRect(200, 200, 599, 599);
+    const int ox = view->State().m_squareLeft + ImageViewState::kMargin;
+    const int oy = view->State().m_squareTop + ImageViewState::kMargin;
+    const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
+    guitest::MouseDown(view, rightSide);
+    guitest::MouseTo(view, At(150, 400));
+    guitest::Pump(50);
+    guitest::MouseUp(view, At(150, 400));
+    guitest::Pump(50);
+    EXPECT_EQ(view->TrimRect().left, 200);
+    EXPECT_EQ(view->TrimRect().right, 299);
+    EXPECT_GE(trimChanges, 1);
+}
+
+TEST(MuraDialogsGui, ProcessingOptionsRefuseOutOfRangeAndCancelChangesNothing) {
+    MessageBoxRecorder boxes;
+    MuraSettingsRecord settings;
+    {
+        CMuraProcessingOptions dialog(nullptr, settings, nullptr);
+        dialog.InitDialog();
+        auto* width = wxDynamicCast(dialog.FindWindow(CMuraProcessingOptions::kWidthEdit), ZyEditBox);
+        ASSERT_NE(width, nullptr);
+        EXPECT_TRUE(width->SetValue("10000"));
+        EXPECT_TRUE(dialog.TransferDataFromWindow());
+        EXPECT_EQ(dialog.Settings().OperationWidth, 10000.0);
+        EXPECT_FALSE(width->SetValue("1.234")) << "no third decimal";
+        EXPECT_TRUE(width->SetValue("10000.01"));
+        EXPECT_FALSE(dialog.TransferDataFromWindow());
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(dialog.Settings().OperationWidth, 10000.0) << "a refused OK keeps the last taken values";
+    }
+    EXPECT_EQ(settings.OperationWidth, MuraSettingsRecord{}.OperationWidth);
+}
+
+TEST(MuraDialogsGui, DetailDialogCommonValueAndReferenceRange) {
+    MessageBoxRecorder boxes;
+    MuraSettingsRecord settings;
+    CMuraDetailDialog dialog(nullptr, settings, nullptr);
+    dialog.InitDialog();
+    auto* common = wxDynamicCast(dialog.FindWindow(CMuraDetailDialog::kCommonValue), CZyCKBox);
+    auto* refX = wxDynamicCast(dialog.FindWindow(CMuraDetailDialog::kReferenceX), ZyEditBox);
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(refX, nullptr);
+    EXPECT_FALSE(refX->IsEnabled());
+    wxCommandEvent click(wxEVT_CHECKBOX, CMuraDetailDialog::kCommonValue);
+    common->SetCheck(0);
+    common->ProcessWindowEvent(click);
+    EXPECT_TRUE(refX->IsEnabled());
+    EXPECT_TRUE(refX->SetValue("0.04"));
+    EXPECT_FALSE(dialog.TransferDataFromWindow());
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(refX->SetValue("0.05"));
+    EXPECT_TRUE(dialog.TransferDataFromWindow());
+    EXPECT_EQ(dialog.Settings().ReferenceX, 0.05);
+    EXPECT_EQ(dialog.Settings().UseCommonValue, 0);
+}
+
+// A work folder that cannot be made (its parent is a file) ends the run as failed, with the folder's
+// path in the message, instead of leaving the window open for ever.
+TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
+    MessageBoxRecorder boxes;
+    const auto folder = TempFolder("folder");
+    { std::ofstream(folder / "file") << "x"; }
+    std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
+    CMuraProgress::Job job;
+    job.engine = MuraLibrary::Acquire();
+    ASSERT_NE(job.engine, nullptr);
+    job.workFolder = folder / "file" / "work";
+    job.X = planes.data();
+    job.Y = job.X + DataRecord::kPlaneValues;
+    job.Z = job.Y + DataRecord::kPlaneValues;
+    {
+        CMuraProgress progress(nullptr, job, nullptr);
+        EXPECT_EQ(progress.Run(), ZyDialog::kIdCancel);
+        EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::FolderFailed);
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find((folder / "file" / "work").string()), std::string::npos);
+    MuraLibrary::Release(job.engine);
+}
+
+TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
+    const auto folder = TempFolder("run");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A"), WriteBlobData(folder, "B")};
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        {
+            auto* options = new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts);
+            options->InitDialog();
+            guitest::ShowAndPaint(options);
+            guitest::SaveScreenshot(options, std::string("mura_processing_options_") + suffix);
+            options->Destroy();
+            auto* detail = new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts);
+            detail->InitDialog();
+            guitest::ShowAndPaint(detail);
+            guitest::SaveScreenshot(detail, std::string("mura_detail_") + suffix);
+            detail->Destroy();
+            auto* progress = new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts);
+            progress->InitDialog();
+            guitest::ShowAndPaint(progress);
+            guitest::SaveScreenshot(progress, std::string("mura_progress_") + suffix);
+            progress->Destroy();
+        }
+        MuraDialogServices services;
+        services.texts = &texts;
+        services.workFolder = folder / "work";
+        services.menus = [&library](int id) { return library.Menu(id); };
+        auto* dialog = new CMuraDialog(nullptr, paths, services);
+        ASSERT_TRUE(dialog->HasEvaluator());
+        ModalScript script;
+        script.Then([](wxDialog&) {}); // the mura window itself, ended by the check below
+        script.Then([](wxDialog& options) { options.EndModal(ZyDialog::kIdOk); });
+        script.Then([](wxDialog&) {}); // the progress ends by itself
+        bool checked = false;
+        bool started = false;
+        dialog->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+            event.Skip();
+            if (started || dialog->Results() == nullptr) return;
+            started = true;
+            // after the first evaluation has ended
+            dialog->CallAfter([&] {
+                const MuraResults* results = dialog->Results();
+                EXPECT_GT(results->bright1, 0.0);
+                EXPECT_EQ(results->dark1, 0.0);
+                EXPECT_TRUE(dialog->View(1)->HasPicture());
+                EXPECT_EQ(dialog->Grid(1100)->GetCellValue(0, 1), "0.00");
+                EXPECT_EQ(dialog->Grid(1092)->GetNumberRows(), 12);
+                // zoom the uneven L* view: all result views follow, the viewport stays in the trim
+                CMuraImageView* unevenL = dialog->View(2);
+                unevenL->State().ZoomToRect(100, 100, 300, 300);
+                dialog->OnResultViewButtonUp(6);
+                EXPECT_GT(dialog->View(1)->State().m_zoom, 1.0f);
+                EXPECT_EQ(dialog->View(1)->State().m_imageRect.left, unevenL->State().m_imageRect.left);
+                const MuraTrimRect v = dialog->View(0)->m_viewportRect, t = dialog->LastRunTrim();
+                EXPECT_GE(v.left, t.left);
+                EXPECT_LE(v.right, t.right);
+                EXPECT_GE(v.top, t.top);
+                EXPECT_LE(v.bottom, t.bottom);
+                dialog->FitResultViews();
+                guitest::Pump(200);
+                guitest::SaveScreenshot(dialog, std::string("mura_window_") + suffix);
+                checked = true;
+                dialog->EndModal(ZyDialog::kIdCancel);
+            });
+        });
+        // The first evaluation starts from the window's own start-up; the check above runs after it.
+        EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(script.Unexpected(), 0);
+        dialog->Destroy();
+        guitest::Pump(30);
+    }
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "gui/GuiTest.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/ProjectSettings.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/views/DrawingLibrary.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CColorShift.h"
+#include "app/views/window/CGraphSettingsDlg.h"
+#include "app/views/window/CSpot.h"
+#include "app/views/window/CToneSetting.h"
+#include "app/views/window/ColorPaletteWindow.h"
+#include "app/views/window/GraphSettingsLauncher.h"
+
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zy {
+namespace {
+
+class RecordingView : public GraphSettingsView {
+public:
+    int ObservationCommand(int operation, long value) override {
+        calls.push_back({operation, value});
+        return 0;
+    }
+    std::vector<std::pair<int, long>> calls;
+};
+
+void Press(wxWindow& dialog, int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(dialog.FindWindow(id));
+    dialog.ProcessWindowEvent(event);
+}
+
+// A tab change as the tab row asks for it; false when the dialog refused it.
+bool ChangeTab(CGraphSettingsDlg& dialog, int tab) {
+    MyTabCtrl* tabs = dialog.Tabs();
+    wxBookCtrlEvent changing(wxEVT_NOTEBOOK_PAGE_CHANGING, tabs->GetId(), tab, tabs->GetSelection());
+    changing.SetEventObject(tabs);
+    tabs->ProcessWindowEvent(changing);
+    if (!changing.IsAllowed()) return false;
+    tabs->SetSelection(tab);
+    return true;
+}
+
+template <typename T> T* Find(wxWindow& parent, int id) {
+    return dynamic_cast<T*>(parent.FindWindow(id));
+}
+
+class GraphSettings : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_library.Load(LanguageLibrary::FileName(0x0409))) << m_library.Error();
+        ASSERT_EQ(m_drawing.Load(), 0);
+        m_record.quantity = 3;
+        m_record.upperLimitAutomatic = 0;
+        m_record.lowerLimitAutomatic = 0;
+        m_record.upperLimit = 20.0f;
+        m_record.lowerLimit = 5.0f;
+        m_record.measuredMaximum = 20.0f;
+        m_record.measuredMinimum = 5.0f;
+        m_record.colorShiftShown = 1;
+        m_record.referenceMode = 1;
+        m_record.referenceX = 0.3127f;
+        m_record.referenceY = 0.329f;
+    }
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+    std::unique_ptr<CGraphSettingsDlg> Make(int mode, const TextSource* texts) {
+        CGraphSettingsDlg::Services services;
+        services.pages.drawing = &m_drawing;
+        services.activeView = [this]() -> GraphSettingsView* { return m_viewPresent ? &m_view : nullptr; };
+        auto dialog = std::make_unique<CGraphSettingsDlg>(nullptr, texts, services);
+        dialog->SetViewMode(mode);
+        dialog->SetSettings(&m_record, &m_holder);
+        dialog->InitDialog();
+        return dialog;
+    }
+
+    LanguageLibrary m_library;
+    views::DrawingLibrary m_drawing;
+    LanguageTexts m_texts{m_library};
+    ViewDisplaySettings m_record;
+    ProjectSettings m_settings;
+    int m_modified = 0;
+    DisplayProjectLink m_link{&m_settings, [this] { ++m_modified; }};
+    DisplaySettingsRef m_holder{&m_record, 980, 980, &m_link};
+    RecordingView m_view;
+    bool m_viewPresent = true;
+};
+
+TEST_F(GraphSettings, TabsOfEachViewModeStartWithTheTonePage) {
+    const int counts[] = {2, 3, 3, 2};
+    for (int mode = 0; mode < 4; ++mode) {
+        auto dialog = Make(mode, &m_texts);
+        ASSERT_EQ(dialog->Tabs()->GetPageCount(), counts[mode]) << mode;
+        EXPECT_EQ(dialog->Tabs()->GetPageText(0), "Tone");
+        EXPECT_NE(dialog->Page(GraphPage::Tone), nullptr);
+        EXPECT_FALSE(dialog->ApplyButton()->IsEnabled());
+    }
+    // a caption that does not load still gets its tab
+    auto bare = Make(2, nullptr);
+    EXPECT_EQ(bare->Tabs()->GetPageCount(), 3);
+    EXPECT_EQ(bare->Tabs()->GetPageText(2), "");
+}
+
+TEST_F(GraphSettings, RefusedToneCountKeepsTheDialogOpenAndFixesTheList) {
+    MessageBoxRecorder boxes;
+    auto dialog = Make(0, &m_texts);
+    guitest::ShowAndPaint(dialog.get());
+    auto* tones = Find<CZyCMBox>(*dialog, CToneSetting::kIdTones);
+    ASSERT_NE(tones, nullptr);
+    tones->SetValue("");
+    Press(*dialog, ZyDialog::kIdOk);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, m_texts.String(358).value());
+    EXPECT_EQ(tones->GetValue(), "2");
+    EXPECT_TRUE(dialog->IsShown());
+    tones->SetValue("300");
+    Press(*dialog, ZyDialog::kIdOk);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_NE(boxes.boxes[1].text.find("256"), std::string::npos);
+    EXPECT_EQ(tones->GetValue(), "256");
+    // typed letters never reach the list
+    tones->SetValue("4x");
+    EXPECT_EQ(tones->GetValue(), "256");
+    tones->SetSelection(6);
+    wxCommandEvent picked(wxEVT_COMBOBOX, CToneSetting::kIdTones);
+    picked.SetInt(6);
+    picked.SetEventObject(tones);
+    tones->ProcessWindowEvent(picked);
+    guitest::Pump(50);
+    auto* tone = static_cast<CToneSetting*>(dialog->Page(GraphPage::Tone));
+    EXPECT_EQ(tone->Palette()->Model().CellCount(), 4);
+    EXPECT_TRUE(dialog->ApplyButton()->IsEnabled());
+    Press(*dialog, ZyDialog::kIdOk);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdOk);
+    EXPECT_EQ(m_record.tones, 4);
+    EXPECT_EQ(dialog->RangeChangeCode(), 0);
+}
+
+TEST_F(GraphSettings, InvalidColorShiftPageKeepsItsTabAndTheSpotTabNeverBlocks) {
+    MessageBoxRecorder boxes;
+    auto dialog = Make(2, &m_texts);
+    guitest::ShowAndPaint(dialog.get());
+    EXPECT_TRUE(ChangeTab(*dialog, 1)); // spot
+    EXPECT_TRUE(ChangeTab(*dialog, 2)); // colour shift
+    auto* reference = Find<ZyEditBox>(*dialog, CColorShift::kIdReference1);
+    ASSERT_NE(reference, nullptr);
+    reference->TextCtrl()->SetValue("0");
+    EXPECT_FALSE(ChangeTab(*dialog, 0));
+    EXPECT_EQ(dialog->Tabs()->GetSelection(), 2);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("0.9999"), std::string::npos);
+    EXPECT_EQ(boxes.boxes[0].caption, m_texts.String(419).value());
+    EXPECT_EQ(reference->GetValue(), "0.9999");
+    EXPECT_TRUE(ChangeTab(*dialog, 0));
+}
+
+TEST_F(GraphSettings, ApplyTellsTheViewStoresAndSwitchesItselfOff) {
+    auto dialog = Make(0, &m_texts);
+    guitest::ShowAndPaint(dialog.get());
+    auto* upper = Find<ZyEditBox>(*dialog, CToneSetting::kIdUpper);
+    ASSERT_NE(upper, nullptr);
+    upper->TextCtrl()->SetValue("20.00"); // the stored value again
+    EXPECT_FALSE(dialog->ApplyButton()->IsEnabled());
+    upper->TextCtrl()->SetValue("18");
+    EXPECT_TRUE(dialog->ApplyButton()->IsEnabled());
+    Press(*dialog, CGraphSettingsDlg::kIdApply);
+    EXPECT_FALSE(dialog->ApplyButton()->IsEnabled());
+    EXPECT_EQ(m_view.calls, (std::vector<std::pair<int, long>>{{22, 0}, {5, 5}, {16, 0}}));
+    EXPECT_EQ(m_record.upperLimit, 18.0f);
+    EXPECT_EQ(m_modified, 1);
+    Press(*dialog, ZyDialog::kIdCancel);
+    EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);
+    EXPECT_EQ(m_record.upperLimit, 18.0f);
+}
+
+TEST_F(GraphSettings, EscapeInAPageCancels) {
+    auto dialog = Make(2, &m_texts);
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        auto* spot = Find<wxWindow>(d, CSpot::kIdInvalidShown);
+        auto& dlg = static_cast<CGraphSettingsDlg&>(d);
+        ChangeTab(dlg, 1);
+        guitest::Pump(50);
+        spot->SetFocus();
+        guitest::Key(spot, WXK_ESCAPE);
+    });
+    EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdCancel);
+    EXPECT_EQ(script.Unexpected(), 0);
+}
+
+TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
+    GraphSettingsLaunch launch;
+    launch.text = [this](int id) { return m_texts.String(static_cast<unsigned>(id)).value_or(""); };
+    int sent = 0;
+    launch.hasActiveView = [] { return false; };
+    launch.sendToActiveView = [&](int, long) { ++sent; };
+    m_record.viewMode = 2;
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        auto& dialog = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_EQ(dialog.Tabs()->GetPageCount(), 3);
+        Find<ZyEditBox>(d, CToneSetting::kIdLower)->TextCtrl()->SetValue("6");
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([](wxDialog& d) {
+        Find<ZyEditBox>(d, CToneSetting::kIdLower)->TextCtrl()->SetValue("7");
+        Press(d, CGraphSettingsDlg::kIdApply); // no active view: collected, nothing sent or stored
+        Press(d, ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_record, m_holder),
+              std::optional<int>(kRangeLowerChanged));
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(m_modified, 0);
+    EXPECT_EQ(m_record.lowerLimit, 6.0f);
+    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_record, m_holder), std::nullopt);
+    EXPECT_EQ(m_record.lowerLimit, 7.0f);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(m_modified, 0);
+    EXPECT_EQ(script.Unexpected(), 0);
+}
+
+TEST_F(GraphSettings, Screenshots) {
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        m_record.spots.resize(3);
+        for (int mode = 0; mode < 4; ++mode) {
+            auto dialog = Make(mode, &texts);
+            dialog->SetPosition(wxPoint(40, 40));
+            guitest::ShowAndPaint(dialog.get());
+            const int tabs = dialog->Tabs()->GetPageCount();
+            for (int tab = 0; tab < tabs; ++tab) {
+                dialog->Tabs()->SetSelection(tab);
+                guitest::Pump(80);
+                guitest::SaveScreenshot(dialog.get(), "graph_settings_mode" + std::to_string(mode) + "_tab" +
+                                                          std::to_string(tab) + "_" + suffix);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zy
