@@ -1,6 +1,7 @@
 #include "app/controls/CListCtrlEdit.h"
 
 #include "app/controls/CEditInplace.h"
+#include "app/controls/ColoredCellRenderer.h"
 
 namespace zy {
 
@@ -28,6 +29,16 @@ wxRect CListCtrlEdit::CellRectInList(int row, int col) const {
     rect.SetPosition(CalcGridWindowScrolledPosition(rect.GetPosition(), m_gridWin) +
                      GetGridWindow()->GetPosition());
     return rect;
+}
+
+void CListCtrlEdit::SetCellBackgrounds(std::function<std::optional<wxColour>(int row, int col)> source) {
+    SetDefaultRenderer(new ColoredCellRenderer([source = std::move(source)](int row, int col) {
+        ColoredCellRenderer::Colors colors;
+        if (source) colors.background = source(row, col);
+        colors.always = colors.background.has_value();
+        return colors;
+    }));
+    ForceRefresh();
 }
 
 bool CListCtrlEdit::EditLabel(int row) {

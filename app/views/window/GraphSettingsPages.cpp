@@ -1,5 +1,8 @@
+#include "app/views/window/CAnyTwoPoints.h"
+#include "app/views/window/CChromaticityDiagram.h"
 #include "app/views/window/CColorShift.h"
 #include "app/views/window/CContour.h"
+#include "app/views/window/CMark.h"
 #include "app/views/window/CSpot.h"
 #include "app/views/window/CToneSetting.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
@@ -10,6 +13,12 @@ namespace zy {
 GraphSettingsPageWindow* CreateGraphSettingsPage(GraphPage page, wxWindow* parent,
                                                  const GraphSettingsServices& services) {
     switch (page) {
+    case GraphPage::Chromaticity:
+        return new CChromaticityDiagram(parent, services);
+    case GraphPage::Marks:
+        return new CMark(parent, services);
+    case GraphPage::TwoPointLines:
+        return new CAnyTwoPoints(parent, services);
     case GraphPage::Tone:
         return new CToneSetting(parent, services);
     case GraphPage::ColorShift:
@@ -18,10 +27,6 @@ GraphSettingsPageWindow* CreateGraphSettingsPage(GraphPage page, wxWindow* paren
         return new CContour(parent, services);
     case GraphPage::Spot:
         return new CSpot(parent, services);
-    case GraphPage::Marks:
-    case GraphPage::TwoPointLines:
-    case GraphPage::Chromaticity:
-        return nullptr;
     }
     return nullptr;
 }

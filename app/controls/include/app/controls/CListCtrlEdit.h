@@ -4,6 +4,9 @@
 
 #include <wx/listbase.h>
 
+#include <functional>
+#include <optional>
+
 namespace zy {
 
 class CEditInplace;
@@ -39,6 +42,9 @@ public:
     bool SingleSelection() const { return m_singleSelection; }
 
     wxRect CellRectInList(int row, int col) const;
+    // A background per cell that shows also on selected rows (the pages' colour column); nullopt:
+    // the list's usual colours.
+    void SetCellBackgrounds(std::function<std::optional<wxColour>(int row, int col)> source);
 
     // From the editor.
     void EditorKey(int keyCode);

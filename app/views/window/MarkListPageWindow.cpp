@@ -1,0 +1,199 @@
+#include "app/views/window/MarkListPageWindow.h"
+
+#include "app/controls/CListCtrlEdit.h"
+#include "app/controls/CZyBTButton.h"
+#include "platform/MessageBox.h"
+
+#include <wx/grid.h>
+
+#include <cstdio>
+
+namespace zy {
+
+namespace {
+
+struct Column {
+    int textId;
+    const char* fallback;
+    int align;
+    int width; // at 96 dpi
+};
+
+const std::vector<Column>& ColumnsOf(GraphPage kind) {
+    static const std::vector<Column> marks = {{501, "No.", wxALIGN_CENTRE, 26},
+                                              {502, "X", wxALIGN_RIGHT, 83},
+                                              {503, "Y", wxALIGN_RIGHT, 83},
+                                              {504, "Color", wxALIGN_CENTRE, 44}};
+    static const std::vector<Column> lines = {
+        {505, "No.", wxALIGN_CENTRE, 26}, {506, "X1", wxALIGN_RIGHT, 83}, {507, "Y1", wxALIGN_RIGHT, 83},
+        {508, "X2", wxALIGN_RIGHT, 83},   {509, "Y2", wxALIGN_RIGHT, 83}, {510, "Color", wxALIGN_CENTRE, 44}};
+    return kind == GraphPage::Marks ? marks : lines;
+}
+
+wxColour FromColorRef(std::uint32_t c) {
+    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+} // namespace
+
+MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServices& services,
+                                       GraphPage kind)
+    : GraphSettingsPageWindow(parent, services), m_model(kind) {
+    m_model.SetChangeReport([this] { ReportChange(); });
+    const bool marks = kind == GraphPage::Marks;
+    m_list = new CListCtrlEdit(this, marks ? 478 : 482, ConvertDialogToPixels(wxPoint(3, 4)),
+                               ConvertDialogToPixels(wxSize(232, 122)));
+    int index = 0;
+    for (const Column& c : ColumnsOf(kind))
+        m_list->InsertColumn(index++, wxString::FromUTF8(Text(c.textId, c.fallback)), FromDIP(c.width),
+                             c.align);
+    m_list->SubclassHeader();
+    m_list->EnableGridLines(true);
+    m_list->SetCellBackgrounds([this](int row, int col) -> std::optional<wxColour> {
+        if (col != m_model.ColorColumn() || row >= static_cast<int>(m_model.Entries().size()))
+            return std::nullopt;
+        return FromColorRef(m_model.Entries()[static_cast<std::size_t>(row)].color);
+    });
+
+    const wxSize buttonSize = ConvertDialogToPixels(wxSize(57, 14));
+    const int buttonX = ConvertDialogToPixels(wxPoint(242, 0)).x;
+    const int ids[] = {marks ? 479 : 483, marks ? 480 : 484, marks ? 481 : 485};
+    const int texts[] = {marks ? 614 : 617, marks ? 615 : 618, marks ? 616 : 619};
+    const char* fallbacks[] = {"Delete", "Color...", "Delete all"};
+    CZyBTButton** buttons[] = {&m_delete, &m_color, &m_deleteAll};
+    for (int i = 0; i < 3; ++i) {
+        *buttons[i] = new CZyBTButton(this, ids[i], wxString::FromUTF8(Text(texts[i], fallbacks[i])),
+                                      wxPoint(buttonX, ConvertDialogToPixels(wxPoint(0, 4 + 20 * i)).y),
+                                      buttonSize, false);
+        (*buttons[i])->LoadImages(1, 3271, 3272, 3273, 3274);
+    }
+
+    m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_model.DeleteSelected(m_list->GetSelectedItems());
+        RefreshList();
+        FocusOk();
+    });
+    m_color->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChangeColor(true); });
+    m_deleteAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_model.DeleteAll();
+        RefreshList();
+        FocusOk();
+    });
+
+    m_list->Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, [this](wxListEvent& e) {
+        if (!m_list->HitTestSubItem(e) || !m_model.IsCoordinateColumn(e.GetColumn())) return;
+        m_list->SetSingleSelection(true);
+        m_list->BeginSubItemEdit(e);
+        m_model.CellEditStarted();
+    });
+    m_list->Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& e) {
+        e.Veto(); // the page decides what the cell shows
+        const int row = static_cast<int>(e.GetIndex());
+        const int column = e.GetColumn();
+        const wxString text = e.GetLabel();
+        if (m_validating) {
+            OnListEditEnd(row, column, text);
+            return;
+        }
+        CallAfter([this, row, column, text] { OnListEditEnd(row, column, text); });
+    });
+    m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
+        if (m_model.IsCoordinateColumn(e.GetCol())) {
+            m_list->EditLabel(e.GetRow());
+        } else if (e.GetCol() == m_model.ColorColumn()) {
+            m_list->SelectItem(e.GetRow());
+            ChangeColor(false);
+        }
+    });
+    const auto selectionChanged = [this](wxEvent& e) {
+        e.Skip();
+        CallAfter([this] { UpdateButtons(); });
+    };
+    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, selectionChanged);
+    m_list->Bind(wxEVT_GRID_SELECT_CELL, selectionChanged);
+    m_imageWidth = [] { return 980; };
+}
+
+void MarkListPageWindow::Fill(const ViewDisplaySettings& record) {
+    m_model.Fill(record);
+    RefreshList();
+}
+
+void MarkListPageWindow::RefreshList() {
+    m_list->DeleteAllItems();
+    for (int row = 0; row < static_cast<int>(m_model.Entries().size()); ++row) {
+        const auto texts = m_model.RowTexts(row);
+        m_list->InsertItem(row, wxString::FromUTF8(texts[0]));
+        for (std::size_t c = 1; c < texts.size(); ++c)
+            m_list->SetItemText(row, static_cast<int>(c), wxString::FromUTF8(texts[c]));
+    }
+    UpdateButtons();
+}
+
+void MarkListPageWindow::UpdateButtons() {
+    const bool selected = m_model.DeleteEnabled(m_list->GetSelectedItems());
+    m_delete->Enable(selected);
+    m_color->Enable(selected);
+    m_deleteAll->Enable(m_model.DeleteAllEnabled());
+}
+
+void MarkListPageWindow::OnListEditEnd(int row, int column, const wxString& text) {
+    const auto result =
+        m_model.CellEdited(row, column, text.utf8_string(), m_imageWidth ? m_imageWidth() : 980);
+    if (!result.handled) return;
+    m_list->SetItemText(row, column, wxString::FromUTF8(result.cellText));
+    if (result.messageId != 0 && Services().texts) {
+        const auto title = Services().texts->String(418);
+        auto message = Services().texts->String(static_cast<unsigned>(result.messageId));
+        if (title && message && !title->empty() && !message->empty()) {
+            if (result.messageId == 531) {
+                // the format takes two texts (checked when the tables are built)
+                const std::string format = *message;
+                const int n = std::snprintf(nullptr, 0, format.c_str(), "0", result.limitText.c_str());
+                if (n >= 0) {
+                    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+                    std::snprintf(out.data(), out.size(), format.c_str(), "0", result.limitText.c_str());
+                    out.resize(static_cast<std::size_t>(n));
+                    message = out;
+                }
+            }
+            platform::ShowMessageBox(*message, *title);
+        }
+    }
+    m_list->SetSingleSelection(false);
+}
+
+void MarkListPageWindow::ChangeColor(bool focusButton) {
+    const auto selected = m_list->GetSelectedItems();
+    if (selected.empty() || selected.front() >= static_cast<int>(m_model.Entries().size())) return;
+    const auto chosen = ChooseColor(m_model.Entries()[static_cast<std::size_t>(selected.front())].color);
+    if (chosen) m_model.Recolor(selected, *chosen);
+    m_list->ClearSelection();
+    m_list->ForceRefresh();
+    UpdateButtons();
+    if (focusButton) m_color->SetFocus();
+}
+
+void MarkListPageWindow::FocusOk() {
+    if (wxWindow* ok = GetParent() ? GetParent()->FindWindow(wxID_OK) : nullptr) ok->SetFocus();
+}
+
+int MarkListPageWindow::Validate(int& field) {
+    if (m_list->IsEditing()) {
+        m_validating = true;
+        m_model.FinishingForValidation();
+        m_list->EditorLostFocus(); // ends the edit with its text, handled at once
+        m_validating = false;
+    }
+    return m_model.Validate(field);
+}
+
+void MarkListPageWindow::FixUp(int, int) {
+    m_list->SetFocus();
+}
+
+int MarkListPageWindow::Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) {
+    return m_model.Collect(record, holder);
+}
+
+} // namespace zy

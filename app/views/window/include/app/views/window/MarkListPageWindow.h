@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/views/MarkListPageModel.h"
+#include "app/views/window/GraphSettingsPageWindow.h"
+
+#include <functional>
+
+namespace zy {
+
+class CListCtrlEdit;
+class CZyBTButton;
+
+// The window of the marks page and of the two-point lines page: the list of entries with its
+// coordinate cells edited in place, and Delete, Colour and Delete all beside it. The rules are
+// MarkListPageModel.
+class MarkListPageWindow : public GraphSettingsPageWindow {
+public:
+    MarkListPageWindow(wxWindow* parent, const GraphSettingsServices& services, GraphPage kind);
+
+    GraphPage Kind() const override { return m_model.Kind(); }
+    void Fill(const ViewDisplaySettings& record) override;
+    // An open cell edit is finished first, so the typed value counts (a refused one holds the dialog).
+    int Validate(int& field) override;
+    void FixUp(int field, int code) override;
+    int Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) override;
+
+    // The width of the shown image, whose pixels bound the coordinates (980 unless set).
+    void SetImageWidth(std::function<int()> width) { m_imageWidth = std::move(width); }
+
+    CListCtrlEdit* List() const { return m_list; }
+    CZyBTButton* DeleteButton() const { return m_delete; }
+    CZyBTButton* ColorButton() const { return m_color; }
+    CZyBTButton* DeleteAllButton() const { return m_deleteAll; }
+    const MarkListPageModel& Model() const { return m_model; }
+
+private:
+    void RefreshList();
+    void UpdateButtons();
+    void OnListEditEnd(int row, int column, const wxString& text);
+    void ChangeColor(bool focusButton);
+    void FocusOk();
+
+    MarkListPageModel m_model;
+    CListCtrlEdit* m_list = nullptr;
+    CZyBTButton* m_delete = nullptr;
+    CZyBTButton* m_color = nullptr;
+    CZyBTButton* m_deleteAll = nullptr;
+    std::function<int()> m_imageWidth;
+    bool m_validating = false;
+};
+
+} // namespace zy
