@@ -1,5 +1,8 @@
 #include "app/spot/window/PrivateClipboard.h"
 
+#include "app/spot/window/ConditionClipboard.h"
+
+#include "app/spot/EvalRangeClipboardBlock.h"
 #include "app/spot/SpotClipboardBlock.h"
 #include "gui/GuiTest.h"
 
@@ -100,4 +103,47 @@ TEST(PrivateClipboardChild, TakesTheOtherProgramsBlock) {
     ASSERT_EQ(2u, block->spots.size());
     EXPECT_EQ(4u, block->spots[0].spot.vertices.size());
     EXPECT_EQ(u"Panel", block->spots[0].settings.userCalib.name);
+}
+
+TEST(ConditionClipboard, RangesAndSpotsGoRoundAndMalformedBlocksChangeNothing) {
+    EvaluationCondition condition;
+    condition.rangeDef.ranges = {{0, 0, 99, 99}, {200, 200, 299, 299}};
+    tagSpotData_define circle;
+    circle.vertices = {{10, 10}, {30, 30}};
+    circle.vertexCount = 2;
+    condition.spotLayout.spots = {circle};
+    ConditionClipboard ranges(ConditionClipboard::Kind::Ranges);
+    ConditionClipboard spots(ConditionClipboard::Kind::Spots);
+    ASSERT_TRUE(ranges.Copy(condition, {1}));
+    EXPECT_FALSE(spots.CanPaste(condition));
+    ASSERT_EQ(1, ranges.Paste(condition, 980));
+    EXPECT_EQ(240, condition.rangeDef.ranges[2].left);
+    ASSERT_TRUE(spots.Copy(condition, {0}));
+    EXPECT_FALSE(ranges.CanPaste(condition)); // the spot block replaced the range block
+    ASSERT_EQ(1, spots.Paste(condition, 980));
+    EXPECT_EQ(50.0f, condition.spotLayout.spots[1].vertices[0].x);
+
+    // Blocks of our formats placed by any program: truncated, counts past the end, a negative
+    // vertex count, a name longer than the block.
+    std::vector<std::byte> good = TwoSpots().ToBytes();
+    std::vector<std::vector<std::byte>> bad;
+    bad.push_back(std::vector<std::byte>(good.begin(), good.end() - 7));
+    bad.push_back(good);
+    bad.back()[0] = std::byte{0x7F};
+    bad.push_back(good);
+    bad.back()[8] = bad.back()[9] = std::byte{0xFF};
+    bad.push_back(good);
+    bad.back()[4 + 6 + 32 + 14 + 3] = std::byte{0x40};
+    const EvaluationCondition before = condition;
+    for (const std::vector<std::byte>& bytes : bad) {
+        ASSERT_TRUE(PrivateClipboard(SpotClipboardBlock::kFormatName).Put(bytes));
+        EXPECT_EQ(0, spots.Paste(condition, 980));
+        ASSERT_TRUE(PrivateClipboard(EvalRangeClipboardBlock::kFormatName).Put(bytes));
+        EXPECT_EQ(0, ranges.Paste(condition, 980));
+        EXPECT_EQ(before.spotLayout.spots.size(), condition.spotLayout.spots.size());
+        EXPECT_EQ(before.rangeDef.ranges.size(), condition.rangeDef.ranges.size());
+    }
+    spots.ClearOnOpen();
+    ranges.ClearOnOpen();
+    EXPECT_FALSE(ranges.CanPaste(condition));
 }
