@@ -218,15 +218,21 @@ void SpotResultDisplay::UpdateAdvancedButton() {
 
 void SpotResultDisplay::ShowPage() {
     const int r = m_currentRangeList.empty() ? 0 : m_currentRangeList.front();
-    if (m_model.ReevaluateIfNeeded()) wxYield();
+    Reevaluate();
     FillRangeTabs();
     if (r >= 0 && r < m_model.RangeCount()) m_tabs->SetCurSel(r);
     BuildColumnsAndRows();
     m_advanced->Enable(false);
 }
 
-void SpotResultDisplay::ReloadAfterConditionLoad() {
+void SpotResultDisplay::Reevaluate() {
+    // the evaluation of every spot of every range may take a moment
+    wxBusyCursor wait;
     m_model.ReevaluateIfNeeded();
+}
+
+void SpotResultDisplay::ReloadAfterConditionLoad() {
+    Reevaluate();
     FillRangeTabs();
     if (m_model.RangeCount() > 0) m_tabs->SetCurSel(0);
     BuildColumnsAndRows();
@@ -256,7 +262,7 @@ void SpotResultDisplay::OnColorTable() {
     m_table.SetItems(dialog.ValueItems(), dialog.StatisticItems());
     const int range = m_tabs->GetCurSel();
     m_columnsShown = -1;
-    m_model.ReevaluateIfNeeded();
+    Reevaluate();
     FillRangeTabs();
     if (range >= 0 && range < m_model.RangeCount()) m_tabs->SetCurSel(range);
     BuildColumnsAndRows();
@@ -270,7 +276,10 @@ void SpotResultDisplay::OnAdvancedSettings() {
     if (!m_model.CanEditSelection(range, selected)) return;
     SpotAdvancedSettings dialog(this, m_model.SettingsOfFirstSelected(range, selected), m_texts);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
-    m_model.ApplySettings(range, selected, dialog.Record());
+    {
+        wxBusyCursor wait;
+        m_model.ApplySettings(range, selected, dialog.Record());
+    }
     m_rows = m_model.Rows(range, EvalRangeSpotLibrary::EntryPoints().spotStatistics);
     for (std::size_t r = 0; r < m_rows.size(); ++r)
         for (std::size_t c = 0; c < m_rows[r].size(); ++c)

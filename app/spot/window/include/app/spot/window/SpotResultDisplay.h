@@ -62,6 +62,7 @@ public:
     wxRect SplitterRect() const { return m_splitter; }
 
 private:
+    void Reevaluate();
     void FillRangeTabs();
     void BuildColumnsAndRows();
     void ShowRows();
