@@ -360,10 +360,10 @@ TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     m_frame.data.DropCurrentData();
     EXPECT_EQ(4, list->ExportValues(zy::DataListWnd::CopyRanges, nullptr));
 
+    guitest::SaveScreenshot(m_top, "data-list-columns");
     list->ClearList();
     EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
     EXPECT_EQ(-1, list->List()->SortMarkColumn());
-    guitest::SaveScreenshot(m_top, "data-list-columns");
 }
 
 } // namespace
