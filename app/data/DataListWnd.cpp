@@ -397,6 +397,23 @@ void DataListWnd::SortByColumn(int column) {
         m_marks->leadingWord4 = m_ascending ? 0 : 1;
     }
     SortRows();
+    if (m_frame != nullptr && !SelectedRows().empty()) {
+        // The first selected row whose file still exists stays open; rows whose file has gone go.
+        bool opened = false;
+        for (std::vector<int> selected = SelectedRows(); !selected.empty() && !opened;
+             selected = SelectedRows()) {
+            const int row = selected.front();
+            std::error_code error;
+            if (!std::filesystem::exists(RowPath(row), error)) {
+                RemoveRow(row);
+                continue;
+            }
+            m_frame->OpenData(RowPath(row));
+            m_list->MakeCellVisible(row, m_list->GetGridCursorCol());
+            opened = true;
+        }
+        if (!opened) m_frame->SelectData(-1);
+    }
     if (m_frame != nullptr) m_frame->SetModified();
 }
 

@@ -3,9 +3,11 @@
 // and all together, on one thread.
 #include "app/core/ColorImage.h"
 #include "app/core/DataManager.h"
+#include "app/core/LensFocusTable.h"
 #include "app/data/model/DataPropertyTexts.h"
 #include "app/data/model/DataViewOperations.h"
 #include "app/data/model/ObservationPanel.h"
+#include "app/measure/RecordedShutterText.h"
 #include "app/views/XyzPictureRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -125,6 +127,9 @@ struct Selection {
     zy::ViewDisplaySettings settings;
     zy::DataViewOperations view{settings};
     zy::PropertyTextSources texts;
+    // The program's shutter and focus texts: lists of their own, labels from a text source.
+    zy::RecordedShutterText shutters{[](int id) -> std::optional<std::string> { return std::to_string(id); }};
+    zy::LensFocusTable focus{[](int id) { return std::to_string(id) + " m"; }};
 
     Selection() {
         image.LoadColorLibrary();
@@ -134,6 +139,12 @@ struct Selection {
         services.brightness = 0;
         view.SetServices(services);
         texts.text = [](int id) { return std::to_string(id); };
+        texts.exposureText = [this](int kind, int row, double frequency, int model) {
+            return shutters.Text(kind, row, frequency, model);
+        };
+        texts.focusText = [this](int index, int lens, char decimal) {
+            return focus.GetFocusDistanceText(index, lens, decimal);
+        };
         data.AddDataFile(DataPath());
     }
     void Open() {

@@ -360,10 +360,18 @@ TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     m_frame.data.DropCurrentData();
     EXPECT_EQ(4, list->ExportValues(zy::DataListWnd::CopyRanges, nullptr));
 
+    guitest::SaveScreenshot(m_top, "data-list-columns");
+    // A heading click drops a selected row whose file has gone, and no data is open then.
+    list->MoveSelection(1);
+    ASSERT_EQ((std::vector<std::string>{m_folder.string() + "/DATA3.dzy"}), list->GetSelectedPaths());
+    fs::remove(m_folder / "DATA3.dzy");
+    m_frame.calls.clear();
+    list->SortByColumn(0);
+    EXPECT_EQ((std::vector<std::string>{"DATA2", "DATA1"}), list->RowTexts(0));
+    EXPECT_EQ((std::vector<std::string>{"SelectData -1", "SetModified"}), m_frame.calls);
     list->ClearList();
     EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
     EXPECT_EQ(-1, list->List()->SortMarkColumn());
-    guitest::SaveScreenshot(m_top, "data-list-columns");
 }
 
 } // namespace
