@@ -177,8 +177,9 @@ protected:
 };
 
 TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
-    // The script now drives the dark-count progress and the live finder, but Start in the dialog does
-    // not end it yet under this script (being traced); skipped so that CI never waits on it.
+    // The script drives the dark-count progress and the live finder, but after Start validates the
+    // dialog stays open: the main thread waits in the library's one-frame finder fetch for a frame
+    // event served after the stop. Skipped so that CI never waits on it.
     GTEST_SKIP() << "Start in the measurement dialog does not end it under this script yet";
     m_commands->OnFileNew();
     guitest::Pump(50);

@@ -4,6 +4,7 @@
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/MeasureCondition.h"
+#include "app/core/UserCalibrationTarget.h"
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
@@ -35,6 +36,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSerial = 21000002;
+
+// Where a ticked calibration would go; nothing is ticked here.
+class QuietTarget : public UserCalibrationTarget {
+public:
+    int SetUserCalibrationData(const UserCalibrationData&) override { return 1; }
+    void ClearGamutSet() override {}
+    int CheckGamutSet(const ColorGamutSet&) override { return 1; }
+    int SetGamutSet(const ColorGamutSet&) override { return 1; }
+    int ComputeGamutFactors() override { return 1; }
+};
 
 class ConditionPageTest : public ::testing::Test {
 protected:
@@ -91,6 +102,7 @@ protected:
         context.cancelDialog = [this] { ++m_cancels; };
         context.enableApply = [this] { ++m_applies; };
         context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms / 10)); };
+        context.panel.target = &m_target;
         auto* page = new MeasureConditionPage(frame, context);
         page->SetSize(frame->GetClientSize());
         frame->Show();
@@ -118,6 +130,7 @@ protected:
     std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
     MeasurementParameterHelper m_helper;
     FinderBuffers m_buffers;
+    QuietTarget m_target;
     std::vector<int> m_errors;
     int m_cancels = 0;
     int m_applies = 0;
@@ -144,6 +157,10 @@ TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {
     EXPECT_FALSE(page->ToolButton(ConditionPageModel::kResetArea)->IsEnabled());
     EXPECT_EQ(TOOL_MEASURING_AREA, page->View()->State().m_toolMode);
     EXPECT_EQ(1, page->View()->m_showArea);
+    ASSERT_NE(nullptr, page->Panel());
+    EXPECT_EQ(wxString::FromUTF8(*m_language.String(17)), page->Panel()->SyncText());
+    EXPECT_TRUE(page->Panel()->CountText().StartsWith("1"));
+    EXPECT_TRUE(page->Panel()->ShutterEnabled()); // fixed exposure
     guitest::SaveScreenshot(frame, "condition-page");
 
     // lens 0: nine positions; just right of the middle of 3 and 4 chooses 4
