@@ -74,7 +74,13 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
         return sdk.SaveInstrumentCondition(path.c_str());
     };
     services.keepCondition = [&facade](const InstrumentCondition& c) { facade.SetCurrentCondition(c); };
-    services.stopFinder = [&sdk] { return sdk.StopFinder(); };
+    // Start stops the live finder for good: frame events still queued must not reach the pages, whose
+    // fetch would start the finder again for one frame and post the next event (a loop).
+    services.stopFinder = [&sdk] {
+        const int result = sdk.StopFinder();
+        sdk.SetNotifiedParty(0);
+        return result;
+    };
     services.pages = MeasurementPageFactories();
     services.conditionFolder = m_settings->MeasureCondPath;
     // the main window's stored placement, which the frame writes when it closes

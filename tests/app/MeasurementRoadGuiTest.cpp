@@ -180,7 +180,7 @@ TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
     // The script drives the dark-count progress and the live finder, but after Start validates the
     // dialog stays open: the main thread waits in the library's one-frame finder fetch for a frame
     // event served after the stop. Skipped so that CI never waits on it.
-    GTEST_SKIP() << "Start in the measurement dialog does not end it under this script yet";
+    GTEST_SKIP() << "the simulated finder at time scale 0 posts frames faster than the window takes them";
     m_commands->OnFileNew();
     guitest::Pump(50);
     const fs::path folder = m_root / "Road";
