@@ -69,6 +69,37 @@ std::optional<LinePoint> AppendLine(std::vector<LinePoint>& points, int a1, int 
 
 } // namespace
 
+bool DragHandleEdges(int handle, int dx, int dy, int& left, int& top, int& right, int& bottom) {
+    switch (handle) {
+    case 0:
+        left += dx, top += dy;
+        return true;
+    case 1:
+        right += dx, top += dy;
+        return true;
+    case 2:
+        left += dx, bottom += dy;
+        return true;
+    case 3:
+        right += dx, bottom += dy;
+        return true;
+    case 4:
+        left += dx;
+        return true;
+    case 5:
+        right += dx;
+        return true;
+    case 6:
+        top += dy;
+        return true;
+    case 7:
+        bottom += dy;
+        return true;
+    default:
+        return false;
+    }
+}
+
 int SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
     const float d = (y4 - y3) * (x2 - x1) - (x4 - x3) * (y2 - y1);
     const float na = (x4 - x3) * (y1 - y3) - (y4 - y3) * (x1 - x3);

@@ -1,5 +1,7 @@
 #include "app/mura/MuraTrimEditor.h"
 
+#include "app/core/Geometry.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -51,34 +53,9 @@ void MuraTrimEditor::Press(int hitCode, int imageX, int imageY) {
 MuraTrimRect MuraTrimEditor::Dragged(int imageX, int imageY) const {
     const int dx = imageX - m_pressX, dy = imageY - m_pressY;
     MuraTrimRect r = m_pressRect;
-    switch (m_hitCode) {
-    case 0:
-        r.left += dx, r.top += dy;
-        break;
-    case 1:
-        r.right += dx, r.top += dy;
-        break;
-    case 2:
-        r.left += dx, r.bottom += dy;
-        break;
-    case 3:
-        r.right += dx, r.bottom += dy;
-        break;
-    case 4:
-        r.left += dx;
-        break;
-    case 5:
-        r.right += dx;
-        break;
-    case 6:
-        r.top += dy;
-        break;
-    case 7:
-        r.bottom += dy;
-        break;
-    default:
+    // any other code is the inside: the whole trim moves
+    if (!DragHandleEdges(m_hitCode, dx, dy, r.left, r.top, r.right, r.bottom))
         return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-    }
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
     r.left = std::max(r.left, 0);

@@ -1,5 +1,6 @@
 #include "app/spot/RangeEditRules.h"
 
+#include "app/core/Geometry.h"
 #include "shared/tagSpotData_define.h"
 
 #include <algorithm>
@@ -70,36 +71,9 @@ PixelRect ComputeDraggedRect(int handle, const PixelRect& start, EditPoint press
                              int width, int height) {
     const int dx = current.x - press.x, dy = current.y - press.y;
     PixelRect r = start;
-    switch (handle) {
-    case 0:
-        r.left += dx, r.top += dy;
-        break;
-    case 1:
-        r.right += dx, r.top += dy;
-        break;
-    case 2:
-        r.left += dx, r.bottom += dy;
-        break;
-    case 3:
-        r.right += dx, r.bottom += dy;
-        break;
-    case 4:
-        r.left += dx;
-        break;
-    case 5:
-        r.right += dx;
-        break;
-    case 6:
-        r.top += dy;
-        break;
-    case 7:
-        r.bottom += dy;
-        break;
-    case kHitMove:
+    if (handle == kHitMove)
         return ShiftInside({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, width, height);
-    default:
-        return r;
-    }
+    if (!DragHandleEdges(handle, dx, dy, r.left, r.top, r.right, r.bottom)) return r;
     r = Normalized(r);
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);

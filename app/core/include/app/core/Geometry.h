@@ -12,6 +12,11 @@ struct LinePoint {
     bool operator==(const LinePoint&) const = default;
 };
 
+// Moves the edges a drag handle holds by (dx, dy): corners 0 to 3 (top left, top right, bottom left,
+// bottom right), then the left, right, top and bottom edges 4 to 7. False for any other handle, the
+// edges left as they were.
+bool DragHandleEdges(int handle, int dx, int dy, int& left, int& top, int& right, int& bottom);
+
 // Segments (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4), single precision: 1 when they cross within
 // both; for parallel segments, 1 when either numerator is 0 (so segments on one line count).
 int SegmentsIntersect(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
