@@ -142,6 +142,7 @@ void EvaluationRangeSetting::Build() {
     Bind(wxEVT_PAINT, &EvaluationRangeSetting::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
 
+    WriteConditionTexts();
     m_refreshing = true;
     RefreshRangeList(true);
     m_refreshing = false;
@@ -206,10 +207,14 @@ void EvaluationRangeSetting::MarkChanged() {
     if (!m_refreshing && m_b.conditionChanged != nullptr) *m_b.conditionChanged = 1;
 }
 
-void EvaluationRangeSetting::RefreshConditionTexts() {
+void EvaluationRangeSetting::WriteConditionTexts() {
     const EvalRangeDef& r = m_condition.rangeDef;
     m_countBox->SetValue(wxString::Format("%d %s %d", r.countX, Text(973), r.countY));
     m_percentBox->SetValue(wxString::Format("%.1f%%", r.extractPercent));
+}
+
+void EvaluationRangeSetting::RefreshConditionTexts() {
+    WriteConditionTexts();
     if (m_state.IsAutomatic()) {
         ExtractRanges();
     } else if (m_view->Editor().ManualMode() == 0) {

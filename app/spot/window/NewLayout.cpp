@@ -375,10 +375,13 @@ bool NewLayout::TransferDataToWindow() {
     m_preview->State().Layout(m_preview->GetClientSize().x, m_preview->GetClientSize().y);
     m_preview->ZoomToRect(m_model.Area().left, m_model.Area().top, m_model.Area().right,
                           m_model.Area().bottom);
-    const PixelRect a = m_preview->State().ImageToClientRect(m_model.Area().left, m_model.Area().top,
-                                                             m_model.Area().right, m_model.Area().bottom);
-    m_guides[0]->SetArea(wxRect(wxPoint(a.left, 0), wxPoint(a.right - 1, 39)));
-    m_guides[1]->SetArea(wxRect(wxPoint(0, a.top), wxPoint(39, a.bottom - 1)));
+    // the range in the preview's client pixels (view pixels are inside the preview's frame)
+    const ImageViewState& s = m_preview->State();
+    const PixelRect a = s.ImageToClientRect(m_model.Area().left, m_model.Area().top, m_model.Area().right,
+                                            m_model.Area().bottom);
+    const int ox = s.m_squareLeft + ImageViewState::kMargin, oy = s.m_squareTop + ImageViewState::kMargin;
+    m_guides[0]->SetArea(wxRect(wxPoint(a.left + ox, 0), wxPoint(a.right + ox - 1, 39)));
+    m_guides[1]->SetArea(wxRect(wxPoint(0, a.top + oy), wxPoint(39, a.bottom + oy - 1)));
     RebuildPreview();
     AutoFit();
     return true;

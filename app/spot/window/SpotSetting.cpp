@@ -117,8 +117,12 @@ void SpotSetting::Build() {
     m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
                                                                                            : m_b.grayPicture);
 
-    m_newLayout = new CZyBTButton(this, kIdNewLayout, Text(946), wxDefaultPosition, wxSize(100, 24));
-    m_newShape = new CZyBTButton(this, kIdNewShape, Text(152), wxDefaultPosition, wxSize(100, 24));
+    // both buttons wide enough for the longer caption in every language
+    const int dpi = std::max(96, GetDPI().y);
+    const int buttonWidth =
+        std::max({GetTextExtent(Text(946)).x + 32, GetTextExtent(Text(152)).x + 32, 120 * dpi / 96});
+    m_newLayout = new CZyBTButton(this, kIdNewLayout, Text(946), wxDefaultPosition, wxSize(buttonWidth, 24));
+    m_newShape = new CZyBTButton(this, kIdNewShape, Text(152), wxDefaultPosition, wxSize(buttonWidth, 24));
     for (CZyBTButton* button : {m_newLayout, m_newShape}) {
         button->LoadImages(1, 3271, 3272, 3273, 3274);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
@@ -177,9 +181,7 @@ void SpotSetting::LayoutPage() {
     m_status->SetSize(kGap + 4, bottom + (statusHeight - m_status->GetBestSize().y) / 2, viewRight - kGap - 4,
                       -1);
     const int left = viewRight + kGap;
-    const int buttonWidth =
-        std::max({m_newLayout->GetTextExtent(m_newLayout->GetLabel()).x + 24,
-                  m_newShape->GetTextExtent(m_newShape->GetLabel()).x + 24, 120 * dpi / 96});
+    const int buttonWidth = m_newLayout->GetSize().x;
     m_newLayout->SetSize(left + rightWidth - buttonWidth, kViewTop, buttonWidth, 24);
     m_newShape->SetSize(left + rightWidth - buttonWidth, kViewTop + 32, buttonWidth, 24);
     int y = kViewTop + 72;

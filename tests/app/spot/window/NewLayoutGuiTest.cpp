@@ -46,11 +46,13 @@ class NewLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static platform::DynamicLibrary library;
-        if (!library.IsLoaded()) library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&SetUpTestSuite));
+        if (!library.IsLoaded())
+            library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&SetUpTestSuite));
         EvalRangeSpotLibrary::Bind(library);
         SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
     }
-    std::unique_ptr<NewLayout> Open(int rangeCount, const PixelRect& area, const NewLayoutInputs& inputs = {}) {
+    std::unique_ptr<NewLayout> Open(int rangeCount, const PixelRect& area,
+                                    const NewLayoutInputs& inputs = {}) {
         auto dialog = std::make_unique<NewLayout>(nullptr, nullptr, &messages, nullptr, rangeCount, area, 980,
                                                   wxImage(980, 980), inputs);
         dialog->TransferDataToWindow();

@@ -33,6 +33,7 @@ struct SpotPage {
         library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));
         EvalRangeSpotLibrary::Bind(library);
         SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
+        condition.rangeDef.ranges.clear();
         for (int r = 0; r < ranges; ++r) {
             const auto x = std::int16_t(10 + (r % 20) * 48), y = std::int16_t(10 + (r / 20) * 48);
             condition.rangeDef.ranges.push_back(

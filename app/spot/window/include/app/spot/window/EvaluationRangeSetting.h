@@ -116,6 +116,7 @@ public:
 private:
     void Build();
     void LayoutPage();
+    void WriteConditionTexts();
     void RefreshConditionTexts();
     void RefreshRangeList(bool refreshing);
     void UpdateToolButtons();
