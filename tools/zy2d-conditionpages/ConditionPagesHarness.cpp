@@ -2,6 +2,7 @@
 
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ZyDialog.h"
+#include "app/core/DpiScale.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/window/SpotImageView.h"
 #include "app/spot/window/SpotSetting.h"
@@ -19,7 +20,7 @@ namespace zy {
 ConditionPagesHarness::ConditionPagesHarness(std::vector<float> planes, int imageSize, const wxImage& color,
                                              const wxImage& gray, const EvaluationCondition& condition,
                                              const TextSource* texts, const LanguageLibrary* library,
-                                             UserMessages* messages)
+                                             UserMessages* messages, int dpi)
     : wxFrame(nullptr, wxID_ANY, "Range and spot pages"), m_planes(std::move(planes)),
       m_condition(condition) {
     m_drawing.Load();
@@ -34,7 +35,8 @@ ConditionPagesHarness::ConditionPagesHarness(std::vector<float> planes, int imag
     add("Spots", [this] { ShowSpots(); });
     add("New layout", [this] { OpenNewLayout(); });
     add("New shape", [this] { OpenNewShape(); });
-    m_area = new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxSize(1000, 660));
+    m_area =
+        new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxSize(ScaleByDpi(1000, dpi), ScaleByDpi(660, dpi)));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(buttons, 0, wxALL, 6);
     column->Add(m_area, 1, wxEXPAND);

@@ -155,10 +155,10 @@ public:
             std::fprintf(stderr, "zy2d-conditionpages: no language library %04lx\n", language);
         m_texts = std::make_unique<zy::LanguageTexts>(m_library);
         m_messages = std::make_unique<HarnessMessages>(m_texts.get(), !screenshots.empty());
-        (void)zy::harness::DrawingDpi(g_dpi);
+        const int dpi = zy::harness::DrawingDpi(g_dpi);
         auto* frame =
             new zy::ConditionPagesHarness(std::move(planes), size, Picture(color, size), Picture(gray, size),
-                                          condition, m_texts.get(), &m_library, m_messages.get());
+                                          condition, m_texts.get(), &m_library, m_messages.get(), dpi);
         frame->Show();
         if (!screenshots.empty())
             zy::harness::ScreenshotsThenClose(frame, screenshots, "zy2d-conditionpages", &m_exitCode);

@@ -156,7 +156,11 @@ void EvaluationRangeSetting::Build() {
 void EvaluationRangeSetting::LayoutPage() {
     const wxSize client = GetClientSize();
     const int dpi = std::max(96, GetDPI().y);
-    const int rightWidth = kRightWidth * dpi / 96;
+    // wide enough for seven columns of four digits or their titles at the font in use
+    int column = GetTextExtent("0000").x + 12;
+    for (int id : kTitleIds)
+        column = std::max(column, GetTextExtent(Text(id)).x + 12);
+    const int rightWidth = std::max(kRightWidth * dpi / 96, 7 * column);
     const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
     const int bottom = std::max(kViewTop + 40, client.y - kGap);
     m_view->SetSize(kGap, kViewTop, viewRight - kGap, bottom - kViewTop);
@@ -164,7 +168,7 @@ void EvaluationRangeSetting::LayoutPage() {
     const int inner = left + 10;
     const int innerWidth = rightWidth - 20;
     const int line = std::max(24, m_countLabel->GetBestSize().y);
-    int y = kViewTop + 22;
+    int y = kViewTop + m_group->GetCaptionRect().GetBottom() + 1 + 6;
     m_countLabel->SetSize(inner, y, innerWidth, -1);
     y += m_countLabel->GetBestSize().y + 4;
     m_countBox->SetSize(inner, y, innerWidth, 24);

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kLayoutInvalid = 908;
 constexpr int kEnterNumberRange = 61715;
-constexpr int kBoxWidth = 64;
-constexpr int kBoxHeight = 24;
 enum { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
 
 int Dpi(const wxWindow* w) {
@@ -54,7 +52,12 @@ void NewLayoutOffset::OnPaint(wxPaintEvent&) {
     dc.Clear();
     dc.SetPen(wxPen(*wxBLACK, 2));
     dc.SetTextForeground(*wxBLACK);
-    dc.SetFont(GetFont());
+    // the letter stays clear of the arrow at any font size
+    wxFont font = GetFont();
+    const int room = size.y / 2 - 3;
+    if (font.IsOk() && m_orientation == 0 && dc.GetTextExtent("H").y > room)
+        font.SetPixelSize(wxSize(0, std::max(6, room)));
+    dc.SetFont(font);
     const bool vertical = m_orientation == 1;
     const int from = vertical ? m_area.GetTop() : m_area.GetLeft();
     const int to = vertical ? m_area.GetBottom() + 1 : m_area.GetRight() + 1;
@@ -94,6 +97,9 @@ NewLayout::NewLayout(wxWindow* parent, const TextSource* texts, UserMessages* me
 NewLayout::~NewLayout() = default;
 
 void NewLayout::Build(const wxImage& picture, int imageSize, const views::DrawingLibrary* drawing) {
+    // boxes sized for "100.00" at the font in use
+    m_boxWidth = std::max(64, GetTextExtent("100.00").x + 16);
+    m_boxHeight = std::max(24, GetCharHeight() + 8);
     m_groups[0] = new CZyGroupBox(this, kIdCountGroup, "{{556}}");
     m_groups[1] = new CZyGroupBox(this, kIdShapeGroup, "{{58}}");
     m_groups[2] = new CZyGroupBox(this, kIdMarginGroup, "{{59}}");
@@ -103,7 +109,7 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
         return l;
     };
     auto digits = [this](int id) {
-        auto* box = new ZyEditBox(this, id, wxDefaultPosition, wxSize(kBoxWidth, kBoxHeight));
+        auto* box = new ZyEditBox(this, id, wxDefaultPosition, wxSize(m_boxWidth, m_boxHeight));
         box->SetMode(2);
         box->SetDecimalAllowed(false);
         box->SetSignAllowed(false);
@@ -169,9 +175,13 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     m_guides[0] = new NewLayoutOffset(this, 0);
     m_guides[1] = new NewLayoutOffset(this, 1);
 
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
+    // OK and Cancel: 100 pixels, wider when a caption needs it
+    const int buttonWidth =
+        std::max({100, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{632}}", Texts()))).x + 24,
+                  GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{253}}", Texts()))).x + 24});
+    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(100, 24));
+    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(buttonWidth, 24));
     m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
@@ -218,52 +228,55 @@ void NewLayout::LayoutControls() {
         std::max({best(m_sizeLabel).x, best(m_widthLabel).x,
                   GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{95}}", Texts()))).x});
     const int inner = left + pad;
-    const auto centreY = [](wxWindow* w, int rowTop) {
-        return rowTop + (kBoxHeight - w->GetBestSize().y) / 2;
+    const auto centreY = [this](wxWindow* w, int rowTop) {
+        return rowTop + (m_boxHeight - w->GetBestSize().y) / 2;
     };
 
     // counts: "Row x Column" [rows] x [columns]
     int y = previewAt.y;
-    int row = y + 22;
+    const auto firstRow = [&](int group, int top) {
+        return top + m_groups[group]->GetCaptionRect().GetBottom() + 1 + 6;
+    };
+    int row = firstRow(0, y);
     m_countLabel->Move(inner, centreY(m_countLabel, row));
     int x = inner + labelWidth + 8;
     m_rows->Move(x, row);
-    m_times->Move(x + kBoxWidth + 6, centreY(m_times, row));
-    m_columns->Move(x + kBoxWidth + 12 + best(m_times).x, row);
+    m_times->Move(x + m_boxWidth + 6, centreY(m_times, row));
+    m_columns->Move(x + m_boxWidth + 12 + best(m_times).x, row);
     int groupWidth = std::max(m_columns->GetRect().GetRight() + 1 + pad - left, 0);
 
     // size and shape
-    const int shapeTop = row + kBoxHeight + 14;
-    row = shapeTop + 22;
+    const int shapeTop = row + m_boxHeight + 14;
+    row = firstRow(1, shapeTop);
     m_shapeLabel->Move(inner, centreY(m_shapeLabel, row));
     x = inner + labelWidth + 8;
     m_circle->SetSize(x, centreY(m_circle, row), best(m_circle).x, -1);
     m_rectangle->SetSize(x + best(m_circle).x + 16, centreY(m_rectangle, row), best(m_rectangle).x, -1);
     groupWidth = std::max(groupWidth, m_rectangle->GetRect().GetRight() + 1 + pad - left);
-    row += kBoxHeight + 8;
+    row += m_boxHeight + 8;
     m_sizeTitle->Move(inner, centreY(m_sizeTitle, row));
     m_sizeLabel->SetSize(x, centreY(m_sizeLabel, row), sizeLabelWidth, -1);
     m_size->Move(x + sizeLabelWidth + 6, row);
-    row += kBoxHeight + 6;
+    row += m_boxHeight + 6;
     m_widthLabel->SetSize(x, centreY(m_widthLabel, row), sizeLabelWidth, -1);
     m_width->Move(x + sizeLabelWidth + 6, row);
     groupWidth = std::max(groupWidth, m_width->GetRect().GetRight() + 1 + pad - left);
 
     // margins
-    const int marginTop = row + kBoxHeight + 14;
-    row = marginTop + 22;
+    const int marginTop = row + m_boxHeight + 14;
+    row = firstRow(2, marginTop);
     m_modeLabel->Move(inner, centreY(m_modeLabel, row));
     m_mode->SetSize(inner + labelWidth + 8, row, std::max(best(m_mode).x, 140 * dpi / 96), -1);
     groupWidth = std::max(groupWidth, m_mode->GetRect().GetRight() + 1 + pad - left);
-    row += std::max(kBoxHeight, best(m_mode).y) + 8;
+    row += std::max(m_boxHeight, best(m_mode).y) + 8;
     for (int i = 0; i < 4; ++i) {
         m_marginLabels[i]->SetSize(inner, centreY(m_marginLabels[i], row), marginLabelWidth, -1);
         m_margins[i]->Move(inner + marginLabelWidth + 8, row);
-        m_units[i]->SetSize(inner + marginLabelWidth + 8 + kBoxWidth + 6, centreY(m_units[i], row), unitWidth,
-                            -1);
-        row += kBoxHeight + 6;
+        m_units[i]->SetSize(inner + marginLabelWidth + 8 + m_boxWidth + 6, centreY(m_units[i], row),
+                            unitWidth, -1);
+        row += m_boxHeight + 6;
     }
-    groupWidth = std::max(groupWidth, inner + marginLabelWidth + 8 + kBoxWidth + 6 + unitWidth + pad - left);
+    groupWidth = std::max(groupWidth, inner + marginLabelWidth + 8 + m_boxWidth + 6 + unitWidth + pad - left);
     m_centres->SetSize(inner, row + 2, best(m_centres).x, -1);
     groupWidth = std::max(groupWidth, m_centres->GetRect().GetRight() + 1 + pad - left);
     row = m_centres->GetRect().GetBottom() + 1 + 10;
@@ -276,8 +289,9 @@ void NewLayout::LayoutControls() {
     const int bottom = std::max(row, m_areaText->GetRect().GetBottom() + 1) + 12;
     SetClientSize(width, bottom + 40);
     m_panel = wxRect(wxPoint(8, 8), wxPoint(width - 9, bottom - 1));
-    m_ok->Move(width - 230, bottom + 40 - 34);
-    m_cancel->Move(width - 110, bottom + 40 - 34);
+    const int buttonWidth = m_ok->GetSize().x;
+    m_ok->Move(width - 2 * buttonWidth - 30, bottom + 40 - 34);
+    m_cancel->Move(width - buttonWidth - 10, bottom + 40 - 34);
 }
 
 void NewLayout::WriteCounts() {

@@ -173,7 +173,11 @@ void SpotSetting::Build() {
 void SpotSetting::LayoutPage() {
     const wxSize client = GetClientSize();
     const int dpi = std::max(96, GetDPI().y);
-    const int rightWidth = kRightWidth * dpi / 96;
+    // wide enough for five columns of four digits or their titles at the font in use
+    int column = GetTextExtent("0000").x + 16;
+    for (int id : kTitleIds)
+        column = std::max(column, GetTextExtent(Text(id)).x + 16);
+    const int rightWidth = std::max(kRightWidth * dpi / 96, 5 * column);
     const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
     const int statusHeight = std::max(kStatusHeight, m_status->GetBestSize().y + 6);
     const int bottom = std::max(kViewTop + 40, client.y - kGap - statusHeight);

@@ -118,6 +118,8 @@ private:
     NewLayoutInputs m_inputs;
     UserMessages* m_messages;
     bool m_writing = false;
+    int m_boxWidth = 64;
+    int m_boxHeight = 24;
     CZyGroupBox* m_groups[3] = {};
     ZyEditBox* m_rows = nullptr;
     ZyEditBox* m_columns = nullptr;
