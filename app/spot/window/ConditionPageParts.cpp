@@ -1,7 +1,9 @@
 #include "app/spot/window/ConditionPageParts.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/SkinnedButton.h"
 #include "app/controls/TextSource.h"
+#include "app/controls/ZyEditBox.h"
 
 namespace zy {
 
@@ -49,6 +51,22 @@ void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& s
         dc.SetPen(wxPen(wxColour(0xE0, 0xE0, 0xE0)));
         dc.DrawLine(r.x + 1, r.y, r.x + 1, r.GetBottom() + 1);
     }
+}
+
+void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == view || (key != WXK_SHIFT && key != WXK_CONTROL && key != WXK_SPACE)) return;
+    if (key == WXK_SPACE && focus != nullptr) {
+        // buttons and edit boxes keep their Space
+        for (wxWindow* w = focus; w != nullptr && w != view->GetParent(); w = w->GetParent())
+            if (dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<ZyEditBox*>(w) != nullptr) return;
+    }
+    wxKeyEvent down(event);
+    down.SetEventType(wxEVT_KEY_DOWN);
+    down.SetEventObject(view);
+    down.SetId(view->GetId());
+    view->GetEventHandler()->ProcessEvent(down);
 }
 
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,

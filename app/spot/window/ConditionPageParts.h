@@ -3,6 +3,7 @@
 #include "app/res/MenuDescription.h"
 
 #include <wx/dc.h>
+#include <wx/event.h>
 #include <wx/menu.h>
 
 #include <functional>
@@ -30,6 +31,9 @@ CZyButton* MakeToolButton(wxWindow* parent, const ToolButtonDef& def, const Text
 wxString PageText(const TextSource* texts, int id);
 // White client area inside a one-pixel grey frame, and the tool row's separators.
 void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& separators);
+// Shift and Ctrl, and Space unless a button or an edit box has the focus, reach the view (its
+// keyboard zoom and pan) wherever the focus is in the page.
+void ForwardViewKey(wxWindow* view, const wxKeyEvent& event);
 // The first pop-up of a menu of the language library; null when there is none.
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,
                                         int menuId);

@@ -650,6 +650,7 @@ void EvaluationRangeSetting::OnContextMenu() {
 }
 
 void EvaluationRangeSetting::OnCharHook(wxKeyEvent& event) {
+    ForwardViewKey(m_view, event);
     const int key = event.GetKeyCode();
     const bool manual = !m_state.IsAutomatic();
     if (manual && event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == 'V')) {

@@ -703,6 +703,7 @@ void SpotSetting::OnContextMenu() {
 }
 
 void SpotSetting::OnCharHook(wxKeyEvent& event) {
+    ForwardViewKey(m_view, event);
     const int key = event.GetKeyCode();
     if (!m_state.IsGrid() && event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == 'V')) {
         Command(key == 'C' ? kIdCopy : kIdPaste);
