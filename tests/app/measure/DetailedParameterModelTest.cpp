@@ -50,7 +50,7 @@ struct DetailedPanelFixture : ::testing::Test {
     std::int32_t position = 5, count = 0, lastResult = 1;
     zy::MeasurementParameterHelper helper;
     zy::FinderBuffers buffers;
-    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[](int) {}, {}, {}, {}}};
+    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[](int) {}, {}, {}, {}, {}}};
     RecordingTarget target;
     int applies = 0, cancels = 0, projectCleared = 0;
     std::vector<std::string> messages;
