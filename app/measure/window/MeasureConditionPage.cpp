@@ -85,7 +85,6 @@ void MeasureConditionPage::Build() {
     finder.cancelDialog = m_context.cancelDialog;
     finder.sleep = m_context.sleep;
     m_finder = new FinderView(this, m_view, std::move(finder));
-    m_finder->SetSize(m_view->GetRect());
     m_model = std::make_unique<ConditionPageModel>(*m_context.helper, m_finder->Driver());
 
     int x = kGap;
@@ -156,7 +155,6 @@ void MeasureConditionPage::LayoutControls() {
     m_areaLabel->SetSize(kGap, labelTop, label.x, label.y);
     m_areaText->SetSize(kGap + label.x + kGap, labelTop, std::max(m_areaText->GetBestSize().x, 1), label.y);
     m_view->SetSize(kGap, kViewTop, viewWidth, std::max(labelTop - kViewTop, 10));
-    m_finder->SetSize(m_view->GetRect());
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);

@@ -112,7 +112,6 @@ void MeasureFinderPage::Build() {
     finder.cancelDialog = m_context.cancelDialog;
     finder.sleep = m_context.sleep;
     m_finder = new FinderView(this, m_view, std::move(finder));
-    m_finder->SetSize(m_view->GetRect());
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
@@ -214,7 +213,6 @@ void MeasureFinderPage::LayoutControls() {
     m_status->SetSize(kGap, client.y - kGap - statusHeight, viewWidth, statusHeight);
     const int viewBottom = client.y - kGap - statusHeight;
     m_view->SetSize(kGap, 48, viewWidth, std::max(viewBottom - 48, 10));
-    m_finder->SetSize(m_view->GetRect());
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);
