@@ -9,6 +9,9 @@
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/measurement/MeasurementEngine.h"
+#include "platform/AutoResetEvent.h"
+#include "platform/Messaging.h"
+#include "shared/NotifyEvents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +102,19 @@ struct Fixture {
         std::make_unique<zy::DeviceCommunicator>(InstantEntryPoints());
     std::unique_ptr<zy::MeasurementEngine> engine;
     std::unique_ptr<zy::PlaneBlock> block = std::make_unique<zy::PlaneBlock>();
+    // The end of a measurement as a window learns it: its last notification.
+    zy::platform::AutoResetEvent ended;
+    zy::platform::WindowHandle window = 0;
 
     Fixture() {
+        window = zy::platform::RegisterReceiver([this](const zy::platform::Message& m) {
+            const auto event = static_cast<std::int32_t>(m.wParam);
+            if (m.id == zy::WM_INSTRUMENT_NOTIFY &&
+                (event == zy::NOTIFY_MEASURE_DONE || event == zy::NOTIFY_MEASURE_ERROR ||
+                 event == zy::NOTIFY_MEASURE_STOPPED))
+                ended.Set();
+        });
+        notifier.SetWindow(window);
         char pattern[] = "/tmp/zymeasurebenchXXXXXX";
         folder = ::mkdtemp(pattern);
         zy5kcal::GeneratorOptions o;
@@ -136,18 +150,21 @@ struct Fixture {
     }
     ~Fixture() {
         engine.reset();
+        zy::platform::UnregisterReceiver(window);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
     const zy::tagExposureInfo& Row() const { return condition.Table()[condition.Condition().exposureRow]; }
 
-    // Start to state 10, polling as a caller does but with short sleeps: a spinning poll would take
-    // a core from the measurement's own threads.
+    // Start to state 10, waiting for the last notification as the program's window does: a poll
+    // would take time from the measurement's own threads (spinning) or add its sleeps.
     double MeasureMs() {
         const auto start = std::chrono::steady_clock::now();
+        ended.Reset();
         if (engine->StartMeasurement() != 1) std::abort();
+        ended.Wait();
         while (states.measurementRunning.load())
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            std::this_thread::yield();
         if (states.measurementState.load() != 10) std::abort();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
