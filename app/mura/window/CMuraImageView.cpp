@@ -1,5 +1,6 @@
 #include "app/mura/window/CMuraImageView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/mura/MuraPictureFit.h"
 #include "app/mura/MuraViewRules.h"
 
@@ -44,22 +45,23 @@ wxBEGIN_EVENT_TABLE(CMuraImageView, ImageView) EVT_LEFT_DOWN(CMuraImageView::OnL
         dc.DrawBitmap(wxBitmap(part), dx, dy);
     }
 
-    wxCursor CursorOf(MuraCursor c) {
+    // The program's cursor ids of the trim rectangle's pointers.
+    unsigned CursorIdOf(MuraCursor c) {
         switch (c) {
         case MuraCursor::DiagonalDown:
-            return wxCursor(wxCURSOR_SIZENWSE);
+            return 364;
         case MuraCursor::DiagonalUp:
-            return wxCursor(wxCURSOR_SIZENESW);
+            return 368;
         case MuraCursor::Horizontal:
-            return wxCursor(wxCURSOR_SIZEWE);
+            return 362;
         case MuraCursor::Vertical:
-            return wxCursor(wxCURSOR_SIZENS);
+            return 363;
         case MuraCursor::Move:
-            return wxCursor(wxCURSOR_HAND);
+            return 888;
         case MuraCursor::Moving:
-            return wxCursor(wxCURSOR_SIZING);
+            return 889;
         default:
-            return wxCursor(wxCURSOR_ARROW);
+            return 369;
         }
     }
 
@@ -215,7 +217,8 @@ int CMuraImageView::HitTest(int x, int y) {
 void CMuraImageView::UpdateTrimCursor() {
     const ImageViewState& s = State();
     if (!Editing() || s.m_keyboardOverride != TOOL_NONE) return;
-    SetCursor(CursorOf(MuraTrimCursor(m_editor.HitCode(), s.m_leftDown != 0, m_editor.Dragging())));
+    SetCursor(ProgramCursor(
+        CursorIdOf(MuraTrimCursor(m_editor.HitCode(), s.m_leftDown != 0, m_editor.Dragging())), m_dpi));
 }
 
 void CMuraImageView::OnLeftDown(wxMouseEvent& event) {

@@ -1,5 +1,6 @@
 #include "app/views/window/ImageView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/core/DpiScale.h"
 
 #include <wx/dcbuffer.h>
@@ -330,16 +331,16 @@ void ImageView::UpdateCursor() {
         mode = k;
     switch (mode) {
     case TOOL_ZOOM_IN:
-        SetCursor(wxCursor(wxCURSOR_MAGNIFIER));
+        SetCursor(ProgramCursor(379, m_dpi));
         break;
     case TOOL_ZOOM_OUT:
-        SetCursor(wxCursor(wxCURSOR_MAGNIFIER));
+        SetCursor(ProgramCursor(670, m_dpi));
         break;
     case TOOL_PAN:
-        SetCursor(wxCursor(m_state.m_leftDown ? wxCURSOR_SIZING : wxCURSOR_HAND));
+        SetCursor(ProgramCursor(m_state.m_leftDown ? 912 : 360, m_dpi));
         break;
     case TOOL_ZOOM:
-        SetCursor(wxCursor(wxCURSOR_CROSS));
+        SetCursor(ProgramCursor(936, m_dpi));
         break;
     default:
         SetCursor(wxNullCursor);
