@@ -8,6 +8,7 @@
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/ColorTableSetting.h"
 #include "app/spot/window/SpotAdvancedSettings.h"
+#include "app/spot/window/SpotResultImageView.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -96,9 +97,39 @@ SpotResultTable::Texts SpotResultDisplay::TableTexts(const TextSource* texts) {
     return t;
 }
 
-void SpotResultDisplay::SetImageView(wxWindow* view) {
+void SpotResultDisplay::SetImageView(SpotResultImageView* view) {
     m_view = view;
-    if (m_view != nullptr) m_view->SetSize(m_viewRect);
+    if (m_view == nullptr) return;
+    m_view->SetSize(m_viewRect);
+    m_view->SetToolMode(TOOL_PICK_RANGE);
+    m_view->m_rulers = true;
+    m_view->State().m_overridesDisabled = 1;
+    m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotResultDisplay::OnViewNotify, this);
+    MarkRangeInView(m_tabs->GetCurSel());
+}
+
+void SpotResultDisplay::RefreshPicture(const wxImage& picture) {
+    if (m_view == nullptr) return;
+    m_view->Editor().ResetRangeSelection();
+    MarkRangeInView(m_tabs->GetCurSel());
+    if (picture.IsOk()) m_view->SetImage(picture);
+    m_view->Refresh();
+}
+
+void SpotResultDisplay::MarkRangeInView(int range) {
+    if (m_view == nullptr) return;
+    EvaluationRangeEditor& editor = m_view->Editor();
+    editor.ClearRangeSelectionFlags();
+    if (range >= 0 && range < editor.RangeCount()) editor.SelectRange(range);
+    editor.UpdateSelectionBounds();
+    m_view->m_currentRange = range;
+    m_view->Refresh();
+}
+
+void SpotResultDisplay::OnViewNotify(wxCommandEvent& event) {
+    if (event.GetInt() != SVN_RANGE_PICKED || m_view == nullptr) return;
+    const int picked = m_view->Spots().m_pickedRange;
+    if (picked >= 0 && picked != m_tabs->GetCurSel()) SelectRange(picked);
 }
 
 void SpotResultDisplay::LayoutPage() {
@@ -223,6 +254,7 @@ void SpotResultDisplay::ShowPage() {
     if (r >= 0 && r < m_model.RangeCount()) m_tabs->SetCurSel(r);
     BuildColumnsAndRows();
     m_advanced->Enable(false);
+    MarkRangeInView(r);
 }
 
 void SpotResultDisplay::Reevaluate() {
@@ -237,12 +269,14 @@ void SpotResultDisplay::ReloadAfterConditionLoad() {
     if (m_model.RangeCount() > 0) m_tabs->SetCurSel(0);
     BuildColumnsAndRows();
     m_advanced->Enable(false);
+    MarkRangeInView(m_model.RangeCount() > 0 ? 0 : -1);
 }
 
 void SpotResultDisplay::SelectRange(int range) {
     if (range < 0 || range >= m_model.RangeCount()) return;
     if (m_tabs->GetCurSel() != range) m_tabs->SetCurSel(range);
     BuildColumnsAndRows();
+    MarkRangeInView(range);
     m_currentRangeList.assign(1, range);
     UpdateAdvancedButton();
 }

@@ -88,7 +88,7 @@ struct ScriptedLaunchers : DialogLaunchers {
         if (onDataSettings) onDataSettings(record);
         return Ran("DataSettings");
     }
-    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunEvaluationConditionDialog(ProjectSettings&, DataRecord*, float*) override { return 0; }
     int RunUserCalibration(ProjectSettings&) override { return 0; }
     int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
     int RunDataOutputDialog() override { return Ran("DataOutput"); }
@@ -458,7 +458,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return startChoice;
     }
     int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
-    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunEvaluationConditionDialog(ProjectSettings&, DataRecord*, float*) override { return 0; }
     int RunUserCalibration(ProjectSettings&) override { return 0; }
     int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
     int RunDataOutputDialog() override { return 0; }
