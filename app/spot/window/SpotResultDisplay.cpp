@@ -48,8 +48,6 @@ SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& mode
     m_advanced = new CZyBTButton(this, kIdAdvanced, text("{{5015}}") + "...", wxDefaultPosition,
                                  wxSize(kAdvancedWidth, kButtonHeight));
     m_advanced->LoadImages(1, 3271, 3272, 3273, 3274);
-    // wide enough for its caption in every language
-    m_advancedWidth = std::max(kAdvancedWidth, m_advanced->GetTextExtent(m_advanced->GetLabel()).x + 24);
     m_tabs = new CZyDynamicTab();
     m_tabs->Create(wxRect(0, 0, 300, 300), 0, this, kIdRangeTabs, true);
     m_list = new MyFreezableListCtrl(this, kIdList);
@@ -149,6 +147,8 @@ void SpotResultDisplay::LayoutPage() {
 
 void SpotResultDisplay::PlaceRight() {
     const wxSize client = GetClientSize();
+    // wide enough for its caption in the font it has now (the owner's font reaches it late)
+    m_advancedWidth = std::max(kAdvancedWidth, m_advanced->GetTextExtent(m_advanced->GetLabel()).x + 32);
     if (m_view != nullptr) m_view->SetSize(m_viewRect);
     m_advanced->SetSize(m_viewRect.GetRight() + 1 - m_advancedWidth, m_viewRect.y - 8 - kButtonHeight,
                         m_advancedWidth, kButtonHeight);
