@@ -136,7 +136,9 @@ TEST(ChromaticityPage, PitchIsStoredInThousandthsAndCheckedWhileTheGridShows) {
         page.page.TypePitch(c.text);
         int field = 0;
         EXPECT_EQ(page.page.Validate(field), c.code);
-        if (c.code) EXPECT_EQ(field, ChromaticityPageModel::kPitchField);
+        if (c.code) {
+            EXPECT_EQ(field, ChromaticityPageModel::kPitchField);
+        }
     }
     Reporting<ChromaticityPageModel> page(DiagramRecord());
     page.page.TypePitch("0.05");
