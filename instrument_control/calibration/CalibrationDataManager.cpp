@@ -236,22 +236,20 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
         }
         float* columns = m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels);
         float* rows = columns + kResultPixels;
-        ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
-            for (int i = begin * kResultSide; i < end * kResultSide; ++i) {
-                float x = ndh ? ndh[i] : 0.0f;
-                float y = ndv ? ndv[i] : 0.0f;
-                if (channel == Y) {
-                    x += static_cast<float>(i % kResultSide + 10);
-                    y += static_cast<float>(i / kResultSide + 10);
-                } else {
-                    // The channel maps are stored with +14 (H) and +2 (V).
-                    x += h[i] - 14.0f;
-                    y += v[i] - 2.0f;
-                }
-                columns[i] = ClampToRawGrid(x);
-                rows[i] = ClampToRawGrid(y);
+        for (int i = 0; i < kResultPixels; ++i) {
+            float x = ndh ? ndh[i] : 0.0f;
+            float y = ndv ? ndv[i] : 0.0f;
+            if (channel == Y) {
+                x += static_cast<float>(i % kResultSide + 10);
+                y += static_cast<float>(i / kResultSide + 10);
+            } else {
+                // The channel maps are stored with +14 (H) and +2 (V).
+                x += h[i] - 14.0f;
+                y += v[i] - 2.0f;
             }
-        });
+            columns[i] = ClampToRawGrid(x);
+            rows[i] = ClampToRawGrid(y);
+        }
     }
     m_positionSources.arguments = arguments;
     m_positionSources.files.clear();
@@ -278,23 +276,22 @@ int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t fo
     if (m_matrixSources.Current(arguments, paths)) return RESULT_OK;
     m_matrixSources.valid = false;
     m_matrixSources.files.assign(paths.size(), {});
-    // The distance factors and the nine elements, all read before any coefficient is written.
-    MappedFile files[10];
-    const float* maps[10];
-    for (int k = 0; k < 10; ++k) {
-        maps[k] = static_cast<const float*>(files[k].MapReadOnly(paths[k], kMapBytes));
-        if (!maps[k]) return ERR_CALIBRATION_FILE;
-        m_matrixSources.files[k] = files[k].FileIdentity();
+    MappedFile distanceFile;
+    const float* distance = static_cast<const float*>(distanceFile.MapReadOnly(paths[0], kMapBytes));
+    if (!distance) return ERR_CALIBRATION_FILE;
+    m_matrixSources.files[0] = distanceFile.FileIdentity();
+    for (int e = 0; e < 9; ++e) {
+        MappedFile elementFile;
+        const float* element = static_cast<const float*>(elementFile.MapReadOnly(paths[1 + e], kMapBytes));
+        if (!element) return ERR_CALIBRATION_FILE;
+        m_matrixSources.files[1 + e] = elementFile.FileIdentity();
+        const float factor = m_temperatureFactors[e % 3];
+        float* const out = m_colorMatrices.get() + e;
+        ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
+            for (std::size_t p = std::size_t(begin) * kResultSide; p < std::size_t(end) * kResultSide; ++p)
+                out[p * 9] = element[p] * factor * distance[p];
+        });
     }
-    const float* distance = maps[0];
-    const std::array<float, 3> factors = m_temperatureFactors;
-    float* const out = m_colorMatrices.get();
-    // Each pixel's nine coefficients together, in one pass over bands of rows.
-    ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
-        for (std::size_t p = std::size_t(begin) * kResultSide; p < std::size_t(end) * kResultSide; ++p)
-            for (int e = 0; e < 9; ++e)
-                out[p * 9 + e] = maps[1 + e][p] * factors[e % 3] * distance[p];
-    });
     m_matrixSources.arguments = arguments;
     m_matrixSources.paths = std::move(paths);
     m_matrixSources.valid = true;

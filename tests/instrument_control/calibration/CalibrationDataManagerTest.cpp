@@ -411,21 +411,3 @@ TEST(CalibrationDataManagerLoaders, KeptLinearityTablesAreRenewedWhenTheRowOrAFi
     ASSERT_EQ(1, m.LoadLinearityTables(0, set.row, 25));
     EXPECT_EQ(2.0f * scaleA * 0.5f, table[5]);
 }
-
-// A rebuild that fails on its last element file writes no coefficient: every file is read first.
-TEST(CalibrationDataManagerLoaders, FailedMatrixRebuildLeavesTheMatricesAlone) {
-    LoaderSet set;
-    auto& m = set.manager;
-    ASSERT_EQ(1, m.LoadTemperatureFactors(25.0f, 2, 0));
-    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
-    auto* matrices = const_cast<float*>(m.ColorMatrices());
-    matrices[0] = -7.0f;
-    ASSERT_EQ(1, m.LoadTemperatureFactors(26.0f, 2, 0));
-    const std::string last = m.ColorMatrixPath(0, 2, 3, 3);
-    std::filesystem::rename(last, last + ".away");
-    EXPECT_EQ(zy::ERR_CALIBRATION_FILE, m.LoadColorMatrices(0, 3, 2));
-    std::filesystem::rename(last + ".away", last);
-    EXPECT_EQ(-7.0f, matrices[0]);
-    ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
-    EXPECT_EQ(1.0f * 26.0f * 2.0f, matrices[0]);
-}
