@@ -270,8 +270,13 @@ void BM_MeasurementAgainstCorrection(benchmark::State& state) {
     state.counters["measurement_cpu_ms"] = whole.cpuMs / n;
     state.counters["added_cpu_pct"] = 100.0 * (whole.cpuMs - correction.cpuMs) / correction.cpuMs;
     state.counters["frame_reads_ms"] = reads.wallMs / n;
+    state.counters["frame_reads_cpu_ms"] = reads.cpuMs / n;
     state.counters["kept_tables_ms"] = tables.wallMs / n;
     state.counters["two_threads_ms"] = threads.wallMs / n;
+    state.counters["two_threads_cpu_ms"] = threads.cpuMs / n;
+    // What the engine adds beyond the chain and the instrument's own copies of the frames.
+    state.counters["engine_cpu_pct"] =
+        100.0 * (whole.cpuMs - correction.cpuMs - reads.cpuMs) / correction.cpuMs;
 }
 
 } // namespace

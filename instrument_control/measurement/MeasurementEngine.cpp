@@ -118,8 +118,8 @@ int MeasurementEngine::StartMeasurement() {
     m_notifier.SetAcquisitionStart(-1);
     std::lock_guard guard(m_threadLock);
     // The threads of the last measurement have ended; only their objects remain.
-    if (m_acquisitionThread.joinable()) m_acquisitionThread.join();
-    if (m_processingThread.joinable()) m_processingThread.join();
+    m_acquisitionThread.Join();
+    m_processingThread.Join();
     // An acquisition that ended early leaves an event set; this measurement must wait for its own.
     m_exposureReady.Reset();
     m_processingDone.Reset();
@@ -127,15 +127,15 @@ int MeasurementEngine::StartMeasurement() {
         m_states.measurementState.store(MeasurementRunning);
         m_block->plan.Clear();
         SetStage(Stage::Acquisition, true);
-        m_acquisitionThread = std::thread([this] { RunMultiExposure(); });
+        m_acquisitionThread.Start([this] { RunMultiExposure(); });
         return RESULT_OK;
     }
     if (int r = TemperatureStep(); r != RESULT_OK) return r;
     m_states.measurementState.store(MeasurementRunning);
     SetStage(Stage::Processing, true);
-    m_processingThread = std::thread([this] { RunProcessing(); });
+    m_processingThread.Start([this] { RunProcessing(); });
     SetStage(Stage::Acquisition, true);
-    m_acquisitionThread = std::thread([this] { RunAcquisition(); });
+    m_acquisitionThread.Start([this] { RunAcquisition(); });
     return RESULT_OK;
 }
 
@@ -163,17 +163,17 @@ int MeasurementEngine::StopMeasurement() {
     std::lock_guard guard(m_threadLock);
     // A measurement started meanwhile (by the exposure check) is left running.
     if (!m_states.measurementRunning.load()) {
-        if (m_acquisitionThread.joinable()) m_acquisitionThread.join();
-        if (m_processingThread.joinable()) m_processingThread.join();
+        m_acquisitionThread.Join();
+        m_processingThread.Join();
     }
     return RESULT_OK;
 }
 
 // Called with the thread lock held.
 void MeasurementEngine::StartProcessingThread() {
-    if (m_processingThread.joinable()) m_processingThread.join();
+    m_processingThread.Join();
     SetStage(Stage::Processing, true);
-    m_processingThread = std::thread([this] { RunProcessing(); });
+    m_processingThread.Start([this] { RunProcessing(); });
 }
 
 void MeasurementEngine::RunProcessing() {

@@ -7,6 +7,7 @@
 #include "instrument_control/correction/XyzCorrection.h"
 #include "instrument_control/measurement/ExpectedTime.h"
 #include "instrument_control/measurement/ResultBlock.h"
+#include "instrument_control/measurement/StageThread.h"
 #include "platform/AutoResetEvent.h"
 
 #include <atomic>
@@ -101,9 +102,9 @@ private:
     std::mutex m_stageLock; // keeps the two stage flags and the gate's running flag in step
     bool m_processing = false;
     bool m_acquiring = false;
-    std::mutex m_threadLock; // the thread objects: started by a caller or by the multi-exposure thread
-    std::thread m_processingThread;
-    std::thread m_acquisitionThread;
+    std::mutex m_threadLock; // the stage threads: started by a caller or by the multi-exposure thread
+    StageThread m_processingThread;
+    StageThread m_acquisitionThread;
 
     std::thread m_checkThread;
     std::atomic<bool> m_checking{false};
