@@ -1,53 +1,79 @@
 #include "app/data/DataSetting.h"
 
-#include <wx/checkbox.h>
+#include "app/controls/BackgroundProvider.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/TabRowLayout.h"
+#include "app/controls/UserDecimal.h"
+#include "app/controls/ZyEditBox.h"
+
+#include <wx/dc.h>
 #include <wx/msgdlg.h>
-#include <wx/notebook.h>
 #include <wx/panel.h>
-#include <wx/radiobut.h>
-#include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace zy {
 
 namespace {
 
 constexpr int kTabId = 350;
+constexpr int kMargin = 10;
+constexpr int kIndent = 16;
 const int kSizes[3] = {980, 490, 196};
-
-wxString Format(const char* format, double value) {
-    return wxString::Format(format, value);
-}
-
-bool ParseNumber(const wxTextCtrl* box, double& value) {
-    const std::string text = box->GetValue().Trim().Trim(false).ToStdString();
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end != nullptr && *end == '\0';
-}
 
 } // namespace
 
+// A white page of the tab control; the skinned controls on it paint over its white.
+class DataSetting::Page : public wxPanel, public BackgroundProvider {
+public:
+    explicit Page(wxWindow* parent) : wxPanel(parent) { SetBackgroundColour(*wxWHITE); }
+    void PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) override {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(wxPoint(0, 0), size);
+    }
+    // The lowest point any control reaches, for the dialog's height.
+    int Bottom() const {
+        int bottom = 0;
+        for (const wxWindow* child : GetChildren())
+            bottom = std::max(bottom, child->GetRect().GetBottom() + 1);
+        return bottom;
+    }
+};
+
 DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingModel model)
     : ZyDialog(parent, wxID_ANY, "{{611}}", wxSize(660, 380), texts), m_model(std::move(model)) {
-    const wxSize client = GetClientSize();
-    m_tabs = new wxNotebook(this, kTabId, wxPoint(10, 10), wxSize(client.x - 20, client.y - 54));
-    m_tabs->AddPage(BuildSizePage(), wxString::FromUTF8(Text(169)));
-    m_tabs->AddPage(BuildInvalidPixelPage(), wxString::FromUTF8(Text(82)));
-    m_tabs->AddPage(BuildCorrectionPage(), wxString::FromUTF8(Text(61375)));
-    m_tabs->AddPage(BuildLuminancePage(), wxString::FromUTF8(Text(84)));
+    // edit boxes as tall as the text needs at the screen's resolution
+    m_boxHeight = std::max(24, GetCharHeight() + 10);
+    const int captions[4] = {169, 82, 61375, 84};
+    // The row of tabs decides the width when the captions are long (English at 144 dpi).
+    std::vector<int> captionWidths;
+    for (int caption : captions)
+        captionWidths.push_back(GetTextExtent(wxString::FromUTF8(Text(caption))).x);
+    const TabRowLayout row(captionWidths, GetCharHeight());
+    const int rowRight = row.TabRect(3, 3).GetRight() + 1 + 8;
+    SetClientSize(std::max(GetClientSize().x, rowRight + 2 * kMargin), GetClientSize().y);
+    const int width = GetClientSize().x - 2 * kMargin;
+    m_tabs = new MyTabCtrl(this, kTabId, wxPoint(kMargin, kMargin), wxSize(width, 300));
+    const int rowHeight = 300 - m_tabs->Book()->GetSize().y;
+    Page* pages[4] = {BuildSizePage(), BuildInvalidPixelPage(), BuildCorrectionPage(), BuildLuminancePage()};
+    int content = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_tabs->AddPage(pages[i], wxString::FromUTF8(Text(captions[i])));
+        content = std::max(content, pages[i]->Bottom());
+    }
+    // Larger fonts (144 dpi) make the pages taller: the dialog grows, nothing is clipped.
+    const int buttonsHeight = 10 + 24 + 10; // the base's OK and Cancel
+    SetClientSize(GetClientSize().x,
+                  std::max(GetClientSize().y, kMargin + rowHeight + content + kMargin + buttonsHeight));
+    m_tabs->SetSize(width, GetClientSize().y - kMargin - buttonsHeight);
+    m_tabs->SetSelection(0);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
-        if (!ReadControls(true) || m_model.ChangePage(event.GetSelection())) {
-            event.Veto();
-        }
+        if (!ReadControls(true) || m_model.ChangePage(event.GetSelection())) event.Veto();
     });
     AddOkCancel("{{632}}", "{{633}}");
     ShowEnabling();
@@ -56,9 +82,7 @@ DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingM
 int DataSetting::RunForNextMeasurement(wxWindow* parent, const TextSource* texts, DataSettingsRecord& record,
                                        int mode) {
     DataSetting dialog(parent, texts, DataSettingModel::ForNextMeasurement(record, mode));
-    if (dialog.ShowModal() != kIdOk) {
-        return 0;
-    }
+    if (dialog.ShowModal() != kIdOk) return 0;
     record = dialog.Model().MakeRecord();
     return 1;
 }
@@ -67,170 +91,225 @@ std::string DataSetting::Text(int id) const {
     return ExpandPlaceholders("{{" + std::to_string(id) + "}}", Texts());
 }
 
-wxWindow* DataSetting::BuildSizePage() {
-    auto* page = new wxPanel(m_tabs);
-    page->SetBackgroundColour(*wxWHITE);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(page, 840, wxString::FromUTF8(Text(170))), 1, wxALIGN_CENTER_VERTICAL);
-    const int current = m_model.size.current == 490 ? 86 : m_model.size.current == 196 ? 87 : 85;
-    top->Add(new wxStaticText(page, 841, wxString::FromUTF8(Text(current))), 0, wxALIGN_CENTER_VERTICAL);
-    column->Add(top, 0, wxEXPAND | wxALL, 10);
-    auto* group = new wxStaticBoxSizer(wxVERTICAL, page, wxString::FromUTF8(Text(88)));
-    const int captions[3] = {85, 86, 87};
-    for (int i = 0; i < 3; ++i) {
-        m_sizeRadios[std::size_t(i)] =
-            new wxRadioButton(group->GetStaticBox(), 837 + i, wxString::FromUTF8(Text(captions[i])),
-                              wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        m_sizeRadios[std::size_t(i)]->Enable(m_model.SizeChoiceEnabled(kSizes[i]));
-        m_sizeRadios[std::size_t(i)]->SetValue(m_model.size.chosen == kSizes[i]);
-        const int size = kSizes[i];
-        m_sizeRadios[std::size_t(i)]->Bind(wxEVT_RADIOBUTTON,
-                                           [this, size](wxCommandEvent&) { m_model.size.chosen = size; });
-        group->Add(m_sizeRadios[std::size_t(i)], 0, wxALL, 5);
+wxStaticText* DataSetting::Label(wxWindow* parent, int id, const wxString& text) {
+    auto* label = new wxStaticText(parent, id, text);
+    label->SetSize(label->GetBestSize());
+    return label;
+}
+
+ZyEditBox* DataSetting::NumberBox(wxWindow* parent, int id, bool whole) {
+    auto* box = new ZyEditBox(parent, id, wxDefaultPosition, wxSize(90, m_boxHeight));
+    box->SetMode(whole ? 2 : 3);
+    box->SetDecimalAllowed(!whole);
+    box->SetSignAllowed(!whole);
+    box->SetSeparator(UserDecimal::Separator());
+    box->BuildFilter();
+    box->SetRightAligned(true);
+    return box;
+}
+
+int DataSetting::PlaceRow(wxStaticText* label, ZyEditBox* box, wxStaticText* unit, int left, int right, int y,
+                          int boxWidth) {
+    const int height = std::max(m_boxHeight, label ? label->GetSize().y : 0);
+    int boxRight = right;
+    if (unit) {
+        unit->Move(right - unit->GetSize().x, y + (height - unit->GetSize().y) / 2);
+        boxRight = right - unit->GetSize().x - 6;
     }
-    column->Add(group, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    page->SetSizer(column);
+    box->SetSize(boxRight - boxWidth, y + (height - m_boxHeight) / 2, boxWidth, m_boxHeight);
+    if (label) label->Move(left, y + (height - label->GetSize().y) / 2);
+    return height;
+}
+
+DataSetting::Page* DataSetting::BuildSizePage() {
+    auto* page = new Page(m_tabs->Book());
+    const int width = m_tabs->Book()->GetSize().x;
+    wxStaticText* caption = Label(page, 840, wxString::FromUTF8(Text(170)));
+    const int current = m_model.size.current == 490 ? 86 : m_model.size.current == 196 ? 87 : 85;
+    wxStaticText* size = Label(page, 841, wxString::FromUTF8(Text(current)));
+    caption->Move(kIndent, kMargin + 2);
+    size->Move(kIndent + caption->GetSize().x + 12, kMargin + 2);
+    const int groupTop = caption->GetRect().GetBottom() + 1 + kMargin;
+    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(88)));
+    group->SetSize(kMargin, groupTop, width - 2 * kMargin, 200);
+    int y = groupTop + group->GetCaptionRect().GetBottom() + 1 + 8;
+    const int captions[3] = {85, 86, 87};
+    RadioRingNode* ring[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new CZyRDButton(page, 837 + i, wxString::FromUTF8(Text(captions[i])));
+        radio->LoadImages();
+        radio->SetSize(radio->GetBestSize());
+        radio->Move(kMargin + kIndent, y);
+        y += radio->GetSize().y + 8;
+        radio->Enable(m_model.SizeChoiceEnabled(kSizes[i]));
+        const int chosen = kSizes[i];
+        radio->Bind(wxEVT_RADIOBUTTON, [this, chosen](wxCommandEvent&) { m_model.size.chosen = chosen; });
+        m_sizeRadios[std::size_t(i)] = radio;
+        ring[i] = radio;
+    }
+    RadioRingNode::LinkCycle(ring, 3);
+    for (int i = 0; i < 3; ++i)
+        if (m_model.size.chosen == kSizes[i]) m_sizeRadios[std::size_t(i)]->SetCheck(1);
+    group->SetSize(kMargin, groupTop, width - 2 * kMargin, y - groupTop + 4);
     return page;
 }
 
-wxWindow* DataSetting::BuildInvalidPixelPage() {
-    auto* page = new wxPanel(m_tabs);
-    page->SetBackgroundColour(*wxWHITE);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    m_invalidOn = new wxCheckBox(page, 846, wxString::FromUTF8(Text(89)));
-    m_invalidOn->SetValue(m_model.invalidPixels.on == 1);
+DataSetting::Page* DataSetting::BuildInvalidPixelPage() {
+    auto* page = new Page(m_tabs->Book());
+    const int width = m_tabs->Book()->GetSize().x;
+    m_invalidOn = new CZyCKBox(page, 846, wxString::FromUTF8(Text(89)));
+    m_invalidOn->LoadImages();
+    m_invalidOn->SetSize(m_invalidOn->GetBestSize());
+    m_invalidOn->Move(kIndent, kMargin);
+    m_invalidOn->SetCheck(m_model.invalidPixels.on == 1 ? 1 : 0);
     m_invalidOn->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        m_model.invalidPixels.on = m_invalidOn->GetValue() ? 1 : 0;
+        m_model.invalidPixels.on = m_invalidOn->IsChecked() ? 1 : 0;
         ShowEnabling();
     });
-    column->Add(m_invalidOn, 0, wxALL, 10);
-    auto* group = new wxStaticBoxSizer(wxVERTICAL, page, wxString::FromUTF8(Text(967)));
+    const int groupTop = m_invalidOn->GetRect().GetBottom() + 1 + kMargin;
+    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(967)));
+    group->SetSize(kMargin, groupTop, width - 2 * kMargin, 200);
+    int y = groupTop + group->GetCaptionRect().GetBottom() + 1 + 8;
     const int captions[3] = {90, 294, 296};
+    RadioRingNode* ring[3];
+    int x = kMargin + kIndent;
     for (int i = 0; i < 3; ++i) {
-        m_channelRadios[std::size_t(i)] =
-            new wxRadioButton(group->GetStaticBox(), 843 + i, wxString::FromUTF8(Text(captions[i])),
-                              wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        m_channelRadios[std::size_t(i)]->SetValue(m_model.invalidPixels.channel == i);
-        m_channelRadios[std::size_t(i)]->Bind(
-            wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { m_model.invalidPixels.channel = i; });
-        group->Add(m_channelRadios[std::size_t(i)], 0, wxALL, 5);
+        auto* radio = new CZyRDButton(page, 843 + i, wxString::FromUTF8(Text(captions[i])));
+        radio->LoadImages();
+        radio->SetSize(radio->GetBestSize());
+        radio->Move(x, y);
+        x += radio->GetSize().x + 24;
+        radio->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { m_model.invalidPixels.channel = i; });
+        m_channelRadios[std::size_t(i)] = radio;
+        ring[i] = radio;
     }
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_invalidLabel = new wxStaticText(group->GetStaticBox(), 848, wxString::FromUTF8(Text(91)));
-    m_invalidThreshold =
-        new wxTextCtrl(group->GetStaticBox(), 849, Format("%.2f", m_model.invalidPixels.threshold));
-    row->Add(m_invalidLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-    row->Add(m_invalidThreshold, 0, wxALIGN_CENTER_VERTICAL);
-    group->Add(row, 0, wxEXPAND | wxALL, 5);
-    column->Add(group, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    page->SetSizer(column);
+    RadioRingNode::LinkCycle(ring, 3);
+    const int channel = m_model.invalidPixels.channel;
+    if (channel >= 0 && channel < 3) m_channelRadios[std::size_t(channel)]->SetCheck(1);
+    y += m_channelRadios[0]->GetSize().y + 12;
+    m_invalidLabel = Label(page, 848, wxString::FromUTF8(Text(91)));
+    m_invalidThreshold = NumberBox(page, 849, false);
+    m_invalidThreshold->SetNumber(m_model.invalidPixels.threshold, 2);
+    y += PlaceRow(m_invalidLabel, m_invalidThreshold, nullptr, kMargin + kIndent, width - kMargin - kIndent,
+                  y, 100) +
+         12;
+    group->SetSize(kMargin, groupTop, width - 2 * kMargin, y - groupTop);
     return page;
 }
 
-wxWindow* DataSetting::BuildCorrectionPage() {
-    auto* page = new wxPanel(m_tabs);
-    page->SetBackgroundColour(*wxWHITE);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    m_correctionOn = new wxCheckBox(page, 1025, wxString::FromUTF8(Text(61377)));
-    m_correctionOn->SetValue(m_model.correction.on == 1);
+DataSetting::Page* DataSetting::BuildCorrectionPage() {
+    auto* page = new Page(m_tabs->Book());
+    const int width = m_tabs->Book()->GetSize().x;
+    const int inner = kMargin + kIndent;
+    const int right = width - kMargin - kIndent;
+    m_correctionOn = new CZyCKBox(page, 1025, wxString::FromUTF8(Text(61377)));
+    m_correctionOn->LoadImages();
+    m_correctionOn->SetSize(m_correctionOn->GetBestSize());
+    m_correctionOn->Move(kIndent, kMargin);
+    m_correctionOn->SetCheck(m_model.correction.on == 1 ? 1 : 0);
     m_correctionOn->Enable(m_model.correction.allowed == 1);
     m_correctionOn->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        m_model.correction.on = m_correctionOn->GetValue() ? 1 : 0;
+        m_model.correction.on = m_correctionOn->IsChecked() ? 1 : 0;
         ShowEnabling();
     });
-    column->Add(m_correctionOn, 0, wxALL, 10);
-    auto label = [this](wxWindow* parent, int id, int text) {
-        auto* l = new wxStaticText(parent, id, wxString::FromUTF8(Text(text)));
+    auto label = [this, page](int id, const wxString& text) {
+        wxStaticText* l = Label(page, id, text);
         m_correctionLabels.push_back(l);
         return l;
     };
-    auto* count = new wxStaticBoxSizer(wxHORIZONTAL, page, wxString::FromUTF8(Text(556)));
-    wxWindow* countBox = count->GetStaticBox();
-    m_correctionBoxes[0] = new wxTextCtrl(countBox, 1029, wxString::Format("%d", m_model.correction.rows),
-                                          wxDefaultPosition, wxSize(50, -1));
-    m_correctionBoxes[1] = new wxTextCtrl(countBox, 1030, wxString::Format("%d", m_model.correction.columns),
-                                          wxDefaultPosition, wxSize(50, -1));
-    count->Add(label(countBox, 1023, 544), 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    count->Add(m_correctionBoxes[0], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    count->Add(label(countBox, 1022, 973), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    count->Add(m_correctionBoxes[1], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    column->Add(count, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    // A group of rows: its caption band, then each row placed by `rows` from y on; the group's bottom.
+    auto group = [&](int top, int caption, auto rows) {
+        auto* box = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(caption)));
+        box->SetSize(kMargin, top, width - 2 * kMargin, 200);
+        const int bottom = rows(top + box->GetCaptionRect().GetBottom() + 1 + 6) + 6;
+        box->SetSize(kMargin, top, width - 2 * kMargin, bottom - top);
+        return bottom;
+    };
 
-    auto* target = new wxStaticBoxSizer(wxVERTICAL, page, wxString::FromUTF8(Text(61379)));
-    wxWindow* targetBox = target->GetStaticBox();
-    const int lengthTexts[2] = {61380, 61381};
-    const int lengthLabels[2] = {1018, 1019};
-    const int lengthBoxes[2] = {1028, 1026};
-    const int unitLabels[2] = {1020, 1021};
-    const float lengths[2] = {m_model.correction.height, m_model.correction.width};
-    for (int i = 0; i < 2; ++i) {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_correctionBoxes[std::size_t(2 + i)] = new wxTextCtrl(
-            targetBox, lengthBoxes[i], Format("%.2f", lengths[i]), wxDefaultPosition, wxSize(90, -1));
-        row->Add(label(targetBox, lengthLabels[i], lengthTexts[i]), 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        row->Add(m_correctionBoxes[std::size_t(2 + i)], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        row->Add(label(targetBox, unitLabels[i], 61233), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        target->Add(row, 0, wxEXPAND);
-    }
-    column->Add(target, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-
-    auto* threshold = new wxStaticBoxSizer(wxHORIZONTAL, page, wxString::FromUTF8(Text(904)));
-    wxWindow* thresholdBox = threshold->GetStaticBox();
-    m_correctionBoxes[4] = new wxTextCtrl(thresholdBox, 365, Format("%.1f", m_model.correction.threshold),
-                                          wxDefaultPosition, wxSize(90, -1));
-    threshold->AddStretchSpacer();
-    threshold->Add(m_correctionBoxes[4], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    // A plain "%": the language tables hold no text with a '%' that is not a conversion.
-    m_correctionLabels.push_back(new wxStaticText(thresholdBox, 934, "%"));
-    threshold->Add(m_correctionLabels.back(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    column->Add(threshold, 0, wxEXPAND | wxALL, 10);
-    page->SetSizer(column);
+    int y = m_correctionOn->GetRect().GetBottom() + 1 + 8;
+    y = group(y, 556,
+              [&](int row) {
+                  m_correctionBoxes[0] = NumberBox(page, 1029, true);
+                  m_correctionBoxes[1] = NumberBox(page, 1030, true);
+                  m_correctionBoxes[0]->SetValue(wxString::Format("%d", m_model.correction.rows));
+                  m_correctionBoxes[1]->SetValue(wxString::Format("%d", m_model.correction.columns));
+                  wxStaticText* times = label(1022, wxString::FromUTF8(Text(973)));
+                  const int height = PlaceRow(label(1023, wxString::FromUTF8(Text(544))),
+                                              m_correctionBoxes[1], nullptr, inner, right, row, 60);
+                  times->Move(m_correctionBoxes[1]->GetPosition().x - 8 - times->GetSize().x,
+                              row + (height - times->GetSize().y) / 2);
+                  m_correctionBoxes[0]->SetSize(times->GetPosition().x - 8 - 60,
+                                                m_correctionBoxes[1]->GetPosition().y, 60, m_boxHeight);
+                  return row + height;
+              }) +
+        8;
+    y = group(y, 61379,
+              [&](int row) {
+                  const int texts[2] = {61380, 61381};
+                  const int labels[2] = {1018, 1019};
+                  const int boxes[2] = {1028, 1026};
+                  const int units[2] = {1020, 1021};
+                  const float lengths[2] = {m_model.correction.height, m_model.correction.width};
+                  for (int i = 0; i < 2; ++i) {
+                      m_correctionBoxes[std::size_t(2 + i)] = NumberBox(page, boxes[i], false);
+                      m_correctionBoxes[std::size_t(2 + i)]->SetNumber(lengths[i], 2);
+                      row +=
+                          PlaceRow(label(labels[i], wxString::FromUTF8(Text(texts[i]))),
+                                   m_correctionBoxes[std::size_t(2 + i)],
+                                   label(units[i], wxString::FromUTF8(Text(61233))), inner, right, row, 100) +
+                          (i == 0 ? 6 : 0);
+                  }
+                  return row;
+              }) +
+        8;
+    group(y, 904, [&](int row) {
+        m_correctionBoxes[4] = NumberBox(page, 365, false);
+        m_correctionBoxes[4]->SetNumber(m_model.correction.threshold, 1);
+        // A plain "%": the language tables hold no text with a '%' that is not a conversion.
+        return row + PlaceRow(nullptr, m_correctionBoxes[4], label(934, "%"), inner, right, row, 100);
+    });
     return page;
 }
 
-wxWindow* DataSetting::BuildLuminancePage() {
-    auto* page = new wxPanel(m_tabs);
-    page->SetBackgroundColour(*wxWHITE);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* group = new wxStaticBoxSizer(wxHORIZONTAL, page, wxString::FromUTF8(Text(92)));
-    m_reflectance = new wxTextCtrl(group->GetStaticBox(), 853, Format("%.2f", m_model.reflectance));
-    group->Add(new wxStaticText(group->GetStaticBox(), 852, wxString::FromUTF8(Text(93))), 1,
-               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    group->Add(m_reflectance, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    column->Add(group, 0, wxEXPAND | wxALL, 10);
-    page->SetSizer(column);
+DataSetting::Page* DataSetting::BuildLuminancePage() {
+    auto* page = new Page(m_tabs->Book());
+    const int width = m_tabs->Book()->GetSize().x;
+    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(92)));
+    group->SetSize(kMargin, kMargin, width - 2 * kMargin, 200);
+    const int y = kMargin + group->GetCaptionRect().GetBottom() + 1 + 8;
+    m_reflectance = NumberBox(page, 853, false);
+    m_reflectance->SetNumber(m_model.reflectance, 2);
+    const int height = PlaceRow(Label(page, 852, wxString::FromUTF8(Text(93))), m_reflectance, nullptr,
+                                kMargin + kIndent, width - kMargin - kIndent, y, 100);
+    group->SetSize(kMargin, kMargin, width - 2 * kMargin, y + height + 12 - kMargin);
     return page;
 }
 
 void DataSetting::ShowEnabling() {
     const bool invalidOn = m_model.invalidPixels.on == 1;
-    for (wxRadioButton* radio : m_channelRadios) {
+    for (CZyRDButton* radio : m_channelRadios)
         radio->Enable(invalidOn);
-    }
     m_invalidLabel->Enable(invalidOn);
     m_invalidThreshold->Enable(invalidOn);
     const bool correctionOn = m_model.correction.on == 1;
-    for (wxTextCtrl* box : m_correctionBoxes) {
+    for (ZyEditBox* box : m_correctionBoxes)
         box->Enable(correctionOn);
-    }
-    for (wxStaticText* l : m_correctionLabels) {
+    for (wxStaticText* l : m_correctionLabels)
         l->Enable(correctionOn);
-    }
 }
 
 bool DataSetting::ReadControls(bool showMessage) {
     double values[7] = {};
-    wxTextCtrl* boxes[7] = {m_invalidThreshold,   m_correctionBoxes[0], m_correctionBoxes[1],
-                            m_correctionBoxes[2], m_correctionBoxes[3], m_correctionBoxes[4],
-                            m_reflectance};
+    ZyEditBox* boxes[7] = {m_invalidThreshold,   m_correctionBoxes[0], m_correctionBoxes[1],
+                           m_correctionBoxes[2], m_correctionBoxes[3], m_correctionBoxes[4],
+                           m_reflectance};
     const int pages[7] = {1, 2, 2, 2, 2, 2, 3};
     for (int i = 0; i < 7; ++i) {
         const bool whole = i == 1 || i == 2;
-        if (!ParseNumber(boxes[i], values[i]) ||
+        if (!boxes[i]->GetNumber(values[i]) ||
             (whole && values[i] != static_cast<double>(static_cast<long>(values[i])))) {
             if (showMessage) {
-                m_tabs->ChangeSelection(std::size_t(pages[i]));
+                m_tabs->SetSelection(pages[i]);
                 wxMessageBox(whole ? "Please enter an integer." : "Please enter a number.", GetTitle(),
                              wxOK | wxICON_EXCLAMATION, this);
                 boxes[i]->SetFocus();
@@ -247,7 +326,7 @@ bool DataSetting::ReadControls(bool showMessage) {
     m_model.reflectance = float(values[6]);
     if (const auto error = m_model.Validate()) {
         if (showMessage) {
-            m_tabs->ChangeSelection(std::size_t(error->page));
+            m_tabs->SetSelection(error->page);
             wxMessageBox(error->wholeNumber ? wxString::Format("Please enter an integer between %g and %g.",
                                                                error->minimum, error->maximum)
                                             : wxString::Format("Please enter a number between %g and %g.",
@@ -264,10 +343,12 @@ bool DataSetting::Validate() {
 }
 
 bool DataSetting::SelectPage(int page) {
-    if (page < 0 || page >= DataSettingModel::PageCount) {
-        return false;
-    }
-    return m_tabs->SetSelection(std::size_t(page)) >= 0 && m_tabs->GetSelection() == page;
+    if (page < 0 || page >= DataSettingModel::PageCount) return false;
+    if (page == m_tabs->GetSelection()) return true;
+    // as the user's tab change: the page left must hold good values
+    if (!ReadControls(true) || m_model.ChangePage(page)) return false;
+    m_tabs->SetSelection(page);
+    return true;
 }
 
 } // namespace zy

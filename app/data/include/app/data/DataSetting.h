@@ -4,15 +4,18 @@
 #include "app/data/model/DataSettingModel.h"
 
 #include <array>
+#include <vector>
 
-class wxCheckBox;
-class wxNotebook;
-class wxRadioButton;
 class wxStaticText;
-class wxTextCtrl;
 class wxWindow;
 
 namespace zy {
+
+class CZyCKBox;
+class CZyGroupBox;
+class CZyRDButton;
+class MyTabCtrl;
+class ZyEditBox;
 
 // The data settings (dialog 807): data size, invalid pixels, image correction and luminance
 // conversion on four tabs, over a copy of the rules' values; the caller writes back after OK.
@@ -26,7 +29,7 @@ public:
                                      int mode);
 
     const DataSettingModel& Model() const { return m_model; }
-    wxNotebook* Tabs() const { return m_tabs; }
+    MyTabCtrl* Tabs() const { return m_tabs; }
 
     // The typed values into the model; false (with the range message) when one is out of range.
     bool Validate() override;
@@ -34,26 +37,33 @@ public:
     bool SelectPage(int page);
 
 private:
-    wxWindow* BuildSizePage();
-    wxWindow* BuildInvalidPixelPage();
-    wxWindow* BuildCorrectionPage();
-    wxWindow* BuildLuminancePage();
+    class Page;
+    Page* BuildSizePage();
+    Page* BuildInvalidPixelPage();
+    Page* BuildCorrectionPage();
+    Page* BuildLuminancePage();
+    // A label, a box of `boxWidth` and an optional unit on one line at y; the line's height.
+    int PlaceRow(wxStaticText* label, ZyEditBox* box, wxStaticText* unit, int left, int right, int y,
+                 int boxWidth);
+    ZyEditBox* NumberBox(wxWindow* parent, int id, bool whole);
+    wxStaticText* Label(wxWindow* parent, int id, const wxString& text);
     void ShowEnabling();
     // false with the message when a box does not hold a number or a value is out of range
     bool ReadControls(bool showMessage);
     std::string Text(int id) const;
 
     DataSettingModel m_model;
-    wxNotebook* m_tabs = nullptr;
-    std::array<wxRadioButton*, 3> m_sizeRadios{};
-    wxCheckBox* m_invalidOn = nullptr;
-    std::array<wxRadioButton*, 3> m_channelRadios{};
+    int m_boxHeight = 24;
+    MyTabCtrl* m_tabs = nullptr;
+    std::array<CZyRDButton*, 3> m_sizeRadios{};
+    CZyCKBox* m_invalidOn = nullptr;
+    std::array<CZyRDButton*, 3> m_channelRadios{};
     wxStaticText* m_invalidLabel = nullptr;
-    wxTextCtrl* m_invalidThreshold = nullptr;
-    wxCheckBox* m_correctionOn = nullptr;
-    std::array<wxTextCtrl*, 5> m_correctionBoxes{}; // rows, columns, height, width, threshold
+    ZyEditBox* m_invalidThreshold = nullptr;
+    CZyCKBox* m_correctionOn = nullptr;
+    std::array<ZyEditBox*, 5> m_correctionBoxes{}; // rows, columns, height, width, threshold
     std::vector<wxStaticText*> m_correctionLabels;
-    wxTextCtrl* m_reflectance = nullptr;
+    ZyEditBox* m_reflectance = nullptr;
 };
 
 } // namespace zy
