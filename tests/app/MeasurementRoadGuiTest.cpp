@@ -49,6 +49,7 @@
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,7 +110,10 @@ protected:
         ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
                   zy5kcal::CalibrationSetGenerator::Failed)
             << error;
-        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+        // ZY_ROAD_LANGUAGE (0411, 0804) takes the road's pictures in another language
+        const char* language = std::getenv("ZY_ROAD_LANGUAGE");
+        const std::string library = std::string("libres") + (language ? language : "0409") + ".so";
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / library));
         Zy2DSDK_Disable();
         zy5ksim_reset();
         ASSERT_EQ(

@@ -79,7 +79,9 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     panel.focusText = m_options.focusText;
     panel.currentPage = m_context.currentPage;
     panel.calibrationKind = [&dialog] { return dialog.WorkingCalibrationKind(); };
-    m_panel = new Measureparam_Simple_Panel(m_window, IdPanel, wxPoint(8, 8), kColumnWidth, panel);
+    // the column grows with the font, so the summary's values keep their room
+    const int columnWidth = std::max(kColumnWidth, m_window->GetCharWidth() * 52);
+    m_panel = new Measureparam_Simple_Panel(m_window, IdPanel, wxPoint(8, 8), columnWidth, panel);
 
     m_nameGroup = new wxStaticBox(m_window, IdNameGroup, wxString::FromUTF8(Text(267)));
     wxArrayString patterns;
@@ -139,7 +141,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     auto* page = new wxBoxSizer(wxHORIZONTAL);
     if (m_view) page->Add(m_view, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 8);
     page->Add(column, 0, wxALL, 8);
-    column->SetMinSize(wxSize(kColumnWidth, -1));
+    column->SetMinSize(wxSize(columnWidth, -1));
     m_window->SetSizer(page);
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameEdited(); });
