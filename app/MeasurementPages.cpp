@@ -51,6 +51,7 @@ std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const Measur
     page.buffers = &ApplicationFinderBuffers();
     page.texts = context.texts;
     page.drawing = drawing;
+    page.zoom = &context.model->Zoom();
     page.projectGrid = MeasureViewState::Instance().grid;
     const auto& state = context.settings->display.measurementPage;
     page.line = {state.dialogWord5, state.dialogWord6, state.dialogWord7, state.dialogWord8};
@@ -86,6 +87,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
     page.buffers = &ApplicationFinderBuffers();
     page.texts = context.texts;
     page.drawing = setup.drawing;
+    page.zoom = &context.model->Zoom();
     UserMessages* messages = context.messages;
     page.showError = [messages](int code) {
         if (messages) InstrumentError(*messages).ShowError(code);
