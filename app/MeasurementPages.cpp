@@ -44,11 +44,14 @@ FinderBuffers& ApplicationFinderBuffers() {
     return buffers;
 }
 
-std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const MeasurePageContext& context) {
+std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const MeasurePageContext& context,
+                                                  const views::DrawingLibrary* drawing) {
     MeasureFinderPage::Context page;
     page.helper = &context.model->Helper();
     page.buffers = &ApplicationFinderBuffers();
     page.texts = context.texts;
+    page.drawing = drawing;
+    page.zoom = &context.model->Zoom();
     page.projectGrid = MeasureViewState::Instance().grid;
     const auto& state = context.settings->display.measurementPage;
     page.line = {state.dialogWord5, state.dialogWord6, state.dialogWord7, state.dialogWord8};
@@ -78,11 +81,13 @@ MeasurementPageServices& PageServices() {
 }
 
 std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const MeasurePageContext& context,
-                                                     const std::string& calibrationFolder) {
+                                                     const MeasurementPageSetup& setup) {
     MeasureConditionPage::Context page;
     page.helper = &context.model->Helper();
     page.buffers = &ApplicationFinderBuffers();
     page.texts = context.texts;
+    page.drawing = setup.drawing;
+    page.zoom = &context.model->Zoom();
     UserMessages* messages = context.messages;
     page.showError = [messages](int code) {
         if (messages) InstrumentError(*messages).ShowError(code);
@@ -92,7 +97,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
 
     Measureparam_Detailed_Panel::Context& panel = page.panel;
     panel.target = PageServices().calibrationTarget;
-    panel.calibrationFolder = calibrationFolder;
+    panel.calibrationFolder = setup.userCalibrationFolder;
     panel.messages = messages;
     const TextSource* texts = context.texts;
     panel.services.readCalibration = [messages, texts](const std::string& path, UserCalibData& record,
@@ -136,15 +141,16 @@ void SetMeasurementPageServices(MeasurementPageServices services) {
     PageServices() = std::move(services);
 }
 
-std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPageFolders& folders) {
+std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPageSetup& setup) {
     std::array<MeasurePageFactory, 3> pages;
-    pages[0] = MakeFinderPage;
-    pages[1] = [folder = folders.userCalibration](wxWindow* parent, const MeasurePageContext& context) {
-        return MakeConditionPage(parent, context, folder);
+    pages[0] = [drawing = setup.drawing](wxWindow* parent, const MeasurePageContext& context) {
+        return MakeFinderPage(parent, context, drawing);
     };
-    pages[2] = [folder = folders.evaluationCondition](
-                   wxWindow* parent,
-                   const MeasurePageContext& context) -> std::unique_ptr<MeasureDialogPage> {
+    pages[1] = [setup](wxWindow* parent, const MeasurePageContext& context) {
+        return MakeConditionPage(parent, context, setup);
+    };
+    pages[2] = [setup](wxWindow* parent,
+                       const MeasurePageContext& context) -> std::unique_ptr<MeasureDialogPage> {
         const TextSource* texts = context.texts;
         auto focus = std::make_shared<LensFocusTable>([texts](int id) {
             return texts ? texts->String(static_cast<unsigned>(id)).value_or(std::string()) : std::string();
@@ -157,7 +163,13 @@ std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPage
         options.runDataSettings = [parent, texts](DataSettingsRecord& record, bool infinity) {
             return DataSetting::RunForNextMeasurement(parent, texts, record, infinity ? 1 : 0) == 1;
         };
-        options.evaluationFolder = folder;
+        options.evaluationFolder = setup.evaluationConditionFolder;
+        options.drawing = setup.drawing;
+        options.buffers = &ApplicationFinderBuffers();
+        UserMessages* messages = context.messages;
+        options.showError = [messages](int code) {
+            if (messages) InstrumentError(*messages).ShowError(code);
+        };
         return std::make_unique<MeasurePerformPage>(parent, context, std::move(options));
     };
     return pages;

@@ -7,15 +7,21 @@
 
 namespace zy {
 
-// The folders of the application settings the pages' file choices open in.
-struct MeasurementPageFolders {
-    std::string userCalibration;     // UserCalibPath
-    std::string evaluationCondition; // EvalCondPath
+namespace views {
+class DrawingLibrary;
+}
+
+// What the program gives every dialog's pages: the folders of the application settings their file
+// choices open in, and the drawing library of the image views' overlays (may be null).
+struct MeasurementPageSetup {
+    std::string userCalibrationFolder;     // UserCalibPath
+    std::string evaluationConditionFolder; // EvalCondPath
+    const views::DrawingLibrary* drawing = nullptr;
 };
 
 // The pages the program's measurement dialog shows, by index (finder, condition, perform). Each page
 // adds its factory here when it is built; an empty slot leaves its area empty.
-std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPageFolders& folders);
+std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPageSetup& setup);
 
 class UserCalibrationTarget;
 

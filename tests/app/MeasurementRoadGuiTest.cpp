@@ -49,6 +49,7 @@
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,7 +110,10 @@ protected:
         ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
                   zy5kcal::CalibrationSetGenerator::Failed)
             << error;
-        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+        // ZY_ROAD_LANGUAGE (0411, 0804) takes the road's pictures in another language
+        const char* language = std::getenv("ZY_ROAD_LANGUAGE");
+        const std::string library = std::string("libres") + (language ? language : "0409") + ".so";
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / library));
         Zy2DSDK_Disable();
         zy5ksim_reset();
         ASSERT_EQ(
@@ -123,6 +127,8 @@ protected:
         m_project->SetInstrument(&m_instrument);
         m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
         m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
+        m_panes.drawing.Load();
+        m_dialogs->SetCalibrationContext(&m_gamutEngine, &m_panes.drawing);
         m_project->SetDialogs(m_dialogs.get());
         m_project->SetMessages(&m_messages);
         m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
@@ -224,7 +230,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     // the image, drags the measuring area, chooses a fixed shutter and the count, names the data
     // and starts; the posted 32803 runs the progress on the simulator's events.
     int page = -1;
-    bool liveFinder = false, liveCondition = false;
+    bool liveFinder = false, liveCondition = false, livePerform = false;
     int darkCountProgress = 0;
     bool progressShown = false;
     int measurementDialogs = 0;
@@ -238,6 +244,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             // three frames fetched after the first one
             const int first = finder->View()->FrameCount();
             liveFinder = guitest::WaitFor([&] { return finder->View()->FrameCount() >= first + 3; }, 10000);
+            guitest::SaveScreenshot(measurement, "road-finder-page");
             wxWindow* rotation = measurement->FindWindow(MeasureFinderPage::IdRotation0 + 1);
             ASSERT_NE(rotation, nullptr);
             wxCommandEvent turned(wxEVT_RADIOBUTTON, MeasureFinderPage::IdRotation0 + 1);
@@ -268,12 +275,22 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             Choose(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
             Choose(panel, Measureparam_Detailed_Panel::IdShutter, 3);
             Choose(panel, Measureparam_Detailed_Panel::IdCount, 1); // 4
+            guitest::SaveScreenshot(measurement, "road-condition-page");
 
             measurement->StepRow()->SetCurSel(2);
             guitest::Pump(50);
             auto* comment = dynamic_cast<wxTextCtrl*>(measurement->FindWindow(MeasurePerformPage::IdComment));
             ASSERT_NE(comment, nullptr);
             comment->SetValue("along the road");
+            // the perform page's own live image with the measuring area
+            auto* perform = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));
+            ASSERT_NE(perform, nullptr);
+            ASSERT_NE(perform->View(), nullptr);
+            const int performFrames = perform->View()->FrameCount();
+            livePerform =
+                guitest::WaitFor([&] { return perform->View()->FrameCount() >= performFrames + 2; }, 10000);
+            EXPECT_EQ(area, perform->View()->m_areaRect);
+            guitest::SaveScreenshot(measurement, "road-perform-page");
             Press(dialog, ZyDialog::kIdOk);
         } else if (dynamic_cast<MeasurementProgress*>(&dialog)) {
             progressShown = true;
@@ -295,6 +312,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_EQ(1, darkCountProgress);
     EXPECT_TRUE(liveFinder);
     EXPECT_TRUE(liveCondition);
+    EXPECT_TRUE(livePerform);
     EXPECT_EQ(0, script.Unexpected());
     // a drag over a picture at about half scale lands within two image pixels of its corners
     EXPECT_NEAR(100, area.left, 2);
@@ -328,6 +346,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
                                  std::to_string(area.right) + ", " + std::to_string(area.bottom) + ")";
     EXPECT_NE(std::string::npos, property->CopyText().find(areaText)) << property->CopyText();
     EXPECT_NE(std::string::npos, property->CopyText().find(std::to_string(kSerial)));
+    guitest::SaveScreenshot(m_frame, "road-main-window");
 }
 
 // Connect in the program against the simulated instrument: the library connects the chosen serial,

@@ -9,6 +9,7 @@
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/MeasureViewState.h"
+#include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
@@ -169,6 +170,7 @@ bool MeasureConditionPage::Show(bool show) {
         MeasureViewState& state = MeasureViewState::Instance();
         const ImageViewState& view = m_view->State();
         state.displayRect = view.m_imageRect;
+        StoreZoomPlacement();
         state.zoom = view.m_zoom;
         state.RememberTool(view.m_toolMode);
         m_finder->Hide();
@@ -199,6 +201,14 @@ void MeasureConditionPage::ApplyViewState() {
     if (state.displayRect.right > state.displayRect.left)
         m_view->State().SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
                                        state.displayRect.bottom);
+    if (m_context.zoom && m_context.zoom->width > 0) {
+        // the placement the other page left, to the fraction of a pixel
+        ImageViewState& placed = m_view->State();
+        placed.m_fracLeft = m_context.zoom->x;
+        placed.m_fracTop = m_context.zoom->y;
+        placed.m_displayedWidth = m_context.zoom->width;
+        placed.m_displayedHeight = m_context.zoom->height;
+    }
     ApplyFocusScale();
     UpdateAreaText();
     m_view->m_showArea = 1;
@@ -330,10 +340,17 @@ void MeasureConditionPage::OnZoomChanged(wxCommandEvent&) {
     const int next = ConditionPageModel::ToolAfterZoomChange(tool, m_view->State().m_zoom);
     if (next != tool) m_view->SetToolMode(next);
     UpdateToolButtons();
+    StoreZoomPlacement();
 }
 
 void MeasureConditionPage::EnableApply() {
     if (m_context.enableApply) m_context.enableApply();
+}
+
+void MeasureConditionPage::StoreZoomPlacement() {
+    if (!m_context.zoom) return;
+    const ImageViewState& view = m_view->State();
+    *m_context.zoom = {view.m_fracLeft, view.m_fracTop, view.m_displayedWidth, view.m_displayedHeight};
 }
 
 } // namespace zy

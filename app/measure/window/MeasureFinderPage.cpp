@@ -13,6 +13,7 @@
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/MeasureViewState.h"
+#include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/CrossSectionView.h"
@@ -253,6 +254,14 @@ bool MeasureFinderPage::Show(bool show) {
         if (state.displayRect.right > state.displayRect.left)
             view.SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
                                 state.displayRect.bottom);
+        if (m_context.zoom && m_context.zoom->width > 0) {
+            // the placement the other page left, to the fraction of a pixel
+            ImageViewState& placed = m_view->State();
+            placed.m_fracLeft = m_context.zoom->x;
+            placed.m_fracTop = m_context.zoom->y;
+            placed.m_displayedWidth = m_context.zoom->width;
+            placed.m_displayedHeight = m_context.zoom->height;
+        }
         m_model->SetFeeds(true);
         m_view->m_showLine = m_model->Tab() == 0;
         ExposureRangeImageView::s_showFineTuningOverlay = m_model->Tab() == 1;
@@ -261,6 +270,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_finder->Show();
     } else {
         state.displayRect = view.m_imageRect;
+        StoreZoomPlacement();
         state.zoom = view.m_zoom;
         state.RememberTool(view.m_toolMode);
         m_view->m_showLine = 0;
@@ -381,6 +391,7 @@ void MeasureFinderPage::OnZoomChanged(wxCommandEvent&) {
     const int next = m_model->ToolAfterZoomChange(tool, m_view->State().m_zoom);
     if (next != tool) m_view->SetToolMode(next);
     UpdateToolButtons();
+    StoreZoomPlacement();
 }
 
 void MeasureFinderPage::OnTabChanged(wxBookCtrlEvent& event) {
@@ -426,6 +437,12 @@ void MeasureFinderPage::CancelDialog() {
 
 void MeasureFinderPage::ShowError(int code) {
     if (m_context.showError) m_context.showError(code);
+}
+
+void MeasureFinderPage::StoreZoomPlacement() {
+    if (!m_context.zoom) return;
+    const ImageViewState& view = m_view->State();
+    *m_context.zoom = {view.m_fracLeft, view.m_fracTop, view.m_displayedWidth, view.m_displayedHeight};
 }
 
 } // namespace zy

@@ -2,8 +2,15 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextSource.h"
+#include "app/core/DpiScale.h"
 #include "app/core/MeasureCondition.h"
+#include "app/measure/FinderBuffers.h"
+#include "app/measure/FinderDriver.h"
+#include "app/measure/InstrumentFacade.h"
 #include "app/measure/MeasurementDialogModel.h"
+#include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/FinderView.h"
 #include "app/measure/window/Measureparam_Simple_Panel.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -19,6 +26,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace zy {
@@ -27,6 +35,7 @@ namespace {
 
 constexpr int kColumnWidth = 420;
 constexpr std::size_t kCommentLength = 256;
+constexpr int kViewWidth = 600;
 
 wxString Wide(const std::u16string& text) {
     return wxString::FromUTF8(ArchiveTextCodec::ToUtf8(text));
@@ -48,6 +57,20 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
                            wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxVSCROLL);
     m_window->SetBackgroundColour(*wxWHITE);
 
+    if (m_options.buffers && m_context.facade) {
+        const int dpi = std::max(96, m_window->GetDPI().y);
+        m_view = new ExposureRangeImageView(m_window, 353, m_options.buffers->Buffer(4), m_options.drawing);
+        m_view->SetMinSize(wxSize(ScaleByDpi(kViewWidth, dpi), ScaleByDpi(kViewWidth, dpi)));
+        FinderView::Context finder;
+        finder.sdk = &m_context.facade->Sdk();
+        finder.frameBuffer = m_options.buffers->Buffer(1);
+        finder.texts = m_context.texts;
+        finder.showError = m_options.showError;
+        finder.cancelDialog = m_context.cancelDialog;
+        finder.sleep = m_options.sleep;
+        m_finder = new FinderView(m_window, m_view, std::move(finder));
+    }
+
     Measureparam_Simple_Panel::Context panel;
     panel.measure = &dialog.WorkingCondition();
     panel.instrument = &dialog.WorkingInstrumentCondition();
@@ -56,7 +79,9 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     panel.focusText = m_options.focusText;
     panel.currentPage = m_context.currentPage;
     panel.calibrationKind = [&dialog] { return dialog.WorkingCalibrationKind(); };
-    m_panel = new Measureparam_Simple_Panel(m_window, IdPanel, wxPoint(8, 8), kColumnWidth, panel);
+    // the column grows with the font, so the summary's values keep their room
+    const int columnWidth = std::max(kColumnWidth, m_window->GetCharWidth() * 52);
+    m_panel = new Measureparam_Simple_Panel(m_window, IdPanel, wxPoint(8, 8), columnWidth, panel);
 
     m_nameGroup = new wxStaticBox(m_window, IdNameGroup, wxString::FromUTF8(Text(267)));
     wxArrayString patterns;
@@ -114,8 +139,9 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     data->Add(m_dataSettings, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
     column->Add(data, 0, wxEXPAND);
     auto* page = new wxBoxSizer(wxHORIZONTAL);
+    if (m_view) page->Add(m_view, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 8);
     page->Add(column, 0, wxALL, 8);
-    column->SetMinSize(wxSize(kColumnWidth, -1));
+    column->SetMinSize(wxSize(columnWidth, -1));
     m_window->SetSizer(page);
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameEdited(); });
@@ -141,6 +167,11 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     });
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     m_dataSettings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDataSettings(); });
+    m_window->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        // the live image must not run past the page
+        if (event.GetEventObject() == m_window && m_finder && m_finder->IsShown()) m_finder->Hide();
+        event.Skip();
+    });
     m_window->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         OnShow(event.IsShown());
         event.Skip();
@@ -185,6 +216,39 @@ void MeasurePerformPage::ShowEvaluationState() {
     const std::string path = m_model->EvaluationFile();
     m_file->ChangeValue(wxString::FromUTF8(path.substr(path.find_last_of("/\\") + 1)));
     m_file->SetToolTip(wxString::FromUTF8(path));
+    ShowEvaluationLayout();
+}
+
+void MeasurePerformPage::ShowEvaluationLayout() {
+    if (!m_view) return;
+    const bool shown = m_model->HasEvaluationFile() && m_model->ApplyEvaluation();
+    m_view->m_showLayout = shown ? 1 : 0;
+    if (shown) {
+        m_view->SetEvaluationRanges(m_model->Condition().rangeDef);
+        m_view->SetSpotLayout(&m_model->Condition().spotLayout);
+    }
+    m_view->Refresh(false);
+}
+
+void MeasurePerformPage::ApplyConditionToFinder() {
+    if (!m_finder) return;
+    const MeasureCondition& measure = m_context.model->WorkingCondition();
+    m_view->m_areaRect = {measure.areaLeft, measure.areaTop, measure.areaRight, measure.areaBottom};
+    MeasurementParameterHelper& helper = m_context.model->Helper();
+    const bool restarted = ChangeWithFinderRestart(
+        m_finder->Driver(),
+        [&helper, &measure] {
+            const std::int16_t position =
+                helper.shutterPosition ? static_cast<std::int16_t>(*helper.shutterPosition & 0xFFFF) : 1;
+            if (position == helper.lastShutterSent) {
+                if (helper.lastResult) *helper.lastResult = 1;
+            } else {
+                helper.SelectShutter(position);
+            }
+            helper.SetRotation(measure.rotation);
+        },
+        nullptr);
+    if (!restarted && m_context.cancelDialog) m_context.cancelDialog();
 }
 
 void MeasurePerformPage::Refresh() {
@@ -197,6 +261,7 @@ void MeasurePerformPage::Refresh() {
     m_model->ReloadEvaluationCondition();
     ShowEvaluationState();
     m_panel->LoadFromCondition();
+    if (m_context.currentPage && m_context.currentPage() == 2) ApplyConditionToFinder();
     m_model->MarkRefreshed();
 }
 
@@ -218,10 +283,24 @@ void MeasurePerformPage::Collect() {
 
 void MeasurePerformPage::OnShow(bool shown) {
     if (!shown) {
+        if (m_finder) {
+            m_finder->Hide();
+            m_view->m_showArea = 0;
+            m_view->m_showLine = 0;
+        }
         if (m_model->Refreshed()) StoreFields();
         return;
     }
+    if (m_finder) m_finder->Show();
     Refresh();
+    if (m_view) {
+        m_view->m_darkBackground = true;
+        m_view->State().m_overridesDisabled = 1;
+        m_view->State().m_keyboardOverride = TOOL_NONE;
+        m_view->m_showLine = 0;
+        m_view->m_showArea = 1;
+        m_view->Refresh(false);
+    }
     FocusNumberField();
 }
 
@@ -270,6 +349,8 @@ void MeasurePerformPage::OnDataSettings() {
     const MeasureCondition& condition = m_context.model->WorkingCondition();
     const bool infinity = MeasurePerformModel::IsInfinityFocus(condition.lens, condition.focusIndex);
     if (m_options.runDataSettings(m_context.model->WorkingDataSettings(), infinity)) m_context.enableApply();
+    // the live image again, as on a show
+    if (m_finder) m_finder->Driver().OnShown();
 }
 
 } // namespace zy

@@ -77,7 +77,8 @@ void ImageView::PaintTo(wxDC& dc) {
         }
     }
     const wxSize client = GetClientSize();
-    dc.SetBackground(wxBrush(kBackground));
+    const wxColour ground = m_darkBackground ? wxColour(102, 102, 102) : kBackground;
+    dc.SetBackground(wxBrush(ground));
     dc.Clear();
     const int side = m_state.m_squareSide;
     const int view = m_state.m_viewWidth;
@@ -86,7 +87,7 @@ void ImageView::PaintTo(wxDC& dc) {
     DrawRulers(dc);
     dc.SetDeviceOrigin(m_state.m_squareLeft + m_state.m_margin, m_state.m_squareTop + m_state.m_margin);
     dc.SetClippingRegion(0, 0, view, view);
-    dc.SetBrush(wxBrush(kBackground));
+    dc.SetBrush(wxBrush(ground));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(0, 0, view, view);
     DrawImage(dc);

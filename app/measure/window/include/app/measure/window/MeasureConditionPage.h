@@ -25,6 +25,7 @@ class FinderBuffers;
 class FinderView;
 class TextSource;
 struct MeasurementParameterHelper;
+struct ZoomPlacement;
 
 // Page 1 of the measurement dialog: the measuring area on the live finder image, the lens's focus
 // distance, and the room for the detailed parameters below the focus group. Shares the finder
@@ -45,6 +46,8 @@ public:
         // The detailed parameters: helper, driver, texts, Apply and Cancel are filled by the page.
         // Without a calibration target the page has no parameter panel.
         Measureparam_Detailed_Panel::Context panel;
+        // The four zoom-placement values the dialog's pages share (may be null).
+        ZoomPlacement* zoom = nullptr;
     };
 
     MeasureConditionPage(wxWindow* parent, Context context);
@@ -78,6 +81,7 @@ private:
     void UpdateAreaText();
     void SetTool(int tool);
     void UpdateToolButtons();
+    void StoreZoomPlacement();
     void OnToolButton(wxCommandEvent& event);
     void OnFocusReleased(wxCommandEvent& event);
     void OnAreaChanged(wxCommandEvent& event);

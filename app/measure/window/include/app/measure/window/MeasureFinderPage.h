@@ -35,6 +35,7 @@ class TextSource;
 class ZyEditBox;
 struct MeasureCondition;
 struct MeasurementParameterHelper;
+struct ZoomPlacement;
 
 // Page 0 of the measurement dialog: the live finder image with the cross-section line or the
 // fine-tuning rectangle, the rotation, the finder's brightness (shutter position) and the
@@ -69,6 +70,8 @@ public:
         std::function<void(int ms)> sleep;
         // Where Collect writes the line and the rectangle (the dialog's working page state); may be null.
         DisplayMarks::MeasurementPageState* pageState = nullptr;
+        // The four zoom-placement values the dialog's pages share (may be null).
+        ZoomPlacement* zoom = nullptr;
     };
 
     MeasureFinderPage(wxWindow* parent, Context context);
@@ -102,6 +105,7 @@ private:
     void Build();
     void SetTool(int tool);
     void UpdateToolButtons();
+    void StoreZoomPlacement();
     void OnToolButton(wxCommandEvent& event);
     void OnRotation(wxCommandEvent& event);
     void OnSyncButton(wxCommandEvent& event);

@@ -18,7 +18,14 @@ class wxTextCtrl;
 
 namespace zy {
 
+namespace views {
+class DrawingLibrary;
+}
+
 class CZyBTButton;
+class ExposureRangeImageView;
+class FinderBuffers;
+class FinderView;
 class Measureparam_Simple_Panel;
 struct DataSettingsRecord;
 
@@ -54,6 +61,11 @@ public:
         // evaluationFolder.
         std::function<std::string()> chooseFile;
         std::string evaluationFolder;
+        // The live image: without the buffers the page has none.
+        FinderBuffers* buffers = nullptr;
+        const views::DrawingLibrary* drawing = nullptr;
+        std::function<void(int code)> showError;
+        std::function<void(int ms)> sleep;
     };
 
     MeasurePerformPage(wxWindow* parent, const MeasurePageContext& context, Options options);
@@ -67,6 +79,8 @@ public:
     void ReloadFiles() override;
 
     MeasurePerformModel& Model() { return *m_model; }
+    ExposureRangeImageView* View() const { return m_view; }
+    FinderView* Finder() const { return m_finder; }
 
 private:
     std::string Text(int id) const;
@@ -77,11 +91,16 @@ private:
     void OnNameEdited();
     void OnBrowse();
     void OnDataSettings();
+    // The working shutter and rotation go out between a stop and a restart of the live image.
+    void ApplyConditionToFinder();
+    void ShowEvaluationLayout();
 
     MeasurePageContext m_context;
     Options m_options;
     std::unique_ptr<MeasurePerformModel> m_model;
     wxPanel* m_window = nullptr;
+    ExposureRangeImageView* m_view = nullptr;
+    FinderView* m_finder = nullptr;
     Measureparam_Simple_Panel* m_panel = nullptr;
     wxStaticBox* m_nameGroup = nullptr;
     wxComboBox* m_name = nullptr;

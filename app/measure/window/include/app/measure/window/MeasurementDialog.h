@@ -61,6 +61,7 @@ public:
     CZyTabFlow* StepRow() const { return m_steps; }
     CZyBTButton* ApplyButton() const { return m_apply; }
     wxWindow* PageWindow(int index) const { return m_pageWindows[index]; }
+    MeasureDialogPage* Page(int index) const { return m_pages[static_cast<std::size_t>(index)].get(); }
     int CurrentPage() const;
     void EnableApply(bool enable = true);
 

@@ -35,6 +35,8 @@ public:
     bool m_rulers = false;
     bool m_grid = false;
     bool m_centreGrid = false;
+    // The view area around the picture dark grey (0x666666) instead of the page's grey.
+    bool m_darkBackground = false;
     // Resolution the ruler labels are sized for (the screen's, at least 96).
     int m_dpi = 96;
 
