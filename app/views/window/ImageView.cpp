@@ -84,8 +84,7 @@ void ImageView::PaintTo(wxDC& dc) {
     if (side <= 0 || view <= 0) return;
     dc.SetDeviceOrigin(m_state.m_squareLeft, m_state.m_squareTop);
     DrawRulers(dc);
-    dc.SetDeviceOrigin(m_state.m_squareLeft + ImageViewState::kMargin,
-                       m_state.m_squareTop + ImageViewState::kMargin);
+    dc.SetDeviceOrigin(m_state.m_squareLeft + m_state.m_margin, m_state.m_squareTop + m_state.m_margin);
     dc.SetClippingRegion(0, 0, view, view);
     dc.SetBrush(wxBrush(kBackground));
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -150,7 +149,7 @@ void ImageView::DrawZoomRectangle(wxDC& dc) {
 
 void ImageView::DrawRulers(wxDC& dc) {
     const int side = m_state.m_squareSide;
-    const int margin = ImageViewState::kMargin;
+    const int margin = m_state.m_margin;
     if (!m_rulers) {
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.SetPen(*wxTRANSPARENT_PEN);

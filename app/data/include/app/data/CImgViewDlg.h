@@ -181,6 +181,7 @@ private:
     void OnRegionClicked();
     void OnTabSelected();
     void EnableDuringDrag(bool enable);
+    void DrawRulers(wxDC& dc);
     void DrawScaleLabels(wxDC& dc);
     void DrawReadoutText(wxDC& dc);
     std::string Text(unsigned id) const;
