@@ -60,7 +60,7 @@ TEST_P(LanguageLibraries, EveryStringIdHasATextWithItsPrintfConversions) {
 }
 
 TEST_P(LanguageLibraries, UnknownIdsGiveNone) {
-    for (std::int32_t id : {0, -1, 9, 65535, 70000}) {
+    for (std::int32_t id : {0, -1, 11, 65535, 70000}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(m_string(id), nullptr);
         std::int32_t count = 7;
