@@ -1,3 +1,4 @@
+#include "app/controls/ProgramCursor.h"
 #include "app/core/EvaluationConditionLists.h"
 #include "app/spot/window/SpotImageView.h"
 #include "gui/GuiTest.h"
@@ -65,6 +66,26 @@ TEST(SpotViewsGui, DrawingARangeNotifiesTheParent) {
     EXPECT_NEAR(added.left, 650, 2);
     EXPECT_NEAR(added.bottom, 760, 3);
     EXPECT_NE(std::find(host.codes.begin(), host.codes.end(), RVN_RANGE_ADDED), host.codes.end());
+}
+
+// The editing view's pointer comes from the program's cursor table: the selected range's edge, its
+// body, and nothing.
+TEST(SpotViewsGui, EditingShowsTheCursorsOfTheTable) {
+    Host<EvaluationRangeImageView> host;
+    host.view->Editor().SetManualMode(1);
+    host.view->SetToolMode(TOOL_EDIT_RANGES);
+    const int dpi = host.view->m_dpi;
+    host.Click(host.At(350, 350)); // selects the range: its grips answer the pointer from now on
+    const struct {
+        int x, y;
+        unsigned cursor;
+    } cases[] = {{100, 350, 362}, {350, 350, 888}, {800, 800, 369}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        guitest::MouseTo(host.view, host.At(c.x, c.y));
+        EXPECT_TRUE(
+            guitest::WaitFor([&] { return host.view->GetCursor().IsSameAs(ProgramCursor(c.cursor, dpi)); }));
+    }
 }
 
 TEST(SpotViewsGui, DoubleClickClosesAPolygonWithoutADuplicateVertex) {
