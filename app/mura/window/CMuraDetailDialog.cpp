@@ -3,8 +3,10 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/mura/window/MuraContentFrame.h"
 
 #include <wx/choice.h>
+#include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 
 namespace zy {
@@ -14,7 +16,7 @@ constexpr int kRow = 30;
 
 CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord& settings,
                                      const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{40000}}", wxSize(860, 480), texts), m_settings(settings) {
+    : ZyDialog(parent, wxID_ANY, "{{40000}}", wxSize(856, 478), texts), m_settings(settings) {
     const auto& fields = MuraDetailFields();
     // Operation group
     new CZyGroupBox(this, 1042, "{{40001}}", wxPoint(16, 16), wxSize(404, 166));
@@ -62,6 +64,17 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
                     fields[12 + row]);
     }
     AddOkCancel("{{632}}", "{{253}}");
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        PaintBackground(dc, wxPoint(0, 0), GetClientSize());
+    });
+    MuraContentFrame::PlaceOkCancel(this, 232, 108, GetClientSize().y - 32);
+}
+
+void CMuraDetailDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    const wxSize client = GetClientSize();
+    MuraContentFrame::Paint(dc, wxRect(wxPoint(8, 8), wxPoint(client.x - 8 - 1, client.y - 40 - 1)), offset);
 }
 
 void CMuraDetailDialog::EnableReference() {

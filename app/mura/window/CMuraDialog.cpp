@@ -17,6 +17,7 @@
 #include "app/mura/window/CMuraImageView.h"
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/mura/window/CMuraProgress.h"
+#include "app/mura/window/MuraContentFrame.h"
 #include "app/views/CMyDibSection.h"
 #include "app/views/XyzPictureRenderer.h"
 #include "platform/MessageBox.h"
@@ -42,7 +43,6 @@ constexpr int kRightWidth = 4 * kColumn + 5 * kGap;
 constexpr int kRightTop = 48;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 738;
-const wxColour kBorder(153, 153, 153);
 
 // The views' kinds in the order of the view list, and the frames they are placed over.
 constexpr int kViewKinds[5] = {0, 1, 6, 4, 5};
@@ -361,10 +361,7 @@ void CMuraDialog::LayoutMuraWindow() {
 void CMuraDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
     ZyDialog::PaintBackground(dc, offset, size);
     const wxSize client = GetClientSize();
-    const wxRect content(wxPoint(8, 8) - offset, wxSize(client.x - 16, client.y - 48));
-    dc.SetPen(wxPen(kBorder));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(content);
+    MuraContentFrame::Paint(dc, wxRect(wxPoint(8, 8), wxSize(client.x - 16, client.y - 48)), offset);
 }
 
 void CMuraDialog::OnPaint(wxPaintEvent&) {

@@ -135,6 +135,36 @@ TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
     EXPECT_GE(trimChanges, 1);
 }
 
+// The trim rectangle goes through the drawing library: its inner line in the idle colour, in the
+// selected colour once pressed; without the library only the picture shows.
+TEST_F(MuraViewTest, TrimRectangleIsDrawnThroughTheDrawingLibrary) {
+    // a point on the inner line of the left side, away from its handle
+    auto innerLine = [this] {
+        const PixelRect mapped = view->State().ImageToClientRect(200, 200, 600, 600);
+        return wxPoint(mapped.left + 1 + view->State().m_squareLeft,
+                       mapped.top + (mapped.bottom - mapped.top) / 4 + view->State().m_squareTop);
+    };
+    EXPECT_NE(guitest::PixelAt(view, innerLine()), 0xF0F000u) << "no library, no overlay";
+
+    views::DrawingLibrary drawing;
+    ASSERT_EQ(drawing.Load(), views::DrawingLibrary::Loaded);
+    auto* drawn = new CMuraImageView(frame, 1011, 0, &drawing);
+    view->Destroy();
+    view = drawn;
+    view->SetSize(0, 0, 540, 540);
+    view->SetImageSize(980, 980);
+    view->m_trimRectShown = true;
+    view->SetToolMode(CMuraImageView::kTrimTool);
+    view->SetTrimRect({200, 200, 599, 599});
+    view->Refresh();
+    guitest::Pump(80);
+    EXPECT_EQ(guitest::PixelAt(view, innerLine()), 0xF0F000u);
+    guitest::MouseDown(view, At(400, 400));
+    guitest::MouseUp(view, At(400, 400));
+    guitest::Pump(80);
+    EXPECT_EQ(guitest::PixelAt(view, innerLine()), 0x33CCFFu) << "selected";
+}
+
 TEST(MuraDialogsGui, ProcessingOptionsRefuseOutOfRangeAndCancelChangesNothing) {
     MessageBoxRecorder boxes;
     MuraSettingsRecord settings;

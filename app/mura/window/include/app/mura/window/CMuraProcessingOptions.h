@@ -19,6 +19,7 @@ public:
     const MuraSettingsRecord& Settings() const { return m_settings; }
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
 private:
     MuraSettingsRecord m_settings;
