@@ -9,7 +9,9 @@
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/SystemError.h"
+#include "app/core/WorkingPlanes.h"
 #include "app/data/CalibrationDialogLauncher.h"
+#include "app/data/DataOutputDlg.h"
 #include "app/data/DataSetting.h"
 #include "app/frame/NewProjectDlg.h"
 #include "app/frame/OptionsDlg.h"
@@ -17,6 +19,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/MeasurementLauncher.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
 
 #include <wx/config.h>
 
@@ -81,7 +84,7 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
         sdk.SetNotifiedParty(0);
         return result;
     };
-    services.pages = MeasurementPageFactories();
+    services.pages = MeasurementPageFactories({m_settings->UserCalibPath, m_settings->EvalCondPath});
     services.conditionFolder = m_settings->MeasureCondPath;
     // the main window's stored placement, which the frame writes when it closes
     if (wxConfigBase* config = wxConfigBase::Get(false)) {
@@ -134,8 +137,32 @@ int ProgramDialogs::RunDataSettingDialog(DataRecord& record, float*) {
     float ratio = 1.0f;
     return dialog.Model().WriteToMeasurement(record.dataSettings, ratio);
 }
-int ProgramDialogs::RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) {
-    return 0;
+int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record,
+                                                 float* workingPlanes) {
+    if (record == nullptr) return 0;
+    // a record without working planes gets them built as the views would
+    std::vector<float> built;
+    const float* planes = workingPlanes;
+    if (planes == nullptr) {
+        built.resize(3 * DataRecord::kPlaneValues);
+        if (ApplyDataSettingsToXyz(built.data(), record) == 1) planes = built.data();
+    }
+    EvaluationConditionSetting::Services services;
+    services.texts = m_startup.texts;
+    services.messages = &m_messages;
+    services.drawing = m_drawing;
+    if (m_startup.settings != nullptr) {
+        services.output = &m_startup.settings->DataOutput;
+        services.folder = m_startup.settings->EvalCondPath;
+    }
+    services.pages = m_evaluationPages;
+    // On the heap: it holds a copy of the planes, and its buttons may still have events queued when
+    // the modal loop ends.
+    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), settings, *record, planes);
+    dialog->ShowModal();
+    const int result = dialog->LauncherResult();
+    dialog->Destroy();
+    return result;
 }
 int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
     CalibrationDialogLauncher::Context context;
@@ -152,7 +179,11 @@ int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
     return m_runMaintenanceInfo ? m_runMaintenanceInfo() : 0;
 }
 int ProgramDialogs::RunDataOutputDialog() {
-    return 0;
+    if (m_startup.settings == nullptr) return 0;
+    DataOutputDlg dialog(m_parent(), m_startup.texts, m_startup.settings->DataOutput, &m_messages);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    m_startup.settings->DataOutput = dialog.Settings();
+    return 1;
 }
 int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
     files.clear();

@@ -317,6 +317,19 @@ int CZy2DProject::EditDataSettings(const std::vector<std::string>& paths, std::v
     return result;
 }
 
+int CZy2DProject::EditEvaluationCondition(const std::vector<std::string>& paths) {
+    DataFile* data = m_dataManager->GetCurrentDataFile();
+    ProjectSettings* settings = GetSettings();
+    if (m_dialogs == nullptr || data == nullptr || settings == nullptr) return 0;
+    float* planes = data->working.size() >= 3 * DataRecord::kPlaneValues ? data->working.data() : nullptr;
+    const int result = m_dialogs->RunEvaluationConditionDialog(*settings, data, planes);
+    if (result != 0) {
+        m_dataManager->ApplyEvaluationCondition(&paths);
+        ReportReevaluationFailures();
+    }
+    return result;
+}
+
 void CZy2DProject::ReportReevaluationFailures() {
     const std::vector<std::string>& failed = m_dataManager->ReevaluationFailures();
     if (failed.empty() || m_messages == nullptr) return;

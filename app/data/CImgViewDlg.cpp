@@ -5,6 +5,7 @@
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
@@ -595,7 +596,7 @@ void CImgViewDlg::OnLeftDown(wxMouseEvent& event) {
 void CImgViewDlg::OnMotion(wxMouseEvent& event) {
     const LayoutRect band = ObservationPanelLayout::SplitterRect(m_geometry, GetClientSize().y);
     const bool over = m_enabled && (m_dragging || (event.GetX() >= band.left && event.GetX() < band.right));
-    SetCursor(over ? m_splitterCursor : wxNullCursor);
+    SetCursor(over ? ProgramCursor(890, m_services.dpi) : wxNullCursor);
     if (m_dragging && m_buttonDown) DragSplitterTo(event.GetX());
 }
 

@@ -609,7 +609,18 @@ void CMainFrame::ShowDataPreview(CurrentData* data) {
         pane->ShowCurrentData(data);
 }
 
-void CMainFrame::EditEvaluationCondition() {}
+void CMainFrame::EditEvaluationCondition() {
+    DataListOperations* list = DataList();
+    if (m_context.project == nullptr) return;
+    const std::vector<std::string> paths =
+        list != nullptr ? list->GetSelectedPaths() : std::vector<std::string>();
+    const int result = m_context.project->EditEvaluationCondition(paths);
+    if (result == 0) return;
+    SetModified();
+    InvalidatePreview();
+    // rebuild the columns when the chosen lists changed; keep the spot results when they are current
+    NotifyActiveView(1, (result & 4) != 0 ? 1 : 0, (result & 2) != 0 ? 1 : 0);
+}
 void CMainFrame::EditDataSettings() {}
 int CMainFrame::HaveSameResolution() {
     DataListOperations* list = DataList();

@@ -14,8 +14,11 @@ SpotResultPageModel::SpotResultPageModel(EvaluationCondition& condition, ColorIm
     : m_condition(condition), m_image(image), m_spotsNeedEvaluation(spotsNeedEvaluation), m_table(table) {}
 
 bool SpotResultPageModel::ReevaluateIfNeeded() {
-    if (m_spotsNeedEvaluation == 0) return false;
+    // the first look needs results even when nothing changed
+    if (m_spotsNeedEvaluation == 0 && m_evaluated) return false;
+    if (m_spotsNeedEvaluation != 0) ++m_flaggedEvaluations;
     m_spotsNeedEvaluation = 0;
+    m_evaluated = true;
     m_image.EvaluateSpots(&m_condition.spotLayout, &m_condition.rangeDef, &m_condition.advancedSettings,
                           1.0f);
     m_results = m_image.GetSpotResults();

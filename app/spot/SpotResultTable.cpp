@@ -147,17 +147,7 @@ int SpotResultTable::ApplySettings(std::vector<tagSpotAdvanceSettingEval_define>
         });
         if (!everywhere) continue;
         for (int r : ranges) {
-            tagSpotAdvanceSettingSpot_define& record = *GetSpotAdvanceSetting(lists, r, spot);
-            record.invalidPixelOn = std::int16_t(edited.invalidPixelOn != 0 ? 1 : 0);
-            if (edited.invalidPixelOn != 0) {
-                record.invalidPixelPlane = std::int16_t(edited.invalidPixelPlane);
-                record.thresholdPercent = edited.thresholdPercent;
-            }
-            record.userCalibrationOn = std::int16_t(edited.userCalibrationOn != 0 ? 1 : 0);
-            const std::int16_t type =
-                edited.userCalibrationOn != 0 ? UserCalibData::Point : UserCalibData::None;
-            if (edited.userCalibrationOn != 0) record.userCalib = edited.userCalib;
-            record.userCalib.type = type;
+            edited.ApplyTo(*GetSpotAdvanceSetting(lists, r, spot));
             ++changed;
         }
     }

@@ -3,11 +3,13 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/ColorTableModel.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/ColorTableSetting.h"
 #include "app/spot/window/SpotAdvancedSettings.h"
+#include "app/spot/window/SpotResultImageView.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -47,8 +49,6 @@ SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& mode
     m_advanced = new CZyBTButton(this, kIdAdvanced, text("{{5015}}") + "...", wxDefaultPosition,
                                  wxSize(kAdvancedWidth, kButtonHeight));
     m_advanced->LoadImages(1, 3271, 3272, 3273, 3274);
-    // wide enough for its caption in every language
-    m_advancedWidth = std::max(kAdvancedWidth, m_advanced->GetTextExtent(m_advanced->GetLabel()).x + 24);
     m_tabs = new CZyDynamicTab();
     m_tabs->Create(wxRect(0, 0, 300, 300), 0, this, kIdRangeTabs, true);
     m_list = new MyFreezableListCtrl(this, kIdList);
@@ -96,9 +96,39 @@ SpotResultTable::Texts SpotResultDisplay::TableTexts(const TextSource* texts) {
     return t;
 }
 
-void SpotResultDisplay::SetImageView(wxWindow* view) {
+void SpotResultDisplay::SetImageView(SpotResultImageView* view) {
     m_view = view;
-    if (m_view != nullptr) m_view->SetSize(m_viewRect);
+    if (m_view == nullptr) return;
+    m_view->SetSize(m_viewRect);
+    m_view->SetToolMode(TOOL_PICK_RANGE);
+    m_view->m_rulers = true;
+    m_view->State().m_overridesDisabled = 1;
+    m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotResultDisplay::OnViewNotify, this);
+    MarkRangeInView(m_tabs->GetCurSel());
+}
+
+void SpotResultDisplay::RefreshPicture(const wxImage& picture) {
+    if (m_view == nullptr) return;
+    m_view->Editor().ResetRangeSelection();
+    MarkRangeInView(m_tabs->GetCurSel());
+    if (picture.IsOk()) m_view->SetImage(picture);
+    m_view->Refresh();
+}
+
+void SpotResultDisplay::MarkRangeInView(int range) {
+    if (m_view == nullptr) return;
+    EvaluationRangeEditor& editor = m_view->Editor();
+    editor.ClearRangeSelectionFlags();
+    if (range >= 0 && range < editor.RangeCount()) editor.SelectRange(range);
+    editor.UpdateSelectionBounds();
+    m_view->m_currentRange = range;
+    m_view->Refresh();
+}
+
+void SpotResultDisplay::OnViewNotify(wxCommandEvent& event) {
+    if (event.GetInt() != SVN_RANGE_PICKED || m_view == nullptr) return;
+    const int picked = m_view->Spots().m_pickedRange;
+    if (picked >= 0 && picked != m_tabs->GetCurSel()) SelectRange(picked);
 }
 
 void SpotResultDisplay::LayoutPage() {
@@ -118,6 +148,8 @@ void SpotResultDisplay::LayoutPage() {
 
 void SpotResultDisplay::PlaceRight() {
     const wxSize client = GetClientSize();
+    // wide enough for its caption in the font it has now (the owner's font reaches it late)
+    m_advancedWidth = std::max(kAdvancedWidth, m_advanced->GetTextExtent(m_advanced->GetLabel()).x + 32);
     if (m_view != nullptr) m_view->SetSize(m_viewRect);
     m_advanced->SetSize(m_viewRect.GetRight() + 1 - m_advancedWidth, m_viewRect.y - 8 - kButtonHeight,
                         m_advancedWidth, kButtonHeight);
@@ -155,7 +187,7 @@ void SpotResultDisplay::OnMouse(wxMouseEvent& event) {
         m_dragging = false;
         if (HasCapture()) ReleaseMouse();
     }
-    SetCursor(m_splitter.Contains(p) || m_dragging ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    SetCursor(m_splitter.Contains(p) || m_dragging ? ProgramCursor(890, this) : wxNullCursor);
     event.Skip();
 }
 
@@ -223,6 +255,7 @@ void SpotResultDisplay::ShowPage() {
     if (r >= 0 && r < m_model.RangeCount()) m_tabs->SetCurSel(r);
     BuildColumnsAndRows();
     m_advanced->Enable(false);
+    MarkRangeInView(r);
 }
 
 void SpotResultDisplay::Reevaluate() {
@@ -237,12 +270,14 @@ void SpotResultDisplay::ReloadAfterConditionLoad() {
     if (m_model.RangeCount() > 0) m_tabs->SetCurSel(0);
     BuildColumnsAndRows();
     m_advanced->Enable(false);
+    MarkRangeInView(m_model.RangeCount() > 0 ? 0 : -1);
 }
 
 void SpotResultDisplay::SelectRange(int range) {
     if (range < 0 || range >= m_model.RangeCount()) return;
     if (m_tabs->GetCurSel() != range) m_tabs->SetCurSel(range);
     BuildColumnsAndRows();
+    MarkRangeInView(range);
     m_currentRangeList.assign(1, range);
     UpdateAdvancedButton();
 }

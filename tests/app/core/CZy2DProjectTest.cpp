@@ -2,6 +2,7 @@
 #include "RecordingFrameMediator.h"
 
 #include "app/core/CZy2DProject.h"
+#include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/DocumentLink.h"
@@ -9,6 +10,7 @@
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
+#include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/UserMessages.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,7 @@ struct ScriptedLaunchers : DialogLaunchers {
     std::vector<std::string> ran;
     std::function<void(ProjectSettings&)> onConnect;
     std::function<void(DataRecord&)> onDataSettings;
+    std::function<void(ProjectSettings&, DataRecord&)> onEvaluationCondition;
 
     int Ran(const std::string& what) {
         ran.push_back(what);
@@ -88,7 +91,10 @@ struct ScriptedLaunchers : DialogLaunchers {
         if (onDataSettings) onDataSettings(record);
         return Ran("DataSettings");
     }
-    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record, float*) override {
+        if (onEvaluationCondition && record != nullptr) onEvaluationCondition(settings, *record);
+        return Ran("EvaluationCondition");
+    }
     int RunUserCalibration(ProjectSettings&) override { return 0; }
     int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
     int RunDataOutputDialog() override { return Ran("DataOutput"); }
@@ -438,6 +444,50 @@ TEST_F(ProjectCommands, DataSettingsApplyToTheSelectionAndNameTheFilesThatFailed
     EXPECT_EQ("<61390>\n" + missing, messages.shown[0].second);
 }
 
+TEST_F(ProjectCommands, AnEditedConditionIsWrittenToTheCurrentAndTheSelectedFiles) {
+    datatest::TempFolder folder;
+    DataRecord record;
+    datatest::FillPacked(record, 980);
+    const std::string current = folder.File("A.dzy"), other = folder.File("B.dzy"),
+                      left = folder.File("C.dzy");
+    for (const std::string& path : {current, other, left})
+        datatest::WriteRecord(path, record);
+    DataManager& manager = *project.GetDataManager();
+    manager.FillCatalogFromFolder(folder.Path().string());
+    ASSERT_EQ(1, manager.OpenData(current));
+    // the dialog's OK: one range with a 3 x 3 grid of circles
+    dialogs.onEvaluationCondition = [](ProjectSettings&, DataRecord& r) {
+        EvaluationCondition& ec = r.evaluationCondition;
+        ec.rangeDef.ranges = {tagEvalRangeRect{100, 100, 399, 399}};
+        ec.rangeDef.rangeCount = 1;
+        ec.spotLayout.layoutKind = 1;
+        ec.spotLayout.rows = 3;
+        ec.spotLayout.columns = 3;
+        ec.spotLayout.diameter = 40;
+        ResetSpotAdvanceSettings(ec.advancedSettings, 1, 9);
+    };
+    const auto rangesOnDisk = [](const std::string& path) {
+        DataFile file;
+        return file.Load(path) == 1 ? file.evaluationCondition.rangeDef.ranges.size() : std::size_t(99);
+    };
+    const std::size_t before = rangesOnDisk(current);
+
+    dialogs.answer = 0;
+    EXPECT_EQ(0, project.EditEvaluationCondition({current, other}));
+    EXPECT_EQ(before, rangesOnDisk(other));
+
+    dialogs.answer = 9;
+    EXPECT_EQ(9, project.EditEvaluationCondition({current, other}));
+    for (const std::string& path : {current, other}) {
+        DataFile file;
+        ASSERT_EQ(1, file.Load(path)) << path;
+        ASSERT_EQ(1u, file.evaluationCondition.rangeDef.ranges.size()) << path;
+        EXPECT_EQ(3, file.evaluationCondition.spotLayout.rows) << path;
+    }
+    EXPECT_EQ(before, rangesOnDisk(left));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 namespace {
 
 // Answers the start and options dialogs as told; the others are not opened here.
@@ -458,7 +508,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return startChoice;
     }
     int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
-    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunEvaluationConditionDialog(ProjectSettings&, DataRecord*, float*) override { return 0; }
     int RunUserCalibration(ProjectSettings&) override { return 0; }
     int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
     int RunDataOutputDialog() override { return 0; }

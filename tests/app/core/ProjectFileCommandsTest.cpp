@@ -67,7 +67,7 @@ struct ScriptedDialogs : DialogLaunchers {
     int RunConnectDialog(ProjectSettings&) override { return 0; }
     int RunStartDialog() override { return 0; }
     int RunDataSettingDialog(DataRecord&, float*) override { return 0; }
-    int RunEvaluationConditionDialog(EvaluationCondition&, DataRecord*, float*) override { return 0; }
+    int RunEvaluationConditionDialog(ProjectSettings&, DataRecord*, float*) override { return 0; }
     int RunUserCalibration(ProjectSettings&) override { return 0; }
     int RunMaintenanceInfo(ProjectSettings&) override { return 0; }
     int RunDataOutputDialog() override { return 0; }

@@ -135,10 +135,28 @@ TEST(SpotAdvancedSettingsModel, PagesChangeOnlyAfterACommitAndTheResultFollowsTh
     EXPECT_EQ(UserCalibData::Point, result.userCalib.type);
     EXPECT_EQ(1, result.applyToAllRanges);
 
+    // Switched on, the settings reach the spot.
     tagSpotAdvanceSettingSpot_define spot;
-    result.userCalibrationOn = 0;
+    spot.invalidPixelPlane = 1;
+    spot.thresholdPercent = 20.0f;
+    result.invalidPixelOn = 1;
     result.ApplyTo(spot);
+    EXPECT_EQ(1, spot.invalidPixelOn);
+    EXPECT_EQ(2, spot.invalidPixelPlane);
+    EXPECT_EQ(45.0f, spot.thresholdPercent);
+    EXPECT_EQ(UserCalibData::Point, spot.userCalib.type);
+    EXPECT_EQ(150.0, spot.userCalib.white.measured.lv);
+    // Switched off, the spot keeps its plane, threshold and calibration values for the next time.
+    result.invalidPixelOn = 0;
+    result.invalidPixelPlane = 0;
+    result.thresholdPercent = 5.0f;
+    result.userCalibrationOn = 0;
+    result.userCalib.white.measured.lv = 99.0;
+    result.ApplyTo(spot);
+    EXPECT_EQ(0, spot.invalidPixelOn);
+    EXPECT_EQ(2, spot.invalidPixelPlane);
+    EXPECT_EQ(45.0f, spot.thresholdPercent);
+    EXPECT_EQ(0, spot.userCalibrationOn);
     EXPECT_EQ(UserCalibData::None, spot.userCalib.type);
     EXPECT_EQ(150.0, spot.userCalib.white.measured.lv);
-    EXPECT_EQ(2, SpotAdvancedSettingsRecord::FromSpot(spot).invalidPixelPlane);
 }

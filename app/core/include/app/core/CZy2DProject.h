@@ -133,6 +133,9 @@ public:
     // The data-settings dialog on the current data, then the settings applied to the listed files
     // (sizes receives their data sizes). 0 cancelled or no current data, 1 applied, 2 with a new size.
     int EditDataSettings(const std::vector<std::string>& paths, std::vector<int>& sizes);
+    // The evaluation-condition dialog on the current data, then the condition applied to it and to
+    // the listed files. The dialog's result: 0 cancelled or no current data, else 5, 6, 9 or 10.
+    int EditEvaluationCondition(const std::vector<std::string>& paths);
     // One error box naming the files the last re-evaluation could not load or write.
     void ReportReevaluationFailures();
 

@@ -7,7 +7,6 @@
 namespace zy {
 
 struct DataRecord;
-struct EvaluationCondition;
 struct ProjectSettings;
 
 // The new-project dialog's record: the application's "ProjectName", "Location" and
@@ -42,8 +41,10 @@ public:
     virtual int RunStartDialog() = 0;
     // 0 cancelled, 1 applied, 2 applied with a changed data size.
     virtual int RunDataSettingDialog(DataRecord& record, float* workingPlanes) = 0;
-    // 0 cancelled, else 5, 6, 9 or 10 (bit 2: first flag clear, bit 4: second flag set).
-    virtual int RunEvaluationConditionDialog(EvaluationCondition& condition, DataRecord* record,
+    // The evaluation condition of the current data (its record and working planes), with the
+    // project's display items (the chosen lists of the spot result page). 0 cancelled, else 5, 6, 9
+    // or 10 (bit 2: the spot results are current, bit 4: the chosen lists changed).
+    virtual int RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record,
                                              float* workingPlanes) = 0;
     virtual int RunUserCalibration(ProjectSettings& settings) = 0;
     virtual int RunMaintenanceInfo(ProjectSettings& settings) = 0;

@@ -212,7 +212,6 @@ private:
     CCrossSectionWnd* m_horizontalSection = nullptr;
     CChromaticityDiagramWnd* m_diagram = nullptr;
     wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
-    wxCursor m_splitterCursor{wxCURSOR_SIZEWE};
     wxPoint m_menuPoint{-1, -1};
     bool m_shadows = true; // off while a copy for a white page is drawn
     int m_imageSize = 0;

@@ -16,8 +16,8 @@ struct SpotAdvancedSettingsRecord {
     int applyToAllRanges = 0;
 
     static SpotAdvancedSettingsRecord FromSpot(const tagSpotAdvanceSettingSpot_define& spot);
-    // The four settings and the calibration into a spot's record; the calibration's type is 1 while
-    // the calibration is on, else 0.
+    // The settings into a spot's record: plane and threshold only while the exclusion is on, the
+    // calibration's values only while it is on; its type is 1 while it is on, else 0.
     void ApplyTo(tagSpotAdvanceSettingSpot_define& spot) const;
 };
 

@@ -20,8 +20,11 @@ public:
     SpotResultPageModel(EvaluationCondition& condition, ColorImage& image, int& spotsNeedEvaluation,
                         SpotResultTable& table);
 
-    // Evaluates every spot of every range when the flag is set and clears it; true when it ran.
+    // Evaluates every spot of every range when the flag is set, or when nothing was evaluated yet, and
+    // clears the flag; true when it ran.
     bool ReevaluateIfNeeded();
+    // How often an evaluation ran because the flag asked for it.
+    int FlaggedEvaluations() const { return m_flaggedEvaluations; }
 
     int RangeCount() const { return int(m_condition.rangeDef.ranges.size()); }
     // The spots the layout gives in the range (0 for a range that does not exist).
@@ -45,6 +48,8 @@ private:
     int& m_spotsNeedEvaluation;
     SpotResultTable& m_table;
     std::vector<RangeSpotResults> m_results;
+    bool m_evaluated = false;
+    int m_flaggedEvaluations = 0;
 };
 
 } // namespace zy

@@ -12,6 +12,7 @@ namespace zy {
 class CZyBTButton;
 class CZyDynamicTab;
 class MyFreezableListCtrl;
+class SpotResultImageView;
 class TextSource;
 
 // The spot result page of the evaluation-condition dialog: on the left the result picture (the
@@ -39,8 +40,12 @@ public:
     // The list's texts from the language library.
     static SpotResultTable::Texts TableTexts(const TextSource* texts);
 
-    // The picture on the left; the page places it and keeps it beside the splitter.
-    void SetImageView(wxWindow* view);
+    // The picture on the left (a child of the page, id kIdImageView): the page places it beside the
+    // splitter, marks the shown range in it and follows the range the user clicks there.
+    void SetImageView(SpotResultImageView* view);
+    SpotResultImageView* ImageView() const { return m_view; }
+    // The owner's refresh: the view gets the picture and shows the range of the selected tab.
+    void RefreshPicture(const wxImage& picture);
     // Shown: spots evaluated when flagged, tabs, columns and rows of the shared range.
     void ShowPage();
     // After the owner loaded a condition file: everything again, range 1 shown.
@@ -67,6 +72,8 @@ private:
     void BuildColumnsAndRows();
     void ShowRows();
     void UpdateAdvancedButton();
+    void MarkRangeInView(int range);
+    void OnViewNotify(wxCommandEvent& event);
     void LayoutPage();
     void PlaceRight();
     void OnPaint(wxPaintEvent& event);
@@ -81,7 +88,7 @@ private:
     CZyBTButton* m_advanced = nullptr;
     CZyDynamicTab* m_tabs = nullptr;
     MyFreezableListCtrl* m_list = nullptr;
-    wxWindow* m_view = nullptr;
+    SpotResultImageView* m_view = nullptr;
     wxRect m_viewRect;
     wxRect m_splitter;
     bool m_dragging = false;

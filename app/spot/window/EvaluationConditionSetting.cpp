@@ -1,0 +1,334 @@
+#include "app/spot/window/EvaluationConditionSetting.h"
+
+#include "app/controls/BackgroundProvider.h"
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyButton.h"
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/DialogLayoutManager.h"
+#include "app/core/DataFile.h"
+#include "app/core/ProjectSettings.h"
+#include "app/spot/window/SpotResultDisplay.h"
+#include "app/spot/window/SpotResultImageView.h"
+#include "app/views/XyzPictureRenderer.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kTabsLeft = 5;
+constexpr int kPageWidth = 960;
+constexpr int kPageHeight = 560;
+
+// A page whose window is not given: the dialog's background.
+class EmptyPage : public wxWindow {
+public:
+    EmptyPage(wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Create(parent, wxID_ANY, pos, size, wxBORDER_NONE);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            BackgroundProvider::PaintBehind(*this, dc);
+        });
+    }
+    bool AcceptsFocus() const override { return false; }
+};
+
+wxImage ToImage(const CMyDibSection& dib) {
+    if (!dib.IsCreated()) return {};
+    const std::vector<std::uint8_t> rgb = dib.ToTopDownRgb();
+    const int side = dib.Width();
+    if (rgb.size() < std::size_t(side) * side * 3) return {};
+    wxImage image(side, side, false);
+    std::copy_n(rgb.data(), std::size_t(side) * side * 3, image.GetData());
+    return image;
+}
+
+bool ChooseEvlFile(wxWindow* owner, bool save, const std::string& folder, std::string& path,
+                   const TextSource* texts) {
+    const wxString filter = wxString::FromUTF8(ZyDialog::ExpandPlaceholders("{{131}}", texts));
+    // the language library's filter text, else the plain one
+    const wxString usable = filter.Contains("|") ? filter : wxString("Evaluation condition (*.evl)|*.evl");
+    wxFileDialog dialog(owner, wxEmptyString, wxString::FromUTF8(folder), save ? "EvalCond.evl" : "", usable,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath().utf8_string();
+    if (save && !wxString::FromUTF8(path).Lower().EndsWith(".evl")) path += ".evl";
+    return true;
+}
+
+} // namespace
+
+EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Services services,
+                                                       ProjectSettings& settings, DataRecord& data,
+                                                       const float* planes)
+    : ZyDialog(parent, 224, "{{610}}", wxSize(kPageWidth + 2 * kMargin, kPageHeight + 120), services.texts,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_services(std::move(services)), m_settings(settings), m_data(data),
+      m_model(settings.display.itemLists, data),
+      m_output(m_services.output != nullptr ? *m_services.output : DataOutputSettings{}),
+      m_table(SpotResultDisplay::TableTexts(m_services.texts), m_output),
+      m_resultModel(m_model.Working(), m_image, m_model.SpotsNeedEvaluation(), m_table) {
+    const int shown = m_model.ShownSize();
+    if (planes != nullptr) {
+        m_planes.assign(planes, planes + 3 * DataRecord::kPlaneValues);
+        const float* x = m_planes.data();
+        m_image.SetXyzPlanes(shown, shown, x, x + DataRecord::kPlaneValues, x + 2 * DataRecord::kPlaneValues);
+    }
+    m_table.SetItems(m_model.ValueItems(), m_model.StatisticItems());
+    BuildPictures();
+
+    const auto text = [this](const char* placeholder) {
+        return wxString::FromUTF8(ExpandPlaceholders(placeholder, Texts()));
+    };
+    m_tabs = new CZyTabFlow;
+    m_tabs->Create(kTabsLeft, kMargin, this, 0, kIdTabs);
+    m_tabs->AddItem(text("{{533}}"), 3270);
+    m_tabs->AddItem(text("{{534}}"), 3235);
+    m_tabs->AddItem(text("{{535}}"), 3234);
+    m_tabs->SetFont(GetFont());
+    m_load = new CZyButton(this, kIdLoad, wxDefaultPosition, wxSize(60, 40));
+    m_load->LoadImages(3157, 3159, 3158, 3156, true);
+    m_load->SetToolTip(text("{{871}}"));
+    m_save = new CZyButton(this, kIdSave, wxDefaultPosition, wxSize(60, 40));
+    m_save->LoadImages(3165, 3167, 3166, 3164, true);
+    m_save->SetToolTip(text("{{872}}"));
+    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(124, 40));
+    m_ok->LoadImages(0, 3181, 3183, 3182, 3180);
+    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(124, 40));
+    m_cancel->LoadImages(0, 3181, 3183, 3182, 3180);
+
+    CreatePages();
+    // keyboard order: OK, Cancel, the step row, load, save, then the pages
+    m_cancel->MoveAfterInTabOrder(m_ok);
+    m_tabs->MoveAfterInTabOrder(m_cancel);
+    m_load->MoveAfterInTabOrder(m_tabs);
+    m_save->MoveAfterInTabOrder(m_load);
+    ApplyTexts();
+    // files hold conditions of 980-pixel data only
+    m_load->Enable(m_model.FilesAllowed());
+    m_save->Enable(m_model.FilesAllowed());
+    m_model.SetConditionReplacedHandler([this] { HandConditionToPages(); });
+
+    LayoutControls();
+    m_layout = std::make_unique<DialogLayoutManager>(this);
+    for (wxWindow* page : m_pageWindows)
+        m_layout->AddControl(page, nullptr, DialogLayoutManager::DLM_STRETCH_RIGHT_BOTTOM);
+    for (wxWindow* button : {static_cast<wxWindow*>(m_ok), static_cast<wxWindow*>(m_cancel)})
+        m_layout->AddControl(button, nullptr,
+                             DialogLayoutManager::DLM_KEEP_RIGHT | DialogLayoutManager::DLM_KEEP_BOTTOM);
+    m_layout->AddControl(m_save, nullptr, DialogLayoutManager::DLM_KEEP_RIGHT);
+    m_layout->AddControl(m_load, nullptr, DialogLayoutManager::DLM_KEEP_RIGHT);
+    // the first layout's size is the smallest, and its shape is kept
+    m_minimum = GetSize();
+    m_lastSize = m_minimum;
+    m_aspect = std::make_unique<AspectSizing>(double(m_minimum.x) / double(m_minimum.y));
+    SetMinSize(m_minimum);
+
+    Bind(EVT_TAB_FLOW_SELECT, &EvaluationConditionSetting::OnTab, this, kIdTabs);
+    Bind(wxEVT_BUTTON, &EvaluationConditionSetting::OnLoad, this, kIdLoad);
+    Bind(wxEVT_BUTTON, &EvaluationConditionSetting::OnSave, this, kIdSave);
+    Bind(wxEVT_SIZE, &EvaluationConditionSetting::OnSize, this);
+    Bind(wxEVT_CHAR_HOOK, &EvaluationConditionSetting::OnCharHook, this);
+    SelectPage(RangePage);
+    CentreOnParent();
+}
+
+EvaluationConditionSetting::~EvaluationConditionSetting() {
+    m_model.SetConditionReplacedHandler(nullptr);
+}
+
+void EvaluationConditionSetting::BuildPictures() {
+    const int shown = m_model.ShownSize();
+    if (m_planes.empty()) return;
+    CMyDibSection gray;
+    RenderLuminanceGrayBitmap(shown, m_planes.data(), &gray);
+    m_pictures[1] = ToImage(gray);
+    if (m_data.measureCondition.singleFilter != 0) {
+        m_pictures[0] = m_pictures[1];
+    } else {
+        CMyDibSection color;
+        RenderXyzColorBitmap(&color, shown, m_planes.data());
+        m_pictures[0] = ToImage(color);
+    }
+}
+
+void EvaluationConditionSetting::CreatePages() {
+    const wxPoint at(kMargin, m_tabs->GetSize().y + 16);
+    const wxSize size(kPageWidth, kPageHeight);
+    m_context.model = &m_model;
+    m_context.texts = Texts();
+    m_context.messages = m_services.messages;
+    m_context.drawing = m_services.drawing;
+    m_context.planes = m_planes.empty() ? nullptr : m_planes.data();
+    m_context.pictures = &m_pictures;
+    for (int i = 0; i < 2; ++i) {
+        if (m_services.pages[std::size_t(i)])
+            m_pages[std::size_t(i)] = m_services.pages[std::size_t(i)](this, m_context);
+        if (m_pages[std::size_t(i)] && m_pages[std::size_t(i)]->Window() != nullptr) {
+            m_pageWindows[std::size_t(i)] = m_pages[std::size_t(i)]->Window();
+            m_pageWindows[std::size_t(i)]->SetSize(wxRect(at, size));
+        } else {
+            m_pages[std::size_t(i)].reset();
+            m_pageWindows[std::size_t(i)] = new EmptyPage(this, at, size);
+        }
+        m_pageWindows[std::size_t(i)]->Hide();
+    }
+    EvaluationConditionModel::SharedViewState& shared = m_model.SharedView();
+    m_resultPage = new SpotResultDisplay(this, m_resultModel, m_table, Texts(), shared.currentRangeList,
+                                         m_model.DisplayItemsChanged());
+    m_resultPage->SetSize(wxRect(at, size));
+    m_resultView = new SpotResultImageView(m_resultPage, SpotResultDisplay::kIdImageView, m_services.drawing);
+    m_resultView->SetImageSize(m_model.ShownSize());
+    m_resultView->m_dpi = std::max(96, GetDPI().y);
+    m_resultView->Spots().SetCondition(&m_model.Working());
+    m_resultPage->SetImageView(m_resultView);
+    m_resultPage->Hide();
+    m_pageWindows[ResultPage] = m_resultPage;
+}
+
+void EvaluationConditionSetting::LayoutControls() {
+    const wxSize tabs = m_tabs->GetSize();
+    m_tabs->Move(kTabsLeft, kMargin);
+    const int pageTop = tabs.y + 16;
+    const wxSize page = m_pageWindows[0]->GetSize();
+    const int width = std::max(page.x + 2 * kMargin, tabs.x + kTabsLeft + 2 * 60 + 2 * kMargin);
+    m_save->Move(width - kMargin - 60, kMargin);
+    m_load->Move(width - kMargin - 120, kMargin);
+    for (wxWindow* w : m_pageWindows)
+        w->SetSize(kMargin, pageTop, width - 2 * kMargin, page.y);
+    const int buttonsTop = pageTop + page.y + kMargin;
+    m_cancel->Move(width - kMargin - 124, buttonsTop);
+    m_ok->Move(width - kMargin - 124 - 24 - 124, buttonsTop);
+    SetClientSize(width, buttonsTop + 40 + kMargin);
+}
+
+int EvaluationConditionSetting::CurrentPage() const {
+    return std::clamp(m_tabs->GetCurSel(), 0, int(PageCount) - 1);
+}
+
+void EvaluationConditionSetting::SelectPage(int page) {
+    if (page < 0 || page >= PageCount) return;
+    if (m_tabs->GetCurSel() != page) {
+        m_tabs->SetCurSel(page); // sends EVT_TAB_FLOW_SELECT
+        return;
+    }
+    wxCommandEvent event(EVT_TAB_FLOW_SELECT, kIdTabs);
+    event.SetInt(page);
+    OnTab(event);
+}
+
+void EvaluationConditionSetting::OnTab(wxCommandEvent&) {
+    const int current = CurrentPage();
+    for (int i = 0; i < PageCount; ++i)
+        if (i != current) m_pageWindows[std::size_t(i)]->Hide();
+    RefreshPage(current);
+    m_pageWindows[std::size_t(current)]->Show();
+}
+
+void EvaluationConditionSetting::RefreshPage(int page) {
+    if (page == ResultPage) {
+        m_resultPage->ShowPage();
+        m_resultPage->RefreshPicture(m_pictures[m_model.DisplayItems().preferenceWord2 == 1 ? 0 : 1]);
+    } else if (m_pages[std::size_t(page)]) {
+        m_pages[std::size_t(page)]->RefreshPage();
+    }
+}
+
+void EvaluationConditionSetting::HandConditionToPages() {
+    // the views' undo histories belong to the condition that was replaced
+    m_resultView->Spots().SetCondition(&m_model.Working());
+    for (auto& page : m_pages)
+        if (page) page->ConditionReplaced();
+}
+
+bool EvaluationConditionSetting::LoadFile(const std::string& path) {
+    if (!m_model.FilesAllowed() || m_services.messages == nullptr) return false;
+    if (!m_model.Load(path, *m_services.messages)) return false;
+    const int current = CurrentPage();
+    RefreshPage(current);
+    if (current == ResultPage) m_resultPage->ReloadAfterConditionLoad();
+    return true;
+}
+
+bool EvaluationConditionSetting::SaveFile(const std::string& path) {
+    if (!m_model.FilesAllowed() || m_services.messages == nullptr) return false;
+    const EvaluationConditionModel::SaveResult result = m_model.Save(path, *m_services.messages);
+    if (result == EvaluationConditionModel::SaveResult::SavedWithRangeAdded) {
+        // the whole-image range is shown where the user is
+        RefreshPage(CurrentPage());
+    }
+    return result != EvaluationConditionModel::SaveResult::Failed;
+}
+
+void EvaluationConditionSetting::OnLoad(wxCommandEvent&) {
+    std::string path;
+    const bool chosen = m_services.chooseFile ? m_services.chooseFile(this, false, m_services.folder, path)
+                                              : ChooseEvlFile(this, false, m_services.folder, path, Texts());
+    if (chosen) LoadFile(path);
+}
+
+void EvaluationConditionSetting::OnSave(wxCommandEvent&) {
+    std::string path;
+    const bool chosen = m_services.chooseFile ? m_services.chooseFile(this, true, m_services.folder, path)
+                                              : ChooseEvlFile(this, true, m_services.folder, path, Texts());
+    if (chosen) SaveFile(path);
+}
+
+bool EvaluationConditionSetting::TransferDataFromWindow() {
+    // the result page's chosen lists are the ones written back
+    m_model.ValueItems() = m_table.ValueItems();
+    m_model.StatisticItems() = m_table.StatisticItems();
+    m_model.WriteBack(m_data, m_settings.display.itemLists);
+    m_accepted = true;
+    return true;
+}
+
+int EvaluationConditionSetting::LauncherResult() const {
+    // The dialog evaluates its own copy of the planes: the data's results are stale whenever the
+    // result page evaluated on a changed condition too.
+    auto& model = const_cast<EvaluationConditionModel&>(m_model);
+    const int spots = model.SpotsNeedEvaluation() != 0 || m_resultModel.FlaggedEvaluations() > 0 ? 1 : 0;
+    return EvaluationConditionModel::LauncherResult(m_accepted, spots, model.DisplayItemsChanged());
+}
+
+void EvaluationConditionSetting::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_aspect && !m_resizing && !IsMaximized()) {
+        // GTK reports no edge while the user drags: the size is corrected after the fact
+        const wxSize now = GetSize();
+        const AspectSizing::Size kept =
+            m_aspect->AfterResize({m_lastSize.x, m_lastSize.y}, {now.x, now.y}, {m_minimum.x, m_minimum.y});
+        m_lastSize = wxSize(kept.width, kept.height);
+        if (kept.width != now.x || kept.height != now.y) {
+            m_resizing = true;
+            SetSize(m_lastSize);
+            m_resizing = false;
+        }
+    }
+    if (m_layout) m_layout->LayoutControls();
+    m_load->Refresh();
+    m_save->Refresh();
+}
+
+void EvaluationConditionSetting::OnCharHook(wxKeyEvent& event) {
+    // Shift, Ctrl and Space go to the page in front, whose image view decides what they do (a copy:
+    // the key goes on to the focused control as well)
+    const int code = event.GetKeyCode();
+    wxWindow* page = m_pageWindows[std::size_t(CurrentPage())];
+    if ((code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_SPACE) && page != nullptr &&
+        !page->IsDescendant(wxWindow::FindFocus())) {
+        wxKeyEvent relayed(event);
+        relayed.SetEventType(wxEVT_KEY_DOWN);
+        relayed.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(relayed);
+    }
+    event.Skip();
+}
+
+} // namespace zy

@@ -1,0 +1,101 @@
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/UserMessages.h"
+#include "app/data/DataOutputDlg.h"
+#include "app/res/LanguageLibrary.h"
+#include "gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+using namespace zy;
+
+namespace {
+
+class RecordedMessages : public UserMessages {
+public:
+    std::vector<int> shown;
+    std::optional<std::string> Text(int) override { return std::string("refused"); }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+};
+
+TEST(DataOutputDlg, RefusedDecimalsComeBackAndGoodOnesAreKept) {
+    RecordedMessages messages;
+    DataOutputSettings settings;
+    settings.decimals[0] = 3;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, &messages);
+    dialog->InitDialog();
+    wxPGProperty* x = dialog->DecimalsRow(0);
+    EXPECT_EQ("3", x->GetValueAsString());
+    for (const char* typed : {"7", "-1", "70000", "two"}) {
+        messages.shown.clear();
+        dialog->Grid()->ChangePropertyValue(x, wxString(typed));
+        EXPECT_EQ(std::vector<int>{DataOutputModel::kRefusedDecimalsText}, messages.shown) << typed;
+        EXPECT_EQ("3", x->GetValueAsString()) << typed;
+    }
+    messages.shown.clear();
+    dialog->Grid()->ChangePropertyValue(x, wxString("6"));
+    dialog->Grid()->ChangePropertyValue(dialog->DecimalsRow(3), wxString("0"));
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ(6, dialog->Settings().decimals[0]);
+    EXPECT_EQ(0, dialog->Settings().decimals[3]);
+    EXPECT_EQ(settings.decimals[1], dialog->Settings().decimals[1]);
+    dialog->Destroy();
+}
+
+TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
+    DataOutputSettings settings;
+    settings.imageCopy = 5;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, nullptr);
+    dialog->SetPosition(wxPoint(40, 40));
+    dialog->InitDialog();
+    guitest::ShowAndPaint(dialog);
+    EXPECT_TRUE(dialog->ImageCopyBox()->IsChecked());
+    ZyEditBox* over = dialog->TextBox(DataOutputModel::Over);
+    EXPECT_EQ("Over", over->GetValue());
+    over->TextCtrl()->SetFocus();
+    over->TextCtrl()->SetInsertionPointEnd();
+    guitest::Pump();
+    for (int i = 0; i < 8; ++i)
+        guitest::Key(over->TextCtrl(), 'A' + i);
+    guitest::Pump();
+    // an eleventh character cannot be typed
+    EXPECT_EQ("Overabcdef", over->GetValue());
+    // the box still has the focus: OK reads it all the same
+    EXPECT_EQ("Over", dialog->Model().WorkingText(DataOutputModel::Over));
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ("Overabcdef", dialog->Settings().overText);
+    EXPECT_EQ("Under", dialog->Settings().underText);
+    EXPECT_EQ(1, dialog->Settings().imageCopy);
+    dialog->Destroy();
+}
+
+TEST(DataOutputDlg, Screenshots) {
+    DataOutputSettings settings;
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        auto* dialog = new DataOutputDlg(nullptr, &texts, settings, nullptr);
+        dialog->SetPosition(wxPoint(40, 40));
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        guitest::Pump(100);
+        // every row of the grid is in view
+        const wxRect last = dialog->Grid()->GetPropertyRect(dialog->DecimalsRow(QuantityTypeCount - 1),
+                                                            dialog->DecimalsRow(QuantityTypeCount - 1));
+        EXPECT_LE(last.GetBottom(), dialog->Grid()->GetClientSize().y) << suffix;
+        guitest::SaveScreenshot(dialog, std::string("data_output_") + suffix);
+        dialog->Destroy();
+    }
+}
+
+} // namespace

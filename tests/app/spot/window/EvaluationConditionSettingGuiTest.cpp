@@ -1,0 +1,209 @@
+#include "app/spot/window/EvaluationConditionSetting.h"
+
+#include "app/controls/CZyButton.h"
+#include "app/controls/CZyDynamicTab.h"
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/core/ColorImage.h"
+#include "app/core/DataFile.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SpotAdvanceSettingLists.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/core/UserMessages.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/SpotResultDisplay.h"
+#include "app/spot/window/SpotResultImageView.h"
+#include "app/views/DrawingLibrary.h"
+#include "gui/GuiTest.h"
+#include "platform/DynamicLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace zy;
+
+namespace {
+
+class RecordedMessages : public UserMessages {
+public:
+    std::vector<int> shown;
+    std::optional<std::string> Text(int id) override { return "text" + std::to_string(id); }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+};
+
+bool SameRange(const tagEvalRangeRect& r, int l, int t, int rr, int b) {
+    return r.left == l && r.top == t && r.right == rr && r.bottom == b;
+}
+
+// A project and data stored at 980 pixels and shown at 490 (or 980), two ranges of a 3 x 3 grid over
+// a graded image, evaluated through the real range library.
+class EvaluationConditionSettingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));
+        EvalRangeSpotLibrary::Bind(s_library);
+        SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
+        ColorImage::BindSpotValuesCalculation(EvalRangeSpotLibrary::EntryPoints().spotValuesInvalidPixel);
+        s_drawing.Load();
+    }
+    static void TearDownTestSuite() {
+        ColorImage::BindSpotValuesCalculation(nullptr);
+        SpotLayoutInstance::BindLayoutCalculation(nullptr);
+        EvalRangeSpotLibrary::Unbind();
+    }
+
+    void SetUp() override {
+        std::filesystem::create_directories(m_folder);
+        m_planes.resize(3 * DataRecord::kPlaneValues);
+        for (std::size_t i = 0; i < m_planes.size(); ++i)
+            m_planes[i] = 50.0f + float(i % 490) * 0.2f;
+        m_data.size = 980;
+        m_data.dataSettings.dataSize = 490;
+        EvaluationCondition& ec = m_data.evaluationCondition;
+        ec.rangeDef.ranges = {tagEvalRangeRect{100, 100, 301, 301}, tagEvalRangeRect{400, 400, 801, 801}};
+        ec.rangeDef.rangeCount = 2;
+        ec.spotLayout.layoutKind = 1;
+        ec.spotLayout.rows = 3;
+        ec.spotLayout.columns = 3;
+        ec.spotLayout.diameter = 51;
+        ResetSpotAdvanceSettings(ec.advancedSettings, 2, 9);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    EvaluationConditionSetting* Open(const TextSource* texts = nullptr) {
+        EvaluationConditionSetting::Services services;
+        services.texts = texts;
+        services.messages = &m_messages;
+        services.drawing = &s_drawing;
+        services.output = &m_output;
+        services.folder = m_folder.string();
+        services.chooseFile = [this](wxWindow*, bool, const std::string&, std::string& path) {
+            path = m_chosen;
+            return !m_chosen.empty();
+        };
+        auto* dialog =
+            new EvaluationConditionSetting(nullptr, std::move(services), m_settings, m_data, m_planes.data());
+        dialog->SetPosition(wxPoint(20, 20));
+        return dialog;
+    }
+    static void Press(wxWindow* dialog, int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog->FindWindow(id));
+        dialog->ProcessWindowEvent(click);
+    }
+
+    static platform::DynamicLibrary s_library;
+    static views::DrawingLibrary s_drawing;
+    std::filesystem::path m_folder =
+        std::filesystem::path(::testing::TempDir()) / ("zy-evl-dialog-" + std::to_string(::getpid()));
+    std::vector<float> m_planes;
+    DataRecord m_data;
+    ProjectSettings m_settings;
+    DataOutputSettings m_output;
+    RecordedMessages m_messages;
+    std::string m_chosen;
+};
+
+platform::DynamicLibrary EvaluationConditionSettingTest::s_library;
+views::DrawingLibrary EvaluationConditionSettingTest::s_drawing;
+
+TEST_F(EvaluationConditionSettingTest, EditsInShownPixelsAndWritesBackOnlyOnOk) {
+    EvaluationConditionSetting* dialog = Open();
+    EvaluationCondition& working = dialog->Model().Working();
+    ASSERT_EQ(2u, working.rangeDef.ranges.size());
+    EXPECT_TRUE(SameRange(working.rangeDef.ranges[0], 50, 50, 151, 151));
+    EXPECT_EQ(25, working.spotLayout.diameter);
+    // Cancel: nothing written, launcher answer 0
+    EXPECT_EQ(0, dialog->LauncherResult());
+    EXPECT_TRUE(SameRange(m_data.evaluationCondition.rangeDef.ranges[0], 100, 100, 301, 301));
+
+    // the result page: one tab per range, nine spot rows and five statistic rows
+    dialog->SelectPage(EvaluationConditionSetting::ResultPage);
+    EXPECT_TRUE(dialog->ResultDisplay()->IsShown());
+    EXPECT_FALSE(dialog->PageWindow(EvaluationConditionSetting::RangePage)->IsShown());
+    EXPECT_EQ(2u, dialog->ResultDisplay()->RangeTabs()->Captions().size());
+    EXPECT_EQ(14u, dialog->ResultDisplay()->Rows().size());
+    // a range clicked in the view becomes the listed one and the one the pages share
+    SpotResultImageView* view = dialog->ResultView();
+    view->Spots().m_pickedRange = 1;
+    wxCommandEvent picked(EVT_EDIT_VIEW_NOTIFY, SpotResultDisplay::kIdImageView);
+    picked.SetInt(SVN_RANGE_PICKED);
+    view->ProcessWindowEvent(picked);
+    EXPECT_EQ(1, dialog->ResultDisplay()->RangeTabs()->GetCurSel());
+    EXPECT_EQ(1, view->m_currentRange);
+    EXPECT_TRUE(view->Editor().IsRangeSelected(1));
+    EXPECT_EQ(std::vector<int>{1}, dialog->Model().SharedView().currentRangeList);
+
+    // OK with nothing changed: 2 | 8, the condition converted back
+    working.rangeDef.ranges[0] = tagEvalRangeRect{50, 50, 151, 151};
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ(10, dialog->LauncherResult());
+    EXPECT_TRUE(SameRange(m_data.evaluationCondition.rangeDef.ranges[0], 100, 100, 302, 302));
+    EXPECT_EQ(50, m_data.evaluationCondition.spotLayout.diameter);
+    dialog->Destroy();
+}
+
+TEST_F(EvaluationConditionSettingTest, FilesOnlyFor980DataAndALoadClearsTheUndoHistories) {
+    m_data.size = 490;
+    EvaluationConditionSetting* small = Open();
+    EXPECT_FALSE(small->LoadButton()->IsEnabled());
+    EXPECT_FALSE(small->SaveButton()->IsEnabled());
+    small->Destroy();
+
+    m_data.size = 980;
+    m_data.dataSettings.dataSize = 980;
+    EvaluationConditionSetting* dialog = Open();
+    EXPECT_TRUE(dialog->LoadButton()->IsEnabled());
+    dialog->SelectPage(EvaluationConditionSetting::ResultPage);
+    // a damaged file: the message, and nothing changes
+    m_chosen = (m_folder / "damaged.evl").string();
+    std::ofstream(m_chosen, std::ios::binary) << "not a condition";
+    Press(dialog, EvaluationConditionSetting::kIdLoad);
+    EXPECT_EQ(std::vector<int>{EvaluationConditionModel::kUnreadableFileText}, m_messages.shown);
+    EXPECT_EQ(2u, dialog->Model().Working().rangeDef.ranges.size());
+
+    // saving without ranges writes the whole-image range and shows it
+    dialog->Model().Working().rangeDef.ranges.clear();
+    dialog->Model().Working().rangeDef.rangeCount = 0;
+    dialog->Model().Working().advancedSettings.clear();
+    m_chosen = (m_folder / "whole.evl").string();
+    Press(dialog, EvaluationConditionSetting::kIdSave);
+    ASSERT_EQ(1u, dialog->Model().Working().rangeDef.ranges.size());
+    EXPECT_TRUE(SameRange(dialog->Model().Working().rangeDef.ranges[0], 0, 0, 978, 978));
+    EXPECT_EQ(1u, dialog->ResultDisplay()->RangeTabs()->Captions().size());
+
+    // a good file replaces the condition; the views forget what they could undo
+    dialog->ResultView()->Editor().PushRangeUndoRecord(0, 0, 0, nullptr, PixelRect{0, 0, 10, 10});
+    ASSERT_FALSE(dialog->ResultView()->Editor().RangeHistory().Empty());
+    Press(dialog, EvaluationConditionSetting::kIdLoad);
+    EXPECT_TRUE(dialog->ResultView()->Editor().RangeHistory().Empty());
+    EXPECT_EQ(1u, dialog->Model().Working().rangeDef.ranges.size());
+    // a load means the spots are evaluated again
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ(1, dialog->LauncherResult() & 3);
+    dialog->Destroy();
+}
+
+TEST_F(EvaluationConditionSettingTest, Screenshots) {
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        EvaluationConditionSetting* dialog = Open(&texts);
+        dialog->SelectPage(EvaluationConditionSetting::ResultPage);
+        guitest::ShowAndPaint(dialog);
+        guitest::Pump(150);
+        guitest::SaveScreenshot(dialog, std::string("evaluation_condition_results_") + suffix);
+        dialog->Destroy();
+    }
+}
+
+} // namespace
