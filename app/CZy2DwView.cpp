@@ -1,6 +1,7 @@
 #include "app/CZy2DwView.h"
 
 #include "app/DataViewHost.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
@@ -184,7 +185,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     panel.runGraphSettings = runGraphSettings;
     panel.drawing = &m_services->drawing;
     panel.projectLink = &m_projectLink;
-    panel.dpi = std::max(96, wxGetDisplayPPI().y);
+    panel.dpi = std::max(wxGetDisplayPPI().y, TextDpi(m_canvas));
     m_panel = new CImgViewDlg(m_canvas, &m_settings, std::move(panel));
     m_panel->SetPosition(wxPoint(0, m_toolbar->GetSize().y));
 

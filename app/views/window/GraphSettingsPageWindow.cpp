@@ -1,5 +1,6 @@
 #include "app/views/window/GraphSettingsPageWindow.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 
 #include <wx/colordlg.h>
@@ -29,7 +30,7 @@ std::string GraphSettingsPageWindow::Text(int id, const char* fallback) const {
 }
 
 int GraphSettingsPageWindow::Dip(int pixels) const {
-    return pixels * std::max(96, GetDPI().y) / 96;
+    return pixels * std::max(GetDPI().y, TextDpi(const_cast<GraphSettingsPageWindow*>(this))) / 96;
 }
 
 void GraphSettingsPageWindow::SelectAndFocus(wxWindow* box) {

@@ -45,8 +45,7 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
                                ConvertDialogToPixels(wxSize(232, 122)));
     int index = 0;
     for (const Column& c : ColumnsOf(kind))
-        m_list->InsertColumn(index++, wxString::FromUTF8(Text(c.textId, c.fallback)), FromDIP(c.width),
-                             c.align);
+        m_list->InsertColumn(index++, wxString::FromUTF8(Text(c.textId, c.fallback)), Dip(c.width), c.align);
     m_list->SubclassHeader();
     m_list->EnableGridLines(true);
     m_list->SetCellBackgrounds([this](int row, int col) -> std::optional<wxColour> {
@@ -67,6 +66,9 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
                                       buttonSize, false);
         (*buttons[i])->LoadImages(1, 3271, 3272, 3273, 3274);
     }
+    // dialog units grow with the text: the page asks the dialog for room for them
+    const wxRect list = m_list->GetRect();
+    SetMinSize(wxSize(buttonX + buttonSize.x + list.x, list.GetBottom() + 1 + list.y));
 
     m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_model.DeleteSelected(m_list->GetSelectedItems());

@@ -1,5 +1,6 @@
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/data/CImgViewDlg.h"
@@ -20,6 +21,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <map>
 
 using zy::CImgViewDlg;
@@ -82,7 +84,7 @@ protected:
         } else {
             services.text = Texts;
         }
-        services.dpi = std::max(96, wxGetDisplayPPI().y);
+        services.dpi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
         services.menu = [](int id) -> std::optional<zy::MenuDescription> {
             if (id < 254 || id > 257) return std::nullopt;
             return Menu();
@@ -422,9 +424,15 @@ protected:
 };
 
 TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
-    const int ppi = std::max(96, wxGetDisplayPPI().y);
+    const char* scale = std::getenv("GDK_DPI_SCALE");
+    if (scale != nullptr && std::string(scale) == "1") EXPECT_EQ(96, zy::TextDpi(m_frame));
+    const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
     const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
     m_settings.rulersShown = 1;
+    if (ppi > 96) { // room for the larger panel
+        m_frame->SetSize(wxSize(1900, 940));
+        m_panel->SetSize(m_frame->GetClientSize());
+    }
     for (int mode = 0; mode < 4; ++mode) {
         Load(mode);
         guitest::SaveScreenshot(m_frame, "observation-panel-ja-mode" + std::to_string(mode) + dpi);

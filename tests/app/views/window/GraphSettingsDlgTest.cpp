@@ -7,6 +7,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ProjectSettings.h"
 #include "app/res/LanguageLibrary.h"
@@ -265,7 +266,7 @@ TEST_F(GraphSettings, Screenshots) {
                 dialog->Tabs()->SetSelection(tab);
                 guitest::Pump(80);
                 // a run on a screen above 96 dpi keeps its own pictures
-                const int ppi = dialog->GetDPI().y;
+                const int ppi = std::max(dialog->GetDPI().y, TextDpi(dialog.get()));
                 const std::string dpi = ppi > 96 ? "_" + std::to_string(ppi) + "dpi" : "";
                 guitest::SaveScreenshot(dialog.get(), "graph_settings_mode" + std::to_string(mode) + "_tab" +
                                                           std::to_string(tab) + "_" + suffix + dpi);

@@ -52,7 +52,7 @@ protected:
     std::string Text(int id, const char* fallback) const;
     wxString WxText(int id, const char* fallback) const { return wxString::FromUTF8(Text(id, fallback)); }
     std::optional<std::uint32_t> ChooseColor(std::uint32_t initial);
-    // A length of the 96-dpi layout at the screen's resolution.
+    // A length of the 96-dpi layout at the resolution texts are laid out at (TextDpi).
     int Dip(int pixels) const;
     // Selects a box's whole text and focuses it (the fix-up of a refused box).
     static void SelectAndFocus(wxWindow* box);
