@@ -548,7 +548,8 @@ void CZy2DwApp::RegisterCommands() {
         [this] {
             RunMuraEvaluationCommand(m_frame, m_frame->SelectedDataPaths(), m_texts.get(), m_language,
                                      &m_settingsFile->Config(), m_settings.MuraPath,
-                                     m_project ? m_project->GetDataManager() : nullptr);
+                                     m_project ? m_project->GetDataManager() : nullptr,
+                                     m_dataServices ? &m_dataServices->drawing : nullptr);
         },
         rule(cmd::MuraEvaluation));
 }

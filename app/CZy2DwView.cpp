@@ -89,6 +89,9 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         PostObservationCommand(operation, value);
         return true;
     };
+    toolbar.send = [this](int operation, long value) {
+        return m_operations != nullptr ? m_operations->RunObservationCommand(operation, value) : 4;
+    };
     toolbar.store = [this] { return StoreSettings(); };
     toolbar.showError = [this](int code) { ShowError(code); };
     toolbar.applyViewMode = [this](int mode) {
@@ -130,6 +133,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         launch.sendToActiveView = [activeView](int operation, long value) {
             if (ActiveDataView* view = activeView()) view->OnObservationCommand(operation, value);
         };
+        launch.showError = [this](int code) { ShowError(code); };
         return RunGraphSettingsDialog(m_canvas, launch, m_settings, holder);
     };
     toolbar.runGraphSettings = runGraphSettings;

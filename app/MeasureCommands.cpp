@@ -18,7 +18,7 @@ MeasureCommands::MeasureCommands(CZy2DProject& project, InstrumentFacade& facade
       m_target(gamutEngine, [&facade](const UserCalibrationData& data) {
           return facade.Sdk().SetUserCalibrationData(&data);
       }) {
-    SetMeasurementPageServices({&m_target, std::string()});
+    SetMeasurementPageServices({&m_target});
 }
 
 MeasureCommands::~MeasureCommands() {

@@ -7,6 +7,7 @@
 #include "app/core/MeasureCondition.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
+#include "app/data/DataSetting.h"
 #include "app/data/model/UserCalibFiles.h"
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/MeasureViewState.h"
@@ -76,7 +77,8 @@ MeasurementPageServices& PageServices() {
     return services;
 }
 
-std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const MeasurePageContext& context) {
+std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const MeasurePageContext& context,
+                                                     const std::string& calibrationFolder) {
     MeasureConditionPage::Context page;
     page.helper = &context.model->Helper();
     page.buffers = &ApplicationFinderBuffers();
@@ -90,7 +92,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
 
     Measureparam_Detailed_Panel::Context& panel = page.panel;
     panel.target = PageServices().calibrationTarget;
-    panel.calibrationFolder = PageServices().calibrationFolder;
+    panel.calibrationFolder = calibrationFolder;
     panel.messages = messages;
     const TextSource* texts = context.texts;
     panel.services.readCalibration = [messages, texts](const std::string& path, UserCalibData& record,
@@ -134,11 +136,15 @@ void SetMeasurementPageServices(MeasurementPageServices services) {
     PageServices() = std::move(services);
 }
 
-std::array<MeasurePageFactory, 3> MeasurementPageFactories() {
+std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPageFolders& folders) {
     std::array<MeasurePageFactory, 3> pages;
     pages[0] = MakeFinderPage;
-    pages[1] = MakeConditionPage;
-    pages[2] = [](wxWindow* parent, const MeasurePageContext& context) -> std::unique_ptr<MeasureDialogPage> {
+    pages[1] = [folder = folders.userCalibration](wxWindow* parent, const MeasurePageContext& context) {
+        return MakeConditionPage(parent, context, folder);
+    };
+    pages[2] = [folder = folders.evaluationCondition](
+                   wxWindow* parent,
+                   const MeasurePageContext& context) -> std::unique_ptr<MeasureDialogPage> {
         const TextSource* texts = context.texts;
         auto focus = std::make_shared<LensFocusTable>([texts](int id) {
             return texts ? texts->String(static_cast<unsigned>(id)).value_or(std::string()) : std::string();
@@ -147,6 +153,11 @@ std::array<MeasurePageFactory, 3> MeasurementPageFactories() {
         options.focusText = [focus](int index, int lens) {
             return focus->GetFocusDistanceText(index, lens, '.');
         };
+        // the next measurement's settings; at infinity image correction is off and locked (mode 1)
+        options.runDataSettings = [parent, texts](DataSettingsRecord& record, bool infinity) {
+            return DataSetting::RunForNextMeasurement(parent, texts, record, infinity ? 1 : 0) == 1;
+        };
+        options.evaluationFolder = folder;
         return std::make_unique<MeasurePerformPage>(parent, context, std::move(options));
     };
     return pages;

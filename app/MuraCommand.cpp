@@ -8,7 +8,8 @@ namespace zy {
 
 void RunMuraEvaluationCommand(wxWindow* parent, std::vector<std::string> paths, const TextSource* texts,
                               const LanguageLibrary& language, wxConfigBase* config,
-                              const std::filesystem::path& workFolder, DataManager* dataManager) {
+                              const std::filesystem::path& workFolder, DataManager* dataManager,
+                              const views::DrawingLibrary* drawing) {
     MuraDialogServices services;
     services.texts = texts;
     services.config = config;
@@ -16,6 +17,7 @@ void RunMuraEvaluationCommand(wxWindow* parent, std::vector<std::string> paths, 
     if (dataManager != nullptr)
         services.reextract = [dataManager](DataFile& data) { return dataManager->ExtractRanges(data); };
     services.menus = [&language](int id) { return language.Menu(id); };
+    services.drawing = drawing;
     // Large (it holds a whole data file), so on the heap; destroyed before the evaluator is freed.
     auto* dialog = new CMuraDialog(parent, paths, std::move(services));
     dialog->Run();

@@ -84,7 +84,7 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
         sdk.SetNotifiedParty(0);
         return result;
     };
-    services.pages = MeasurementPageFactories();
+    services.pages = MeasurementPageFactories({m_settings->UserCalibPath, m_settings->EvalCondPath});
     services.conditionFolder = m_settings->MeasureCondPath;
     // the main window's stored placement, which the frame writes when it closes
     if (wxConfigBase* config = wxConfigBase::Get(false)) {

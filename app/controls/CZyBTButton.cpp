@@ -12,6 +12,11 @@ bool CZyBTButton::Create(const wxString& caption, const wxRect& rect, wxWindow* 
     return SkinnedButton::Create(parent, id, caption, rect.GetPosition(), rect.GetSize());
 }
 
+void CZyBTButton::SetPressed(bool latched) {
+    m_latched = latched;
+    Refresh();
+}
+
 int CZyBTButton::LoadImages(int stretch, unsigned normal, unsigned pressed, unsigned hover,
                             unsigned disabled) {
     m_stretch = stretch == 1;

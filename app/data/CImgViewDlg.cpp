@@ -5,6 +5,7 @@
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
@@ -14,6 +15,7 @@
 #include "app/data/model/DataTextExport.h"
 #include "app/data/model/ObservationCommand.h"
 #include "app/data/model/ObservationListTexts.h"
+#include "app/data/model/ObservationRulers.h"
 #include "app/data/model/PanelPartsVisibility.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -30,6 +32,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/renderer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -82,12 +85,15 @@ void DrawFrameLines(wxDC& dc, bool black, int sides, int left, int top, int righ
     if (!(sides & 2)) dc.DrawLine(right, top, right, bottom + 1);
 }
 
-void DrawShadowFrame(wxDC& dc, int left, int top, int right, int bottom) {
+// extendToOrigin: the shadow runs on to the panel's edges, under the rulers.
+void DrawShadowFrame(wxDC& dc, int left, int top, int right, int bottom, bool extendToOrigin = false) {
+    const int startX = extendToOrigin ? 0 : left - 1;
+    const int startY = extendToOrigin ? 0 : top - 1;
     for (int i = 0; i < 8; ++i) {
         const unsigned char level = static_cast<unsigned char>(48 + 7 * i);
         dc.SetPen(wxPen(wxColour(level, level, level), 1));
-        dc.DrawLine(left - 1, bottom + 1 + i, right + 2 + i, bottom + 1 + i);
-        dc.DrawLine(right + 1 + i, top - 1, right + 1 + i, bottom + 2 + i);
+        dc.DrawLine(startX, bottom + 1 + i, right + 2 + i, bottom + 1 + i);
+        dc.DrawLine(right + 1 + i, startY, right + 1 + i, bottom + 2 + i);
     }
 }
 
@@ -131,9 +137,13 @@ CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Servic
     ObservationPanelLayout::LayoutCrossSections(m_geometry, m_settings->viewMode, dpi);
     PlaceChildren();
     const unsigned menuIds[4] = {3316, 3318, 3319, 3320};
+    // The 16 x 16 pictures shrink to a smaller menu check mark; a larger one leaves them as drawn.
+    const wxSize mark = wxRendererNative::Get().GetCheckMarkSize(this);
     for (int i = 0; i < 4; ++i) {
         wxImage image;
         LoadPngResource(image, menuIds[i], false);
+        if (image.IsOk() && mark.x > 0 && mark.y > 0 && mark.x < 16)
+            image.Rescale(mark.x, mark.y, wxIMAGE_QUALITY_HIGH);
         if (image.IsOk()) m_menuBitmaps[i] = wxBitmap(image);
     }
     Bind(wxEVT_PAINT, &CImgViewDlg::OnPaint, this);
@@ -586,7 +596,7 @@ void CImgViewDlg::OnLeftDown(wxMouseEvent& event) {
 void CImgViewDlg::OnMotion(wxMouseEvent& event) {
     const LayoutRect band = ObservationPanelLayout::SplitterRect(m_geometry, GetClientSize().y);
     const bool over = m_enabled && (m_dragging || (event.GetX() >= band.left && event.GetX() < band.right));
-    SetCursor(over ? m_splitterCursor : wxNullCursor);
+    SetCursor(over ? ProgramCursor(890, m_services.dpi) : wxNullCursor);
     if (m_dragging && m_buttonDown) DragSplitterTo(event.GetX());
 }
 
@@ -895,6 +905,8 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
     dc.DrawRectangle(ToWx(g.picture));
     if (!m_enabled) return;
     const LayoutRect& p = g.picture;
+    const bool rulers = m_dataShown && m_settings->rulersShown != 0;
+    if (rulers) DrawRulers(dc);
     DrawFrameLines(dc, false, 0, p.left, p.top, p.right, p.bottom);
     const int y =
         m_settings->viewMode == 1 ? g.horizontalSection.bottom + ScaleByDpi(12, dpi) : p.bottom + 15;
@@ -905,7 +917,7 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
                        g.colorBar.bottom - 1);
         DrawFrameLines(dc, false, 1, g.colorBar.left, 2, g.slider.left - s5 - 1, y);
         DrawFrameLines(dc, false, 0, g.slider.left - s5, 2, g.slider.right + s5, y);
-        if (m_shadows) DrawShadowFrame(dc, p.left, p.top, g.slider.right + s5, y);
+        if (m_shadows) DrawShadowFrame(dc, p.left, p.top, g.slider.right + s5, y, rulers);
         DrawScaleLabels(dc);
     } else {
         if (m_shadows) DrawShadowFrame(dc, p.left, p.top, p.right, p.bottom);
@@ -927,6 +939,35 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
         dc.SetBrush(wxBrush(wxColour(0x80, 0x80, 0x80)));
         dc.DrawRectangle(ToWx(g.diagram));
         DrawShadowFrame(dc, g.diagram.left, g.diagram.top, g.diagram.right, g.diagram.bottom);
+    }
+}
+
+void CImgViewDlg::DrawRulers(wxDC& dc) {
+    const PseudoColorViewState& state = m_picture->State();
+    ObservationRulers::View view;
+    view.picture = m_geometry.picture;
+    view.imageWidth = state.PictureSize();
+    view.span = state.VisibleSpan();
+    view.originX = m_settings->originX;
+    view.originY = m_settings->originY;
+    view.zoomPercent = m_settings->zoom;
+    if (state.GetVisibleImageRect(view.visible) != 0) return;
+    dc.SetFont(UiFont::Make(UiLanguage::English, -7, m_services.dpi));
+    const wxSize label = dc.GetTextExtent("999");
+    view.labelWidth = label.x;
+    view.labelHeight = label.y;
+    const ObservationRulers::Marks marks = ObservationRulers::Compute(view);
+    dc.SetPen(wxPen(kText, 1));
+    for (const ObservationRulers::Tick& t : marks.ticks)
+        dc.DrawLine(t.x1, t.y1, t.x2, t.y2);
+    dc.SetTextForeground(kText);
+    for (const ObservationRulers::Label& l : marks.labels) {
+        const wxString text = wxString::Format("%d", l.value);
+        const wxSize extent = dc.GetTextExtent(text);
+        int x = l.x, y = l.y;
+        if (l.anchor == ObservationRulers::Anchor::BottomLeft) y -= extent.y;
+        if (l.anchor == ObservationRulers::Anchor::TopRight) x -= extent.x;
+        dc.DrawText(text, x, y);
     }
 }
 

@@ -266,7 +266,7 @@ int CObservationTabToolbarDlg::Run(const ObservationToolState::Outcome& outcome)
     }
     if (outcome.openGraphSettings && m_services.runGraphSettings)
         if (const auto reason = m_services.runGraphSettings())
-            code = Run(m_state.GraphSettingsAccepted(*reason));
+            code = Run(m_state.GraphSettingsAccepted(*reason, m_services.send));
     UpdateLooks();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "app/data/DataPreviewWnd.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
 #include "app/core/EvalRangePixels.h"
@@ -251,7 +252,7 @@ void DataPreviewDisplay::OnLeftDown(wxMouseEvent& event) {
         m_dragFrame = *frame;
         m_dragging = true;
         m_buttonDown = true;
-        SetCursor(wxCursor(wxCURSOR_SIZING));
+        SetCursor(ProgramCursor(912, this));
         // The frame is kept inside the display in software while the mouse is captured.
         if (!HasCapture()) CaptureMouse();
     }
@@ -276,7 +277,7 @@ void DataPreviewDisplay::OnMotion(wxMouseEvent& event) {
         const auto frame = CurrentFrame();
         m_hover = *m_shared != PixelRect{0, 0, w, w} && frame &&
                   PreviewGeometry::Contains(*frame, point.x, point.y);
-        SetCursor(m_hover ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+        SetCursor(m_hover ? ProgramCursor(360, this) : wxNullCursor);
     }
     event.Skip();
 }
@@ -288,7 +289,7 @@ void DataPreviewDisplay::EndDrag() {
         Refresh(false);
         m_dragging = false;
         if (m_frame != nullptr) m_frame->RefreshObservationPanel();
-        SetCursor(m_hover ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+        SetCursor(m_hover ? ProgramCursor(360, this) : wxNullCursor);
     }
 }
 

@@ -358,6 +358,8 @@ std::optional<int> DetailedParameterModel::ParseCount(const std::string& text) {
 void DetailedParameterModel::OnCountSelected(int entry) {
     if (entry < 0 || entry >= 5) return;
     MeasureCondition& measure = *m_helper.workingMeasure;
+    // the shown text follows the choice: a later redraw of the controls must not bring the old count back
+    m_controls.countText = std::to_string(kCounts[entry]) + Text(kCountSuffixText);
     if (measure.accumulation == kCounts[entry]) return;
     measure.accumulation = static_cast<std::int16_t>(kCounts[entry]);
     EnableApply();
@@ -369,6 +371,7 @@ void DetailedParameterModel::OnCountEdited() {
 
 void DetailedParameterModel::OnCountLeft(const std::string& text) {
     const int value = LeadingCount(text);
+    m_controls.countText = text;
     MeasureCondition& measure = *m_helper.workingMeasure;
     if (measure.accumulation == value) return;
     measure.accumulation = static_cast<std::int16_t>(value);

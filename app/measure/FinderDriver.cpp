@@ -72,23 +72,38 @@ bool FinderDriver::RestartFinder() {
 void FinderDriver::OnInstrumentNotify(int event, std::int64_t value) {
     if (event == NOTIFY_FINDER_START || event == NOTIFY_FINDER_FRAME) {
         if (!m_running || !m_views) return;
-        // A failed fetch leaves the last frame in the buffer: the views show it again.
-        m_sdk.GetFinderImage(m_frame);
-        m_views->SetRangeFrame(m_frame);
-        if (m_feedCrossSection) {
-            const PixelRect line = m_views->Line();
-            m_views->FeedCrossSection(m_frame, static_cast<int>(value), line.left / 2, line.top / 2,
-                                      line.right / 2, line.bottom / 2);
+        if (!m_services.post) {
+            FetchFrame(value);
+            return;
         }
-        if (m_feedFineTuning) {
-            const int k = m_views->Band();
-            const PixelRect f = m_views->FineRect();
-            m_views->FeedFineTuning(
-                m_frame, k, {(f.left - k) / 2, (f.top - k) / 2, (f.right + k) / 2, (f.bottom + k) / 2});
-        }
+        // Frame events that arrive before the queued fetch runs only update its dark level.
+        m_queuedDarkLevel = value;
+        if (m_fetchQueued) return;
+        m_fetchQueued = true;
+        m_services.post([this] {
+            m_fetchQueued = false;
+            if (m_running) FetchFrame(m_queuedDarkLevel);
+        });
     } else if (event == NOTIFY_FINDER_ERROR) {
         ShowError(static_cast<int>(value));
         CancelDialog();
+    }
+}
+
+void FinderDriver::FetchFrame(std::int64_t darkLevel) {
+    // A failed fetch leaves the last frame in the buffer: the views show it again.
+    m_sdk.GetFinderImage(m_frame);
+    m_views->SetRangeFrame(m_frame);
+    if (m_feedCrossSection) {
+        const PixelRect line = m_views->Line();
+        m_views->FeedCrossSection(m_frame, static_cast<int>(darkLevel), line.left / 2, line.top / 2,
+                                  line.right / 2, line.bottom / 2);
+    }
+    if (m_feedFineTuning) {
+        const int k = m_views->Band();
+        const PixelRect f = m_views->FineRect();
+        m_views->FeedFineTuning(m_frame, k,
+                                {(f.left - k) / 2, (f.top - k) / 2, (f.right + k) / 2, (f.bottom + k) / 2});
     }
 }
 

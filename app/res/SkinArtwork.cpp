@@ -649,10 +649,96 @@ void ToolGlyph(cairo_t* cr, const std::string& name, double ox, double oy, unsig
         cairo_line_to(cr, 10, 6.5);
         cairo_close_path(cr);
         cairo_fill(cr);
+    } else if (name == "circle") {
+        cairo_arc(cr, 10, 10, 7, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    } else if (name == "rectangle") {
+        cairo_rectangle(cr, 3, 5, 14, 10);
+        cairo_stroke(cr);
+    } else if (name == "polygon") {
+        cairo_move_to(cr, 4, 15);
+        cairo_line_to(cr, 6, 4);
+        cairo_line_to(cr, 16, 7);
+        cairo_line_to(cr, 13, 17);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+    } else if (name == "centrecross") {
+        cairo_arc(cr, 10, 10, 7, 0, 2 * M_PI);
+        cairo_move_to(cr, 10, 6);
+        cairo_line_to(cr, 10, 14);
+        cairo_move_to(cr, 6, 10);
+        cairo_line_to(cr, 14, 10);
+        cairo_stroke(cr);
+    } else if (name == "undo") {
+        cairo_arc(cr, 11, 11, 6, -M_PI / 2, M_PI / 2);
+        cairo_line_to(cr, 5, 17);
+        cairo_move_to(cr, 11, 5);
+        cairo_line_to(cr, 4, 5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 2, 5);
+        cairo_line_to(cr, 7, 1.5);
+        cairo_line_to(cr, 7, 8.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (name == "wholeimage") {
+        cairo_rectangle(cr, 2.5, 2.5, 15, 15);
+        cairo_stroke(cr);
+        for (auto [x, y, dx, dy] :
+             {std::array<double, 4>{5, 5, 1, 1}, {15, 5, -1, 1}, {5, 15, 1, -1}, {15, 15, -1, -1}}) {
+            cairo_move_to(cr, x + 3 * dx, y + 3 * dy);
+            cairo_line_to(cr, x, y);
+            cairo_move_to(cr, x, y + 2.5 * dy);
+            cairo_line_to(cr, x, y);
+            cairo_line_to(cr, x + 2.5 * dx, y);
+        }
+        cairo_stroke(cr);
+    } else if (name == "automatic") {
+        cairo_rectangle(cr, 2.5, 4.5, 15, 11);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 6, 13);
+        cairo_line_to(cr, 10, 6.5);
+        cairo_line_to(cr, 14, 13);
+        cairo_move_to(cr, 7.5, 10.8);
+        cairo_line_to(cr, 12.5, 10.8);
+        cairo_stroke(cr);
     } else if (name == "crosssection") {
         cairo_move_to(cr, 2, 15);
         cairo_curve_to(cr, 6, 15, 7, 3, 10, 3);
         cairo_curve_to(cr, 13, 3, 14, 15, 18, 15);
+        cairo_stroke(cr);
+    } else if (name == "areareset") {
+        // the dashed measuring area grows back to the whole picture
+        cairo_rectangle(cr, 2, 2, 16, 16);
+        cairo_stroke(cr);
+        const double dash[] = {2.0, 2.0};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_line_width(cr, 1.2);
+        cairo_rectangle(cr, 7, 7, 6, 6);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        for (auto [x, y, dx, dy] :
+             {std::array<double, 4>{7, 7, -1, -1}, {13, 7, 1, -1}, {7, 13, -1, 1}, {13, 13, 1, 1}}) {
+            cairo_move_to(cr, x + dx, y + dy);
+            cairo_line_to(cr, x + 3 * dx, y + 3 * dy);
+            cairo_move_to(cr, x + 3 * dx, y + 1.5 * dy);
+            cairo_line_to(cr, x + 3 * dx, y + 3 * dy);
+            cairo_line_to(cr, x + 1.5 * dx, y + 3 * dy);
+        }
+        cairo_stroke(cr);
+    } else if (name == "openfile") {
+        // a folder with its flap open
+        cairo_move_to(cr, 2, 16);
+        cairo_line_to(cr, 2, 4);
+        cairo_line_to(cr, 7, 4);
+        cairo_line_to(cr, 9, 6);
+        cairo_line_to(cr, 16, 6);
+        cairo_line_to(cr, 16, 9);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 2, 16);
+        cairo_line_to(cr, 5, 9);
+        cairo_line_to(cr, 19, 9);
+        cairo_line_to(cr, 16, 16);
+        cairo_close_path(cr);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

@@ -1,12 +1,11 @@
 // zy-skingen SKINS.csv OUT.cpp [PNG_FOLDER]: draws every picture that skins.csv lists and writes
 // them as PNG byte arrays into one C++ source (and, when asked, as files to look at).
+#include "app/res/GeneratorSupport.h"
 #include "app/res/SkinArtwork.h"
 
 #include <cairo.h>
-#include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,53 +43,6 @@ bool ParseRow(const std::string& line, Row& row) {
     row.alpha = format == "RGBA";
     return row.id > 0 && row.id <= 0xFFFF && row.width > 0 && row.height > 0 && row.width <= 4096 &&
            row.height <= 4096 && !row.role.empty();
-}
-
-void Append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void Flush(png_structp) {}
-
-// Encodes with libpng rather than cairo, which would store an opaque RGBA picture as RGB: the
-// format is fixed per picture, whatever its pixels.
-bool EncodePng(cairo_surface_t* surface, bool alpha, std::vector<unsigned char>& out) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int channels = alpha ? 4 : 3;
-    std::vector<unsigned char> rows(static_cast<std::size_t>(w) * h * channels);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t argb;
-            std::memcpy(&argb, data + static_cast<std::size_t>(y) * stride + 4 * x, 4);
-            unsigned a = alpha ? argb >> 24 : 255;
-            unsigned c[3] = {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
-            unsigned char* px = &rows[(static_cast<std::size_t>(y) * w + x) * channels];
-            // cairo keeps premultiplied colours; PNG wants straight ones. Fully transparent pixels are
-            // white, so that an opaque copy of the picture shows white corners, not black ones.
-            for (int i = 0; i < 3; ++i)
-                px[i] = static_cast<unsigned char>(a == 0 ? 255 : a == 255 ? c[i] : (c[i] * 255 + a / 2) / a);
-            if (alpha) px[3] = static_cast<unsigned char>(a);
-        }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &out, Append, Flush);
-    png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, &rows[static_cast<std::size_t>(y) * w * channels]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 } // namespace
@@ -140,7 +92,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<unsigned char> png;
-        bool encoded = EncodePng(surface, row.alpha, png);
+        bool encoded = zy::EncodePng(surface, row.alpha, png);
         cairo_surface_destroy(surface);
         if (encoded && argc > 3) {
             std::ofstream file(std::string(argv[3]) + "/" + std::to_string(row.id) + ".png",
@@ -151,10 +103,7 @@ int main(int argc, char** argv) {
             std::cerr << "zy-skingen: cannot encode id " << row.id << "\n";
             return 1;
         }
-        src << "const unsigned char kPng" << row.id << "[] = {";
-        for (std::size_t i = 0; i < png.size(); ++i)
-            src << (i % 24 == 0 ? "\n" : "") << int(png[i]) << ",";
-        src << "\n};\n";
+        zy::WriteByteArray(src, "kPng" + std::to_string(row.id), png);
     }
     src << "} // namespace\n\nextern const PngResource kSkinTable[] = {\n";
     for (const Row& row : rows)
@@ -163,18 +112,8 @@ int main(int argc, char** argv) {
             << row.id << "},\n";
     src << "};\nextern const std::size_t kSkinCount = " << rows.size() << ";\n\n} // namespace zy\n";
 
-    // Written beside and renamed, so that a failed run never leaves a half source for the build.
-    std::string out = argv[2], temp = out + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << src.str();
-        if (!file.flush()) {
-            std::cerr << "zy-skingen: cannot write " << temp << "\n";
-            return 1;
-        }
-    }
-    if (std::rename(temp.c_str(), out.c_str()) != 0) {
-        std::cerr << "zy-skingen: cannot rename " << temp << "\n";
+    if (!zy::WriteGeneratedSource(argv[2], src.str())) {
+        std::cerr << "zy-skingen: cannot write " << argv[2] << "\n";
         return 1;
     }
     return 0;

@@ -92,6 +92,11 @@ int GraphSettingsFlow::CollectPages(ViewDisplaySettings& record, DisplaySettings
         if (p == nullptr) continue;
         const int result = p->Collect(record, holder);
         if (page == GraphPage::Tone) code = result;
+        // A list page without shown data to convert its entries kept them: say so rather than
+        // close as if they were stored.
+        const bool listPage = page == GraphPage::Marks || page == GraphPage::TwoPointLines;
+        if (listPage && result == kListNotStored && m_messages.internalError)
+            m_messages.internalError(result);
     }
     return code;
 }

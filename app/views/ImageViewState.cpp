@@ -31,7 +31,7 @@ void ImageViewState::Layout(int w, int h) {
         m_squareTop = 0;
         m_squareLeft = (w - h) / 2;
     }
-    m_viewWidth = m_viewHeight = m_squareSide - 2 * kMargin;
+    m_viewWidth = m_viewHeight = m_squareSide - 2 * m_margin;
     m_imageRect.right = m_imageRect.left + Rounded(m_viewWidth * static_cast<double>(m_zoom));
     m_imageRect.bottom = m_imageRect.top + Rounded(m_viewHeight * static_cast<double>(m_zoom));
     m_displayedWidth = m_viewWidth * m_zoomD;
@@ -85,8 +85,8 @@ void ImageViewState::SetDisplayRect(int left, int top, int right, int bottom) {
 void ImageViewState::ClientToImage(int* out, int x, int y) const {
     const double dw = m_displayedWidth != 0 ? m_displayedWidth : 1.0;
     const double dh = m_displayedHeight != 0 ? m_displayedHeight : 1.0;
-    out[0] = Rounded(static_cast<float>((x - m_fracLeft - m_squareLeft - kMargin) * m_imageWidth / dw));
-    out[1] = Rounded(static_cast<float>((y - m_fracTop - m_squareTop - kMargin) * m_imageHeight / dh));
+    out[0] = Rounded(static_cast<float>((x - m_fracLeft - m_squareLeft - m_margin) * m_imageWidth / dw));
+    out[1] = Rounded(static_cast<float>((y - m_fracTop - m_squareTop - m_margin) * m_imageHeight / dh));
 }
 
 PixelRect ImageViewState::ImageToClientRect(int left, int top, int right, int bottom) const {
@@ -99,8 +99,8 @@ PixelRect ImageViewState::ImageToClientRect(int left, int top, int right, int bo
 }
 
 bool ImageViewState::IsPointInViewArea(int x, int y) const {
-    const int left = m_squareLeft + kMargin;
-    const int top = m_squareTop + kMargin;
+    const int left = m_squareLeft + m_margin;
+    const int top = m_squareTop + m_margin;
     return x >= left && x < left + m_viewWidth && y >= top && y < top + m_viewHeight;
 }
 
@@ -197,8 +197,8 @@ void ImageViewState::LeftDown(int x, int y) {
     if (m_keyboardOverride == TOOL_ZOOM && m_zoom < kMaxZoom) m_keyboardOverride = TOOL_ZOOM_IN;
     const int mode = EffectiveTool();
     if (mode == TOOL_ZOOM_IN) {
-        m_zoomStartX = x - m_squareLeft - kMargin;
-        m_zoomStartY = y - m_squareTop - kMargin;
+        m_zoomStartX = x - m_squareLeft - m_margin;
+        m_zoomStartY = y - m_squareTop - m_margin;
     } else if (mode == TOOL_PAN) {
         m_panAnchorX = x - m_imageRect.left;
         m_panAnchorY = y - m_imageRect.top;
@@ -220,8 +220,8 @@ void ImageViewState::MouseMove(int x, int y) {
         m_imageRect = m_savedRect = {l, t, l + w, t + h};
         Repaint();
     } else if (mode == TOOL_ZOOM_IN) {
-        const int cx = std::clamp(x - m_squareLeft - kMargin, 0, std::max(m_viewWidth, 0));
-        const int cy = std::clamp(y - m_squareTop - kMargin, 0, std::max(m_viewHeight, 0));
+        const int cx = std::clamp(x - m_squareLeft - m_margin, 0, std::max(m_viewWidth, 0));
+        const int cy = std::clamp(y - m_squareTop - m_margin, 0, std::max(m_viewHeight, 0));
         m_zoomRect = {std::min(m_zoomStartX, cx), std::min(m_zoomStartY, cy), std::max(m_zoomStartX, cx),
                       std::max(m_zoomStartY, cy)};
         m_rectShown = m_dragThreshold < m_zoomRect.right - m_zoomRect.left &&
@@ -235,8 +235,8 @@ void ImageViewState::LeftUp(int x, int y) {
     const bool wasDown = m_leftDown != 0;
     m_leftDown = 0;
     if (!wasDown) return;
-    const int px = x - m_squareLeft - kMargin;
-    const int py = y - m_squareTop - kMargin;
+    const int px = x - m_squareLeft - m_margin;
+    const int py = y - m_squareTop - m_margin;
     if (mode == TOOL_ZOOM_IN) {
         if (m_zoom >= kMaxZoom) {
             if (m_rectShown) m_rectShown = 0, Repaint();
@@ -278,7 +278,7 @@ void ImageViewState::RightUp(int x, int y) {
     int pixel[2];
     ClientToImage(pixel, x, y);
     if (pixel[0] < 0 || pixel[0] >= m_imageWidth || pixel[1] < 0 || pixel[1] >= m_imageHeight) return;
-    ZoomStep(x - m_squareLeft - kMargin, y - m_squareTop - kMargin, false);
+    ZoomStep(x - m_squareLeft - m_margin, y - m_squareTop - m_margin, false);
     m_savedRect = m_imageRect;
     Notify();
     Repaint();
@@ -304,9 +304,9 @@ std::vector<int> ImageViewState::RulerTicksX(int step) const {
     const double w = m_imageRect.right - m_imageRect.left;
     if (w <= 0 || step <= 0 || m_imageWidth <= 0) return ticks; // no layout yet
     for (int k = 0;; ++k) {
-        const int x = m_imageRect.left + Rounded(w * step * k / m_imageWidth) + kMargin;
-        if (x > m_squareSide - kMargin) break;
-        if (x >= kMargin) ticks.push_back(x);
+        const int x = m_imageRect.left + Rounded(w * step * k / m_imageWidth) + m_margin;
+        if (x > m_squareSide - m_margin) break;
+        if (x >= m_margin) ticks.push_back(x);
     }
     return ticks;
 }
@@ -316,9 +316,9 @@ std::vector<int> ImageViewState::RulerTicksY(int step) const {
     const double h = m_imageRect.bottom - m_imageRect.top;
     if (h <= 0 || step <= 0 || m_imageHeight <= 0) return ticks;
     for (int k = 0;; ++k) {
-        const int y = m_imageRect.top + Rounded(h * step * k / m_imageHeight) + kMargin;
-        if (y > m_squareSide - kMargin) break;
-        if (y >= kMargin) ticks.push_back(y);
+        const int y = m_imageRect.top + Rounded(h * step * k / m_imageHeight) + m_margin;
+        if (y > m_squareSide - m_margin) break;
+        if (y >= m_margin) ticks.push_back(y);
     }
     return ticks;
 }

@@ -120,7 +120,7 @@ bool MarkListPageModel::DeleteEnabled(const std::vector<int>& selectedRows) cons
 int MarkListPageModel::Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) {
     if (holder == nullptr) return 7;
     // checked before the record is touched: no shown data must not cost the user every entry
-    if (!m_entries.empty() && holder->fullSize <= 0) return 4;
+    if (!m_entries.empty() && holder->fullSize <= 0) return kListNotStored;
     const bool marks = m_kind == GraphPage::Marks;
     if (marks) {
         record.markCount = 0;

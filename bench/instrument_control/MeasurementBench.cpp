@@ -9,12 +9,16 @@
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/measurement/MeasurementEngine.h"
+#include "platform/AutoResetEvent.h"
+#include "platform/Messaging.h"
+#include "shared/NotifyEvents.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -98,8 +102,19 @@ struct Fixture {
         std::make_unique<zy::DeviceCommunicator>(InstantEntryPoints());
     std::unique_ptr<zy::MeasurementEngine> engine;
     std::unique_ptr<zy::PlaneBlock> block = std::make_unique<zy::PlaneBlock>();
+    // The end of a measurement as a window learns it: its last notification.
+    zy::platform::AutoResetEvent ended;
+    zy::platform::WindowHandle window = 0;
 
     Fixture() {
+        window = zy::platform::RegisterReceiver([this](const zy::platform::Message& m) {
+            const auto event = static_cast<std::int32_t>(m.wParam);
+            if (m.id == zy::WM_INSTRUMENT_NOTIFY &&
+                (event == zy::NOTIFY_MEASURE_DONE || event == zy::NOTIFY_MEASURE_ERROR ||
+                 event == zy::NOTIFY_MEASURE_STOPPED))
+                ended.Set();
+        });
+        notifier.SetWindow(window);
         char pattern[] = "/tmp/zymeasurebenchXXXXXX";
         folder = ::mkdtemp(pattern);
         zy5kcal::GeneratorOptions o;
@@ -135,15 +150,19 @@ struct Fixture {
     }
     ~Fixture() {
         engine.reset();
+        zy::platform::UnregisterReceiver(window);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
     const zy::tagExposureInfo& Row() const { return condition.Table()[condition.Condition().exposureRow]; }
 
-    // Start to state 10, waiting as a caller's polling loop would but without its sleeps.
+    // Start to state 10, waiting for the last notification as the program's window does: a poll
+    // would take time from the measurement's own threads (spinning) or add its sleeps.
     double MeasureMs() {
         const auto start = std::chrono::steady_clock::now();
+        ended.Reset();
         if (engine->StartMeasurement() != 1) std::abort();
+        ended.Wait();
         while (states.measurementRunning.load())
             std::this_thread::yield();
         if (states.measurementState.load() != 10) std::abort();
@@ -193,25 +212,66 @@ void BM_MeasurementOverhead(benchmark::State& state) {
     state.counters["added_pct"] = 100.0 * (whole - chain) / chain;
 }
 
+// Wall and CPU time (all threads of the process) of one piece of work.
+struct Spent {
+    double wallMs = 0.0, cpuMs = 0.0;
+    template <typename Work> void Add(Work&& work) {
+        const auto wall = std::chrono::steady_clock::now();
+        const double cpu = ProcessCpuMs();
+        work();
+        cpuMs += ProcessCpuMs() - cpu;
+        wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    }
+    static double ProcessCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+    }
+};
+
 // A measurement with its tables unchanged since the last one against the correction alone over
-// loaded tables, in turn: the engine's whole share, tables included (the goal is below 15 %).
+// loaded tables, in turn: the engine's whole share, tables included (the goal is below 15 %). On a
+// loaded machine the CPU time of the whole process (every thread) shows the work added best; the
+// parts beside it say where the rest goes: the five frames read from the instrument (here a copy
+// each), the tables' checks, and starting the two threads of a measurement.
 void BM_MeasurementAgainstCorrection(benchmark::State& state) {
     Fixture& f = Shared();
     zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
     if (driver.LoadTables(f.condition.Condition(), f.Row(), 25.0f) != 1) std::abort();
     f.MeasureMs();
-    double correction = 0.0, whole = 0.0;
+    static std::vector<std::int32_t> frames(5 * kFrame);
+    Spent correction, whole, reads, tables, threads;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (driver.Correct(g_instrument.frames.data(), f.condition.Condition(), *f.block) != 1) std::abort();
-        correction +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        whole += f.MeasureMs();
+        correction.Add([&] {
+            if (driver.Correct(g_instrument.frames.data(), f.condition.Condition(), *f.block) != 1)
+                std::abort();
+        });
+        whole.Add([&] { f.MeasureMs(); });
+        reads.Add([&] {
+            for (int k = 0; k < 5; ++k)
+                std::memcpy(frames.data() + k * kFrame, g_instrument.frames.data() + k * kFrame,
+                            kFrame * sizeof(std::int32_t));
+            benchmark::DoNotOptimize(frames.data());
+        });
+        tables.Add([&] {
+            if (driver.LoadTables(f.condition.Condition(), f.Row(), 25.0f) != 1) std::abort();
+        });
+        threads.Add([] {
+            std::thread a([] {}), b([] {});
+            a.join();
+            b.join();
+        });
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["correction_ms"] = correction / n;
-    state.counters["measurement_ms"] = whole / n;
-    state.counters["added_pct"] = 100.0 * (whole - correction) / correction;
+    state.counters["correction_ms"] = correction.wallMs / n;
+    state.counters["measurement_ms"] = whole.wallMs / n;
+    state.counters["added_pct"] = 100.0 * (whole.wallMs - correction.wallMs) / correction.wallMs;
+    state.counters["correction_cpu_ms"] = correction.cpuMs / n;
+    state.counters["measurement_cpu_ms"] = whole.cpuMs / n;
+    state.counters["added_cpu_pct"] = 100.0 * (whole.cpuMs - correction.cpuMs) / correction.cpuMs;
+    state.counters["frame_reads_ms"] = reads.wallMs / n;
+    state.counters["kept_tables_ms"] = tables.wallMs / n;
+    state.counters["two_threads_ms"] = threads.wallMs / n;
 }
 
 } // namespace

@@ -229,6 +229,10 @@ bool Scenario::parse(std::string_view text, Scenario& result, std::string& error
                 if (!parseDouble(value, scenario.timeScale) || !std::isfinite(scenario.timeScale) ||
                     scenario.timeScale < 0.0)
                     return fail("time_scale must be a finite number from 0");
+            } else if (key == "video_frame_ms") {
+                if (!parseDouble(value, scenario.videoFrameMs) || !std::isfinite(scenario.videoFrameMs) ||
+                    scenario.videoFrameMs < 0.0 || scenario.videoFrameMs > 10000.0)
+                    return fail("video_frame_ms must be a number from 0 to 10000");
             } else if (key == "seed") {
                 if (!parseInteger(value, scenario.seed)) return fail("seed must be an unsigned integer");
             } else {

@@ -44,6 +44,8 @@ public:
     static bool parse(std::string_view text, Scenario& result, std::string& error);
 
     double timeScale = 0.0;
+    // Shortest video capture in ms, whatever the time scale: a camera's frame pace for the finder.
+    double videoFrameMs = 0.0;
     std::uint64_t seed = 0; // 0: no noise
     std::vector<DeviceConfig> devices;
     std::vector<FaultRule> faults;

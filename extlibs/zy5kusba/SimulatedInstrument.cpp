@@ -1,5 +1,6 @@
 #include "extlibs/zy5kusba/SimulatedInstrument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,8 @@ bool SimulatedInstrument::capturing(Clock::time_point now) {
     return running_;
 }
 
-std::string SimulatedInstrument::startCapture(FrameKind kind, Clock::time_point now, double timeScale) {
+std::string SimulatedInstrument::startCapture(FrameKind kind, Clock::time_point now, double timeScale,
+                                              double videoFrameMs) {
     settle(now);
     if (running_) return kBusy;
     const double exposureS = settings_.exposureUs * 1e-6;
@@ -91,14 +93,15 @@ std::string SimulatedInstrument::startCapture(FrameKind kind, Clock::time_point 
     }
     running_ = true;
     pendingKind_ = kind;
-    completesAt_ = now + std::chrono::duration_cast<Clock::duration>(
-                             std::chrono::duration<double>(durationS * timeScale));
+    double scaledS = durationS * timeScale;
+    if (kind == FrameKind::Video) scaledS = std::max(scaledS, videoFrameMs * 1e-3);
+    completesAt_ = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(scaledS));
     settle(now);
     return kOk;
 }
 
 std::string SimulatedInstrument::execute(std::string_view line, Clock::time_point now, double timeScale,
-                                         bool& busyPoll) {
+                                         double videoFrameMs, bool& busyPoll) {
     busyPoll = false;
     const ParsedLine parsed = parseLine(line);
     if (!parsed.valid) return kRefused;
@@ -130,7 +133,7 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
         return running_ ? kBusy : kOk;
     }
     if (word == "MES" && n == 1) {
-        if (a[0] == 0) return startCapture(FrameKind::Raw, now, timeScale);
+        if (a[0] == 0) return startCapture(FrameKind::Raw, now, timeScale, videoFrameMs);
         if (a[0] == 1) {
             settle(now);
             running_ = false;
@@ -140,7 +143,7 @@ std::string SimulatedInstrument::execute(std::string_view line, Clock::time_poin
         }
         return kRefused;
     }
-    if (word == "MVF" && n == 0) return startCapture(FrameKind::Video, now, timeScale);
+    if (word == "MVF" && n == 0) return startCapture(FrameKind::Video, now, timeScale, videoFrameMs);
     if (word == "SSS" && n == 1 && a[0] >= 1 && a[0] <= 9999999) {
         settings_.exposureUs = a[0];
         return kOk;

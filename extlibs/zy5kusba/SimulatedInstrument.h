@@ -26,8 +26,10 @@ public:
     const CaptureSettings& settings() const { return settings_; }
 
     // Runs one command line (without line end) and returns the reply without line end: "00,..." done,
-    // "01" busy, "99" refused. busyPoll tells a GMS that found the capture still running.
-    std::string execute(std::string_view line, Clock::time_point now, double timeScale, bool& busyPoll);
+    // "01" busy, "99" refused. busyPoll tells a GMS that found the capture still running. A video
+    // capture takes at least videoFrameMs, whatever the time scale.
+    std::string execute(std::string_view line, Clock::time_point now, double timeScale, double videoFrameMs,
+                        bool& busyPoll);
 
     // The capture just started (or about to run) never completes until MES,1 or FIN.
     void jamCapture() { jammed_ = true; }
@@ -45,7 +47,7 @@ private:
     enum class FrameKind { None, Raw, Video };
 
     void settle(Clock::time_point now);
-    std::string startCapture(FrameKind kind, Clock::time_point now, double timeScale);
+    std::string startCapture(FrameKind kind, Clock::time_point now, double timeScale, double videoFrameMs);
 
     DeviceConfig config_;
     SensorModel sensor_;

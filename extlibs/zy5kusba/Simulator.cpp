@@ -58,6 +58,7 @@ void Simulator::applyScenarioLocked(Scenario&& scenario) {
     }
     faults_ = std::move(scenario.faults);
     timeScale_ = scenario.timeScale;
+    videoFrameMs_ = scenario.videoFrameMs;
     loaded_ = true;
 }
 
@@ -145,6 +146,12 @@ void Simulator::setTimeScale(double scale) {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
     if (std::isfinite(scale) && scale >= 0.0) timeScale_ = scale;
+}
+
+void Simulator::setVideoFrameMs(double ms) {
+    std::lock_guard lock(mutex_);
+    ensureLoadedLocked();
+    if (std::isfinite(ms) && ms >= 0.0 && ms <= 10000.0) videoFrameMs_ = ms;
 }
 
 bool Simulator::setScene(int serial, const float* x, const float* y, const float* z, int width, int height) {
@@ -314,7 +321,7 @@ int16 Simulator::sendCommand(int64 handle, const char* line, int16* status) {
                 reply = rule->replyText();
                 break;
             case FaultRule::Action::NoCr:
-                reply = instrument.execute(command, now, timeScale_, busyPoll);
+                reply = instrument.execute(command, now, timeScale_, videoFrameMs_, busyPoll);
                 lineEnd = false;
                 break;
             case FaultRule::Action::Busy: {
@@ -322,7 +329,7 @@ int16 Simulator::sendCommand(int64 handle, const char* line, int16* status) {
                 if (word == "MES" || word == "MVF") {
                     // The capture starts but never reports completion.
                     instrument.jamCapture();
-                    reply = instrument.execute(command, now, timeScale_, busyPoll);
+                    reply = instrument.execute(command, now, timeScale_, videoFrameMs_, busyPoll);
                 } else {
                     busyPoll = word == "GMS";
                     reply = "01";
@@ -339,7 +346,7 @@ int16 Simulator::sendCommand(int64 handle, const char* line, int16* status) {
                 return -1;
             }
         } else {
-            reply = instrument.execute(command, now, timeScale_, busyPoll);
+            reply = instrument.execute(command, now, timeScale_, videoFrameMs_, busyPoll);
         }
         if (lineEnd) reply += "\r\n";
         slot->reply = std::move(reply);

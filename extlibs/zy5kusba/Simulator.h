@@ -29,6 +29,7 @@ public:
     std::string transcript();
     void clearTranscript();
     void setTimeScale(double scale);
+    void setVideoFrameMs(double ms);
     bool setScene(int serial, const float* x, const float* y, const float* z, int width, int height);
     std::string lastError();
     bool setting(int serial, std::string_view name, long long& value);
@@ -70,6 +71,7 @@ private:
     std::string transcript_;
     std::string lastError_;
     double timeScale_ = 0.0;
+    double videoFrameMs_ = 0.0;
     uint32 openCount_ = 0;
 };
 

@@ -57,6 +57,10 @@ void zy5ksim_set_time_scale(double scale) {
     Simulator::instance().setTimeScale(scale);
 }
 
+void zy5ksim_set_video_frame_ms(double ms) {
+    Simulator::instance().setVideoFrameMs(ms);
+}
+
 int zy5ksim_set_scene(int serial, const float* x, const float* y, const float* z, int width, int height) {
     return Simulator::instance().setScene(serial, x, y, z, width, height) ? 1 : 0;
 }

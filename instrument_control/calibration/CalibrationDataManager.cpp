@@ -173,16 +173,29 @@ int CalibrationDataManager::LoadLinearityTables(std::int16_t lens, const tagExpo
         float gainFactor;
     } channels[2] = {{row.gainIndexA, row.exposureA, row.gainFactorA},
                      {row.gainIndexB, row.exposureB, row.gainFactorB}};
-    for (int t = 0; t < 2; ++t) {
-        MappedFile file;
-        const float* source = static_cast<const float*>(file.MapReadOnly(
-            LinearityTablePath(lens, channels[t].gainIndex), kLinearityEntries * sizeof(float)));
-        if (!source) return ERR_CALIBRATION_FILE;
-        // Counts per 1/60 s: the tables are calibrated for a 16.67 ms exposure.
-        const float scale = 16666.666f / static_cast<float>(channels[t].exposure);
-        float* table = m_linearity.get() + t * kLinearityEntries;
-        for (int k = 0; k < kLinearityEntries; ++k)
-            table[k] = source[k] * scale * channels[t].gainFactor;
+    const std::vector<double> arguments = {
+        double(lens),           double(row.gainIndexA), double(row.exposureA),  double(row.gainFactorA),
+        double(row.gainIndexB), double(row.exposureB),  double(row.gainFactorB)};
+    std::vector<std::string> paths = {LinearityTablePath(lens, row.gainIndexA),
+                                      LinearityTablePath(lens, row.gainIndexB)};
+    if (!m_linearitySources.Current(arguments, paths)) {
+        m_linearitySources.valid = false;
+        m_linearitySources.files.assign(2, {});
+        for (int t = 0; t < 2; ++t) {
+            MappedFile file;
+            const float* source =
+                static_cast<const float*>(file.MapReadOnly(paths[t], kLinearityEntries * sizeof(float)));
+            if (!source) return ERR_CALIBRATION_FILE;
+            m_linearitySources.files[t] = file.FileIdentity();
+            // Counts per 1/60 s: the tables are calibrated for a 16.67 ms exposure.
+            const float scale = 16666.666f / static_cast<float>(channels[t].exposure);
+            float* table = m_linearity.get() + t * kLinearityEntries;
+            for (int k = 0; k < kLinearityEntries; ++k)
+                table[k] = source[k] * scale * channels[t].gainFactor;
+        }
+        m_linearitySources.arguments = arguments;
+        m_linearitySources.paths = std::move(paths);
+        m_linearitySources.valid = true;
     }
     return LoadPositionMaps(lens, row.ndStep, ndPercent);
 }

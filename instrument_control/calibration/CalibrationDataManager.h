@@ -76,8 +76,9 @@ public:
     static int NdPercent(int ndStep);
 
     // Loaders. Each maps its files read-only and refuses a missing or short file with
-    // ERR_CALIBRATION_FILE. The position maps and colour matrices are kept: they are computed again
-    // only when their arguments, file names or files (replaced or rewritten) change.
+    // ERR_CALIBRATION_FILE. The linearity tables, position maps and colour matrices are kept: they
+    // are computed again only when their arguments, file names or files (replaced or rewritten)
+    // change.
     int LoadTemperatureFactors(float temperature, int ndStep, std::int16_t lens);
     int LoadLinearityTables(std::int16_t lens, const tagExposureInfo& row, int ndPercent);
     int LoadPositionMaps(std::int16_t lens, int ndStep, int ndPercent);
@@ -142,7 +143,7 @@ private:
     float m_temperatureValue = 0.0f;
     std::unique_ptr<float[]> m_colorMatrices;
     std::array<float, 3> m_temperatureFactors{};
-    TableSources m_positionSources, m_matrixSources;
+    TableSources m_linearitySources, m_positionSources, m_matrixSources;
     int m_tableThreads = 1;
 };
 

@@ -7,15 +7,19 @@
 #include "app/MeasureCommands.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyTabFlow.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataListWnd.h"
+#include "app/data/DataPropertyWnd.h"
 #include "app/data/DataWindowServices.h"
 #include "app/data/model/ColorGamutEngine.h"
 #include "app/frame/CMainFrame.h"
@@ -25,9 +29,12 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasureFinderPage.h"
+#include "app/measure/window/MeasurePerformPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/MeasurementProgress.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/res/LanguageLibrary.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
@@ -40,6 +47,7 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filehistory.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <memory>
@@ -58,6 +66,24 @@ public:
     using ProgramDialogs::ProgramDialogs;
     int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
 };
+
+// A combo box choice as the user's pick sends it.
+void Choose(Measureparam_Detailed_Panel* panel, int id, int index) {
+    CZyCMBox* box = panel->Combo(id);
+    ASSERT_NE(box, nullptr);
+    box->SetSelection(index);
+    wxCommandEvent picked(wxEVT_COMBOBOX, id);
+    picked.SetInt(index);
+    picked.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(picked);
+}
+
+void Drag(wxWindow* view, const wxPoint& from, const wxPoint& to) {
+    guitest::MouseDown(view, from);
+    guitest::MouseTo(view, (from + to) / 2);
+    guitest::MouseTo(view, to);
+    guitest::MouseUp(view, to);
+}
 
 void Press(wxDialog& dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -86,7 +112,8 @@ protected:
         ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
         Zy2DSDK_Disable();
         zy5ksim_reset();
-        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"));
+        ASSERT_EQ(
+            1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
         ASSERT_EQ(1, Zy2DSDK_Enable());
         m_settings.CalibDataPath = (m_root / "calib").string();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_settings.CalibDataPath.c_str()));
@@ -176,11 +203,7 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
-TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
-    // The script drives the dark-count progress and the live finder, but after Start validates the
-    // dialog stays open: the main thread waits in the library's one-frame finder fetch for a frame
-    // event served after the stop. Skipped so that CI never waits on it.
-    GTEST_SKIP() << "the simulated finder at time scale 0 posts frames faster than the window takes them";
+TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     m_commands->OnFileNew();
     guitest::Pump(50);
     const fs::path folder = m_root / "Road";
@@ -196,31 +219,71 @@ TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     m_frame->PollConnectedFlag();
 
-    // F2: the finder page may build the instrument's dark-count table first (its progress ends by
-    // itself); then the dialog opens on the stored page with the live finder running, and Start ends
-    // it; then the posted 32803: the progress follows the simulator's events and ends by itself.
+    // F2: the finder page builds the instrument's dark-count table first (its progress ends by
+    // itself); the dialog opens on the stored page with the live finder running. The user turns
+    // the image, drags the measuring area, chooses a fixed shutter and the count, names the data
+    // and starts; the posted 32803 runs the progress on the simulator's events.
     int page = -1;
-    bool liveFinder = false;
+    bool liveFinder = false, liveCondition = false;
+    int darkCountProgress = 0;
     bool progressShown = false;
     int measurementDialogs = 0;
+    PixelRect area{};
     const auto onDialog = [&](wxDialog& dialog) {
         if (auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog)) {
             ++measurementDialogs;
             page = measurement->CurrentPage();
-            if (auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0))) {
-                // three frames fetched after the first one
-                const int first = finder->View()->FrameCount();
-                liveFinder =
-                    guitest::WaitFor([&] { return finder->View()->FrameCount() >= first + 3; }, 10000);
-            }
+            auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+            ASSERT_NE(finder, nullptr);
+            // three frames fetched after the first one
+            const int first = finder->View()->FrameCount();
+            liveFinder = guitest::WaitFor([&] { return finder->View()->FrameCount() >= first + 3; }, 10000);
+            wxWindow* rotation = measurement->FindWindow(MeasureFinderPage::IdRotation0 + 1);
+            ASSERT_NE(rotation, nullptr);
+            wxCommandEvent turned(wxEVT_RADIOBUTTON, MeasureFinderPage::IdRotation0 + 1);
+            turned.SetEventObject(rotation);
+            rotation->GetEventHandler()->ProcessEvent(turned);
+
+            measurement->StepRow()->SetCurSel(1);
+            guitest::Pump(50);
+            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+            ASSERT_NE(condition, nullptr);
+            ASSERT_TRUE(condition->IsShown());
+            ExposureRangeImageView* view = condition->View();
+            const int before = view->FrameCount();
+            liveCondition = guitest::WaitFor([&] { return view->FrameCount() >= before + 2; }, 10000);
+            // the area tool drags the whole area's corner grips to a new measuring area
+            const ImageViewState& shown = view->State();
+            const wxPoint origin(shown.m_squareLeft + ImageViewState::kMargin,
+                                 shown.m_squareTop + ImageViewState::kMargin);
+            const PixelRect whole = shown.ImageToClientRect(0, 0, 979, 979);
+            const PixelRect target = shown.ImageToClientRect(100, 100, 599, 599);
+            Drag(view, origin + wxPoint(whole.left, whole.top), origin + wxPoint(target.left, target.top));
+            Drag(view, origin + wxPoint(whole.right, whole.bottom),
+                 origin + wxPoint(target.right, target.bottom));
+            area = view->m_areaRect;
+
+            Measureparam_Detailed_Panel* panel = condition->Panel();
+            ASSERT_NE(panel, nullptr);
+            Choose(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
+            Choose(panel, Measureparam_Detailed_Panel::IdShutter, 3);
+            Choose(panel, Measureparam_Detailed_Panel::IdCount, 1); // 4
+
+            measurement->StepRow()->SetCurSel(2);
+            guitest::Pump(50);
+            auto* comment = dynamic_cast<wxTextCtrl*>(measurement->FindWindow(MeasurePerformPage::IdComment));
+            ASSERT_NE(comment, nullptr);
+            comment->SetValue("along the road");
             Press(dialog, ZyDialog::kIdOk);
         } else if (dynamic_cast<MeasurementProgress*>(&dialog)) {
             progressShown = true;
-        } else if (!dynamic_cast<ProgressDialog*>(&dialog)) {
+        } else if (dynamic_cast<ProgressDialog*>(&dialog)) {
+            ++darkCountProgress;
+        } else {
             dialog.EndModal(ZyDialog::kIdCancel);
         }
     };
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 4; ++k)
         script.Then(onDialog);
     ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
     EXPECT_EQ(page, 0);
@@ -229,15 +292,42 @@ TEST_F(MeasurementRoadTest, ConnectF2StartAndTheDataLandInTheProject) {
     guitest::Pump(300);
 
     EXPECT_EQ(1, measurementDialogs);
+    EXPECT_EQ(1, darkCountProgress);
     EXPECT_TRUE(liveFinder);
+    EXPECT_TRUE(liveCondition);
     EXPECT_EQ(0, script.Unexpected());
-    EXPECT_TRUE(fs::exists(folder / "DATA0001.dzy"));
+    // a drag over a picture at about half scale lands within two image pixels of its corners
+    EXPECT_NEAR(100, area.left, 2);
+    EXPECT_NEAR(100, area.top, 2);
+    EXPECT_NEAR(599, area.right, 2);
+    EXPECT_NEAR(599, area.bottom, 2);
+
+    // the data in the project, its row selected and shown
     EXPECT_EQ(1u, m_project->GetDataManager()->GetCatalog()->Count());
     EXPECT_EQ(2, settings.display.measurementPage.dataNameCounter);
     EXPECT_NE(0, settings.changed);
     auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedPaths(), std::vector<std::string>{(folder / "DATA0001.dzy").string()});
+    DataFile stored;
+    ASSERT_EQ(1, stored.Load((folder / "DATA0001.dzy").string()));
+    const MeasureCondition& measured = stored.measureCondition;
+    EXPECT_EQ((PixelRect{area.left, area.top, area.right, area.bottom}),
+              (PixelRect{measured.areaLeft, measured.areaTop, measured.areaRight, measured.areaBottom}));
+    EXPECT_EQ(1, measured.rotation);
+    EXPECT_EQ(0, measured.exposureMode);
+    EXPECT_EQ(4, measured.accumulation);
+    EXPECT_EQ(kSerial, stored.instrumentSerial);
+    EXPECT_EQ(u"along the road", stored.dataName);
+    DataFile* shown = m_project->GetDataManager()->GetCurrentDataFile();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(kSerial, shown->instrumentSerial);
+    auto* property = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    ASSERT_NE(property, nullptr);
+    const std::string areaText = "(" + std::to_string(area.left) + ", " + std::to_string(area.top) + ")-(" +
+                                 std::to_string(area.right) + ", " + std::to_string(area.bottom) + ")";
+    EXPECT_NE(std::string::npos, property->CopyText().find(areaText)) << property->CopyText();
+    EXPECT_NE(std::string::npos, property->CopyText().find(std::to_string(kSerial)));
 }
 
 // Connect in the program against the simulated instrument: the library connects the chosen serial,

@@ -1,5 +1,7 @@
 #include "GalleryDialog.h"
+#include "tools/zy2d-gallery/CursorsPage.h"
 #include "tools/zy2d-gallery/ListsPage.h"
+#include "tools/zy2d-gallery/SpotViewsPage.h"
 #include "tools/zy2d-gallery/TablesPage.h"
 
 #include "app/controls/CCustomLineTypeComboBox.h"
@@ -56,6 +58,10 @@ wxSize PageSize(GalleryDialog::Page page) {
         return {1340, 380};
     case GalleryDialog::Page::Tables:
         return {960, 400};
+    case GalleryDialog::Page::Cursors:
+        return {1290, 410};
+    case GalleryDialog::Page::SpotViews:
+        return {1270, 940};
     }
     return {1340, 600};
 }
@@ -71,6 +77,10 @@ const char* GalleryDialog::PageName(Page page) {
         return "steps";
     case Page::Tables:
         return "tables";
+    case Page::Cursors:
+        return "cursors";
+    case Page::SpotViews:
+        return "spotviews";
     }
     return "";
 }
@@ -89,6 +99,12 @@ GalleryDialog::GalleryDialog(const TextSource* texts, Page page)
         break;
     case Page::Tables:
         m_tables = std::make_unique<TablesPage>(this, wxPoint(20, 14));
+        break;
+    case Page::Cursors:
+        m_cursors = new CursorsPage(this, wxPoint(20, 14));
+        break;
+    case Page::SpotViews:
+        m_spotViews = new SpotViewsPage(this, wxPoint(20, 14), texts);
         break;
     }
     AddOkCancel(kOk, "Cancel"); // the libraries have no Cancel text yet

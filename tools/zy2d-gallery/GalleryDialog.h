@@ -21,6 +21,8 @@ class CZyTabFlow;
 class CZyProgress;
 class ListsPage;
 class TablesPage;
+class CursorsPage;
+class SpotViewsPage;
 
 // Every control of the skinned set in each of its states, in the running language: what a reviewer
 // looks at after a change to the pictures or the controls. One page at a time, so that each fits a
@@ -28,12 +30,15 @@ class TablesPage;
 class GalleryDialog : public ZyDialog {
 public:
     enum class Page {
-        Buttons, // buttons, group boxes and splash pictures
-        Inputs,  // check boxes, radio rings, edit boxes, range slider, tab strips and tab buttons
-        Steps,   // step row, combo boxes, progress bar, spin control and the lists
-        Tables,  // property grids and the editable grid list
+        Buttons,   // buttons, group boxes and splash pictures
+        Inputs,    // check boxes, radio rings, edit boxes, range slider, tab strips and tab buttons
+        Steps,     // step row, combo boxes, progress bar, spin control and the lists
+        Tables,    // property grids and the editable grid list
+        Cursors,   // the views' cursors at three resolutions
+        SpotViews, // the range and spot editing views, the result view and the new-layout preview
     };
-    static constexpr Page kPages[] = {Page::Buttons, Page::Inputs, Page::Steps, Page::Tables};
+    static constexpr Page kPages[] = {Page::Buttons, Page::Inputs,  Page::Steps,
+                                      Page::Tables,  Page::Cursors, Page::SpotViews};
     // The page's name on the command line and in screenshot names.
     static const char* PageName(Page page);
 
@@ -101,6 +106,8 @@ public:
     CZyProgress* Progress() const { return m_progress; }
     ListsPage* Lists() const { return m_lists.get(); }
     TablesPage* Tables() const { return m_tables.get(); }
+    CursorsPage* Cursors() const { return m_cursors; }
+    SpotViewsPage* SpotViews() const { return m_spotViews; }
 
 private:
     void Label(const wxString& text, const wxPoint& pos);
@@ -119,6 +126,8 @@ private:
     CZyProgress* m_progress = nullptr;
     std::unique_ptr<ListsPage> m_lists;
     std::unique_ptr<TablesPage> m_tables;
+    CursorsPage* m_cursors = nullptr;
+    SpotViewsPage* m_spotViews = nullptr;
 };
 
 } // namespace zy

@@ -1,5 +1,5 @@
-// zy2d-gallery [0409|0411|0804] [buttons|inputs|steps|tables]: the skinned controls in every state, in one
-// language, one page at a time.
+// zy2d-gallery [0409|0411|0804] [buttons|inputs|steps|tables|cursors|spotviews]: the skinned controls in
+// every state, in one language, one page at a time.
 #include "GalleryDialog.h"
 
 #include "app/controls/LanguageTexts.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace zy {
 
@@ -62,10 +63,100 @@ inline __m128 WorkingLanes(__m128 v) {
     return _mm_andnot_ps(noise, v);
 }
 
+// The same steps in AVX2 lanes, eight pixels at a time: every operation is the SSE2 form's in its
+// order (no fused multiply-add), so both give the same bits. Returns how many pixels it did.
+__attribute__((target("avx2"))) inline __m128i LatticeQuad(__m256d x, __m256d y, __m256d z, __m256d valued,
+                                                           __m128i& outY) {
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(x, y), z);
+    const __m256d usable = _mm256_and_pd(
+        valued, _mm256_and_pd(_mm256_cmp_pd(sum, _mm256_set1_pd(ColorGamutEngine::kThreshold), _CMP_GE_OQ),
+                              _mm256_cmp_pd(sum, _mm256_set1_pd(1.1e39), _CMP_LE_OQ)));
+    const __m256d safe = _mm256_blendv_pd(_mm256_set1_pd(1.0), sum, usable);
+    const __m256d scale = _mm256_set1_pd(GamutPolygon::kLatticeScale);
+    const __m128i lx =
+        _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(_mm256_and_pd(usable, x), safe), scale));
+    outY = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(_mm256_and_pd(usable, y), safe), scale));
+    const __m128i mask = _mm256_cvtpd_epi32(_mm256_and_pd(usable, _mm256_set1_pd(1.0)));
+    const __m128i keep = _mm_cmpeq_epi32(mask, _mm_set1_epi32(1));
+    return _mm_or_si128(_mm_and_si128(keep, lx), _mm_andnot_si128(keep, _mm_set1_epi32(-1)));
+}
+
+__attribute__((target("avx2"))) inline __m256 WorkingLanes8(__m256 v) {
+    const __m256 noise = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(UnderRangeValue), _CMP_GT_OQ),
+                                       _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
+    return _mm256_andnot_ps(noise, v);
+}
+
+__attribute__((target("avx2"))) std::size_t LatticeBlock8(const float* xs, const float* ys, const float* zs,
+                                                          std::size_t n, int* outX, int* outY) {
+    const __m256 under = _mm256_set1_ps(UnderRangeValue);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 x = WorkingLanes8(_mm256_loadu_ps(xs + i));
+        const __m256 y = WorkingLanes8(_mm256_loadu_ps(ys + i));
+        const __m256 z = WorkingLanes8(_mm256_loadu_ps(zs + i));
+        const __m256 valued = _mm256_and_ps(
+            _mm256_and_ps(_mm256_cmp_ps(x, under, _CMP_GT_OQ), _mm256_cmp_ps(y, under, _CMP_GT_OQ)),
+            _mm256_cmp_ps(z, under, _CMP_GT_OQ));
+        for (int half = 0; half < 2; ++half) {
+            const __m128 hx = half == 0 ? _mm256_castps256_ps128(x) : _mm256_extractf128_ps(x, 1);
+            const __m128 hy = half == 0 ? _mm256_castps256_ps128(y) : _mm256_extractf128_ps(y, 1);
+            const __m128 hz = half == 0 ? _mm256_castps256_ps128(z) : _mm256_extractf128_ps(z, 1);
+            const __m128 hv = half == 0 ? _mm256_castps256_ps128(valued) : _mm256_extractf128_ps(valued, 1);
+            // a float lane of all ones widened stays a NaN, so test the lanes as integers
+            const __m256d wide = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(hv)));
+            __m128i latticeY;
+            const __m128i latticeX =
+                LatticeQuad(_mm256_cvtps_pd(hx), _mm256_cvtps_pd(hy), _mm256_cvtps_pd(hz), wide, latticeY);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outX + i + 4 * half), latticeX);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outY + i + 4 * half), latticeY);
+        }
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline void ScaleLanes8(float* plane, const float* table, __m256i base,
+                                                        int offset, __m256 keep) {
+    const __m256 f = _mm256_i32gather_ps(table, _mm256_add_epi32(base, _mm256_set1_epi32(offset)), 4);
+    const __m256 stored = _mm256_loadu_ps(plane);
+    const __m256 v = WorkingLanes8(stored);
+    const __m256d low = _mm256_max_pd(
+        _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(f)), _mm256_cvtps_pd(_mm256_castps256_ps128(v))),
+        _mm256_setzero_pd());
+    const __m256d high = _mm256_max_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(f, 1)),
+                                                     _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1))),
+                                       _mm256_setzero_pd());
+    const __m256 product = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
+    _mm256_storeu_ps(plane, _mm256_blendv_ps(product, stored, keep));
+}
+
+__attribute__((target("avx2"))) std::size_t ScaleBlock8(float* xs, float* ys, float* zs, std::size_t n,
+                                                        const std::uint8_t* gamutOf,
+                                                        const ColorGamutEngine::Factors* factors,
+                                                        std::uint8_t none) {
+    const float* table = &factors[0].x;
+    const __m256i noneV = _mm256_set1_epi32(none);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i g =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gamutOf + i)));
+        const __m256 keep = _mm256_castsi256_ps(_mm256_cmpeq_epi32(g, noneV));
+        if (_mm256_movemask_ps(keep) == 0xFF) continue;
+        const __m256i base = _mm256_mullo_epi32(g, _mm256_set1_epi32(3));
+        ScaleLanes8(xs + i, table, base, 0, keep);
+        ScaleLanes8(ys + i, table, base, 1, keep);
+        ScaleLanes8(zs + i, table, base, 2, keep);
+    }
+    return i;
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
 // Lattice points of n pixels, four at a time.
 void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t n, int* outX, int* outY) {
     const __m128 under = _mm_set1_ps(UnderRangeValue);
     std::size_t i = 0;
+    if (kAvx2) i = LatticeBlock8(xs, ys, zs, n, outX, outY);
     for (; i + 4 <= n; i += 4) {
         const __m128 x = WorkingLanes(_mm_loadu_ps(xs + i));
         const __m128 y = WorkingLanes(_mm_loadu_ps(ys + i));
@@ -90,6 +181,7 @@ void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t
 void ScaleBlock(float* xs, float* ys, float* zs, std::size_t n, const std::uint8_t* gamutOf,
                 const ColorGamutEngine::Factors* factors, std::uint8_t none) {
     std::size_t i = 0;
+    if (kAvx2) i = ScaleBlock8(xs, ys, zs, n, gamutOf, factors, none);
     for (; i + 4 <= n; i += 4) {
         const std::uint8_t g[4] = {gamutOf[i], gamutOf[i + 1], gamutOf[i + 2], gamutOf[i + 3]};
         if (g[0] == none && g[1] == none && g[2] == none && g[3] == none) continue;
@@ -203,19 +295,13 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
     for (std::size_t start = 0; start < XyzPlaneValues; start += kBlock) {
         const std::size_t n = std::min(kBlock, XyzPlaneValues - start);
         LatticeBlock(planeX + start, planeY + start, planeZ + start, n, latticeX.data(), latticeY.data());
+        // Gamut by gamut over the block, so that the earlier gamut wins and the loop has no
+        // branch on the pixels (a pixel without a chromaticity has lattice x -1, in no span).
+        std::fill_n(gamutOf.begin(), n, kNone);
         bool any = false;
-        for (std::size_t k = 0; k < n; ++k) {
-            std::uint8_t found = kNone;
-            if (latticeX[k] >= 0) {
-                for (std::size_t g = 0; g < count; ++g)
-                    if (polygons[g].Contains(latticeX[k], latticeY[k])) {
-                        found = static_cast<std::uint8_t>(g);
-                        any = true;
-                        break;
-                    }
-            }
-            gamutOf[k] = found;
-        }
+        for (std::size_t g = 0; g < count; ++g)
+            any |= polygons[g].Claim(latticeX.data(), latticeY.data(), n, gamutOf.data(), kNone,
+                                     static_cast<std::uint8_t>(g));
         if (any)
             ScaleBlock(planeX + start, planeY + start, planeZ + start, n, gamutOf.data(), factors.data(),
                        kNone);

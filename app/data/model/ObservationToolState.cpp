@@ -368,20 +368,23 @@ ObservationToolState::Outcome ObservationToolState::DoAction(int action, const I
     return out;
 }
 
-ObservationToolState::Outcome ObservationToolState::GraphSettingsAccepted(int scaleRangeReason) {
+ObservationToolState::Outcome
+ObservationToolState::GraphSettingsAccepted(int scaleRangeReason,
+                                            const std::function<int(int operation, long value)>& send) {
     Outcome out;
     if (m_settings == nullptr) {
         out.result = 4;
         return out;
     }
-    if (!m_parentPresent) {
+    if (!m_parentPresent || !send) {
         out.result = 1;
         return out;
     }
     SyncToggleLooks();
-    out.posts.push_back({OBS_REGION_LIMITS_CHANGED, scaleRangeReason});
+    // Sent, not posted: a view that failed to take the new limits must not get the rest stored.
+    if (send(OBS_REGION_LIMITS_CHANGED, scaleRangeReason) != 0) return out;
     m_settings->colorModeMirror = m_settings->colorMode != 0 ? 1 : 0;
-    out.posts.push_back({OBS_CHROMATICITY_VISIBILITY, 0});
+    if (send(OBS_CHROMATICITY_VISIBILITY, 0) != 0) return out;
     out.store = true;
     return out;
 }

@@ -1,5 +1,6 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/core/EvalRangePixels.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/measure/FinderBuffers.h"
@@ -50,27 +51,6 @@ void Invert(cairo_t* cr, const PixelRect& r) {
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_fill(cr);
     cairo_restore(cr);
-}
-
-wxCursor CursorOf(int resource) {
-    switch (resource) {
-    case 362:
-        return wxCursor(wxCURSOR_SIZEWE);
-    case 363:
-        return wxCursor(wxCURSOR_SIZENS);
-    case 364:
-        return wxCursor(wxCURSOR_SIZENWSE);
-    case 368:
-        return wxCursor(wxCURSOR_SIZENESW);
-    case 887:
-        return wxCursor(wxCURSOR_CROSS);
-    case 888:
-        return wxCursor(wxCURSOR_SIZING);
-    case 889:
-        return wxCursor(wxCURSOR_HAND);
-    default:
-        return wxCursor(wxCURSOR_ARROW);
-    }
 }
 
 } // namespace
@@ -156,7 +136,7 @@ void ExposureRangeImageView::Notify() {
 
 void ExposureRangeImageView::SetGripCursor() {
     const bool held = State().m_leftDown && m_dragging;
-    SetCursor(CursorOf(RangeShapeEditor::CursorForGrip(m_hitHandle, held)));
+    SetCursor(ProgramCursor(RangeShapeEditor::CursorForGrip(m_hitHandle, held), m_dpi));
 }
 
 void ExposureRangeImageView::OnLeftDown(wxMouseEvent& event) {
@@ -178,7 +158,7 @@ void ExposureRangeImageView::OnLeftDown(wxMouseEvent& event) {
     m_dragStartShape = ShapeOfMode(mode);
     if (mode == TOOL_FINE_TUNING_RECT) m_dragStartBand = m_band;
     m_dragging = 1;
-    SetCursor(CursorOf(m_hitHandle == RangeShapeEditor::kGripMove ? 889 : 887));
+    SetCursor(ProgramCursor(m_hitHandle == RangeShapeEditor::kGripMove ? 889 : 887, m_dpi));
     if (mode == TOOL_MEASURING_AREA) m_areaSelected = 1;
 }
 

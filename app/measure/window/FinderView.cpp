@@ -14,12 +14,15 @@ namespace zy {
 
 FinderView::FinderView(wxWindow* parent, ExposureRangeImageView* rangeView, Context context)
     : m_rangeView(rangeView), m_context(std::move(context)), m_receiver(*this) {
-    // Hidden from the start: the page shows it with itself.
+    // Hidden from the start: the page shows it with itself. It stays one pixel in the page's corner:
+    // laid over the image view it would take the view's mouse input.
     wxWindow::Hide();
-    wxWindow::Create(parent, 0, wxDefaultPosition, wxSize(1, 1), wxBORDER_NONE);
+    wxWindow::Create(parent, 0, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
     if (!m_context.sleep) m_context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms)); };
+    // The queued fetch is a pending call of this window: it goes with the window and its driver.
     FinderDriver::Services services{m_context.sleep, m_context.showError, m_context.cancelDialog,
-                                    [this] { RunDarkCount(); }};
+                                    [this] { RunDarkCount(); },
+                                    [this](std::function<void()> call) { CallAfter(std::move(call)); }};
     m_driver = std::make_unique<FinderDriver>(*m_context.sdk, m_context.frameBuffer,
                                               static_cast<FinderDriver::Views*>(this), std::move(services));
     m_driver->SetHandle(m_receiver.Handle());

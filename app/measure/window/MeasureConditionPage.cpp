@@ -12,9 +12,7 @@
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
-#include "app/measure/window/PageScrollSurface.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -49,14 +47,7 @@ std::int32_t ClampPixel(std::int32_t v) {
 } // namespace
 
 MeasureConditionPage::MeasureConditionPage(wxWindow* parent, Context context)
-    : m_context(std::move(context)) {
-    // Hidden from the start: the dialog shows it when its step is chosen.
-    wxWindow::Hide();
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
-    SetBackgroundColour(*wxWHITE);
-    m_scroll = std::make_unique<PageScrollSurface>(*this);
-    m_scroller.SetSurface(m_scroll.get());
+    : MeasurePageFrame(parent, true), m_context(std::move(context)) {
     Build();
 }
 
@@ -85,7 +76,6 @@ void MeasureConditionPage::Build() {
     finder.cancelDialog = m_context.cancelDialog;
     finder.sleep = m_context.sleep;
     m_finder = new FinderView(this, m_view, std::move(finder));
-    m_finder->SetSize(m_view->GetRect());
     m_model = std::make_unique<ConditionPageModel>(*m_context.helper, m_finder->Driver());
 
     int x = kGap;
@@ -136,15 +126,6 @@ void MeasureConditionPage::Build() {
 
     m_view->Bind(ERV_SHAPE_CHANGED, &MeasureConditionPage::OnAreaChanged, this);
     m_view->Bind(IVN_ZOOM_CHANGED, &MeasureConditionPage::OnZoomChanged, this);
-    Bind(wxEVT_SIZE, &MeasureConditionPage::OnSize, this);
-    Bind(wxEVT_PAINT, &MeasureConditionPage::OnPaint, this);
-    Bind(wxEVT_SCROLLWIN_LINEUP, &MeasureConditionPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_LINEDOWN, &MeasureConditionPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_PAGEUP, &MeasureConditionPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &MeasureConditionPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &MeasureConditionPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &MeasureConditionPage::OnScroll, this);
-    Bind(wxEVT_MOUSEWHEEL, &MeasureConditionPage::OnWheel, this);
 }
 
 void MeasureConditionPage::LayoutControls() {
@@ -156,7 +137,6 @@ void MeasureConditionPage::LayoutControls() {
     m_areaLabel->SetSize(kGap, labelTop, label.x, label.y);
     m_areaText->SetSize(kGap + label.x + kGap, labelTop, std::max(m_areaText->GetBestSize().x, 1), label.y);
     m_view->SetSize(kGap, kViewTop, viewWidth, std::max(labelTop - kViewTop, 10));
-    m_finder->SetSize(m_view->GetRect());
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);
@@ -174,10 +154,7 @@ void MeasureConditionPage::LayoutControls() {
         contentBottom = std::max(contentBottom, m_panel->GetRect().GetBottom() + 1);
     }
 
-    m_contentHeight = contentBottom + dpi / 12;
-    m_scroller.SetContentSize(client.x + dpi / 12, m_contentHeight);
-    m_scroller.UpdateScrollRange();
-    m_laidOut = true;
+    SetScrollContent(contentBottom + dpi / 12);
 }
 
 bool MeasureConditionPage::Show(bool show) {
@@ -353,33 +330,6 @@ void MeasureConditionPage::OnZoomChanged(wxCommandEvent&) {
     const int next = ConditionPageModel::ToolAfterZoomChange(tool, m_view->State().m_zoom);
     if (next != tool) m_view->SetToolMode(next);
     UpdateToolButtons();
-}
-
-void MeasureConditionPage::OnSize(wxSizeEvent& event) {
-    if (m_laidOut) {
-        const wxSize client = GetClientSize();
-        const int dpi = std::max(96, GetDPI().y);
-        // the content keeps its height; its width follows the page
-        m_scroller.SetContentSize(client.x + dpi / 12, m_contentHeight);
-        m_scroller.UpdateScrollRange();
-    }
-    event.Skip();
-}
-
-void MeasureConditionPage::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(wxPen(kFrameGrey, 1));
-    dc.DrawRectangle(0, 0, client.x, client.y);
-}
-
-void MeasureConditionPage::OnScroll(wxScrollWinEvent& event) {
-    if (PageScrollSurface::Forward(m_scroller, event)) wxWindow::Refresh(false);
-}
-
-void MeasureConditionPage::OnWheel(wxMouseEvent& event) {
-    if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
 }
 
 void MeasureConditionPage::EnableApply() {

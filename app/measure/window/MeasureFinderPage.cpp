@@ -19,7 +19,6 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/FineTuningView.h"
-#include "app/measure/window/PageScrollSurface.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -72,12 +71,7 @@ public:
 } // namespace
 
 MeasureFinderPage::MeasureFinderPage(wxWindow* parent, Context context)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL),
-      m_context(std::move(context)) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
-    m_scroll = std::make_unique<PageScrollSurface>(*this);
-    m_scroller.SetSurface(m_scroll.get());
+    : MeasurePageFrame(parent, false), m_context(std::move(context)) {
     Build();
 }
 
@@ -112,7 +106,6 @@ void MeasureFinderPage::Build() {
     finder.cancelDialog = m_context.cancelDialog;
     finder.sleep = m_context.sleep;
     m_finder = new FinderView(this, m_view, std::move(finder));
-    m_finder->SetSize(m_view->GetRect());
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
@@ -195,15 +188,6 @@ void MeasureFinderPage::Build() {
 
     m_view->Bind(ERV_SHAPE_CHANGED, &MeasureFinderPage::OnShapeChanged, this);
     m_view->Bind(IVN_ZOOM_CHANGED, &MeasureFinderPage::OnZoomChanged, this);
-    Bind(wxEVT_SIZE, &MeasureFinderPage::OnSize, this);
-    Bind(wxEVT_PAINT, &MeasureFinderPage::OnPaint, this);
-    Bind(wxEVT_SCROLLWIN_LINEUP, &MeasureFinderPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_LINEDOWN, &MeasureFinderPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_PAGEUP, &MeasureFinderPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &MeasureFinderPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &MeasureFinderPage::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &MeasureFinderPage::OnScroll, this);
-    Bind(wxEVT_MOUSEWHEEL, &MeasureFinderPage::OnWheel, this);
 }
 
 void MeasureFinderPage::LayoutControls() {
@@ -214,7 +198,6 @@ void MeasureFinderPage::LayoutControls() {
     m_status->SetSize(kGap, client.y - kGap - statusHeight, viewWidth, statusHeight);
     const int viewBottom = client.y - kGap - statusHeight;
     m_view->SetSize(kGap, 48, viewWidth, std::max(viewBottom - 48, 10));
-    m_finder->SetSize(m_view->GetRect());
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);
@@ -254,9 +237,7 @@ void MeasureFinderPage::LayoutControls() {
     m_tabs->SetSelection(m_model->Tab());
     wxBookCtrlEvent opened(wxEVT_NOTEBOOK_PAGE_CHANGED, IdTabs, m_model->Tab());
     OnTabChanged(opened);
-    m_scroller.SetContentSize(client.x + dpi / 12, client.y + dpi / 12);
-    m_scroller.UpdateScrollRange();
-    m_laidOut = true;
+    SetScrollContent(0);
 }
 
 bool MeasureFinderPage::Show(bool show) {
@@ -415,32 +396,6 @@ void MeasureFinderPage::OnTabChanged(wxBookCtrlEvent& event) {
 void MeasureFinderPage::PlaceTabPage() {
     wxWindow* page = m_tabs->GetPage(m_tabs->GetSelection());
     if (page) page->Show();
-}
-
-void MeasureFinderPage::OnSize(wxSizeEvent& event) {
-    if (m_laidOut) {
-        const wxSize client = GetClientSize();
-        const int dpi = std::max(96, GetDPI().y);
-        m_scroller.SetContentSize(client.x + dpi / 12, client.y + dpi / 12);
-        m_scroller.UpdateScrollRange();
-    }
-    event.Skip();
-}
-
-void MeasureFinderPage::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(wxPen(kFrameGrey, 1));
-    dc.DrawRectangle(0, 0, client.x, client.y);
-}
-
-void MeasureFinderPage::OnScroll(wxScrollWinEvent& event) {
-    if (PageScrollSurface::Forward(m_scroller, event)) wxWindow::Refresh(false);
-}
-
-void MeasureFinderPage::OnWheel(wxMouseEvent& event) {
-    if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
 }
 
 void MeasureFinderPage::SetSliderRange(int minimum, int maximum) {

@@ -1,5 +1,6 @@
 #include "app/measure/window/MeasurePerformPage.h"
 
+#include "app/controls/CZyBTButton.h"
 #include "app/controls/TextSource.h"
 #include "app/core/MeasureCondition.h"
 #include "app/measure/MeasurementDialogModel.h"
@@ -80,8 +81,8 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     m_evaluationGroup = new wxStaticBox(m_window, IdEvaluationGroup, wxString::FromUTF8(Text(22)));
     m_apply = new wxCheckBox(m_evaluationGroup, IdApply, wxString::FromUTF8(Text(175)));
     m_file = new wxTextCtrl(m_evaluationGroup, IdFile, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    m_browse =
-        new wxButton(m_evaluationGroup, IdBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_browse = new CZyBTButton(m_evaluationGroup, IdBrowse, wxString(), wxDefaultPosition, wxSize(24, 24));
+    m_browse->LoadImages(0, 3297, 3299, 3298, 3296);
 
     m_dataGroup = new wxStaticBox(m_window, IdDataGroup, wxString::FromUTF8(Text(23)));
     m_dataSettings = new wxButton(m_dataGroup, IdDataSettings, wxString::FromUTF8(Text(61345)),
@@ -253,8 +254,8 @@ void MeasurePerformPage::OnBrowse() {
     } else {
         std::string filter = Text(131);
         if (filter.empty()) filter = "*.evl|*.evl";
-        wxFileDialog dialog(m_window, wxEmptyString, wxEmptyString, "EvalCond.evl",
-                            wxString::FromUTF8(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(m_window, wxEmptyString, wxString::FromUTF8(m_options.evaluationFolder),
+                            "EvalCond.evl", wxString::FromUTF8(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath().utf8_string();
     }
     if (!path.empty()) {

@@ -2,6 +2,9 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/CustomPropertyGridProperty.h"
+#include "app/controls/DialogLayoutManager.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
@@ -23,7 +26,6 @@
 #include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
-#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -37,9 +39,7 @@ constexpr int kViewSide = 175;
 constexpr int kColumn = 175;
 constexpr int kGap = 8;
 constexpr int kRightWidth = 4 * kColumn + 5 * kGap;
-constexpr int kGroupHeight = 290;
 constexpr int kRightTop = 48;
-constexpr int kGridRow = 20;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 738;
 const wxColour kBorder(153, 153, 153);
@@ -97,7 +97,7 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     LayoutMuraWindow();
     SetMinClientSize(wxSize(kMinWidth, kMinHeight));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        LayoutMuraWindow();
+        if (m_layout) m_layout->LayoutControls();
         Refresh(false);
         event.Skip();
     });
@@ -208,7 +208,7 @@ void CMuraDialog::BuildControls() {
     }
     const int frames[5] = {1010, 1077, 1078, 1089, 1090};
     for (int k = 0; k < 5; ++k) {
-        m_views[k] = new CMuraImageView(this, frames[k], kViewKinds[k]);
+        m_views[k] = new CMuraImageView(this, frames[k], kViewKinds[k], m_services.drawing);
         place(m_views[k]);
     }
     CMuraImageView* data = m_views[0];
@@ -219,17 +219,16 @@ void CMuraDialog::BuildControls() {
     for (int k = 1; k < 5; ++k)
         m_views[k]->SetToolMode(-1);
     for (int id : kGridIds) {
-        auto* grid = new wxGrid(this, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
-        grid->CreateGrid(0, 2);
-        grid->HideRowLabels();
-        grid->HideColLabels();
-        grid->EnableEditing(false);
-        grid->EnableGridLines(true);
-        grid->DisableDragGridSize();
-        grid->SetCellHighlightPenWidth(0);
-        grid->SetCellHighlightROPenWidth(0);
-        grid->SetDefaultRowSize(kGridRow, true);
-        grid->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+        auto* grid = new CustomPropertyGridCtrl(this, id, wxDefaultPosition, wxDefaultSize,
+                                                wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxBORDER_SIMPLE);
+        grid->SetExtraStyle(grid->GetExtraStyle() & ~wxPG_EX_HELP_AS_TOOLTIPS);
+        grid->SetOwnLayout(true);
+        grid->SetNameColumnPercent(id == 1092 ? 80 : 70);
+        grid->SetCaptionBackgroundColour(grid->GetCellBackgroundColour());
+        // the grids only display: no row is ever selected or edited
+        grid->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent&) {});
+        grid->Bind(wxEVT_LEFT_UP, [](wxMouseEvent&) {});
+        grid->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
         m_grids[id] = grid;
         place(grid);
     }
@@ -238,17 +237,33 @@ void CMuraDialog::BuildControls() {
     place(FindWindow(kIdCancel));
 }
 
-wxGrid* CMuraDialog::Grid(int id) const {
+CustomPropertyGridCtrl* CMuraDialog::Grid(int id) const {
     const auto it = m_grids.find(id);
     return it == m_grids.end() ? nullptr : it->second;
 }
 
+std::string CMuraDialog::GridValue(int id, int row) const {
+    const auto it = m_gridRows.find(id);
+    if (it == m_gridRows.end() || row < 0 || row >= int(it->second.size())) return {};
+    return it->second[std::size_t(row)]->GetValueAsString().utf8_string();
+}
+
 void CMuraDialog::LayoutMuraWindow() {
-    const wxSize client = GetClientSize();
-    const int W = std::max(client.x, kMinWidth), H = std::max(client.y, kMinHeight);
     auto at = [this](int id, int x, int y, int w, int h) {
         if (wxWindow* win = m_placed[id]) win->SetSize(x, y, w, h);
     };
+    // the grids show all their rows: the toolkit's row height, one line of border above and below
+    const int rowHeight = m_grids.begin()->second->GetRowHeight();
+    auto gridRows = [rowHeight](int rows) { return rows * rowHeight + 2; };
+    const int gridHeight = gridRows(12);
+    // Placed once at the window's first size, with the data frame square; the anchors keep them
+    // in place when the window is resized.
+    const int below = 44 + kGap + 24 + kGap + gridHeight + kGap + 24;
+    const int dataTop = 56;
+    const int H = kMinHeight;
+    const int dataHeight = std::max(100, H - 48 - below - kGap - dataTop);
+    const int W = std::max(kMinWidth, 16 + dataHeight + kGap + kRightWidth + 24);
+    SetClientSize(W, H);
     // Data column on the left: it grows with the window.
     const int x0 = W - 24 - kRightWidth;
     const int leftWidth = x0 - kGap - 16;
@@ -267,60 +282,79 @@ void CMuraDialog::LayoutMuraWindow() {
         bx += s.x + 4;
     }
     at(kDefault, W - 16 - 100, 16, 100, 24);
-    const int gridHeight = 12 * kGridRow + 2;
-    const int below = 44 + kGap + 24 + kGap + gridHeight + kGap + 24;
-    const int dataTop = 56;
-    const int dataHeight = std::max(100, H - 48 - below - kGap - dataTop);
     at(1010, 16, dataTop, leftWidth, dataHeight);
     int y = dataTop + dataHeight + kGap;
     at(kTrimText, 16, y, leftWidth, 44);
     y += 44 + kGap;
-    at(kRecalculate, 16, y, 100, 24);
+    at(kRecalculate, 16 + leftWidth - 100, y, 100, 24);
     y += 24 + kGap;
     at(1092, 16, y, leftWidth, gridHeight);
     y += gridHeight + kGap;
-    at(kDetail, 16, y, 100, 24);
+    at(kDetail, 16 + leftWidth - 100, y, 100, 24);
 
-    // Result area on the right: keeps its distance from the right edge.
+    // Result area on the right: keeps its distance from the right edge. The small groups hold a
+    // threshold row and their grid, however high the font makes its rows.
+    auto thresholdGroup = [&](int group, int label, int edit, int grid, int x, int y, int rows) {
+        const int height = 58 + gridRows(rows) + kGap;
+        at(group, x, y, kColumn, height);
+        at(label, x + 8, y + 30, 75, 22);
+        at(edit, x + 8 + 79, y + 28, 75, 22);
+        at(grid, x + 8, y + 58, 158, gridRows(rows));
+        return height;
+    };
+    int gy = kRightTop;
     for (int group = 0; group < 2; ++group) {
-        const int gy = kRightTop + group * (kGroupHeight + kGap);
         const bool l = group == 0;
-        at(l ? 1071 : 1072, x0, gy, kRightWidth, kGroupHeight);
         const int top = gy + 26;
         const int c0 = x0 + kGap, c1 = c0 + kColumn + kGap, c2 = c1 + kColumn + kGap,
                   c3 = c2 + kColumn + kGap;
         at(l ? 1043 : 1086, c0, top, kColumn, 22);
         at(l ? 1077 : 1089, c0, top + 26, kViewSide, kViewSide);
-        // edge group: threshold and its grid
-        at(l ? 1073 : 1075, c1, top, kColumn, 104);
-        at(l ? 1079 : 1087, c1 + 8, top + 30, 75, 22);
-        at(l ? 1080 : 1018, c1 + 8 + 79, top + 28, 75, 22);
-        at(l ? 1094 : 1098, c1 + 8, top + 58, 158, 2 * kGridRow + 2);
+        int bottom =
+            thresholdGroup(l ? 1073 : 1075, l ? 1079 : 1087, l ? 1080 : 1018, l ? 1094 : 1098, c1, top, 2);
         // uneven picture with its grid
         at(l ? 1044 : 1051, c2, top, kColumn, 22);
         at(l ? 1078 : 1090, c2, top + 26, kViewSide, kViewSide);
-        at(l ? 1097 : 1100, c2 + 8, top + 26 + kViewSide + 6, 158, kGridRow + 2);
+        at(l ? 1097 : 1100, c2 + 8, top + 26 + kViewSide + 6, 158, gridRows(1));
+        bottom = std::max(bottom, 26 + kViewSide + 6 + gridRows(1));
         // bright and dark, or disparity
-        at(l ? 1074 : 1076, c3, top, kColumn, l ? 126 : 104);
-        at(l ? 1081 : 1088, c3 + 8, top + 30, 75, 22);
-        at(l ? 1082 : 1022, c3 + 8 + 79, top + 28, 75, 22);
-        at(l ? 1095 : 1099, c3 + 8, top + 58, 158, (l ? 3 : 2) * kGridRow + 2);
-        if (l) {
-            at(1083, c3, top + 134, kColumn, 126);
-            at(1084, c3 + 8, top + 164, 75, 22);
-            at(1085, c3 + 8 + 79, top + 162, 75, 22);
-            at(1096, c3 + 8, top + 192, 158, 3 * kGridRow + 2);
-        }
+        int right = thresholdGroup(l ? 1074 : 1076, l ? 1081 : 1088, l ? 1082 : 1022, l ? 1095 : 1099, c3,
+                                   top, l ? 3 : 2);
+        if (l) right += kGap + thresholdGroup(1083, 1084, 1085, 1096, c3, top + right + kGap, 3);
+        bottom = std::max(bottom, right);
+        const int height = 26 + bottom + kGap;
+        at(l ? 1071 : 1072, x0, gy, kRightWidth, height);
+        gy += height + kGap;
     }
     at(kPrevious, 8, H - 32, 100, 24);
     at(kNext, 132, H - 32, 100, 24);
     at(kIdCancel, W - 108, H - 32, 100, 24);
     at(kIdOk, W - 232, H - 32, 100, 24);
-    for (const auto& [id, grid] : m_grids) {
-        const int width = grid->GetClientSize().x;
-        const int name = width * (id == 1092 ? 80 : 70) / 100;
-        grid->SetColSize(0, name);
-        grid->SetColSize(1, std::max(0, width - name));
+    for (const auto& [id, grid] : m_grids)
+        grid->AdjustLayout();
+
+    // Anchors: the data column grows with the window, the result area keeps its distance from the
+    // right edge, the buttons at the bottom keep theirs from the bottom.
+    m_layout = std::make_unique<DialogLayoutManager>(this);
+    using L = DialogLayoutManager;
+    const std::map<int, int> flags = {
+        {1008, L::DLM_KEEP_LEFT},
+        {kNameEdit, L::DLM_KEEP_LEFT},
+        {1010, L::DLM_STRETCH_RIGHT_BOTTOM | L::DLM_STRETCH_BOTTOM},
+        {kTrimText, L::DLM_STRETCH_RIGHT_BOTTOM | L::DLM_KEEP_BOTTOM},
+        {1092, L::DLM_STRETCH_RIGHT_BOTTOM | L::DLM_KEEP_BOTTOM},
+        {kRecalculate, L::DLM_KEEP_RIGHT | L::DLM_KEEP_BOTTOM},
+        {kDetail, L::DLM_KEEP_RIGHT | L::DLM_KEEP_BOTTOM},
+        {kPrevious, L::DLM_KEEP_LEFT | L::DLM_KEEP_BOTTOM},
+        {kNext, L::DLM_KEEP_LEFT | L::DLM_KEEP_BOTTOM},
+        {kIdOk, L::DLM_KEEP_RIGHT | L::DLM_KEEP_BOTTOM},
+        {kIdCancel, L::DLM_KEEP_RIGHT | L::DLM_KEEP_BOTTOM},
+    };
+    for (const auto& [id, window] : m_placed) {
+        if (window == nullptr) continue;
+        const auto it = flags.find(id);
+        // everything else lies right of the data column
+        m_layout->AddControl(window, nullptr, it != flags.end() ? it->second : L::DLM_KEEP_RIGHT);
     }
 }
 
@@ -340,22 +374,28 @@ void CMuraDialog::OnPaint(wxPaintEvent&) {
 
 void CMuraDialog::BuildResultGrids() {
     for (const auto& [id, grid] : m_grids) {
-        if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
-        const auto& rows = MuraGridRows(id);
-        grid->AppendRows(static_cast<int>(rows.size()));
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            grid->SetCellValue(int(k), 0, wxString::FromUTF8(Text(rows[k].labelId)));
-            grid->SetCellValue(int(k), 1, wxString::FromUTF8(MuraRowText(rows[k], nullptr)));
-            grid->SetCellAlignment(int(k), 1, wxALIGN_RIGHT, wxALIGN_CENTRE);
+        grid->Clear();
+        std::vector<CustomPropertyGridProperty*>& shown = m_gridRows[id];
+        shown.clear();
+        for (const MuraGridRow& row : MuraGridRows(id)) {
+            auto* property = new CustomPropertyGridProperty(wxString::FromUTF8(Text(row.labelId)), wxPG_LABEL,
+                                                            wxString::FromUTF8(MuraRowText(row, nullptr)));
+            property->SetValueAlignment(CustomPropertyGridProperty::Right);
+            grid->Append(property);
+            grid->SetPropertyReadOnly(property);
+            shown.push_back(property);
         }
+        grid->AdjustLayout();
     }
 }
 
 void CMuraDialog::ShowMuraResults() {
     for (const auto& [id, grid] : m_grids) {
         const auto& rows = MuraGridRows(id);
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            grid->SetCellValue(int(k), 1, wxString::FromUTF8(MuraRowText(rows[k], &m_results)));
+        const auto& shown = m_gridRows[id];
+        for (std::size_t k = 0; k < rows.size() && k < shown.size(); ++k)
+            shown[k]->SetValue(wxString::FromUTF8(MuraRowText(rows[k], &m_results)));
+        grid->Refresh();
     }
     const std::filesystem::path output = m_services.workFolder / "output";
     const char* files[4] = {"L_Edge.bmp", "UnevenL.bmp", "C_Edge.bmp", "UnevenC.bmp"};
@@ -408,25 +448,12 @@ void CMuraDialog::UpdateZoomButtons() {
 void CMuraDialog::PressTool(int buttonId) {
     ReleaseToolButtons();
     m_pressedTool = buttonId;
-    const std::map<int, int> bases = {
-        {kToolNone, 3112}, {kToolZoomIn, 3136}, {kToolZoomOut, 3140}, {kToolPan, 3104}};
-    if (const auto it = bases.find(buttonId); it != bases.end()) {
-        const unsigned b = unsigned(it->second);
-        m_buttons[buttonId]->LoadImages(0, b + 3, b + 3, b + 3, b);
-        m_buttons[buttonId]->Refresh(false);
-    }
+    m_buttons[buttonId]->SetPressed(true);
 }
 
 void CMuraDialog::ReleaseToolButtons() {
-    for (const auto& [id, base] : {std::pair{kToolNone, 3112},
-                                   {kToolZoomIn, 3136},
-                                   {kToolZoomOut, 3140},
-                                   {kToolFit, 3088},
-                                   {kToolPan, 3104}}) {
-        const unsigned b = unsigned(base);
-        m_buttons[id]->LoadImages(0, b + 1, b + 3, b + 2, b);
-        m_buttons[id]->Refresh(false);
-    }
+    for (int id : {kToolNone, kToolZoomIn, kToolZoomOut, kToolFit, kToolPan})
+        m_buttons[id]->SetPressed(false);
     m_pressedTool = 0;
 }
 
@@ -507,12 +534,15 @@ bool CMuraDialog::LoadMuraData() {
     const std::filesystem::path path = m_list.Paths()[std::size_t(m_list.CurrentIndex())];
     m_name->ChangeValue(wxString::FromUTF8(path.filename().string()));
     if (m_data->Load(path.string()) != 1) {
-        // Never the previous file's data under this name.
+        // Never the previous file's data or results under this name.
         ShowError(Text(725) + " - " + path.string());
         m_views[0]->ClearPicture();
+        ClearMuraResults();
+        m_buttons[kRecalculate]->Disable();
         return false;
     }
     m_dataLoaded = true;
+    m_buttons[kRecalculate]->Enable(m_engine != nullptr);
     m_views[0]->SetPicture(GrayPicture(*m_data));
     m_views[0]->SetImageSize(DataRecord::kPlaneEdge, DataRecord::kPlaneEdge);
     m_views[0]->SetTrimRect(ProposeMuraTrimForData(*m_data, m_services.reextract));

@@ -1,11 +1,14 @@
 #include "app/mura/window/CMuraImageView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/mura/MuraPictureFit.h"
 #include "app/mura/MuraViewRules.h"
+#include "app/views/DrawingCalls.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -23,6 +26,17 @@ wxBEGIN_EVENT_TABLE(CMuraImageView, ImageView) EVT_LEFT_DOWN(CMuraImageView::OnL
         EVT_RIGHT_UP(CMuraImageView::OnRightUp) EVT_KEY_DOWN(CMuraImageView::OnKeyDown) wxEND_EVENT_TABLE()
 
             namespace {
+
+    constexpr ZyColorRef kRed = 0x0000FF;
+    constexpr ZyColorRef kCyan = 0xFFFF00;
+    constexpr ZyColorRef kTrimActive = 0xFFCC33;
+    constexpr ZyColorRef kTrimIdle = 0x00F0F0;
+    constexpr ZyColorRef kOutline = 0x191919;
+
+    cairo_t* CairoOf(wxDC & dc) {
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        return gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    }
 
     // Draws the part of `picture` stretched over `dest` (view coordinates) that lies inside the view.
     void DrawStretched(wxDC & dc, const wxImage& picture, const MuraViewRect& dest, int view) {
@@ -44,29 +58,34 @@ wxBEGIN_EVENT_TABLE(CMuraImageView, ImageView) EVT_LEFT_DOWN(CMuraImageView::OnL
         dc.DrawBitmap(wxBitmap(part), dx, dy);
     }
 
-    wxCursor CursorOf(MuraCursor c) {
+    // The program's cursor ids of the trim rectangle's pointers.
+    unsigned CursorIdOf(MuraCursor c) {
         switch (c) {
         case MuraCursor::DiagonalDown:
-            return wxCursor(wxCURSOR_SIZENWSE);
+            return 364;
         case MuraCursor::DiagonalUp:
-            return wxCursor(wxCURSOR_SIZENESW);
+            return 368;
         case MuraCursor::Horizontal:
-            return wxCursor(wxCURSOR_SIZEWE);
+            return 362;
         case MuraCursor::Vertical:
-            return wxCursor(wxCURSOR_SIZENS);
+            return 363;
         case MuraCursor::Move:
-            return wxCursor(wxCURSOR_HAND);
+            return 888;
         case MuraCursor::Moving:
-            return wxCursor(wxCURSOR_SIZING);
+            return 889;
         default:
-            return wxCursor(wxCURSOR_ARROW);
+            return 369;
         }
     }
 
 } // namespace
 
-CMuraImageView::CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind)
-    : ImageView(parent, id), m_imageKind(imageKind) {}
+CMuraImageView::CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind,
+                               const views::DrawingLibrary* drawing)
+    : ImageView(parent, id), m_imageKind(imageKind), m_drawing(drawing) {
+    // the mura views have no rulers: the picture fills the view
+    State().m_margin = 0;
+}
 
 bool CMuraImageView::LoadBitmapFile(const std::string& path) {
     m_bitmapPath = path;
@@ -121,7 +140,7 @@ MuraImageArea CMuraImageView::GetVisibleImageRect() {
     ImageViewState& s = State();
     const int w = s.m_imageWidth, h = s.m_imageHeight;
     s.m_imageWidth = s.m_imageHeight = std::max(w, h);
-    const int left = s.m_squareLeft + ImageViewState::kMargin, top = s.m_squareTop + ImageViewState::kMargin;
+    const int left = s.m_squareLeft + s.m_margin, top = s.m_squareTop + s.m_margin;
     int a[2], b[2];
     s.ClientToImage(a, left, top);
     s.ClientToImage(b, left + s.m_viewWidth, top + s.m_viewHeight);
@@ -152,49 +171,38 @@ void CMuraImageView::DrawImage(wxDC& dc) {
         if (w > h) dest.height -= 2 * fit.Offset();
         if (w < h) dest.width -= 2 * fit.Offset();
         DrawStretched(dc, m_picture, dest, s.m_viewWidth);
-        // a white result picture (nothing found) still reads as a picture
+        // the frame the picture sits in: a white result picture (nothing found) still reads as one
         if (m_imageKind != 0) {
             dc.SetPen(wxPen(wxColour(153, 153, 153), 1));
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             dc.DrawRectangle(dest.x, dest.y, dest.width, dest.height);
         }
     }
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    const wxColour markerColor =
-        (m_imageKind == 3 || m_imageKind == 6) ? wxColour(255, 0, 0) : wxColour(0, 255, 255);
-    for (const wxPoint& m : {m_markerA, m_markerB}) {
-        if (const auto square = fit.MarkerSquare(m.x, m.y)) {
-            dc.SetPen(wxPen(markerColor, 1));
-            dc.DrawRectangle(square->x, square->y, square->width, square->height);
-        }
-    }
+    // The overlays go through the drawing library; without it only the picture shows.
+    cairo_t* cr = CairoOf(dc);
+    if (cr == nullptr) return;
+    const ZyColorRef markerColor = (m_imageKind == 3 || m_imageKind == 6) ? kRed : kCyan;
+    for (const wxPoint& m : {m_markerA, m_markerB})
+        if (const auto square = fit.MarkerSquare(m.x, m.y))
+            views::DrawRectangle(
+                m_drawing, cr,
+                {square->x, square->y, square->x + square->width - 1, square->y + square->height - 1},
+                markerColor, "", 0, 0);
     if (m_imageKind == 0) {
         const MuraTrimRect& v = m_viewportRect;
         const PixelRect p = s.ImageToClientRect(v.left, v.top, v.right, v.bottom);
-        if (p.right > p.left && p.bottom > p.top) {
-            dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
-            dc.DrawRectangle(p.left, p.top, p.right - p.left, p.bottom - p.top);
-        }
+        views::DrawRectangle(m_drawing, cr, {p.left, p.top, p.right, p.bottom}, kRed, "", 0, 0);
     }
     if (m_trimRectShown) {
         MuraTrimRect t = m_editor.TrimRect();
         if (t.left > t.right) std::swap(t.left, t.right);
         if (t.top > t.bottom) std::swap(t.top, t.bottom);
         const PixelRect p = s.ImageToClientRect(t.left, t.top, t.right + 1, t.bottom + 1);
-        const wxRect box(p.left, p.top, p.right - p.left, p.bottom - p.top);
-        // outer dark line, inner line in the state's colour, handles on the corners and sides
-        dc.SetPen(wxPen(wxColour(0x19, 0x19, 0x19), 1));
-        dc.DrawRectangle(wxRect(box).Inflate(1, 1));
-        dc.SetPen(wxPen(m_editor.TrimActive() ? wxColour(0x33, 0xCC, 0xFF) : wxColour(0xF0, 0xF0, 0x00), 1));
-        dc.DrawRectangle(box);
-        dc.SetPen(wxPen(wxColour(0x19, 0x19, 0x19), 1));
-        dc.SetBrush(*wxWHITE_BRUSH);
-        const int mx = (box.GetLeft() + box.GetRight()) / 2, my = (box.GetTop() + box.GetBottom()) / 2;
-        for (const wxPoint& c :
-             {box.GetTopLeft(), box.GetTopRight(), box.GetBottomLeft(), box.GetBottomRight(),
-              wxPoint(mx, box.GetTop()), wxPoint(mx, box.GetBottom()), wxPoint(box.GetLeft(), my),
-              wxPoint(box.GetRight(), my)})
-            dc.DrawRectangle(c.x - 2, c.y - 2, 5, 5);
+        const ZyDrawRect box{p.left, p.top, p.right, p.bottom};
+        views::DrawEvaluation(m_drawing, cr, box, m_editor.TrimActive() ? kTrimActive : kTrimIdle, kOutline,
+                              2, -1, 0, 0);
+        ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_PolygonDrawDragHandles, cr, box,
+                        static_cast<const ZyDrawPoint*>(nullptr), 0, 2, 5);
     }
 }
 
@@ -207,15 +215,15 @@ int CMuraImageView::HitTest(int x, int y) {
     const ImageViewState& s = State();
     const MuraTrimRect& t = m_editor.TrimRect();
     const PixelRect p = s.ImageToClientRect(t.left, t.top, t.right, t.bottom);
-    return MuraTrimEditor::HitTest({p.left, p.top, p.right, p.bottom},
-                                   x - s.m_squareLeft - ImageViewState::kMargin,
-                                   y - s.m_squareTop - ImageViewState::kMargin);
+    return MuraTrimEditor::HitTest({p.left, p.top, p.right, p.bottom}, x - s.m_squareLeft - s.m_margin,
+                                   y - s.m_squareTop - s.m_margin);
 }
 
 void CMuraImageView::UpdateTrimCursor() {
     const ImageViewState& s = State();
     if (!Editing() || s.m_keyboardOverride != TOOL_NONE) return;
-    SetCursor(CursorOf(MuraTrimCursor(m_editor.HitCode(), s.m_leftDown != 0, m_editor.Dragging())));
+    SetCursor(ProgramCursor(
+        CursorIdOf(MuraTrimCursor(m_editor.HitCode(), s.m_leftDown != 0, m_editor.Dragging())), m_dpi));
 }
 
 void CMuraImageView::OnLeftDown(wxMouseEvent& event) {

@@ -1,13 +1,12 @@
 #include "app/spot/window/EvaluationRangeImageView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/views/DrawingCalls.h"
 #include "app/views/DrawingLibrary.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/utils.h>
-
-#include <map>
 
 namespace zy {
 
@@ -30,39 +29,6 @@ ZyDrawRect DrawRect(const PixelRect& r) {
 cairo_t* CairoOf(wxDC& dc) {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     return gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-}
-
-const wxCursor& EditViewCursor(int id) {
-    static std::map<int, wxCursor> cursors;
-    auto it = cursors.find(id);
-    if (it != cursors.end()) return it->second;
-    wxStockCursor stock = wxCURSOR_ARROW;
-    switch (id) {
-    case 362:
-        stock = wxCURSOR_SIZEWE;
-        break;
-    case 363:
-        stock = wxCURSOR_SIZENS;
-        break;
-    case 364:
-        stock = wxCURSOR_SIZENWSE;
-        break;
-    case 368:
-        stock = wxCURSOR_SIZENESW;
-        break;
-    case 887:
-        stock = wxCURSOR_CROSS;
-        break;
-    case 888:
-        stock = wxCURSOR_SIZING;
-        break;
-    case 889:
-        stock = wxCURSOR_HAND;
-        break;
-    default:
-        break;
-    }
-    return cursors.emplace(id, wxCursor(stock)).first->second;
 }
 
 EvaluationRangeImageView::EvaluationRangeImageView(wxWindow* parent, wxWindowID id,
@@ -118,7 +84,7 @@ bool EvaluationRangeImageView::OwnsTool(int tool) const {
 
 void EvaluationRangeImageView::ApplyCursor(int x, int y) {
     const int id = m_editor->CursorId(x, y);
-    if (id != 0) SetCursor(EditViewCursor(id));
+    if (id != 0) SetCursor(ProgramCursor(static_cast<unsigned>(id), m_dpi));
 }
 
 void EvaluationRangeImageView::OnLeftDown(wxMouseEvent& event) {

@@ -14,6 +14,7 @@ namespace zy {
 namespace {
 
 constexpr ZyColorRef kWhite = 0xFFFFFF;
+constexpr int kHandleReach = 8; // pixels a spot's handles and outline reach past its rectangle
 
 ZyDrawRect DrawRect(const PixelRect& r) {
     return ZyDrawRect{r.left, r.top, r.right, r.bottom};
@@ -83,6 +84,12 @@ void SpotImageView::DrawSpots(cairo_t* cr) {
     };
     for (int i = 0; i < e.RangeCount(); ++i) {
         const PixelRect range = e.RangeRect(i);
+        // A range wholly outside the view area (grown by the handles' reach) draws nothing: at high
+        // zoom that is nearly all of them.
+        const PixelRect onView = ToView({range.left, range.top, range.right + 1, range.bottom + 1});
+        if (onView.right < -kHandleReach || onView.bottom < -kHandleReach ||
+            onView.left > state.m_viewWidth + kHandleReach || onView.top > state.m_viewHeight + kHandleReach)
+            continue;
         tagEvalRangeRect area{};
         RectToEvalRange(&area, range.left, range.top, range.right, range.bottom);
         SpotLayoutInstance instance(&condition->spotLayout, area);

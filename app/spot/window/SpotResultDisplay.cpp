@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/ColorTableModel.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
@@ -207,7 +208,7 @@ void SpotResultDisplay::OnMouse(wxMouseEvent& event) {
         m_dragging = false;
         if (HasCapture()) ReleaseMouse();
     }
-    SetCursor(m_splitter.Contains(p) || m_dragging ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    SetCursor(m_splitter.Contains(p) || m_dragging ? ProgramCursor(890, this) : wxNullCursor);
     event.Skip();
 }
 

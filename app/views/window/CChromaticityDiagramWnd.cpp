@@ -1,5 +1,6 @@
 #include "app/views/window/CChromaticityDiagramWnd.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/core/ColorImage.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/RasterImage.h"
@@ -140,25 +141,9 @@ views::DiagramKeys CChromaticityDiagramWnd::Keys() const {
 }
 
 void CChromaticityDiagramWnd::UpdateCursor(const views::DiagramKeys& keys) {
-    switch (m_model.Cursor(keys)) {
-    case views::DiagramCursor::ZoomIn:
-    case views::DiagramCursor::ZoomOut:
-    case views::DiagramCursor::Zoom:
-        SetCursor(wxCursor(wxCURSOR_MAGNIFIER));
-        break;
-    case views::DiagramCursor::Pan:
-        SetCursor(wxCursor(wxCURSOR_HAND));
-        break;
-    case views::DiagramCursor::Panning:
-        SetCursor(wxCursor(wxCURSOR_SIZING));
-        break;
-    case views::DiagramCursor::Pointer:
-        SetCursor(wxCursor(wxCURSOR_ARROW));
-        break;
-    case views::DiagramCursor::None:
-        SetCursor(wxNullCursor);
-        break;
-    }
+    const views::DiagramCursor cursor = m_model.Cursor(keys);
+    SetCursor(cursor == views::DiagramCursor::None ? wxNullCursor
+                                                   : ProgramCursor(static_cast<unsigned>(cursor), this));
 }
 
 void CChromaticityDiagramWnd::OnLeftDown(wxMouseEvent& event) {

@@ -43,6 +43,7 @@ void CGraphSettingsDlg::Build() {
                                            : [](const std::string& title, const std::string& text, bool) {
                                                  platform::ShowMessageBox(text, title);
                                              };
+    messages.internalError = m_services.showInternalError;
     pageServices.showMessage = [this](GraphPage page, int code) {
         if (m_flow) m_flow->ShowMessage(page, code);
     };

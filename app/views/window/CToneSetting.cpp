@@ -166,7 +166,8 @@ void CToneSetting::LayoutControls() {
         top += line + gap;
     }
     y = m_colorGroup->GetRect().GetBottom() + gap;
-    m_paletteRect = wxRect(x, y, rightWidth, Dip(128));
+    // 16 rows of 256 tones: tall enough that a cell's colour, not its one-pixel frame, shows
+    m_paletteRect = wxRect(x, y, rightWidth, Dip(176));
     m_palette->SetSize(m_paletteRect);
     m_bar->SetSize(x, m_paletteRect.GetBottom() + gap, rightWidth, Dip(16));
     SetMinSize(wxSize(x + rightWidth + pad, m_bar->GetRect().GetBottom() + pad));

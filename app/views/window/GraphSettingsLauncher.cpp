@@ -49,6 +49,7 @@ std::optional<int> RunGraphSettingsDialog(wxWindow* parent, const GraphSettingsL
     services.pages.output = launch.output;
     services.pages.decimal = launch.decimal;
     services.pages.chooseColor = launch.chooseColor;
+    services.showInternalError = launch.showError;
     services.activeView = [&view]() -> GraphSettingsView* { return view.Present() ? &view : nullptr; };
     CGraphSettingsDlg dialog(parent, &texts, services);
     dialog.SetViewMode(record.viewMode);

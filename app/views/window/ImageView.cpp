@@ -1,5 +1,6 @@
 #include "app/views/window/ImageView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/core/DpiScale.h"
 
 #include <wx/dcbuffer.h>
@@ -83,8 +84,7 @@ void ImageView::PaintTo(wxDC& dc) {
     if (side <= 0 || view <= 0) return;
     dc.SetDeviceOrigin(m_state.m_squareLeft, m_state.m_squareTop);
     DrawRulers(dc);
-    dc.SetDeviceOrigin(m_state.m_squareLeft + ImageViewState::kMargin,
-                       m_state.m_squareTop + ImageViewState::kMargin);
+    dc.SetDeviceOrigin(m_state.m_squareLeft + m_state.m_margin, m_state.m_squareTop + m_state.m_margin);
     dc.SetClippingRegion(0, 0, view, view);
     dc.SetBrush(wxBrush(kBackground));
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -149,7 +149,7 @@ void ImageView::DrawZoomRectangle(wxDC& dc) {
 
 void ImageView::DrawRulers(wxDC& dc) {
     const int side = m_state.m_squareSide;
-    const int margin = ImageViewState::kMargin;
+    const int margin = m_state.m_margin;
     if (!m_rulers) {
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -330,16 +330,16 @@ void ImageView::UpdateCursor() {
         mode = k;
     switch (mode) {
     case TOOL_ZOOM_IN:
-        SetCursor(wxCursor(wxCURSOR_MAGNIFIER));
+        SetCursor(ProgramCursor(379, m_dpi));
         break;
     case TOOL_ZOOM_OUT:
-        SetCursor(wxCursor(wxCURSOR_MAGNIFIER));
+        SetCursor(ProgramCursor(670, m_dpi));
         break;
     case TOOL_PAN:
-        SetCursor(wxCursor(m_state.m_leftDown ? wxCURSOR_SIZING : wxCURSOR_HAND));
+        SetCursor(ProgramCursor(m_state.m_leftDown ? 912 : 360, m_dpi));
         break;
     case TOOL_ZOOM:
-        SetCursor(wxCursor(wxCURSOR_CROSS));
+        SetCursor(ProgramCursor(936, m_dpi));
         break;
     default:
         SetCursor(wxNullCursor);

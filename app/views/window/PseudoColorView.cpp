@@ -1,7 +1,6 @@
 #include "app/views/window/PseudoColorView.h"
 
-#include "app/views/window/ViewCursors.h"
-
+#include "app/controls/ProgramCursor.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dcclient.h>
@@ -83,7 +82,7 @@ void PseudoColorView::ApplyCursor(const ViewKeys& keys) {
     const int id = m_state.CurrentCursor(keys);
     if (id == m_cursorId) return;
     m_cursorId = id;
-    SetCursor(id != CURSOR_NONE ? ViewCursor(id) : wxNullCursor);
+    SetCursor(id != CURSOR_NONE ? ProgramCursor(id, this) : wxNullCursor);
 }
 
 wxBitmap PseudoColorView::RenderBitmap() {

@@ -1,9 +1,11 @@
+#include "app/controls/LanguageTexts.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/data/CImgViewDlg.h"
 #include "app/data/model/ObservationCommand.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CChromaticityDiagramWnd.h"
@@ -74,7 +76,13 @@ protected:
         ASSERT_EQ(zy::views::DrawingLibrary::Loaded, m_drawing.Load());
         services.image = &m_image;
         services.drawing = &m_drawing;
-        services.text = Texts;
+        if (m_language != 0) {
+            ASSERT_TRUE(m_library.Load(zy::LanguageLibrary::FileName(m_language))) << m_library.Error();
+            services.text = [this](unsigned id) { return m_libraryTexts.String(id); };
+        } else {
+            services.text = Texts;
+        }
+        services.dpi = std::max(96, wxGetDisplayPPI().y);
         services.menu = [](int id) -> std::optional<zy::MenuDescription> {
             if (id < 254 || id > 257) return std::nullopt;
             return Menu();
@@ -115,6 +123,9 @@ protected:
         return data.GetText().utf8_string();
     }
 
+    std::uint16_t m_language = 0; // 0: the small English table above
+    zy::LanguageLibrary m_library;
+    zy::LanguageTexts m_libraryTexts{m_library};
     zy::views::DrawingLibrary m_drawing;
     zy::ColorImage m_image;
     zy::ViewDisplaySettings m_settings;
@@ -369,4 +380,60 @@ TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     ASSERT_FALSE(m_posts.empty());
     EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_PREVIOUS, m_posts.back().operation);
     EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {
+    auto* bar = new wxMenuBar;
+    const char* titles[] = {"&File", "&Edit", "&View", "&Instrument", "&Help"};
+    for (const char* title : titles) {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_ANY, "Item");
+        bar->Append(menu, title);
+    }
+    m_frame->SetMenuBar(bar);
+    std::vector<wxString> opened;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (event.GetMenu() != nullptr) opened.push_back(event.GetMenu()->GetTitle());
+        event.Skip();
+    });
+    Load(0);
+    struct Case {
+        wxWindow* focus;
+        int letter;
+    } cases[] = {{m_panel->UpperEdit()->TextCtrl(), 'F'}, {m_panel->RegionList(), 'H'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        opened.clear();
+        c.focus->SetFocus();
+        guitest::Pump();
+        guitest::Key(c.focus, c.letter, wxMOD_ALT);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !opened.empty(); }, 1000));
+        guitest::Key(c.focus, WXK_ESCAPE);
+        guitest::Key(c.focus, WXK_ESCAPE);
+        guitest::Pump(100);
+    }
+}
+
+// The panel in every view mode with the language library's texts, at the screen's resolution (the
+// CTest screen is 96 dpi; a run on a 144-dpi screen names its pictures so).
+class ObservationPanelJapaneseTest : public ObservationPanelTest {
+protected:
+    ObservationPanelJapaneseTest() { m_language = 0x0411; }
+};
+
+TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
+    const int ppi = std::max(96, wxGetDisplayPPI().y);
+    const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
+    m_settings.rulersShown = 1;
+    for (int mode = 0; mode < 4; ++mode) {
+        Load(mode);
+        guitest::SaveScreenshot(m_frame, "observation-panel-ja-mode" + std::to_string(mode) + dpi);
+    }
+    // The rulers' ticks lie in the light grey of the panel's texts above the picture.
+    const zy::LayoutRect picture = m_panel->Geometry().picture;
+    EXPECT_EQ(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+    m_settings.rulersShown = 0;
+    m_panel->Refresh();
+    guitest::ShowAndPaint(m_frame);
+    EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
 }

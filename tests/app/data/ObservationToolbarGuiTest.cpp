@@ -27,6 +27,11 @@ protected:
             m_posts.push_back({operation, value});
             return true;
         };
+        services.send = [this](int operation, long value) {
+            m_sends.push_back({operation, value});
+            return operation == OBS_REGION_LIMITS_CHANGED ? m_answer5 : 0;
+        };
+        services.runGraphSettings = [] { return std::optional<int>(5); };
         services.store = [this] { return ++m_stores, 0; };
         services.applyViewMode = [](int) { return 0; };
         m_toolbar = new CObservationTabToolbarDlg(m_frame, &m_settings, services);
@@ -46,8 +51,25 @@ protected:
     wxFrame* m_frame = nullptr;
     CObservationTabToolbarDlg* m_toolbar = nullptr;
     std::vector<std::pair<int, long>> m_posts;
+    std::vector<std::pair<int, long>> m_sends;
+    int m_answer5 = 0;
     int m_stores = 0;
 };
+
+TEST_F(ObservationToolbarTest, GraphSettingsOkSendsTheRangeCodeAndStopsOnAFailure) {
+    Make();
+    const int action = ObservationToolState::ActionOfControl(ObservationToolState::ButtonGraphSettings);
+    EXPECT_EQ(m_toolbar->DoAction(action), 0);
+    EXPECT_EQ(m_sends, (std::vector<std::pair<int, long>>{{OBS_REGION_LIMITS_CHANGED, 5},
+                                                          {OBS_CHROMATICITY_VISIBILITY, 0}}));
+    EXPECT_TRUE(m_posts.empty());
+    EXPECT_EQ(m_stores, 1);
+    m_sends.clear();
+    m_answer5 = 3;
+    m_toolbar->DoAction(action);
+    EXPECT_EQ(m_sends, (std::vector<std::pair<int, long>>{{OBS_REGION_LIMITS_CHANGED, 5}}));
+    EXPECT_EQ(m_stores, 1) << "nothing stored after a failed operation 5";
+}
 
 TEST_F(ObservationToolbarTest, ExportListKeepsTheEntriesOfTheViewModeAndNoSelection) {
     Make();

@@ -30,7 +30,7 @@ struct ConditionPageFixture : ::testing::Test {
     zy::MeasurementParameterHelper helper;
     zy::FinderBuffers buffers;
     int sleeps = 0;
-    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[this](int) { ++sleeps; }, {}, {}, {}}};
+    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[this](int) { ++sleeps; }, {}, {}, {}, {}}};
     ConditionPageModel model{helper, driver};
 
     ConditionPageFixture() {

@@ -50,7 +50,7 @@ struct DetailedPanelFixture : ::testing::Test {
     std::int32_t position = 5, count = 0, lastResult = 1;
     zy::MeasurementParameterHelper helper;
     zy::FinderBuffers buffers;
-    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[](int) {}, {}, {}, {}}};
+    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[](int) {}, {}, {}, {}, {}}};
     RecordingTarget target;
     int applies = 0, cancels = 0, projectCleared = 0;
     std::vector<std::string> messages;
@@ -263,8 +263,11 @@ TEST_F(DetailedPanelFixture, TypeSmearCountAndSynchronisation) {
     EXPECT_EQ(16, measure.accumulation);
     model->OnCountLeft("0");
     EXPECT_EQ(0, measure.accumulation);
+    EXPECT_EQ("0", model->State().countText);
     model->OnCountSelected(4);
     EXPECT_EQ(256, measure.accumulation);
+    // the controls shown again keep the chosen count
+    EXPECT_EQ(256, zy::DetailedParameterModel::LeadingCount(model->State().countText));
 
     model->OnSyncButton();
     EXPECT_EQ("50.0000", model->State().syncText);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ struct FinderDriverFixture : ::testing::Test {
                             {[this](int ms) { events.push_back("sleep " + std::to_string(ms)); },
                              [this](int code) { events.push_back("error " + std::to_string(code)); },
                              [this] { events.push_back("cancel"); },
-                             [this] { events.push_back("dark count"); }}};
+                             [this] { events.push_back("dark count"); },
+                             {}}};
 
     FinderDriverFixture() { driver.SetHandle(77); }
 };
@@ -111,6 +113,35 @@ TEST_F(FinderDriverFixture, FrameEventsFeedTheOpenTabOnlyWhileRunning) {
     const auto before = views.log.size();
     driver.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 200);
     EXPECT_EQ(before, views.log.size());
+}
+
+// A burst of frame events before the queued fetch runs costs one fetch, with the newest dark level;
+// a fetch queued before the page hid fetches nothing.
+TEST_F(FinderDriverFixture, QueuedFetchCoalescesABurstOfFrames) {
+    std::vector<std::function<void()>> queued;
+    zy::FinderDriver paced{
+        sdk, buffers.Buffer(1), &views, {{}, {}, {}, {}, [&queued](std::function<void()> call) {
+                                             queued.push_back(call);
+                                         }}};
+    paced.m_running = true;
+    paced.m_feedCrossSection = true;
+    paced.OnInstrumentNotify(zy::NOTIFY_FINDER_START, 0);
+    for (int dark = 1; dark <= 40; ++dark)
+        paced.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, dark);
+    ASSERT_EQ(1u, queued.size());
+    EXPECT_EQ(0, sdk.CountOf("GetFinderImage"));
+    queued.front()();
+    EXPECT_EQ(1, sdk.CountOf("GetFinderImage"));
+    EXPECT_EQ((std::vector<std::string>{"range", "cross"}), views.log);
+    EXPECT_EQ(40, views.crossArgs.front());
+
+    // the next event queues the next fetch
+    paced.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 41);
+    ASSERT_EQ(2u, queued.size());
+    paced.OnHidden();
+    queued.back()();
+    EXPECT_EQ(1, sdk.CountOf("GetFinderImage"));
+    EXPECT_EQ(2u, views.log.size());
 }
 
 TEST_F(FinderDriverFixture, FinderErrorShowsOneMessageAndCancels) {

@@ -43,7 +43,7 @@ struct FinderPageFixture : ::testing::Test {
     zy::MeasurementParameterHelper helper;
     zy::FinderBuffers buffers;
     int sleeps = 0;
-    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[this](int) { ++sleeps; }, {}, {}, {}}};
+    zy::FinderDriver driver{sdk, buffers.Buffer(1), nullptr, {[this](int) { ++sleeps; }, {}, {}, {}, {}}};
     RecordingPage page;
     zy::FinderPageModel model{helper, driver, page};
 

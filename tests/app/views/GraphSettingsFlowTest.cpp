@@ -1,6 +1,7 @@
 #include "app/views/GraphSettingsFlow.h"
 #include "app/core/ProjectSettings.h"
 #include "app/views/GraphSettingsMessages.h"
+#include "app/views/MarkListPageModel.h"
 #include "app/views/ViewDisplaySettings.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ struct Flow : ::testing::Test {
         bool error;
     };
     std::vector<Shown> shown;
+    std::vector<int> internalErrors;
 
     GraphSettingsFlow Make(int mode) {
         GraphSettingsFlow::Pages p{};
@@ -77,6 +79,7 @@ struct Flow : ::testing::Test {
             return it->second;
         };
         m.show = [this](const std::string& t, const std::string& x, bool e) { shown.push_back({t, x, e}); };
+        m.internalError = [this](int code) { internalErrors.push_back(code); };
         return GraphSettingsFlow(mode, p, m);
     }
     FakePage& Page(GraphPage kind) { return pages[static_cast<std::size_t>(kind)]; }
@@ -171,6 +174,37 @@ TEST_F(Flow, ApplyTellsTheViewThenStores) {
     record.contourLevels = 20;
     ASSERT_TRUE(flow.Apply(0, record, &holder, nullptr));
     EXPECT_EQ(settings.display.blockA.contourLevels, 12);
+}
+
+TEST_F(Flow, ListPageThatCannotStoreShowsItsCodeAndKeepsTheEntries) {
+    // Real list pages over a record with a mark and a line, but no shown data to convert them.
+    ViewDisplaySettings record;
+    record.markCount = 1;
+    record.marks[0].imageX = 10;
+    record.lineCount = 1;
+    record.lines[0].imageX1 = 5;
+    MarkListPageModel marks(GraphPage::Marks), lines(GraphPage::TwoPointLines);
+    marks.Fill(record);
+    lines.Fill(record);
+    GraphSettingsFlow::Pages p{};
+    p[static_cast<std::size_t>(GraphPage::Marks)] = &marks;
+    p[static_cast<std::size_t>(GraphPage::TwoPointLines)] = &lines;
+    GraphSettingsFlow::Messages m;
+    m.internalError = [this](int code) { internalErrors.push_back(code); };
+    GraphSettingsFlow flow(1, p, m);
+    DisplaySettingsRef noData{&record, 0, 0, nullptr};
+    EXPECT_TRUE(flow.Ok(0, record, &noData));
+    EXPECT_EQ(internalErrors, (std::vector<int>{4, 4}));
+    EXPECT_EQ(record.markCount, 1);
+    EXPECT_EQ(record.lineCount, 1);
+    // with data shown they store, and nothing is reported
+    internalErrors.clear();
+    ProjectSettings settings;
+    DisplayProjectLink link{&settings, [] {}};
+    DisplaySettingsRef shown{&record, 980, 980, &link};
+    EXPECT_TRUE(flow.Ok(0, record, &shown));
+    EXPECT_TRUE(internalErrors.empty());
+    EXPECT_EQ(record.marks[0].fullX, 10);
 }
 
 TEST(GraphSettingsMessageTable, CodesMapToTextsArgumentsAndIcons) {

@@ -30,6 +30,7 @@ TEST(Scenario, BuiltInDefaultIsOneValidVariantOneInstrument) {
 TEST(Scenario, ParsesGlobalsDevicesAndFaults) {
     const char* text = R"(# two instruments
 time_scale = 0.5
+video_frame_ms = 33.5
 seed = 42
 
 [device]
@@ -58,6 +59,7 @@ action = reply:"00,1.21.03"
     std::string error;
     ASSERT_TRUE(Scenario::parse(text, scenario, error)) << error;
     EXPECT_EQ(0.5, scenario.timeScale);
+    EXPECT_EQ(33.5, scenario.videoFrameMs);
     EXPECT_EQ(42u, scenario.seed);
     ASSERT_EQ(2u, scenario.devices.size());
     const auto& a = scenario.devices[0];
@@ -100,6 +102,8 @@ TEST(Scenario, RefusesBadTextWithTheLineAndLeavesTheResultAlone) {
     } cases[] = {
         {"time_scale = -1", "line 1: time_scale"},
         {"time_scale = fast", "line 1: time_scale"},
+        {"video_frame_ms = -1", "line 1: video_frame_ms"},
+        {"video_frame_ms = 10001", "line 1: video_frame_ms"},
         {"seed = -3", "line 1: seed"},
         {"colour = red", "line 1: unknown key 'colour' outside a section"},
         {"[devices]", "line 1: unknown section"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -252,6 +253,30 @@ TEST_F(Zy5kUsb, CaptureCompletesAfterItsScaledDuration) {
     std::vector<int32> raw;
     EXPECT_EQ(0, readRaw(h, raw));
     EXPECT_EQ(1, setting("captures"));
+}
+
+// The finder's pace: a video capture takes its frame time even at time scale 0; a raw capture does not.
+TEST_F(Zy5kUsb, VideoFramePaceHoldsAtTimeScaleZero) {
+    zy5ksim_set_video_frame_ms(40);
+    const int64 h = open(kDefaultSerial);
+    ASSERT_EQ("00\r\n", exchange(h, "MES,0"));
+    EXPECT_EQ("00\r\n", exchange(h, "GMS"));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ("00\r\n", exchange(h, "MVF"));
+    EXPECT_EQ("01\r\n", exchange(h, "GMS"));
+    std::string reply;
+    for (int poll = 0; poll < 100000 && reply != "00\r\n"; ++poll)
+        reply = exchange(h, "GMS");
+    EXPECT_EQ("00\r\n", reply);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    std::vector<uint16> video;
+    EXPECT_EQ(0, readVideo(h, video));
+
+    zy5ksim_reset();                   // the pace ends with the scenario
+    zy5ksim_set_video_frame_ms(10001); // refused
+    const int64 again = open(kDefaultSerial);
+    ASSERT_EQ("00\r\n", exchange(again, "MVF"));
+    EXPECT_EQ("00\r\n", exchange(again, "GMS"));
 }
 
 TEST_F(Zy5kUsb, FramesFollowFilterNdGainAndAccumulation) {

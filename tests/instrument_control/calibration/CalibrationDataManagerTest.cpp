@@ -387,3 +387,27 @@ TEST(CalibrationDataManagerLoaders, KeptTablesAreRenewedOnlyWhenTheirSourcesChan
     ASSERT_EQ(1, m.LoadPositionMaps(0, 2, 25));
     EXPECT_EQ(86.5f, columns[5]);
 }
+
+// The linearity tables are kept the same way: a mark survives a load of the same row and goes when
+// the row's exposure or a table file (rewritten in place) changes.
+TEST(CalibrationDataManagerLoaders, KeptLinearityTablesAreRenewedWhenTheRowOrAFileChanges) {
+    LoaderSet set;
+    auto& m = set.manager;
+    ASSERT_EQ(1, m.LoadLinearityTables(0, set.row, 25));
+    auto* table = const_cast<float*>(m.LinearityTable(0));
+    const float scaleA = 16666.666f / 16666.0f;
+    table[5] = -7.0f;
+    ASSERT_EQ(1, m.LoadLinearityTables(0, set.row, 25));
+    EXPECT_EQ(-7.0f, table[5]);
+    auto longer = set.row;
+    longer.exposureA = 33333;
+    ASSERT_EQ(1, m.LoadLinearityTables(0, longer, 25));
+    EXPECT_EQ(5.0f * (16666.666f / 33333.0f) * 0.5f, table[5]);
+    table[5] = -7.0f;
+    ASSERT_EQ(1, m.LoadLinearityTables(0, set.row, 25));
+    EXPECT_EQ(5.0f * scaleA * 0.5f, table[5]);
+    table[5] = -7.0f;
+    RewriteInPlace(m.LinearityTablePath(0, 0), 2.0f);
+    ASSERT_EQ(1, m.LoadLinearityTables(0, set.row, 25));
+    EXPECT_EQ(2.0f * scaleA * 0.5f, table[5]);
+}

@@ -1,5 +1,7 @@
 #include "gui/GuiTest.h"
+#include "tools/zy2d-gallery/CursorsPage.h"
 #include "tools/zy2d-gallery/GalleryDialog.h"
+#include "tools/zy2d-gallery/SpotViewsPage.h"
 #include "tools/zy2d-gallery/TablesPage.h"
 
 #include "app/controls/CListCtrlEx.h"
@@ -14,8 +16,12 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/res/CursorResources.h"
 #include "app/res/LanguageLibrary.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/SpotResultImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +178,74 @@ TEST_P(Gallery, ShowsThePropertyGridsAndTheGridList) {
     char name[64];
     std::snprintf(name, sizeof name, "gallery-%04x-tables", code);
     guitest::SaveScreenshot(gallery, name);
+}
+
+// The cursors page: every cursor of the table at 96, 144 and 192 dpi, black ink at the cross-hair's
+// hot spot in each size. One language: the page has no texts of the libraries.
+class GalleryCursors : public testing::Test {
+protected:
+    void TearDown() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        guitest::Pump(30);
+    }
+};
+
+TEST_F(GalleryCursors, ShowsEveryCursorAtThreeResolutions) {
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    auto* gallery = new GalleryDialog(&texts, GalleryDialog::Page::Cursors);
+    gallery->SetPosition(wxPoint(20, 20));
+    guitest::ShowAndPaint(gallery);
+    CursorsPage* page = gallery->Cursors();
+    ASSERT_NE(page, nullptr);
+    const auto all = AllCursorPictures();
+    int cross = -1;
+    for (std::size_t n = 0; n < all.size(); ++n)
+        if (all[n].id == 578) cross = static_cast<int>(n);
+    ASSERT_GE(cross, 0);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(CursorsPage::kDpis[k]);
+        const wxImage image = ProgramCursorImage(578, CursorsPage::kDpis[k]);
+        const wxPoint hot(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X),
+                          image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y));
+        const wxPoint origin = CursorsPage::PictureOrigin(cross, k);
+        // above the ring around the hot spot, on the vertical line
+        EXPECT_EQ(PixelAt(page, origin + wxPoint(hot.x, hot.y - 8)), 0x000000u);
+        EXPECT_EQ(PixelAt(page, origin + wxPoint(0, 0)), kMid) << "the views' grey around the shape";
+    }
+    guitest::SaveScreenshot(gallery, "gallery-cursors");
+}
+
+// The editing views page: selected ranges in azure with handles, the others in yellow; the result
+// view's labels; all drawn through the drawing library.
+TEST_F(GalleryCursors, ShowsTheRangeAndSpotViews) {
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    auto* gallery = new GalleryDialog(&texts, GalleryDialog::Page::SpotViews);
+    gallery->SetPosition(wxPoint(20, 20));
+    guitest::ShowAndPaint(gallery);
+    SpotViewsPage* page = gallery->SpotViews();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->DrawingLoaded());
+    // the selected first range's left edge and the unselected third range's, half-way down
+    EvaluationRangeImageView* ranges = page->RangeView();
+    const ImageViewState& s = ranges->State();
+    const auto edge = [&](int imageX, int imageY) {
+        const PixelRect r = s.ImageToClientRect(imageX, imageY, imageX, imageY);
+        return wxPoint(s.m_squareLeft + ImageViewState::kMargin + r.left,
+                       s.m_squareTop + ImageViewState::kMargin + r.top);
+    };
+    bool azure = false, yellow = false;
+    for (int dx = -2; dx <= 2; ++dx) {
+        azure = azure || PixelAt(ranges, edge(60, 300) + wxPoint(dx, 0)) == 0x33CCFFu;
+        yellow = yellow || PixelAt(ranges, edge(700, 300) + wxPoint(dx, 0)) == 0xF0F000u;
+    }
+    EXPECT_TRUE(azure) << "selected range";
+    EXPECT_TRUE(yellow) << "unselected range";
+    guitest::SaveScreenshot(gallery, "gallery-spotviews");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Gallery, testing::Values(0x0409, 0x0411, 0x0804));

@@ -251,12 +251,38 @@ TEST_F(ToolStateTest, ChromaticitySelectionAndGraphSettings) {
     EXPECT_EQ(1, m_settings.diagramRangeSelection);
     EXPECT_EQ((Posts{{zy::OBS_TOOL_CHANGED, 0}}), out.posts);
     EXPECT_TRUE(m_state.DoAction(8).openGraphSettings);
-    m_settings.colorShiftShown = 1;
-    m_settings.colorMode = 1;
-    out = m_state.GraphSettingsAccepted(2);
-    EXPECT_EQ((Posts{{zy::OBS_REGION_LIMITS_CHANGED, 2}, {zy::OBS_CHROMATICITY_VISIBILITY, 0}}), out.posts);
-    EXPECT_EQ(1, m_settings.colorShiftButton);
-    EXPECT_EQ(1, m_settings.colorModeMirror);
+}
+
+TEST_F(ToolStateTest, GraphSettingsAcceptedSendsFiveThenSixteenAndStoresOnlyWhenBothPass) {
+    struct Case {
+        int answer5, answer16;
+        Posts sent;
+        bool mirrored, stored;
+    } cases[] = {
+        {0, 0, {{zy::OBS_REGION_LIMITS_CHANGED, 2}, {zy::OBS_CHROMATICITY_VISIBILITY, 0}}, true, true},
+        {3, 0, {{zy::OBS_REGION_LIMITS_CHANGED, 2}}, false, false},
+        {0, 5, {{zy::OBS_REGION_LIMITS_CHANGED, 2}, {zy::OBS_CHROMATICITY_VISIBILITY, 0}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer5 * 10 + c.answer16);
+        m_settings.colorShiftShown = 1;
+        m_settings.colorShiftButton = 0;
+        m_settings.colorMode = 1;
+        m_settings.colorModeMirror = 0;
+        Posts sent;
+        const auto out = m_state.GraphSettingsAccepted(2, [&](int operation, long value) {
+            sent.push_back({operation, value});
+            return operation == zy::OBS_REGION_LIMITS_CHANGED ? c.answer5 : c.answer16;
+        });
+        EXPECT_EQ(c.sent, sent);
+        EXPECT_TRUE(out.posts.empty());
+        EXPECT_EQ(0, out.result) << "the view reports its own failure";
+        EXPECT_EQ(1, m_settings.colorShiftButton) << "the toggles follow the record first";
+        EXPECT_EQ(c.mirrored ? 1 : 0, m_settings.colorModeMirror);
+        EXPECT_EQ(c.stored, out.store);
+    }
+    m_state.SetParentPresent(false);
+    EXPECT_EQ(1, m_state.GraphSettingsAccepted(2, [](int, long) { return 0; }).result);
 }
 
 TEST_F(ToolStateTest, WithoutParentOrSettingsNothingIsPosted) {

@@ -65,7 +65,9 @@ protected:
         ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
                   zy5kcal::CalibrationSetGenerator::Failed)
             << error;
-        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000002\n"));
+        // measurements instant, finder frames at a camera's pace
+        ASSERT_EQ(
+            1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000002\n"));
         ASSERT_EQ(1, Zy2DSDK_Enable());
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_root.string().c_str()));
         ASSERT_GE(m_facade.UpdateInstrumentList(), 1);
@@ -137,9 +139,6 @@ protected:
 };
 
 TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {
-    // At time scale 0 the simulated finder posts frames faster than the page takes them, so a wait
-    // that handles pending events never returns; the page's rules are held by the model tests.
-    GTEST_SKIP() << "the simulated finder at time scale 0 floods the event queue";
     m_measure.focusIndex = 3;
     m_measure.rotation = 1;
     m_helper.lastRotationSent = 0;

@@ -144,7 +144,7 @@ TEST_F(PerformPageTest, ChosenEvaluationFileAndItsDeletionOnShow) {
         .write(reinterpret_cast<const char*>(ar.Bytes().data()), std::streamsize(ar.Bytes().size()));
 
     wxCommandEvent click(wxEVT_BUTTON, P::IdBrowse);
-    Find<wxButton>(P::IdBrowse)->ProcessWindowEvent(click);
+    Find<wxWindow>(P::IdBrowse)->ProcessWindowEvent(click);
     EXPECT_TRUE(Find<wxCheckBox>(P::IdApply)->IsEnabled());
     EXPECT_TRUE(Find<wxCheckBox>(P::IdApply)->GetValue());
     EXPECT_EQ(Find<wxTextCtrl>(P::IdFile)->GetValue(), "layout.evl");

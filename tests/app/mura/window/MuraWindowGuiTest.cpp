@@ -1,21 +1,24 @@
+#include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/mura/MuraLibrary.h"
+#include "app/mura/MuraResultTexts.h"
 #include "app/mura/window/CMuraDetailDialog.h"
 #include "app/mura/window/CMuraDialog.h"
 #include "app/mura/window/CMuraImageView.h"
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
+#include "app/views/DrawingLibrary.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/grid.h>
 
 #include <cmath>
 #include <filesystem>
@@ -75,8 +78,8 @@ protected:
     // Window pixel of an image pixel of the square view.
     wxPoint At(int x, int y) {
         const PixelRect p = view->State().ImageToClientRect(x, y, x, y);
-        return {p.left + view->State().m_squareLeft + ImageViewState::kMargin,
-                p.top + view->State().m_squareTop + ImageViewState::kMargin};
+        return {p.left + view->State().m_squareLeft + view->State().m_margin,
+                p.top + view->State().m_squareTop + view->State().m_margin};
     }
     wxFrame* frame = nullptr;
     CMuraImageView* view = nullptr;
@@ -106,7 +109,7 @@ TEST_F(MuraViewTest, PressesSelectOrDeselectAndArrowsMoveOnlyASelectedRectangle)
 
     // 6 window pixels outside the border: deselected, nothing moves.
     const PixelRect mapped = view->State().ImageToClientRect(201, 200, 600, 599);
-    const wxPoint outside(mapped.left - 6 + view->State().m_squareLeft + ImageViewState::kMargin,
+    const wxPoint outside(mapped.left - 6 + view->State().m_squareLeft + view->State().m_margin,
                           At(400, 400).y);
     guitest::MouseDown(view, outside);
     guitest::MouseUp(view, outside);
@@ -119,8 +122,8 @@ TEST_F(MuraViewTest, PressesSelectOrDeselectAndArrowsMoveOnlyASelectedRectangle)
 
 TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
     const PixelRect mapped = view->State().ImageToClientRect(200, 200, 599, 599);
-    const int ox = view->State().m_squareLeft + ImageViewState::kMargin;
-    const int oy = view->State().m_squareTop + ImageViewState::kMargin;
+    const int ox = view->State().m_squareLeft + view->State().m_margin;
+    const int oy = view->State().m_squareTop + view->State().m_margin;
     const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
     guitest::MouseDown(view, rightSide);
     guitest::MouseTo(view, At(150, 400));
@@ -202,6 +205,8 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
 TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
     const auto folder = TempFolder("run");
     std::vector<std::string> paths = {WriteBlobData(folder, "A"), WriteBlobData(folder, "B")};
+    views::DrawingLibrary drawing;
+    ASSERT_EQ(drawing.Load(), views::DrawingLibrary::Loaded);
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;
@@ -228,6 +233,7 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         services.texts = &texts;
         services.workFolder = folder / "work";
         services.menus = [&library](int id) { return library.Menu(id); };
+        services.drawing = &drawing;
         auto* dialog = new CMuraDialog(nullptr, paths, services);
         ASSERT_TRUE(dialog->HasEvaluator());
         ModalScript script;
@@ -246,8 +252,17 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
                 EXPECT_GT(results->bright1, 0.0);
                 EXPECT_EQ(results->dark1, 0.0);
                 EXPECT_TRUE(dialog->View(1)->HasPicture());
-                EXPECT_EQ(dialog->Grid(1100)->GetCellValue(0, 1), "0.00");
-                EXPECT_EQ(dialog->Grid(1092)->GetNumberRows(), 12);
+                EXPECT_EQ(dialog->GridValue(1100, 0), "0.00");
+                EXPECT_EQ(dialog->GridValue(1092, 0), "") << "a heading row";
+                EXPECT_EQ(dialog->GridValue(1092, 11),
+                          FormatMuraValue(results->maxC, MuraValueFormat::Fixed2));
+                EXPECT_EQ(dialog->Grid(1092)->GetRoot()->GetChildCount(), 12u);
+                EXPECT_EQ(dialog->ToolButtonPressed(), CMuraDialog::kToolNone);
+                auto* none = wxDynamicCast(dialog->FindWindow(CMuraDialog::kToolNone), CZyBTButton);
+                auto* zoomIn = wxDynamicCast(dialog->FindWindow(CMuraDialog::kToolZoomIn), CZyBTButton);
+                EXPECT_TRUE(none->IsLatched());
+                EXPECT_EQ(none->CurrentSlot(), StateImageSet::Pressed);
+                EXPECT_FALSE(zoomIn->IsLatched());
                 // zoom the uneven L* view: all result views follow, the viewport stays in the trim
                 CMuraImageView* unevenL = dialog->View(2);
                 unevenL->State().ZoomToRect(100, 100, 300, 300);
@@ -273,6 +288,48 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         dialog->Destroy();
         guitest::Pump(30);
     }
+}
+
+// A listed file that exists but does not load: one error box with its path, nothing evaluated, and
+// nothing of the previous data left on show under the new name.
+TEST(MuraWindowGui, UnreadableListedFileShowsNoStaleResults) {
+    MessageBoxRecorder boxes;
+    const auto folder = TempFolder("unreadable");
+    const std::string broken = (folder / "B.dzy").string();
+    { std::ofstream(broken) << "not a data file"; }
+    std::vector<std::string> paths = {WriteBlobData(folder, "A"), broken};
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the mura window, ended below
+    script.Then([](wxDialog& options) { options.EndModal(ZyDialog::kIdOk); });
+    script.Then([](wxDialog&) {}); // the first run's progress
+    bool checked = false;
+    dialog->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        event.Skip();
+        if (checked || dialog->Results() == nullptr) return;
+        checked = true;
+        dialog->CallAfter([&] {
+            ASSERT_TRUE(dialog->View(1)->HasPicture());
+            boxes.boxes.clear();
+            dialog->OnNextData();
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_NE(boxes.boxes[0].text.find(broken), std::string::npos);
+            EXPECT_EQ(dialog->Results(), nullptr);
+            EXPECT_EQ(dialog->GridValue(1092, 1), "-");
+            EXPECT_FALSE(dialog->View(0)->HasPicture());
+            EXPECT_FALSE(dialog->View(1)->HasPicture());
+            EXPECT_FALSE(dialog->FindWindow(CMuraDialog::kRecalculate)->IsEnabled());
+            EXPECT_EQ(dialog->DataList().Paths().size(), 2u) << "the file exists: it stays listed";
+            dialog->EndModal(ZyDialog::kIdCancel);
+        });
+    });
+    EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(script.Unexpected(), 0);
+    dialog->Destroy();
+    guitest::Pump(30);
 }
 
 } // namespace

@@ -84,6 +84,7 @@ protected:
         CGraphSettingsDlg::Services services;
         services.pages.drawing = &m_drawing;
         services.activeView = [this]() -> GraphSettingsView* { return m_viewPresent ? &m_view : nullptr; };
+        services.showInternalError = [this](int code) { m_internalErrors.push_back(code); };
         auto dialog = std::make_unique<CGraphSettingsDlg>(nullptr, texts, services);
         dialog->SetViewMode(mode);
         dialog->SetSettings(&m_record, &m_holder);
@@ -101,7 +102,18 @@ protected:
     DisplaySettingsRef m_holder{&m_record, 980, 980, &m_link};
     RecordingView m_view;
     bool m_viewPresent = true;
+    std::vector<int> m_internalErrors;
 };
+
+TEST_F(GraphSettings, OkWithoutShownDataReportsTheKeptMarksAndLines) {
+    m_record.markCount = 1;
+    m_record.marks[0].imageX = 12;
+    m_holder.fullSize = 0; // no data shown
+    auto dialog = Make(1, &m_texts);
+    EXPECT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ(m_internalErrors, (std::vector<int>{4}));
+    EXPECT_EQ(m_record.markCount, 1);
+}
 
 TEST_F(GraphSettings, TabsOfEachViewModeStartWithTheTonePage) {
     const int counts[] = {2, 3, 3, 2};
@@ -252,8 +264,11 @@ TEST_F(GraphSettings, Screenshots) {
             for (int tab = 0; tab < tabs; ++tab) {
                 dialog->Tabs()->SetSelection(tab);
                 guitest::Pump(80);
+                // a run on a screen above 96 dpi keeps its own pictures
+                const int ppi = dialog->GetDPI().y;
+                const std::string dpi = ppi > 96 ? "_" + std::to_string(ppi) + "dpi" : "";
                 guitest::SaveScreenshot(dialog.get(), "graph_settings_mode" + std::to_string(mode) + "_tab" +
-                                                          std::to_string(tab) + "_" + suffix);
+                                                          std::to_string(tab) + "_" + suffix + dpi);
             }
         }
     }

@@ -1,10 +1,10 @@
 #include "app/views/window/PseudoColorView.h"
 
+#include "app/controls/ProgramCursor.h"
 #include "app/core/ColorImage.h"
 #include "app/core/ProjectSettings.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/window/CStatisticsWnd.h"
-#include "app/views/window/ViewCursors.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,10 @@ TEST_F(PseudoColorViewWindow, ShowsThePictureZoomsByClickAndDeletesMarks) {
     EXPECT_EQ(0xFFFFFFu, guitest::PixelAt(m_view, wxPoint(160, 150)));
 
     m_settings.tool = OBS_TOOL_ZOOM_IN;
+    guitest::MouseTo(m_view, wxPoint(100, 100));
+    // the zoom-in cursor of the program's cursor table, not a stock one
+    ASSERT_TRUE(
+        guitest::WaitFor([this] { return m_view->GetCursor().IsSameAs(ProgramCursor(379, m_view)); }));
     guitest::MouseDown(m_view, wxPoint(100, 100));
     guitest::MouseUp(m_view, wxPoint(100, 100));
     ASSERT_TRUE(guitest::WaitFor([this] { return !m_host.posts.empty(); }));
@@ -82,27 +86,6 @@ TEST_F(PseudoColorViewWindow, ShowsThePictureZoomsByClickAndDeletesMarks) {
     guitest::Key(m_view, WXK_DELETE);
     ASSERT_TRUE(guitest::WaitFor([this] { return m_settings.markCount == 0; }));
     guitest::SaveScreenshot(m_frame, "pseudocolor-view-window");
-}
-
-// Every cursor of the views but the plain arrow has its own picture; a sheet of them for review.
-TEST(ViewCursors, EachCursorIdHasItsPicture) {
-    const int ids[] = {CURSOR_ZOOM_IN,    CURSOR_ZOOM_OUT,     CURSOR_TWO_BUTTON_ZOOM, CURSOR_PAN,
-                       CURSOR_PANNING,    CURSOR_OVER_ITEM,    CURSOR_MOVING_ITEM,     CURSOR_ADD,
-                       CURSOR_MOVING_END, CURSOR_END_VERTICAL, CURSOR_END_HORIZONTAL,  CURSOR_END_FALLING,
-                       CURSOR_END_RISING};
-    wxImage sheet(40 * 13, 40);
-    sheet.SetRGB(wxRect(0, 0, 40 * 13, 40), 0x99, 0x99, 0x99);
-    for (int i = 0; i < 13; ++i) {
-        SCOPED_TRACE(ids[i]);
-        EXPECT_TRUE(ViewCursor(ids[i]).IsOk());
-        const wxImage picture = ViewCursorImage(ids[i]);
-        ASSERT_TRUE(picture.IsOk());
-        sheet.Paste(picture, 40 * i + 4, 4);
-    }
-    EXPECT_FALSE(ViewCursorImage(CURSOR_ARROW).IsOk());
-    EXPECT_TRUE(ViewCursor(CURSOR_ARROW).IsOk());
-    wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(sheet.SaveFile("screenshots/view-cursors.png", wxBITMAP_TYPE_PNG));
 }
 
 TEST(StatisticsWindow, HeadingBandAndContentRectFollowTheDpi) {

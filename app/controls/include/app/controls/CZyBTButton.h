@@ -25,13 +25,18 @@ public:
     int DrawWidth() const { return m_drawWidth; }
     int DrawHeight() const { return m_drawHeight; }
     bool Stretch() const { return m_stretch; }
+    // Keeps the pressed picture until released again (the chosen tool of a tool row).
+    void SetPressed(bool latched);
+    bool IsLatched() const { return m_latched; }
     // Where the caption starts, for the pressed shift and tests.
     wxPoint CaptionOrigin(const wxSize& textSize, bool selected) const;
 
 protected:
     void DrawFace(wxDC& dc, const wxImage& background, int slot) override;
+    bool Latched() const override { return m_latched; }
 
 private:
+    bool m_latched = false;
     bool m_stretch = false;
     int m_drawWidth = 0;
     int m_drawHeight = 0;

@@ -181,6 +181,7 @@ private:
     void OnRegionClicked();
     void OnTabSelected();
     void EnableDuringDrag(bool enable);
+    void DrawRulers(wxDC& dc);
     void DrawScaleLabels(wxDC& dc);
     void DrawReadoutText(wxDC& dc);
     std::string Text(unsigned id) const;
@@ -211,7 +212,6 @@ private:
     CCrossSectionWnd* m_horizontalSection = nullptr;
     CChromaticityDiagramWnd* m_diagram = nullptr;
     wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
-    wxCursor m_splitterCursor{wxCURSOR_SIZEWE};
     wxPoint m_menuPoint{-1, -1};
     bool m_shadows = true; // off while a copy for a white page is drawn
     int m_imageSize = 0;

@@ -27,6 +27,8 @@ public:
         UiLanguage language = UiLanguage::English;
         // Queues an operation to the view; false when the view is gone.
         std::function<bool(int operation, long value)> post;
+        // Runs an operation on the view at once; the view's code (it shows its own failure).
+        std::function<int(int operation, long value)> send;
         // Writes the display settings back into the project; its code.
         std::function<int()> store;
         // The error box for a code other than 0 and 6.

@@ -11,7 +11,7 @@ namespace zy {
 class InstrumentSdk;
 
 // Runs the instrument's finder for one measurement page: starts it when the page shows, fetches
-// every new frame and hands it to the page's views, stops it when the page hides. It owns no
+// the newest frame and hands it to the page's views, stops it when the page hides. It owns no
 // window: the page's finder view gives it the handle the library notifies and its events.
 // User-interface thread only.
 class FinderDriver {
@@ -38,6 +38,10 @@ public:
         std::function<void()> cancelDialog;
         // Runs the dark-count progress modally (caption string 980).
         std::function<void()> runDarkCount;
+        // Queues a call behind the events already waiting. With it, a burst of frame events costs one
+        // fetch, so a camera faster than the window never floods the event queue; without it every
+        // event fetches at once.
+        std::function<void(std::function<void()>)> post;
     };
 
     FinderDriver(InstrumentSdk& sdk, std::uint16_t* frameBuffer, Views* views, Services services);
@@ -64,12 +68,15 @@ public:
 private:
     void ShowError(int code);
     void CancelDialog();
+    void FetchFrame(std::int64_t darkLevel);
 
     InstrumentSdk& m_sdk;
     std::uint16_t* m_frame;
     Views* m_views;
     Services m_services;
     platform::WindowHandle m_handle = 0;
+    bool m_fetchQueued = false;
+    std::int64_t m_queuedDarkLevel = 0;
 };
 
 // The one order of a condition change while the finder may run: stop the finder, wait 200 ms,

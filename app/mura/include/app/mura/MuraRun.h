@@ -28,7 +28,8 @@ struct MuraRunReport {
 
 inline constexpr int kMuraPreparingText = 40055;
 inline constexpr int kMuraEvaluatingText = 40058;
-inline constexpr int kMuraFolderFailedText = 141;
+// 141 of the settings' folder check says the Documents folder is used instead; the work folder is not.
+inline constexpr int kMuraFolderFailedText = 40077;
 inline constexpr int kMuraRunFailedText = 40076;
 
 // One whole run on the worker: the work folders, the settings, the stored 980 x 980 planes, the

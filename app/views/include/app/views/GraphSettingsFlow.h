@@ -29,6 +29,8 @@ public:
         // A string of the language library; nullopt (or empty) when it does not load.
         std::function<std::optional<std::string>(int id)> text;
         std::function<void(const std::string& title, const std::string& text, bool error)> show;
+        // The internal-error box, for a list page that could not store (kListNotStored).
+        std::function<void(int code)> internalError;
     };
 
     GraphSettingsFlow(int viewMode, const Pages& pages, Messages messages);

@@ -20,6 +20,9 @@ enum RangeChangeCode : int {
     kRangeUpperChanged = 5,
 };
 
+// What the marks and line pages' Collect return when no data is shown to convert their entries.
+inline constexpr int kListNotStored = 4;
+
 // The protocol every page of the graph settings dialog follows. The window pages implement it
 // over their plain rule classes, the rule classes implement it headless, and the dialog's flow
 // (GraphSettingsFlow) drives pages only through it.

@@ -18,6 +18,7 @@ inline constexpr int TOOL_ZOOM = 3; // the keyboard's two-button zoom
 // it sizes, mouse events and key states and paints from it. Rectangles are right/bottom exclusive.
 class ImageViewState {
 public:
+    // The margin around the view area unless the owner sets m_margin.
     static constexpr int kMargin = 20;
     static constexpr float kZoomStep = 1.415f; // ceil(1000 sqrt 2) / 1000
     static constexpr float kMaxZoom = 32.0f;
@@ -61,6 +62,9 @@ public:
     std::function<void()> onZoomChanged;
     std::function<void()> onRepaint;
 
+    // Room around the view area (the rulers' band); a view without rulers may set 0. Takes effect at
+    // the next Layout.
+    int m_margin = kMargin;
     int m_imageWidth = 980;
     int m_imageHeight = 980;
     int m_gridPitch = 50;

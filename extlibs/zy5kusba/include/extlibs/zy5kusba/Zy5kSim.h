@@ -11,7 +11,7 @@ extern "C" {
 #define ZY5KSIM_API __attribute__((visibility("default")))
 
 // Back to the built-in default scenario (one instrument, serial 21000001), no faults, empty
-// transcript, time scale 0, every device closed.
+// transcript, time scale 0, no video frame pace, every device closed.
 ZY5KSIM_API void zy5ksim_reset(void);
 
 // Replace the scenario by the text (or the file); 1 on success, 0 on a syntax error (the old
@@ -33,6 +33,11 @@ ZY5KSIM_API void zy5ksim_clear_transcript(void);
 
 // 0: captures complete at once; 1: real time; values between scale the capture durations.
 ZY5KSIM_API void zy5ksim_set_time_scale(double scale);
+
+// The shortest video capture in ms (0 to 10000), whatever the time scale: the finder then gets frames
+// at a camera's pace while measurement captures stay instant at time scale 0. 0 (the default) leaves
+// video captures to the time scale alone.
+ZY5KSIM_API void zy5ksim_set_video_frame_ms(double ms);
 
 // The scene in front of the instrument with this serial number: X, Y, Z planes of width x height
 // floats (copied), resampled to the sensor. Returns 1, or 0 when no such instrument exists.

@@ -13,7 +13,8 @@ namespace zy {
 // smaller y inclusive to its larger y exclusive, and a row's sorted crossings pair into spans
 // [left, right). A point on a left edge belongs, one on a right edge does not.
 // The crossings of every row the pixels can reach (0..10,000) are computed once, so a test is a
-// bounding-box check and a few integer comparisons.
+// bounding-box check and a few integer comparisons; a row of one span (every row of a convex gamut)
+// is also kept as its span clipped to the bounding box, which ContainsFast tests without branches.
 class GamutPolygon {
 public:
     static constexpr int kLatticeScale = 10000;
@@ -34,14 +35,25 @@ public:
         return inside;
     }
 
+    // For n lattice points: each one still `unclaimed` that the polygon holds becomes `id`. True
+    // when one did. Rows of one span are tested without branches (a loop over many rows and columns
+    // would mispredict them); rows of several spans go through Contains.
+    bool Claim(const int* xs, const int* ys, std::size_t n, std::uint8_t* claims, std::uint8_t unclaimed,
+               std::uint8_t id) const;
+
     // The lattice point of a chromaticity: trunc(v * 10,000), the product in double.
     static int LatticeCoordinate(double v) { return static_cast<int>(v * kLatticeScale); }
 
 private:
+    static constexpr std::int32_t kSeveralSpans = INT32_MIN;
+
     // Rows [m_top, m_bottom) and columns [m_left, m_right) that can hold a member.
     int m_top = 0, m_bottom = 0, m_left = 0, m_right = 0;
     std::vector<std::uint32_t> m_rowStart; // offsets into m_crossings, one past the last row too
     std::vector<std::int32_t> m_crossings; // per row: the smallest lattice x at or right of each crossing
+    std::uint32_t m_rowCount = 0;
+    // per row: its one span [left, right) inside [m_left, m_right), kSeveralSpans, or empty; never empty
+    std::vector<std::int32_t> m_lefts = std::vector<std::int32_t>(1), m_rights = std::vector<std::int32_t>(1);
 };
 
 } // namespace zy

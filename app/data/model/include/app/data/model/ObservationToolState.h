@@ -68,8 +68,11 @@ public:
 
     Outcome DoAction(int action);
     Outcome DoAction(int action, const Inputs& inputs);
-    // The graph settings dialog closed with OK.
-    Outcome GraphSettingsAccepted(int scaleRangeReason);
+    // The graph settings dialog closed with OK: the toggles follow the record, then send runs
+    // operation 5 with the reason and, when it answers 0, 16; the settings are stored only when
+    // both answered 0. send returns the view's code (the view shows its own failure).
+    Outcome GraphSettingsAccepted(int scaleRangeReason,
+                                  const std::function<int(int operation, long value)>& send);
     // A tab or SelectViewMode. applyToColorImage clears the mask and sets the spot-mode flag for the
     // new mode and returns its code; a failure skips the looks, posts and tool rules.
     Outcome SelectViewMode(int mode, const std::function<int(int mode)>& applyToColorImage);

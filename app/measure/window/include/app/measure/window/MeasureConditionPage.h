@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/measure/ConditionPageModel.h"
-#include "app/measure/PanelScroller.h"
 #include "app/measure/window/MeasureDialogPage.h"
+#include "app/measure/window/MeasurePageFrame.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "shared/PixelRect.h"
-
-#include <wx/window.h>
 
 #include <functional>
 #include <memory>
@@ -25,14 +23,13 @@ class CZyYSlider;
 class ExposureRangeImageView;
 class FinderBuffers;
 class FinderView;
-class PageScrollSurface;
 class TextSource;
 struct MeasurementParameterHelper;
 
 // Page 1 of the measurement dialog: the measuring area on the live finder image, the lens's focus
 // distance, and the room for the detailed parameters below the focus group. Shares the finder
 // page's zoom, tool and grid (MeasureViewState); sends nothing but the rotation on show.
-class MeasureConditionPage : public wxWindow, public MeasureDialogPage {
+class MeasureConditionPage : public MeasurePageFrame, public MeasureDialogPage {
 public:
     enum Id { IdView = 353, IdFocusGroup = 360, IdSlider = 326, IdAreaLabel = 358, IdAreaText = 359 };
 
@@ -85,17 +82,11 @@ private:
     void OnFocusReleased(wxCommandEvent& event);
     void OnAreaChanged(wxCommandEvent& event);
     void OnZoomChanged(wxCommandEvent& event);
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
-    void OnScroll(wxScrollWinEvent& event);
-    void OnWheel(wxMouseEvent& event);
     void EnableApply();
     wxString TextOf(unsigned id) const;
 
     Context m_context;
     std::unique_ptr<ConditionPageModel> m_model;
-    std::unique_ptr<PageScrollSurface> m_scroll;
-    PanelScroller m_scroller;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
     CZyButton* m_toolButtons[7] = {};
@@ -105,8 +96,6 @@ private:
     wxStaticText* m_areaLabel = nullptr;
     wxStaticText* m_areaText = nullptr;
     Measureparam_Detailed_Panel* m_panel = nullptr;
-    int m_contentHeight = 0;
-    bool m_laidOut = false;
 };
 
 } // namespace zy

@@ -2,8 +2,8 @@
 
 #include "app/core/DisplayMarks.h"
 #include "app/measure/FinderPageModel.h"
-#include "app/measure/PanelScroller.h"
 #include "app/measure/window/MeasureDialogPage.h"
+#include "app/measure/window/MeasurePageFrame.h"
 #include "shared/PixelRect.h"
 
 #include <wx/bookctrl.h>
@@ -31,7 +31,6 @@ class FineTuningPage;
 class FinderBuffers;
 class FinderView;
 class MyTabCtrl;
-class PageScrollSurface;
 class TextSource;
 class ZyEditBox;
 struct MeasureCondition;
@@ -41,7 +40,7 @@ struct MeasurementParameterHelper;
 // fine-tuning rectangle, the rotation, the finder's brightness (shutter position) and the
 // synchronisation, and below them the cross-section and fine-tuning tabs. Every choice that changes
 // the instrument's condition is sent at once by the restart rule (FinderPageModel).
-class MeasureFinderPage : public wxWindow, public MeasureDialogPage, private FinderPageModel::Page {
+class MeasureFinderPage : public MeasurePageFrame, public MeasureDialogPage, private FinderPageModel::Page {
 public:
     enum Id {
         IdView = 353,
@@ -110,10 +109,6 @@ private:
     void OnShapeChanged(wxCommandEvent& event);
     void OnZoomChanged(wxCommandEvent& event);
     void OnTabChanged(wxBookCtrlEvent& event);
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
-    void OnScroll(wxScrollWinEvent& event);
-    void OnWheel(wxMouseEvent& event);
     void PlaceTabPage();
     wxString TextOf(unsigned id) const;
 
@@ -129,8 +124,6 @@ private:
 
     Context m_context;
     std::unique_ptr<FinderPageModel> m_model;
-    std::unique_ptr<PageScrollSurface> m_scroll;
-    PanelScroller m_scroller;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
     CZyButton* m_toolButtons[6] = {};
@@ -148,7 +141,6 @@ private:
     CrossSectionPage* m_crossPage = nullptr;
     FineTuningPage* m_finePage = nullptr;
     wxStaticText* m_status = nullptr;
-    bool m_laidOut = false;
 };
 
 } // namespace zy

@@ -18,6 +18,7 @@ class wxTextCtrl;
 
 namespace zy {
 
+class CZyBTButton;
 class Measureparam_Simple_Panel;
 struct DataSettingsRecord;
 
@@ -49,8 +50,10 @@ public:
         // Runs the data settings on the record (image correction off and locked at infinity); true
         // for OK. Without it the button is disabled.
         std::function<bool(DataSettingsRecord& record, bool infinity)> runDataSettings;
-        // Asks for an ".evl" file; empty when cancelled. Without it a file dialog asks.
+        // Asks for an ".evl" file; empty when cancelled. Without it a file dialog asks, opening in
+        // evaluationFolder.
         std::function<std::string()> chooseFile;
+        std::string evaluationFolder;
     };
 
     MeasurePerformPage(wxWindow* parent, const MeasurePageContext& context, Options options);
@@ -91,7 +94,7 @@ private:
     wxStaticBox* m_evaluationGroup = nullptr;
     wxCheckBox* m_apply = nullptr;
     wxTextCtrl* m_file = nullptr;
-    wxButton* m_browse = nullptr;
+    CZyBTButton* m_browse = nullptr;
     wxStaticBox* m_dataGroup = nullptr;
     wxButton* m_dataSettings = nullptr;
 };

@@ -17,7 +17,6 @@
 #include <vector>
 
 class wxConfigBase;
-class wxGrid;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -25,8 +24,14 @@ namespace zy {
 
 class CMuraImageView;
 class CZyBTButton;
+class CustomPropertyGridCtrl;
+class CustomPropertyGridProperty;
+class DialogLayoutManager;
 class DataFile;
 class MuraEngine;
+namespace views {
+class DrawingLibrary;
+}
 
 // What the mura window needs of the program.
 struct MuraDialogServices {
@@ -38,6 +43,8 @@ struct MuraDialogServices {
     MuraRangeReextraction reextract;
     // The context menus by id (40063 image, 40075 values); none: no context menus.
     std::function<std::optional<MenuDescription>(int)> menus;
+    // What the views draw their markers, frames and handles with; none: the pictures only.
+    const views::DrawingLibrary* drawing = nullptr;
 };
 
 // The mura window: walks through the selected data files, proposes a trim from each data's first
@@ -82,7 +89,9 @@ public:
     bool CopyActiveImage();
 
     CMuraImageView* View(int index) const { return m_views[index]; }
-    wxGrid* Grid(int id) const;
+    CustomPropertyGridCtrl* Grid(int id) const;
+    // The value shown in a row of a result grid ("" past its last row).
+    std::string GridValue(int id, int row) const;
     const MuraSettingsRecord& Settings() const { return m_settings; }
     const MuraResults* Results() const { return m_hasResults ? &m_results : nullptr; }
     const MuraTrimRect& LastRunTrim() const { return m_lastRunTrim; }
@@ -129,10 +138,12 @@ private:
     MuraTrimRect m_lastRunTrim{};
     CMuraImageView* m_views[5] = {};
     int m_activeView = 0;
-    std::map<int, wxGrid*> m_grids;
+    std::map<int, CustomPropertyGridCtrl*> m_grids;
+    std::map<int, std::vector<CustomPropertyGridProperty*>> m_gridRows;
     MuraNumberEdits m_thresholds;
     std::map<int, CZyBTButton*> m_buttons;
     std::map<int, wxWindow*> m_placed;
+    std::unique_ptr<DialogLayoutManager> m_layout;
     int m_pressedTool = 1101;
     wxTextCtrl* m_name = nullptr;
     wxStaticText* m_trimText = nullptr;

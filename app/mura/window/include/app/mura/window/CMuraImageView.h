@@ -7,6 +7,9 @@
 #include <string>
 
 namespace zy {
+namespace views {
+class DrawingLibrary;
+}
 
 // Posted to the parent when the trim rectangle changed (SetTrimRect, a drag step, an arrow key).
 wxDECLARE_EVENT(EVT_MURA_TRIM_CHANGED, wxCommandEvent);
@@ -21,7 +24,9 @@ class CMuraImageView : public ImageView {
 public:
     static constexpr int kTrimTool = 4;
 
-    CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind);
+    // drawing: the library the overlays are drawn with; none: the pictures only.
+    CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind,
+                   const views::DrawingLibrary* drawing = nullptr);
 
     // A result picture from a file; one that does not load clears the view (no stale picture).
     bool LoadBitmapFile(const std::string& path);
@@ -62,6 +67,7 @@ private:
     void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
+    const views::DrawingLibrary* m_drawing = nullptr;
     wxImage m_picture;
     std::string m_bitmapPath;
     MuraTrimEditor m_editor;

@@ -58,8 +58,6 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 };
 
-// The cursor of an editing-view cursor id (362 to 369, 887 to 889).
-const wxCursor& EditViewCursor(int id);
 // The cairo context behind a wx device context (GTK 3), or null.
 cairo_t* CairoOf(wxDC& dc);
 

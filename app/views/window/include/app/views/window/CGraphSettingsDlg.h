@@ -31,6 +31,8 @@ public:
         std::function<GraphSettingsView*()> activeView;
         // The message box; empty: platform::ShowMessageBox.
         std::function<void(const std::string& title, const std::string& text, bool error)> showMessage;
+        // The internal-error box of the view (a list page that could not store); empty: none.
+        std::function<void(int code)> showInternalError;
     };
 
     CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, Services services);

@@ -28,6 +28,8 @@ struct GraphSettingsLaunch {
     // once. Without an active view Apply sends and stores nothing.
     std::function<bool()> hasActiveView;
     std::function<void(int operation, long value)> sendToActiveView;
+    // The opener's internal-error box.
+    std::function<void(int code)> showError;
     // Replaces the colour dialog (tests).
     std::function<std::optional<std::uint32_t>(wxWindow* parent, std::uint32_t initial)> chooseColor;
 };

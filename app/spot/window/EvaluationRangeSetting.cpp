@@ -1,0 +1,669 @@
+#include "app/spot/window/EvaluationRangeSetting.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextSource.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/EvaluationConditionLists.h"
+#include "app/core/RangeExtraction.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/ConditionPageParts.h"
+#include "app/spot/window/EvaluationRangeCondition.h"
+#include "app/spot/window/EvaluationRangeExtProgress.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kViewTop = 48;
+constexpr int kRightWidth = 250;
+
+// The tool row in its order: id, separator before it, tooltip, pictures (normal, pressed, hover, disabled).
+constexpr ToolButtonDef kTools[] = {
+    {EvaluationRangeSetting::kSelect, false, 974, 3113, 3115, 3114, 3112},
+    {EvaluationRangeSetting::kGrid, true, 305, 3097, 3099, 3098, 3096},
+    {EvaluationRangeSetting::kPicture, false, 40, 3013, 3015, 3014, 3012},
+    {EvaluationRangeSetting::kZoomIn, true, 303, 3137, 3139, 3138, 3136},
+    {EvaluationRangeSetting::kZoomOut, false, 415, 3141, 3143, 3142, 3140},
+    {EvaluationRangeSetting::kZoom100, false, 298, 3089, 3091, 3090, 3088},
+    {EvaluationRangeSetting::kPan, false, 307, 3105, 3107, 3106, 3104},
+    {EvaluationRangeSetting::kDraw, true, 713, 3073, 3075, 3074, 3072},
+    {EvaluationRangeSetting::kWhole, false, 715, 3069, 3071, 3070, 3068},
+    {EvaluationRangeSetting::kUndo, false, 716, 3129, 3131, 3130, 3128},
+    {EvaluationRangeSetting::kDelete, true, 721, 3061, 3063, 3062, 3060},
+    {EvaluationRangeSetting::kMode, true, 926, 3310, 3311, 3312, 3313},
+};
+
+constexpr int kTitleIds[7] = {542, 538, 539, 540, 541, 94, 95};
+
+} // namespace
+
+EvaluationRangeSetting::EvaluationRangeSetting(wxWindow* parent, ConditionPageBindings bindings,
+                                               RangeExtractionRun::Factory extractor)
+    : wxPanel(parent, kIdPage, wxDefaultPosition, parent->GetClientSize(), wxTAB_TRAVERSAL | wxWANTS_CHARS),
+      m_b(std::move(bindings)), m_condition(*m_b.condition), m_state(m_condition, m_b.imageSize),
+      m_extractor(extractor != nullptr ? extractor : EvalRangeSpotLibrary::EntryPoints().extractorFactory),
+      m_clipboard(std::make_unique<ConditionClipboard>(ConditionClipboard::Kind::Ranges)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    Build();
+}
+
+EvaluationRangeSetting::~EvaluationRangeSetting() = default;
+
+wxString EvaluationRangeSetting::Text(int id) const {
+    return PageText(m_b.texts, id);
+}
+
+CZyButton* EvaluationRangeSetting::Tool(int id) const {
+    auto it = m_tools.find(id);
+    return it != m_tools.end() ? it->second : nullptr;
+}
+
+void EvaluationRangeSetting::Build() {
+    int x = 9;
+    for (const ToolButtonDef& def : kTools) {
+        if (def.separator) {
+            m_separators.push_back(wxRect(x + 1, 9, 2, 32));
+            x += 4;
+        }
+        CZyButton* button = MakeToolButton(this, def, m_b.texts, x);
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
+        m_tools[def.id] = button;
+        x = button->GetRect().GetRight() + 2;
+    }
+    Tool(kDelete)->Enable(false);
+
+    m_view = new EvaluationRangeImageView(this, kIdView, m_b.drawing);
+    m_view->SetImageSize(m_b.imageSize);
+    m_view->m_dpi = std::max(96, GetDPI().y);
+    m_view->Editor().SetCondition(&m_condition);
+    m_view->Editor().SetMaxRangeCount(MaxRangeCountForLayout(m_condition.spotLayout));
+    const EvalRangeDef::Area& area = m_condition.rangeDef.autoArea;
+    m_view->Editor().SetExtractionArea(area.left, area.top, area.right, area.bottom);
+    m_view->Editor().SetManualMode(m_state.IsAutomatic() ? 0 : 1);
+    m_view->SetToolMode(TOOL_EDIT_RANGES);
+    m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
+                                                                                           : m_b.grayPicture);
+
+    m_group = new CZyGroupBox(this, kIdGroup, Text(543));
+    m_countLabel = new wxStaticText(this, kIdCountLabel, Text(905));
+    m_percentLabel = new wxStaticText(this, kIdPercentLabel, Text(546));
+    m_listLabel = new wxStaticText(this, kIdListLabel, Text(547));
+    for (wxWindow* label : {m_countLabel, m_percentLabel, m_listLabel})
+        label->SetBackgroundColour(*wxWHITE);
+    m_countBox = new ZyEditBox(this, kIdCountBox, wxDefaultPosition, wxSize(100, 24));
+    m_percentBox = new ZyEditBox(this, kIdPercentBox, wxDefaultPosition, wxSize(100, 24));
+    for (ZyEditBox* box : {m_countBox, m_percentBox}) {
+        box->SetMode(-1);
+        box->SetReadOnly(true);
+        box->BuildFilter();
+    }
+    const int dpi = std::max(96, GetDPI().y);
+    m_settings = new CZyBTButton(this, kIdSettings, Text(536), wxDefaultPosition, wxSize(150 * dpi / 96, 24));
+    m_settings->LoadImages(1, 3271, 3272, 3273, 3274);
+    m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Command(kIdSettings); });
+
+    m_list = new MyFreezableListCtrl(this, kIdList);
+    m_list->SubclassHeader();
+    for (int c = 0; c < 7; ++c)
+        m_list->InsertColumn(c, Text(kTitleIds[c]), 40, c == 0 ? wxALIGN_CENTRE : wxALIGN_RIGHT);
+
+    m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &EvaluationRangeSetting::OnViewNotify, this);
+    m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
+    m_view->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        const bool modifiers = event.ShiftDown() || event.ControlDown() || event.AltDown();
+        if (!modifiers && m_view->State().IsPointInViewArea(event.GetX(), event.GetY()))
+            CallAfter([this] { OnContextMenu(); });
+    });
+    m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
+    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnListSelection(); });
+    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { OnListSelection(); });
+    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
+        event.Skip();
+        if (!m_settingListSelection) CallAfter([this] { OnListSelection(); });
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(event.GetId()); });
+    Bind(wxEVT_CHAR_HOOK, &EvaluationRangeSetting::OnCharHook, this);
+    Bind(wxEVT_PAINT, &EvaluationRangeSetting::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
+
+    WriteConditionTexts();
+    m_refreshing = true;
+    RefreshRangeList(true);
+    m_refreshing = false;
+    UpdateZoomButtons();
+    UpdateToolButtons();
+    LayoutPage();
+    // A paste takes only ranges copied while this dialog is open.
+    m_clipboard->ClearOnOpen();
+}
+
+void EvaluationRangeSetting::LayoutPage() {
+    const wxSize client = GetClientSize();
+    const int dpi = std::max(96, GetDPI().y);
+    // wide enough for seven columns of four digits or their titles at the font in use
+    int column = GetTextExtent("0000").x + 12;
+    for (int id : kTitleIds)
+        column = std::max(column, GetTextExtent(Text(id)).x + 12);
+    const int rightWidth = std::max(kRightWidth * dpi / 96, 7 * column);
+    const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
+    const int bottom = std::max(kViewTop + 40, client.y - kGap);
+    m_view->SetSize(kGap, kViewTop, viewRight - kGap, bottom - kViewTop);
+    const int left = viewRight + kGap;
+    const int inner = left + 10;
+    const int innerWidth = rightWidth - 20;
+    const int line = std::max(24, m_countLabel->GetBestSize().y);
+    int y = kViewTop + m_group->GetCaptionRect().GetBottom() + 1 + 6;
+    m_countLabel->SetSize(inner, y, innerWidth, -1);
+    y += m_countLabel->GetBestSize().y + 4;
+    m_countBox->SetSize(inner, y, innerWidth, 24);
+    y += line + 8;
+    m_percentLabel->SetSize(inner, y, innerWidth, -1);
+    y += m_percentLabel->GetBestSize().y + 4;
+    m_percentBox->SetSize(inner, y, innerWidth, 24);
+    y += line + 10;
+    const int settingsWidth = m_settings->GetSize().x;
+    m_settings->SetSize(left + rightWidth - 10 - settingsWidth, y, settingsWidth, 24);
+    y += 24 + 10;
+    m_group->SetSize(left, kViewTop, rightWidth, y - kViewTop);
+    y += 12;
+    m_listLabel->SetSize(left, y, rightWidth, -1);
+    y += m_listLabel->GetBestSize().y + 4;
+    m_list->SetSize(left, y, rightWidth, std::max(40, bottom - y));
+    // seven equal columns over the list's client width
+    const int listWidth = m_list->GetClientSize().x;
+    for (int c = 0; c < 7; ++c)
+        m_list->SetColumnWidth(c, std::max(10, int(listWidth / 7.0 + 0.5)));
+    m_list->ForceRefresh();
+    PublishViewState();
+    Refresh();
+}
+
+void EvaluationRangeSetting::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintPageFrame(dc, GetClientSize(), m_separators);
+    if (!m_firstPaintDone) {
+        // A condition in automatic mode is extracted when the page is first seen.
+        m_firstPaintDone = true;
+        CallAfter([this] {
+            m_state.ClearPending();
+            RefreshConditionTexts();
+        });
+    }
+}
+
+void EvaluationRangeSetting::MarkChanged() {
+    if (!m_refreshing && m_b.conditionChanged != nullptr) *m_b.conditionChanged = 1;
+}
+
+void EvaluationRangeSetting::WriteConditionTexts() {
+    const EvalRangeDef& r = m_condition.rangeDef;
+    m_countBox->SetValue(wxString::Format("%d %s %d", r.countX, Text(973), r.countY));
+    m_percentBox->SetValue(wxString::Format("%.1f%%", r.extractPercent));
+}
+
+void EvaluationRangeSetting::RefreshConditionTexts() {
+    WriteConditionTexts();
+    if (m_state.IsAutomatic()) {
+        ExtractRanges();
+    } else if (m_view->Editor().ManualMode() == 0) {
+        m_view->Editor().SetManualMode(1);
+        m_view->Editor().ResetRangeSelection();
+    }
+}
+
+bool EvaluationRangeSetting::ExtractRanges() {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    const float* yPlane = m_b.xyzPlanes != nullptr ? m_b.xyzPlanes + 960400 : nullptr;
+    const RangeExtractionRequest request =
+        MakeRangeExtractionRequest(m_condition.rangeDef, m_b.imageSize, editor.m_extractionArea, yPlane);
+    int answer;
+    std::vector<tagEvalRangeRect> found;
+    PixelRect area{};
+    {
+        wxBusyCursor wait;
+        EvaluationRangeExtProgress progress(this, request, m_extractor, m_b.texts);
+        answer = progress.Run();
+        if (answer == ZyDialog::kIdOk) {
+            found = progress.TakeFoundRanges();
+            area = progress.Area();
+        }
+    }
+    if (answer == ZyDialog::kIdOk) {
+        if (m_state.Pending() == RangePageState::ModeSwitchedOn) editor.RecordRangesBeforeExtraction();
+        if (editor.ManualMode() != 0) {
+            editor.SetManualMode(0);
+            editor.ResetRangeSelection();
+        }
+        editor.SetExtractionArea(area.left, area.top, area.right, area.bottom);
+        m_state.ApplyExtraction(std::move(found), area);
+        editor.ResetRangeSelection();
+        m_view->Refresh(false);
+        RefreshRangeList(false);
+        return true;
+    }
+    const EvalRangeDef::Area& saved = m_condition.rangeDef.autoArea;
+    switch (m_state.CancelExtraction()) {
+    case RangePageState::Rollback::ViewToAutomatic:
+        if (editor.ManualMode() != 0) {
+            editor.SetManualMode(0);
+            editor.ResetRangeSelection();
+        }
+        m_view->Refresh(false);
+        break;
+    case RangePageState::Rollback::ModeButtonOff:
+        Tool(kMode)->SetPressed(false);
+        break;
+    case RangePageState::Rollback::None:
+        break;
+    case RangePageState::Rollback::DiscardAreaUndo:
+        editor.DiscardAreaUndoRecord();
+        editor.SetExtractionArea(saved.left, saved.top, saved.right, saved.bottom);
+        break;
+    case RangePageState::Rollback::RecordAreaForUndo:
+        editor.RecordAreaForUndo();
+        editor.SetExtractionArea(saved.left, saved.top, saved.right, saved.bottom);
+        break;
+    }
+    m_view->Refresh(false);
+    return false;
+}
+
+void EvaluationRangeSetting::RefreshRangeList(bool refreshing) {
+    const bool wasRefreshing = m_refreshing;
+    m_refreshing = m_refreshing || refreshing;
+    EvaluationRangeEditor& editor = m_view->Editor();
+    m_condition.rangeDef.rangeCount = std::int16_t(m_condition.rangeDef.ranges.size());
+    const auto& ranges = m_condition.rangeDef.ranges;
+    const int n = int(ranges.size());
+    m_settingListSelection = true;
+    m_list->BeginBatch();
+    while (m_list->GetItemCount() > n)
+        m_list->DeleteItem(m_list->GetItemCount() - 1);
+    int firstSelected = -1;
+    for (int i = 0; i < n; ++i) {
+        const tagEvalRangeRect& r = ranges[std::size_t(i)];
+        const wxString cells[7] = {wxString::Format("%d", i + 1),
+                                   wxString::Format("%d", r.left),
+                                   wxString::Format("%d", r.top),
+                                   wxString::Format("%d", r.right),
+                                   wxString::Format("%d", r.bottom),
+                                   wxString::Format("%d", r.right - r.left + 1),
+                                   wxString::Format("%d", r.bottom - r.top + 1)};
+        if (i >= m_list->GetItemCount()) m_list->InsertItem(i, cells[0]);
+        for (int c = 0; c < 7; ++c)
+            m_list->SetItemText(i, c, cells[c]);
+        const bool selected = editor.IsRangeSelected(i);
+        m_list->SelectItem(i, selected);
+        if (selected && firstSelected < 0) firstSelected = i;
+    }
+    m_list->EndBatch();
+    if (firstSelected >= 0) m_list->MakeCellVisible(firstSelected, 0);
+    m_settingListSelection = false;
+    Tool(kWhole)->Enable(m_state.CanUseWholeImage(editor.m_extractionArea));
+    Tool(kUndo)->Enable(!editor.RangeHistory().Empty());
+    const bool canDraw = m_state.CanDrawRange();
+    Tool(kDraw)->Enable(canDraw);
+    if (!canDraw && m_view->State().m_toolMode == TOOL_DRAW_RANGE) SetTool(TOOL_EDIT_RANGES);
+    UpdateToolButtons();
+    MarkChanged();
+    m_refreshing = wasRefreshing;
+}
+
+void EvaluationRangeSetting::SetTool(int mode) {
+    m_view->SetToolMode(mode);
+    UpdateToolButtons();
+}
+
+void EvaluationRangeSetting::UpdateToolButtons() {
+    const int mode = m_view->State().m_toolMode;
+    const bool zoomed = m_view->State().m_zoom > 1.0f;
+    Tool(kSelect)->SetPressed(mode == TOOL_EDIT_RANGES);
+    Tool(kGrid)->SetPressed(m_view->m_grid);
+    Tool(kZoomIn)->SetPressed(mode == TOOL_ZOOM_IN);
+    Tool(kZoomOut)->SetPressed(mode == TOOL_ZOOM_OUT);
+    Tool(kPan)->SetPressed(mode == TOOL_PAN && zoomed);
+    Tool(kDraw)->SetPressed(mode == TOOL_DRAW_RANGE);
+    if (m_b.shared != nullptr) m_b.shared->toolCode = RangePageState::SharedToolCode(mode, zoomed);
+    EvaluationRangeEditor& editor = m_view->Editor();
+    if (m_state.HasPolygonSpot()) {
+        Tool(kMode)->Enable(false);
+        m_settings->Enable(false);
+        // the mode step goes onto the undo history only when the mode really changes
+        const bool changed = m_state.EnforcePolygonLock();
+        if (editor.ManualMode() == 0) {
+            editor.SetManualMode(1);
+            editor.ResetRangeSelection();
+        }
+        if (changed) {
+            editor.m_hitKind = -1;
+            editor.PushRangeUndoRecord(RangeUndoRecord::ModeSwitched, -1, 1, nullptr, PixelRect{});
+        }
+        m_view->Refresh(false);
+    } else {
+        Tool(kMode)->Enable(true);
+        m_settings->Enable(true);
+    }
+    Tool(kMode)->SetPressed(m_state.IsAutomatic());
+}
+
+void EvaluationRangeSetting::UpdateZoomButtons() {
+    const double zoom = m_view->State().m_zoom;
+    Tool(kZoomIn)->Enable(RangePageState::CanZoomIn(zoom));
+    for (int id : {kZoomOut, kZoom100, kPan})
+        Tool(id)->Enable(RangePageState::CanZoomOutOrPan(zoom));
+}
+
+void EvaluationRangeSetting::PublishViewState() {
+    if (m_b.shared == nullptr) return;
+    const ImageViewState& s = m_view->State();
+    m_b.shared->viewRect = s.m_imageRect;
+    m_b.shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
+}
+
+void EvaluationRangeSetting::Command(int id) {
+    switch (id) {
+    case kIdSettings:
+        OnConditionSettings();
+        return;
+    case kIdCopy:
+        Copy();
+        return;
+    case kIdPaste:
+        Paste();
+        return;
+    case kIdEditToggle:
+        SetTool(m_view->State().m_toolMode == TOOL_EDIT_RANGES ? TOOL_NONE : TOOL_EDIT_RANGES);
+        return;
+    default:
+        OnToolButton(id);
+    }
+}
+
+void EvaluationRangeSetting::OnToolButton(int id) {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    const int mode = m_view->State().m_toolMode;
+    // a tool pressed again gives way to the select-and-edit tool
+    auto toggle = [&](int tool) { SetTool(mode == tool ? TOOL_EDIT_RANGES : tool); };
+    switch (id) {
+    case kSelect:
+        SetTool(TOOL_EDIT_RANGES);
+        break;
+    case kGrid:
+        m_view->m_grid = !m_view->m_grid;
+        if (m_b.displayItems != nullptr) m_b.displayItems->preferenceWord1 = m_view->m_grid ? 1 : 0;
+        m_view->Refresh(false);
+        UpdateToolButtons();
+        break;
+    case kPicture:
+        if (m_b.displayItems != nullptr) {
+            m_b.displayItems->preferenceWord2 = m_b.displayItems->preferenceWord2 == 1 ? 0 : 1;
+            m_view->SetImage(m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture : m_b.grayPicture);
+            m_view->Refresh(false);
+        }
+        break;
+    case kZoomIn:
+        toggle(TOOL_ZOOM_IN);
+        break;
+    case kZoomOut:
+        toggle(TOOL_ZOOM_OUT);
+        break;
+    case kZoom100:
+        m_view->ResetZoom();
+        SetTool(TOOL_EDIT_RANGES);
+        break;
+    case kPan:
+        toggle(TOOL_PAN);
+        break;
+    case kDraw:
+        if (m_state.CanDrawRange() || mode == TOOL_DRAW_RANGE) toggle(TOOL_DRAW_RANGE);
+        break;
+    case kWhole:
+        OnWholeImage();
+        break;
+    case kUndo:
+        editor.UndoRangeEdit();
+        RefreshRangeList(false);
+        break;
+    case kDelete:
+        editor.DeleteSelectedRanges();
+        break;
+    case kMode:
+        OnModeButton();
+        break;
+    default:
+        break;
+    }
+}
+
+void EvaluationRangeSetting::OnModeButton() {
+    if (!m_state.CanUseAutomaticMode()) return;
+    EvaluationRangeEditor& editor = m_view->Editor();
+    if (m_state.IsAutomatic()) {
+        m_state.SwitchToManual();
+        if (editor.ManualMode() == 0) {
+            editor.SetManualMode(1);
+            editor.ResetRangeSelection();
+        }
+        editor.m_hitKind = -1;
+        editor.PushRangeUndoRecord(RangeUndoRecord::ModeSwitched, -1, 1, nullptr, PixelRect{});
+        m_view->Refresh(false);
+        RefreshRangeList(false);
+    } else {
+        m_state.SwitchToAutomatic();
+        ExtractRanges();
+    }
+    UpdateToolButtons();
+}
+
+void EvaluationRangeSetting::OnWholeImage() {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    if (m_state.IsAutomatic()) {
+        m_state.UseWholeImageArea();
+        editor.SetExtractionArea(0, 0, m_b.imageSize, m_b.imageSize);
+        RefreshConditionTexts();
+    } else if (m_condition.rangeDef.ranges.size() == 1) {
+        editor.FitSingleRangeToImage();
+    }
+}
+
+void EvaluationRangeSetting::OnConditionSettings() {
+    if (!m_state.CanUseAutomaticMode()) return;
+    const EvalRangeDef& r = m_condition.rangeDef;
+    RangeExtractionConditionRecord record;
+    record.countY = r.countY;
+    record.countX = r.countX;
+    record.percent = r.extractPercent;
+    EvaluationRangeCondition dialog(this, m_b.texts, m_b.messages, record);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return;
+    m_state.ChangeParameters(dialog.Record().countY, dialog.Record().countX, dialog.Record().percent);
+    RefreshRangeList(false);
+    RefreshConditionTexts();
+}
+
+void EvaluationRangeSetting::OnViewNotify(wxCommandEvent& event) {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    switch (event.GetInt()) {
+    case RVN_RANGE_ADDED:
+        m_state.OnRangeAdded();
+        RefreshRangeList(false);
+        break;
+    case RVN_RANGES_CHANGED:
+        RefreshRangeList(false);
+        break;
+    case RVN_SELECTION_CHANGED:
+        OnSelectionChanged();
+        break;
+    case RVN_AREA_CHANGED:
+    case RVN_AREA_RESTORED: {
+        const PixelRect& a = editor.m_extractionArea;
+        m_state.ChangeArea(
+            {std::int16_t(a.left), std::int16_t(a.top), std::int16_t(a.right), std::int16_t(a.bottom)},
+            event.GetInt() == RVN_AREA_RESTORED);
+        ExtractRanges();
+        const PixelRect& now = editor.m_extractionArea;
+        m_condition.rangeDef.autoArea = {std::int16_t(now.left), std::int16_t(now.top),
+                                         std::int16_t(now.right), std::int16_t(now.bottom)};
+        break;
+    }
+    case RVN_MODE_RESTORED:
+        m_condition.rangeDef.rangeMode = editor.ManualMode() == 0 ? 1 : 0;
+        Tool(kMode)->SetPressed(m_state.IsAutomatic());
+        break;
+    default:
+        break;
+    }
+}
+
+void EvaluationRangeSetting::OnSelectionChanged() {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    m_settingListSelection = true;
+    int first = -1;
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        const bool selected = editor.IsRangeSelected(i);
+        if (m_list->IsItemSelected(i) != selected) m_list->SelectItem(i, selected);
+        if (selected && first < 0) first = i;
+    }
+    if (first >= 0) m_list->MakeCellVisible(first, 0);
+    m_settingListSelection = false;
+    if (m_b.shared != nullptr) m_b.shared->currentRangeList = editor.GetSelectedRanges();
+    Tool(kDelete)->Enable(m_state.CanDeleteRanges(int(editor.GetSelectedRanges().size())));
+}
+
+void EvaluationRangeSetting::OnListSelection() {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    for (int i = 0; i < m_list->GetItemCount() && i < editor.RangeCount(); ++i) {
+        const bool selected = m_list->IsItemSelected(i);
+        if (selected && !editor.IsRangeSelected(i)) editor.SelectRange(i);
+        if (!selected && editor.IsRangeSelected(i)) editor.DeselectRange(i);
+    }
+    if (!m_refreshing && m_view->State().m_toolMode != TOOL_EDIT_RANGES) SetTool(TOOL_EDIT_RANGES);
+    if (m_b.shared != nullptr) m_b.shared->currentRangeList = editor.GetSelectedRanges();
+    Tool(kDelete)->Enable(m_state.CanDeleteRanges(int(editor.GetSelectedRanges().size())));
+    m_view->Refresh(false);
+}
+
+void EvaluationRangeSetting::OnZoomChanged() {
+    UpdateZoomButtons();
+    const int mode = m_view->State().m_toolMode;
+    const double zoom = m_view->State().m_zoom;
+    if ((mode == TOOL_ZOOM_IN && !RangePageState::CanZoomIn(zoom)) ||
+        ((mode == TOOL_ZOOM_OUT || mode == TOOL_PAN) && !RangePageState::CanZoomOutOrPan(zoom)))
+        SetTool(TOOL_EDIT_RANGES);
+    PublishViewState();
+}
+
+void EvaluationRangeSetting::ShowPage() {
+    ImageViewState& s = m_view->State();
+    EvaluationConditionModel::SharedViewState* shared = m_b.shared;
+    if (shared != nullptr) {
+        if (shared->viewRect.right <= shared->viewRect.left) {
+            shared->viewRect = s.m_imageRect;
+        } else {
+            const PixelRect& r = shared->viewRect;
+            s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
+            UpdateZoomButtons();
+            if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(TOOL_EDIT_RANGES);
+        }
+        switch (shared->toolCode) {
+        case 1:
+            s.SetToolMode(TOOL_ZOOM_IN);
+            break;
+        case 2:
+            s.SetToolMode(TOOL_ZOOM_OUT);
+            break;
+        case 3:
+            s.SetToolMode(TOOL_PAN);
+            break;
+        default:
+            if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(TOOL_EDIT_RANGES);
+            break;
+        }
+        if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
+            s.m_fracLeft = shared->zoomPlacement[0];
+            s.m_fracTop = shared->zoomPlacement[1];
+            s.m_displayedWidth = shared->zoomPlacement[2];
+            s.m_displayedHeight = shared->zoomPlacement[3];
+        } else {
+            PublishViewState();
+        }
+    }
+    const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
+    m_view->SetImage(color ? m_b.colorPicture : m_b.grayPicture);
+    EvaluationRangeEditor& editor = m_view->Editor();
+    editor.ClearRangeSelectionFlags();
+    if (shared != nullptr)
+        for (int index : shared->currentRangeList)
+            if (index >= 0 && index < editor.RangeCount()) {
+                editor.SelectRange(index);
+                editor.UpdateSelectionBounds();
+            }
+    editor.SetMaxRangeCount(MaxRangeCountForLayout(m_condition.spotLayout));
+    m_view->Refresh(false);
+    RefreshRangeList(true);
+    m_view->m_grid = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord1 == 1;
+    UpdateToolButtons();
+}
+
+void EvaluationRangeSetting::Copy() {
+    m_clipboard->Copy(m_condition, m_view->Editor().GetSelectedRanges());
+}
+
+void EvaluationRangeSetting::Paste() {
+    if (m_state.IsAutomatic()) return;
+    const int n = m_clipboard->Paste(m_condition, m_b.imageSize);
+    if (n <= 0) return;
+    m_view->Editor().SelectPastedRanges(n);
+    RefreshRangeList(false);
+    OnSelectionChanged();
+    m_view->Refresh(false);
+}
+
+void EvaluationRangeSetting::OnContextMenu() {
+    if (m_state.IsAutomatic() || !m_b.menus) return;
+    EvaluationRangeEditor& editor = m_view->Editor();
+    if (editor.IsMarqueeActive()) {
+        editor.CancelMarquee();
+        m_view->Refresh(false);
+        return;
+    }
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(m_b.menus, kContextMenu);
+    if (!menu) return;
+    if (menu->FindItem(kIdCopy) != nullptr) menu->Enable(kIdCopy, m_list->GetSelectedCount() > 0);
+    if (menu->FindItem(kIdPaste) != nullptr) menu->Enable(kIdPaste, m_clipboard->CanPaste(m_condition));
+    PopupMenu(menu.get());
+}
+
+void EvaluationRangeSetting::OnCharHook(wxKeyEvent& event) {
+    ForwardViewKey(m_view, event);
+    const int key = event.GetKeyCode();
+    const bool manual = !m_state.IsAutomatic();
+    if (manual && event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == 'V')) {
+        Command(key == 'C' ? kIdCopy : kIdPaste);
+        return;
+    }
+    if (key == WXK_DELETE) {
+        // the view deletes on its own key release when it has the focus
+        if (FindFocus() != m_view) m_view->Editor().DeleteSelectedRanges();
+        return;
+    }
+    // Enter and Escape belong to the dialog; the page's own OK and Cancel do nothing
+    event.Skip();
+}
+
+} // namespace zy

@@ -1,0 +1,565 @@
+#include "app/spot/window/NewLayout.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/TextSource.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/UserMessages.h"
+#include "app/spot/window/NewLayoutImageView.h"
+
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace zy {
+
+namespace {
+
+constexpr int kLayoutInvalid = 908;
+constexpr int kEnterNumberRange = 61715;
+enum { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
+
+int Dpi(const wxWindow* w) {
+    return std::max(96, w->GetDPI().y);
+}
+
+} // namespace
+
+// ---- NewLayoutOffset ----
+
+NewLayoutOffset::NewLayoutOffset(wxWindow* parent, int orientation)
+    : wxWindow(parent, 1000, wxDefaultPosition, wxSize(40, 40)), m_orientation(orientation) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &NewLayoutOffset::OnPaint, this);
+}
+
+void NewLayoutOffset::SetArea(const wxRect& area) {
+    m_area = area;
+    Refresh(false);
+}
+
+void NewLayoutOffset::OnPaint(wxPaintEvent&) {
+    // drawn off screen, then copied
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(*wxBLACK, 2));
+    dc.SetTextForeground(*wxBLACK);
+    // the letter stays clear of the arrow at any font size
+    wxFont font = GetFont();
+    const int room = size.y / 2 - 3;
+    if (font.IsOk() && m_orientation == 0 && dc.GetTextExtent("H").y > room)
+        font.SetPixelSize(wxSize(0, std::max(6, room)));
+    dc.SetFont(font);
+    const bool vertical = m_orientation == 1;
+    const int from = vertical ? m_area.GetTop() : m_area.GetLeft();
+    const int to = vertical ? m_area.GetBottom() + 1 : m_area.GetRight() + 1;
+    const int middle = (vertical ? size.x : size.y) / 2;
+    const int centre = (from + to) / 2;
+    if (vertical) {
+        dc.DrawText("V", 0, centre);
+        dc.DrawLine(middle, from, middle, to);
+        for (int side : {-1, 1}) {
+            dc.DrawLine(middle, from, middle + 6 * side, from + 10);
+            dc.DrawLine(middle, to, middle + 6 * side, to - 10);
+        }
+    } else {
+        dc.DrawText("H", centre, 0);
+        dc.DrawLine(from, middle, to, middle);
+        for (int side : {-1, 1}) {
+            dc.DrawLine(from, middle, from + 10, middle + 6 * side);
+            dc.DrawLine(to, middle, to - 10, middle + 6 * side);
+        }
+    }
+}
+
+// ---- NewLayout ----
+
+NewLayout::NewLayout(wxWindow* parent, const TextSource* texts, UserMessages* messages,
+                     const views::DrawingLibrary* drawing, int rangeCount, const PixelRect& area,
+                     int imageSize, const wxImage& picture, const NewLayoutInputs& inputs)
+    : ZyDialog(parent, kIdDialog, "{{964}}", wxSize(800, 560), texts), m_model(rangeCount, area),
+      m_inputs(inputs), m_messages(messages) {
+    m_areaRange = {area.left, area.top, area.right - 1, area.bottom - 1};
+    Build(picture, imageSize, drawing);
+    ApplyTexts();
+    LayoutControls();
+    Centre();
+}
+
+NewLayout::~NewLayout() = default;
+
+void NewLayout::Build(const wxImage& picture, int imageSize, const views::DrawingLibrary* drawing) {
+    // boxes sized for "100.00" at the font in use
+    m_boxWidth = std::max(64, GetTextExtent("100.00").x + 16);
+    m_boxHeight = std::max(24, GetCharHeight() + 8);
+    m_groups[0] = new CZyGroupBox(this, kIdCountGroup, "{{556}}");
+    m_groups[1] = new CZyGroupBox(this, kIdShapeGroup, "{{58}}");
+    m_groups[2] = new CZyGroupBox(this, kIdMarginGroup, "{{59}}");
+    auto label = [this](int id, const wxString& text) {
+        auto* l = new wxStaticText(this, id, text);
+        l->SetBackgroundColour(*wxWHITE);
+        return l;
+    };
+    auto digits = [this](int id) {
+        auto* box = new ZyEditBox(this, id, wxDefaultPosition, wxSize(m_boxWidth, m_boxHeight));
+        box->SetMode(2);
+        box->SetDecimalAllowed(false);
+        box->SetSignAllowed(false);
+        box->BuildFilter();
+        box->SetRightAligned(true);
+        return box;
+    };
+    m_countLabel = label(378, "{{544}}");
+    m_times = label(379, "{{973}}");
+    m_rows = digits(kIdRows);
+    m_columns = digits(kIdColumns);
+    m_shapeLabel = label(917, "{{171}}");
+    m_circle = new CZyRDButton(this, kIdCircle, "{{604}}");
+    m_rectangle = new CZyRDButton(this, kIdRectangle, "{{157}}");
+    for (CZyRDButton* radio : {m_circle, m_rectangle}) {
+        radio->LoadImages();
+        radio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) {
+            ChooseShape(event.GetId() == kIdCircle ? NewLayoutInputs::Circle : NewLayoutInputs::Rectangle);
+        });
+    }
+    RadioRingNode* ring[2] = {m_circle, m_rectangle};
+    RadioRingNode::LinkCycle(ring, 2);
+    m_sizeTitle = label(918, "{{154}}");
+    m_sizeLabel = label(kIdSizeLabel, "{{158}}");
+    m_size = digits(kIdSize);
+    m_widthLabel = label(kIdWidthLabel, "{{94}}");
+    m_width = digits(kIdWidth);
+    m_modeLabel = label(919, "{{172}}");
+    m_mode = new wxChoice(this, kIdMarginMode);
+    m_mode->Append(wxString::FromUTF8(ExpandPlaceholders("{{9}}", Texts())));
+    m_mode->Append(wxString::FromUTF8(ExpandPlaceholders("{{10}}", Texts())));
+    m_mode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseMarginMode(m_mode->GetSelection()); });
+    m_centres = new CZyCKBox(this, kIdCentres, "{{945}}");
+    m_centres->LoadImages();
+    m_centres->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        m_inputs.marginsToCentres = m_centres->IsChecked();
+        m_preview->m_marginsToCentres = m_inputs.marginsToCentres ? 1 : 0;
+        RebuildPreview();
+    });
+    const int marginIds[4] = {kIdMarginLeft, kIdMarginTop, kIdMarginRight, kIdMarginBottom};
+    const int labelIds[4] = {920, 922, 921, 925};
+    const char* labelTexts[4] = {"{{538}}", "{{539}}", "{{540}}", "{{541}}"};
+    const int unitIds[4] = {411, 408, 412, 410};
+    for (int i = 0; i < 4; ++i) {
+        m_marginLabels[i] = label(labelIds[i], labelTexts[i]);
+        m_margins[i] = digits(marginIds[i]);
+        m_units[i] = label(unitIds[i], wxString());
+    }
+    m_areaText = label(kIdAreaText, wxString());
+
+    m_preview = new NewLayoutImageView(this, kIdPreview, drawing, Texts());
+    m_preview->SetImageSize(imageSize);
+    m_preview->m_dpi = Dpi(this);
+    m_preview->State().m_overridesDisabled = 1;
+    m_preview->SetImage(picture);
+    m_previewCondition.rangeDef.ranges = {
+        tagEvalRangeRect{std::int16_t(m_areaRange.left), std::int16_t(m_areaRange.top),
+                         std::int16_t(m_areaRange.right), std::int16_t(m_areaRange.bottom)}};
+    m_previewCondition.rangeDef.rangeCount = 1;
+    m_previewCondition.spotLayout.layoutKind = 0;
+    m_preview->Spots().SetCondition(&m_previewCondition);
+    m_preview->SetToolMode(TOOL_NONE);
+    m_guides[0] = new NewLayoutOffset(this, 0);
+    m_guides[1] = new NewLayoutOffset(this, 1);
+
+    // OK and Cancel: 100 pixels, wider when a caption needs it
+    const int buttonWidth =
+        std::max({100, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{632}}", Texts()))).x + 24,
+                  GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{253}}", Texts()))).x + 24});
+    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 24));
+    m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
+    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(buttonWidth, 24));
+    m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        OnBoxChanged();
+    });
+    Bind(wxEVT_PAINT, &NewLayout::OnPaint, this);
+}
+
+ZyEditBox* NewLayout::Box(int id) const {
+    for (ZyEditBox* box :
+         {m_rows, m_columns, m_size, m_width, m_margins[0], m_margins[1], m_margins[2], m_margins[3]})
+        if (box->GetId() == id) return box;
+    return nullptr;
+}
+
+void NewLayout::LayoutControls() {
+    const int dpi = Dpi(this);
+    const auto best = [](wxWindow* w) { return w->GetBestSize(); };
+    const int origin = 9;
+    const int edge = NewLayout::kPreviewEdge * dpi / 96;
+    const int guide = 40;
+    const wxPoint previewAt(origin + 48, origin + 48);
+    m_preview->SetSize(previewAt.x, previewAt.y, edge, edge);
+    m_guides[0]->SetSize(previewAt.x, origin + 8, edge, guide);
+    m_guides[1]->SetSize(origin + 8, previewAt.y, guide, edge);
+    m_areaText->SetSize(previewAt.x, previewAt.y + edge + 8, edge, -1);
+
+    // The three groups in a column right of the preview.
+    const int left = previewAt.x + edge + 16;
+    const int pad = 12;
+    int labelWidth = 0;
+    for (wxWindow* w : {static_cast<wxWindow*>(m_countLabel), static_cast<wxWindow*>(m_shapeLabel),
+                        static_cast<wxWindow*>(m_sizeTitle), static_cast<wxWindow*>(m_modeLabel)})
+        labelWidth = std::max(labelWidth, best(w).x);
+    int marginLabelWidth = 0, unitWidth = 0;
+    for (int i = 0; i < 4; ++i) {
+        marginLabelWidth = std::max(marginLabelWidth, best(m_marginLabels[i]).x);
+        unitWidth = std::max(unitWidth, best(m_units[i]).x);
+    }
+    // units of both modes: measure the longest text they can show
+    for (const char* t : {"{{173}}", "{{943}}", "({{976}})"})
+        unitWidth = std::max(unitWidth, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(t, Texts()))).x);
+    const int sizeLabelWidth =
+        std::max({best(m_sizeLabel).x, best(m_widthLabel).x,
+                  GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{95}}", Texts()))).x});
+    const int inner = left + pad;
+    const auto centreY = [this](wxWindow* w, int rowTop) {
+        return rowTop + (m_boxHeight - w->GetBestSize().y) / 2;
+    };
+
+    // counts: "Row x Column" [rows] x [columns]
+    int y = previewAt.y;
+    const auto firstRow = [&](int group, int top) {
+        return top + m_groups[group]->GetCaptionRect().GetBottom() + 1 + 6;
+    };
+    int row = firstRow(0, y);
+    m_countLabel->Move(inner, centreY(m_countLabel, row));
+    int x = inner + labelWidth + 8;
+    m_rows->Move(x, row);
+    m_times->Move(x + m_boxWidth + 6, centreY(m_times, row));
+    m_columns->Move(x + m_boxWidth + 12 + best(m_times).x, row);
+    int groupWidth = std::max(m_columns->GetRect().GetRight() + 1 + pad - left, 0);
+
+    // size and shape
+    const int shapeTop = row + m_boxHeight + 14;
+    row = firstRow(1, shapeTop);
+    m_shapeLabel->Move(inner, centreY(m_shapeLabel, row));
+    x = inner + labelWidth + 8;
+    m_circle->SetSize(x, centreY(m_circle, row), best(m_circle).x, -1);
+    m_rectangle->SetSize(x + best(m_circle).x + 16, centreY(m_rectangle, row), best(m_rectangle).x, -1);
+    groupWidth = std::max(groupWidth, m_rectangle->GetRect().GetRight() + 1 + pad - left);
+    row += m_boxHeight + 8;
+    m_sizeTitle->Move(inner, centreY(m_sizeTitle, row));
+    m_sizeLabel->SetSize(x, centreY(m_sizeLabel, row), sizeLabelWidth, -1);
+    m_size->Move(x + sizeLabelWidth + 6, row);
+    row += m_boxHeight + 6;
+    m_widthLabel->SetSize(x, centreY(m_widthLabel, row), sizeLabelWidth, -1);
+    m_width->Move(x + sizeLabelWidth + 6, row);
+    groupWidth = std::max(groupWidth, m_width->GetRect().GetRight() + 1 + pad - left);
+
+    // margins
+    const int marginTop = row + m_boxHeight + 14;
+    row = firstRow(2, marginTop);
+    m_modeLabel->Move(inner, centreY(m_modeLabel, row));
+    m_mode->SetSize(inner + labelWidth + 8, row, std::max(best(m_mode).x, 140 * dpi / 96), -1);
+    groupWidth = std::max(groupWidth, m_mode->GetRect().GetRight() + 1 + pad - left);
+    row += std::max(m_boxHeight, best(m_mode).y) + 8;
+    for (int i = 0; i < 4; ++i) {
+        m_marginLabels[i]->SetSize(inner, centreY(m_marginLabels[i], row), marginLabelWidth, -1);
+        m_margins[i]->Move(inner + marginLabelWidth + 8, row);
+        m_units[i]->SetSize(inner + marginLabelWidth + 8 + m_boxWidth + 6, centreY(m_units[i], row),
+                            unitWidth, -1);
+        row += m_boxHeight + 6;
+    }
+    groupWidth = std::max(groupWidth, inner + marginLabelWidth + 8 + m_boxWidth + 6 + unitWidth + pad - left);
+    m_centres->SetSize(inner, row + 2, best(m_centres).x, -1);
+    groupWidth = std::max(groupWidth, m_centres->GetRect().GetRight() + 1 + pad - left);
+    row = m_centres->GetRect().GetBottom() + 1 + 10;
+
+    m_groups[0]->SetSize(left, y, groupWidth, shapeTop - 6 - y);
+    m_groups[1]->SetSize(left, shapeTop, groupWidth, marginTop - 6 - shapeTop);
+    m_groups[2]->SetSize(left, marginTop, groupWidth, row - marginTop);
+
+    const int width = left + groupWidth + 8 + 9;
+    const int bottom = std::max(row, m_areaText->GetRect().GetBottom() + 1) + 12;
+    SetClientSize(width, bottom + 40);
+    m_panel = wxRect(wxPoint(8, 8), wxPoint(width - 9, bottom - 1));
+    const int buttonWidth = m_ok->GetSize().x;
+    m_ok->Move(width - 2 * buttonWidth - 30, bottom + 40 - 34);
+    m_cancel->Move(width - buttonWidth - 10, bottom + 40 - 34);
+}
+
+void NewLayout::WriteCounts() {
+    m_writing = true;
+    m_rows->SetValue(wxString::Format("%d", m_inputs.rows));
+    m_columns->SetValue(wxString::Format("%d", m_inputs.columns));
+    m_writing = false;
+}
+
+void NewLayout::WriteSizes() {
+    m_writing = true;
+    const bool circle = m_inputs.shape == NewLayoutInputs::Circle;
+    m_size->SetValue(wxString::Format("%d", circle ? m_inputs.diameter : m_inputs.rectHeight));
+    m_width->SetValue(wxString::Format("%d", m_inputs.rectWidth));
+    m_writing = false;
+}
+
+void NewLayout::WriteMargins() {
+    m_writing = true;
+    const bool fractions = m_inputs.marginMode == NewLayoutInputs::Fractions;
+    const float values[4] = {m_inputs.marginLeft, m_inputs.marginTop, m_inputs.marginRight,
+                             m_inputs.marginBottom};
+    for (int i = 0; i < 4; ++i) {
+        ZyEditBox* box = m_margins[i];
+        box->SetDecimalAllowed(fractions);
+        box->SetDecimals(fractions ? 2 : 0);
+        box->BuildFilter();
+        if (fractions)
+            box->SetNumber(values[i], 2);
+        else
+            box->SetValue(wxString::Format("%d", int(values[i])));
+    }
+    m_writing = false;
+}
+
+void NewLayout::ShowShape() {
+    const bool circle = m_inputs.shape == NewLayoutInputs::Circle;
+    m_circle->SetCheck(circle ? 1 : 0);
+    m_rectangle->SetCheck(circle ? 0 : 1);
+    m_sizeLabel->SetLabel(wxString::FromUTF8(ExpandPlaceholders(circle ? "{{158}}" : "{{95}}", Texts())));
+    m_widthLabel->Show(!circle);
+    m_width->Show(!circle);
+    WriteSizes();
+}
+
+void NewLayout::SetUnitLabels() {
+    const bool fractions = m_inputs.marginMode == NewLayoutInputs::Fractions;
+    const std::string pixels = "(" + ExpandPlaceholders("{{976}}", Texts()) + ")";
+    for (int i = 0; i < 4; ++i) {
+        const std::string text =
+            !fractions ? pixels
+                       : ExpandPlaceholders(i == kLeft || i == kRight ? "{{173}}" : "{{943}}", Texts());
+        m_units[i]->SetLabel(wxString::FromUTF8(text));
+    }
+}
+
+NewLayoutInputs NewLayout::ReadBoxes() const {
+    NewLayoutInputs in = m_inputs;
+    const auto number = [](const ZyEditBox* box) {
+        double v = 0.0;
+        return box->GetNumber(v) ? v : 0.0;
+    };
+    in.rows = int(number(m_rows));
+    in.columns = int(number(m_columns));
+    if (in.shape == NewLayoutInputs::Circle) {
+        in.diameter = int(number(m_size));
+    } else {
+        in.rectHeight = int(number(m_size));
+        in.rectWidth = int(number(m_width));
+    }
+    in.marginLeft = float(number(m_margins[kLeft]));
+    in.marginTop = float(number(m_margins[kTop]));
+    in.marginRight = float(number(m_margins[kRight]));
+    in.marginBottom = float(number(m_margins[kBottom]));
+    in.marginsToCentres = m_centres->IsChecked();
+    return in;
+}
+
+bool NewLayout::TransferDataToWindow() {
+    m_mode->SetSelection(m_inputs.marginMode);
+    WriteCounts();
+    ShowShape();
+    const int w = m_model.AreaWidth(), h = m_model.AreaHeight();
+    m_areaText->SetLabel(wxString::Format(
+        "%s\t(%d, %d)-(%d, %d) %s:%d %s:%d", wxString::FromUTF8(ExpandPlaceholders("{{347}}", Texts())),
+        m_model.Area().left, m_model.Area().top, m_model.Area().right - 1, m_model.Area().bottom - 1,
+        wxString::FromUTF8(ExpandPlaceholders("{{94}}", Texts())), w,
+        wxString::FromUTF8(ExpandPlaceholders("{{95}}", Texts())), h));
+    SetUnitLabels();
+    LayoutControls();
+    WriteMargins();
+    m_centres->SetCheck(m_inputs.marginsToCentres ? 1 : 0);
+    m_preview->m_marginsToCentres = m_inputs.marginsToCentres ? 1 : 0;
+    // the preview shows the range; the guides mark its extent beside it
+    m_preview->State().Layout(m_preview->GetClientSize().x, m_preview->GetClientSize().y);
+    m_preview->ZoomToRect(m_model.Area().left, m_model.Area().top, m_model.Area().right,
+                          m_model.Area().bottom);
+    // the range in the preview's client pixels (view pixels are inside the preview's frame)
+    const ImageViewState& s = m_preview->State();
+    const PixelRect a = s.ImageToClientRect(m_model.Area().left, m_model.Area().top, m_model.Area().right,
+                                            m_model.Area().bottom);
+    const int ox = s.m_squareLeft + ImageViewState::kMargin, oy = s.m_squareTop + ImageViewState::kMargin;
+    m_guides[0]->SetArea(wxRect(wxPoint(a.left + ox, 0), wxPoint(a.right + ox - 1, 39)));
+    m_guides[1]->SetArea(wxRect(wxPoint(0, a.top + oy), wxPoint(39, a.bottom + oy - 1)));
+    RebuildPreview();
+    AutoFit();
+    return true;
+}
+
+void NewLayout::RebuildPreview() {
+    m_model.BuildPreview(m_inputs);
+    m_previewCondition.spotLayout.spots = m_model.Spots();
+    m_previewCondition.spotLayout.spotCount = std::int16_t(m_model.Spots().size());
+    m_preview->m_blockRect = m_model.BlockRect();
+    m_preview->m_rowCount = m_inputs.rows;
+    m_preview->m_columnCount = m_inputs.columns;
+    m_preview->Refresh(false);
+}
+
+void NewLayout::AutoFit() {
+    if (m_model.CheckInput(m_inputs) == 0 && m_model.PreviewInside()) return;
+    m_model.AutoFit(m_inputs);
+    WriteSizes();
+    RebuildPreview();
+}
+
+void NewLayout::OnBoxChanged() {
+    if (m_writing || m_rows == nullptr) return;
+    m_inputs = ReadBoxes();
+    if (m_model.CheckInput(m_inputs) == 0) RebuildPreview();
+}
+
+bool NewLayout::CheckRanges(const NewLayoutInputs& in, wxWindow** focus) const {
+    const int w = m_model.AreaWidth(), h = m_model.AreaHeight();
+    const bool fractions = in.marginMode == NewLayoutInputs::Fractions;
+    struct Bound {
+        ZyEditBox* box;
+        double value, low, high;
+    };
+    const bool circle = in.shape == NewLayoutInputs::Circle;
+    std::vector<Bound> bounds = {{m_rows, double(in.rows), 1, double(m_model.MaxCount())},
+                                 {m_columns, double(in.columns), 1, double(m_model.MaxCount())}};
+    if (circle) {
+        bounds.push_back({m_size, double(in.diameter), 5, double(std::min(w, h))});
+    } else {
+        bounds.push_back({m_size, double(in.rectHeight), 5, double(h)});
+        bounds.push_back({m_width, double(in.rectWidth), 5, double(w)});
+    }
+    const float margins[4] = {in.marginLeft, in.marginTop, in.marginRight, in.marginBottom};
+    for (int i = 0; i < 4; ++i) {
+        const double extent = i == kLeft || i == kRight ? w : h;
+        bounds.push_back(
+            {m_margins[i], double(margins[i]), fractions ? 2.0 : 0.0, fractions ? 100.0 : extent});
+    }
+    for (const Bound& b : bounds) {
+        if (b.value >= b.low && b.value <= b.high) continue;
+        const std::optional<std::string> format =
+            Texts() ? Texts()->String(unsigned(kEnterNumberRange)) : std::nullopt;
+        char text[512];
+        std::snprintf(text, sizeof text, format.value_or("Please enter a number between %g and %g.").c_str(),
+                      b.low, b.high);
+        if (m_messages != nullptr) m_messages->Show(kEnterNumberRange, text, MessageIcon::Warning);
+        *focus = b.box;
+        return false;
+    }
+    return true;
+}
+
+void NewLayout::Refuse(wxWindow* focus) {
+    if (m_messages != nullptr) {
+        const std::string text =
+            Texts() ? Texts()->String(unsigned(kLayoutInvalid)).value_or("") : std::string();
+        m_messages->Show(kLayoutInvalid, text, MessageIcon::Error);
+    }
+    if (auto* box = dynamic_cast<ZyEditBox*>(focus)) {
+        box->TextCtrl()->SetFocus();
+        box->TextCtrl()->SelectAll();
+    }
+}
+
+void NewLayout::ChooseShape(int shape) {
+    const int previous = m_inputs.shape;
+    auto restore = [&] {
+        m_circle->SetCheck(previous == NewLayoutInputs::Circle ? 1 : 0);
+        m_rectangle->SetCheck(previous == NewLayoutInputs::Circle ? 0 : 1);
+    };
+    if (m_model.LayoutInvalid()) {
+        restore();
+        Refuse(nullptr);
+        return;
+    }
+    wxWindow* focus = nullptr;
+    NewLayoutInputs in = ReadBoxes();
+    if (!CheckRanges(in, &focus)) {
+        restore();
+        return;
+    }
+    m_inputs = in;
+    m_inputs.shape = shape;
+    ShowShape();
+    m_inputs = ReadBoxes();
+    RebuildPreview();
+    if (!m_model.PreviewInside()) AutoFit();
+}
+
+void NewLayout::ChooseMarginMode(int mode) {
+    if (m_model.LayoutInvalid()) {
+        m_mode->SetSelection(m_inputs.marginMode);
+        Refuse(nullptr);
+        return;
+    }
+    if (mode == m_inputs.marginMode) return;
+    wxWindow* focus = nullptr;
+    NewLayoutInputs in = ReadBoxes();
+    if (!CheckRanges(in, &focus)) {
+        m_mode->SetSelection(m_inputs.marginMode);
+        return;
+    }
+    m_model.ConvertMargins(in, mode);
+    in.marginMode = mode;
+    m_inputs = in;
+    m_mode->SetSelection(mode);
+    SetUnitLabels();
+    WriteMargins();
+    OnBoxChanged();
+}
+
+bool NewLayout::Validate() {
+    return true;
+}
+
+bool NewLayout::TransferDataFromWindow() {
+    wxWindow* focus = nullptr;
+    NewLayoutInputs in = ReadBoxes();
+    if (!CheckRanges(in, &focus)) {
+        if (auto* box = dynamic_cast<ZyEditBox*>(focus)) {
+            box->TextCtrl()->SetFocus();
+            box->TextCtrl()->SelectAll();
+        }
+        return false;
+    }
+    const int code = m_model.CheckInput(in);
+    if (code != 0) {
+        Refuse(code == -6 ? m_margins[kLeft] : code == -7 ? m_margins[kTop] : nullptr);
+        return false;
+    }
+    m_inputs = in;
+    RebuildPreview();
+    if (!m_model.PreviewInside()) {
+        Refuse(m_size);
+        return false;
+    }
+    // the margins as the boxes show them: whole pixels, or fractions with two decimals
+    WriteMargins();
+    m_inputs = ReadBoxes();
+    return true;
+}
+
+void NewLayout::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    dc.SetPen(wxPen(wxColour(0x99, 0x99, 0x99)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxRect(m_panel.GetPosition() - offset, m_panel.GetSize()));
+}
+
+void NewLayout::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintBackground(dc, wxPoint(0, 0), GetClientSize());
+}
+
+} // namespace zy

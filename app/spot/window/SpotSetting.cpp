@@ -1,0 +1,722 @@
+#include "app/spot/window/SpotSetting.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyButton.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextSource.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/core/UserMessages.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/SpotStatusLine.h"
+#include "app/spot/window/ConditionPageParts.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/NewOption.h"
+#include "app/spot/window/SpotImageView.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/grid.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zy {
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kViewTop = 48;
+constexpr int kRightWidth = 250;
+constexpr int kStatusHeight = 24;
+
+constexpr ToolButtonDef kTools[] = {
+    {SpotSetting::kSelect, false, 975, 3113, 3115, 3114, 3112},
+    {SpotSetting::kGrid, true, 305, 3097, 3099, 3098, 3096},
+    {SpotSetting::kPicture, false, 40, 3013, 3015, 3014, 3012},
+    {SpotSetting::kCross, false, 722, 61347, 61348, 61349, 61350},
+    {SpotSetting::kZoomIn, true, 303, 3137, 3139, 3138, 3136},
+    {SpotSetting::kZoomOut, false, 415, 3141, 3143, 3142, 3140},
+    {SpotSetting::kZoomReset, false, 298, 3089, 3091, 3090, 3088},
+    {SpotSetting::kPan, false, 307, 3105, 3107, 3106, 3104},
+    {SpotSetting::kCircle, true, 718, 3037, 3039, 3038, 3036},
+    {SpotSetting::kRectangle, false, 719, 3041, 3043, 3042, 3040},
+    {SpotSetting::kPolygon, false, 720, 3045, 3047, 3046, 3044},
+    {SpotSetting::kUndo, false, 716, 3129, 3131, 3130, 3128},
+    {SpotSetting::kDelete, true, 721, 3061, 3063, 3062, 3060},
+    {SpotSetting::kLayout, true, 167, 3121, 3123, 3122, 3120},
+};
+
+constexpr int kTitleIds[5] = {501, 538, 539, 540, 541};
+
+wxString Coordinate(float value) {
+    return wxString::Format("%d", int(std::trunc(value + 0.5f)));
+}
+
+} // namespace
+
+SpotSetting::SpotSetting(wxWindow* parent, ConditionPageBindings bindings)
+    : wxPanel(parent, kIdPage, wxDefaultPosition, parent->GetClientSize(), wxTAB_TRAVERSAL | wxWANTS_CHARS),
+      m_b(std::move(bindings)), m_condition(*m_b.condition), m_state(m_condition),
+      m_clipboard(std::make_unique<ConditionClipboard>(ConditionClipboard::Kind::Spots)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    Build();
+}
+
+SpotSetting::~SpotSetting() = default;
+
+wxString SpotSetting::Text(int id) const {
+    return PageText(m_b.texts, id);
+}
+
+CZyButton* SpotSetting::Tool(int id) const {
+    auto it = m_tools.find(id);
+    return it != m_tools.end() ? it->second : nullptr;
+}
+
+wxString SpotSetting::StatusText() const {
+    return m_status->GetLabel();
+}
+
+void SpotSetting::Build() {
+    int x = 9;
+    for (const ToolButtonDef& def : kTools) {
+        if (def.separator) {
+            m_separators.push_back(wxRect(x + 1, 9, 2, 32));
+            x += 4;
+        }
+        CZyButton* button = MakeToolButton(this, def, m_b.texts, x);
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
+        m_tools[def.id] = button;
+        x = button->GetRect().GetRight() + 2;
+    }
+
+    m_view = new SpotImageView(this, kIdView, m_b.drawing);
+    m_view->SetImageSize(m_b.imageSize);
+    m_view->m_dpi = std::max(96, GetDPI().y);
+    m_view->m_rulers = true;
+    SpotEditor& spots = m_view->Spots();
+    spots.SetCondition(&m_condition);
+    if (m_b.messages != nullptr)
+        m_view->onMessage = [this](int id, int maximum) {
+            std::string text = m_b.messages->Text(id).value_or("");
+            if (id == 161) text = wxString::Format(wxString::FromUTF8(text), maximum).utf8_string();
+            m_b.messages->Show(id, text, MessageIcon::Error);
+        };
+    if (const DisplayItemLists* items = m_b.displayItems) {
+        spots.m_createAtCentre = items->preferenceWord4;
+        spots.m_newCircleDiameter = items->preferenceValue1;
+        spots.m_newRectWidth = items->preferenceValue2;
+        spots.m_newRectHeight = items->preferenceValue3;
+        spots.m_showCircleCross = items->preferenceWord3 == 1 ? 1 : 0;
+        m_view->m_grid = items->preferenceWord1 == 1;
+    }
+    m_view->SetToolMode(TOOL_EDIT_SPOTS);
+    m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
+                                                                                           : m_b.grayPicture);
+
+    // both buttons wide enough for the longer caption in every language
+    const int dpi = std::max(96, GetDPI().y);
+    const int buttonWidth =
+        std::max({GetTextExtent(Text(946)).x + 32, GetTextExtent(Text(152)).x + 32, 120 * dpi / 96});
+    m_newLayout = new CZyBTButton(this, kIdNewLayout, Text(946), wxDefaultPosition, wxSize(buttonWidth, 24));
+    m_newShape = new CZyBTButton(this, kIdNewShape, Text(152), wxDefaultPosition, wxSize(buttonWidth, 24));
+    for (CZyBTButton* button : {m_newLayout, m_newShape}) {
+        button->LoadImages(1, 3271, 3272, 3273, 3274);
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
+    }
+    m_listTitle = new wxStaticText(this, kIdListTitle, Text(947));
+    m_status = new wxStaticText(this, kIdStatus, wxString());
+    for (wxWindow* label : {static_cast<wxWindow*>(m_listTitle), static_cast<wxWindow*>(m_status)})
+        label->SetBackgroundColour(*wxWHITE);
+    m_list = new MyFreezableListCtrl(this, kIdList);
+    m_list->SubclassHeader();
+    for (int c = 0; c < 5; ++c)
+        m_list->InsertColumn(c, Text(kTitleIds[c]), 40, wxALIGN_RIGHT);
+
+    m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotSetting::OnViewNotify, this);
+    m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
+    m_view->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        const bool modifiers = event.ShiftDown() || event.ControlDown() || event.AltDown();
+        if (!modifiers && m_view->State().IsPointInViewArea(event.GetX(), event.GetY()))
+            CallAfter([this] { OnContextMenu(); });
+    });
+    m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
+    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { SelectionFromList(); });
+    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { SelectionFromView(); });
+    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
+        event.Skip();
+        if (!m_settingListSelection) CallAfter([this] { SelectionFromList(); });
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(event.GetId()); });
+    Bind(wxEVT_CHAR_HOOK, &SpotSetting::OnCharHook, this);
+    Bind(wxEVT_PAINT, &SpotSetting::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown()) m_view->Spots().CancelPolygon();
+    });
+
+    UpdateZoomButtons();
+    UpdateLayoutButtons();
+    UpdateToolButtons();
+    RefreshList();
+    ClearValues();
+    LayoutPage();
+    // A paste takes only spots copied while this dialog is open.
+    m_clipboard->ClearOnOpen();
+}
+
+void SpotSetting::LayoutPage() {
+    const wxSize client = GetClientSize();
+    const int dpi = std::max(96, GetDPI().y);
+    // wide enough for five columns of four digits or their titles at the font in use
+    int column = GetTextExtent("0000").x + 16;
+    for (int id : kTitleIds)
+        column = std::max(column, GetTextExtent(Text(id)).x + 16);
+    const int rightWidth = std::max(kRightWidth * dpi / 96, 5 * column);
+    const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
+    const int statusHeight = std::max(kStatusHeight, m_status->GetBestSize().y + 6);
+    const int bottom = std::max(kViewTop + 40, client.y - kGap - statusHeight);
+    m_view->SetSize(kGap, kViewTop, viewRight - kGap, bottom - kViewTop);
+    m_status->SetSize(kGap + 4, bottom + (statusHeight - m_status->GetBestSize().y) / 2, viewRight - kGap - 4,
+                      -1);
+    const int left = viewRight + kGap;
+    const int buttonWidth = m_newLayout->GetSize().x;
+    m_newLayout->SetSize(left + rightWidth - buttonWidth, kViewTop, buttonWidth, 24);
+    m_newShape->SetSize(left + rightWidth - buttonWidth, kViewTop + 32, buttonWidth, 24);
+    int y = kViewTop + 72;
+    m_listTitle->SetSize(left, y, rightWidth, -1);
+    y += m_listTitle->GetBestSize().y + 4;
+    m_list->SetSize(left, y, rightWidth, std::max(40, bottom - y));
+    const int listWidth = m_list->GetClientSize().x;
+    for (int c = 0; c < 5; ++c)
+        m_list->SetColumnWidth(c, std::max(10, listWidth / 5));
+    m_list->ForceRefresh();
+    PublishViewState();
+    Refresh();
+}
+
+void SpotSetting::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintPageFrame(dc, GetClientSize(), m_separators);
+}
+
+void SpotSetting::MarkChanged() {
+    if (m_b.conditionChanged != nullptr) *m_b.conditionChanged = 1;
+}
+
+void SpotSetting::UpdateLayoutButtons() {
+    const bool grid = m_state.IsGrid();
+    Tool(kLayout)->SetPressed(grid);
+    if (grid)
+        for (int id : {kCircle, kRectangle, kPolygon, kUndo})
+            Tool(id)->Enable(false);
+}
+
+void SpotSetting::UpdateToolButtons() {
+    const int tool = m_view->State().m_toolMode;
+    const bool zoomed = m_view->State().m_zoom > 1.0f;
+    Tool(kSelect)->SetPressed(tool == TOOL_EDIT_SPOTS);
+    Tool(kZoomIn)->SetPressed(tool == TOOL_ZOOM_IN);
+    Tool(kZoomOut)->SetPressed(tool == TOOL_ZOOM_OUT);
+    Tool(kPan)->SetPressed(tool == TOOL_PAN && zoomed);
+    Tool(kCircle)->SetPressed(tool == TOOL_CIRCLE);
+    Tool(kRectangle)->SetPressed(tool == TOOL_RECTANGLE);
+    Tool(kPolygon)->SetPressed(tool == TOOL_POLYGON);
+    Tool(kGrid)->SetPressed(m_view->m_grid);
+    Tool(kCross)->SetPressed(m_view->Spots().m_showCircleCross != 0);
+    if (m_b.shared != nullptr) m_b.shared->toolCode = RangePageState::SharedToolCode(tool, zoomed);
+}
+
+void SpotSetting::UpdateZoomButtons() {
+    const double zoom = m_view->State().m_zoom;
+    for (int id : {kPan, kZoomReset, kZoomOut})
+        Tool(id)->Enable(zoom > 1.0);
+    Tool(kZoomIn)->Enable(zoom < 32.0);
+}
+
+void SpotSetting::PublishViewState() {
+    if (m_b.shared == nullptr) return;
+    const ImageViewState& s = m_view->State();
+    m_b.shared->viewRect = s.m_imageRect;
+    m_b.shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
+}
+
+void SpotSetting::SetTool(int tool) {
+    m_view->SetToolMode(tool);
+    UpdateToolButtons();
+}
+
+void SpotSetting::ToSelectTool() {
+    if (m_view->State().m_toolMode != TOOL_EDIT_SPOTS) SetTool(TOOL_EDIT_SPOTS);
+}
+
+void SpotSetting::RefreshList() {
+    const auto& ranges = m_condition.rangeDef.ranges;
+    const tagEvalRangeRect first = ranges.empty() ? tagEvalRangeRect{0, 0, 979, 979} : ranges[0];
+    SpotLayoutInstance instance(&m_condition.spotLayout, first);
+    const int n = instance.GetSpotCount();
+    const bool canDraw = !m_state.IsGrid() && n < m_state.MaxSpotCount();
+    for (int id : {kCircle, kRectangle, kPolygon})
+        Tool(id)->Enable(canDraw);
+    instance.FitSpotsToArea();
+    const SpotEditor& editor = m_view->Spots();
+    m_settingListSelection = true;
+    m_list->BeginBatch();
+    for (int i = 0; i < n; ++i) {
+        if (i >= m_list->GetItemCount()) m_list->InsertItem(i, wxString());
+        m_list->SetItemText(i, 0, wxString::Format("%d", i + 1));
+        const tagSpotData_define* spot = instance.GetSpot(i);
+        const bool polygon =
+            spot == nullptr || spot->shape == tagSpotData_define::Polygon || spot->vertices.empty();
+        for (int c = 1; c < 5; ++c) {
+            if (polygon) {
+                m_list->SetItemText(i, c, "-");
+                continue;
+            }
+            const tagPoint& p = c <= 2 ? spot->vertices.front() : spot->vertices.back();
+            m_list->SetItemText(i, c, Coordinate(c % 2 == 1 ? p.x : p.y));
+        }
+        m_list->SelectItem(i, editor.IsSpotSelected(i));
+    }
+    while (m_list->GetItemCount() > n)
+        m_list->DeleteItem(m_list->GetItemCount() - 1);
+    m_list->EndBatch();
+    m_settingListSelection = false;
+    if (n == 0 || m_state.IsGrid()) Tool(kDelete)->Enable(false);
+    Tool(kUndo)->Enable(!m_state.IsGrid() && !editor.SpotHistory().Empty());
+}
+
+void SpotSetting::SpotAdded() {
+    SpotEditor& editor = m_view->Spots();
+    const int n = editor.SpotCount();
+    // every range gets a default settings record for the new spot
+    for (auto& list : m_condition.advancedSettings)
+        while (int(list.spots.size()) < n)
+            list.spots.push_back(tagSpotAdvanceSettingSpot_define{});
+    const bool full = m_state.IsGrid() || n >= m_state.MaxSpotCount();
+    if (full) {
+        const int tool = m_view->State().m_toolMode;
+        if (tool == TOOL_CIRCLE || tool == TOOL_RECTANGLE || tool == TOOL_POLYGON) SetTool(TOOL_EDIT_SPOTS);
+    }
+    for (int id : {kCircle, kRectangle, kPolygon})
+        Tool(id)->Enable(!full);
+    m_settingListSelection = true;
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+        m_list->SelectItem(i, false);
+    m_settingListSelection = false;
+    RefreshList();
+    if (m_list->GetItemCount() > 0) m_list->MakeCellVisible(m_list->GetItemCount() - 1, 0);
+    MarkChanged();
+}
+
+void SpotSetting::SetListSelection(const std::vector<int>& rows) {
+    m_settingListSelection = true;
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        const bool selected = std::find(rows.begin(), rows.end(), i) != rows.end();
+        if (m_list->IsItemSelected(i) != selected) m_list->SelectItem(i, selected);
+    }
+    if (!rows.empty()) m_list->MakeCellVisible(rows.front(), 0);
+    m_settingListSelection = false;
+}
+
+void SpotSetting::SelectionFromView() {
+    SpotEditor& editor = m_view->Spots();
+    if (!editor.m_selectedSpots.empty()) {
+        std::vector<int> rows;
+        for (int i = 0; i < m_list->GetItemCount(); ++i)
+            if (editor.IsSpotSelected(i)) rows.push_back(i);
+        SetListSelection(rows);
+        SelectionFromList();
+        return;
+    }
+    Tool(kDelete)->Enable(false);
+    ShowStatus(nullptr);
+    SetListSelection({});
+    m_shownSpot = -1;
+    ToSelectTool();
+}
+
+void SpotSetting::SelectionFromList() {
+    SpotEditor& editor = m_view->Spots();
+    const int rows = m_list->GetItemCount();
+    if (rows == 0) {
+        ClearValues();
+        return;
+    }
+    std::vector<int> selected;
+    for (int i = 0; i < rows; ++i) {
+        if (m_list->IsItemSelected(i)) {
+            selected.push_back(i);
+            if (!editor.IsSpotSelected(i)) editor.SelectSpot(i);
+        } else if (editor.IsSpotSelected(i)) {
+            editor.DeselectSpot(i);
+        }
+    }
+    if (selected.size() == 1) {
+        if (selected.front() != m_shownSpot) {
+            ShowValues(selected.front());
+            m_shownSpot = selected.front();
+        }
+    } else if (selected.size() > 1) {
+        ShowStatus(nullptr);
+        m_shownSpot = -1;
+    } else {
+        ClearValues();
+        return;
+    }
+    ToSelectTool();
+    Tool(kDelete)->Enable(!m_state.IsGrid());
+    m_view->Refresh(false);
+}
+
+void SpotSetting::ClearValues() {
+    ShowStatus(nullptr);
+    SpotEditor& editor = m_view->Spots();
+    for (int i = editor.SpotCount() - 1; i >= 0; --i)
+        if (editor.IsSpotSelected(i)) editor.DeselectSpot(i);
+    SetListSelection({});
+    m_shownSpot = -1;
+    ToSelectTool();
+    Tool(kDelete)->Enable(false);
+    m_view->Refresh(false);
+}
+
+void SpotSetting::ShowStatus(const SpotColorValues* values) {
+    const std::string line = SpotStatusLine::Format(
+        values, [this](int id) { return std::string(Text(id).utf8_str()); }, m_b.output);
+    m_status->SetLabel(wxString::FromUTF8(line));
+}
+
+void SpotSetting::ShowValues(int index) {
+    std::optional<SpotColorValues> values;
+    if (const auto calculation = EvalRangeSpotLibrary::EntryPoints().spotValuesInvalidPixel) {
+        wxBusyCursor wait;
+        values = SpotStatusLine::Compute(m_condition, m_b.xyzPlanes, m_b.imageSize, index, m_b.unitChoice,
+                                         m_b.illuminanceFactor, calculation);
+    }
+    ShowStatus(values ? &*values : nullptr);
+}
+
+void SpotSetting::Command(int id) {
+    switch (id) {
+    case kIdNewLayout:
+        OnNewLayout();
+        return;
+    case kIdNewShape:
+        OnNewShape();
+        return;
+    case kIdCopy:
+        Copy();
+        return;
+    case kIdPaste:
+        Paste();
+        return;
+    case kIdSelectTool:
+        SetTool(TOOL_EDIT_SPOTS);
+        return;
+    default:
+        OnToolButton(id);
+    }
+}
+
+void SpotSetting::OnToolButton(int id) {
+    const int tool = m_view->State().m_toolMode;
+    // a tool pressed again gives way to the select tool
+    auto toggle = [&](int t) { SetTool(tool == t ? TOOL_EDIT_SPOTS : t); };
+    DisplayItemLists* items = m_b.displayItems;
+    switch (id) {
+    case kSelect:
+        SetTool(TOOL_EDIT_SPOTS);
+        break;
+    case kGrid:
+        m_view->m_grid = !m_view->m_grid;
+        if (items != nullptr) items->preferenceWord1 = m_view->m_grid ? 1 : 0;
+        m_view->Refresh(false);
+        UpdateToolButtons();
+        break;
+    case kPicture:
+        if (items != nullptr) {
+            items->preferenceWord2 = items->preferenceWord2 == 1 ? 0 : 1;
+            m_view->SetImage(items->preferenceWord2 == 1 ? m_b.colorPicture : m_b.grayPicture);
+            m_view->Refresh(false);
+        }
+        break;
+    case kCross:
+        m_view->Spots().m_showCircleCross = m_view->Spots().m_showCircleCross != 0 ? 0 : 1;
+        if (items != nullptr) items->preferenceWord3 = std::int16_t(m_view->Spots().m_showCircleCross);
+        m_view->Refresh(false);
+        UpdateToolButtons();
+        break;
+    case kZoomIn:
+        toggle(TOOL_ZOOM_IN);
+        break;
+    case kZoomOut:
+        toggle(TOOL_ZOOM_OUT);
+        break;
+    case kZoomReset:
+        m_view->ResetZoom();
+        SetTool(TOOL_EDIT_SPOTS);
+        break;
+    case kPan:
+        toggle(TOOL_PAN);
+        break;
+    case kCircle:
+    case kRectangle:
+    case kPolygon:
+        if (m_state.CanDrawSpots() || tool == id - kCircle + TOOL_CIRCLE) toggle(id - kCircle + TOOL_CIRCLE);
+        break;
+    case kUndo:
+        if (m_state.IsGrid()) break;
+        m_view->Spots().UndoSpotEdit();
+        m_shownSpot = -1;
+        RefreshList();
+        MarkChanged();
+        break;
+    case kDelete:
+        OnDelete();
+        break;
+    case kLayout:
+        if (m_state.IsGrid()) {
+            OnGridToExplicit();
+        } else {
+            ClearValues();
+            OnNewLayout();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SpotSetting::OnNewLayout() {
+    const auto& ranges = m_condition.rangeDef.ranges;
+    const PixelRect area =
+        ranges.empty() ? PixelRect{0, 0, 980, 980}
+                       : PixelRect{ranges[0].left, ranges[0].top, ranges[0].right + 1, ranges[0].bottom + 1};
+    const SpotLayoutDef& d = m_condition.spotLayout;
+    NewLayoutInputs in;
+    in.rows = d.rows;
+    in.columns = d.columns;
+    in.diameter = std::max<int>(5, d.diameter);
+    in.rectHeight = std::max<int>(5, d.rectHeight);
+    in.rectWidth = d.rectWidth;
+    in.shape = d.gridShape == 1 ? NewLayoutInputs::Circle : NewLayoutInputs::Rectangle;
+    in.marginMode = d.marginsAsDivisors != 0 ? NewLayoutInputs::Fractions : NewLayoutInputs::Pixels;
+    in.marginLeft = d.marginLeft;
+    in.marginTop = d.marginTop;
+    in.marginRight = d.marginRight;
+    in.marginBottom = d.marginBottom;
+    in.marginsToCentres = d.marginsToCentres != 0;
+    const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
+    NewLayout dialog(this, m_b.texts, m_b.messages, m_b.drawing, int(ranges.size()), area, m_b.imageSize,
+                     color ? m_b.colorPicture : m_b.grayPicture, in);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return;
+    const NewLayoutInputs& out = dialog.Inputs();
+    if (DisplayItemLists* items = m_b.displayItems) {
+        items->gridRows = std::int16_t(out.rows);
+        items->gridColumns = std::int16_t(out.columns);
+        items->circleSwitch = std::int16_t(out.shape);
+        items->circleSize = float(out.diameter);
+        items->rectHeight = float(out.rectHeight);
+        items->rectWidth = float(out.rectWidth);
+        items->marginMode = std::int16_t(out.marginMode);
+        items->centring = std::int16_t(out.marginsToCentres ? 1 : 0);
+        items->marginLeft = out.marginLeft;
+        items->marginTop = out.marginTop;
+        items->marginRight = out.marginRight;
+        items->marginBottom = out.marginBottom;
+    }
+    std::vector<tagSpotData_define> spots = dialog.TakeSpots();
+    SpotEditor& editor = m_view->Spots();
+    const bool replaced = !spots.empty();
+    if (replaced) editor.RecordSpotsBeforeReplace();
+    m_state.ApplyNewLayout(out, std::move(spots));
+    if (replaced) editor.RecordSpotAdditions(int(m_condition.spotLayout.spots.size()));
+    m_view->Refresh(false);
+    UpdateLayoutButtons();
+    m_shownSpot = -1;
+    RefreshList();
+    MarkChanged();
+}
+
+void SpotSetting::OnGridToExplicit() {
+    ClearValues();
+    m_state.ConvertGridToExplicit();
+    Tool(kLayout)->SetPressed(false);
+    RefreshList();
+    Tool(kUndo)->Enable(!m_view->Spots().SpotHistory().Empty());
+    m_view->Refresh(false);
+    MarkChanged();
+}
+
+void SpotSetting::OnDelete() {
+    if (!m_state.IsGrid()) {
+        m_view->Spots().DeleteSelectedSpots();
+        Tool(kDelete)->Enable(false);
+    }
+    m_shownSpot = -1;
+    RefreshList();
+    MarkChanged();
+}
+
+void SpotSetting::OnNewShape() {
+    NewShapeSizeRecord record;
+    DisplayItemLists* items = m_b.displayItems;
+    if (items != nullptr) {
+        record.diameter = items->preferenceValue1;
+        record.width = items->preferenceValue2;
+        record.height = items->preferenceValue3;
+        record.callerValue = items->preferenceWord4;
+    }
+    NewOption dialog(this, m_b.texts, m_b.messages, record);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return;
+    const NewShapeSizeRecord& out = dialog.Record();
+    if (items != nullptr) {
+        items->preferenceValue1 = out.diameter;
+        items->preferenceValue2 = out.width;
+        items->preferenceValue3 = out.height;
+    }
+    SpotEditor& spots = m_view->Spots();
+    spots.m_newCircleDiameter = out.diameter;
+    spots.m_newRectWidth = out.width;
+    spots.m_newRectHeight = out.height;
+}
+
+void SpotSetting::OnViewNotify(wxCommandEvent& event) {
+    switch (event.GetInt()) {
+    case SVN_SPOTS_CHANGED: {
+        m_shownSpot = -1;
+        RefreshList();
+        const std::vector<int> rows = m_list->GetSelectedItems();
+        if (rows.size() == 1) {
+            ShowValues(rows.front());
+            m_shownSpot = rows.front();
+        }
+        MarkChanged();
+        break;
+    }
+    case SVN_SELECTION_CHANGED:
+        SelectionFromView();
+        break;
+    case SVN_MARQUEE_STARTED:
+        ClearValues();
+        break;
+    case SVN_SPOT_ADDED:
+        SpotAdded();
+        break;
+    default:
+        break;
+    }
+}
+
+void SpotSetting::OnZoomChanged() {
+    UpdateZoomButtons();
+    const int tool = m_view->State().m_toolMode;
+    const int next = SpotPageState::ToolAfterZoom(tool, m_view->State().m_zoom);
+    if (next != tool) SetTool(next);
+    PublishViewState();
+}
+
+void SpotSetting::ShowPage() {
+    ImageViewState& s = m_view->State();
+    EvaluationConditionModel::SharedViewState* shared = m_b.shared;
+    if (shared != nullptr) {
+        if (shared->viewRect.right <= shared->viewRect.left) {
+            shared->viewRect = s.m_imageRect;
+        } else {
+            const PixelRect& r = shared->viewRect;
+            s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
+            UpdateZoomButtons();
+            if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(TOOL_EDIT_SPOTS);
+        }
+        switch (shared->toolCode) {
+        case 1:
+            s.SetToolMode(TOOL_ZOOM_IN);
+            break;
+        case 2:
+            s.SetToolMode(TOOL_ZOOM_OUT);
+            break;
+        case 3:
+            s.SetToolMode(TOOL_PAN);
+            break;
+        default:
+            if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(TOOL_EDIT_SPOTS);
+            break;
+        }
+        if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
+            s.m_fracLeft = shared->zoomPlacement[0];
+            s.m_fracTop = shared->zoomPlacement[1];
+            s.m_displayedWidth = shared->zoomPlacement[2];
+            s.m_displayedHeight = shared->zoomPlacement[3];
+        } else {
+            PublishViewState();
+        }
+    }
+    SpotEditor& editor = m_view->Spots();
+    editor.ResetRangeSelection();
+    if (!m_condition.rangeDef.ranges.empty()) {
+        editor.m_selectionFlags.assign(m_condition.rangeDef.ranges.size(), 0);
+        editor.m_selectionFlags[0] = 1;
+        editor.UpdateSelectionBounds();
+    }
+    const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
+    m_view->SetImage(color ? m_b.colorPicture : m_b.grayPicture);
+    m_view->Refresh(false);
+    UpdateLayoutButtons();
+    RefreshList();
+    m_view->m_grid = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord1 == 1;
+    UpdateToolButtons();
+}
+
+void SpotSetting::Copy() {
+    if (m_state.IsGrid()) return;
+    m_clipboard->Copy(m_condition, m_list->GetSelectedItems());
+}
+
+void SpotSetting::Paste() {
+    if (m_state.IsGrid()) return;
+    const int n = m_clipboard->Paste(m_condition, m_b.imageSize);
+    if (n <= 0) return;
+    m_view->Spots().SelectPastedSpots(n);
+    m_shownSpot = -1;
+    RefreshList();
+    SelectionFromView();
+    m_view->Refresh(false);
+    MarkChanged();
+}
+
+void SpotSetting::OnContextMenu() {
+    if (m_state.IsGrid() || !m_b.menus) return;
+    SpotEditor& editor = m_view->Spots();
+    if (editor.IsMarqueeActive()) editor.CancelMarquee();
+    if (editor.m_polygonActive != 0) return;
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(m_b.menus, kContextMenu);
+    if (!menu) return;
+    if (menu->FindItem(kIdCopy) != nullptr) menu->Enable(kIdCopy, m_list->GetSelectedCount() > 0);
+    if (menu->FindItem(kIdPaste) != nullptr) menu->Enable(kIdPaste, m_clipboard->CanPaste(m_condition));
+    PopupMenu(menu.get());
+}
+
+void SpotSetting::OnCharHook(wxKeyEvent& event) {
+    ForwardViewKey(m_view, event);
+    const int key = event.GetKeyCode();
+    if (!m_state.IsGrid() && event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == 'V')) {
+        Command(key == 'C' ? kIdCopy : kIdPaste);
+        return;
+    }
+    if (key == WXK_DELETE) {
+        Command(kDelete);
+        return;
+    }
+    if ((key == WXK_UP || key == WXK_DOWN) && wxWindow::FindFocus() != nullptr &&
+        m_list->IsDescendant(wxWindow::FindFocus()))
+        CallAfter([this] { SelectionFromList(); });
+    event.Skip();
+}
+
+} // namespace zy

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/spot/SpotPageState.h"
+#include "app/spot/window/ConditionClipboard.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "shared/SpotColorValues.h"
+
+#include <wx/panel.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class wxStaticText;
+
+namespace zy {
+
+class CZyBTButton;
+class CZyButton;
+class MyFreezableListCtrl;
+class SpotImageView;
+
+// The spot page of the evaluation-condition dialog: the spots of the first evaluation range drawn,
+// moved and deleted on the picture (explicit spots) or laid out as a grid by the new-layout dialog,
+// a list of the spots and, under the picture, the values of the one selected spot.
+//
+// Hosting: as EvaluationRangeSetting (same bindings; conditionChanged is the host's flag of a changed
+// condition); call ShowPage() every time it becomes the visible page. It edits only the bound working
+// copy; spotCount of explicit spots follows the list only where the page converts a grid.
+class SpotSetting : public wxPanel {
+public:
+    enum : int {
+        kIdPage = 358,
+        kIdView = 422,
+        kIdList = 405,
+        kIdNewLayout = 402,
+        kIdNewShape = 403,
+        kIdListTitle = 863,
+        kIdStatus = 475,
+        kIdSelectTool = 425,
+        kIdCopy = 32877,
+        kIdPaste = 32878,
+        // tool row
+        kSelect = 426,
+        kGrid = 427,
+        kPicture = 916,
+        kCross = 451,
+        kZoomIn = 428,
+        kZoomOut = 914,
+        kZoomReset = 423,
+        kPan = 424,
+        kCircle = 429,
+        kRectangle = 430,
+        kPolygon = 431,
+        kUndo = 432,
+        kDelete = 433,
+        kLayout = 935,
+    };
+    static constexpr int kContextMenu = 814;
+
+    SpotSetting(wxWindow* parent, ConditionPageBindings bindings);
+    ~SpotSetting() override;
+
+    // The page became visible: shared view state, picture, range flags, list.
+    void ShowPage();
+    // Runs a command of the tool row, the two buttons or the menu as a click would.
+    void Command(int id);
+
+    SpotImageView* View() const { return m_view; }
+    MyFreezableListCtrl* List() const { return m_list; }
+    CZyButton* Tool(int id) const;
+    wxString StatusText() const;
+    int ShownSpot() const { return m_shownSpot; }
+    SpotPageState& PageState() { return m_state; }
+    // Selection from the list (a click on a row, Up, Down).
+    void SelectionFromList();
+
+private:
+    void Build();
+    void LayoutPage();
+    void RefreshList();
+    void SpotAdded();
+    void SelectionFromView();
+    void ClearValues();
+    void ShowValues(int index);
+    void ShowStatus(const SpotColorValues* values);
+    void UpdateLayoutButtons();
+    void UpdateToolButtons();
+    void UpdateZoomButtons();
+    void PublishViewState();
+    void SetTool(int tool);
+    void ToSelectTool();
+    void OnToolButton(int id);
+    void OnNewLayout();
+    void OnGridToExplicit();
+    void OnDelete();
+    void OnNewShape();
+    void OnViewNotify(wxCommandEvent& event);
+    void OnZoomChanged();
+    void OnContextMenu();
+    void OnCharHook(wxKeyEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void Copy();
+    void Paste();
+    void MarkChanged();
+    void SetListSelection(const std::vector<int>& rows);
+    wxString Text(int id) const;
+
+    ConditionPageBindings m_b;
+    EvaluationCondition& m_condition;
+    SpotPageState m_state;
+    std::unique_ptr<ConditionClipboard> m_clipboard;
+    SpotImageView* m_view = nullptr;
+    MyFreezableListCtrl* m_list = nullptr;
+    CZyBTButton* m_newLayout = nullptr;
+    CZyBTButton* m_newShape = nullptr;
+    wxStaticText* m_listTitle = nullptr;
+    wxStaticText* m_status = nullptr;
+    std::map<int, CZyButton*> m_tools;
+    std::vector<wxRect> m_separators;
+    int m_shownSpot = -1;
+    bool m_settingListSelection = false;
+};
+
+} // namespace zy

@@ -1,0 +1,166 @@
+#include "app/spot/window/EvaluationRangeSetting.h"
+
+#include "app/controls/CZyButton.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/EvaluationConditionLists.h"
+#include "app/core/SpotAdvanceSettingLists.h"
+#include "app/core/SpotShapes.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "gui/GuiTest.h"
+#include "platform/DynamicLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+using namespace zy;
+
+namespace {
+
+// Bright 100 x 80 patches on a dark luminance plane: `columns` side by side, `rows` down.
+std::vector<float> PatchPlanes(int columns, int rows) {
+    std::vector<float> planes(3 * 960400, 2.0f);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                    planes[960400 + std::size_t(100 + r * 200 + y) * 980 + std::size_t(60 + c * 250 + x)] =
+                        500.0f;
+    return planes;
+}
+
+EvalRangeExtractorInterface* NoExtractor() {
+    return nullptr;
+}
+
+struct RangePage {
+    platform::DynamicLibrary library;
+    EvaluationCondition condition;
+    DisplayItemLists items;
+    EvaluationConditionModel::SharedViewState shared;
+    std::vector<float> planes = PatchPlanes(3, 2);
+    int changed = 0;
+    wxDialog* owner = nullptr;
+    EvaluationRangeSetting* page = nullptr;
+
+    RangePage() {
+        library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));
+        EvalRangeSpotLibrary::Bind(library);
+        condition.rangeDef.ranges = {tagEvalRangeRect{10, 20, 109, 219},
+                                     tagEvalRangeRect{300, 300, 599, 499}};
+        condition.rangeDef.countX = 3;
+        condition.rangeDef.countY = 2;
+        condition.rangeDef.extractPercent = 50.0f;
+        condition.spotLayout.layoutKind = 1;
+        ResetSpotAdvanceSettings(condition.advancedSettings, 2, 9);
+        MakeEvaluationConditionConsistent(condition);
+    }
+    void Open(RangeExtractionRun::Factory factory = nullptr) {
+        owner = new wxDialog(nullptr, wxID_ANY, "page", wxPoint(40, 40), wxSize(960, 640));
+        ConditionPageBindings b;
+        b.condition = &condition;
+        b.imageSize = 980;
+        b.xyzPlanes = planes.data();
+        b.displayItems = &items;
+        b.grayPicture = wxImage(980, 980);
+        b.colorPicture = wxImage(980, 980);
+        b.shared = &shared;
+        b.conditionChanged = &changed;
+        page = new EvaluationRangeSetting(owner, b, factory);
+        page->SetSize(owner->GetClientSize());
+        owner->Show();
+        guitest::Pump(50);
+    }
+    ~RangePage() {
+        if (owner != nullptr) owner->Destroy();
+        guitest::Pump(10);
+        EvalRangeSpotLibrary::Unbind();
+    }
+};
+
+} // namespace
+
+TEST(EvaluationRangeSetting, ManualPageListsRangesAndDeletesTheSelectedOne) {
+    RangePage f;
+    f.Open();
+    MyFreezableListCtrl* list = f.page->List();
+    ASSERT_EQ(7, list->GetColumnCount());
+    ASSERT_EQ(2, list->GetItemCount());
+    const char* row0[7] = {"1", "10", "20", "109", "219", "100", "200"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(row0[c], list->GetItemText(0, c)) << c;
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kDraw)->IsEnabled());
+    EXPECT_FALSE(f.page->Tool(EvaluationRangeSetting::kDelete)->IsEnabled());
+    EXPECT_FALSE(f.page->Tool(EvaluationRangeSetting::kZoomOut)->IsEnabled());
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kSelect)->IsLatched());
+    EXPECT_EQ("3  2", f.page->CountBox()->GetValue()); // no language library: no "x"
+    EXPECT_EQ("50.0%", f.page->PercentBox()->GetValue());
+
+    // A row selected in the list selects its range and reaches the shared list and the delete button.
+    list->SelectItem(1);
+    guitest::Pump(20);
+    EXPECT_TRUE(f.page->View()->Editor().IsRangeSelected(1));
+    EXPECT_EQ(std::vector<int>{1}, f.shared.currentRangeList);
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kDelete)->IsEnabled());
+    f.page->Command(EvaluationRangeSetting::kDelete);
+    guitest::Pump(20);
+    ASSERT_EQ(1u, f.condition.rangeDef.ranges.size());
+    EXPECT_EQ(1, f.condition.rangeDef.rangeCount);
+    EXPECT_EQ(1, list->GetItemCount());
+    EXPECT_EQ(1, f.changed);
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kUndo)->IsEnabled());
+    // With one range not covering the image, the whole-image button fits it.
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kWhole)->IsEnabled());
+}
+
+TEST(EvaluationRangeSetting, ModeButtonExtractsAndACancelledExtractionKeepsManualMode) {
+    {
+        RangePage f;
+        f.Open(NoExtractor); // the extraction cannot start: it ends as cancelled
+        const auto before = f.condition.rangeDef.ranges;
+        f.page->Command(EvaluationRangeSetting::kMode);
+        EXPECT_EQ(0, f.condition.rangeDef.rangeMode);
+        EXPECT_FALSE(f.page->Tool(EvaluationRangeSetting::kMode)->IsLatched());
+        EXPECT_EQ(before.size(), f.condition.rangeDef.ranges.size());
+        EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kDraw)->IsEnabled());
+    }
+    RangePage f;
+    f.Open();
+    f.page->Command(EvaluationRangeSetting::kMode);
+    EXPECT_EQ(1, f.condition.rangeDef.rangeMode);
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kMode)->IsLatched());
+    ASSERT_EQ(6u, f.condition.rangeDef.ranges.size());
+    EXPECT_EQ(60, f.condition.rangeDef.ranges[0].left);
+    EXPECT_EQ(6, f.page->List()->GetItemCount());
+    ASSERT_EQ(6u, f.condition.advancedSettings.size());
+    EXPECT_EQ(9u, f.condition.advancedSettings[5].spots.size());
+    EXPECT_FALSE(f.page->Tool(EvaluationRangeSetting::kDraw)->IsEnabled());
+    // Back to manual mode: the ranges stay and drawing is allowed again.
+    f.page->Command(EvaluationRangeSetting::kMode);
+    EXPECT_EQ(0, f.condition.rangeDef.rangeMode);
+    EXPECT_EQ(6u, f.condition.rangeDef.ranges.size());
+    EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kDraw)->IsEnabled());
+}
+
+TEST(EvaluationRangeSetting, PolygonSpotLocksManualMode) {
+    RangePage f;
+    f.condition.rangeDef.rangeMode = 1;
+    f.condition.spotLayout.layoutKind = 0;
+    tagSpotData_define polygon;
+    polygon.shape = tagSpotData_define::Polygon;
+    polygon.vertices = {{5, 5}, {40, 8}, {20, 40}};
+    polygon.vertexCount = 3;
+    f.condition.spotLayout.spots = {polygon};
+    MakeEvaluationConditionConsistent(f.condition);
+    f.Open();
+    EXPECT_EQ(0, f.condition.rangeDef.rangeMode);
+    EXPECT_FALSE(f.page->Tool(EvaluationRangeSetting::kMode)->IsEnabled());
+    EXPECT_FALSE(f.page->Tool(EvaluationRangeSetting::kMode)->IsLatched());
+    EXPECT_EQ(1, f.page->View()->Editor().ManualMode());
+    // the mode step was recorded once, for the one real change
+    EXPECT_EQ(1u, f.page->View()->Editor().RangeHistory().RecordCount());
+    f.page->ShowPage();
+    EXPECT_EQ(1u, f.page->View()->Editor().RangeHistory().RecordCount());
+}

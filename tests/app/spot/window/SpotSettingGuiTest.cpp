@@ -1,0 +1,165 @@
+#include "app/spot/window/SpotSetting.h"
+
+#include "app/controls/CZyButton.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/core/EvaluationConditionLists.h"
+#include "app/core/SpotAdvanceSettingLists.h"
+#include "app/core/SpotShapes.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/SpotImageView.h"
+#include "gui/GuiTest.h"
+#include "platform/DynamicLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+
+using namespace zy;
+
+namespace {
+
+struct SpotPage {
+    platform::DynamicLibrary library;
+    EvaluationCondition condition;
+    DisplayItemLists items;
+    EvaluationConditionModel::SharedViewState shared;
+    std::vector<float> planes = std::vector<float>(3 * 960400, 100.0f);
+    int changed = 0;
+    wxDialog* owner = nullptr;
+    SpotSetting* page = nullptr;
+
+    // A 3 x 3 grid of circles in `ranges` ranges.
+    explicit SpotPage(int ranges = 2) {
+        library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));
+        EvalRangeSpotLibrary::Bind(library);
+        SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
+        condition.rangeDef.ranges.clear();
+        for (int r = 0; r < ranges; ++r) {
+            const auto x = std::int16_t(10 + (r % 20) * 48), y = std::int16_t(10 + (r / 20) * 48);
+            condition.rangeDef.ranges.push_back(
+                tagEvalRangeRect{x, y, std::int16_t(x + 299), std::int16_t(y + 299)});
+        }
+        if (ranges > 2) // many ranges: small ones
+            for (auto& range : condition.rangeDef.ranges) {
+                range.right = std::int16_t(range.left + 40);
+                range.bottom = std::int16_t(range.top + 40);
+            }
+        condition.rangeDef.rangeCount = std::int16_t(ranges);
+        condition.spotLayout.layoutKind = 1;
+        ResetSpotAdvanceSettings(condition.advancedSettings, ranges, 9);
+        MakeEvaluationConditionConsistent(condition);
+        // the second picture is shown: pictureChoice 0
+        for (std::size_t i = 0; i < 960400; ++i)
+            planes[i + 2 * 960400] = 80.0f;
+    }
+    void Open() {
+        owner = new wxDialog(nullptr, wxID_ANY, "page", wxPoint(40, 40), wxSize(960, 640));
+        ConditionPageBindings b;
+        b.condition = &condition;
+        b.xyzPlanes = planes.data();
+        b.displayItems = &items;
+        b.grayPicture = wxImage(980, 980);
+        b.colorPicture = wxImage(980, 980);
+        b.shared = &shared;
+        b.conditionChanged = &changed;
+        b.unitChoice = 1;
+        page = new SpotSetting(owner, b);
+        page->SetSize(owner->GetClientSize());
+        owner->Show();
+        page->ShowPage();
+        guitest::Pump(30);
+    }
+    ~SpotPage() {
+        if (owner != nullptr) owner->Destroy();
+        guitest::Pump(10);
+        SpotLayoutInstance::BindLayoutCalculation(nullptr);
+        EvalRangeSpotLibrary::Unbind();
+    }
+};
+
+} // namespace
+
+TEST(SpotSetting, GridLayoutAllowsOnlyConversionWhichGivesNineExplicitSpots) {
+    SpotPage f;
+    f.Open();
+    for (int id : {SpotSetting::kCircle, SpotSetting::kRectangle, SpotSetting::kPolygon, SpotSetting::kUndo})
+        EXPECT_FALSE(f.page->Tool(id)->IsEnabled()) << id;
+    EXPECT_TRUE(f.page->Tool(SpotSetting::kLayout)->IsLatched());
+    ASSERT_EQ(9, f.page->List()->GetItemCount());
+    // Copy, paste and delete change nothing of a grid.
+    f.page->List()->SelectItem(0);
+    f.page->Command(SpotSetting::kIdCopy);
+    f.page->Command(SpotSetting::kIdPaste);
+    f.page->Command(SpotSetting::kDelete);
+    EXPECT_EQ(1, f.condition.spotLayout.layoutKind);
+    EXPECT_TRUE(f.condition.spotLayout.spots.empty());
+
+    f.page->Command(SpotSetting::kLayout);
+    EXPECT_EQ(0, f.condition.spotLayout.layoutKind);
+    EXPECT_EQ(9, f.condition.spotLayout.spotCount);
+    EXPECT_EQ(9u, f.condition.spotLayout.spots.size());
+    EXPECT_FALSE(f.page->Tool(SpotSetting::kLayout)->IsLatched());
+    for (int id : {SpotSetting::kCircle, SpotSetting::kRectangle, SpotSetting::kPolygon})
+        EXPECT_TRUE(f.page->Tool(id)->IsEnabled()) << id;
+    ASSERT_EQ(9, f.page->List()->GetItemCount());
+    const tagPoint first = f.condition.spotLayout.spots[0].vertices.front();
+    EXPECT_EQ(wxString::Format("%d", int(first.x + 0.5f)), f.page->List()->GetItemText(0, 1));
+    EXPECT_EQ(1, f.changed);
+}
+
+TEST(SpotSetting, OneSelectedRowShowsItsValuesTwoShowDashes) {
+    SpotPage f;
+    f.Open();
+    f.page->Command(SpotSetting::kLayout);
+    EXPECT_NE(wxString::npos, f.page->StatusText().find(":-----"));
+    f.page->List()->SelectItem(4);
+    f.page->SelectionFromList();
+    EXPECT_EQ(4, f.page->ShownSpot());
+    EXPECT_TRUE(f.page->View()->Spots().IsSpotSelected(4));
+    EXPECT_EQ(wxString::npos, f.page->StatusText().find("-----")) << f.page->StatusText();
+    EXPECT_TRUE(f.page->Tool(SpotSetting::kDelete)->IsEnabled());
+    f.page->List()->SelectItem(5, true);
+    f.page->SelectionFromList();
+    EXPECT_EQ(-1, f.page->ShownSpot());
+    EXPECT_NE(wxString::npos, f.page->StatusText().find(":-----"));
+    // Delete removes both selected spots and their list rows.
+    f.page->Command(SpotSetting::kDelete);
+    EXPECT_EQ(7u, f.condition.spotLayout.spots.size());
+    EXPECT_EQ(7, f.page->List()->GetItemCount());
+    EXPECT_TRUE(f.page->Tool(SpotSetting::kUndo)->IsEnabled());
+}
+
+TEST(SpotSetting, With101RangesTheDrawingToolsStopAt25Spots) {
+    SpotPage f(101);
+    f.condition.spotLayout.layoutKind = 0;
+    for (int i = 0; i < 25; ++i) {
+        tagSpotData_define spot;
+        SetSpotCorners(&spot, 1, 1, 6, 6, 1);
+        f.condition.spotLayout.spots.push_back(spot);
+    }
+    f.condition.spotLayout.spotCount = 25;
+    ResetSpotAdvanceSettings(f.condition.advancedSettings, 101, 25);
+    f.Open();
+    for (int id : {SpotSetting::kCircle, SpotSetting::kRectangle, SpotSetting::kPolygon})
+        EXPECT_FALSE(f.page->Tool(id)->IsEnabled()) << id;
+    f.page->List()->SelectItem(24);
+    f.page->SelectionFromList();
+    f.page->Command(SpotSetting::kDelete);
+    for (int id : {SpotSetting::kCircle, SpotSetting::kRectangle, SpotSetting::kPolygon})
+        EXPECT_TRUE(f.page->Tool(id)->IsEnabled()) << id;
+}
+
+TEST(SpotSetting, ZoomInAtItsLimitFallsBackToTheSelectTool) {
+    SpotPage f;
+    f.Open();
+    f.page->Command(SpotSetting::kZoomIn);
+    EXPECT_EQ(TOOL_ZOOM_IN, f.page->View()->State().m_toolMode);
+    EXPECT_EQ(1, f.shared.toolCode);
+    f.page->View()->State().m_zoom = 32.0f;
+    wxCommandEvent zoomed(IVN_ZOOM_CHANGED, SpotSetting::kIdView);
+    f.page->View()->ProcessWindowEvent(zoomed);
+    EXPECT_EQ(TOOL_EDIT_SPOTS, f.page->View()->State().m_toolMode);
+    EXPECT_FALSE(f.page->Tool(SpotSetting::kZoomIn)->IsEnabled());
+    EXPECT_TRUE(f.page->Tool(SpotSetting::kZoomOut)->IsEnabled());
+    EXPECT_EQ(0, f.shared.toolCode);
+}
