@@ -19,6 +19,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/MeasurementLauncher.h"
+#include "app/res/LanguageLibrary.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 
 #include <wx/config.h>
@@ -156,7 +157,11 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
         services.output = &m_startup.settings->DataOutput;
         services.folder = m_startup.settings->EvalCondPath;
     }
-    services.pages = m_evaluationPages;
+    if (m_language != nullptr) {
+        const LanguageLibrary* language = m_language;
+        services.menus = [language](int id) { return language->Menu(id); };
+    }
+    if (m_startup.settings != nullptr) services.unitChoice = m_startup.settings->Brightness;
     // On the heap: it holds a copy of the planes, and its buttons may still have events queued when
     // the modal loop ends.
     auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), settings, *record, planes);

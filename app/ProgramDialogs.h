@@ -1,9 +1,7 @@
 #pragma once
 
 #include "app/core/DialogLaunchers.h"
-#include "app/spot/window/EvaluationConditionSetting.h"
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,10 +65,6 @@ public:
     }
     // The maintenance window's launcher (the program's upkeep commands); until it is given it answers 0.
     void SetMaintenanceRunner(std::function<int()> runner) { m_runMaintenanceInfo = std::move(runner); }
-    // The range page and the spot page of the evaluation-condition dialog.
-    void SetEvaluationConditionPages(std::array<EvaluationConditionPageFactory, 2> pages) {
-        m_evaluationPages = std::move(pages);
-    }
     // The folder chooser of the dialogs; false when cancelled.
     static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
 
@@ -84,7 +78,6 @@ private:
     const LanguageLibrary* m_language = nullptr;
     StartupDialogContext m_startup;
     std::function<int()> m_runMaintenanceInfo;
-    std::array<EvaluationConditionPageFactory, 2> m_evaluationPages;
 };
 
 } // namespace zy

@@ -102,13 +102,24 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
 void DataOutputDlg::LayoutControls() {
     const int inset = Inset(this);
     const int lineHeight = GetCharHeight();
+    // boxes and buttons grow with the font at higher resolutions
+    const int boxHeight = std::max(kBoxHeight, lineHeight + 8);
+    const int buttonHeight = std::max(kButtonHeight, lineHeight + 8);
+    int buttonWidth = kButtonWidth;
+    for (wxWindow* button : {static_cast<wxWindow*>(m_ok), static_cast<wxWindow*>(m_cancel)})
+        buttonWidth = std::max(buttonWidth, button->GetTextExtent(button->GetLabel()).x + 24);
     // a group's controls start below its caption band
     const int band = CZyGroupBox::CaptionBandBottom(0, lineHeight) + 4;
     const int rowHeight = m_grid->GetRowHeight();
     const int headerHeight = m_header->GetBestSize().y;
     const int gridHeight = rowHeight * (QuantityTypeCount + 1) + 2;
 
-    const int decimalsWidth = kGridWidth + 2 * inset;
+    // the name column (60 %) holds the longest quantity name
+    int widestName = 0;
+    for (wxPGProperty* row : m_rows)
+        widestName = std::max(widestName, m_grid->GetTextExtent(row->GetLabel()).x);
+    const int gridWidth = std::max(kGridWidth, (widestName + 40) * 100 / m_grid->NameColumnPercent());
+    const int decimalsWidth = gridWidth + 2 * inset;
     const int decimalsHeight = band + headerHeight + gridHeight + inset;
     int labelWidth = 0;
     for (wxWindow* label : m_labels)
@@ -124,18 +135,18 @@ void DataOutputDlg::LayoutControls() {
     m_decimalsGroup->SetSize(wxRect(decimalsAt, wxSize(decimalsWidth, decimalsHeight)));
     m_textsGroup->SetSize(wxRect(textsAt, wxSize(textsWidth, decimalsHeight)));
     const int gridTop = decimalsAt.y + band;
-    m_header->SetSize(decimalsAt.x + inset, gridTop, kGridWidth, headerHeight);
-    m_grid->SetSize(decimalsAt.x + inset, gridTop + headerHeight, kGridWidth, gridHeight);
+    m_header->SetSize(decimalsAt.x + inset, gridTop, gridWidth, headerHeight);
+    m_grid->SetSize(decimalsAt.x + inset, gridTop + headerHeight, gridWidth, gridHeight);
     m_grid->AdjustLayout();
     const int split =
         CustomPropertyGridCtrl::NameColumnWidth(m_grid->NameColumnPercent(), m_grid->GetClientSize().x);
     // the header's two captions over the grid's two columns
     m_header->DeleteAllColumns();
     m_header->AppendColumn(wxHeaderColumnSimple("Property", split));
-    m_header->AppendColumn(wxHeaderColumnSimple("Value", kGridWidth - split));
+    m_header->AppendColumn(wxHeaderColumnSimple("Value", gridWidth - split));
 
     // three label and box pairs with equal gaps: a quarter of the free height each
-    const int pairHeight = lineHeight + 2 + kBoxHeight;
+    const int pairHeight = lineHeight + 2 + boxHeight;
     const int free = decimalsHeight - band - 3 * pairHeight;
     const int gap = (free + 2) / 4;
     int y = textsAt.y + band - 4 + gap;
@@ -160,9 +171,9 @@ void DataOutputDlg::LayoutControls() {
 
     const int buttonsTop = imageTop + imageHeight + kMargin;
     const int right = outerLeft + outerWidth;
-    m_cancel->SetSize(right - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
-    m_ok->SetSize(right - 2 * kButtonWidth - kMargin, buttonsTop, kButtonWidth, kButtonHeight);
-    SetClientSize(right + kMargin, buttonsTop + kButtonHeight + 12);
+    m_cancel->SetSize(right - buttonWidth, buttonsTop, buttonWidth, buttonHeight);
+    m_ok->SetSize(right - 2 * buttonWidth - kMargin, buttonsTop, buttonWidth, buttonHeight);
+    SetClientSize(right + kMargin, buttonsTop + buttonHeight + 12);
 }
 
 bool DataOutputDlg::TransferDataToWindow() {

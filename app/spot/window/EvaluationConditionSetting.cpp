@@ -1,14 +1,17 @@
 #include "app/spot/window/EvaluationConditionSetting.h"
 
-#include "app/controls/BackgroundProvider.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/DialogLayoutManager.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "app/spot/window/SpotImageView.h"
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotResultImageView.h"
+#include "app/spot/window/SpotSetting.h"
 #include "app/views/XyzPictureRenderer.h"
 
 #include <wx/dcbuffer.h>
@@ -24,20 +27,6 @@ constexpr int kMargin = 8;
 constexpr int kTabsLeft = 5;
 constexpr int kPageWidth = 960;
 constexpr int kPageHeight = 560;
-
-// A page whose window is not given: the dialog's background.
-class EmptyPage : public wxWindow {
-public:
-    EmptyPage(wxWindow* parent, const wxPoint& pos, const wxSize& size) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Create(parent, wxID_ANY, pos, size, wxBORDER_NONE);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxAutoBufferedPaintDC dc(this);
-            BackgroundProvider::PaintBehind(*this, dc);
-        });
-    }
-    bool AcceptsFocus() const override { return false; }
-};
 
 wxImage ToImage(const CMyDibSection& dib) {
     if (!dib.IsCreated()) return {};
@@ -161,23 +150,28 @@ void EvaluationConditionSetting::BuildPictures() {
 void EvaluationConditionSetting::CreatePages() {
     const wxPoint at(kMargin, m_tabs->GetSize().y + 16);
     const wxSize size(kPageWidth, kPageHeight);
-    m_context.model = &m_model;
-    m_context.texts = Texts();
-    m_context.messages = m_services.messages;
-    m_context.drawing = m_services.drawing;
-    m_context.planes = m_planes.empty() ? nullptr : m_planes.data();
-    m_context.pictures = &m_pictures;
-    for (int i = 0; i < 2; ++i) {
-        if (m_services.pages[std::size_t(i)])
-            m_pages[std::size_t(i)] = m_services.pages[std::size_t(i)](this, m_context);
-        if (m_pages[std::size_t(i)] && m_pages[std::size_t(i)]->Window() != nullptr) {
-            m_pageWindows[std::size_t(i)] = m_pages[std::size_t(i)]->Window();
-            m_pageWindows[std::size_t(i)]->SetSize(wxRect(at, size));
-        } else {
-            m_pages[std::size_t(i)].reset();
-            m_pageWindows[std::size_t(i)] = new EmptyPage(this, at, size);
-        }
-        m_pageWindows[std::size_t(i)]->Hide();
+    ConditionPageBindings b;
+    b.condition = &m_model.Working();
+    b.imageSize = m_model.ShownSize();
+    b.xyzPlanes = m_planes.empty() ? nullptr : m_planes.data();
+    b.displayItems = &m_model.DisplayItems();
+    b.colorPicture = m_pictures[0];
+    b.grayPicture = m_pictures[1];
+    b.shared = &m_model.SharedView();
+    b.conditionChanged = &m_model.SpotsNeedEvaluation();
+    b.drawing = m_services.drawing;
+    b.texts = Texts();
+    b.messages = m_services.messages;
+    b.menus = m_services.menus;
+    b.unitChoice = m_services.unitChoice;
+    b.output = m_output;
+    m_rangePage = new EvaluationRangeSetting(this, b);
+    m_spotPage = new SpotSetting(this, b);
+    m_pageWindows[RangePage] = m_rangePage;
+    m_pageWindows[SpotPage] = m_spotPage;
+    for (wxWindow* page : {static_cast<wxWindow*>(m_rangePage), static_cast<wxWindow*>(m_spotPage)}) {
+        page->SetSize(wxRect(at, size));
+        page->Hide();
     }
     EvaluationConditionModel::SharedViewState& shared = m_model.SharedView();
     m_resultPage = new SpotResultDisplay(this, m_resultModel, m_table, Texts(), shared.currentRangeList,
@@ -235,16 +229,18 @@ void EvaluationConditionSetting::RefreshPage(int page) {
     if (page == ResultPage) {
         m_resultPage->ShowPage();
         m_resultPage->RefreshPicture(m_pictures[m_model.DisplayItems().preferenceWord2 == 1 ? 0 : 1]);
-    } else if (m_pages[std::size_t(page)]) {
-        m_pages[std::size_t(page)]->RefreshPage();
+    } else if (page == SpotPage) {
+        m_spotPage->ShowPage();
+    } else {
+        m_rangePage->ShowPage();
     }
 }
 
 void EvaluationConditionSetting::HandConditionToPages() {
     // the views' undo histories belong to the condition that was replaced
+    m_rangePage->View()->Editor().SetCondition(&m_model.Working());
+    m_spotPage->View()->Spots().SetCondition(&m_model.Working());
     m_resultView->Spots().SetCondition(&m_model.Working());
-    for (auto& page : m_pages)
-        if (page) page->ConditionReplaced();
 }
 
 bool EvaluationConditionSetting::LoadFile(const std::string& path) {

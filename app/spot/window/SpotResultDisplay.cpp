@@ -13,6 +13,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/grid.h>
 #include <wx/utils.h>
 
@@ -30,6 +31,25 @@ const wxColour kFrame(0x99, 0x99, 0x99);
 
 int Dpi(const wxWindow* w) {
     return std::max(96, w->GetDPI().x);
+}
+
+// A text's width as the window's pictures draw it (through a memory context, which may differ from
+// the toolkit's own measure when the text resolution is scaled).
+int DrawnWidth(const wxWindow* w, const wxString& text) {
+    wxMemoryDC dc;
+    dc.SetFont(w->GetFont());
+    return dc.GetTextExtent(text).x;
+}
+
+int ButtonWidth(const wxWindow* button, int minimum) {
+    return std::max(minimum, DrawnWidth(button, button->GetLabel()) + 32);
+}
+
+// A stretched button draws its picture at the width it had when the pictures were loaded.
+void Place(CZyBTButton* button, int x, int y, int width, int height) {
+    const bool widthChanged = button->GetSize().x != width;
+    button->SetSize(x, y, width, height);
+    if (widthChanged) button->LoadImages(1, 3271, 3272, 3273, 3274);
 }
 
 } // namespace
@@ -133,7 +153,8 @@ void SpotResultDisplay::OnViewNotify(wxCommandEvent& event) {
 
 void SpotResultDisplay::LayoutPage() {
     const wxSize client = GetClientSize();
-    m_colorTable->SetSize(client.x - kEdge - kColorTableWidth, kEdge, kColorTableWidth, kButtonHeight);
+    const int colorTableWidth = ButtonWidth(m_colorTable, kColorTableWidth);
+    Place(m_colorTable, client.x - kEdge - colorTableWidth, kEdge, colorTableWidth, kButtonHeight);
     const int top = 17 + kButtonHeight;
     const int bottom = std::max(top + 1, client.y - kEdge);
     // The view stretches; the list side keeps its width (half the page at first).
@@ -149,10 +170,10 @@ void SpotResultDisplay::LayoutPage() {
 void SpotResultDisplay::PlaceRight() {
     const wxSize client = GetClientSize();
     // wide enough for its caption in the font it has now (the owner's font reaches it late)
-    m_advancedWidth = std::max(kAdvancedWidth, m_advanced->GetTextExtent(m_advanced->GetLabel()).x + 32);
+    m_advancedWidth = ButtonWidth(m_advanced, kAdvancedWidth);
     if (m_view != nullptr) m_view->SetSize(m_viewRect);
-    m_advanced->SetSize(m_viewRect.GetRight() + 1 - m_advancedWidth, m_viewRect.y - 8 - kButtonHeight,
-                        m_advancedWidth, kButtonHeight);
+    Place(m_advanced, m_viewRect.GetRight() + 1 - m_advancedWidth, m_viewRect.y - 8 - kButtonHeight,
+          m_advancedWidth, kButtonHeight);
     const int tabsLeft = m_splitter.GetRight() + 1;
     m_tabs->SetSize(tabsLeft, m_viewRect.y, std::max(1, client.x - kEdge - tabsLeft), m_viewRect.height);
     // the list in the strip's page area: 9 pixels in at the sides and bottom, 34 below the top
@@ -221,6 +242,10 @@ void SpotResultDisplay::BuildColumnsAndRows() {
             const wxString title = wxString::FromUTF8(titles[c]);
             const bool setting = int(c) >= m_table.FirstSettingColumn();
             int width = c == 0 ? 110 * dpi / 96 : 80 * dpi / 96;
+            // the statistics' names fit the first column
+            if (c == 0)
+                for (const std::string& name : m_table.StatisticNames())
+                    width = std::max(width, DrawnWidth(m_list, wxString::FromUTF8(name)) + 16);
             if (setting)
                 width =
                     m_list->GetTextExtent(title).x + (int(c) == m_table.LastColumn() ? 10 : 20) * dpi / 96;

@@ -119,7 +119,6 @@ TEST_F(EvaluationConditionSettingTest, EditsInShownPixelsAndWritesBackOnlyOnOk) 
     EvaluationCondition& working = dialog->Model().Working();
     ASSERT_EQ(2u, working.rangeDef.ranges.size());
     EXPECT_TRUE(SameRange(working.rangeDef.ranges[0], 50, 50, 151, 151));
-    EXPECT_EQ(25, working.spotLayout.diameter);
     // Cancel: nothing written, launcher answer 0
     EXPECT_EQ(0, dialog->LauncherResult());
     EXPECT_TRUE(SameRange(m_data.evaluationCondition.rangeDef.ranges[0], 100, 100, 301, 301));
@@ -146,7 +145,6 @@ TEST_F(EvaluationConditionSettingTest, EditsInShownPixelsAndWritesBackOnlyOnOk) 
     ASSERT_TRUE(dialog->TransferDataFromWindow());
     EXPECT_EQ(10, dialog->LauncherResult());
     EXPECT_TRUE(SameRange(m_data.evaluationCondition.rangeDef.ranges[0], 100, 100, 302, 302));
-    EXPECT_EQ(50, m_data.evaluationCondition.spotLayout.diameter);
     dialog->Destroy();
 }
 
@@ -198,10 +196,15 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
         ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
         LanguageTexts texts(library);
         EvaluationConditionSetting* dialog = Open(&texts);
-        dialog->SelectPage(EvaluationConditionSetting::ResultPage);
         guitest::ShowAndPaint(dialog);
-        guitest::Pump(150);
-        guitest::SaveScreenshot(dialog, std::string("evaluation_condition_results_") + suffix);
+        const char* names[3] = {"ranges", "spots", "results"};
+        for (int page = 0; page < 3; ++page) {
+            dialog->SelectPage(page);
+            EXPECT_TRUE(dialog->PageWindow(page)->IsShown());
+            guitest::Pump(150);
+            guitest::SaveScreenshot(dialog,
+                                    std::string("evaluation_condition_") + names[page] + "_" + suffix);
+        }
         dialog->Destroy();
     }
 }

@@ -39,6 +39,7 @@ public:
     const std::vector<std::int16_t>& StatisticItems() const { return m_statisticItems; }
 
     std::vector<std::string> ColumnTitles() const;
+    const std::array<std::string, 5>& StatisticNames() const { return m_texts.statisticNames; }
     int FirstSettingColumn() const { return int(m_valueItems.size()) + 1; }
     int LastColumn() const { return int(m_valueItems.size()) + 2; }
 

@@ -3,6 +3,7 @@
 #include "app/controls/ZyDialog.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataOutputSettings.h"
+#include "app/res/MenuDescription.h"
 #include "app/spot/AspectSizing.h"
 #include "app/spot/EvaluationConditionModel.h"
 #include "app/spot/SpotResultPageModel.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,9 @@ class CZyBTButton;
 class CZyButton;
 class CZyTabFlow;
 class DialogLayoutManager;
+class EvaluationRangeSetting;
 class SpotResultDisplay;
+class SpotSetting;
 class SpotResultImageView;
 class UserMessages;
 struct DataRecord;
@@ -30,33 +34,6 @@ struct ProjectSettings;
 namespace views {
 class DrawingLibrary;
 }
-
-// What the dialog lends its pages: the working model (condition, data settings, shared view state,
-// result flags), the pictures and the data's planes.
-struct EvaluationConditionPageContext {
-    EvaluationConditionModel* model = nullptr;
-    const TextSource* texts = nullptr;
-    UserMessages* messages = nullptr;
-    const views::DrawingLibrary* drawing = nullptr;
-    // The data's planes (three slots of 980 x 980, a smaller image packed at the start of each).
-    const float* planes = nullptr;
-    // The colour picture (the grey one for data measured in one channel) and the grey picture.
-    const std::array<wxImage, 2>* pictures = nullptr;
-};
-
-// One of the first two pages (ranges, spots) as the dialog hosts it.
-class EvaluationConditionPage {
-public:
-    virtual ~EvaluationConditionPage() = default;
-    virtual wxWindow* Window() = 0;
-    // The owner's refresh, sent when the page comes to the front and after a file changed the
-    // condition.
-    virtual void RefreshPage() = 0;
-    // The working condition was replaced (a file was loaded): take its ranges and spots again.
-    virtual void ConditionReplaced() = 0;
-};
-using EvaluationConditionPageFactory = std::function<std::unique_ptr<EvaluationConditionPage>(
-    wxWindow* parent, EvaluationConditionPageContext&)>;
 
 // The evaluation condition of the current data on three pages (ranges, spots, spot results): a
 // working copy in the data's shown pixels, ".evl" files for data stored at 980 pixels, and on OK the
@@ -76,8 +53,10 @@ public:
         // The file dialogs (tests replace them): false when cancelled.
         std::function<bool(wxWindow* owner, bool save, const std::string& folder, std::string& path)>
             chooseFile;
-        // The range page and the spot page; a page without a factory stays empty.
-        std::array<EvaluationConditionPageFactory, 2> pages;
+        // The pages' context menus (menu 814 of the language library); none: no context menu.
+        std::function<std::optional<MenuDescription>(int menuId)> menus;
+        // The spot page's status line: the brightness unit (0 illuminance units).
+        int unitChoice = 0;
     };
 
     // planes: the data's working planes, copied (may be null: the pictures and results stay empty).
@@ -93,6 +72,8 @@ public:
     int CurrentPage() const;
     void SelectPage(int page);
     wxWindow* PageWindow(int page) const { return m_pageWindows[std::size_t(page)]; }
+    EvaluationRangeSetting* RangeSetting() const { return m_rangePage; }
+    SpotSetting* SpotsSetting() const { return m_spotPage; }
     SpotResultDisplay* ResultDisplay() const { return m_resultPage; }
     SpotResultImageView* ResultView() const { return m_resultView; }
     CZyButton* LoadButton() const { return m_load; }
@@ -127,8 +108,8 @@ private:
     DataOutputSettings m_output;
     SpotResultTable m_table;
     SpotResultPageModel m_resultModel;
-    EvaluationConditionPageContext m_context;
-    std::array<std::unique_ptr<EvaluationConditionPage>, 2> m_pages;
+    EvaluationRangeSetting* m_rangePage = nullptr;
+    SpotSetting* m_spotPage = nullptr;
     std::array<wxWindow*, PageCount> m_pageWindows{};
     SpotResultDisplay* m_resultPage = nullptr;
     SpotResultImageView* m_resultView = nullptr;
