@@ -425,7 +425,9 @@ protected:
 
 TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
     const char* scale = std::getenv("GDK_DPI_SCALE");
-    if (scale != nullptr && std::string(scale) == "1") EXPECT_EQ(96, zy::TextDpi(m_frame));
+    if (scale != nullptr && std::string(scale) == "1") {
+        EXPECT_EQ(96, zy::TextDpi(m_frame));
+    }
     const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
     const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
     m_settings.rulersShown = 1;
