@@ -12,6 +12,8 @@
 #include "app/measure/InstrumentFacade.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
@@ -104,8 +106,12 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, Projec
     m_save = new CZyButton(this, IdSave, wxDefaultPosition, wxSize(60, 40));
     m_save->LoadImages(3165, 3167, 3166, 3164, true);
     m_save->SetToolTip(text("{{878}}"));
-    m_start = new CZyBTButton(this, kIdOk, "      {{61218}}", wxDefaultPosition, wxSize(172, 40));
-    m_start->LoadImages(0, 3189, 3191, 3190, 3188);
+    // The caption's leading spaces keep it clear of the picture's mark; a larger font than the
+    // picture was drawn for widens the button, its middle stretched and the mark kept.
+    const int startWidth = GetTextExtent(text("      {{61218}}")).x + 2 * kMargin;
+    m_start = new CZyBTButton(this, kIdOk, "      {{61218}}", wxDefaultPosition,
+                              wxSize(std::max(172, startWidth), 40));
+    m_start->LoadImages(startWidth > 172 ? 1 : 0, 3189, 3191, 3190, 3188);
     m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(124, 40));
     m_cancel->LoadImages(0, 3181, 3183, 3182, 3180);
     m_apply = new CZyBTButton(this, IdApply, "{{16}}", wxDefaultPosition, wxSize(124, 40));
