@@ -25,6 +25,10 @@ int DrawingLibrary::LoadFrom(const std::filesystem::path& folder) {
 }
 
 void DrawingLibrary::Free() {
+    {
+        std::lock_guard lock(m_entriesLock);
+        m_entries.clear();
+    }
     if (m_handle != nullptr) {
         dlclose(m_handle);
         m_handle = nullptr;
@@ -33,7 +37,10 @@ void DrawingLibrary::Free() {
 
 void* DrawingLibrary::Lookup(const char* name) const {
     if (m_handle == nullptr || name == nullptr) return nullptr;
-    return dlsym(m_handle, name);
+    std::lock_guard lock(m_entriesLock);
+    auto found = m_entries.find(std::string_view(name));
+    if (found == m_entries.end()) found = m_entries.emplace(name, dlsym(m_handle, name)).first;
+    return found->second;
 }
 
 int LoadDrawingLibrary(DrawingLibrary* out) {

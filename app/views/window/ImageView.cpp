@@ -74,6 +74,7 @@ void ImageView::PaintTo(wxDC& dc) {
         if (m_imagePending) {
             m_image = std::move(m_pendingImage);
             m_imagePending = false;
+            m_scaled = wxBitmap();
         }
     }
     const wxSize client = GetClientSize();
@@ -117,9 +118,17 @@ void ImageView::DrawImage(wxDC& dc) {
     const int dy = r.top + static_cast<int>(y0 / sy);
     const int dw = std::max(1, static_cast<int>((x1 - x0) / sx) + 1);
     const int dh = std::max(1, static_cast<int>((y1 - y0) / sy) + 1);
-    wxImage part = m_image.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
-    part.Rescale(dw, dh, rw >= m_image.GetWidth() ? wxIMAGE_QUALITY_NEAREST : wxIMAGE_QUALITY_BILINEAR);
-    dc.DrawBitmap(wxBitmap(part), dx, dy);
+    const wxImageResizeQuality quality =
+        rw >= m_image.GetWidth() ? wxIMAGE_QUALITY_NEAREST : wxIMAGE_QUALITY_BILINEAR;
+    // Repaints without a zoom, scroll, resize or new picture reuse the last scaled part.
+    const ScaledKey key{x0, y0, x1, y1, dw, dh, static_cast<int>(quality)};
+    if (!m_scaled.IsOk() || !(key == m_scaledKey)) {
+        wxImage part = m_image.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
+        part.Rescale(dw, dh, quality);
+        m_scaled = wxBitmap(part);
+        m_scaledKey = key;
+    }
+    dc.DrawBitmap(m_scaled, dx, dy);
 }
 
 void ImageView::DrawGrid(wxDC& dc) {

@@ -191,6 +191,14 @@ TEST(DrawingBinding, AMissingEntryPointSkipsOnlyItsDrawing) {
     for (size_t i = 0; i < results.size(); ++i)
         EXPECT_EQ(0, results[i]) << i;
     EXPECT_TRUE(messages.Texts().empty());
+
+    // Entry points remembered from the partial library are forgotten on a reload: the full one draws
+    // its circle.
+    ASSERT_EQ(0, library.Load());
+    EXPECT_NE(nullptr, library.Lookup("CZy2DDrawing_Circle"));
+    PixelCanvas again(20, 20, Background);
+    zy::views::DrawCircle(&library, again.Dc(), {2, 2, 18, 18}, 0xFF, "1", 0, 0);
+    EXPECT_NE(Background, again.At(2, 10));
 }
 
 // Runs in a child started with a planted library of the same name on the library search path.

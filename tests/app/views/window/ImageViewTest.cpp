@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -111,6 +112,51 @@ TEST_F(ImageViewWindow, ZoomPanAndNotificationsInARealWindow) {
     }
     EXPECT_EQ(s.m_zoom, 32.0f);
     Shot(*view);
+}
+
+// The scaled picture is kept between paints: a repaint gives the same pixels, and a new picture, a
+// zoom or a pan shows at once.
+TEST_F(ImageViewWindow, RepaintsKeepTheScaledPictureUntilItChanges) {
+    wxFrame frame(nullptr, wxID_ANY, "ImageView", wxDefaultPosition, wxSize(600, 560));
+    auto* view = new ImageView(&frame, 3);
+    view->SetImageSize(490);
+    view->SetImage(Picture(490));
+    view->SetSize(0, 0, 560, 530);
+    wxSizeEvent size(wxSize(560, 530));
+    view->GetEventHandler()->ProcessEvent(size);
+    view->ResetZoom();
+    ImageViewState& s = view->State();
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    const wxImage first = Shot(*view).ConvertToImage();
+    EXPECT_TRUE(same(first, Shot(*view).ConvertToImage()));
+
+    const int x = s.m_squareLeft + s.m_margin + s.m_viewWidth / 2;
+    const int y = s.m_squareTop + s.m_margin + s.m_viewWidth / 2;
+    wxImage red(490, 490);
+    red.SetRGB(wxRect(0, 0, 490, 490), 255, 0, 0);
+    view->SetImage(red);
+    const wxImage redShot = Shot(*view).ConvertToImage();
+    EXPECT_EQ(255, redShot.GetRed(x, y));
+    EXPECT_EQ(0, redShot.GetGreen(x, y));
+
+    // Zoomed in (scaled smoothly), then panned: each repaint matches the first paint of its state.
+    view->SetImage(Picture(490));
+    view->SetToolMode(TOOL_ZOOM_IN);
+    s.LeftDown(x, y);
+    s.LeftUp(x, y);
+    const wxImage zoomed = Shot(*view).ConvertToImage();
+    EXPECT_FALSE(same(first, zoomed));
+    EXPECT_TRUE(same(zoomed, Shot(*view).ConvertToImage()));
+    view->SetToolMode(TOOL_PAN);
+    s.LeftDown(x, y);
+    s.MouseMove(x - 40, y - 30);
+    s.LeftUp(x - 40, y - 30);
+    const wxImage panned = Shot(*view).ConvertToImage();
+    EXPECT_FALSE(same(zoomed, panned));
+    EXPECT_TRUE(same(panned, Shot(*view).ConvertToImage()));
 }
 
 TEST_F(ImageViewWindow, WithoutPictureTheViewIsBackgroundGrey) {

@@ -3,13 +3,18 @@
 #include "drawing/Zy2DDrawingExports.h"
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace zy::views {
 
 // The drawing library as the program holds it: loaded once from the program's own folder (never from
-// the system's search path), freed at exit. The program keeps no table of entry points: every drawing
-// call looks its entry point up by name when it is made. Without the library, or without the entry
-// point, the drawing is skipped and the call returns 0, with no message.
+// the system's search path), freed at exit. An entry point is looked up by name at its first call and
+// remembered until the library is freed (a repaint makes thousands of calls). Without the library, or
+// without the entry point, the drawing is skipped and the call returns 0, with no message.
 class DrawingLibrary {
 public:
     static constexpr int Loaded = 0;
@@ -28,7 +33,7 @@ public:
     void Free();
     bool IsLoaded() const { return m_handle != nullptr; }
 
-    // The entry point of that name, or null.
+    // The entry point of that name, or null; remembered after the first look-up.
     void* Lookup(const char* name) const;
 
     // Looks the entry point up and calls it; 0 when the library or the entry point is missing.
@@ -39,6 +44,13 @@ public:
 
 private:
     void* m_handle = nullptr;
+    // Entry points (or null for missing ones) already looked up; emptied when the library is freed.
+    mutable std::mutex m_entriesLock;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, void*, NameHash, std::equal_to<>> m_entries;
 };
 
 // The start-up step: loads into `out` and returns 0, or 8 with nothing loaded.

@@ -69,6 +69,13 @@ private:
     wxImage m_pendingImage;
     bool m_imagePending = false;
     wxImage m_image;
+    // The visible part of m_image as last scaled, kept until the part, its size or the picture changes.
+    struct ScaledKey {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0, width = 0, height = 0, quality = 0;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    ScaledKey m_scaledKey;
+    wxBitmap m_scaled;
 };
 
 } // namespace zy
