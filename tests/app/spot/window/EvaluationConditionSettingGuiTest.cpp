@@ -4,18 +4,23 @@
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutInstance.h"
+#include "app/core/SpotShapes.h"
 #include "app/core/UserMessages.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotResultImageView.h"
+#include "app/spot/window/SpotSetting.h"
 #include "app/views/DrawingLibrary.h"
 #include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +192,48 @@ TEST_F(EvaluationConditionSettingTest, FilesOnlyFor980DataAndALoadClearsTheUndoH
     ASSERT_TRUE(dialog->TransferDataFromWindow());
     EXPECT_EQ(1, dialog->LauncherResult() & 3);
     dialog->Destroy();
+}
+
+TEST_F(EvaluationConditionSettingTest, AGridLaidOnTheSpotPageReachesTheDataOnOk) {
+    // one explicit spot to start from, so the grid is plainly the page's work
+    EvaluationCondition& stored = m_data.evaluationCondition;
+    stored.spotLayout.layoutKind = 0;
+    tagSpotData_define spot;
+    SetSpotCorners(&spot, 120, 120, 160, 160, 1);
+    stored.spotLayout.spots = {spot};
+    stored.spotLayout.spotCount = 1;
+    ResetSpotAdvanceSettings(stored.advancedSettings, 2, 1);
+    EvaluationConditionSetting* dialog = Open();
+    guitest::ShowAndPaint(dialog);
+    dialog->SelectPage(EvaluationConditionSetting::SpotPage);
+    ModalScript script;
+    script.Then([](wxDialog& layout) {
+        auto& newLayout = dynamic_cast<NewLayout&>(layout);
+        for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+            newLayout.Box(id)->TextCtrl()->ChangeValue(wxString());
+            newLayout.Box(id)->TextCtrl()->WriteText("3");
+        }
+        wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+        click.SetEventObject(layout.FindWindow(ZyDialog::kIdOk));
+        layout.ProcessWindowEvent(click);
+    });
+    dialog->SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(1, dialog->Model().Working().spotLayout.layoutKind);
+    // nothing reaches the data before OK
+    EXPECT_EQ(0, stored.spotLayout.layoutKind);
+
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    // the spots changed: they are evaluated again
+    EXPECT_EQ(1, dialog->LauncherResult() & 3);
+    EXPECT_EQ(1, stored.spotLayout.layoutKind);
+    EXPECT_EQ(3, stored.spotLayout.rows);
+    EXPECT_EQ(3, stored.spotLayout.columns);
+    ASSERT_EQ(9u, stored.spotLayout.spots.size());
+    ASSERT_EQ(2u, stored.advancedSettings.size());
+    dialog->Destroy();
+    guitest::Pump(10);
 }
 
 TEST_F(EvaluationConditionSettingTest, Screenshots) {
