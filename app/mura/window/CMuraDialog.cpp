@@ -5,6 +5,7 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
@@ -95,7 +96,6 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     BuildControls();
     BuildResultGrids();
     LayoutMuraWindow();
-    SetMinClientSize(wxSize(kMinWidth, kMinHeight));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (m_layout) m_layout->LayoutControls();
         Refresh(false);
@@ -252,84 +252,94 @@ void CMuraDialog::LayoutMuraWindow() {
     auto at = [this](int id, int x, int y, int w, int h) {
         if (wxWindow* win = m_placed[id]) win->SetSize(x, y, w, h);
     };
+    // The fixed layout is drawn for 96 dpi; a larger text resolution enlarges it alike.
+    const int dpi = TextDpi(this);
+    auto s = [dpi](int pixels) { return pixels * dpi / 96; };
+    const int side = s(kViewSide), column = s(kColumn), gap = s(kGap);
+    const int rightWidth = 4 * column + 5 * gap;
+    const int line = s(22), button = s(24), buttonWidth = s(100);
     // the grids show all their rows: the toolkit's row height, one line of border above and below
     const int rowHeight = m_grids.begin()->second->GetRowHeight();
     auto gridRows = [rowHeight](int rows) { return rows * rowHeight + 2; };
     const int gridHeight = gridRows(12);
     // Placed once at the window's first size, with the data frame square; the anchors keep them
     // in place when the window is resized.
-    const int below = 44 + kGap + 24 + kGap + gridHeight + kGap + 24;
-    const int dataTop = 56;
-    const int H = kMinHeight;
-    const int dataHeight = std::max(100, H - 48 - below - kGap - dataTop);
-    const int W = std::max(kMinWidth, 16 + dataHeight + kGap + kRightWidth + 24);
+    const int below = s(44) + gap + button + gap + gridHeight + gap + button;
+    const int dataTop = s(56);
+    const int H = s(kMinHeight);
+    const int dataHeight = std::max(s(100), H - s(48) - below - gap - dataTop);
+    const int W = std::max(s(kMinWidth), s(16) + dataHeight + gap + rightWidth + s(24));
+    SetMinClientSize(wxSize(s(kMinWidth), H));
     SetClientSize(W, H);
     // Data column on the left: it grows with the window.
-    const int x0 = W - 24 - kRightWidth;
-    const int leftWidth = x0 - kGap - 16;
-    at(1008, 16, 19, 60, 22);
-    at(kNameEdit, 84, 16, 160, 22);
-    int bx = 252;
+    const int x0 = W - s(24) - rightWidth;
+    const int left = s(16);
+    const int leftWidth = x0 - gap - left;
+    at(1008, left, s(19), s(60), line);
+    at(kNameEdit, s(84), s(16), s(160), line);
+    int bx = s(252);
     for (int id : {kToolNone, kToolZoomIn, kToolZoomOut, kToolFit, kToolPan}) {
-        const wxSize s = m_buttons[id]->GetSize();
-        at(id, bx, 12, s.x, s.y);
-        bx += s.x + 4;
+        const wxSize size = m_buttons[id]->GetSize();
+        at(id, bx, s(12), size.x, size.y);
+        bx += size.x + s(4);
     }
-    bx += kGap;
+    bx += gap;
     for (int id : {kOpenSettings, kSaveSettings}) {
-        const wxSize s = m_buttons[id]->GetSize();
-        at(id, bx, 8, s.x, s.y);
-        bx += s.x + 4;
+        const wxSize size = m_buttons[id]->GetSize();
+        at(id, bx, s(8), size.x, size.y);
+        bx += size.x + s(4);
     }
-    at(kDefault, W - 16 - 100, 16, 100, 24);
-    at(1010, 16, dataTop, leftWidth, dataHeight);
-    int y = dataTop + dataHeight + kGap;
-    at(kTrimText, 16, y, leftWidth, 44);
-    y += 44 + kGap;
-    at(kRecalculate, 16 + leftWidth - 100, y, 100, 24);
-    y += 24 + kGap;
-    at(1092, 16, y, leftWidth, gridHeight);
-    y += gridHeight + kGap;
-    at(kDetail, 16 + leftWidth - 100, y, 100, 24);
+    at(kDefault, W - left - buttonWidth, s(16), buttonWidth, button);
+    at(1010, left, dataTop, leftWidth, dataHeight);
+    int y = dataTop + dataHeight + gap;
+    at(kTrimText, left, y, leftWidth, s(44));
+    y += s(44) + gap;
+    at(kRecalculate, left + leftWidth - buttonWidth, y, buttonWidth, button);
+    y += button + gap;
+    at(1092, left, y, leftWidth, gridHeight);
+    y += gridHeight + gap;
+    at(kDetail, left + leftWidth - buttonWidth, y, buttonWidth, button);
 
     // Result area on the right: keeps its distance from the right edge. The small groups hold a
     // threshold row and their grid, however high the font makes its rows.
+    const int inset = s(8), inner = column - 2 * inset - 1;
     auto thresholdGroup = [&](int group, int label, int edit, int grid, int x, int y, int rows) {
-        const int height = 58 + gridRows(rows) + kGap;
-        at(group, x, y, kColumn, height);
-        at(label, x + 8, y + 30, 75, 22);
-        at(edit, x + 8 + 79, y + 28, 75, 22);
-        at(grid, x + 8, y + 58, 158, gridRows(rows));
+        const int height = s(58) + gridRows(rows) + gap;
+        at(group, x, y, column, height);
+        at(label, x + inset, y + s(30), s(75), line);
+        at(edit, x + inset + s(79), y + s(28), s(75), line);
+        at(grid, x + inset, y + s(58), inner, gridRows(rows));
         return height;
     };
-    int gy = kRightTop;
+    const int caption = s(26);
+    int gy = s(kRightTop);
     for (int group = 0; group < 2; ++group) {
         const bool l = group == 0;
-        const int top = gy + 26;
-        const int c0 = x0 + kGap, c1 = c0 + kColumn + kGap, c2 = c1 + kColumn + kGap,
-                  c3 = c2 + kColumn + kGap;
-        at(l ? 1043 : 1086, c0, top, kColumn, 22);
-        at(l ? 1077 : 1089, c0, top + 26, kViewSide, kViewSide);
+        const int top = gy + caption;
+        const int c0 = x0 + gap, c1 = c0 + column + gap, c2 = c1 + column + gap, c3 = c2 + column + gap;
+        at(l ? 1043 : 1086, c0, top, column, line);
+        at(l ? 1077 : 1089, c0, top + caption, side, side);
         int bottom =
             thresholdGroup(l ? 1073 : 1075, l ? 1079 : 1087, l ? 1080 : 1018, l ? 1094 : 1098, c1, top, 2);
         // uneven picture with its grid
-        at(l ? 1044 : 1051, c2, top, kColumn, 22);
-        at(l ? 1078 : 1090, c2, top + 26, kViewSide, kViewSide);
-        at(l ? 1097 : 1100, c2 + 8, top + 26 + kViewSide + 6, 158, gridRows(1));
-        bottom = std::max(bottom, 26 + kViewSide + 6 + gridRows(1));
+        at(l ? 1044 : 1051, c2, top, column, line);
+        at(l ? 1078 : 1090, c2, top + caption, side, side);
+        at(l ? 1097 : 1100, c2 + inset, top + caption + side + s(6), inner, gridRows(1));
+        bottom = std::max(bottom, caption + side + s(6) + gridRows(1));
         // bright and dark, or disparity
         int right = thresholdGroup(l ? 1074 : 1076, l ? 1081 : 1088, l ? 1082 : 1022, l ? 1095 : 1099, c3,
                                    top, l ? 3 : 2);
-        if (l) right += kGap + thresholdGroup(1083, 1084, 1085, 1096, c3, top + right + kGap, 3);
+        if (l) right += gap + thresholdGroup(1083, 1084, 1085, 1096, c3, top + right + gap, 3);
         bottom = std::max(bottom, right);
-        const int height = 26 + bottom + kGap;
-        at(l ? 1071 : 1072, x0, gy, kRightWidth, height);
-        gy += height + kGap;
+        const int height = caption + bottom + gap;
+        at(l ? 1071 : 1072, x0, gy, rightWidth, height);
+        gy += height + gap;
     }
-    at(kPrevious, 8, H - 32, 100, 24);
-    at(kNext, 132, H - 32, 100, 24);
-    at(kIdCancel, W - 108, H - 32, 100, 24);
-    at(kIdOk, W - 232, H - 32, 100, 24);
+    const int buttonsTop = H - s(32);
+    at(kPrevious, s(8), buttonsTop, buttonWidth, button);
+    at(kNext, s(132), buttonsTop, buttonWidth, button);
+    at(kIdCancel, W - s(108), buttonsTop, buttonWidth, button);
+    at(kIdOk, W - s(232), buttonsTop, buttonWidth, button);
     for (const auto& [id, grid] : m_grids)
         grid->AdjustLayout();
 
@@ -361,7 +371,10 @@ void CMuraDialog::LayoutMuraWindow() {
 void CMuraDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
     ZyDialog::PaintBackground(dc, offset, size);
     const wxSize client = GetClientSize();
-    MuraContentFrame::Paint(dc, wxRect(wxPoint(8, 8), wxSize(client.x - 16, client.y - 48)), offset);
+    const int dpi = TextDpi(this);
+    const int margin = 8 * dpi / 96;
+    MuraContentFrame::Paint(
+        dc, wxRect(wxPoint(margin, margin), wxSize(client.x - 2 * margin, client.y - 48 * dpi / 96)), offset);
 }
 
 void CMuraDialog::OnPaint(wxPaintEvent&) {

@@ -1,5 +1,6 @@
 #include "app/mura/window/CMuraProcessingOptions.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/mura/window/MuraContentFrame.h"
 
@@ -8,25 +9,40 @@
 
 namespace zy {
 namespace {
-// Rows from (16, 16), 8 pixels apart; the frame 8 pixels around them; the buttons 8 below it.
-const wxRect kFrame(wxPoint(8, 8), wxPoint(16 + 250 + 8 + 130 + 8 + 40 + 8 - 1, 16 + 3 * 22 + 2 * 8 + 8 - 1));
-constexpr int kButtonsTop = 16 + 3 * 22 + 2 * 8 + 8 + 8;
+// At 96 dpi: rows from (16, 16), 8 pixels apart; the frame 8 pixels around them; the buttons 8
+// below it. A larger text resolution enlarges all of it alike.
+int Scaled(int pixels, int dpi) {
+    return pixels * dpi / 96;
+}
+wxRect Frame(int dpi) {
+    return wxRect(
+        wxPoint(Scaled(8, dpi), Scaled(8, dpi)),
+        wxPoint(Scaled(16 + 250 + 8 + 130 + 8 + 40 + 8, dpi) - 1, Scaled(16 + 3 * 22 + 2 * 8 + 8, dpi) - 1));
+}
+int ButtonsTop(int dpi) {
+    return Scaled(16 + 3 * 22 + 2 * 8 + 8 + 8, dpi);
+}
 } // namespace
 
 CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSettingsRecord& settings,
                                                const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{40001}}", wxSize(kFrame.GetRight() + 1 + 16, kButtonsTop + 24 + 24),
+    : ZyDialog(parent, wxID_ANY, "{{40001}}", wxSize(Frame(96).GetRight() + 1 + 16, ButtonsTop(96) + 24 + 24),
                texts),
       m_settings(settings) {
+    const int dpi = TextDpi(this);
+    auto s = [dpi](int pixels) { return Scaled(pixels, dpi); };
+    const wxRect frame = Frame(dpi);
+    SetClientSize(frame.GetRight() + 1 + s(16), ButtonsTop(dpi) + s(24 + 24));
     const int labels[] = {40002, 40003, 40004};
     const int edits[] = {kWidthEdit, kHeightEdit, kDistanceEdit};
     for (int row = 0; row < 3; ++row) {
-        const int y = 16 + row * 30;
-        new wxStaticText(this, 1111 + row, wxString::Format("{{%d}}", labels[row]), wxPoint(16, y + 3),
-                         wxSize(250, 22));
-        ZyEditBox* edit = MuraNumberEdits::MakeEdit(this, edits[row], wxPoint(274, y), wxSize(130, 22), 2);
+        const int y = s(16 + row * 30);
+        new wxStaticText(this, 1111 + row, wxString::Format("{{%d}}", labels[row]), wxPoint(s(16), y + s(3)),
+                         wxSize(s(250), s(22)));
+        ZyEditBox* edit =
+            MuraNumberEdits::MakeEdit(this, edits[row], wxPoint(s(274), y), wxSize(s(130), s(22)), 2);
         m_edits.Add(edit, MuraOperationFields()[row]);
-        new wxStaticText(this, 1108 + row, "{{61233}}", wxPoint(412, y + 3), wxSize(40, 22));
+        new wxStaticText(this, 1108 + row, "{{61233}}", wxPoint(s(412), y + s(3)), wxSize(s(40), s(22)));
     }
     AddOkCancel("{{632}}", "{{633}}");
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -34,13 +50,14 @@ CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSetti
         PaintBackground(dc, wxPoint(0, 0), GetClientSize());
     });
     // Cancel right-aligned with the frame, OK 24 pixels to its left
-    const int right = GetClientSize().x - (kFrame.GetRight() + 1);
-    MuraContentFrame::PlaceOkCancel(this, right + 100 + 24 + 100, right + 100, kButtonsTop);
+    const int right = GetClientSize().x - (frame.GetRight() + 1);
+    MuraContentFrame::PlaceOkCancel(this, right + s(100 + 24 + 100), right + s(100), ButtonsTop(dpi),
+                                    wxSize(s(100), s(24)));
 }
 
 void CMuraProcessingOptions::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
     ZyDialog::PaintBackground(dc, offset, size);
-    MuraContentFrame::Paint(dc, kFrame, offset);
+    MuraContentFrame::Paint(dc, Frame(TextDpi(this)), offset);
 }
 
 bool CMuraProcessingOptions::TransferDataToWindow() {

@@ -1,6 +1,7 @@
 #include "app/mura/window/CMuraProgress.h"
 
 #include "app/controls/CZyProgress.h"
+#include "app/controls/TextResolution.h"
 #include "app/mura/MuraProgressPosition.h"
 #include "platform/MessageBox.h"
 
@@ -13,12 +14,15 @@ namespace zy {
 
 CMuraProgress::CMuraProgress(wxWindow* parent, Job job, const TextSource* texts)
     : ZyDialog(parent, wxID_ANY, "{{40061}}", wxSize(340, 80), texts, wxCAPTION), m_job(std::move(job)) {
-    m_text = new wxStaticText(this, kTextId, "{{40053}}", wxPoint(16, 16), wxSize(308, 20));
-    m_bar = new CZyProgress(this, kBarId, wxPoint(16, 44), wxSize(308, 16));
+    // Laid out for 96 dpi; a larger text resolution enlarges it alike.
+    const int dpi = TextDpi(this);
+    auto s = [dpi](int pixels) { return pixels * dpi / 96; };
+    m_text = new wxStaticText(this, kTextId, "{{40053}}", wxPoint(s(16), s(16)), wxSize(s(308), s(20)));
+    m_bar = new CZyProgress(this, kBarId, wxPoint(s(16), s(44)), wxSize(s(308), s(16)));
     m_bar->LoadImages();
     m_bar->SetRange(0, MuraProgressPosition::kLastStep);
     m_bar->SetPos(0);
-    SetClientSize(wxSize(340, m_bar->GetPosition().y + m_bar->GetSize().y + 16));
+    SetClientSize(wxSize(s(340), m_bar->GetPosition().y + m_bar->GetSize().y + s(16)));
     // No way out while the worker runs: no close box, no Escape.
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
         if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();

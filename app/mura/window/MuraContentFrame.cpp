@@ -12,11 +12,13 @@ void MuraContentFrame::Paint(wxDC& dc, const wxRect& content, const wxPoint& off
     dc.DrawRectangle(wxRect(content.GetPosition() - offset, content.GetSize()));
 }
 
-void MuraContentFrame::PlaceOkCancel(wxWindow* dialog, int okFromRight, int cancelFromRight, int y) {
+void MuraContentFrame::PlaceOkCancel(wxWindow* dialog, int okFromRight, int cancelFromRight, int y,
+                                     const wxSize& button) {
     const int width = dialog->GetClientSize().x;
-    if (wxWindow* ok = dialog->FindWindow(ZyDialog::kIdOk)) ok->SetSize(width - okFromRight, y, 100, 24);
+    if (wxWindow* ok = dialog->FindWindow(ZyDialog::kIdOk))
+        ok->SetSize(wxRect(wxPoint(width - okFromRight, y), button));
     if (wxWindow* cancel = dialog->FindWindow(ZyDialog::kIdCancel))
-        cancel->SetSize(width - cancelFromRight, y, 100, 24);
+        cancel->SetSize(wxRect(wxPoint(width - cancelFromRight, y), button));
 }
 
 } // namespace zy
