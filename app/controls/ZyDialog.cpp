@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zy {
@@ -46,9 +47,25 @@ CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const w
 
 void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCaption) {
     const wxSize client = GetClientSize();
+    // As wide as the longer caption needs (a larger font at 144 dpi), never narrower than the
+    // templates' 100; still right-aligned, Cancel in the corner. Captions expanded now, to measure.
+    auto caption = [this](const wxString& text) {
+        return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
+    };
+    const wxString captions[2] = {caption(okCaption), caption(cancelCaption)};
+    int width = 100;
+    for (const wxString& text : captions)
+        width = std::max(width, GetTextExtent(text).x + 24);
     const int y = client.y - 10 - 24;
-    AddButton(kIdCancel, cancelCaption, wxPoint(client.x - 10 - 100, y));
-    AddButton(kIdOk, okCaption, wxPoint(client.x - 2 * (10 + 100), y));
+    auto add = [this, width, y](wxWindowID id, const wxString& text, int x) {
+        if (width == 100) return AddButton(id, text, wxPoint(x, y));
+        // wider than the 100-pixel pictures: their middle stretched
+        auto* button = new CZyBTButton(this, id, text, wxPoint(x, y), wxSize(width, 24));
+        button->LoadImages(1, 3271, 3272, 3273, 3274);
+        return button;
+    };
+    add(kIdCancel, captions[1], client.x - 10 - width);
+    add(kIdOk, captions[0], client.x - 2 * (10 + width));
     // keyboard order: OK before Cancel
     if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
 }

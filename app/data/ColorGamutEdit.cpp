@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zy {
@@ -39,13 +40,27 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
                                const tagColorGamut& target, Services services)
     : ZyDialog(parent, wxID_ANY, "{{179}}", wxSize(860, 520), texts), m_set(set), m_targetIndex(targetIndex),
       m_working(target), m_services(services) {
-    const int left = kMargin + 8, width = 380;
-    new wxStaticText(this, 971, "{{78}}", wxPoint(left, kMargin + 4));
-    m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(left + 90, kMargin), wxSize(width - 90, kBox));
+    const int left = kMargin + 8;
+    // Rows follow the font (taller at 144 dpi); at 96 dpi they keep the templates' places.
+    const int textHeight = GetCharHeight();
+    const int box = std::max(kBox, textHeight + 8);
+    // the calibration cells as wide as a value needs, the column as wide as three of them
+    const int cellWidth = std::max(84, GetTextExtent("000.0000").x + 28);
+    // the cells right of the longer row label ("Measured", "Reference")
+    int cellsLeft = 110;
+    for (const char* label : {"{{80}}", "{{81}}"})
+        cellsLeft =
+            std::max(cellsLeft, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(label, texts))).x + 8);
+    const int width = std::max(380, cellsLeft + 3 * (cellWidth + 6) - 6);
+    auto centred = [&](int rowTop) { return rowTop + std::max(4, (box - textHeight) / 2); };
+    new wxStaticText(this, 971, "{{78}}", wxPoint(left, centred(kMargin)));
+    m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(left + 90, kMargin), wxSize(width - 90, box));
     m_name->SetMaxLength(50);
 
-    new wxStaticText(this, 981, "{{178}}", wxPoint(left, kMargin + 40));
-    m_points = new CZyListCtrl(this, IdPoints, wxPoint(left, kMargin + 60), wxSize(width, 170));
+    const int rangeTop = std::max(kMargin + 40, kMargin + box + 12);
+    new wxStaticText(this, 981, "{{178}}", wxPoint(left, rangeTop));
+    const int listTop = std::max(kMargin + 60, rangeTop + textHeight + 6);
+    m_points = new CZyListCtrl(this, IdPoints, wxPoint(left, listTop), wxSize(width, 170));
     m_points->InsertColumn(0, wxString::FromUTF8(ExpandPlaceholders("{{542}}", texts)), width / 3 - 2,
                            wxALIGN_CENTER);
     m_points->InsertColumn(1, wxString::FromUTF8(ExpandPlaceholders("{{284}}", texts)), width / 3 - 2,
@@ -53,41 +68,46 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     m_points->InsertColumn(2, wxString::FromUTF8(ExpandPlaceholders("{{285}}", texts)), width / 3 - 2,
                            wxALIGN_CENTER);
 
-    const int inputTop = kMargin + 240;
-    new wxStaticText(this, 983, "x", wxPoint(left, inputTop + 4));
-    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + 16, inputTop), wxSize(80, kBox), 0,
+    const int inputTop = listTop + 180;
+    new wxStaticText(this, 983, "x", wxPoint(left, centred(inputTop)));
+    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + 16, inputTop), wxSize(80, box), 0,
                          NumberFilter());
-    new wxStaticText(this, 984, "y", wxPoint(left + 110, inputTop + 4));
-    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(left + 126, inputTop), wxSize(80, kBox), 0,
+    new wxStaticText(this, 984, "y", wxPoint(left + 110, centred(inputTop)));
+    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(left + 126, inputTop), wxSize(80, box), 0,
                          NumberFilter());
     AddButton(IdAddPoint, "{{176}}", wxPoint(left + 220, inputTop));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); }, IdAddPoint);
-    AddButton(IdDeletePoint, "{{177}}", wxPoint(left + 220, inputTop + 32));
+    const int deleteTop = inputTop + std::max(32, box + 8);
+    AddButton(IdDeletePoint, "{{177}}", wxPoint(left + 220, deleteTop));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); }, IdDeletePoint);
 
     // calibration: row 0 measured, row 1 calibrated; columns Y, x, y
-    const int calTop = inputTop + 84;
+    const int headingTop = std::max(inputTop + 106, deleteTop + 24 + 26);
     const int headers[] = {283, 284, 285};
     for (int c = 0; c < 3; ++c)
         new wxStaticText(
             this, wxID_ANY,
             wxString::FromUTF8(ExpandPlaceholders("{{" + std::to_string(headers[c]) + "}}", texts)),
-            wxPoint(left + 110 + c * 90 + 30, calTop + 22));
+            wxPoint(left + cellsLeft + c * (cellWidth + 6) + 30 * cellWidth / 84, headingTop));
+    // the headings' text above the cells, the cells a box and a gap apart
+    const int cellsTop = std::max(headingTop + 20, headingTop + textHeight + 4);
+    const int pitch = std::max(30, box + 6);
     const int rowLabels[] = {80, 81};
     for (int r = 0; r < 2; ++r) {
         new wxStaticText(this, 978 + r, "{{" + std::to_string(rowLabels[r]) + "}}",
-                         wxPoint(left, calTop + 46 + r * 30));
+                         wxPoint(left, centred(cellsTop + r * pitch)));
         for (int c = 0; c < 3; ++c) {
             wxTextCtrl* cell =
-                new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(left + 110 + c * 90, calTop + 42 + r * 30),
-                               wxSize(84, kBox), wxTE_RIGHT, NumberFilter());
+                new wxTextCtrl(this, wxID_ANY, wxString(),
+                               wxPoint(left + cellsLeft + c * (cellWidth + 6), cellsTop + r * pitch),
+                               wxSize(cellWidth, box), wxTE_RIGHT, NumberFilter());
             cell->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
             m_cells[std::size_t(r * 3 + c)] = cell;
         }
     }
-    m_frame = wxRect(kMargin, kMargin - 8, width + 16, calTop + 42 + 60 + 8 - (kMargin - 8));
+    m_frame = wxRect(kMargin, kMargin - 8, width + 16, cellsTop + 2 * pitch + 8 - (kMargin - 8));
 
     // the diagram in the right half, zooming onto the polygon
     const int side = 400;
