@@ -4,6 +4,7 @@
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/views/ImageViewState.h"
 
 namespace zy {
 
@@ -67,6 +68,48 @@ void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
     down.SetEventObject(view);
     down.SetId(view->GetId());
     view->GetEventHandler()->ProcessEvent(down);
+}
+
+bool RestoreSharedView(ImageViewState& s, EvaluationConditionModel::SharedViewState* shared, int editTool) {
+    if (shared == nullptr) return false;
+    bool rectChanged = false;
+    if (shared->viewRect.right <= shared->viewRect.left) {
+        shared->viewRect = s.m_imageRect;
+    } else {
+        const PixelRect& r = shared->viewRect;
+        s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
+        rectChanged = true;
+        if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(editTool);
+    }
+    switch (shared->toolCode) {
+    case 1:
+        s.SetToolMode(TOOL_ZOOM_IN);
+        break;
+    case 2:
+        s.SetToolMode(TOOL_ZOOM_OUT);
+        break;
+    case 3:
+        s.SetToolMode(TOOL_PAN);
+        break;
+    default:
+        if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(editTool);
+        break;
+    }
+    if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
+        s.m_fracLeft = shared->zoomPlacement[0];
+        s.m_fracTop = shared->zoomPlacement[1];
+        s.m_displayedWidth = shared->zoomPlacement[2];
+        s.m_displayedHeight = shared->zoomPlacement[3];
+    } else {
+        PublishSharedView(s, shared);
+    }
+    return rectChanged;
+}
+
+void PublishSharedView(const ImageViewState& s, EvaluationConditionModel::SharedViewState* shared) {
+    if (shared == nullptr) return;
+    shared->viewRect = s.m_imageRect;
+    shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
 }
 
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/res/MenuDescription.h"
+#include "app/spot/EvaluationConditionModel.h"
 
 #include <wx/dc.h>
 #include <wx/event.h>
@@ -14,6 +15,7 @@
 namespace zy {
 
 class CZyButton;
+class ImageViewState;
 class TextSource;
 
 // What the range and spot pages share of their look: the tool row's buttons, the white page with its
@@ -34,6 +36,12 @@ void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& s
 // Shift and Ctrl, and Space unless a button or an edit box has the focus, reach the view (its
 // keyboard zoom and pan) wherever the focus is in the page.
 void ForwardViewKey(wxWindow* view, const wxKeyEvent& event);
+// Takes over the view state the pages share (shown rectangle, tool, zoom placement) as a page is
+// shown; editTool is the page's own tool, taken where a shared zoom or pan tool does not apply. A
+// page seen first publishes its own. True when the shown rectangle changed (the zoom buttons follow).
+bool RestoreSharedView(ImageViewState& view, EvaluationConditionModel::SharedViewState* shared, int editTool);
+// The view's shown rectangle and zoom placement, for the other pages.
+void PublishSharedView(const ImageViewState& view, EvaluationConditionModel::SharedViewState* shared);
 // The first pop-up of a menu of the language library; null when there is none.
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,
                                         int menuId);

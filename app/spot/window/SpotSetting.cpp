@@ -240,10 +240,7 @@ void SpotSetting::UpdateZoomButtons() {
 }
 
 void SpotSetting::PublishViewState() {
-    if (m_b.shared == nullptr) return;
-    const ImageViewState& s = m_view->State();
-    m_b.shared->viewRect = s.m_imageRect;
-    m_b.shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
+    PublishSharedView(m_view->State(), m_b.shared);
 }
 
 void SpotSetting::SetTool(int tool) {
@@ -623,40 +620,7 @@ void SpotSetting::OnZoomChanged() {
 }
 
 void SpotSetting::ShowPage() {
-    ImageViewState& s = m_view->State();
-    EvaluationConditionModel::SharedViewState* shared = m_b.shared;
-    if (shared != nullptr) {
-        if (shared->viewRect.right <= shared->viewRect.left) {
-            shared->viewRect = s.m_imageRect;
-        } else {
-            const PixelRect& r = shared->viewRect;
-            s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
-            UpdateZoomButtons();
-            if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(TOOL_EDIT_SPOTS);
-        }
-        switch (shared->toolCode) {
-        case 1:
-            s.SetToolMode(TOOL_ZOOM_IN);
-            break;
-        case 2:
-            s.SetToolMode(TOOL_ZOOM_OUT);
-            break;
-        case 3:
-            s.SetToolMode(TOOL_PAN);
-            break;
-        default:
-            if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(TOOL_EDIT_SPOTS);
-            break;
-        }
-        if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
-            s.m_fracLeft = shared->zoomPlacement[0];
-            s.m_fracTop = shared->zoomPlacement[1];
-            s.m_displayedWidth = shared->zoomPlacement[2];
-            s.m_displayedHeight = shared->zoomPlacement[3];
-        } else {
-            PublishViewState();
-        }
-    }
+    if (RestoreSharedView(m_view->State(), m_b.shared, TOOL_EDIT_SPOTS)) UpdateZoomButtons();
     SpotEditor& editor = m_view->Spots();
     editor.ResetRangeSelection();
     if (!m_condition.rangeDef.ranges.empty()) {
