@@ -4,6 +4,7 @@
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
 #include "app/views/ImageViewState.h"
 
 namespace zy {
@@ -33,6 +34,39 @@ CZyButton* MakeToolButton(wxWindow* parent, const ToolButtonDef& def, const Text
     button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
     if (const wxString tip = PageText(texts, def.tip); !tip.empty()) button->SetToolTip(tip);
     return button;
+}
+
+void BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
+                  const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
+                  std::vector<wxRect>& separators) {
+    int x = 9;
+    for (const ToolButtonDef& def : defs) {
+        if (def.separator) {
+            separators.push_back(wxRect(x + 1, 9, 2, 32));
+            x += 4;
+        }
+        CZyButton* button = MakeToolButton(parent, def, texts, x);
+        button->Bind(wxEVT_BUTTON, [command](wxCommandEvent& event) { command(event.GetId()); });
+        tools[def.id] = button;
+        x = button->GetRect().GetRight() + 2;
+    }
+}
+
+CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id) {
+    auto it = tools.find(id);
+    return it != tools.end() ? it->second : nullptr;
+}
+
+const wxImage& PagePicture(const ConditionPageBindings& b) {
+    return b.displayItems != nullptr && b.displayItems->preferenceWord2 == 1 ? b.colorPicture : b.grayPicture;
+}
+
+void BindViewContextMenu(wxWindow* page, EvaluationRangeImageView* view, std::function<void()> open) {
+    view->Bind(wxEVT_RIGHT_UP, [page, view, open = std::move(open)](wxMouseEvent& event) {
+        event.Skip();
+        const bool modifiers = event.ShiftDown() || event.ControlDown() || event.AltDown();
+        if (!modifiers && view->State().IsPointInViewArea(event.GetX(), event.GetY())) page->CallAfter(open);
+    });
 }
 
 wxString PageText(const TextSource* texts, int id) {

@@ -2,19 +2,23 @@
 
 #include "app/res/MenuDescription.h"
 #include "app/spot/EvaluationConditionModel.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
 
 #include <wx/dc.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zy {
 
 class CZyButton;
+class EvaluationRangeImageView;
 class ImageViewState;
 class TextSource;
 
@@ -29,6 +33,17 @@ struct ToolButtonDef {
 
 // A tool button at (x, 9) with its pictures and tooltip.
 CZyButton* MakeToolButton(wxWindow* parent, const ToolButtonDef& def, const TextSource* texts, int x);
+// The tool row from x = 9 on: buttons by id, the etched separators before the groups; a click runs
+// command(id).
+void BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
+                  const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
+                  std::vector<wxRect>& separators);
+// The button of a tool id; null when the row has none.
+CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id);
+// The picture the page shows: the colour one when the display items choose it, else the grey one.
+const wxImage& PagePicture(const ConditionPageBindings& b);
+// A right click in the view area without modifiers opens the page's context menu, after the click.
+void BindViewContextMenu(wxWindow* page, EvaluationRangeImageView* view, std::function<void()> open);
 // The text of a string id; empty when the library lacks it.
 wxString PageText(const TextSource* texts, int id);
 // White client area inside a one-pixel grey frame, and the tool row's separators.
