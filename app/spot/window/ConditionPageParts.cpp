@@ -62,11 +62,11 @@ void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
         for (wxWindow* w = focus; w != nullptr && w != view->GetParent(); w = w->GetParent())
             if (dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<ZyEditBox*>(w) != nullptr) return;
     }
-    wxKeyEvent down(event);
-    down.SetEventType(wxEVT_KEY_DOWN);
-    down.SetEventObject(view);
-    down.SetId(view->GetId());
-    view->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent relayed(event);
+    relayed.SetEventType(event.GetEventType() == wxEVT_KEY_UP ? wxEVT_KEY_UP : wxEVT_KEY_DOWN);
+    relayed.SetEventObject(view);
+    relayed.SetId(view->GetId());
+    view->GetEventHandler()->ProcessEvent(relayed);
 }
 
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,

@@ -32,7 +32,7 @@ wxString PageText(const TextSource* texts, int id);
 // White client area inside a one-pixel grey frame, and the tool row's separators.
 void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& separators);
 // Shift and Ctrl, and Space unless a button or an edit box has the focus, reach the view (its
-// keyboard zoom and pan) wherever the focus is in the page.
+// keyboard zoom and pan) wherever the focus is in the page; a release stays a release.
 void ForwardViewKey(wxWindow* view, const wxKeyEvent& event);
 // The first pop-up of a menu of the language library; null when there is none.
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,

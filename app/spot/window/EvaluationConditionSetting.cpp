@@ -6,6 +6,7 @@
 #include "app/controls/DialogLayoutManager.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
+#include "app/spot/window/ConditionPageParts.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/SpotImageView.h"
@@ -64,13 +65,10 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
       m_table(SpotResultDisplay::TableTexts(m_services.texts), m_output),
       m_resultModel(m_model.Working(), m_image, m_model.SpotsNeedEvaluation(), m_table) {
     const int shown = m_model.ShownSize();
-    if (planes != nullptr) {
-        m_planes.assign(planes, planes + 3 * DataRecord::kPlaneValues);
-        const float* x = m_planes.data();
-        m_image.SetXyzPlanes(shown, shown, x, x + DataRecord::kPlaneValues, x + 2 * DataRecord::kPlaneValues);
-    }
+    // read in place, as the data itself is, while the dialog lives; the pages and pictures read them
+    // through the image
+    if (planes != nullptr) m_image.ShareXyzPlanes(shown, shown, planes);
     m_table.SetItems(m_model.ValueItems(), m_model.StatisticItems());
-    BuildPictures();
 
     const auto text = [this](const char* placeholder) {
         return wxString::FromUTF8(ExpandPlaceholders(placeholder, Texts()));
@@ -126,25 +124,27 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     Bind(wxEVT_CHAR_HOOK, &EvaluationConditionSetting::OnCharHook, this);
     SelectPage(RangePage);
     CentreOnParent();
+    wxEvtHandler::AddFilter(this);
 }
 
 EvaluationConditionSetting::~EvaluationConditionSetting() {
+    wxEvtHandler::RemoveFilter(this);
     m_model.SetConditionReplacedHandler(nullptr);
 }
 
-void EvaluationConditionSetting::BuildPictures() {
-    const int shown = m_model.ShownSize();
-    if (m_planes.empty()) return;
-    CMyDibSection gray;
-    RenderLuminanceGrayBitmap(shown, m_planes.data(), &gray);
-    m_pictures[1] = ToImage(gray);
-    if (m_data.measureCondition.singleFilter != 0) {
-        m_pictures[0] = m_pictures[1];
-    } else {
-        CMyDibSection color;
-        RenderXyzColorBitmap(&color, shown, m_planes.data());
-        m_pictures[0] = ToImage(color);
-    }
+const wxImage& EvaluationConditionSetting::Picture(bool color) {
+    const float* planes = m_image.XyzPlanes();
+    // one filter: the colour picture is the grey one
+    if (m_data.measureCondition.singleFilter != 0) color = false;
+    wxImage& picture = m_pictures[color ? 1 : 0];
+    if (picture.IsOk() || planes == nullptr) return picture;
+    CMyDibSection dib;
+    if (color)
+        RenderXyzColorBitmap(&dib, m_model.ShownSize(), planes);
+    else
+        RenderLuminanceGrayBitmap(m_model.ShownSize(), planes, &dib);
+    picture = ToImage(dib);
+    return picture;
 }
 
 void EvaluationConditionSetting::CreatePages() {
@@ -153,10 +153,9 @@ void EvaluationConditionSetting::CreatePages() {
     ConditionPageBindings b;
     b.condition = &m_model.Working();
     b.imageSize = m_model.ShownSize();
-    b.xyzPlanes = m_planes.empty() ? nullptr : m_planes.data();
+    b.xyzPlanes = m_image.XyzPlanes();
     b.displayItems = &m_model.DisplayItems();
-    b.colorPicture = m_pictures[0];
-    b.grayPicture = m_pictures[1];
+    b.picture = [this](bool color) { return Picture(color); };
     b.shared = &m_model.SharedView();
     b.conditionChanged = &m_model.SpotsNeedEvaluation();
     b.drawing = m_services.drawing;
@@ -228,7 +227,7 @@ void EvaluationConditionSetting::OnTab(wxCommandEvent&) {
 void EvaluationConditionSetting::RefreshPage(int page) {
     if (page == ResultPage) {
         m_resultPage->ShowPage();
-        m_resultPage->RefreshPicture(m_pictures[m_model.DisplayItems().preferenceWord2 == 1 ? 0 : 1]);
+        m_resultPage->RefreshPicture(Picture(m_model.DisplayItems().preferenceWord2 == 1));
     } else if (page == SpotPage) {
         m_spotPage->ShowPage();
     } else {
@@ -312,19 +311,42 @@ void EvaluationConditionSetting::OnSize(wxSizeEvent& event) {
     m_save->Refresh();
 }
 
-void EvaluationConditionSetting::OnCharHook(wxKeyEvent& event) {
-    // Shift, Ctrl and Space go to the page in front, whose image view decides what they do (a copy:
-    // the key goes on to the focused control as well)
-    const int code = event.GetKeyCode();
-    wxWindow* page = m_pageWindows[std::size_t(CurrentPage())];
-    if ((code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_SPACE) && page != nullptr &&
-        !page->IsDescendant(wxWindow::FindFocus())) {
-        wxKeyEvent relayed(event);
-        relayed.SetEventType(wxEVT_KEY_DOWN);
-        relayed.SetEventObject(page);
-        page->GetEventHandler()->ProcessEvent(relayed);
+wxWindow* EvaluationConditionSetting::FrontView() const {
+    switch (CurrentPage()) {
+    case RangePage:
+        return m_rangePage->View();
+    case SpotPage:
+        return m_spotPage->View();
+    default:
+        return m_resultView;
     }
+}
+
+void EvaluationConditionSetting::RelayViewKey(const wxKeyEvent& event) {
+    wxWindow* view = FrontView();
+    if (view == nullptr || m_relaying || event.GetEventObject() == view) return;
+    m_relaying = true; // the relayed event passes the filter again
+    ForwardViewKey(view, event);
+    m_relaying = false;
+}
+
+void EvaluationConditionSetting::OnCharHook(wxKeyEvent& event) {
+    // Shift, Ctrl and Space presses go to the page in front, whose image view decides what they do (a
+    // copy: the key goes on to the focused control as well). The range and spot pages forward the
+    // presses made inside them themselves.
+    wxWindow* page = m_pageWindows[std::size_t(CurrentPage())];
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool pageForwards = CurrentPage() != ResultPage && focus != nullptr && page->IsDescendant(focus);
+    if (!pageForwards) RelayViewKey(event);
     event.Skip();
+}
+
+int EvaluationConditionSetting::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() != wxEVT_KEY_UP || m_relaying) return Event_Skip;
+    auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (source == nullptr || wxGetTopLevelParent(source) != this) return Event_Skip;
+    RelayViewKey(static_cast<const wxKeyEvent&>(event));
+    return Event_Skip;
 }
 
 } // namespace zy

@@ -96,8 +96,7 @@ void EvaluationRangeSetting::Build() {
     m_view->Editor().SetExtractionArea(area.left, area.top, area.right, area.bottom);
     m_view->Editor().SetManualMode(m_state.IsAutomatic() ? 0 : 1);
     m_view->SetToolMode(TOOL_EDIT_RANGES);
-    m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
-                                                                                           : m_b.grayPicture);
+    m_view->SetImage(m_b.Picture(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1));
 
     m_group = new CZyGroupBox(this, kIdGroup, Text(543));
     m_countLabel = new wxStaticText(this, kIdCountLabel, Text(905));
@@ -413,7 +412,7 @@ void EvaluationRangeSetting::OnToolButton(int id) {
     case kPicture:
         if (m_b.displayItems != nullptr) {
             m_b.displayItems->preferenceWord2 = m_b.displayItems->preferenceWord2 == 1 ? 0 : 1;
-            m_view->SetImage(m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture : m_b.grayPicture);
+            m_view->SetImage(m_b.Picture(m_b.displayItems->preferenceWord2 == 1));
             m_view->Refresh(false);
         }
         break;
@@ -604,7 +603,7 @@ void EvaluationRangeSetting::ShowPage() {
         }
     }
     const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
-    m_view->SetImage(color ? m_b.colorPicture : m_b.grayPicture);
+    m_view->SetImage(m_b.Picture(color));
     EvaluationRangeEditor& editor = m_view->Editor();
     editor.ClearRangeSelectionFlags();
     if (shared != nullptr)

@@ -114,8 +114,7 @@ void SpotSetting::Build() {
         m_view->m_grid = items->preferenceWord1 == 1;
     }
     m_view->SetToolMode(TOOL_EDIT_SPOTS);
-    m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
-                                                                                           : m_b.grayPicture);
+    m_view->SetImage(m_b.Picture(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1));
 
     // both buttons wide enough for the longer caption in every language
     const int dpi = std::max(96, GetDPI().y);
@@ -442,7 +441,7 @@ void SpotSetting::OnToolButton(int id) {
     case kPicture:
         if (items != nullptr) {
             items->preferenceWord2 = items->preferenceWord2 == 1 ? 0 : 1;
-            m_view->SetImage(items->preferenceWord2 == 1 ? m_b.colorPicture : m_b.grayPicture);
+            m_view->SetImage(m_b.Picture(items->preferenceWord2 == 1));
             m_view->Refresh(false);
         }
         break;
@@ -514,7 +513,7 @@ void SpotSetting::OnNewLayout() {
     in.marginsToCentres = d.marginsToCentres != 0;
     const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
     NewLayout dialog(this, m_b.texts, m_b.messages, m_b.drawing, int(ranges.size()), area, m_b.imageSize,
-                     color ? m_b.colorPicture : m_b.grayPicture, in);
+                     m_b.Picture(color), in);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
     const NewLayoutInputs& out = dialog.Inputs();
     if (DisplayItemLists* items = m_b.displayItems) {
@@ -665,7 +664,7 @@ void SpotSetting::ShowPage() {
         editor.UpdateSelectionBounds();
     }
     const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
-    m_view->SetImage(color ? m_b.colorPicture : m_b.grayPicture);
+    m_view->SetImage(m_b.Picture(color));
     m_view->Refresh(false);
     UpdateLayoutButtons();
     RefreshList();
