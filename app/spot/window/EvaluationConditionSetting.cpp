@@ -4,6 +4,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/spot/window/ConditionPageParts.h"
@@ -85,9 +86,12 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     m_save = new CZyButton(this, kIdSave, wxDefaultPosition, wxSize(60, 40));
     m_save->LoadImages(3165, 3167, 3166, 3164, true);
     m_save->SetToolTip(text("{{872}}"));
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(124, 40));
+    // the pages and the captions grow with the text resolution; the button pictures keep their height
+    m_dpi = std::max(GetDPI().y, TextDpi(this));
+    const int buttonWidth = 124 * m_dpi / 96;
+    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 40));
     m_ok->LoadImages(0, 3181, 3183, 3182, 3180);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(124, 40));
+    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(buttonWidth, 40));
     m_cancel->LoadImages(0, 3181, 3183, 3182, 3180);
 
     CreatePages();
@@ -149,7 +153,7 @@ const wxImage& EvaluationConditionSetting::Picture(bool color) {
 
 void EvaluationConditionSetting::CreatePages() {
     const wxPoint at(kMargin, m_tabs->GetSize().y + 16);
-    const wxSize size(kPageWidth, kPageHeight);
+    const wxSize size(kPageWidth * m_dpi / 96, kPageHeight * m_dpi / 96);
     ConditionPageBindings b;
     b.condition = &m_model.Working();
     b.imageSize = m_model.ShownSize();
@@ -196,8 +200,9 @@ void EvaluationConditionSetting::LayoutControls() {
     for (wxWindow* w : m_pageWindows)
         w->SetSize(kMargin, pageTop, width - 2 * kMargin, page.y);
     const int buttonsTop = pageTop + page.y + kMargin;
-    m_cancel->Move(width - kMargin - 124, buttonsTop);
-    m_ok->Move(width - kMargin - 124 - 24 - 124, buttonsTop);
+    const int buttonWidth = m_cancel->GetSize().x;
+    m_cancel->Move(width - kMargin - buttonWidth, buttonsTop);
+    m_ok->Move(width - kMargin - buttonWidth - 24 - buttonWidth, buttonsTop);
     SetClientSize(width, buttonsTop + 40 + kMargin);
 }
 

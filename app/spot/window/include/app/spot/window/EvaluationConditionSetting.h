@@ -126,6 +126,7 @@ private:
     CZyBTButton* m_cancel = nullptr;
     std::unique_ptr<DialogLayoutManager> m_layout;
     std::unique_ptr<AspectSizing> m_aspect;
+    int m_dpi = 96;
     wxSize m_minimum;
     wxSize m_lastSize;
     bool m_resizing = false;
