@@ -7,6 +7,7 @@
 
 #include <wx/dc.h>
 
+#include <cmath>
 #include <vector>
 
 namespace zy {
@@ -63,25 +64,28 @@ void SpotImageView::DrawImage(wxDC& dc) {
     if (cairo_t* cr = CairoOf(dc)) DrawSpots(cr);
 }
 
-void SpotImageView::DrawSpots(cairo_t* cr) {
-    using namespace views;
+void SpotImageView::SurfaceDeleter::operator()(cairo_surface_t* s) const {
+    cairo_surface_destroy(s);
+}
+
+bool SpotImageView::OutlineList::operator==(const OutlineList& o) const {
+    if (crosses != o.crosses || outlines != o.outlines || points.size() != o.points.size()) return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (points[i].x != o.points[i].x || points[i].y != o.points[i].y) return false;
+    return true;
+}
+
+void SpotImageView::CollectOutlines(OutlineList& list) {
+    list.outlines.clear();
+    list.points.clear();
     SpotEditor& e = Spots();
+    list.crosses = e.m_showCircleCross != 0;
     EvaluationCondition* condition = e.Condition();
     if (condition == nullptr) return;
     const ImageViewState& state = State();
     const PixelRect& shown = state.m_imageRect;
     const double sx = double(shown.right - shown.left) / double(std::max(1, e.Width()));
     const double sy = double(shown.bottom - shown.top) / double(std::max(1, e.Height()));
-    auto windowPoint = [&](double x, double y) {
-        return ZyDrawPoint{static_cast<int>(shown.left + 0.5 + x * sx),
-                           static_cast<int>(shown.top + 0.5 + y * sy)};
-    };
-    std::vector<ZyDrawPoint> points;
-    auto polygonPoints = [&](const tagSpotData_define& spot, const PixelRect& range) {
-        points.clear();
-        for (const tagPoint& v : spot.vertices)
-            points.push_back(windowPoint(range.left + v.x, range.top + v.y));
-    };
     for (int i = 0; i < e.RangeCount(); ++i) {
         const PixelRect range = e.RangeRect(i);
         // A range wholly outside the view area (grown by the handles' reach) draws nothing: at high
@@ -95,29 +99,120 @@ void SpotImageView::DrawSpots(cairo_t* cr) {
         SpotLayoutInstance instance(&condition->spotLayout, area);
         const int count = instance.GetSpotCount();
         for (int s = 0; s < count; ++s) {
-            const PixelRect b = instance.GetSpotRect(s);
-            const ZyDrawRect r = DrawRect(ToView({b.left, b.top, b.right + 1, b.bottom + 1}));
-            switch (instance.GetSpotShape(s)) {
-            case tagSpotData_define::Ellipse:
-                DrawCircle(m_drawing, cr, r, kWhite, "", 0, 0);
-                if (e.m_showCircleCross != 0) ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Cross, cr, r);
-                break;
-            case tagSpotData_define::Rectangle:
-                DrawRectangle(m_drawing, cr, r, kWhite, "", 0, 0);
-                break;
-            case tagSpotData_define::Polygon:
-                if (const tagSpotData_define* spot = instance.GetSpot(s)) {
-                    polygonPoints(*spot, range);
-                    ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Polygon, cr, points.data(), int(points.size()),
-                                    kWhite, "", 0, 0);
-                }
-                break;
-            default:
-                break;
+            Outline o;
+            o.shape = instance.GetSpotShape(s);
+            if (o.shape == tagSpotData_define::Polygon) {
+                const tagSpotData_define* spot = instance.GetSpot(s);
+                if (spot == nullptr) continue;
+                o.firstPoint = int(list.points.size());
+                for (const tagPoint& v : spot->vertices)
+                    list.points.push_back(
+                        ZyDrawPoint{static_cast<int>(shown.left + 0.5 + (range.left + v.x) * sx),
+                                    static_cast<int>(shown.top + 0.5 + (range.top + v.y) * sy)});
+                o.pointCount = int(list.points.size()) - o.firstPoint;
+            } else if (o.shape == tagSpotData_define::Ellipse || o.shape == tagSpotData_define::Rectangle) {
+                const PixelRect b = instance.GetSpotRect(s);
+                o.rect = DrawRect(ToView({b.left, b.top, b.right + 1, b.bottom + 1}));
+            } else {
+                continue;
             }
+            list.outlines.push_back(o);
         }
-        if (i != 0) continue;
-        // Handles only in the first range, where spots are edited.
+    }
+}
+
+void SpotImageView::DrawOutlines(cairo_t* cr, const OutlineList& list) const {
+    using namespace views;
+    for (const Outline& o : list.outlines) {
+        switch (o.shape) {
+        case tagSpotData_define::Ellipse:
+            DrawCircle(m_drawing, cr, o.rect, kWhite, "", 0, 0);
+            if (list.crosses) ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Cross, cr, o.rect);
+            break;
+        case tagSpotData_define::Rectangle:
+            DrawRectangle(m_drawing, cr, o.rect, kWhite, "", 0, 0);
+            break;
+        case tagSpotData_define::Polygon:
+            ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Polygon, cr, list.points.data() + o.firstPoint,
+                            o.pointCount, kWhite, "", 0, 0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool SpotImageView::PaintKeptOutlines(cairo_t* cr) {
+    // The outlines are drawn without anti-aliasing in opaque colours, so the picture laid over the
+    // ranges gives the very pixels of drawing them there, as long as it lands on whole pixels.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0))
+        return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    const int width = State().m_viewWidth, height = State().m_viewHeight;
+    if (width <= 0 || height <= 0) return false;
+    const cairo_surface_type_t type = cairo_surface_get_type(target);
+    const bool sameFrame =
+        m_keptPicture && type == m_keptType && width == m_keptWidth && height == m_keptHeight;
+    if (sameFrame && m_current == m_kept) {
+        // Nothing of the outlines changed: the picture alone.
+    } else {
+        if (!sameFrame) {
+            // Made like the target (a server pixmap for a window), so laying it over costs no upload.
+            m_keptPicture.reset(
+                cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR_ALPHA, width, height));
+            if (cairo_surface_status(m_keptPicture.get()) != CAIRO_STATUS_SUCCESS) {
+                m_keptPicture.reset();
+                return false;
+            }
+            m_keptType = type;
+            m_keptWidth = width;
+            m_keptHeight = height;
+        }
+        cairo_t* picture = cairo_create(m_keptPicture.get());
+        cairo_set_operator(picture, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(picture);
+        cairo_destroy(picture);
+        picture = cairo_create(m_keptPicture.get());
+        DrawOutlines(picture, m_current);
+        cairo_destroy(picture);
+        std::swap(m_kept, m_current);
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, m_keptPicture.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+void SpotImageView::DrawSpots(cairo_t* cr) {
+    using namespace views;
+    SpotEditor& e = Spots();
+    EvaluationCondition* condition = e.Condition();
+    if (condition == nullptr) return;
+    CollectOutlines(m_current);
+    if (!m_keepOutlines || !PaintKeptOutlines(cr)) {
+        m_keptPicture.reset();
+        DrawOutlines(cr, m_current);
+    }
+    const ImageViewState& state = State();
+    const PixelRect& shown = state.m_imageRect;
+    const double sx = double(shown.right - shown.left) / double(std::max(1, e.Width()));
+    const double sy = double(shown.bottom - shown.top) / double(std::max(1, e.Height()));
+    auto windowPoint = [&](double x, double y) {
+        return ZyDrawPoint{static_cast<int>(shown.left + 0.5 + x * sx),
+                           static_cast<int>(shown.top + 0.5 + y * sy)};
+    };
+    std::vector<ZyDrawPoint> points;
+    // Handles only in the first range, where spots are edited; over every outline.
+    if (e.RangeCount() > 0 && !e.m_selectedSpots.empty()) {
+        const PixelRect range = e.RangeRect(0);
+        tagEvalRangeRect area{};
+        RectToEvalRange(&area, range.left, range.top, range.right, range.bottom);
+        SpotLayoutInstance instance(&condition->spotLayout, area);
+        const int count = instance.GetSpotCount();
         for (int s : e.m_selectedSpots) {
             if (s < 0 || s >= count) continue;
             const PixelRect b = instance.GetSpotRect(s);
@@ -125,7 +220,9 @@ void SpotImageView::DrawSpots(cairo_t* cr) {
             const int shape = instance.GetSpotShape(s);
             points.clear();
             if (shape == tagSpotData_define::Polygon)
-                if (const tagSpotData_define* spot = instance.GetSpot(s)) polygonPoints(*spot, range);
+                if (const tagSpotData_define* spot = instance.GetSpot(s))
+                    for (const tagPoint& v : spot->vertices)
+                        points.push_back(windowPoint(range.left + v.x, range.top + v.y));
             ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_PolygonDrawDragHandles, cr, r,
                             static_cast<const ZyDrawPoint*>(points.empty() ? nullptr : points.data()),
                             int(points.size()), shape, 4);
