@@ -7,6 +7,7 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -121,24 +122,87 @@ void SpotImageView::CollectOutlines(OutlineList& list) {
     }
 }
 
-void SpotImageView::DrawOutlines(cairo_t* cr, const OutlineList& list) const {
+void SpotImageView::DrawOutline(cairo_t* cr, const OutlineList& list, const Outline& o, int dx,
+                                int dy) const {
     using namespace views;
-    for (const Outline& o : list.outlines) {
-        switch (o.shape) {
-        case tagSpotData_define::Ellipse:
-            DrawCircle(m_drawing, cr, o.rect, kWhite, "", 0, 0);
-            if (list.crosses) ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Cross, cr, o.rect);
-            break;
-        case tagSpotData_define::Rectangle:
-            DrawRectangle(m_drawing, cr, o.rect, kWhite, "", 0, 0);
-            break;
-        case tagSpotData_define::Polygon:
-            ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Polygon, cr, list.points.data() + o.firstPoint,
-                            o.pointCount, kWhite, "", 0, 0);
-            break;
-        default:
-            break;
+    const ZyDrawRect r{o.rect.left - dx, o.rect.top - dy, o.rect.right - dx, o.rect.bottom - dy};
+    switch (o.shape) {
+    case tagSpotData_define::Ellipse:
+        DrawCircle(m_drawing, cr, r, kWhite, "", 0, 0);
+        if (list.crosses) ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Cross, cr, r);
+        break;
+    case tagSpotData_define::Rectangle:
+        DrawRectangle(m_drawing, cr, r, kWhite, "", 0, 0);
+        break;
+    case tagSpotData_define::Polygon: {
+        std::vector<ZyDrawPoint> points(list.points.begin() + o.firstPoint,
+                                        list.points.begin() + o.firstPoint + o.pointCount);
+        for (ZyDrawPoint& p : points) {
+            p.x -= dx;
+            p.y -= dy;
         }
+        ZY_DRAWING_CALL(m_drawing, CZy2DDrawing_Polygon, cr, points.data(), o.pointCount, kWhite, "", 0, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SpotImageView::DrawOutlines(cairo_t* cr, const OutlineList& list) const {
+    for (const Outline& o : list.outlines)
+        DrawOutline(cr, list, o, 0, 0);
+}
+
+void SpotImageView::StampOutlines(cairo_t* picture, const OutlineList& list) {
+    // Room around a shape for the outline's pen; larger shapes are few and drawn in place.
+    constexpr int kMargin = 4, kLargest = 96, kMostStamps = 512;
+    std::vector<int> key;
+    for (const Outline& o : list.outlines) {
+        int left = o.rect.left, top = o.rect.top, right = o.rect.right, bottom = o.rect.bottom;
+        key.assign({o.shape, o.shape == tagSpotData_define::Ellipse && list.crosses});
+        if (o.shape == tagSpotData_define::Polygon) {
+            if (o.pointCount <= 0) continue;
+            const ZyDrawPoint* p = list.points.data() + o.firstPoint;
+            left = right = p[0].x;
+            top = bottom = p[0].y;
+            for (int k = 1; k < o.pointCount; ++k) {
+                left = std::min(left, p[k].x);
+                right = std::max(right, p[k].x);
+                top = std::min(top, p[k].y);
+                bottom = std::max(bottom, p[k].y);
+            }
+            for (int k = 0; k < o.pointCount; ++k) {
+                key.push_back(p[k].x - left);
+                key.push_back(p[k].y - top);
+            }
+        } else {
+            key.push_back(right - left);
+            key.push_back(bottom - top);
+        }
+        const int x = left - kMargin, y = top - kMargin;
+        const int width = right - left + 2 * kMargin + 1, height = bottom - top + 2 * kMargin + 1;
+        if (right < left || bottom < top || width > kLargest || height > kLargest) {
+            DrawOutline(picture, list, o, 0, 0);
+            continue;
+        }
+        auto found = m_stamps.find(key);
+        if (found == m_stamps.end()) {
+            if (m_stamps.size() >= kMostStamps) m_stamps.clear();
+            std::unique_ptr<cairo_surface_t, SurfaceDeleter> stamp(cairo_surface_create_similar(
+                cairo_get_target(picture), CAIRO_CONTENT_COLOR_ALPHA, width, height));
+            if (cairo_surface_status(stamp.get()) != CAIRO_STATUS_SUCCESS) {
+                DrawOutline(picture, list, o, 0, 0);
+                continue;
+            }
+            cairo_t* cr = cairo_create(stamp.get());
+            DrawOutline(cr, list, o, x, y);
+            cairo_destroy(cr);
+            found = m_stamps.emplace(key, std::move(stamp)).first;
+        }
+        cairo_set_source_surface(picture, found->second.get(), x, y);
+        cairo_rectangle(picture, x, y, width, height);
+        cairo_fill(picture);
     }
 }
 
@@ -167,6 +231,7 @@ bool SpotImageView::PaintKeptOutlines(cairo_t* cr) {
                 m_keptPicture.reset();
                 return false;
             }
+            m_stamps.clear();
             m_keptType = type;
             m_keptWidth = width;
             m_keptHeight = height;
@@ -176,7 +241,7 @@ bool SpotImageView::PaintKeptOutlines(cairo_t* cr) {
         cairo_paint(picture);
         cairo_destroy(picture);
         picture = cairo_create(m_keptPicture.get());
-        DrawOutlines(picture, m_current);
+        StampOutlines(picture, m_current);
         cairo_destroy(picture);
         std::swap(m_kept, m_current);
     }

@@ -4,6 +4,7 @@
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "drawing/Zy2DDrawingExports.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,11 @@ private:
 
     void CollectOutlines(OutlineList& list);
     void DrawOutlines(cairo_t* cr, const OutlineList& list) const;
+    // One outline with its coordinates less (dx, dy).
+    void DrawOutline(cairo_t* cr, const OutlineList& list, const Outline& o, int dx, int dy) const;
+    // Draws the outlines into the kept picture: each distinct shape and size drawn once into a small
+    // picture of its own, then laid at every place it occurs.
+    void StampOutlines(cairo_t* picture, const OutlineList& list);
     // Paints the outlines from the kept picture, drawing it again when they changed; false when the
     // context cannot take the picture pixel for pixel (a scale or a fractional offset).
     bool PaintKeptOutlines(cairo_t* cr);
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> m_keptPicture;
     cairo_surface_type_t m_keptType = CAIRO_SURFACE_TYPE_IMAGE;
     int m_keptWidth = 0, m_keptHeight = 0;
+    std::map<std::vector<int>, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> m_stamps;
 };
 
 } // namespace zy
