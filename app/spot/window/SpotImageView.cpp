@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zy {
@@ -76,9 +77,20 @@ bool SpotImageView::OutlineList::operator==(const OutlineList& o) const {
     return true;
 }
 
+void SpotImageView::OutlineList::Reach(int l, int t, int r, int b) {
+    // The pens reach a few pixels past a shape's rectangle or points.
+    constexpr int pen = 4;
+    left = std::min(left, l - pen);
+    top = std::min(top, t - pen);
+    right = std::max(right, r + pen);
+    bottom = std::max(bottom, b + pen);
+}
+
 void SpotImageView::CollectOutlines(OutlineList& list) {
     list.outlines.clear();
     list.points.clear();
+    list.left = list.top = std::numeric_limits<int>::max();
+    list.right = list.bottom = std::numeric_limits<int>::min();
     SpotEditor& e = Spots();
     list.crosses = e.m_showCircleCross != 0;
     EvaluationCondition* condition = e.Condition();
@@ -111,9 +123,13 @@ void SpotImageView::CollectOutlines(OutlineList& list) {
                         ZyDrawPoint{static_cast<int>(shown.left + 0.5 + (range.left + v.x) * sx),
                                     static_cast<int>(shown.top + 0.5 + (range.top + v.y) * sy)});
                 o.pointCount = int(list.points.size()) - o.firstPoint;
+                for (int k = o.firstPoint; k < o.firstPoint + o.pointCount; ++k)
+                    list.Reach(list.points[k].x, list.points[k].y, list.points[k].x, list.points[k].y);
             } else if (o.shape == tagSpotData_define::Ellipse || o.shape == tagSpotData_define::Rectangle) {
                 const PixelRect b = instance.GetSpotRect(s);
                 o.rect = DrawRect(ToView({b.left, b.top, b.right + 1, b.bottom + 1}));
+                list.Reach(std::min(o.rect.left, o.rect.right), std::min(o.rect.top, o.rect.bottom),
+                           std::max(o.rect.left, o.rect.right), std::max(o.rect.top, o.rect.bottom));
             } else {
                 continue;
             }
@@ -237,17 +253,27 @@ bool SpotImageView::PaintKeptOutlines(cairo_t* cr) {
             m_keptHeight = height;
         }
         cairo_t* picture = cairo_create(m_keptPicture.get());
-        cairo_set_operator(picture, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(picture);
-        cairo_destroy(picture);
-        picture = cairo_create(m_keptPicture.get());
+        if (sameFrame && !m_kept.outlines.empty()) {
+            // A new picture starts clear; a kept one is cleared where its outlines reached.
+            cairo_set_operator(picture, CAIRO_OPERATOR_CLEAR);
+            cairo_rectangle(picture, m_kept.left, m_kept.top, m_kept.right - m_kept.left,
+                            m_kept.bottom - m_kept.top);
+            cairo_fill(picture);
+            cairo_destroy(picture);
+            picture = cairo_create(m_keptPicture.get());
+        }
         StampOutlines(picture, m_current);
         cairo_destroy(picture);
         std::swap(m_kept, m_current);
     }
+    // Only the part the outlines reach: at a high zoom that is a few spots.
+    const int left = std::max(0, m_kept.left), top = std::max(0, m_kept.top);
+    const int right = std::min(width, m_kept.right), bottom = std::min(height, m_kept.bottom);
+    if (m_kept.outlines.empty() || right <= left || bottom <= top) return true;
     cairo_save(cr);
     cairo_set_source_surface(cr, m_keptPicture.get(), 0, 0);
-    cairo_paint(cr);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_fill(cr);
     cairo_restore(cr);
     return true;
 }

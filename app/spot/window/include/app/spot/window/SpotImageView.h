@@ -48,6 +48,9 @@ private:
         std::vector<Outline> outlines;
         std::vector<ZyDrawPoint> points;
         bool crosses = false;
+        // Where the outlines and their pens reach, in view coordinates.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        void Reach(int l, int t, int r, int b);
         bool operator==(const OutlineList& o) const;
     };
     struct SurfaceDeleter {
