@@ -172,7 +172,7 @@ void SpotImageView::DrawOutlines(cairo_t* cr, const OutlineList& list) const {
 
 void SpotImageView::StampOutlines(cairo_t* picture, const OutlineList& list) {
     // Room around a shape for the outline's pen; larger shapes are few and drawn in place.
-    constexpr int kMargin = 4, kLargest = 96, kMostStamps = 512;
+    constexpr int kMargin = 4, kLargest = 96, kMostStamps = 256;
     std::vector<int> key;
     for (const Outline& o : list.outlines) {
         int left = o.rect.left, top = o.rect.top, right = o.rect.right, bottom = o.rect.bottom;
