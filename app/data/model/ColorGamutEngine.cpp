@@ -28,9 +28,10 @@ inline float Working(float v) {
     return v > UnderRangeValue && v < 0.0f ? 0.0f : v;
 }
 
+// Negative products, -0 and NaN give 0, as the lanes' max does.
 float Scaled(float factor, float value) {
     const double product = double(factor) * double(value);
-    return product < 0.0 ? 0.0f : static_cast<float>(product);
+    return product > 0.0 ? static_cast<float>(product) : 0.0f;
 }
 
 // The lattice point of one pixel, or -1 in x for a pixel without a chromaticity.
@@ -63,8 +64,11 @@ inline __m128 WorkingLanes(__m128 v) {
     return _mm_andnot_ps(noise, v);
 }
 
-// The same steps in AVX2 lanes, eight pixels at a time: every operation is the SSE2 form's in its
-// order (no fused multiply-add), so both give the same bits. Returns how many pixels it did.
+// The same lattice points in AVX2 lanes, four pixels at a time, without dividing: 1 / sum from
+// the float estimate refined twice in double (relative error near 1e-14, so a product stays within
+// 1e-9 of the divided one). Only where a product lies within 1e-7 of a whole number could its
+// truncation differ; such lanes (and sums too large for the float estimate) are divided as the
+// SSE2 form does, so both give the same points.
 __attribute__((target("avx2"))) inline __m128i LatticeQuad(__m256d x, __m256d y, __m256d z, __m256d valued,
                                                            __m128i& outY) {
     const __m256d sum = _mm256_add_pd(_mm256_add_pd(x, y), z);
@@ -73,9 +77,31 @@ __attribute__((target("avx2"))) inline __m128i LatticeQuad(__m256d x, __m256d y,
                               _mm256_cmp_pd(sum, _mm256_set1_pd(1.1e39), _CMP_LE_OQ)));
     const __m256d safe = _mm256_blendv_pd(_mm256_set1_pd(1.0), sum, usable);
     const __m256d scale = _mm256_set1_pd(GamutPolygon::kLatticeScale);
-    const __m128i lx =
-        _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(_mm256_and_pd(usable, x), safe), scale));
-    outY = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(_mm256_and_pd(usable, y), safe), scale));
+    const __m256d two = _mm256_set1_pd(2.0);
+    __m256d r = _mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(safe)));
+    r = _mm256_mul_pd(r, _mm256_sub_pd(two, _mm256_mul_pd(safe, r)));
+    r = _mm256_mul_pd(r, _mm256_sub_pd(two, _mm256_mul_pd(safe, r)));
+    const __m256d perUnit = _mm256_mul_pd(r, scale);
+    const __m256d ux = _mm256_and_pd(usable, x), uy = _mm256_and_pd(usable, y);
+    __m256d qx = _mm256_mul_pd(ux, perUnit);
+    __m256d qy = _mm256_mul_pd(uy, perUnit);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    const __m256d nearness = _mm256_set1_pd(1e-7);
+    const __m256d nearX = _mm256_cmp_pd(
+        _mm256_and_pd(magnitude,
+                      _mm256_sub_pd(qx, _mm256_round_pd(qx, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC))),
+        nearness, _CMP_LT_OQ);
+    const __m256d nearY = _mm256_cmp_pd(
+        _mm256_and_pd(magnitude,
+                      _mm256_sub_pd(qy, _mm256_round_pd(qy, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC))),
+        nearness, _CMP_LT_OQ);
+    const __m256d large = _mm256_cmp_pd(sum, _mm256_set1_pd(1e37), _CMP_GT_OQ);
+    if (_mm256_movemask_pd(_mm256_and_pd(usable, _mm256_or_pd(_mm256_or_pd(nearX, nearY), large))) != 0) {
+        qx = _mm256_mul_pd(_mm256_div_pd(ux, safe), scale);
+        qy = _mm256_mul_pd(_mm256_div_pd(uy, safe), scale);
+    }
+    const __m128i lx = _mm256_cvttpd_epi32(qx);
+    outY = _mm256_cvttpd_epi32(qy);
     const __m128i mask = _mm256_cvtpd_epi32(_mm256_and_pd(usable, _mm256_set1_pd(1.0)));
     const __m128i keep = _mm_cmpeq_epi32(mask, _mm_set1_epi32(1));
     return _mm_or_si128(_mm_and_si128(keep, lx), _mm_andnot_si128(keep, _mm_set1_epi32(-1)));
@@ -115,26 +141,29 @@ __attribute__((target("avx2"))) std::size_t LatticeBlock8(const float* xs, const
     return i;
 }
 
-__attribute__((target("avx2"))) inline void ScaleLanes8(float* plane, const float* table, __m256i base,
-                                                        int offset, __m256 keep) {
-    const __m256 f = _mm256_i32gather_ps(table, _mm256_add_epi32(base, _mm256_set1_epi32(offset)), 4);
+// Factors by gamut for the lanes: each plane's table of 24 entries (20 gamuts, none, padding) in
+// three registers of eight, picked by permutes rather than gathers.
+struct FactorTable {
+    alignas(32) float values[3][24];
+};
+
+// A float product rounds once from the exact product, as the double product of two floats
+// converted to float does; max keeps the double form's zero for negative products and NaN.
+__attribute__((target("avx2"))) inline void ScaleLanes8(float* plane, const float* table, __m256i g,
+                                                        __m256i above7, __m256i above15, __m256 keep) {
+    __m256 f = _mm256_permutevar8x32_ps(_mm256_load_ps(table), g);
+    f = _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 8), g),
+                         _mm256_castsi256_ps(above7));
+    f = _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 16), g),
+                         _mm256_castsi256_ps(above15));
     const __m256 stored = _mm256_loadu_ps(plane);
-    const __m256 v = WorkingLanes8(stored);
-    const __m256d low = _mm256_max_pd(
-        _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(f)), _mm256_cvtps_pd(_mm256_castps256_ps128(v))),
-        _mm256_setzero_pd());
-    const __m256d high = _mm256_max_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(f, 1)),
-                                                     _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1))),
-                                       _mm256_setzero_pd());
-    const __m256 product = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
+    const __m256 product = _mm256_max_ps(_mm256_mul_ps(f, WorkingLanes8(stored)), _mm256_setzero_ps());
     _mm256_storeu_ps(plane, _mm256_blendv_ps(product, stored, keep));
 }
 
 __attribute__((target("avx2"))) std::size_t ScaleBlock8(float* xs, float* ys, float* zs, std::size_t n,
-                                                        const std::uint8_t* gamutOf,
-                                                        const ColorGamutEngine::Factors* factors,
+                                                        const std::uint8_t* gamutOf, const FactorTable& table,
                                                         std::uint8_t none) {
-    const float* table = &factors[0].x;
     const __m256i noneV = _mm256_set1_epi32(none);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -142,10 +171,11 @@ __attribute__((target("avx2"))) std::size_t ScaleBlock8(float* xs, float* ys, fl
             _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gamutOf + i)));
         const __m256 keep = _mm256_castsi256_ps(_mm256_cmpeq_epi32(g, noneV));
         if (_mm256_movemask_ps(keep) == 0xFF) continue;
-        const __m256i base = _mm256_mullo_epi32(g, _mm256_set1_epi32(3));
-        ScaleLanes8(xs + i, table, base, 0, keep);
-        ScaleLanes8(ys + i, table, base, 1, keep);
-        ScaleLanes8(zs + i, table, base, 2, keep);
+        const __m256i above7 = _mm256_cmpgt_epi32(g, _mm256_set1_epi32(7));
+        const __m256i above15 = _mm256_cmpgt_epi32(g, _mm256_set1_epi32(15));
+        ScaleLanes8(xs + i, table.values[0], g, above7, above15, keep);
+        ScaleLanes8(ys + i, table.values[1], g, above7, above15, keep);
+        ScaleLanes8(zs + i, table.values[2], g, above7, above15, keep);
     }
     return i;
 }
@@ -179,9 +209,9 @@ void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t
 // Multiplies each pixel that lies in a gamut by that gamut's factors, from its working values;
 // the others keep their stored values.
 void ScaleBlock(float* xs, float* ys, float* zs, std::size_t n, const std::uint8_t* gamutOf,
-                const ColorGamutEngine::Factors* factors, std::uint8_t none) {
+                const ColorGamutEngine::Factors* factors, const FactorTable& table, std::uint8_t none) {
     std::size_t i = 0;
-    if (kAvx2) i = ScaleBlock8(xs, ys, zs, n, gamutOf, factors, none);
+    if (kAvx2) i = ScaleBlock8(xs, ys, zs, n, gamutOf, table, none);
     for (; i + 4 <= n; i += 4) {
         const std::uint8_t g[4] = {gamutOf[i], gamutOf[i + 1], gamutOf[i + 2], gamutOf[i + 3]};
         if (g[0] == none && g[1] == none && g[2] == none && g[3] == none) continue;
@@ -232,6 +262,8 @@ int ColorGamutEngine::ClearGamutSet() {
     m_set.gamuts.clear();
     m_set.gamutCount = 0;
     m_factors.fill(Factors{});
+    m_polygons.fill(GamutPolygon{});
+    m_regionsMade = false;
     return kOk;
 }
 
@@ -242,6 +274,15 @@ void ColorGamutEngine::SetGamutSet(const ColorGamutSet& set) {
     const std::size_t count = set.gamutCount > 0 ? static_cast<std::size_t>(set.gamutCount) : 0;
     for (std::size_t i = 0; i < count && i < set.gamuts.size(); ++i)
         m_set.gamuts.push_back(set.gamuts[i]);
+    MakeRegions();
+}
+
+void ColorGamutEngine::MakeRegions() {
+    m_regionsMade = false;
+    if (CheckGamutSet(m_set) != kOk) return; // apply refuses the set before it needs a region
+    for (std::size_t i = 0; i < m_set.gamuts.size(); ++i)
+        if (!m_polygons[i].Build(m_set.gamuts[i].points)) return;
+    m_regionsMade = true;
 }
 
 int ColorGamutEngine::ComputeGamutFactors() {
@@ -276,10 +317,9 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
     const int checked = CheckGamutSet(m_set);
     if (checked != kOk) return checked;
     if (xyz == nullptr) return kInvalidArgument;
+    if (!m_regionsMade) return kCalculationError;
     const std::size_t count = static_cast<std::size_t>(m_set.gamutCount);
-    std::array<GamutPolygon, kMaxGamuts> polygons;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!polygons[i].Build(m_set.gamuts[i].points)) return kCalculationError;
+    const std::array<GamutPolygon, kMaxGamuts>& polygons = m_polygons;
 
     float* planeX = xyz;
     float* planeY = xyz + XyzPlaneValues;
@@ -291,6 +331,12 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
     std::array<std::uint8_t, kBlock> gamutOf;
     std::array<Factors, kMaxGamuts + 1> factors{};
     std::copy(m_factors.begin(), m_factors.end(), factors.begin());
+    FactorTable table{};
+    for (std::size_t g = 0; g < factors.size(); ++g) {
+        table.values[0][g] = factors[g].x;
+        table.values[1][g] = factors[g].y;
+        table.values[2][g] = factors[g].z;
+    }
     constexpr std::uint8_t kNone = kMaxGamuts;
     for (std::size_t start = 0; start < XyzPlaneValues; start += kBlock) {
         const std::size_t n = std::min(kBlock, XyzPlaneValues - start);
@@ -304,7 +350,7 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
                                      static_cast<std::uint8_t>(g));
         if (any)
             ScaleBlock(planeX + start, planeY + start, planeZ + start, n, gamutOf.data(), factors.data(),
-                       kNone);
+                       table, kNone);
     }
     return kOk;
 }
