@@ -100,45 +100,16 @@ __attribute__((target("avx2"))) inline __m128i LatticeQuad(__m256d x, __m256d y,
         qx = _mm256_mul_pd(_mm256_div_pd(ux, safe), scale);
         qy = _mm256_mul_pd(_mm256_div_pd(uy, safe), scale);
     }
-    const __m128i lx = _mm256_cvttpd_epi32(qx);
     outY = _mm256_cvttpd_epi32(qy);
-    const __m128i mask = _mm256_cvtpd_epi32(_mm256_and_pd(usable, _mm256_set1_pd(1.0)));
-    const __m128i keep = _mm_cmpeq_epi32(mask, _mm_set1_epi32(1));
-    return _mm_or_si128(_mm_and_si128(keep, lx), _mm_andnot_si128(keep, _mm_set1_epi32(-1)));
+    const __m128i keep = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(_mm256_castpd_si256(usable), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    return _mm_blendv_epi8(_mm_set1_epi32(-1), _mm256_cvttpd_epi32(qx), keep);
 }
 
 __attribute__((target("avx2"))) inline __m256 WorkingLanes8(__m256 v) {
     const __m256 noise = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(UnderRangeValue), _CMP_GT_OQ),
                                        _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
     return _mm256_andnot_ps(noise, v);
-}
-
-__attribute__((target("avx2"))) std::size_t LatticeBlock8(const float* xs, const float* ys, const float* zs,
-                                                          std::size_t n, int* outX, int* outY) {
-    const __m256 under = _mm256_set1_ps(UnderRangeValue);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256 x = WorkingLanes8(_mm256_loadu_ps(xs + i));
-        const __m256 y = WorkingLanes8(_mm256_loadu_ps(ys + i));
-        const __m256 z = WorkingLanes8(_mm256_loadu_ps(zs + i));
-        const __m256 valued = _mm256_and_ps(
-            _mm256_and_ps(_mm256_cmp_ps(x, under, _CMP_GT_OQ), _mm256_cmp_ps(y, under, _CMP_GT_OQ)),
-            _mm256_cmp_ps(z, under, _CMP_GT_OQ));
-        for (int half = 0; half < 2; ++half) {
-            const __m128 hx = half == 0 ? _mm256_castps256_ps128(x) : _mm256_extractf128_ps(x, 1);
-            const __m128 hy = half == 0 ? _mm256_castps256_ps128(y) : _mm256_extractf128_ps(y, 1);
-            const __m128 hz = half == 0 ? _mm256_castps256_ps128(z) : _mm256_extractf128_ps(z, 1);
-            const __m128 hv = half == 0 ? _mm256_castps256_ps128(valued) : _mm256_extractf128_ps(valued, 1);
-            // a float lane of all ones widened stays a NaN, so test the lanes as integers
-            const __m256d wide = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(hv)));
-            __m128i latticeY;
-            const __m128i latticeX =
-                LatticeQuad(_mm256_cvtps_pd(hx), _mm256_cvtps_pd(hy), _mm256_cvtps_pd(hz), wide, latticeY);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outX + i + 4 * half), latticeX);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(outY + i + 4 * half), latticeY);
-        }
-    }
-    return i;
 }
 
 // Factors by gamut for the lanes: each plane's table of 24 entries (20 gamuts, none, padding) in
@@ -149,33 +120,109 @@ struct FactorTable {
 
 // A float product rounds once from the exact product, as the double product of two floats
 // converted to float does; max keeps the double form's zero for negative products and NaN.
-__attribute__((target("avx2"))) inline void ScaleLanes8(float* plane, const float* table, __m256i g,
-                                                        __m256i above7, __m256i above15, __m256 keep) {
-    __m256 f = _mm256_permutevar8x32_ps(_mm256_load_ps(table), g);
-    f = _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 8), g),
-                         _mm256_castsi256_ps(above7));
-    f = _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 16), g),
-                         _mm256_castsi256_ps(above15));
+__attribute__((target("avx2"))) inline void ScaleLanes8(float* plane, __m256 factor, __m256 keep) {
     const __m256 stored = _mm256_loadu_ps(plane);
-    const __m256 product = _mm256_max_ps(_mm256_mul_ps(f, WorkingLanes8(stored)), _mm256_setzero_ps());
+    const __m256 product = _mm256_max_ps(_mm256_mul_ps(factor, WorkingLanes8(stored)), _mm256_setzero_ps());
     _mm256_storeu_ps(plane, _mm256_blendv_ps(product, stored, keep));
 }
 
-__attribute__((target("avx2"))) std::size_t ScaleBlock8(float* xs, float* ys, float* zs, std::size_t n,
-                                                        const std::uint8_t* gamutOf, const FactorTable& table,
-                                                        std::uint8_t none) {
-    const __m256i noneV = _mm256_set1_epi32(none);
+__attribute__((target("avx2"))) inline __m256 FactorLanes8(const float* table, __m256i g, __m256 above7,
+                                                           __m256 above15) {
+    __m256 f = _mm256_permutevar8x32_ps(_mm256_load_ps(table), g);
+    f = _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 8), g), above7);
+    return _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 16), g), above15);
+}
+
+// The whole calibration eight pixels at a time, kept in registers: lattice points, the first gamut
+// holding each (gamut by gamut, so the earlier wins), then its factors. The same steps as the block
+// form below, so both give the same bits. Returns how many pixels it did.
+__attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, float* zs, std::size_t n,
+                                                        const GamutPolygon* polygons, std::size_t count,
+                                                        const FactorTable& table) {
+    std::array<GamutPolygon::SpanRows, ColorGamutEngine::kMaxGamuts> spans;
+    for (std::size_t g = 0; g < count; ++g)
+        spans[g] = polygons[g].Spans();
+    const __m256 under = _mm256_set1_ps(UnderRangeValue);
+    const __m256i none = _mm256_set1_epi32(ColorGamutEngine::kMaxGamuts);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i several = _mm256_set1_epi32(GamutPolygon::kSeveralSpans);
+    // A block's lattice points first (independent lanes, no branch on the data), then its gamuts
+    // and factors; the block stays in L1.
+    constexpr std::size_t kBlock = 256;
+    alignas(32) std::array<int, kBlock> blockX, blockY;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i g =
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gamutOf + i)));
-        const __m256 keep = _mm256_castsi256_ps(_mm256_cmpeq_epi32(g, noneV));
-        if (_mm256_movemask_ps(keep) == 0xFF) continue;
-        const __m256i above7 = _mm256_cmpgt_epi32(g, _mm256_set1_epi32(7));
-        const __m256i above15 = _mm256_cmpgt_epi32(g, _mm256_set1_epi32(15));
-        ScaleLanes8(xs + i, table.values[0], g, above7, above15, keep);
-        ScaleLanes8(ys + i, table.values[1], g, above7, above15, keep);
-        ScaleLanes8(zs + i, table.values[2], g, above7, above15, keep);
+    for (std::size_t start = 0; start + 8 <= n; start += kBlock) {
+        const std::size_t end = std::min(n - (n - start) % 8, start + kBlock);
+        for (i = start; i < end; i += 8) {
+            const __m256 x = WorkingLanes8(_mm256_loadu_ps(xs + i));
+            const __m256 y = WorkingLanes8(_mm256_loadu_ps(ys + i));
+            const __m256 z = WorkingLanes8(_mm256_loadu_ps(zs + i));
+            const __m256 valued = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(x, under, _CMP_GT_OQ), _mm256_cmp_ps(y, under, _CMP_GT_OQ)),
+                _mm256_cmp_ps(z, under, _CMP_GT_OQ));
+            // a float lane of all ones widened stays a NaN, so widen the lanes as integers
+            const __m256d lowValued = _mm256_castsi256_pd(
+                _mm256_cvtepi32_epi64(_mm256_castsi256_si128(_mm256_castps_si256(valued))));
+            const __m256d highValued = _mm256_castsi256_pd(
+                _mm256_cvtepi32_epi64(_mm256_extracti128_si256(_mm256_castps_si256(valued), 1)));
+            __m128i lowY, highY;
+            const __m128i lowX = LatticeQuad(_mm256_cvtps_pd(_mm256_castps256_ps128(x)),
+                                             _mm256_cvtps_pd(_mm256_castps256_ps128(y)),
+                                             _mm256_cvtps_pd(_mm256_castps256_ps128(z)), lowValued, lowY);
+            const __m128i highX = LatticeQuad(
+                _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_cvtps_pd(_mm256_extractf128_ps(y, 1)),
+                _mm256_cvtps_pd(_mm256_extractf128_ps(z, 1)), highValued, highY);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(blockX.data() + (i - start)),
+                               _mm256_set_m128i(highX, lowX));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(blockY.data() + (i - start)),
+                               _mm256_set_m128i(highY, lowY));
+        }
+        for (i = start; i < end; i += 8) {
+            const __m256i latticeX =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(blockX.data() + (i - start)));
+            const __m256i latticeY =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(blockY.data() + (i - start)));
+            __m256i claim = none;
+            for (std::size_t g = 0; g < count; ++g) {
+                const GamutPolygon::SpanRows& rows = spans[g];
+                const __m256i row = _mm256_sub_epi32(latticeY, _mm256_set1_epi32(rows.top));
+                // lanes still unclaimed inside the gamut's box (lattice x -1, no chromaticity, never is)
+                const __m256i candidate = _mm256_and_si256(
+                    _mm256_and_si256(_mm256_cmpgt_epi32(row, minusOne),
+                                     _mm256_cmpgt_epi32(_mm256_set1_epi32(rows.count), row)),
+                    _mm256_and_si256(
+                        _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(rows.boxLeft), latticeX),
+                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(rows.boxRight), latticeX)),
+                        _mm256_cmpeq_epi32(claim, none)));
+                if (_mm256_testz_si256(candidate, candidate)) continue;
+                const __m256i index = _mm256_and_si256(row, candidate);
+                const __m256i left = _mm256_i32gather_epi32(rows.lefts, index, 4);
+                const __m256i right = _mm256_i32gather_epi32(rows.rights, index, 4);
+                const __m256i inside =
+                    _mm256_andnot_si256(_mm256_cmpgt_epi32(left, latticeX),
+                                        _mm256_and_si256(candidate, _mm256_cmpgt_epi32(right, latticeX)));
+                claim = _mm256_blendv_epi8(claim, _mm256_set1_epi32(static_cast<int>(g)), inside);
+                const __m256i manySpans = _mm256_and_si256(candidate, _mm256_cmpeq_epi32(left, several));
+                if (_mm256_testz_si256(manySpans, manySpans)) continue;
+                // rows of several spans (a concave gamut): the full test lane by lane
+                alignas(32) int lanesX[8], lanesY[8], claims[8], tested[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(lanesX), latticeX);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(lanesY), latticeY);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(claims), claim);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(tested), manySpans);
+                for (int k = 0; k < 8; ++k)
+                    if (tested[k] != 0 && polygons[g].Contains(lanesX[k], lanesY[k]))
+                        claims[k] = static_cast<int>(g);
+                claim = _mm256_load_si256(reinterpret_cast<const __m256i*>(claims));
+            }
+            const __m256 keep = _mm256_castsi256_ps(_mm256_cmpeq_epi32(claim, none));
+            if (_mm256_movemask_ps(keep) == 0xFF) continue;
+            const __m256 above7 = _mm256_castsi256_ps(_mm256_cmpgt_epi32(claim, _mm256_set1_epi32(7)));
+            const __m256 above15 = _mm256_castsi256_ps(_mm256_cmpgt_epi32(claim, _mm256_set1_epi32(15)));
+            ScaleLanes8(xs + i, FactorLanes8(table.values[0], claim, above7, above15), keep);
+            ScaleLanes8(ys + i, FactorLanes8(table.values[1], claim, above7, above15), keep);
+            ScaleLanes8(zs + i, FactorLanes8(table.values[2], claim, above7, above15), keep);
+        }
     }
     return i;
 }
@@ -186,7 +233,6 @@ const bool kAvx2 = __builtin_cpu_supports("avx2");
 void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t n, int* outX, int* outY) {
     const __m128 under = _mm_set1_ps(UnderRangeValue);
     std::size_t i = 0;
-    if (kAvx2) i = LatticeBlock8(xs, ys, zs, n, outX, outY);
     for (; i + 4 <= n; i += 4) {
         const __m128 x = WorkingLanes(_mm_loadu_ps(xs + i));
         const __m128 y = WorkingLanes(_mm_loadu_ps(ys + i));
@@ -209,9 +255,8 @@ void LatticeBlock(const float* xs, const float* ys, const float* zs, std::size_t
 // Multiplies each pixel that lies in a gamut by that gamut's factors, from its working values;
 // the others keep their stored values.
 void ScaleBlock(float* xs, float* ys, float* zs, std::size_t n, const std::uint8_t* gamutOf,
-                const ColorGamutEngine::Factors* factors, const FactorTable& table, std::uint8_t none) {
+                const ColorGamutEngine::Factors* factors, std::uint8_t none) {
     std::size_t i = 0;
-    if (kAvx2) i = ScaleBlock8(xs, ys, zs, n, gamutOf, table, none);
     for (; i + 4 <= n; i += 4) {
         const std::uint8_t g[4] = {gamutOf[i], gamutOf[i + 1], gamutOf[i + 2], gamutOf[i + 3]};
         if (g[0] == none && g[1] == none && g[2] == none && g[3] == none) continue;
@@ -319,26 +364,30 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
     if (xyz == nullptr) return kInvalidArgument;
     if (!m_regionsMade) return kCalculationError;
     const std::size_t count = static_cast<std::size_t>(m_set.gamutCount);
-    const std::array<GamutPolygon, kMaxGamuts>& polygons = m_polygons;
 
     float* planeX = xyz;
     float* planeY = xyz + XyzPlaneValues;
     float* planeZ = xyz + 2 * XyzPlaneValues;
-    // Lattice points a block at a time in vector lanes, the gamut of each pixel by its polygons,
-    // then the factors in lanes again; pixels in no gamut keep their stored values.
+    std::array<Factors, kMaxGamuts + 1> factors{};
+    std::copy(m_factors.begin(), m_factors.end(), factors.begin());
+    std::size_t done = 0;
+    if (kAvx2) {
+        FactorTable table{};
+        for (std::size_t g = 0; g < factors.size(); ++g) {
+            table.values[0][g] = factors[g].x;
+            table.values[1][g] = factors[g].y;
+            table.values[2][g] = factors[g].z;
+        }
+        done = ApplyLanes8(planeX, planeY, planeZ, XyzPlaneValues, m_polygons.data(), count, table);
+    }
+    // Without AVX2 (and for what it leaves): lattice points a block at a time in vector lanes, the
+    // gamut of each pixel by its polygons, then the factors in lanes again; pixels in no gamut
+    // keep their stored values.
     constexpr std::size_t kBlock = 512;
     std::array<int, kBlock> latticeX, latticeY;
     std::array<std::uint8_t, kBlock> gamutOf;
-    std::array<Factors, kMaxGamuts + 1> factors{};
-    std::copy(m_factors.begin(), m_factors.end(), factors.begin());
-    FactorTable table{};
-    for (std::size_t g = 0; g < factors.size(); ++g) {
-        table.values[0][g] = factors[g].x;
-        table.values[1][g] = factors[g].y;
-        table.values[2][g] = factors[g].z;
-    }
     constexpr std::uint8_t kNone = kMaxGamuts;
-    for (std::size_t start = 0; start < XyzPlaneValues; start += kBlock) {
+    for (std::size_t start = done; start < XyzPlaneValues; start += kBlock) {
         const std::size_t n = std::min(kBlock, XyzPlaneValues - start);
         LatticeBlock(planeX + start, planeY + start, planeZ + start, n, latticeX.data(), latticeY.data());
         // Gamut by gamut over the block, so that the earlier gamut wins and the loop has no
@@ -346,11 +395,11 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
         std::fill_n(gamutOf.begin(), n, kNone);
         bool any = false;
         for (std::size_t g = 0; g < count; ++g)
-            any |= polygons[g].Claim(latticeX.data(), latticeY.data(), n, gamutOf.data(), kNone,
-                                     static_cast<std::uint8_t>(g));
+            any |= m_polygons[g].Claim(latticeX.data(), latticeY.data(), n, gamutOf.data(), kNone,
+                                       static_cast<std::uint8_t>(g));
         if (any)
             ScaleBlock(planeX + start, planeY + start, planeZ + start, n, gamutOf.data(), factors.data(),
-                       table, kNone);
+                       kNone);
     }
     return kOk;
 }
