@@ -68,42 +68,43 @@ inline __m128 WorkingLanes(__m128 v) {
 // the float estimate refined twice in double (relative error near 1e-14, so a product stays within
 // 1e-9 of the divided one). Only where a product lies within 1e-7 of a whole number could its
 // truncation differ; such lanes (and sums too large for the float estimate) are divided as the
-// SSE2 form does, so both give the same points.
+// SSE2 form does, so both give the same points. Lanes without a chromaticity get lattice x -1 and
+// any lattice y (their arithmetic is never used).
 __attribute__((target("avx2"))) inline __m128i LatticeQuad(__m256d x, __m256d y, __m256d z, __m256d valued,
                                                            __m128i& outY) {
     const __m256d sum = _mm256_add_pd(_mm256_add_pd(x, y), z);
     const __m256d usable = _mm256_and_pd(
         valued, _mm256_and_pd(_mm256_cmp_pd(sum, _mm256_set1_pd(ColorGamutEngine::kThreshold), _CMP_GE_OQ),
                               _mm256_cmp_pd(sum, _mm256_set1_pd(1.1e39), _CMP_LE_OQ)));
-    const __m256d safe = _mm256_blendv_pd(_mm256_set1_pd(1.0), sum, usable);
     const __m256d scale = _mm256_set1_pd(GamutPolygon::kLatticeScale);
     const __m256d two = _mm256_set1_pd(2.0);
-    __m256d r = _mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(safe)));
-    r = _mm256_mul_pd(r, _mm256_sub_pd(two, _mm256_mul_pd(safe, r)));
-    r = _mm256_mul_pd(r, _mm256_sub_pd(two, _mm256_mul_pd(safe, r)));
+    __m256d r = _mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(sum)));
+    r = _mm256_mul_pd(r, _mm256_sub_pd(two, _mm256_mul_pd(sum, r)));
+    r = _mm256_mul_pd(r, _mm256_sub_pd(two, _mm256_mul_pd(sum, r)));
     const __m256d perUnit = _mm256_mul_pd(r, scale);
-    const __m256d ux = _mm256_and_pd(usable, x), uy = _mm256_and_pd(usable, y);
-    __m256d qx = _mm256_mul_pd(ux, perUnit);
-    __m256d qy = _mm256_mul_pd(uy, perUnit);
-    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-    const __m256d nearness = _mm256_set1_pd(1e-7);
-    const __m256d nearX = _mm256_cmp_pd(
-        _mm256_and_pd(magnitude,
-                      _mm256_sub_pd(qx, _mm256_round_pd(qx, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC))),
-        nearness, _CMP_LT_OQ);
-    const __m256d nearY = _mm256_cmp_pd(
-        _mm256_and_pd(magnitude,
-                      _mm256_sub_pd(qy, _mm256_round_pd(qy, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC))),
-        nearness, _CMP_LT_OQ);
+    __m256d qx = _mm256_mul_pd(x, perUnit);
+    __m256d qy = _mm256_mul_pd(y, perUnit);
+    const __m256d fx = _mm256_sub_pd(qx, _mm256_round_pd(qx, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+    const __m256d fy = _mm256_sub_pd(qy, _mm256_round_pd(qy, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+    // within 1e-7 of a whole number in x or y
+    const __m256d near = _mm256_cmp_pd(_mm256_min_pd(_mm256_mul_pd(fx, fx), _mm256_mul_pd(fy, fy)),
+                                       _mm256_set1_pd(1e-14), _CMP_LT_OQ);
     const __m256d large = _mm256_cmp_pd(sum, _mm256_set1_pd(1e37), _CMP_GT_OQ);
-    if (_mm256_movemask_pd(_mm256_and_pd(usable, _mm256_or_pd(_mm256_or_pd(nearX, nearY), large))) != 0) {
-        qx = _mm256_mul_pd(_mm256_div_pd(ux, safe), scale);
-        qy = _mm256_mul_pd(_mm256_div_pd(uy, safe), scale);
+    if (_mm256_movemask_pd(_mm256_and_pd(usable, _mm256_or_pd(near, large))) != 0) {
+        qx = _mm256_mul_pd(_mm256_div_pd(x, sum), scale);
+        qy = _mm256_mul_pd(_mm256_div_pd(y, sum), scale);
     }
     outY = _mm256_cvttpd_epi32(qy);
     const __m128i keep = _mm256_castsi256_si128(
         _mm256_permutevar8x32_epi32(_mm256_castpd_si256(usable), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
     return _mm_blendv_epi8(_mm_set1_epi32(-1), _mm256_cvttpd_epi32(qx), keep);
+}
+
+// Small negative noise (and the error value) counts as 0; `above` gets the lanes above the
+// under-range value, which the working value keeps.
+__attribute__((target("avx2"))) inline __m256 WorkingLanes8(__m256 v, __m256& above) {
+    above = _mm256_cmp_ps(v, _mm256_set1_ps(UnderRangeValue), _CMP_GT_OQ);
+    return _mm256_andnot_ps(_mm256_and_ps(above, _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ)), v);
 }
 
 __attribute__((target("avx2"))) inline __m256 WorkingLanes8(__m256 v) {
@@ -142,7 +143,6 @@ __attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, fl
     std::array<GamutPolygon::SpanRows, ColorGamutEngine::kMaxGamuts> spans;
     for (std::size_t g = 0; g < count; ++g)
         spans[g] = polygons[g].Spans();
-    const __m256 under = _mm256_set1_ps(UnderRangeValue);
     const __m256i none = _mm256_set1_epi32(ColorGamutEngine::kMaxGamuts);
     const __m256i minusOne = _mm256_set1_epi32(-1);
     const __m256i several = _mm256_set1_epi32(GamutPolygon::kSeveralSpans);
@@ -154,12 +154,11 @@ __attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, fl
     for (std::size_t start = 0; start + 8 <= n; start += kBlock) {
         const std::size_t end = std::min(n - (n - start) % 8, start + kBlock);
         for (i = start; i < end; i += 8) {
-            const __m256 x = WorkingLanes8(_mm256_loadu_ps(xs + i));
-            const __m256 y = WorkingLanes8(_mm256_loadu_ps(ys + i));
-            const __m256 z = WorkingLanes8(_mm256_loadu_ps(zs + i));
-            const __m256 valued = _mm256_and_ps(
-                _mm256_and_ps(_mm256_cmp_ps(x, under, _CMP_GT_OQ), _mm256_cmp_ps(y, under, _CMP_GT_OQ)),
-                _mm256_cmp_ps(z, under, _CMP_GT_OQ));
+            __m256 aboveX, aboveY, aboveZ;
+            const __m256 x = WorkingLanes8(_mm256_loadu_ps(xs + i), aboveX);
+            const __m256 y = WorkingLanes8(_mm256_loadu_ps(ys + i), aboveY);
+            const __m256 z = WorkingLanes8(_mm256_loadu_ps(zs + i), aboveZ);
+            const __m256 valued = _mm256_and_ps(_mm256_and_ps(aboveX, aboveY), aboveZ);
             // a float lane of all ones widened stays a NaN, so widen the lanes as integers
             const __m256d lowValued = _mm256_castsi256_pd(
                 _mm256_cvtepi32_epi64(_mm256_castsi256_si128(_mm256_castps_si256(valued))));
@@ -196,8 +195,18 @@ __attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, fl
                         _mm256_cmpeq_epi32(claim, none)));
                 if (_mm256_testz_si256(candidate, candidate)) continue;
                 const __m256i index = _mm256_and_si256(row, candidate);
-                const __m256i left = _mm256_i32gather_epi32(rows.lefts, index, 4);
-                const __m256i right = _mm256_i32gather_epi32(rows.rights, index, 4);
+                // each row's left and right in one 64-bit load
+                const auto* pairs = reinterpret_cast<const long long*>(rows.spans);
+                const __m256 low =
+                    _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 8));
+                const __m256 high =
+                    _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 8));
+                const __m256i left = _mm256_permute4x64_epi64(
+                    _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                    _MM_SHUFFLE(3, 1, 2, 0));
+                const __m256i right = _mm256_permute4x64_epi64(
+                    _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+                    _MM_SHUFFLE(3, 1, 2, 0));
                 const __m256i inside =
                     _mm256_andnot_si256(_mm256_cmpgt_epi32(left, latticeX),
                                         _mm256_and_si256(candidate, _mm256_cmpgt_epi32(right, latticeX)));

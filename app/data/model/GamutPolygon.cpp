@@ -28,8 +28,7 @@ bool GamutPolygon::Build(std::span<const tagPoint> points) {
     m_rowStart.assign(1, 0);
     m_crossings.clear();
     m_rowCount = 0;
-    m_lefts.assign(1, 0);
-    m_rights.assign(1, 0);
+    m_spans.assign(2, 0);
     std::vector<Vertex> vertices;
     vertices.reserve(points.size());
     for (const tagPoint& p : points) {
@@ -76,19 +75,18 @@ bool GamutPolygon::Build(std::span<const tagPoint> points) {
             m_crossings.push_back(static_cast<std::int32_t>(c));
         m_rowStart[r + 1] = static_cast<std::uint32_t>(m_crossings.size());
     }
-    m_lefts.assign(rows, 0);
-    m_rights.assign(rows, 0);
+    m_spans.assign(2 * rows, 0);
     for (std::size_t r = 0; r < rows; ++r) {
         const std::uint32_t begin = m_rowStart[r], end = m_rowStart[r + 1];
         if (end - begin == 2) {
             const std::int32_t left = std::max(m_crossings[begin], m_left);
             const std::int32_t right = std::min(m_crossings[begin + 1], m_right);
             if (left < right) {
-                m_lefts[r] = left;
-                m_rights[r] = right;
+                m_spans[2 * r] = left;
+                m_spans[2 * r + 1] = right;
             }
         } else if (end != begin) {
-            m_lefts[r] = m_rights[r] = kSeveralSpans;
+            m_spans[2 * r] = m_spans[2 * r + 1] = kSeveralSpans;
         }
     }
     m_rowCount = static_cast<std::uint32_t>(rows);
@@ -99,15 +97,14 @@ bool GamutPolygon::Claim(const int* xs, const int* ys, std::size_t n, std::uint8
                          std::uint8_t unclaimed, std::uint8_t id) const {
     // locals: the byte stores below could alias the members
     const int top = m_top, rowCount = static_cast<int>(m_rowCount);
-    const std::int32_t* lefts = m_lefts.data();
-    const std::int32_t* rights = m_rights.data();
+    const std::int32_t* spans = m_spans.data();
     unsigned any = 0, several = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const int x = xs[k];
         const int row = ys[k] - top;
         const bool rowIn = row >= 0 && row < rowCount;
         const int index = rowIn ? row : 0;
-        const std::int32_t left = lefts[index], right = rights[index];
+        const std::int32_t left = spans[2 * index], right = spans[2 * index + 1];
         several |= unsigned(rowIn & (left == kSeveralSpans));
         const bool take = (claims[k] == unclaimed) & rowIn & (left <= x) & (x < right);
         claims[k] = take ? id : claims[k];
