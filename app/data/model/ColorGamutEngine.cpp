@@ -107,6 +107,38 @@ __attribute__((target("avx2"))) inline __m256 WorkingLanes8(__m256 v, __m256& ab
     return _mm256_andnot_ps(_mm256_and_ps(above, _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ)), v);
 }
 
+// Eight pixels' lattice points in float, true when they are certainly the double form's: the float
+// quotient 10,000 x / (x + y + z) lies within 2.4e-7 of it relatively (four roundings), so where it
+// stays 1e-6 (q + 1) away from every whole number both truncate alike. Sums near the threshold or
+// beyond 1e37 (and infinite values) are left to the double form too.
+__attribute__((target("avx2"))) inline bool LatticeFloat8(__m256 x, __m256 y, __m256 z, __m256 valued,
+                                                          __m256i& outX, __m256i& outY) {
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(x, y), z);
+    const __m256 perUnit = _mm256_div_ps(_mm256_set1_ps(float(GamutPolygon::kLatticeScale)), sum);
+    const __m256 qx = _mm256_mul_ps(x, perUnit);
+    const __m256 qy = _mm256_mul_ps(y, perUnit);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 one = _mm256_set1_ps(1.0f), tolerance = _mm256_set1_ps(1e-6f);
+    const __m256 fx = _mm256_and_ps(
+        magnitude, _mm256_sub_ps(qx, _mm256_round_ps(qx, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)));
+    const __m256 fy = _mm256_and_ps(
+        magnitude, _mm256_sub_ps(qy, _mm256_round_ps(qy, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)));
+    const __m256 near =
+        _mm256_or_ps(_mm256_cmp_ps(fx, _mm256_mul_ps(tolerance, _mm256_add_ps(qx, one)), _CMP_LT_OQ),
+                     _mm256_cmp_ps(fy, _mm256_mul_ps(tolerance, _mm256_add_ps(qy, one)), _CMP_LT_OQ));
+    // The float sum is within 1.2e-7 of the double one (relatively), so these bounds decide the
+    // threshold surely; a sum between them, beyond 1e37 or infinite is left to the double form.
+    const __m256 usable =
+        _mm256_and_ps(valued, _mm256_and_ps(_mm256_cmp_ps(sum, _mm256_set1_ps(1.0001e-19f), _CMP_GE_OQ),
+                                            _mm256_cmp_ps(sum, _mm256_set1_ps(1e37f), _CMP_LE_OQ)));
+    const __m256 unsure = _mm256_andnot_ps(
+        usable, _mm256_and_ps(valued, _mm256_cmp_ps(sum, _mm256_set1_ps(0.9999e-19f), _CMP_GE_OQ)));
+    if (_mm256_movemask_ps(_mm256_or_ps(unsure, _mm256_and_ps(usable, near))) != 0) return false;
+    outX = _mm256_blendv_epi8(_mm256_set1_epi32(-1), _mm256_cvttps_epi32(qx), _mm256_castps_si256(usable));
+    outY = _mm256_cvttps_epi32(qy);
+    return true;
+}
+
 __attribute__((target("avx2"))) inline __m256 WorkingLanes8(__m256 v) {
     const __m256 noise = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(UnderRangeValue), _CMP_GT_OQ),
                                        _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
@@ -159,6 +191,12 @@ __attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, fl
             const __m256 y = WorkingLanes8(_mm256_loadu_ps(ys + i), aboveY);
             const __m256 z = WorkingLanes8(_mm256_loadu_ps(zs + i), aboveZ);
             const __m256 valued = _mm256_and_ps(_mm256_and_ps(aboveX, aboveY), aboveZ);
+            __m256i fastX, fastY;
+            if (LatticeFloat8(x, y, z, valued, fastX, fastY)) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(blockX.data() + (i - start)), fastX);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(blockY.data() + (i - start)), fastY);
+                continue;
+            }
             // a float lane of all ones widened stays a NaN, so widen the lanes as integers
             const __m256d lowValued = _mm256_castsi256_pd(
                 _mm256_cvtepi32_epi64(_mm256_castsi256_si128(_mm256_castps_si256(valued))));

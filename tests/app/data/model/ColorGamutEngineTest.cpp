@@ -317,7 +317,8 @@ TEST(ColorGamutEngine, ApplyMatchesThePixelByPixelFormOnLatticeLines) {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    const double sums[] = {1e-19, 1.0000001e-19, 3e-10, 1.0, 100.0, 4096.0, 1e20, 1e37, 2e37, 3e38, 9e38};
+    const double sums[] = {1e-19,  1.0000001e-19, 0.9999999e-19, 3e-10, 1.0,  100.0,
+                           4096.0, 1e20,          1e37,          2e37,  3e38, 9e38};
     const float inf = std::numeric_limits<float>::infinity();
     const float specials[] = {-0.0f,
                               0.0f,
@@ -329,18 +330,25 @@ TEST(ColorGamutEngine, ApplyMatchesThePixelByPixelFormOnLatticeLines) {
                               zy::UnderRangeValue,
                               std::numeric_limits<float>::max()};
     for (std::size_t i = 0; i < zy::XyzPlaneValues; ++i) {
+        // runs of eight alike: any sums with x and y on lattice lines (quarters and tenths too) and
+        // sentinels among them; or x and y between lattice lines with ordinary sums or sums at the
+        // threshold
+        const std::size_t run = (i / 8) % 3;
         float v[3];
-        if (next() % 16 == 0) {
+        if (run == 0 && next() % 16 == 0) {
             for (float& f : v)
                 f = next() % 2 == 0 ? specials[next() % 9] : float(next() % 1000);
         } else {
-            // x and y on lattice lines (quarters and tenths too), then nudged by a few steps
-            const double lx = next() % 4 == 0 ? 2500 * (next() % 3) : double(next() % 10001);
-            const double ly = double(next() % (10001 - int(lx)));
-            const double sum = sums[next() % 11];
+            const double between = run == 0 ? 0.0 : 0.05 + 0.9 * (next() % 1000) / 1000.0;
+            const double lx = (next() % 4 == 0 ? 2500 * (next() % 3) : double(next() % 10000)) + between;
+            const double ly = double(next() % (10000 - int(lx))) + between;
+            const double sum = run == 0   ? sums[next() % 12]
+                               : run == 1 ? sums[3 + next() % 4]
+                                          : sums[next() % 3];
             v[0] = float(sum * lx / 10000);
             v[1] = float(sum * ly / 10000);
             v[2] = float(std::max(0.0, sum - double(v[0]) - double(v[1])));
+            // a few float steps either way
             for (float& f : v)
                 for (int k = int(next() % 5) - 2; k != 0; k += k > 0 ? -1 : 1)
                     f = std::nextafter(f, k > 0 ? inf : -inf);
