@@ -166,9 +166,10 @@ __attribute__((target("avx2"))) inline __m256 FactorLanes8(const float* table, _
     return _mm256_blendv_ps(f, _mm256_permutevar8x32_ps(_mm256_load_ps(table + 16), g), above15);
 }
 
-// The whole calibration eight pixels at a time, kept in registers: lattice points, the first gamut
-// holding each (gamut by gamut, so the earlier wins), then its factors. The same steps as the block
-// form below, so both give the same bits. Returns how many pixels it did.
+// The whole calibration in AVX2 lanes, a block at a time: its lattice points (in float where that
+// is certainly exact, else in double), then eight pixels at a time in registers the first gamut
+// holding each (gamut by gamut, so the earlier wins) and its factors. The same results as the
+// SSE2 block form below, bit for bit. Returns how many pixels it did (a multiple of eight).
 __attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, float* zs, std::size_t n,
                                                         const GamutPolygon* polygons, std::size_t count,
                                                         const FactorTable& table) {
@@ -178,8 +179,8 @@ __attribute__((target("avx2"))) std::size_t ApplyLanes8(float* xs, float* ys, fl
     const __m256i none = _mm256_set1_epi32(ColorGamutEngine::kMaxGamuts);
     const __m256i minusOne = _mm256_set1_epi32(-1);
     const __m256i several = _mm256_set1_epi32(GamutPolygon::kSeveralSpans);
-    // A block's lattice points first (independent lanes, no branch on the data), then its gamuts
-    // and factors; the block stays in L1.
+    // Lattice points first, a loop of independent lanes, then gamuts and factors; the block's
+    // values stay in L1 between the two.
     constexpr std::size_t kBlock = 256;
     alignas(32) std::array<int, kBlock> blockX, blockY;
     std::size_t i = 0;
