@@ -5,6 +5,7 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
@@ -29,6 +30,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/renderer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -56,15 +58,21 @@ const MuraDetailField kThresholdFields[5] = {
 };
 constexpr int kThresholdEdits[5] = {1080, 1082, 1085, 1018, 1022};
 
-wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
+// copyPicture: the picture beside "copy image" (GTK menus have no check-mark pictures; an item's own
+// picture shows in the same place).
+wxMenu* BuildMenu(const std::vector<MenuNode>& items, const wxBitmap& copyPicture) {
     auto* menu = new wxMenu;
     for (const MenuNode& item : items) {
-        if (item.kind == MenuNode::Kind::Separator)
+        if (item.kind == MenuNode::Kind::Separator) {
             menu->AppendSeparator();
-        else if (item.kind == MenuNode::Kind::Popup)
-            menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.text));
-        else
-            menu->Append(item.command, wxString::FromUTF8(item.text));
+        } else if (item.kind == MenuNode::Kind::Popup) {
+            menu->AppendSubMenu(BuildMenu(item.children, copyPicture), wxString::FromUTF8(item.text));
+        } else {
+            auto* entry =
+                new wxMenuItem(menu, CMuraDialog::MenuItemOf(item.command), wxString::FromUTF8(item.text));
+            if (item.command == CMuraDialog::kCopyImage && copyPicture.IsOk()) entry->SetBitmap(copyPicture);
+            menu->Append(entry);
+        }
     }
     return menu;
 }
@@ -107,9 +115,9 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     Bind(EVT_MURA_VIEW_RBUTTONUP, [this](wxCommandEvent& e) { OnResultViewButtonUp(e.GetInt()); });
     Bind(wxEVT_CONTEXT_MENU, &CMuraDialog::OnContextMenu, this);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyActiveImage(); }, kCopyImage);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyActiveImage(); }, MenuItemOf(kCopyImage));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, kCopyValues);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, MenuItemOf(kCopyValues));
     auto on = [this](int id, auto handler) {
         Bind(
             wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
@@ -678,11 +686,25 @@ void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {
             menuId = 40063;
         }
     if (menuId == 0 && m_grids[1092]->GetScreenRect().Contains(screen)) menuId = 40075;
-    if (menuId == 0 || !m_services.menus) return;
+    if (menuId == 0) return;
+    std::unique_ptr<wxMenu> menu(BuildContextMenu(menuId));
+    if (menu) PopupMenu(menu.get(), ScreenToClient(screen));
+}
+
+wxMenu* CMuraDialog::BuildContextMenu(int menuId) {
+    if (!m_services.menus) return nullptr;
     const auto description = m_services.menus(menuId);
-    if (!description || description->empty()) return;
-    std::unique_ptr<wxMenu> menu(BuildMenu(description->front().children));
-    PopupMenu(menu.get(), ScreenToClient(screen));
+    if (!description || description->empty()) return nullptr;
+    if (!m_copyPicture.IsOk()) {
+        // shrunk to a smaller menu check mark; a larger one leaves it as drawn
+        wxImage image;
+        LoadPngResource(image, 3320, false);
+        const wxSize mark = wxRendererNative::Get().GetCheckMarkSize(this);
+        if (image.IsOk() && mark.x > 0 && mark.y > 0 && mark.x < 16)
+            image.Rescale(mark.x, mark.y, wxIMAGE_QUALITY_HIGH);
+        if (image.IsOk()) m_copyPicture = wxBitmap(image);
+    }
+    return BuildMenu(description->front().children, m_copyPicture);
 }
 
 void CMuraDialog::CopyValuesToClipboard() {

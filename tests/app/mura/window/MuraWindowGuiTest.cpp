@@ -2,6 +2,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/ProgramCursor.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/mura/MuraLibrary.h"
@@ -18,11 +19,16 @@
 #include "gui/ModalScript.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace zy;
 
@@ -133,6 +139,30 @@ TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
     EXPECT_EQ(view->TrimRect().left, 200);
     EXPECT_EQ(view->TrimRect().right, 299);
     EXPECT_GE(trimChanges, 1);
+}
+
+// A press on a grip shows the held grip until the release, a press inside the moving hand; free, the
+// grip's direction.
+TEST_F(MuraViewTest, APressedGripShowsTheHeldCursorUntilTheRelease) {
+    const PixelRect mapped = view->State().ImageToClientRect(200, 200, 599, 599);
+    const int ox = view->State().m_squareLeft + view->State().m_margin;
+    const int oy = view->State().m_squareTop + view->State().m_margin;
+    const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
+    auto shows = [this](unsigned id) {
+        return guitest::WaitFor([&] { return view->GetCursor().IsSameAs(ProgramCursor(id, view)); }, 500);
+    };
+    guitest::MouseTo(view, rightSide);
+    EXPECT_TRUE(shows(362)) << "free: the side's direction";
+    guitest::MouseDown(view, rightSide);
+    EXPECT_TRUE(shows(887)) << "pressed";
+    guitest::MouseTo(view, rightSide + wxPoint(12, 0));
+    EXPECT_TRUE(shows(887)) << "dragged";
+    guitest::MouseUp(view, rightSide + wxPoint(12, 0));
+    EXPECT_TRUE(shows(362)) << "released";
+    guitest::MouseDown(view, At(400, 400));
+    EXPECT_TRUE(shows(889)) << "the inside pressed";
+    guitest::MouseUp(view, At(400, 400));
+    EXPECT_TRUE(shows(888));
 }
 
 // The trim rectangle goes through the drawing library: its inner line in the idle colour, in the
@@ -318,6 +348,41 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         dialog->Destroy();
         guitest::Pump(30);
     }
+}
+
+// "copy image" carries the copy picture where Windows showed it as the item's check mark; the
+// values menu has no picture.
+TEST(MuraWindowGui, CopyImageItemShowsTheCopyPicture) {
+    const auto folder = TempFolder("menu");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    services.menus = [&library](int id) { return library.Menu(id); };
+    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    std::unique_ptr<wxMenu> image(dialog->BuildContextMenu(40063));
+    ASSERT_NE(image, nullptr);
+    const wxMenuItem* copy = image->FindItem(CMuraDialog::MenuItemOf(CMuraDialog::kCopyImage));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetBitmap().IsOk());
+    EXPECT_LE(copy->GetBitmap().GetWidth(), 16);
+    std::unique_ptr<wxMenu> values(dialog->BuildContextMenu(40075));
+    ASSERT_NE(values, nullptr);
+    const wxMenuItem* copyValues = values->FindItem(CMuraDialog::MenuItemOf(CMuraDialog::kCopyValues));
+    ASSERT_NE(copyValues, nullptr);
+    EXPECT_FALSE(copyValues->GetBitmap().IsOk());
+    // the chosen item reaches its command: the summary lands on the clipboard
+    wxCommandEvent chosen(wxEVT_MENU, copyValues->GetId());
+    dialog->ProcessWindowEvent(chosen);
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    const wxString copied = text.GetText();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 11) << "twelve lines";
+    dialog->Destroy();
+    guitest::Pump(30);
 }
 
 // A listed file that exists but does not load: one error box with its path, nothing evaluated, and
