@@ -265,7 +265,22 @@ void CMuraDialog::LayoutMuraWindow() {
     auto s = [dpi](int pixels) { return pixels * dpi / 96; };
     const int side = s(kViewSide), column = s(kColumn), gap = s(kGap);
     const int rightWidth = 4 * column + 5 * gap;
-    const int line = s(22), button = s(24), buttonWidth = s(100);
+    const int line = s(22);
+    // captioned buttons as wide as their captions need, their row as high as the tallest of them
+    int button = s(24);
+    for (int id : {kRecalculate, kDetail, kDefault, kPrevious, kNext}) {
+        CZyBTButton& b = *m_buttons[id];
+        MuraContentFrame::SetCaptionWidth(b, Texts(), MuraContentFrame::CaptionWidth(b, Texts(), s(100)));
+        button = std::max(button, b.GetSize().y);
+    }
+    for (int id : {kIdOk, kIdCancel})
+        if (wxWindow* b = FindWindow(id)) button = std::max(button, b->GetSize().y);
+    // a captioned button at x, centred in a button row from y
+    auto place = [&](int id, int x, int y) {
+        const wxSize size = m_buttons[id]->GetSize();
+        m_buttons[id]->Move(x, y + (button - size.y) / 2);
+    };
+    auto width = [&](int id) { return m_buttons[id]->GetSize().x; };
     // the grids show all their rows: the toolkit's row height, one line of border above and below
     const int rowHeight = m_grids.begin()->second->GetRowHeight();
     auto gridRows = [rowHeight](int rows) { return rows * rowHeight + 2; };
@@ -297,16 +312,16 @@ void CMuraDialog::LayoutMuraWindow() {
         at(id, bx, s(8), size.x, size.y);
         bx += size.x + s(4);
     }
-    at(kDefault, W - left - buttonWidth, s(16), buttonWidth, button);
+    place(kDefault, W - left - width(kDefault), s(16));
     at(1010, left, dataTop, leftWidth, dataHeight);
     int y = dataTop + dataHeight + gap;
     at(kTrimText, left, y, leftWidth, s(44));
     y += s(44) + gap;
-    at(kRecalculate, left + leftWidth - buttonWidth, y, buttonWidth, button);
+    place(kRecalculate, left + leftWidth - width(kRecalculate), y);
     y += button + gap;
     at(1092, left, y, leftWidth, gridHeight);
     y += gridHeight + gap;
-    at(kDetail, left + leftWidth - buttonWidth, y, buttonWidth, button);
+    place(kDetail, left + leftWidth - width(kDetail), y);
 
     // Result area on the right: keeps its distance from the right edge. The small groups hold a
     // threshold row and their grid, however high the font makes its rows.
@@ -344,10 +359,9 @@ void CMuraDialog::LayoutMuraWindow() {
         gy += height + gap;
     }
     const int buttonsTop = H - s(32);
-    at(kPrevious, s(8), buttonsTop, buttonWidth, button);
-    at(kNext, s(132), buttonsTop, buttonWidth, button);
-    at(kIdCancel, W - s(108), buttonsTop, buttonWidth, button);
-    at(kIdOk, W - s(232), buttonsTop, buttonWidth, button);
+    place(kPrevious, s(8), buttonsTop);
+    place(kNext, s(8) + width(kPrevious) + s(24), buttonsTop);
+    MuraContentFrame::PlaceOkCancel(this, Texts(), W - s(8), s(24), buttonsTop + button / 2, s(100));
     for (const auto& [id, grid] : m_grids)
         grid->AdjustLayout();
 
