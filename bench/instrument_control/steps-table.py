@@ -62,3 +62,18 @@ print("| Step | Before | After |")
 print("|---|---|---|")
 for label, kind, name, keys in rows:
     print(f"| {label} | {cell('before', kind, name, keys)} | {cell('after', kind, name, keys)} |")
+
+finish = folder / "finish.json"
+if finish.exists():
+    print()
+    print("| Finish (this tree), median | two passes (ms) | fused (ms) | fused per two | no copy per two |")
+    print("|---|---|---|---|---|")
+    entries = {}
+    for b in json.loads(finish.read_text())["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            entries.setdefault(b["name"], []).append(b)
+    for name, found in sorted(entries.items()):
+        def m(key):
+            return statistics.median(e[key] for e in found)
+        print(f"| {name} ({int(m('threads'))} threads) | {m('two_passes_ms'):.3g} | {m('fused_ms'):.3g} | "
+              f"{m('fused_per_two'):.3g} | {m('no_copy_per_two'):.3g} |")
