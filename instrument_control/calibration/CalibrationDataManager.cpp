@@ -222,34 +222,41 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
     const bool nd = ndStep != 0;
     const std::size_t first = nd ? 2 : 0;
     float* const maps = m_positionMaps.get();
-    // Each pixel's six coordinates in one pass over the files' rows.
+    // Each pixel's six coordinates in one pass over the files' rows, a row at a time so that the
+    // inner loops carry no division and no test of the case.
     const auto compute = [&](std::size_t begin, std::size_t count, const float* const* in) {
         const float* ndh = nd ? in[0] : nullptr;
         const float* ndv = nd ? in[1] : nullptr;
-        for (int channel = X; channel <= Z; ++channel) {
-            const float* h = nullptr;
-            const float* v = nullptr;
-            if (channel != Y) {
-                const std::size_t k = first + (channel == X ? 0 : 2);
-                h = in[k];
-                v = in[k + 1];
-            }
-            float* columns = maps + (2 * channel) * std::size_t(kResultPixels) + begin;
-            float* rows = columns + kResultPixels;
-            for (std::size_t j = 0; j < count; ++j) {
-                const std::size_t i = begin + j;
-                float x = ndh ? ndh[j] : 0.0f;
-                float y = ndv ? ndv[j] : 0.0f;
+        for (std::size_t rowStart = 0; rowStart < count; rowStart += kResultSide) {
+            const std::size_t i0 = begin + rowStart;
+            const float row = static_cast<float>(i0 / kResultSide + 10);
+            for (int channel = X; channel <= Z; ++channel) {
+                float* columns = maps + (2 * channel) * std::size_t(kResultPixels) + i0;
+                float* rows = columns + kResultPixels;
                 if (channel == Y) {
-                    x += static_cast<float>(i % kResultSide + 10);
-                    y += static_cast<float>(i / kResultSide + 10);
-                } else {
-                    // The channel maps are stored with +14 (H) and +2 (V).
-                    x += h[j] - 14.0f;
-                    y += v[j] - 2.0f;
+                    for (int c = 0; c < kResultSide; ++c) {
+                        const float x = ndh ? ndh[rowStart + c] : 0.0f;
+                        const float y = ndv ? ndv[rowStart + c] : 0.0f;
+                        columns[c] = ClampToRawGrid(x + static_cast<float>(c + 10));
+                        rows[c] = ClampToRawGrid(y + row);
+                    }
+                    continue;
                 }
-                columns[j] = ClampToRawGrid(x);
-                rows[j] = ClampToRawGrid(y);
+                // The channel maps are stored with +14 (H) and +2 (V).
+                const std::size_t k = first + (channel == X ? 0 : 2);
+                const float* h = in[k] + rowStart;
+                const float* v = in[k + 1] + rowStart;
+                if (nd) {
+                    for (int c = 0; c < kResultSide; ++c) {
+                        columns[c] = ClampToRawGrid(ndh[rowStart + c] + (h[c] - 14.0f));
+                        rows[c] = ClampToRawGrid(ndv[rowStart + c] + (v[c] - 2.0f));
+                    }
+                } else {
+                    for (int c = 0; c < kResultSide; ++c) {
+                        columns[c] = ClampToRawGrid(0.0f + (h[c] - 14.0f));
+                        rows[c] = ClampToRawGrid(0.0f + (v[c] - 2.0f));
+                    }
+                }
             }
         }
     };
@@ -281,10 +288,22 @@ int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t fo
     // Each pixel's nine coefficients together, in one pass over the files' rows.
     const auto compute = [&](std::size_t begin, std::size_t count, const float* const* in) {
         const float* distance = in[0];
+        const float *m11 = in[1], *m12 = in[2], *m13 = in[3], *m21 = in[4], *m22 = in[5], *m23 = in[6],
+                    *m31 = in[7], *m32 = in[8], *m33 = in[9];
+        const float f1 = factors[0], f2 = factors[1], f3 = factors[2];
         float* out = matrices + begin * 9;
-        for (std::size_t j = 0; j < count; ++j, out += 9)
-            for (int e = 0; e < 9; ++e)
-                out[e] = in[1 + e][j] * factors[e % 3] * distance[j];
+        for (std::size_t j = 0; j < count; ++j, out += 9) {
+            const float d = distance[j];
+            out[0] = m11[j] * f1 * d;
+            out[1] = m12[j] * f2 * d;
+            out[2] = m13[j] * f3 * d;
+            out[3] = m21[j] * f1 * d;
+            out[4] = m22[j] * f2 * d;
+            out[5] = m23[j] * f3 * d;
+            out[6] = m31[j] * f1 * d;
+            out[7] = m32[j] * f2 * d;
+            out[8] = m33[j] * f3 * d;
+        }
     };
     CalibrationFileSet files;
     if (!files.Run(paths, kResultSide, kResultSide, m_tableThreads, compute)) return ERR_CALIBRATION_FILE;
