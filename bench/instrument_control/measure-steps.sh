@@ -40,7 +40,12 @@ cmake --build build/before/build --parallel "$jobs" --target processing_steps_be
 [[ $build_only == 1 ]] && exit 0
 
 declare -A bins=([before]=build/before/build/bin/processing_steps_bench [after]=build/bin/processing_steps_bench)
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$out/conditions.txt"
+rm -f "$out"/*.json
+{
+    echo "$(nproc) CPUs: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
+    echo "before: $before, after: $(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo ' (with changes)')"
+    echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+} | tee "$out/conditions.txt"
 for ((r = 0; r < repetitions; ++r)); do
     for version in before after; do
         taskset -c "$cpus" "${bins[$version]}" --benchmark_format=json \
@@ -53,4 +58,4 @@ done
 taskset -c "$cpus" build/bin/correction_bench --benchmark_filter=BM_FinishForms \
     --benchmark_repetitions="$repetitions" --benchmark_out="$out/finish.json" --benchmark_out_format=json >/dev/null
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/conditions.txt"
-python3 bench/instrument_control/steps-table.py "$out" "$repetitions"
+python3 bench/instrument_control/steps-table.py "$out" "$repetitions" | tee "$out/table.md"
