@@ -12,6 +12,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
@@ -20,6 +21,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SpotLayoutInstance.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataListWnd.h"
 #include "app/data/DataPropertyWnd.h"
@@ -40,8 +42,15 @@
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/res/LanguageLibrary.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotSetting.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -71,6 +80,11 @@ class RoadDialogs : public ProgramDialogs {
 public:
     using ProgramDialogs::ProgramDialogs;
     int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
+    int RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record, float* planes) override {
+        evaluationResult = ProgramDialogs::RunEvaluationConditionDialog(settings, record, planes);
+        return evaluationResult;
+    }
+    int evaluationResult = -1;
 };
 
 // The data view's host as the application object is in the program.
@@ -401,6 +415,73 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_TRUE(dataView->PanelHasData());
     EXPECT_EQ(980, m_data->Services().colorImage.Width());
     guitest::SaveScreenshot(m_frame, "road-main-window");
+
+    // The evaluation condition from the data list's menu, with the range library bound as the
+    // program binds it: a range drawn on the range page, a 3 x 3 grid laid on the spot page, OK.
+    platform::DynamicLibrary rangeLibrary;
+    ASSERT_TRUE(
+        rangeLibrary.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind)));
+    EvalRangeSpotLibrary::Bind(rangeLibrary);
+    SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
+    ColorImage::BindSpotValuesCalculation(EvalRangeSpotLibrary::EntryPoints().spotValuesInvalidPixel);
+    const std::size_t rangesBefore = shown->evaluationCondition.rangeDef.ranges.size();
+    std::size_t rangesDrawn = 0;
+    // the measurement's script steps aside meanwhile
+    script.Unregister();
+    ModalScript evaluation;
+    evaluation.Then([&](wxDialog& dialog) {
+        auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
+        guitest::Pump(50);
+        setting.RangeSetting()->Command(EvaluationRangeSetting::kDraw);
+        EvaluationRangeImageView* view = setting.RangeSetting()->View();
+        const ImageViewState& state = view->State();
+        const wxPoint origin(state.m_squareLeft + ImageViewState::kMargin,
+                             state.m_squareTop + ImageViewState::kMargin);
+        const int edge = setting.Model().ShownSize();
+        const PixelRect drawn = state.ImageToClientRect(edge / 5, edge / 5, edge / 2, edge / 2);
+        Drag(view, origin + wxPoint(drawn.left, drawn.top), origin + wxPoint(drawn.right, drawn.bottom));
+        guitest::Pump(50);
+        rangesDrawn = setting.Model().Working().rangeDef.ranges.size();
+        setting.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        guitest::SaveScreenshot(&setting, "road-evaluation-spots");
+        setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    evaluation.Then([](wxDialog& layout) {
+        auto& newLayout = dynamic_cast<NewLayout&>(layout);
+        for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+            newLayout.Box(id)->TextCtrl()->ChangeValue(wxString());
+            newLayout.Box(id)->TextCtrl()->WriteText("3");
+        }
+        Press(layout, ZyDialog::kIdOk);
+    });
+    list->RunMenuCommand(DataListWnd::MenuEvaluation);
+    guitest::Pump(100);
+    EXPECT_TRUE(evaluation.Done());
+    EXPECT_EQ(0, evaluation.Unexpected());
+    EXPECT_EQ(rangesBefore + 1, rangesDrawn);
+    // OK with the spots changed: they need evaluating again (1), and the lists stayed (8)
+    EXPECT_EQ(1 | 8, m_dialogs->evaluationResult);
+    // the data file rewritten with the drawn range and the grid, and the shown data holds them
+    DataFile rewritten;
+    ASSERT_EQ(1, rewritten.Load((folder / "DATA0001.dzy").string()));
+    for (const DataRecord* data :
+         {static_cast<const DataRecord*>(&rewritten),
+          static_cast<const DataRecord*>(m_project->GetDataManager()->GetCurrentDataFile())}) {
+        ASSERT_NE(data, nullptr);
+        const EvaluationCondition& condition = data->evaluationCondition;
+        EXPECT_EQ(rangesBefore + 1, condition.rangeDef.ranges.size());
+        EXPECT_EQ(1, condition.spotLayout.layoutKind);
+        EXPECT_EQ(3, condition.spotLayout.rows);
+        EXPECT_EQ(3, condition.spotLayout.columns);
+        EXPECT_EQ(9u, condition.spotLayout.spots.size());
+    }
+    EXPECT_NE(0, settings.changed);
+    script.Register();
+    ColorImage::BindSpotValuesCalculation(nullptr);
+    SpotLayoutInstance::BindLayoutCalculation(nullptr);
+    EvalRangeSpotLibrary::Unbind();
 }
 
 // Connect in the program against the simulated instrument: the library connects the chosen serial,

@@ -57,8 +57,8 @@ CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id) {
     return it != tools.end() ? it->second : nullptr;
 }
 
-const wxImage& PagePicture(const ConditionPageBindings& b) {
-    return b.displayItems != nullptr && b.displayItems->preferenceWord2 == 1 ? b.colorPicture : b.grayPicture;
+wxImage PagePicture(const ConditionPageBindings& b) {
+    return b.Picture(b.displayItems != nullptr && b.displayItems->preferenceWord2 == 1);
 }
 
 void BindViewContextMenu(wxWindow* page, EvaluationRangeImageView* view, std::function<void()> open) {
@@ -97,11 +97,11 @@ void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
         for (wxWindow* w = focus; w != nullptr && w != view->GetParent(); w = w->GetParent())
             if (dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<ZyEditBox*>(w) != nullptr) return;
     }
-    wxKeyEvent down(event);
-    down.SetEventType(wxEVT_KEY_DOWN);
-    down.SetEventObject(view);
-    down.SetId(view->GetId());
-    view->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent relayed(event);
+    relayed.SetEventType(event.GetEventType() == wxEVT_KEY_UP ? wxEVT_KEY_UP : wxEVT_KEY_DOWN);
+    relayed.SetEventObject(view);
+    relayed.SetId(view->GetId());
+    view->GetEventHandler()->ProcessEvent(relayed);
 }
 
 bool RestoreSharedView(ImageViewState& s, EvaluationConditionModel::SharedViewState* shared, int editTool) {

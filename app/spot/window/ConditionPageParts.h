@@ -41,7 +41,7 @@ void BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const T
 // The button of a tool id; null when the row has none.
 CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id);
 // The picture the page shows: the colour one when the display items choose it, else the grey one.
-const wxImage& PagePicture(const ConditionPageBindings& b);
+wxImage PagePicture(const ConditionPageBindings& b);
 // A right click in the view area without modifiers opens the page's context menu, after the click.
 void BindViewContextMenu(wxWindow* page, EvaluationRangeImageView* view, std::function<void()> open);
 // The text of a string id; empty when the library lacks it.
@@ -49,7 +49,7 @@ wxString PageText(const TextSource* texts, int id);
 // White client area inside a one-pixel grey frame, and the tool row's separators.
 void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& separators);
 // Shift and Ctrl, and Space unless a button or an edit box has the focus, reach the view (its
-// keyboard zoom and pan) wherever the focus is in the page.
+// keyboard zoom and pan) wherever the focus is in the page; a release stays a release.
 void ForwardViewKey(wxWindow* view, const wxKeyEvent& event);
 // Takes over the view state the pages share (shown rectangle, tool, zoom placement) as a page is
 // shown; editTool is the page's own tool, taken where a shared zoom or pan tool does not apply. A

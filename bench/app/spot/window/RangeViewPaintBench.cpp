@@ -71,6 +71,8 @@ void BM_RangeViewPaint144(benchmark::State& state) {
 // 0 and 10 zoom-in steps: 100 % and 3200 %.
 BENCHMARK(BM_RangeViewPaint144)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The spot view's second argument: 0 draws every outline on each paint, 1 keeps them as a picture
+// between paints, 2 keeps them but moves the selected spots by a pixel before each paint (a drag).
 void BM_SpotViewPaint144x25(benchmark::State& state) {
     Bench b;
     if (!Start(state, b)) return;
@@ -80,9 +82,26 @@ void BM_SpotViewPaint144x25(benchmark::State& state) {
     for (int s = 0; s < 25; ++s)
         view->Spots().SelectSpot(s);
     PrepareViewForPaint(view, static_cast<int>(state.range(0)));
-    PaintViewTimed(state, view);
+    const int mode = static_cast<int>(state.range(1));
+    view->m_keepOutlines = mode != 0;
+    wxBitmap target(840, 840);
+    wxMemoryDC dc(target);
+    view->PaintTo(dc);
+    int step = 1;
+    for (auto _ : state) {
+        if (mode == 2) {
+            view->Spots().ArrowKey(step, 0);
+            step = -step;
+        }
+        view->PaintTo(dc);
+    }
+    dc.SelectObject(wxNullBitmap);
+    const ImageViewState& s = view->State();
+    static const char* const kModes[] = {"drawn", "kept", "kept, moving"};
+    state.SetLabel("zoom " + std::to_string(static_cast<int>(s.m_zoom * 100.0f + 0.5f)) + " %, " +
+                   kModes[mode]);
     b.frame->Destroy();
 }
-BENCHMARK(BM_SpotViewPaint144x25)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpotViewPaint144x25)->ArgsProduct({{0, 10}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 } // namespace
