@@ -26,6 +26,18 @@
 
 namespace zy {
 
+// A calibration set of one serial with the first ND step only, written to folder.
+inline void WriteCalibrationSet(const std::filesystem::path& folder, int serial) {
+    zy5kcal::GeneratorOptions options;
+    options.folder = folder.string();
+    options.serial = serial;
+    options.ndSteps = {0};
+    options.force = true;
+    std::string error;
+    ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error), zy5kcal::CalibrationSetGenerator::Failed)
+        << error;
+}
+
 // What the finder and condition page tests share: a calibration set of one serial, the simulated
 // instrument connected with the initial condition, the measurement dialog's working records and the
 // page context's common fields.
@@ -43,15 +55,7 @@ protected:
         m_drawing.Load();
         Zy2DSDK_Disable();
         zy5ksim_reset();
-        zy5kcal::GeneratorOptions options;
-        options.folder = m_root.string();
-        options.serial = m_serial;
-        options.ndSteps = {0};
-        options.force = true;
-        std::string error;
-        ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
-                  zy5kcal::CalibrationSetGenerator::Failed)
-            << error;
+        ASSERT_NO_FATAL_FAILURE(WriteCalibrationSet(m_root, m_serial));
         ASSERT_EQ(1, zy5ksim_load_scenario(scenario.c_str()));
         ASSERT_EQ(1, Zy2DSDK_Enable());
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_root.string().c_str()));
