@@ -10,7 +10,10 @@
 #include "app/views/DrawingLibrary.h"
 #include "bench/app/views/window/ViewPaintFixture.h"
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+
+#include <string>
 
 namespace {
 
