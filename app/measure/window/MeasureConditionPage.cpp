@@ -13,6 +13,7 @@
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
+#include "app/measure/window/MeasureToolRow.h"
 
 #include <wx/stattext.h>
 
@@ -279,25 +280,14 @@ void MeasureConditionPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b =
         ConditionPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom, m_view->m_areaRect);
-    m_toolButtons[0]->SetPressed(b.areaPressed);
-    m_toolButtons[1]->SetPressed(b.gridPressed);
-    m_toolButtons[2]->SetPressed(b.zoomInPressed);
-    m_toolButtons[3]->SetPressed(b.zoomOutPressed);
-    m_toolButtons[5]->SetPressed(b.panPressed);
-    m_toolButtons[2]->Enable(b.zoomInEnabled);
-    m_toolButtons[3]->Enable(b.zoomOutEnabled);
-    m_toolButtons[4]->Enable(b.wholeEnabled);
-    m_toolButtons[5]->Enable(b.panEnabled);
+    ShowToolStates(m_toolButtons, b.areaPressed, b, tool);
     m_toolButtons[6]->Enable(b.resetAreaEnabled);
-    MeasureViewState::Instance().RememberTool(tool);
 }
 
 void MeasureConditionPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == ConditionPageModel::kGrid) {
-        m_view->m_grid = !m_view->m_grid;
-        MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
-        m_view->Refresh(false);
+        ToggleViewGrid(m_view);
         UpdateToolButtons();
         EnableApply();
         return;
@@ -306,10 +296,7 @@ void MeasureConditionPage::OnToolButton(wxCommandEvent& event) {
         ResetArea();
         return;
     }
-    if (id == ConditionPageModel::kWhole) {
-        m_view->ResetZoom();
-        m_view->Refresh(false);
-    }
+    if (id == ConditionPageModel::kWhole) ShowWholeImage(m_view);
     SetTool(ConditionPageModel::ToolAfterButton(id, m_view->State().m_toolMode));
     wxWindow::Refresh(false);
 }

@@ -20,6 +20,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/FineTuningView.h"
+#include "app/measure/window/MeasureToolRow.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -337,32 +338,18 @@ void MeasureFinderPage::SetTool(int tool) {
 void MeasureFinderPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b = FinderPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom);
-    m_toolButtons[0]->SetPressed(b.tabPressed);
-    m_toolButtons[1]->SetPressed(b.gridPressed);
-    m_toolButtons[2]->SetPressed(b.zoomInPressed);
-    m_toolButtons[3]->SetPressed(b.zoomOutPressed);
-    m_toolButtons[5]->SetPressed(b.panPressed);
-    m_toolButtons[2]->Enable(b.zoomInEnabled);
-    m_toolButtons[3]->Enable(b.zoomOutEnabled);
-    m_toolButtons[4]->Enable(b.wholeEnabled);
-    m_toolButtons[5]->Enable(b.panEnabled);
-    MeasureViewState::Instance().RememberTool(tool);
+    ShowToolStates(m_toolButtons, b.tabPressed, b, tool);
 }
 
 void MeasureFinderPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == FinderPageModel::kGrid) {
-        m_view->m_grid = !m_view->m_grid;
-        MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
-        m_view->Refresh(false);
+        ToggleViewGrid(m_view);
         UpdateToolButtons();
         EnableApply();
         return;
     }
-    if (id == FinderPageModel::kWhole) {
-        m_view->ResetZoom();
-        m_view->Refresh(false);
-    }
+    if (id == FinderPageModel::kWhole) ShowWholeImage(m_view);
     SetTool(m_model->ToolAfterButton(id, m_view->State().m_toolMode));
 }
 

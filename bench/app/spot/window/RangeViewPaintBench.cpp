@@ -13,6 +13,8 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <string>
+
 namespace {
 
 using namespace zy;

@@ -1,39 +1,18 @@
-#include "gui/GuiTest.h"
+#include "app/measure/window/LivePageFixture.h"
 
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyYSlider.h"
-#include "app/controls/LanguageTexts.h"
-#include "app/core/MeasureCondition.h"
 #include "app/core/UserCalibrationTarget.h"
-#include "app/measure/FinderBuffers.h"
-#include "app/measure/InstrumentFacade.h"
-#include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/MeasureViewState.h"
-#include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureConditionPage.h"
-#include "app/res/LanguageLibrary.h"
-#include "app/views/DrawingLibrary.h"
-#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
-#include "extlibs/zy5kusba/Zy5kSim.h"
-#include "platform/ProgramFolder.h"
-#include "sdk/Zy2DSDK.h"
 
 #include <wx/frame.h>
-#include <wx/utils.h>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
 
 namespace zy {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kSerial = 21000002;
 
@@ -47,63 +26,18 @@ public:
     int ComputeGamutFactors() override { return 1; }
 };
 
-class ConditionPageTest : public ::testing::Test {
+class ConditionPageTest : public LivePageFixture {
 protected:
+    ConditionPageTest() : LivePageFixture(kSerial, "zy_condition_gui_") {}
     void SetUp() override {
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
-        m_drawing.Load();
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        zy5kcal::GeneratorOptions options;
-        options.folder = m_root.string();
-        options.serial = kSerial;
-        options.ndSteps = {0};
-        options.force = true;
-        std::string error;
-        ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
-                  zy5kcal::CalibrationSetGenerator::Failed)
-            << error;
         // measurements instant, finder frames at a camera's pace
-        ASSERT_EQ(
-            1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000002\n"));
-        ASSERT_EQ(1, Zy2DSDK_Enable());
-        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_root.string().c_str()));
-        ASSERT_GE(m_facade.UpdateInstrumentList(), 1);
-        ASSERT_EQ(1, Zy2DSDK_ConnectInstrument(0));
-        m_facade.SetConnectedIndex(0);
-        ASSERT_EQ(1, m_facade.SendCondition(InstrumentFacade::InitialCondition()));
-
-        m_working = m_facade.CurrentCondition();
-        m_measure.exposureMode = 0;
-        m_helper.facade = &m_facade;
-        m_helper.workingCondition = &m_working;
-        m_helper.workingMeasure = &m_measure;
-        m_helper.shutterPosition = &m_position;
-        m_helper.shutterCount = &m_count;
-        m_helper.lastResult = &m_lastResult;
+        ASSERT_NO_FATAL_FAILURE(Start("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000002\n"));
         MeasureViewState::Instance() = MeasureViewState{};
-    }
-    void TearDown() override {
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        guitest::Pump();
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        fs::remove_all(m_root);
     }
     MeasureConditionPage* MakePage(wxFrame*& frame) {
         frame = new wxFrame(nullptr, wxID_ANY, "condition", wxPoint(20, 20), wxSize(1040, 720));
         MeasureConditionPage::Context context;
-        context.helper = &m_helper;
-        context.buffers = &m_buffers;
-        context.texts = &m_texts;
-        context.drawing = &m_drawing;
-        context.showError = [this](int code) { m_errors.push_back(code); };
-        context.cancelDialog = [this] { ++m_cancels; };
-        context.enableApply = [this] { ++m_applies; };
-        context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms / 10)); };
+        FillContext(context);
         context.panel.target = &m_target;
         auto* page = new MeasureConditionPage(frame, context);
         page->SetSize(frame->GetClientSize());
@@ -121,21 +55,7 @@ protected:
         page->GetEventHandler()->ProcessEvent(released);
     }
 
-    fs::path m_root = fs::temp_directory_path() / ("zy_condition_gui_" + std::to_string(::getpid()));
-    LanguageLibrary m_language;
-    LanguageTexts m_texts{m_language};
-    views::DrawingLibrary m_drawing;
-    LinkedInstrumentSdk m_sdk;
-    InstrumentFacade m_facade{m_sdk};
-    InstrumentCondition m_working{};
-    MeasureCondition m_measure;
-    std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
-    MeasurementParameterHelper m_helper;
-    FinderBuffers m_buffers;
     QuietTarget m_target;
-    std::vector<int> m_errors;
-    int m_cancels = 0;
-    int m_applies = 0;
 };
 
 TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {

@@ -1,3 +1,4 @@
+#include "app/measure/window/LivePageFixture.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -46,17 +47,6 @@ struct RecordedMessages : UserMessages {
 private:
     const LanguageLibrary& m_library;
 };
-
-void WriteSet(const fs::path& folder, int serial) {
-    zy5kcal::GeneratorOptions options;
-    options.folder = folder.string();
-    options.serial = serial;
-    options.ndSteps = {0};
-    options.force = true;
-    std::string error;
-    ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error), zy5kcal::CalibrationSetGenerator::Failed)
-        << error;
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -111,7 +101,7 @@ protected:
 };
 
 TEST_F(ConnectDialogTest, ConnectsTheChosenInstrument) {
-    WriteSet(m_root / "calib", kFirst);
+    WriteCalibrationSet(m_root / "calib", kFirst);
     Start("time_scale = 0\n[device]\nserial = 21000001\n");
     ModalScript script;
     script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
@@ -133,7 +123,7 @@ TEST_F(ConnectDialogTest, NoInstrumentShows122) {
 
 TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
     // The set lives on a "medium" only; the instrument has none installed.
-    WriteSet(m_root / "medium", kFirst);
+    WriteCalibrationSet(m_root / "medium", kFirst);
     Start("time_scale = 0\n[device]\nserial = 21000001\n");
     const std::string mountTable = "/dev/sr0 " + (m_root / "medium").string() + " iso9660 ro 0 0\n";
     ModalScript script;
@@ -156,8 +146,8 @@ TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
 }
 
 TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
-    WriteSet(m_root / "calib", kFirst);
-    WriteSet(m_root / "medium", kFirst);
+    WriteCalibrationSet(m_root / "calib", kFirst);
+    WriteCalibrationSet(m_root / "medium", kFirst);
     // The installed set differs from the medium's in one file, so a replacement would show.
     const fs::path marker = m_root / "calib" / std::to_string(kFirst) / "marker.txt";
     std::ofstream(marker) << "installed before";
@@ -178,7 +168,7 @@ TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
 }
 
 TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {
-    WriteSet(m_root / "calib", kFirst);
+    WriteCalibrationSet(m_root / "calib", kFirst);
     Start("time_scale = 0\n[device]\nserial = 21000001\n");
     ModalScript script;
     script.Then([](wxDialog& dialog) {
@@ -206,7 +196,7 @@ TEST_P(ConnectDialogScreenshots, TwoInstruments) {
     m_language.Unload();
     ASSERT_TRUE(
         m_language.LoadPath(platform::ProgramFolder() / (std::string("libres") + GetParam() + ".so")));
-    WriteSet(m_root / "calib", kFirst);
+    WriteCalibrationSet(m_root / "calib", kFirst);
     Start("time_scale = 0\n[device]\nserial = 21000001\n[device]\nserial = 21000002\nvariant = 0\n");
     ModalScript script;
     script.Then([](wxDialog& dialog) {

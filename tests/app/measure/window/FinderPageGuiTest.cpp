@@ -1,38 +1,17 @@
-#include "gui/GuiTest.h"
+#include "app/measure/window/LivePageFixture.h"
 
-#include "app/controls/LanguageTexts.h"
 #include "app/controls/MyTabCtrl.h"
-#include "app/core/MeasureCondition.h"
-#include "app/measure/FinderBuffers.h"
-#include "app/measure/InstrumentFacade.h"
-#include "app/measure/LinkedInstrumentSdk.h"
-#include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/CrossSectionView.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/FineTuningView.h"
 #include "app/measure/window/MeasureFinderPage.h"
-#include "app/res/LanguageLibrary.h"
-#include "app/views/DrawingLibrary.h"
-#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
-#include "extlibs/zy5kusba/Zy5kSim.h"
-#include "platform/ProgramFolder.h"
-#include "sdk/Zy2DSDK.h"
 
 #include <wx/frame.h>
-#include <wx/utils.h>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
 
 namespace zy {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kSerial = 21000001;
 
@@ -52,64 +31,20 @@ void SetScene() {
     ASSERT_EQ(1, zy5ksim_set_scene(kSerial, x.data(), y.data(), z.data(), side, side));
 }
 
-class FinderPageTest : public ::testing::Test {
+class FinderPageTest : public LivePageFixture {
 protected:
+    FinderPageTest() : LivePageFixture(kSerial, "zy_finder_gui_") {}
     void SetUp() override {
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
-        m_drawing.Load();
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        zy5kcal::GeneratorOptions options;
-        options.folder = m_root.string();
-        options.serial = kSerial;
-        options.ndSteps = {0};
-        options.force = true;
-        std::string error;
-        ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
-                  zy5kcal::CalibrationSetGenerator::Failed)
-            << error;
-        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"
-                                           "hot_pixels = 400,400,12,100000000\n"));
-        ASSERT_EQ(1, Zy2DSDK_Enable());
-        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_root.string().c_str()));
-        ASSERT_GE(m_facade.UpdateInstrumentList(), 1);
-        ASSERT_EQ(1, Zy2DSDK_ConnectInstrument(0));
-        m_facade.SetConnectedIndex(0);
-        ASSERT_EQ(1, m_facade.SendCondition(InstrumentFacade::InitialCondition()));
+        ASSERT_NO_FATAL_FAILURE(Start("time_scale = 0\n[device]\nserial = 21000001\n"
+                                      "hot_pixels = 400,400,12,100000000\n"));
         SetScene();
-
-        m_working = m_facade.CurrentCondition();
-        m_measure.exposureMode = 0;
-        m_helper.facade = &m_facade;
-        m_helper.workingCondition = &m_working;
-        m_helper.workingMeasure = &m_measure;
-        m_helper.shutterPosition = &m_position;
-        m_helper.shutterCount = &m_count;
-        m_helper.lastResult = &m_lastResult;
-    }
-    void TearDown() override {
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        guitest::Pump();
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        fs::remove_all(m_root);
     }
     MeasureFinderPage* MakePage(wxFrame*& frame) {
         frame = new wxFrame(nullptr, wxID_ANY, "finder", wxPoint(20, 20), wxSize(1040, 720));
         MeasureFinderPage::Context context;
-        context.helper = &m_helper;
-        context.buffers = &m_buffers;
-        context.texts = &m_texts;
-        context.drawing = &m_drawing;
+        FillContext(context);
         context.line = {120, 250, 860, 250};
         context.fineRect = {200, 200, 780, 780};
-        context.showError = [this](int code) { m_errors.push_back(code); };
-        context.cancelDialog = [this] { ++m_cancels; };
-        context.enableApply = [this] { ++m_applies; };
-        context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms / 10)); };
         auto* page = new MeasureFinderPage(frame, context);
         page->SetSize(frame->GetClientSize());
         page->Hide();
@@ -128,21 +63,6 @@ protected:
         }
         return false;
     }
-
-    fs::path m_root = fs::temp_directory_path() / ("zy_finder_gui_" + std::to_string(::getpid()));
-    LanguageLibrary m_language;
-    LanguageTexts m_texts{m_language};
-    views::DrawingLibrary m_drawing;
-    LinkedInstrumentSdk m_sdk;
-    InstrumentFacade m_facade{m_sdk};
-    InstrumentCondition m_working{};
-    MeasureCondition m_measure;
-    std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
-    MeasurementParameterHelper m_helper;
-    FinderBuffers m_buffers;
-    std::vector<int> m_errors;
-    int m_cancels = 0;
-    int m_applies = 0;
 };
 
 TEST_F(FinderPageTest, LiveFramesOnBothTabs) {
