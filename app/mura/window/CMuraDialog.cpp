@@ -24,6 +24,7 @@
 #include "app/views/XyzPictureRenderer.h"
 #include "platform/MessageBox.h"
 
+#include <glib-object.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/dataobj.h>
@@ -70,8 +71,12 @@ wxMenu* BuildMenu(const std::vector<MenuNode>& items, const wxBitmap& copyPictur
         } else {
             auto* entry =
                 new wxMenuItem(menu, CMuraDialog::MenuItemOf(item.command), wxString::FromUTF8(item.text));
-            if (item.command == CMuraDialog::kCopyImage && copyPicture.IsOk()) entry->SetBitmap(copyPicture);
+            const bool picture = item.command == CMuraDialog::kCopyImage && copyPicture.IsOk();
+            if (picture) entry->SetBitmap(copyPicture);
             menu->Append(entry);
+            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
+            if (picture && entry->GetMenuItem() != nullptr)
+                g_object_set(entry->GetMenuItem(), "always-show-image", TRUE, nullptr);
         }
     }
     return menu;

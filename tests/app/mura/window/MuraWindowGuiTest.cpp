@@ -22,6 +22,7 @@
 #include "gui/ModalScript.h"
 
 #include <dlfcn.h>
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -367,6 +368,7 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
 }
 
 TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
+    UseChildFontResolution();
     const auto folder = TempFolder("run");
     std::vector<std::string> paths = {WriteBlobData(folder, "A"), WriteBlobData(folder, "B")};
     views::DrawingLibrary drawing;
@@ -380,17 +382,17 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
             auto* options = new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts);
             options->InitDialog();
             guitest::ShowAndPaint(options);
-            guitest::SaveScreenshot(options, std::string("mura_processing_options_") + suffix);
+            guitest::SaveScreenshot(options, std::string("mura_processing_options_") + suffix + DpiSuffix());
             options->Destroy();
             auto* detail = new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts);
             detail->InitDialog();
             guitest::ShowAndPaint(detail);
-            guitest::SaveScreenshot(detail, std::string("mura_detail_") + suffix);
+            guitest::SaveScreenshot(detail, std::string("mura_detail_") + suffix + DpiSuffix());
             detail->Destroy();
             auto* progress = new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts);
             progress->InitDialog();
             guitest::ShowAndPaint(progress);
-            guitest::SaveScreenshot(progress, std::string("mura_progress_") + suffix);
+            guitest::SaveScreenshot(progress, std::string("mura_progress_") + suffix + DpiSuffix());
             progress->Destroy();
         }
         MuraDialogServices services;
@@ -440,7 +442,7 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
                 EXPECT_LE(v.bottom, t.bottom);
                 dialog->FitResultViews();
                 guitest::Pump(200);
-                guitest::SaveScreenshot(dialog, std::string("mura_window_") + suffix);
+                guitest::SaveScreenshot(dialog, std::string("mura_window_") + suffix + DpiSuffix());
                 checked = true;
                 dialog->EndModal(ZyDialog::kIdCancel);
             });
@@ -452,6 +454,15 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         dialog->Destroy();
         guitest::Pump(30);
     }
+}
+
+TEST(MuraWindowGui, LayoutAt144Dpi) {
+    if (At144Dpi()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/env", "GDK_DPI_SCALE=1.5", std::filesystem::read_symlink("/proc/self/exe"),
+         "--gtest_filter=MuraWindowGui.LayoutFitsTheTextInThreeLanguages"},
+        60000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 // "copy image" carries the copy picture where Windows showed it as the item's check mark; the
@@ -471,6 +482,9 @@ TEST(MuraWindowGui, CopyImageItemShowsTheCopyPicture) {
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->GetBitmap().IsOk());
     EXPECT_LE(copy->GetBitmap().GetWidth(), 16);
+    gboolean shown = FALSE;
+    g_object_get(copy->GetMenuItem(), "always-show-image", &shown, nullptr);
+    EXPECT_TRUE(shown) << "GTK 3 hides it otherwise";
     std::unique_ptr<wxMenu> values(dialog->BuildContextMenu(40075));
     ASSERT_NE(values, nullptr);
     const wxMenuItem* copyValues = values->FindItem(CMuraDialog::MenuItemOf(CMuraDialog::kCopyValues));
