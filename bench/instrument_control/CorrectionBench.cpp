@@ -7,9 +7,11 @@
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/correction/RawConversion.h"
 #include "instrument_control/correction/ResultPlanes.h"
+#include "instrument_control/correction/XyzCorrection.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -327,6 +329,99 @@ void BM_ColorRowsLanes(benchmark::State& state) {
     state.counters["avx2_per_plain"] = spent[1] / spent[0];
 }
 
+// The finish step's resampling and colour matrices (no user defects), as today in two passes
+// (resample all rows into work planes; then the flags copied and the matrices from the work planes
+// into the block) against one pass over chunks of eight rows sized to stay in the core's own cache
+// (resample a chunk, then its matrices in place on the work planes), which must still copy the
+// result into the block afterwards: the block holds the raw planes every band reads until all are
+// resampled. "fused_no_copy" writes straight into another block, as an in-place pass never could:
+// the most fusing could give. Taken in turn inside one run; all three give the same bits.
+void BM_FinishForms(benchmark::State& state) {
+    Fixture& f = Shared();
+    const int threads = ThreadsOf(state);
+    const InstrumentCondition c = Condition();
+    zy::XyzCorrection correction(*f.manager, threads);
+    static auto raw = std::make_unique<zy::PlaneBlock>();
+    static auto out = std::make_unique<zy::PlaneBlock>();
+    static std::vector<std::uint8_t> rawFlags(3 * kRaw), outFlags(3 * kRaw), workFlags(3 * kResult);
+    static std::vector<float> work(3 * kResult);
+    correction.ConvertFillLinearize(f.frames.data(), *raw, c);
+    for (int p = 0; p < 3; ++p)
+        std::memcpy(rawFlags.data() + p * kRaw, f.manager->FlagPlane(p), kRaw);
+    const float* matrices = f.manager->ColorMatrices();
+    float* const workPlanes[3] = {work.data(), work.data() + kResult, work.data() + 2 * kResult};
+    std::uint8_t* const workFlagPlanes[3] = {workFlags.data(), workFlags.data() + kResult,
+                                             workFlags.data() + 2 * kResult};
+    const float* const workIn[3] = {workPlanes[0], workPlanes[1], workPlanes[2]};
+    const std::uint8_t* const workFlagsIn[3] = {workFlagPlanes[0], workFlagPlanes[1], workFlagPlanes[2]};
+    float* const outPlanes[3] = {out->Plane(0), out->Plane(1), out->Plane(2)};
+    std::uint8_t* const outFlagPlanes[3] = {outFlags.data(), outFlags.data() + kRaw,
+                                            outFlags.data() + 2 * kRaw};
+    const std::uint8_t* const outFlagsIn[3] = {outFlagPlanes[0], outFlagPlanes[1], outFlagPlanes[2]};
+    const auto resample = [&](int begin, int end) {
+        for (int p = 0; p < 3; ++p)
+            zy::ResultPlanes::ResampleRows(raw->Plane(p), rawFlags.data() + p * kRaw, f.manager->ColumnMap(p),
+                                           f.manager->RowMap(p), workPlanes[p], workFlagPlanes[p], begin,
+                                           end);
+    };
+    const auto twoPasses = [&] {
+        zy::ParallelRows::Run(threads, 980, resample);
+        zy::ParallelRows::Run(threads, 980, [&](int begin, int end) {
+            for (int p = 0; p < 3; ++p)
+                std::memcpy(outFlagPlanes[p] + begin * 980, workFlagPlanes[p] + begin * 980,
+                            (end - begin) * 980);
+            zy::ResultPlanes::ColorRows(workIn, matrices, outFlagsIn, outPlanes, begin, end);
+        });
+    };
+    const auto fused = [&](bool copy) {
+        zy::ParallelRows::Run(threads, 980, [&](int begin, int end) {
+            for (int row = begin; row < end; row += 8) {
+                const int last = std::min(end, row + 8);
+                resample(row, last);
+                if (copy)
+                    zy::ResultPlanes::ColorRows(workIn, matrices, workFlagsIn, workPlanes, row, last);
+                else
+                    zy::ResultPlanes::ColorRows(workIn, matrices, workFlagsIn, outPlanes, row, last);
+            }
+        });
+        if (!copy) return;
+        zy::ParallelRows::Run(threads, 980, [&](int begin, int end) {
+            const std::size_t first = std::size_t(begin) * 980, count = std::size_t(end - begin) * 980;
+            for (int p = 0; p < 3; ++p) {
+                std::memcpy(outFlagPlanes[p] + first, workFlagPlanes[p] + first, count);
+                std::memcpy(outPlanes[p] + first, workPlanes[p] + first, count * sizeof(float));
+            }
+        });
+    };
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    twoPasses();
+    const std::vector<float> expected(out->planes, out->planes + 3 * kRaw);
+    fused(true);
+    if (std::memcmp(expected.data(), out->planes, expected.size() * sizeof(float)) != 0) std::abort();
+    double spent[3] = {};
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        twoPasses();
+        spent[0] += ms(start);
+        start = std::chrono::steady_clock::now();
+        fused(true);
+        spent[1] += ms(start);
+        start = std::chrono::steady_clock::now();
+        fused(false);
+        spent[2] += ms(start);
+        benchmark::DoNotOptimize(out->planes);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["two_passes_ms"] = spent[0] / n;
+    state.counters["fused_ms"] = spent[1] / n;
+    state.counters["fused_no_copy_ms"] = spent[2] / n;
+    state.counters["fused_per_two"] = spent[1] / spent[0];
+    state.counters["no_copy_per_two"] = spent[2] / spent[0];
+    state.counters["threads"] = threads;
+}
+
 } // namespace
 
 // Argument 0: all cores.
@@ -381,4 +476,5 @@ BENCHMARK(BM_RawPassForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FinishForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

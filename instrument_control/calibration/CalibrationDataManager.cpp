@@ -1,7 +1,7 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 
+#include "instrument_control/calibration/CalibrationFileSet.h"
 #include "instrument_control/calibration/MappedFile.h"
-#include "instrument_control/correction/ParallelRows.h"
 #include "platform/ProgramFolder.h"
 #include "shared/ResultCodes.h"
 
@@ -209,7 +209,6 @@ bool CalibrationDataManager::TableSources::Current(const std::vector<double>& wi
 }
 
 int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int ndPercent) {
-    constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
     const std::vector<double> arguments = {double(lens), double(ndStep), double(ndPercent)};
     // nd H, nd V (with an ND filter), then H and V of X and of Z.
     std::vector<std::string> paths;
@@ -220,48 +219,57 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
             paths.push_back(ChannelPositionMapPath(lens, name, axis));
     if (m_positionSources.Current(arguments, paths)) return RESULT_OK;
     m_positionSources.valid = false;
-    MappedFile files[6];
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        if (!files[k].MapReadOnly(paths[k], kMapBytes)) return ERR_CALIBRATION_FILE;
-    const std::size_t first = ndStep != 0 ? 2 : 0;
-    const float* ndh = ndStep != 0 ? files[0].As<float>() : nullptr;
-    const float* ndv = ndStep != 0 ? files[1].As<float>() : nullptr;
-    for (int channel = X; channel <= Z; ++channel) {
-        const float* h = nullptr;
-        const float* v = nullptr;
-        if (channel != Y) {
-            const std::size_t k = first + (channel == X ? 0 : 2);
-            h = files[k].As<float>();
-            v = files[k + 1].As<float>();
-        }
-        float* columns = m_positionMaps.get() + (2 * channel) * std::size_t(kResultPixels);
-        float* rows = columns + kResultPixels;
-        for (int i = 0; i < kResultPixels; ++i) {
-            float x = ndh ? ndh[i] : 0.0f;
-            float y = ndv ? ndv[i] : 0.0f;
-            if (channel == Y) {
-                x += static_cast<float>(i % kResultSide + 10);
-                y += static_cast<float>(i / kResultSide + 10);
-            } else {
+    const bool nd = ndStep != 0;
+    const std::size_t first = nd ? 2 : 0;
+    float* const maps = m_positionMaps.get();
+    // Each pixel's six coordinates in one pass over the files' rows, a row at a time so that the
+    // inner loops carry no division and no test of the case.
+    const auto compute = [&](std::size_t begin, std::size_t count, const float* const* in) {
+        const float* ndh = nd ? in[0] : nullptr;
+        const float* ndv = nd ? in[1] : nullptr;
+        for (std::size_t rowStart = 0; rowStart < count; rowStart += kResultSide) {
+            const std::size_t i0 = begin + rowStart;
+            const float row = static_cast<float>(i0 / kResultSide + 10);
+            for (int channel = X; channel <= Z; ++channel) {
+                float* columns = maps + (2 * channel) * std::size_t(kResultPixels) + i0;
+                float* rows = columns + kResultPixels;
+                if (channel == Y) {
+                    for (int c = 0; c < kResultSide; ++c) {
+                        const float x = ndh ? ndh[rowStart + c] : 0.0f;
+                        const float y = ndv ? ndv[rowStart + c] : 0.0f;
+                        columns[c] = ClampToRawGrid(x + static_cast<float>(c + 10));
+                        rows[c] = ClampToRawGrid(y + row);
+                    }
+                    continue;
+                }
                 // The channel maps are stored with +14 (H) and +2 (V).
-                x += h[i] - 14.0f;
-                y += v[i] - 2.0f;
+                const std::size_t k = first + (channel == X ? 0 : 2);
+                const float* h = in[k] + rowStart;
+                const float* v = in[k + 1] + rowStart;
+                if (nd) {
+                    for (int c = 0; c < kResultSide; ++c) {
+                        columns[c] = ClampToRawGrid(ndh[rowStart + c] + (h[c] - 14.0f));
+                        rows[c] = ClampToRawGrid(ndv[rowStart + c] + (v[c] - 2.0f));
+                    }
+                } else {
+                    for (int c = 0; c < kResultSide; ++c) {
+                        columns[c] = ClampToRawGrid(0.0f + (h[c] - 14.0f));
+                        rows[c] = ClampToRawGrid(0.0f + (v[c] - 2.0f));
+                    }
+                }
             }
-            columns[i] = ClampToRawGrid(x);
-            rows[i] = ClampToRawGrid(y);
         }
-    }
+    };
+    CalibrationFileSet files;
+    if (!files.Run(paths, kResultSide, kResultSide, m_tableThreads, compute)) return ERR_CALIBRATION_FILE;
     m_positionSources.arguments = arguments;
-    m_positionSources.files.clear();
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        m_positionSources.files.push_back(files[k].FileIdentity());
+    m_positionSources.files = files.Identities();
     m_positionSources.paths = std::move(paths);
     m_positionSources.valid = true;
     return RESULT_OK;
 }
 
 int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t focusIndex, int ndStep) {
-    constexpr std::size_t kMapBytes = kResultPixels * sizeof(float);
     const std::vector<double> arguments = {double(lens),
                                            double(focusIndex),
                                            double(ndStep),
@@ -275,24 +283,32 @@ int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t fo
             paths.push_back(ColorMatrixPath(lens, ndStep, i, j));
     if (m_matrixSources.Current(arguments, paths)) return RESULT_OK;
     m_matrixSources.valid = false;
-    m_matrixSources.files.assign(paths.size(), {});
-    MappedFile distanceFile;
-    const float* distance = static_cast<const float*>(distanceFile.MapReadOnly(paths[0], kMapBytes));
-    if (!distance) return ERR_CALIBRATION_FILE;
-    m_matrixSources.files[0] = distanceFile.FileIdentity();
-    for (int e = 0; e < 9; ++e) {
-        MappedFile elementFile;
-        const float* element = static_cast<const float*>(elementFile.MapReadOnly(paths[1 + e], kMapBytes));
-        if (!element) return ERR_CALIBRATION_FILE;
-        m_matrixSources.files[1 + e] = elementFile.FileIdentity();
-        const float factor = m_temperatureFactors[e % 3];
-        float* const out = m_colorMatrices.get() + e;
-        ParallelRows::Run(m_tableThreads, kResultSide, [&](int begin, int end) {
-            for (std::size_t p = std::size_t(begin) * kResultSide; p < std::size_t(end) * kResultSide; ++p)
-                out[p * 9] = element[p] * factor * distance[p];
-        });
-    }
+    const std::array<float, 3> factors = m_temperatureFactors;
+    float* const matrices = m_colorMatrices.get();
+    // Each pixel's nine coefficients together, in one pass over the files' rows.
+    const auto compute = [&](std::size_t begin, std::size_t count, const float* const* in) {
+        const float* distance = in[0];
+        const float *m11 = in[1], *m12 = in[2], *m13 = in[3], *m21 = in[4], *m22 = in[5], *m23 = in[6],
+                    *m31 = in[7], *m32 = in[8], *m33 = in[9];
+        const float f1 = factors[0], f2 = factors[1], f3 = factors[2];
+        float* out = matrices + begin * 9;
+        for (std::size_t j = 0; j < count; ++j, out += 9) {
+            const float d = distance[j];
+            out[0] = m11[j] * f1 * d;
+            out[1] = m12[j] * f2 * d;
+            out[2] = m13[j] * f3 * d;
+            out[3] = m21[j] * f1 * d;
+            out[4] = m22[j] * f2 * d;
+            out[5] = m23[j] * f3 * d;
+            out[6] = m31[j] * f1 * d;
+            out[7] = m32[j] * f2 * d;
+            out[8] = m33[j] * f3 * d;
+        }
+    };
+    CalibrationFileSet files;
+    if (!files.Run(paths, kResultSide, kResultSide, m_tableThreads, compute)) return ERR_CALIBRATION_FILE;
     m_matrixSources.arguments = arguments;
+    m_matrixSources.files = files.Identities();
     m_matrixSources.paths = std::move(paths);
     m_matrixSources.valid = true;
     return RESULT_OK;

@@ -45,6 +45,7 @@ public:
     const Identity& FileIdentity() const { return m_identity; }
     // Whether path names a file now whose identity is `identity`.
     static bool HasIdentity(const std::string& path, const Identity& identity);
+    static Identity IdentityOf(const struct stat& st);
 
 private:
     struct Release {
@@ -53,7 +54,6 @@ private:
     std::unique_ptr<std::byte, Release> m_view;
     std::size_t m_size = 0;
     Identity m_identity;
-    static Identity IdentityOf(const struct stat& st);
 };
 
 } // namespace zy

@@ -3,8 +3,10 @@
 
 #include "app/AppMessages.h"
 #include "app/CZy2DwView.h"
+#include "app/DataViewHost.h"
 #include "app/FacadeInstrument.h"
 #include "app/MeasureCommands.h"
+#include "app/ProgramDataServices.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
 #include "app/controls/CZyCMBox.h"
@@ -13,6 +15,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/ColorImage.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
@@ -58,10 +61,12 @@
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace zy;
 namespace fs = std::filesystem;
@@ -80,6 +85,21 @@ public:
         return evaluationResult;
     }
     int evaluationResult = -1;
+};
+
+// The data view's host as the application object is in the program.
+class RoadHost : public DataViewHost {
+public:
+    CZy2DProject* project = nullptr;
+    DataWindowServices* services = nullptr;
+    UserMessages* messages = nullptr;
+    const ApplicationSettings* settings = nullptr;
+
+    CZy2DProject* ViewProject() const override { return project; }
+    DataWindowServices* DataServices() const override { return services; }
+    UserMessages* ViewMessages() const override { return messages; }
+    std::optional<int> Brightness() const override { return settings->Brightness; }
+    DataOutputSettings OutputSettings() const override { return settings->GetDataOutputSettings(); }
 };
 
 // A combo box choice as the user's pick sends it.
@@ -132,6 +152,20 @@ protected:
         zy5ksim_reset();
         ASSERT_EQ(
             1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
+        // a white panel lit from one side with a brighter round patch, so the data's pictures show
+        // where they come from
+        constexpr int side = 100;
+        std::vector<float> x(side * side), y(x.size()), z(x.size());
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                const double d = std::hypot(r - 55.0, c - 40.0);
+                const float lv = float(300.0 + 3.0 * (r + c) / 2.0 + (d < 18.0 ? 150.0 : 0.0));
+                const std::size_t i = std::size_t(r) * side + c;
+                y[i] = lv;
+                x[i] = lv * 0.9505f;
+                z[i] = lv * 1.089f;
+            }
+        ASSERT_EQ(1, zy5ksim_set_scene(kSerial, x.data(), y.data(), z.data(), side, side));
         ASSERT_EQ(1, Zy2DSDK_Enable());
         m_settings.CalibDataPath = (m_root / "calib").string();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_settings.CalibDataPath.c_str()));
@@ -141,8 +175,20 @@ protected:
         m_project->SetInstrument(&m_instrument);
         m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
         m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
-        m_panes.drawing.Load();
-        m_dialogs->SetCalibrationContext(&m_gamutEngine, &m_panes.drawing);
+        // the program's data services, as the application object makes them
+        m_data = std::make_unique<ProgramDataServices>(
+            m_language, &m_messages, [this] { return m_project.get(); },
+            [this] { return m_settings.GetDataOutputSettings(); });
+        DataWindowServices& services = m_data->Services();
+        ASSERT_EQ(0, services.colorImage.LoadColorLibrary());
+        ASSERT_EQ(views::DrawingLibrary::Loaded, services.drawing.Load());
+        m_project->GetDataManager()->SetImageCorrector(&m_data->ImageCorrector());
+        m_host.project = m_project.get();
+        m_host.services = &services;
+        m_host.messages = &m_messages;
+        m_host.settings = &m_settings;
+        CZy2DwView::SetHost(&m_host);
+        m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
         m_project->SetDialogs(m_dialogs.get());
         m_project->SetMessages(&m_messages);
         m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
@@ -154,8 +200,6 @@ protected:
         documentContext.newProjectRecord = [this] { return m_record; };
         new CZy2DwDocTemplate(&m_docs, CLASSINFO(CZy2DwView), documentContext);
 
-        m_panes.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
-        m_panes.messages = &m_messages;
         MainFrameContext context;
         context.docManager = &m_docs;
         context.project = m_project.get();
@@ -167,9 +211,9 @@ protected:
         context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
         context.sleep = [](int) {};
         context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
-            return m_panes.CreatePane(parent, kind, paneId);
+            return m_data->Services().CreatePane(parent, kind, paneId);
         };
-        context.sharedVisibleRect = &m_panes.sharedVisibleRect;
+        context.sharedVisibleRect = &m_data->Services().sharedVisibleRect;
         m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
         m_frame->SetSize(40, 40, 1200, 800);
         wxTheApp->SetTopWindow(m_frame);
@@ -196,6 +240,7 @@ protected:
         m_docs.CloseDocuments(true);
         m_frame->Destroy();
         guitest::Pump(50);
+        CZy2DwView::SetHost(nullptr);
         m_project->SetDialogs(nullptr);
         Zy2DSDK_Disable();
         zy5ksim_reset();
@@ -213,8 +258,9 @@ protected:
     NewProjectRecord m_record;
     wxDocManager m_docs;
     wxFileHistory m_history{5};
-    DataWindowServices m_panes;
     std::unique_ptr<CZy2DProject> m_project;
+    std::unique_ptr<ProgramDataServices> m_data;
+    RoadHost m_host;
     std::unique_ptr<RoadDialogs> m_dialogs;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_commands;
@@ -360,6 +406,14 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
                                  std::to_string(area.right) + ", " + std::to_string(area.bottom) + ")";
     EXPECT_NE(std::string::npos, property->CopyText().find(areaText)) << property->CopyText();
     EXPECT_NE(std::string::npos, property->CopyText().find(std::to_string(kSerial)));
+    // the data view shows the measured data
+    wxView* current = m_docs.GetCurrentView();
+    if (current == nullptr && m_docs.GetCurrentDocument() != nullptr)
+        current = m_docs.GetCurrentDocument()->GetFirstView();
+    auto* dataView = dynamic_cast<CZy2DwView*>(current);
+    ASSERT_NE(dataView, nullptr);
+    EXPECT_TRUE(dataView->PanelHasData());
+    EXPECT_EQ(980, m_data->Services().colorImage.Width());
     guitest::SaveScreenshot(m_frame, "road-main-window");
 
     // The evaluation condition from the data list's menu, with the range library bound as the

@@ -1,6 +1,7 @@
 // Every whole-file reader of the library against inputs that are no calibration or data file: each
 // refuses without reading, blocking or growing, and what it held stays.
 #include "HostileInputs.h"
+#include "instrument_control/calibration/CalibrationFileSet.h"
 #include "instrument_control/calibration/MappedFile.h"
 #include "instrument_control/calibration/ZyCalibrationFactor.h"
 #include "instrument_control/condition/GainTable.h"
@@ -25,6 +26,15 @@ TEST(HostileFiles, EveryReaderRefusesDevicesFoldersFifosAndHugeFiles) {
         } else {
             EXPECT_EQ(view, nullptr);
         }
+
+        // The same read band by band.
+        zy::CalibrationFileSet set;
+        float first = -1.0f;
+        const bool read =
+            set.Run({input.path}, 1, 1, 2,
+                    [&](std::size_t, std::size_t, const float* const* in) { first = in[0][0]; });
+        EXPECT_EQ(read, input.kind == HostileInputs::Huge);
+        EXPECT_EQ(first, input.kind == HostileInputs::Huge ? 0.0f : -1.0f);
 
         zy::GainTable gains;
         EXPECT_EQ(gains.Load(input.path), 0);

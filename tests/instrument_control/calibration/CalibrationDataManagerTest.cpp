@@ -9,9 +9,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <random>
 
 using zy::CalibrationDataManager;
 
@@ -307,6 +310,85 @@ TEST(CalibrationDataManagerLoaders, ColorMatricesCombineElementTemperatureAndDis
             for (int j = 0; j < 3; ++j)
                 EXPECT_EQ(static_cast<float>(3 * i + j + 1) * factors[j] * 2.0f,
                           m.ColorMatrices()[p * 9 + i * 3 + j]);
+}
+
+// Every pixel of the rebuilt tables against the plain per-pixel forms, bit for bit, over random
+// files (NaN, values past the grid, negative zero among them), with and without ND maps and on one
+// and on several table threads.
+TEST(CalibrationDataManagerLoaders, RebuiltTablesMatchThePlainFormsBitForBit) {
+    LoaderSet set;
+    auto& m = set.manager;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> spread(-30.0f, 1030.0f);
+    const auto randomPlane = [&] {
+        std::vector<float> values(kResultPixels);
+        for (float& v : values)
+            v = spread(random);
+        values[7] = std::nanf("");
+        values[8] = -0.0f;
+        values[9] = 14.0f;
+        return values;
+    };
+    std::map<std::string, std::vector<float>> files;
+    for (const std::string& path :
+         {m.NdPositionMapPath(0, 25, 'H'), m.NdPositionMapPath(0, 25, 'V'),
+          m.ChannelPositionMapPath(0, 'X', 'H'), m.ChannelPositionMapPath(0, 'X', 'V'),
+          m.ChannelPositionMapPath(0, 'Z', 'H'), m.ChannelPositionMapPath(0, 'Z', 'V'),
+          m.DistanceFactorMapPath(0, 3, 2)}) {
+        files[path] = randomPlane();
+        TestFolder::WriteValues(path, files[path]);
+    }
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            const std::string path = m.ColorMatrixPath(0, 2, i, j);
+            files[path] = randomPlane();
+            TestFolder::WriteValues(path, files[path]);
+        }
+    const auto clamp = [](float v) { return !(v >= 0.0f) ? 0.0f : v >= 1000.0f ? 999.0f : v; };
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    ASSERT_EQ(1, m.LoadTemperatureFactors(25.5f, 2, 0));
+    for (const int threads : {1, 5}) {
+        m.SetTableThreads(threads);
+        for (const int ndStep : {2, 0}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, ND step " << ndStep);
+            ASSERT_EQ(1, m.LoadPositionMaps(0, ndStep, ndStep ? 25 : 100));
+            const std::vector<float>* nd[2] = {nullptr, nullptr};
+            if (ndStep != 0) {
+                nd[0] = &files[m.NdPositionMapPath(0, 25, 'H')];
+                nd[1] = &files[m.NdPositionMapPath(0, 25, 'V')];
+            }
+            int wrong = 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                const char name = channel == 0 ? 'X' : 'Z';
+                const std::vector<float>& h = files[m.ChannelPositionMapPath(0, name, 'H')];
+                const std::vector<float>& v = files[m.ChannelPositionMapPath(0, name, 'V')];
+                for (int i = 0; i < kResultPixels; ++i) {
+                    float x = nd[0] ? (*nd[0])[i] : 0.0f;
+                    float y = nd[1] ? (*nd[1])[i] : 0.0f;
+                    if (channel == 1) {
+                        x += static_cast<float>(i % 980 + 10);
+                        y += static_cast<float>(i / 980 + 10);
+                    } else {
+                        x += h[i] - 14.0f;
+                        y += v[i] - 2.0f;
+                    }
+                    wrong += !same(clamp(x), m.ColumnMap(channel)[i]) + !same(clamp(y), m.RowMap(channel)[i]);
+                }
+            }
+            EXPECT_EQ(0, wrong);
+        }
+        ASSERT_EQ(1, m.LoadTemperatureFactors(25.5f + static_cast<float>(threads), 2, 0)); // a rebuild
+        ASSERT_EQ(1, m.LoadColorMatrices(0, 3, 2));
+        const std::vector<float>& distance = files[m.DistanceFactorMapPath(0, 3, 2)];
+        int wrong = 0;
+        for (int e = 0; e < 9; ++e) {
+            const std::vector<float>& element = files[m.ColorMatrixPath(0, 2, 1 + e / 3, 1 + e % 3)];
+            const float factor = m.TemperatureFactors()[e % 3];
+            for (int i = 0; i < kResultPixels; ++i)
+                wrong += !same(element[i] * factor * distance[i], m.ColorMatrices()[i * 9 + e]);
+        }
+        EXPECT_EQ(0, wrong);
+    }
 }
 
 namespace {
