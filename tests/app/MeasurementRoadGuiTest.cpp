@@ -426,8 +426,12 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     ColorImage::BindSpotValuesCalculation(EvalRangeSpotLibrary::EntryPoints().spotValuesInvalidPixel);
     const std::size_t rangesBefore = shown->evaluationCondition.rangeDef.ranges.size();
     std::size_t rangesDrawn = 0;
-    // the measurement's script steps aside meanwhile
-    script.Unregister();
+    // the measurement's script steps aside meanwhile (and comes back however the test ends)
+    struct StepAside {
+        ModalScript& script;
+        explicit StepAside(ModalScript& s) : script(s) { script.Unregister(); }
+        ~StepAside() { script.Register(); }
+    } aside(script);
     ModalScript evaluation;
     evaluation.Then([&](wxDialog& dialog) {
         auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
@@ -478,7 +482,6 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
         EXPECT_EQ(9u, condition.spotLayout.spots.size());
     }
     EXPECT_NE(0, settings.changed);
-    script.Register();
     ColorImage::BindSpotValuesCalculation(nullptr);
     SpotLayoutInstance::BindLayoutCalculation(nullptr);
     EvalRangeSpotLibrary::Unbind();
