@@ -6,6 +6,7 @@
 #include "app/FacadeInstrument.h"
 #include "app/MeasureCommands.h"
 #include "app/MuraCommand.h"
+#include "app/ProgramDataServices.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
 #include "app/SdkPathCalls.h"
@@ -19,7 +20,6 @@
 #include "app/core/FileImportLibrary.h"
 #include "app/core/LanguageChoice.h"
 #include "app/core/LegacyImport.h"
-#include "app/core/LensFocusTable.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectMediator.h"
 #include "app/core/ProjectSettings.h"
@@ -29,7 +29,6 @@
 #include "app/core/StartupChecks.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataWindowServices.h"
-#include "app/data/model/DataImageCorrector.h"
 #include "app/data/model/DataTextExport.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandIds.h"
@@ -37,7 +36,6 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
-#include "app/measure/RecordedShutterText.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
@@ -297,9 +295,9 @@ bool CZy2DwApp::InitInstance() {
     context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
     context.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
-        return m_dataServices->CreatePane(parent, kind, paneId);
+        return m_dataServices->Services().CreatePane(parent, kind, paneId);
     };
-    context.sharedVisibleRect = &m_dataServices->sharedVisibleRect;
+    context.sharedVisibleRect = &m_dataServices->Services().sharedVisibleRect;
     m_frame = new CMainFrame(context, m_versionTitle);
     SetTopWindow(m_frame);
     m_project->SetFrameMediator(m_frame);
@@ -443,45 +441,21 @@ int CZy2DwApp::ExitInstance() {
     return 0;
 }
 
+DataWindowServices* CZy2DwApp::DataServices() const {
+    return m_dataServices ? &m_dataServices->Services() : nullptr;
+}
+
 UserMessages* CZy2DwApp::ViewMessages() const {
     return m_messages.get();
 }
 
 void CZy2DwApp::CreateDataServices() {
-    m_dataServices = std::make_unique<DataWindowServices>();
-    DataWindowServices& services = *m_dataServices;
+    m_dataServices = std::make_unique<ProgramDataServices>(
+        m_language, m_messages.get(), [this] { return m_project.get(); },
+        [this] { return OutputSettings(); });
+    DataWindowServices& services = m_dataServices->Services();
     if (m_dialogs) m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
-    services.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
-    services.menu = [this](int id) { return m_language.Menu(id); };
-    services.language = LanguageTexts(m_language).Language();
-    services.messages = m_messages.get();
-    services.propertyMenuText = "&Copy\tCtrl+C";
-    if (const auto menu = m_language.Menu(61368); menu && !menu->empty() && !menu->front().children.empty())
-        services.propertyMenuText = menu->front().children.front().text;
-    m_focusTable = std::make_unique<LensFocusTable>(
-        [this](int id) { return m_language.String(id).value_or(std::string()); });
-    services.focusText = [this](int index, int lens, char decimal) {
-        return m_focusTable->GetFocusDistanceText(index, lens, decimal);
-    };
-    services.currentData = [this]() -> DataFile* {
-        return m_project ? m_project->GetDataManager()->GetCurrentDataFile() : nullptr;
-    };
-    services.outputSettings = [this] { return OutputSettings(); };
-    services.itemLists = [this] {
-        ProjectSettings* settings = m_project ? m_project->GetSettings() : nullptr;
-        return settings != nullptr ? settings->display.itemLists : DisplayItemLists{};
-    };
-    services.exportFolder = [this] {
-        std::string folder;
-        if (m_project) m_project->GetProjectFolder(folder);
-        return folder;
-    };
-    m_recordedShutters = std::make_unique<RecordedShutterText>();
-    services.exposureText = [this](int listKind, int exposureRow, double frequency, int model) {
-        return m_recordedShutters->Text(listKind, exposureRow, frequency, model);
-    };
-    m_imageCorrector = std::make_unique<DataImageCorrector>(*m_focusTable);
-    if (m_project) m_project->GetDataManager()->SetImageCorrector(m_imageCorrector.get());
+    if (m_project) m_project->GetDataManager()->SetImageCorrector(&m_dataServices->ImageCorrector());
     if (services.colorImage.LoadColorLibrary() != 0) Log("colour library not loaded for the data view");
     if (services.drawing.Load() != views::DrawingLibrary::Loaded)
         Log("drawing library not loaded for the data panes");
@@ -549,7 +523,7 @@ void CZy2DwApp::RegisterCommands() {
             RunMuraEvaluationCommand(m_frame, m_frame->SelectedDataPaths(), m_texts.get(), m_language,
                                      &m_settingsFile->Config(), m_settings.MuraPath,
                                      m_project ? m_project->GetDataManager() : nullptr,
-                                     m_dataServices ? &m_dataServices->drawing : nullptr);
+                                     m_dataServices ? &m_dataServices->Services().drawing : nullptr);
         },
         rule(cmd::MuraEvaluation));
 }

@@ -27,9 +27,6 @@ namespace zy {
 
 class CMainFrame;
 struct DataWindowServices;
-class LensFocusTable;
-class RecordedShutterText;
-class DataImageCorrector;
 class CZy2DProject;
 class FacadeInstrument;
 class FileImportLibrary;
@@ -37,6 +34,7 @@ class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
 class UpkeepCommands;
+class ProgramDataServices;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
@@ -76,7 +74,7 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
     // DataViewHost.
     CZy2DProject* ViewProject() const override { return m_project.get(); }
-    DataWindowServices* DataServices() const override { return m_dataServices.get(); }
+    DataWindowServices* DataServices() const override;
     UserMessages* ViewMessages() const override;
     std::optional<int> Brightness() const override { return m_settings.Brightness; }
     DataOutputSettings OutputSettings() const override { return m_settings.GetDataOutputSettings(); }
@@ -123,12 +121,7 @@ private:
     SingleInstance m_singleInstance;
     LanguageLibrary m_language;
     std::unique_ptr<AppMessages> m_messages;
-    std::unique_ptr<DataWindowServices> m_dataServices;
-    std::unique_ptr<LensFocusTable> m_focusTable;
-    // the property pane's shutter texts, apart from the instrument's lists
-    std::unique_ptr<RecordedShutterText> m_recordedShutters;
-    // the data pipeline's perspective correction, with the lens tables above
-    std::unique_ptr<DataImageCorrector> m_imageCorrector;
+    std::unique_ptr<ProgramDataServices> m_dataServices;
     std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;

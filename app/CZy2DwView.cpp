@@ -26,13 +26,19 @@ wxIMPLEMENT_DYNAMIC_CLASS(CZy2DwView, wxView);
 
 namespace {
 
+DataViewHost* g_host = nullptr;
+
 DataViewHost* App() {
-    return dynamic_cast<DataViewHost*>(wxTheApp);
+    return g_host != nullptr ? g_host : dynamic_cast<DataViewHost*>(wxTheApp);
 }
 
 } // namespace
 
 CZy2DwView::~CZy2DwView() = default;
+
+void CZy2DwView::SetHost(DataViewHost* host) {
+    g_host = host;
+}
 
 DataFile* CZy2DwView::CurrentDataFile() const {
     DataViewHost* app = App();

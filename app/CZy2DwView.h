@@ -14,6 +14,7 @@ namespace zy {
 
 class CObservationTabToolbarDlg;
 class CImgViewDlg;
+class DataViewHost;
 struct DataWindowServices;
 
 // The data view of a project document, in its child frame: the observation tab toolbar over the
@@ -23,6 +24,10 @@ class CZy2DwView : public wxView, public ActiveDataView {
 public:
     CZy2DwView() = default;
     ~CZy2DwView() override;
+
+    // The host of the views made from now on in place of the application object (for a host that is
+    // not the program's application object); null: the application object again.
+    static void SetHost(DataViewHost* host);
 
     bool OnCreate(wxDocument* document, long flags) override;
     void OnDraw(wxDC* dc) override;

@@ -162,8 +162,8 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
         services.menus = [language](int id) { return language->Menu(id); };
     }
     if (m_startup.settings != nullptr) services.unitChoice = m_startup.settings->Brightness;
-    // On the heap: it holds a copy of the planes, and its buttons may still have events queued when
-    // the modal loop ends.
+    // It reads the planes in place (built lives until it is gone). On the heap: its buttons may still
+    // have events queued when the modal loop ends.
     auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), settings, *record, planes);
     dialog->ShowModal();
     const int result = dialog->LauncherResult();

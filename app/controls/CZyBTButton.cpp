@@ -23,17 +23,35 @@ int CZyBTButton::LoadImages(int stretch, unsigned normal, unsigned pressed, unsi
     m_images.Load(normal, pressed, hover, disabled);
     if (m_images.IsLoaded(StateImageSet::Normal)) {
         m_drawWidth = m_stretch ? GetClientSize().x : m_images.Width();
-        m_drawHeight = m_images.Height();
+        FitHeightToCaption();
         ResizeKeepingPlace(m_drawWidth, m_drawHeight);
         SetOwnerDrawn();
     }
     return 1;
 }
 
+void CZyBTButton::SetLabel(const wxString& label) {
+    SkinnedButton::SetLabel(label);
+    if (FitHeightToCaption()) ResizeKeepingPlace(m_drawWidth, m_drawHeight);
+}
+
+bool CZyBTButton::FitHeightToCaption() {
+    if (!m_images.IsLoaded(StateImageSet::Normal)) return false;
+    const wxString text = GetLabel();
+    const int height =
+        SkinPixels::CaptionFitHeight(m_images.Height(), text.empty() ? 0 : GetTextExtent(text).y);
+    const int lift = (height - m_images.Height()) / 2;
+    const bool changed = height != m_drawHeight;
+    m_drawHeight = height;
+    if (lift != m_lift) Move(GetPosition() + wxPoint(0, m_lift - lift));
+    m_lift = lift;
+    return changed;
+}
+
 wxPoint CZyBTButton::CaptionOrigin(const wxSize& textSize, bool selected) const {
     // Without a picture the drawing size stays 0; the caption is then centred on the window.
     int width = m_stretch ? m_drawWidth : m_images.Width();
-    int height = m_stretch ? m_drawHeight : m_images.Height();
+    int height = m_drawHeight;
     if (width == 0 || height == 0) {
         width = GetClientSize().x;
         height = GetClientSize().y;
@@ -47,6 +65,8 @@ void CZyBTButton::DrawFace(wxDC& dc, const wxImage& background, int slot) {
     if (m_images.IsLoaded(StateImageSet::Normal)) {
         wxImage picture = m_images.Image(slot);
         if (m_stretch) picture = SkinPixels::StretchHorizontally(picture, m_drawWidth);
+        if (m_drawHeight > picture.GetHeight())
+            picture = SkinPixels::StretchVertically(picture, m_drawHeight);
         if (m_images.HasAlpha()) {
             dc.DrawBitmap(wxBitmap(SkinPixels::BlendOver(picture, background)), 0, 0);
         } else {

@@ -2,10 +2,13 @@
 
 #include "app/controls/BackgroundProvider.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/SkinPixels.h"
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+
+#include <algorithm>
 
 namespace zy {
 
@@ -39,8 +42,35 @@ void CZyTabFlow::AddItem(const wxString& name, unsigned pngId) {
     m_names.push_back(name);
     m_icons.push_back(icon.IsOk() ? wxBitmap(icon) : wxBitmap());
     m_model.SetCount(static_cast<int>(m_names.size()));
-    SetSize(wxSize(m_model.Count() * TabFlowModel::kItemWidth, TabFlowModel::kItemHeight));
+    FitItems();
+}
+
+bool CZyTabFlow::SetFont(const wxFont& font) {
+    const bool changed = wxWindow::SetFont(font);
+    FitItems();
+    return changed;
+}
+
+void CZyTabFlow::FitItems() {
+    // Names that fit the picture once set a little smaller keep the picture's width; otherwise (a
+    // large font) the items widen to the names at the full font.
+    wxFont smallest = GetFont();
+    for (int step = 0; step < 3; ++step)
+        smallest.SetFractionalPointSize(smallest.GetFractionalPointSize() * 0.9);
+    auto widest = [this](const wxFont& font) {
+        int widest = 0;
+        for (const wxString& name : m_names) {
+            int width = 0;
+            GetTextExtent(name, &width, nullptr, nullptr, nullptr, &font);
+            widest = std::max(widest, width);
+        }
+        return widest;
+    };
+    const bool fits = TabFlowModel::ItemWidthFor(widest(smallest)) == TabFlowModel::kItemWidth;
+    m_model.SetItemWidth(fits ? TabFlowModel::kItemWidth : TabFlowModel::ItemWidthFor(widest(GetFont())));
+    SetSize(wxSize(m_model.Count() * m_model.ItemWidth(), TabFlowModel::kItemHeight));
     SetMinSize(GetSize());
+    Refresh(false);
 }
 
 void CZyTabFlow::SetCurSel(int index) {
@@ -66,19 +96,22 @@ void CZyTabFlow::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     BackgroundProvider::PaintBehind(*this, dc);
     const int height = TabFlowModel::kItemHeight;
+    const int width = m_model.ItemWidth();
     for (int i = 0; i < m_model.Count(); ++i) {
-        const int x = i * TabFlowModel::kItemWidth;
+        const int x = i * width;
         const wxImage& picture = m_states[m_model.ImageRowOf(i)][m_model.StateOf(i)];
         if (picture.IsOk()) {
-            wxImage scaled = picture.GetWidth() == TabFlowModel::kItemWidth && picture.GetHeight() == height
-                                 ? picture
-                                 : picture.Scale(TabFlowModel::kItemWidth, height);
+            wxImage scaled =
+                picture.GetHeight() == height ? picture : picture.Scale(picture.GetWidth(), height);
+            // wider items for long names: the picture's ends kept, its middle stretched
+            if (scaled.GetWidth() != width) scaled = SkinPixels::StretchHorizontally(scaled, width);
             dc.DrawBitmap(wxBitmap(scaled), x, 0, true);
         }
         if (m_icons[i].IsOk()) dc.DrawBitmap(m_icons[i], x + 49, 10, true);
         dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(0x99, 0x99, 0x99));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const wxRect nameBox(wxPoint(x + 73, 10), wxPoint(x + 203 - 1, 34 - 1));
+        const wxRect nameBox(wxPoint(x + TabFlowModel::kNameLeft, 10),
+                             wxPoint(x + width - TabFlowModel::kNameRight - 1, 34 - 1));
         // A long step name is set a little smaller, then shortened, rather than run over the icon.
         wxFont font = GetFont();
         dc.SetFont(font);
@@ -93,7 +126,7 @@ void CZyTabFlow::OnPaint(wxPaintEvent&) {
         if (m_focused && i == m_model.CurSel()) {
             dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT_DASH));
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.DrawRectangle(x + 46, 7, 160, 30);
+            dc.DrawRectangle(x + 46, 7, width - 86, 30);
         }
     }
 }

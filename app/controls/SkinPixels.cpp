@@ -48,4 +48,24 @@ wxImage SkinPixels::StretchHorizontally(const wxImage& picture, int drawWidth) {
     return out;
 }
 
+wxImage SkinPixels::StretchVertically(const wxImage& picture, int drawHeight) {
+    if (!picture.IsOk() || drawHeight <= 0) return {};
+    const int w = picture.GetWidth(), ph = picture.GetHeight();
+    wxImage out(w, drawHeight, false);
+    if (picture.HasAlpha()) out.InitAlpha();
+    const std::size_t row = static_cast<std::size_t>(w);
+    for (int y = 0; y < drawHeight; ++y) {
+        const std::size_t sy = static_cast<std::size_t>(StretchSourceColumn(y, ph, drawHeight));
+        std::copy_n(picture.GetData() + 3 * sy * row, 3 * row, out.GetData() + 3 * std::size_t(y) * row);
+        if (picture.HasAlpha())
+            std::copy_n(picture.GetAlpha() + sy * row, row, out.GetAlpha() + std::size_t(y) * row);
+    }
+    return out;
+}
+
+int SkinPixels::CaptionFitHeight(int pictureHeight, int captionHeight) {
+    if (captionHeight <= 0) return pictureHeight;
+    return std::max(pictureHeight, captionHeight + 2 * kCaptionMargin);
+}
+
 } // namespace zy

@@ -47,6 +47,13 @@ void SkinnedToggle::LoadPictures(unsigned unchecked, unsigned checked, unsigned 
     Refresh();
 }
 
+void SkinnedToggle::ScalePictures(int textDpi) {
+    if (textDpi <= 96 || !m_images.IsLoaded(StateImageSet::Normal)) return;
+    m_images.Rescale(wxSize(m_images.Width() * textDpi / 96, m_images.Height() * textDpi / 96));
+    InvalidateBestSize();
+    Refresh();
+}
+
 int SkinnedToggle::CurrentSlot() const {
     if (!m_images.IsLoaded(StateImageSet::Normal)) return 0;
     return ToggleLayout::Slot(!IsEnabled(), m_held, Checked(), m_images.IsLoaded(StateImageSet::Pressed),

@@ -21,6 +21,14 @@ void StateImageSet::LoadSlot(int slot, unsigned id) {
     p.loaded = p.bitmap.IsOk();
 }
 
+void StateImageSet::Rescale(const wxSize& size) {
+    for (Picture& p : m_slots) {
+        if (!p.loaded || p.image.GetSize() == size) continue;
+        p.image.Rescale(size.x, size.y, wxIMAGE_QUALITY_BICUBIC);
+        p.bitmap = wxBitmap(p.image);
+    }
+}
+
 int StateImageSet::Width() const {
     return m_slots[Normal].loaded ? m_slots[Normal].image.GetWidth() : 0;
 }

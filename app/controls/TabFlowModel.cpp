@@ -1,10 +1,16 @@
 #include "app/controls/TabFlowModel.h"
 
+#include <algorithm>
+
 namespace zy {
 
+int TabFlowModel::ItemWidthFor(int widestName) {
+    return std::max(kItemWidth, kNameLeft + widestName + kNameRight);
+}
+
 int TabFlowModel::HitTest(int x, int y) const {
-    if (y < 0 || y >= kItemHeight || x < 0) return -1;
-    const int index = x / kItemWidth;
+    if (y < 0 || y >= kItemHeight || x < 0 || m_itemWidth <= 0) return -1;
+    const int index = x / m_itemWidth;
     return index < m_count ? index : -1;
 }
 

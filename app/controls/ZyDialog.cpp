@@ -64,10 +64,18 @@ void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCapt
         button->LoadImages(1, 3271, 3272, 3273, 3274);
         return button;
     };
-    add(kIdCancel, captions[1], client.x - 10 - width);
-    add(kIdOk, captions[0], client.x - 2 * (10 + width));
+    CZyBTButton* cancel = add(kIdCancel, captions[1], client.x - 10 - width);
+    CZyBTButton* ok = add(kIdOk, captions[0], client.x - 2 * (10 + width));
+    // captions taller than the pictures (a large font) made them taller: the dialog grows by that,
+    // the buttons keep their 10 pixels above its bottom
+    const int taller = cancel->GetSize().y - 24;
+    if (taller > 0) {
+        SetClientSize(client.x, client.y + taller);
+        for (CZyBTButton* button : {cancel, ok})
+            button->Move(button->GetPosition().x, client.y + taller - 10 - button->GetSize().y);
+    }
     // keyboard order: OK before Cancel
-    if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
+    ok->MoveBeforeInTabOrder(cancel);
 }
 
 std::string ZyDialog::ExpandPlaceholders(const std::string& text, const TextSource* texts) {

@@ -56,9 +56,11 @@ void ColorImage::BindSpotValuesCalculation(SpotValuesCalculation calculation) {
 void ColorImage::FreeBuffers(int keepSpotResults) {
     for (auto* plane : {&m_xyz, &m_value, &m_x, &m_y, &m_u, &m_v, &m_working})
         *plane = {};
+    m_chromaticityPending = false;
     m_flags = {};
     m_labels = {};
     m_mask = {};
+    m_planes = nullptr;
     m_planeStride = 0;
     m_width = 0;
     m_height = 0;
@@ -118,7 +120,7 @@ float ColorImage::ComputeQuantity(int quantity, const float xyz[3]) const {
 
 void ColorImage::FillQuantityPlane(int quantity, std::vector<float>& plane) const {
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
-    const float* x = m_xyz.data();
+    const float* x = m_planes;
     const float* y = x + m_planeStride;
     const float* z = y + m_planeStride;
     for (std::size_t i = 0; i < n; ++i) {
@@ -130,6 +132,7 @@ void ColorImage::FillQuantityPlane(int quantity, std::vector<float>& plane) cons
 int ColorImage::SetXyzPlanes(int width, int height, const float* x, const float* y, const float* z) {
     if (x == nullptr || y == nullptr || z == nullptr || width < 0 || height < 0) return 7;
     m_xyz = {};
+    m_planes = nullptr;
     m_planeStride = 0;
     const std::size_t n = std::size_t(width) * std::size_t(height);
     // Three planes a fixed distance apart, the layout the range library's spot calculation reads, so
@@ -139,21 +142,47 @@ int ColorImage::SetXyzPlanes(int width, int height, const float* x, const float*
     std::copy(x, x + n, m_xyz.begin());
     std::copy(y, y + n, m_xyz.begin() + std::ptrdiff_t(stride));
     std::copy(z, z + n, m_xyz.begin() + std::ptrdiff_t(2 * stride));
-    m_planeStride = stride;
-    m_width = width;
-    m_height = height;
-    // An image without regions still renders in the fixed-limit modes.
-    if (!Allocate(m_labels, n)) return 1;
-    const int planes[] = {SmallX, SmallY, UPrime, VPrime};
-    std::vector<float>* targets[] = {&m_x, &m_y, &m_u, &m_v};
-    for (int k = 0; k < 4; ++k) {
-        if (!Allocate(*targets[k], n)) return 1;
-        FillQuantityPlane(planes[k], *targets[k]);
-    }
+    AfterNewPlanes(width, height, m_xyz.data(), stride);
     return 0;
 }
 
+int ColorImage::ShareXyzPlanes(int width, int height, const float* planes) {
+    if (planes == nullptr || width < 0 || height < 0 ||
+        std::size_t(width) * std::size_t(height) > kPlaneStride)
+        return 7;
+    m_xyz = {};
+    AfterNewPlanes(width, height, planes, kPlaneStride);
+    return 0;
+}
+
+void ColorImage::AfterNewPlanes(int width, int height, const float* planes, std::size_t stride) {
+    m_planes = planes;
+    m_planeStride = stride;
+    m_width = width;
+    m_height = height;
+    // the region map and the chromaticity planes are made when first needed
+    m_labels = {};
+    std::lock_guard lock(m_chromaticityLock);
+    for (auto* plane : {&m_x, &m_y, &m_u, &m_v})
+        *plane = {};
+    m_chromaticityPending = true;
+}
+
+void ColorImage::EnsureChromaticityPlanes() const {
+    std::lock_guard lock(m_chromaticityLock);
+    if (!m_chromaticityPending) return;
+    m_chromaticityPending = false;
+    const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
+    const int planes[] = {SmallX, SmallY, UPrime, VPrime};
+    std::vector<float>* targets[] = {&m_x, &m_y, &m_u, &m_v};
+    for (int k = 0; k < 4; ++k) {
+        if (!Allocate(*targets[k], n)) return;
+        FillQuantityPlane(planes[k], *targets[k]);
+    }
+}
+
 const std::vector<float>& ColorImage::ChromaticityPlane(int quantity) const {
+    EnsureChromaticityPlanes();
     switch (quantity) {
     case SmallX:
         return m_x;
@@ -170,7 +199,7 @@ int ColorImage::SetDisplayQuantity(int quantity) {
     m_quantity = quantity;
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
     if (!Allocate(m_value, n) || !Allocate(m_flags, n) || !Allocate(m_working, n)) return 1;
-    if (m_xyz.empty()) return 0;
+    if (m_planes == nullptr) return 0;
     FillQuantityPlane(quantity, m_value);
     for (std::size_t i = 0; i < n; ++i) {
         const float v = m_value[i];
@@ -194,6 +223,7 @@ int ColorImage::SetChromaticityMask(const ChromaticityBox& box, std::uint32_t co
     m_mask = {};
     if (right == left || bottom == top) return 0;
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
+    EnsureChromaticityPlanes();
     const std::vector<float>& first = box.kind == 0 ? m_x : m_u;
     const std::vector<float>& second = box.kind == 0 ? m_y : m_v;
     if (first.size() < n || second.size() < n) return 4;
@@ -381,9 +411,8 @@ std::uint32_t ColorImage::ColorForValue(std::size_t i, const Limits& limits) {
 
 int ColorImage::RenderImage(std::uint8_t* bits, int mode) {
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
-    if (bits == nullptr || m_flags.size() < n || m_working.size() < n || m_labels.size() < n ||
-        m_display.levels == 0)
-        return 7;
+    if (bits == nullptr || m_flags.size() < n || m_working.size() < n || m_display.levels == 0) return 7;
+    if (m_labels.size() < n && !Allocate(m_labels, n)) return 7;
     const std::size_t stride = std::size_t(BitmapStride());
     for (int row = 0; row < m_height; ++row) {
         std::uint8_t* line = bits + std::size_t(m_height - 1 - row) * stride;
@@ -477,11 +506,11 @@ float ColorImage::MeanOfRect(const PixelRect& rect) const {
 
 int ColorImage::GetXyzAt(int column, int row, float out[3]) const {
     if (column < 0 || row < 0 || column >= m_width || row >= m_height) return 7;
-    if (m_xyz.empty()) return 0;
+    if (m_planes == nullptr) return 0;
     const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
-    out[0] = m_xyz[i];
-    out[1] = m_xyz[m_planeStride + i];
-    out[2] = m_xyz[2 * m_planeStride + i];
+    out[0] = m_planes[i];
+    out[1] = m_planes[m_planeStride + i];
+    out[2] = m_planes[2 * m_planeStride + i];
     return 0;
 }
 
@@ -518,8 +547,8 @@ int ColorImage::EvaluateRangeSpots(const SpotLayoutInstance* instance,
     results.spots.clear();
     const int r = results.rangeNumber;
     // The library reads the image's own planes, which lie the library's fixed distance apart.
-    if (!m_xyz.empty() && m_planeStride != kPlaneStride) return 1;
-    const float* planes = m_xyz.empty() ? nullptr : m_xyz.data();
+    if (m_planes != nullptr && m_planeStride != kPlaneStride) return 1;
+    const float* planes = m_planes;
     const tagEvalRangeRect area = instance->GetArea();
     const int count = instance->GetSpotCount();
     for (int s = 0; s < count; ++s) {
@@ -612,7 +641,7 @@ int ColorImage::IsExcludedSpotPixel(int column, int row) const {
     if (number < 1 || std::size_t(number) > results.spots.size()) return 0;
     const SpotResult& spot = results.spots[std::size_t(number - 1)];
     float xyz[3] = {0.0f, 0.0f, 0.0f};
-    if (spot.exclusionOn == 0 || m_xyz.empty() || GetXyzAt(column, row, xyz) != 0) return 0;
+    if (spot.exclusionOn == 0 || m_planes == nullptr || GetXyzAt(column, row, xyz) != 0) return 0;
     const int plane = spot.exclusionPlane;
     const float value = plane == 1 ? xyz[0] : plane == 2 ? xyz[2] : xyz[1];
     const float maximum = plane == 1 ? spot.maximumX : plane == 2 ? spot.maximumZ : spot.maximumY;

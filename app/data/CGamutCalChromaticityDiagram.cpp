@@ -1,5 +1,6 @@
 #include "app/data/CGamutCalChromaticityDiagram.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/views/DrawingLibrary.h"
 #include "drawing/Zy2DDrawingExports.h"
@@ -10,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zy {
@@ -148,7 +150,8 @@ void CGamutCalChromaticityDiagram::OnPaint(wxPaintEvent&) {
 
 void CGamutCalChromaticityDiagram::DrawAxisLabels(wxDC& dc, GamutDiagramView::Owner owner) const {
     const wxRect r = GetRect();
-    const int dpi = std::max(96, dc.GetPPI().y);
+    // as large as the owner's texts: the toolkit's font resolution, which may exceed the screen's
+    const int dpi = std::max({96, dc.GetPPI().y, TextDpi(GetParent())});
     dc.SetFont(UiFont::Make(UiLanguage::English, -10, dpi));
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxTRANSPARENT);

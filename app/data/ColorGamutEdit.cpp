@@ -61,6 +61,9 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     new wxStaticText(this, 981, "{{178}}", wxPoint(left, rangeTop));
     const int listTop = std::max(kMargin + 60, rangeTop + textHeight + 6);
     m_points = new CZyListCtrl(this, IdPoints, wxPoint(left, listTop), wxSize(width, 170));
+    // five and a half rows under the headings, as 170 pixels hold at 96 dpi, also at a larger font
+    m_points->SetSize(wxSize(
+        width, std::max(170, m_points->GetColLabelSize() + 11 * m_points->GetDefaultRowSize() / 2 + 4)));
     m_points->InsertColumn(0, wxString::FromUTF8(ExpandPlaceholders("{{542}}", texts)), width / 3 - 2,
                            wxALIGN_CENTER);
     m_points->InsertColumn(1, wxString::FromUTF8(ExpandPlaceholders("{{284}}", texts)), width / 3 - 2,
@@ -68,18 +71,22 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     m_points->InsertColumn(2, wxString::FromUTF8(ExpandPlaceholders("{{285}}", texts)), width / 3 - 2,
                            wxALIGN_CENTER);
 
-    const int inputTop = listTop + 180;
+    const int inputTop = m_points->GetRect().GetBottom() + 1 + 10;
+    // the coordinate boxes as wide as a typed "0.0000" needs, their labels and the buttons after them
+    const int coordinate = std::max(80, GetTextExtent("0.0000").x + 24);
+    const int labelGap = std::max(16, GetTextExtent("x").x + 8);
+    const int yLeft = left + labelGap + coordinate + 14, buttonsLeft = yLeft + labelGap + coordinate + 14;
     new wxStaticText(this, 983, "x", wxPoint(left, centred(inputTop)));
-    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + 16, inputTop), wxSize(80, box), 0,
-                         NumberFilter());
-    new wxStaticText(this, 984, "y", wxPoint(left + 110, centred(inputTop)));
-    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(left + 126, inputTop), wxSize(80, box), 0,
-                         NumberFilter());
-    AddButton(IdAddPoint, "{{176}}", wxPoint(left + 220, inputTop));
+    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + labelGap, inputTop), wxSize(coordinate, box),
+                         0, NumberFilter());
+    new wxStaticText(this, 984, "y", wxPoint(yLeft, centred(inputTop)));
+    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(yLeft + labelGap, inputTop), wxSize(coordinate, box),
+                         0, NumberFilter());
+    AddButton(IdAddPoint, "{{176}}", wxPoint(buttonsLeft, inputTop));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); }, IdAddPoint);
     const int deleteTop = inputTop + std::max(32, box + 8);
-    AddButton(IdDeletePoint, "{{177}}", wxPoint(left + 220, deleteTop));
+    AddButton(IdDeletePoint, "{{177}}", wxPoint(buttonsLeft, deleteTop));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); }, IdDeletePoint);
 

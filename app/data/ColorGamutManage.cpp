@@ -9,12 +9,19 @@
 #include "app/data/model/UserCalibFiles.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
+#include <wx/arrstr.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace zy {
 
@@ -29,6 +36,27 @@ wxString Fixed4(double v) {
     return text;
 }
 
+// The caption broken at blanks and before "(" into lines no wider than width where the words allow.
+wxString Wrapped(const wxString& caption, int width, const std::function<int(const wxString&)>& measure) {
+    std::vector<wxString> words;
+    wxString word;
+    for (wxUniChar c : caption) {
+        if (c == '(' && !word.empty()) words.push_back(std::exchange(word, wxString()));
+        word += c;
+        if (c == ' ') words.push_back(std::exchange(word, wxString()));
+    }
+    if (!word.empty()) words.push_back(word);
+    wxString out, line;
+    for (const wxString& w : words) {
+        if (!line.empty() && measure((line + w).Strip(wxString::trailing)) > width) {
+            out += line.Strip(wxString::trailing) + "\n";
+            line.clear();
+        }
+        line += w;
+    }
+    return out + line.Strip(wxString::trailing);
+}
+
 } // namespace
 
 ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, ColorGamutSet& set,
@@ -37,38 +65,77 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
       m_initialName(fromFile ? name : std::string("Usercalib")), m_fromFile(fromFile),
       m_services(std::move(services)) {
     CopyColorGamutSet(&set, &m_working);
-    new wxStaticText(this, 992, "{{78}}", wxPoint(kMargin + 8, kMargin + 8));
-    m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(kMargin + 90, kMargin + 4), wxSize(420, 24),
+    // Boxes follow the font (larger at 144 dpi); at 96 dpi they keep the templates' places.
+    const int textHeight = GetCharHeight();
+    const int box = std::max(24, textHeight + 6);
+    new wxStaticText(this, 992, "{{78}}",
+                     wxPoint(kMargin + 8, kMargin + 4 + std::max(4, (box - textHeight) / 2)));
+    const int nameLeft =
+        std::max(kMargin + 90,
+                 kMargin + 8 + GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{78}}", texts))).x + 12);
+    m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(nameLeft, kMargin + 4), wxSize(420, box),
                             fromFile ? wxTE_READONLY : 0);
     if (!fromFile) m_name->SetMaxLength(50);
 
-    const int listWidth = 640;
-    m_list = new CZyListCtrl(this, IdList, wxPoint(kMargin + 8, kMargin + 44), wxSize(listWidth, 380));
+    const int shareWidth = 640;
     auto text = [texts](int id) { return ExpandPlaceholders("{{" + std::to_string(id) + "}}", texts); };
-    // the Part's fractions of the list width, widened where a heading would be cut
-    auto add = [this](int column, const std::string& caption, int share) {
-        const wxString text = wxString::FromUTF8(caption);
-        const int width = std::max(share, m_list->GetTextExtent(text).x + 16);
-        m_list->InsertColumn(column, text, width, wxALIGN_CENTER);
+    // The Part's fractions of the list width, widened where a heading or a value would be cut; the
+    // list as wide as its columns, so that none needs scrolling. Where that would not fit on the
+    // screen (long headings in a large font), the value headings are broken into lines.
+    const int vscroll = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + 4;
+    const int widest = wxGetClientDisplayRect().width - 2 * kMargin - 90 - 340 - 60;
+    const auto measure = [this](const wxString& t) { return GetTextExtent(t).x; };
+    auto layOut = [&](bool wrap) {
+        std::vector<std::pair<wxString, int>> columns;
+        auto add = [&](const std::string& caption, int share, const wxString& widestValue) {
+            wxString label = wxString::FromUTF8(caption);
+            int width = std::max(share, measure(widestValue) + 16);
+            if (wrap) label = Wrapped(label, width - 16, measure);
+            for (const wxString& line : wxSplit(label, '\n', '\0'))
+                width = std::max(width, measure(line) + 16);
+            columns.emplace_back(label, width);
+        };
+        add(text(542), shareWidth / 12, "00");
+        add(text(78), shareWidth / 6, "");
+        for (int group : {80, 81})
+            for (int q : {283, 284, 285})
+                add(text(group) + "(" + text(q) + ")", shareWidth / 8, "00000.0000");
+        return columns;
     };
-    add(0, text(542), listWidth / 12);
-    add(1, text(78), listWidth / 6);
-    const int quantities[] = {283, 284, 285};
-    int col = 2;
-    for (int group : {80, 81})
-        for (int q : quantities)
-            add(col++, text(group) + "(" + text(q) + ")", listWidth / 8);
+    auto total = [vscroll](const std::vector<std::pair<wxString, int>>& columns) {
+        int width = vscroll;
+        for (const auto& column : columns)
+            width += column.second;
+        return width;
+    };
+    std::vector<std::pair<wxString, int>> columns = layOut(false);
+    if (total(columns) > std::max(shareWidth, widest)) columns = layOut(true);
+    std::size_t lines = 1;
+    for (const auto& column : columns)
+        lines = std::max(lines, wxSplit(column.first, '\n', '\0').size());
+    const int listWidth = std::max(shareWidth, total(columns));
+    const int listTop = std::max(kMargin + 44, kMargin + 4 + box + 16);
+    m_list = new CZyListCtrl(this, IdList, wxPoint(kMargin + 8, listTop), wxSize(listWidth, 380));
+    m_list->SetColLabelSize(m_list->GetColLabelSize() + int(lines - 1) * m_list->GetCharHeight());
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        m_list->InsertColumn(int(c), columns[c].first, columns[c].second, wxALIGN_CENTER);
     const int buttonsTop = m_list->GetRect().GetBottom() + 1 + 12;
-    AddButton(IdAdd, "{{77}}", wxPoint(kMargin + 8, buttonsTop));
+    int buttonsBottom = buttonsTop + 24;
+    const int buttons[3][2] = {{IdAdd, 77}, {IdEdit, 117}, {IdDelete, 177}};
+    for (int b = 0; b < 3; ++b) {
+        CZyBTButton* button = AddButton(buttons[b][0], "{{" + std::to_string(buttons[b][1]) + "}}",
+                                        wxPoint(kMargin + 8 + 110 * b, buttonsTop));
+        // a button grown for its caption stays below the list
+        button->Move(button->GetPosition().x, buttonsTop);
+        buttonsBottom = button->GetRect().GetBottom() + 1;
+    }
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { AddGamut(); }, IdAdd);
-    AddButton(IdEdit, "{{117}}", wxPoint(kMargin + 8 + 110, buttonsTop));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EditGamut(); }, IdEdit);
-    AddButton(IdDelete, "{{177}}", wxPoint(kMargin + 8 + 220, buttonsTop));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteGamuts(); }, IdDelete);
-    m_frame = wxRect(8, 8, 0, buttonsTop + 24 + 8 - 8);
+    m_frame = wxRect(8, 8, 0, buttonsBottom + 8 - 8);
 
     const int side = 340;
     m_diagram = new CGamutCalChromaticityDiagram(

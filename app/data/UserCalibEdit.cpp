@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -40,43 +42,64 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
     m_groups = kind == 1   ? std::vector<int>{1}
                : kind == 2 ? std::vector<int>{2, 3, 4}
                            : std::vector<int>{1, 2, 3, 4};
-    new wxStaticText(this, 832, "{{78}}", wxPoint(kMargin + 8, kMargin + 4));
+    // Boxes, cells and steps follow the font (larger at 144 dpi); at 96 dpi they keep the
+    // templates' places.
+    const int textHeight = GetCharHeight();
+    const int box = std::max(24, textHeight + 6);
+    const int cellWidth = std::max(kCellWidth, GetTextExtent("000.0000").x + 24);
+    const int rowStep = std::max(kRowStep, box + 6);
+    const int lineStep = std::max(22, textHeight + 4);
+    auto centred = [&](int rowTop) { return rowTop + std::max(4, (box - textHeight) / 2); };
+    auto width = [&](const std::string& text) {
+        return GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(text, texts))).x;
+    };
+    new wxStaticText(this, 832, "{{78}}", wxPoint(kMargin + 8, centred(kMargin)));
+    const int nameLeft = std::max(kMargin + 90, kMargin + 8 + width("{{78}}") + 12);
     m_name = new wxTextCtrl(this, IdName, wxString::FromUTF8(name.empty() ? std::string("Usercalib") : name),
-                            wxPoint(kMargin + 90, kMargin), wxSize(420, 24));
+                            wxPoint(nameLeft, kMargin), wxSize(420, box));
     m_name->SetMaxLength(50);
     if (fromFile) m_name->Disable();
 
-    const int headingTop = kMargin + 44, labelsWidth = kind == 1 ? 0 : 30;
-    const int listLeft[2] = {kMargin + 8 + labelsWidth, kMargin + 8 + labelsWidth + 3 * kCellWidth + 24};
+    const int rowLabels[5] = {0, 859, 860, 861, 862};
+    int labelsWidth = 0;
+    if (kind != 1) {
+        labelsWidth = 30;
+        for (int group : m_groups)
+            labelsWidth = std::max(labelsWidth, width("{{" + std::to_string(rowLabels[group]) + "}}") + 12);
+    }
+    const int headingTop = std::max(kMargin + 44, kMargin + box + 20);
+    const int listLeft[2] = {kMargin + 8 + labelsWidth, kMargin + 8 + labelsWidth + 3 * cellWidth + 24};
     const int headings[2] = {80, 81};
     const char* columns[3] = {"Lv", "x", "y"};
     for (int list = 0; list < 2; ++list) {
         new wxStaticText(this, list == 0 ? 835 : 834, "{{" + std::to_string(headings[list]) + "}}",
                          wxPoint(listLeft[list], headingTop));
         for (int c = 0; c < 3; ++c)
-            new wxStaticText(this, wxID_ANY, columns[c],
-                             wxPoint(listLeft[list] + c * kCellWidth + 36, headingTop + 22));
+            new wxStaticText(
+                this, wxID_ANY, columns[c],
+                wxPoint(listLeft[list] + c * cellWidth + 36 * cellWidth / kCellWidth, headingTop + lineStep));
     }
-    const int rowsTop = headingTop + 44;
-    const int rowLabels[5] = {0, 859, 860, 861, 862};
+    const int rowsTop = headingTop + 2 * lineStep;
     for (std::size_t r = 0; r < m_groups.size(); ++r)
         if (kind != 1)
             new wxStaticText(this, 863 + int(r), "{{" + std::to_string(rowLabels[m_groups[r]]) + "}}",
-                             wxPoint(kMargin + 10, rowsTop + int(r) * kRowStep + 4));
+                             wxPoint(kMargin + 10, centred(rowsTop + int(r) * rowStep)));
     m_cells.resize(2 * m_groups.size() * 3);
     for (int list = 0; list < 2; ++list)
         for (std::size_t r = 0; r < m_groups.size(); ++r)
             for (int c = 0; c < 3; ++c) {
                 auto* cell =
                     new wxTextCtrl(this, wxID_ANY, wxString(),
-                                   wxPoint(listLeft[list] + c * kCellWidth, rowsTop + int(r) * kRowStep),
-                                   wxSize(kCellWidth - 4, 24), wxTE_RIGHT, NumberFilter());
+                                   wxPoint(listLeft[list] + c * cellWidth, rowsTop + int(r) * rowStep),
+                                   wxSize(cellWidth - 4, box), wxTE_RIGHT, NumberFilter());
                 cell->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
                 m_cells[(std::size_t(list) * m_groups.size() + r) * 3 + std::size_t(c)] = cell;
             }
-    const int right = listLeft[1] + 3 * kCellWidth;
-    m_frame = wxRect(kMargin, headingTop - 8, right - kMargin + 8, int(m_groups.size()) * kRowStep + 44 + 16);
-    SetClientSize(std::max(right + kMargin + 8, 560), m_frame.GetBottom() + 1 + 10 + 24 + 10);
+    const int right = listLeft[1] + 3 * cellWidth;
+    m_frame = wxRect(kMargin, headingTop - 8, right - kMargin + 8,
+                     rowsTop - headingTop + int(m_groups.size()) * rowStep + 16);
+    SetClientSize(std::max({right + kMargin + 8, nameLeft + 420 + kMargin, 560}),
+                  m_frame.GetBottom() + 1 + 10 + 24 + 10);
     AddOkCancel(fromFile ? "{{711}}" : "{{79}}", "{{633}}");
     if (wxWindow* ok = FindWindow(kIdOk))
         ok->SetToolTip(

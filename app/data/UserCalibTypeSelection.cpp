@@ -7,6 +7,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -18,28 +20,39 @@ constexpr int kGap = 8;
 UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSource* texts, Services services)
     : ZyDialog(parent, wxID_ANY, "{{61343}}", wxSize(400, 300), texts), m_services(std::move(services)) {
     const int captions[] = {96, 97, 98, 119, 120};
-    const int left = 16 + kGap, top = 16 + 24;
-    int width = 0;
+    // Rows and the caption band follow the font (larger at 144 dpi); at 96 dpi they keep the
+    // templates' places.
+    const int textHeight = GetCharHeight();
+    const int left = 16 + kGap, top = 16 + std::max(24, textHeight + 6);
+    int rowHeight = std::max(kRowHeight, textHeight + 4);
     for (int i = 0; i < 5; ++i) {
         const wxString caption =
             wxString::FromUTF8(ExpandPlaceholders("{{" + std::to_string(captions[i]) + "}}", texts));
-        m_radios[std::size_t(i)] =
-            new wxRadioButton(this, IdPoint + i, caption, wxPoint(left, top + i * (kRowHeight + kGap)),
-                              wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        width = std::max(width, m_radios[std::size_t(i)]->GetBestSize().x);
+        m_radios[std::size_t(i)] = new wxRadioButton(this, IdPoint + i, caption, wxDefaultPosition,
+                                                     wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        rowHeight = std::max(rowHeight, m_radios[std::size_t(i)]->GetBestSize().y);
         const int kind = i + 1;
         m_radios[std::size_t(i)]->Bind(wxEVT_RADIOBUTTON, [this, kind](wxCommandEvent&) { Choose(kind); });
     }
-    const int pathTop = top + 5 * (kRowHeight + kGap);
+    int width = 0;
+    for (int i = 0; i < 5; ++i) {
+        m_radios[std::size_t(i)]->Move(left, top + i * (rowHeight + kGap));
+        width = std::max(width, m_radios[std::size_t(i)]->GetBestSize().x);
+    }
+    const int pathTop = top + 5 * (rowHeight + kGap);
+    const int pathHeight = std::max(kRowHeight + 2, textHeight + 6);
     m_pathBox = new wxTextCtrl(this, IdPath, wxString(), wxPoint(left, pathTop),
-                               wxSize(std::max(width, 240), kRowHeight + 2), wxTE_READONLY);
+                               wxSize(std::max(width, 240), pathHeight), wxTE_READONLY);
     CZyBTButton* select =
         AddButton(IdSelect, "{{56}}", wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop));
+    // a button grown for its caption stands beside the box's top
+    select->Move(select->GetPosition().x, pathTop);
     m_select = select;
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { SelectFile(); }, IdSelect);
     const int groupRight = select->GetRect().GetRight() + 1 + kGap;
-    m_group = wxRect(16, 16, groupRight - 16, pathTop + kRowHeight + 2 + kGap - 16);
+    const int groupBottom = std::max(pathTop + pathHeight, select->GetRect().GetBottom() + 1) + kGap;
+    m_group = wxRect(16, 16, groupRight - 16, groupBottom - 16);
     SetClientSize(m_group.GetRight() + 1 + 16, m_group.GetBottom() + 1 + 16 + 24 + 10);
     AddOkCancel("{{632}}", "{{633}}");
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {

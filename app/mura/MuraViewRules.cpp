@@ -27,7 +27,8 @@ bool MuraKeepsZoomTool(bool showsPicture, float zoom, int toolMode) {
     return ((showsPicture && zoom < kMaxZoom) || toolMode != kToolZoomIn) && zoom > 1.0f;
 }
 
-MuraCursor MuraTrimCursor(int hitCode, bool buttonDown, bool dragging) {
+MuraCursor MuraTrimCursor(int hitCode, bool held) {
+    if (held && hitCode >= 0 && hitCode <= 7) return MuraCursor::HeldGrip;
     switch (hitCode) {
     case 0:
     case 3:
@@ -42,7 +43,7 @@ MuraCursor MuraTrimCursor(int hitCode, bool buttonDown, bool dragging) {
     case 7:
         return MuraCursor::Vertical;
     case 8:
-        return buttonDown && dragging ? MuraCursor::Moving : MuraCursor::Move;
+        return held ? MuraCursor::Moving : MuraCursor::Move;
     default:
         return MuraCursor::Arrow;
     }

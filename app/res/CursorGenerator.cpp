@@ -7,9 +7,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,29 +65,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zy-cursorgen CURSORS.csv OUT.cpp [PNG_FOLDER]\n";
         return 2;
     }
-    std::ifstream table(argv[1]);
-    if (!table) {
-        std::cerr << "zy-cursorgen: cannot read " << argv[1] << "\n";
-        return 1;
-    }
     std::vector<Row> rows;
-    std::set<unsigned> seen;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(table, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
-        Row row;
-        if (!ParseRow(line, row)) {
-            std::cerr << argv[1] << ":" << lineNo << ": bad row\n";
-            return 1;
-        }
-        if (!seen.insert(row.id).second) {
-            std::cerr << argv[1] << ":" << lineNo << ": id " << row.id << " listed twice\n";
-            return 1;
-        }
-        rows.push_back(row);
-    }
+    const bool read =
+        zy::ReadTable(argv[1], "zy-cursorgen", [&rows](const std::string& line) -> std::optional<unsigned> {
+            Row row;
+            if (!ParseRow(line, row)) return std::nullopt;
+            rows.push_back(row);
+            return row.id;
+        });
+    if (!read) return 1;
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
 
     std::ostringstream src;
@@ -102,11 +87,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const std::string name = std::to_string(row.id) + (scale == 2 ? "@2x" : "");
-            if (argc > 3) {
-                std::ofstream file(std::string(argv[3]) + "/" + name + ".png", std::ios::binary);
-                file.write(reinterpret_cast<const char*>(png.data()),
-                           static_cast<std::streamsize>(png.size()));
-            }
+            if (argc > 3) zy::WritePngFile(argv[3], name, png);
             zy::WriteByteArray(src, "kCursor" + std::to_string(row.id) + (scale == 2 ? "x2" : ""), png);
         }
     src << "} // namespace\n\nextern const CursorPicture kCursorTable[] = {\n";

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <set>
 
 namespace zy {
 
@@ -76,6 +78,37 @@ bool WriteGeneratedSource(const std::string& path, const std::string& text) {
         if (!file.flush()) return false;
     }
     return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool ReadTable(const std::string& path, const std::string& tool,
+               const std::function<std::optional<unsigned>(const std::string& line)>& addRow) {
+    std::ifstream table(path);
+    if (!table) {
+        std::cerr << tool << ": cannot read " << path << "\n";
+        return false;
+    }
+    std::set<unsigned> seen;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(table, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
+        const std::optional<unsigned> id = addRow(line);
+        if (!id) {
+            std::cerr << path << ":" << lineNo << ": bad row\n";
+            return false;
+        }
+        if (!seen.insert(*id).second) {
+            std::cerr << path << ":" << lineNo << ": id " << *id << " listed twice\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+void WritePngFile(const std::string& folder, const std::string& name, const std::vector<unsigned char>& png) {
+    std::ofstream file(folder + "/" + name + ".png", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 } // namespace zy

@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,29 +51,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zy-skingen SKINS.csv OUT.cpp [PNG_FOLDER]\n";
         return 2;
     }
-    std::ifstream table(argv[1]);
-    if (!table) {
-        std::cerr << "zy-skingen: cannot read " << argv[1] << "\n";
-        return 1;
-    }
     std::vector<Row> rows;
-    std::set<unsigned> seen;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(table, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
-        Row row;
-        if (!ParseRow(line, row)) {
-            std::cerr << argv[1] << ":" << lineNo << ": bad row\n";
-            return 1;
-        }
-        if (!seen.insert(row.id).second) {
-            std::cerr << argv[1] << ":" << lineNo << ": id " << row.id << " listed twice\n";
-            return 1;
-        }
-        rows.push_back(row);
-    }
+    const bool read =
+        zy::ReadTable(argv[1], "zy-skingen", [&rows](const std::string& line) -> std::optional<unsigned> {
+            Row row;
+            if (!ParseRow(line, row)) return std::nullopt;
+            rows.push_back(row);
+            return row.id;
+        });
+    if (!read) return 1;
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
 
     std::ostringstream src;
@@ -94,11 +79,7 @@ int main(int argc, char** argv) {
         std::vector<unsigned char> png;
         bool encoded = zy::EncodePng(surface, row.alpha, png);
         cairo_surface_destroy(surface);
-        if (encoded && argc > 3) {
-            std::ofstream file(std::string(argv[3]) + "/" + std::to_string(row.id) + ".png",
-                               std::ios::binary);
-            file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
+        if (encoded && argc > 3) zy::WritePngFile(argv[3], std::to_string(row.id), png);
         if (!encoded) {
             std::cerr << "zy-skingen: cannot encode id " << row.id << "\n";
             return 1;

@@ -38,13 +38,13 @@ NewLayoutPreview NewLayoutPreview::Compute(const PixelRect& area, const PixelRec
     p.lines[2] = line({fcx, a.top}, {fcx, toCentres ? fcy : f.top}, true);
     p.lines[3] = line({lcx, toCentres ? lcy : l.bottom}, {lcx, a.bottom}, rows > 1);
 
-    // Origins as the captions are laid out: the right one measured by the left caption, the bottom
-    // one by the top caption.
+    // Origins of the captions. The right and bottom ones are placed by their own sizes: measured by
+    // the left and top captions, a longer text ran past the view's edge or across its arrow.
     const EditPoint origins[4] = {
         {p.lines[0].from.x - 3, p.lines[0].from.y + 6},
-        {p.lines[1].to.x - sizes[0].x - 3, p.lines[1].from.y - sizes[0].y - 6},
+        {p.lines[1].to.x - sizes[1].x - 3, p.lines[1].from.y - sizes[1].y - 6},
         {p.lines[2].from.x + 6, p.lines[2].from.y},
-        {p.lines[3].from.x - sizes[2].x - 6, p.lines[3].to.y - sizes[2].y},
+        {p.lines[3].from.x - sizes[3].x - 6, p.lines[3].to.y - sizes[3].y},
     };
     const bool allowed[4] = {true, columns > 1, true, rows > 1};
     for (int k = 0; k < 4; ++k) {

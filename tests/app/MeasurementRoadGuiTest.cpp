@@ -3,20 +3,25 @@
 
 #include "app/AppMessages.h"
 #include "app/CZy2DwView.h"
+#include "app/DataViewHost.h"
 #include "app/FacadeInstrument.h"
 #include "app/MeasureCommands.h"
+#include "app/ProgramDataServices.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/ColorImage.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SpotLayoutInstance.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataListWnd.h"
 #include "app/data/DataPropertyWnd.h"
@@ -37,8 +42,15 @@
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/res/LanguageLibrary.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotSetting.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -49,10 +61,12 @@
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace zy;
 namespace fs = std::filesystem;
@@ -66,6 +80,26 @@ class RoadDialogs : public ProgramDialogs {
 public:
     using ProgramDialogs::ProgramDialogs;
     int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
+    int RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record, float* planes) override {
+        evaluationResult = ProgramDialogs::RunEvaluationConditionDialog(settings, record, planes);
+        return evaluationResult;
+    }
+    int evaluationResult = -1;
+};
+
+// The data view's host as the application object is in the program.
+class RoadHost : public DataViewHost {
+public:
+    CZy2DProject* project = nullptr;
+    DataWindowServices* services = nullptr;
+    UserMessages* messages = nullptr;
+    const ApplicationSettings* settings = nullptr;
+
+    CZy2DProject* ViewProject() const override { return project; }
+    DataWindowServices* DataServices() const override { return services; }
+    UserMessages* ViewMessages() const override { return messages; }
+    std::optional<int> Brightness() const override { return settings->Brightness; }
+    DataOutputSettings OutputSettings() const override { return settings->GetDataOutputSettings(); }
 };
 
 // A combo box choice as the user's pick sends it.
@@ -118,6 +152,20 @@ protected:
         zy5ksim_reset();
         ASSERT_EQ(
             1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
+        // a white panel lit from one side with a brighter round patch, so the data's pictures show
+        // where they come from
+        constexpr int side = 100;
+        std::vector<float> x(side * side), y(x.size()), z(x.size());
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                const double d = std::hypot(r - 55.0, c - 40.0);
+                const float lv = float(300.0 + 3.0 * (r + c) / 2.0 + (d < 18.0 ? 150.0 : 0.0));
+                const std::size_t i = std::size_t(r) * side + c;
+                y[i] = lv;
+                x[i] = lv * 0.9505f;
+                z[i] = lv * 1.089f;
+            }
+        ASSERT_EQ(1, zy5ksim_set_scene(kSerial, x.data(), y.data(), z.data(), side, side));
         ASSERT_EQ(1, Zy2DSDK_Enable());
         m_settings.CalibDataPath = (m_root / "calib").string();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_settings.CalibDataPath.c_str()));
@@ -127,8 +175,20 @@ protected:
         m_project->SetInstrument(&m_instrument);
         m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
         m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
-        m_panes.drawing.Load();
-        m_dialogs->SetCalibrationContext(&m_gamutEngine, &m_panes.drawing);
+        // the program's data services, as the application object makes them
+        m_data = std::make_unique<ProgramDataServices>(
+            m_language, &m_messages, [this] { return m_project.get(); },
+            [this] { return m_settings.GetDataOutputSettings(); });
+        DataWindowServices& services = m_data->Services();
+        ASSERT_EQ(0, services.colorImage.LoadColorLibrary());
+        ASSERT_EQ(views::DrawingLibrary::Loaded, services.drawing.Load());
+        m_project->GetDataManager()->SetImageCorrector(&m_data->ImageCorrector());
+        m_host.project = m_project.get();
+        m_host.services = &services;
+        m_host.messages = &m_messages;
+        m_host.settings = &m_settings;
+        CZy2DwView::SetHost(&m_host);
+        m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
         m_project->SetDialogs(m_dialogs.get());
         m_project->SetMessages(&m_messages);
         m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
@@ -140,8 +200,6 @@ protected:
         documentContext.newProjectRecord = [this] { return m_record; };
         new CZy2DwDocTemplate(&m_docs, CLASSINFO(CZy2DwView), documentContext);
 
-        m_panes.text = [this](int id) { return m_language.String(id).value_or(std::string()); };
-        m_panes.messages = &m_messages;
         MainFrameContext context;
         context.docManager = &m_docs;
         context.project = m_project.get();
@@ -153,9 +211,9 @@ protected:
         context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
         context.sleep = [](int) {};
         context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
-            return m_panes.CreatePane(parent, kind, paneId);
+            return m_data->Services().CreatePane(parent, kind, paneId);
         };
-        context.sharedVisibleRect = &m_panes.sharedVisibleRect;
+        context.sharedVisibleRect = &m_data->Services().sharedVisibleRect;
         m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
         m_frame->SetSize(40, 40, 1200, 800);
         wxTheApp->SetTopWindow(m_frame);
@@ -182,6 +240,7 @@ protected:
         m_docs.CloseDocuments(true);
         m_frame->Destroy();
         guitest::Pump(50);
+        CZy2DwView::SetHost(nullptr);
         m_project->SetDialogs(nullptr);
         Zy2DSDK_Disable();
         zy5ksim_reset();
@@ -199,8 +258,9 @@ protected:
     NewProjectRecord m_record;
     wxDocManager m_docs;
     wxFileHistory m_history{5};
-    DataWindowServices m_panes;
     std::unique_ptr<CZy2DProject> m_project;
+    std::unique_ptr<ProgramDataServices> m_data;
+    RoadHost m_host;
     std::unique_ptr<RoadDialogs> m_dialogs;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_commands;
@@ -346,7 +406,82 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
                                  std::to_string(area.right) + ", " + std::to_string(area.bottom) + ")";
     EXPECT_NE(std::string::npos, property->CopyText().find(areaText)) << property->CopyText();
     EXPECT_NE(std::string::npos, property->CopyText().find(std::to_string(kSerial)));
+    // the data view shows the measured data
+    wxView* current = m_docs.GetCurrentView();
+    if (current == nullptr && m_docs.GetCurrentDocument() != nullptr)
+        current = m_docs.GetCurrentDocument()->GetFirstView();
+    auto* dataView = dynamic_cast<CZy2DwView*>(current);
+    ASSERT_NE(dataView, nullptr);
+    EXPECT_TRUE(dataView->PanelHasData());
+    EXPECT_EQ(980, m_data->Services().colorImage.Width());
     guitest::SaveScreenshot(m_frame, "road-main-window");
+
+    // The evaluation condition from the data list's menu, with the range library bound as the
+    // program binds it: a range drawn on the range page, a 3 x 3 grid laid on the spot page, OK.
+    platform::DynamicLibrary rangeLibrary;
+    ASSERT_TRUE(
+        rangeLibrary.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind)));
+    EvalRangeSpotLibrary::Bind(rangeLibrary);
+    SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
+    ColorImage::BindSpotValuesCalculation(EvalRangeSpotLibrary::EntryPoints().spotValuesInvalidPixel);
+    const std::size_t rangesBefore = shown->evaluationCondition.rangeDef.ranges.size();
+    std::size_t rangesDrawn = 0;
+    // the measurement's script steps aside meanwhile
+    script.Unregister();
+    ModalScript evaluation;
+    evaluation.Then([&](wxDialog& dialog) {
+        auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
+        guitest::Pump(50);
+        setting.RangeSetting()->Command(EvaluationRangeSetting::kDraw);
+        EvaluationRangeImageView* view = setting.RangeSetting()->View();
+        const ImageViewState& state = view->State();
+        const wxPoint origin(state.m_squareLeft + ImageViewState::kMargin,
+                             state.m_squareTop + ImageViewState::kMargin);
+        const int edge = setting.Model().ShownSize();
+        const PixelRect drawn = state.ImageToClientRect(edge / 5, edge / 5, edge / 2, edge / 2);
+        Drag(view, origin + wxPoint(drawn.left, drawn.top), origin + wxPoint(drawn.right, drawn.bottom));
+        guitest::Pump(50);
+        rangesDrawn = setting.Model().Working().rangeDef.ranges.size();
+        setting.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        guitest::SaveScreenshot(&setting, "road-evaluation-spots");
+        setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    evaluation.Then([](wxDialog& layout) {
+        auto& newLayout = dynamic_cast<NewLayout&>(layout);
+        for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+            newLayout.Box(id)->TextCtrl()->ChangeValue(wxString());
+            newLayout.Box(id)->TextCtrl()->WriteText("3");
+        }
+        Press(layout, ZyDialog::kIdOk);
+    });
+    list->RunMenuCommand(DataListWnd::MenuEvaluation);
+    guitest::Pump(100);
+    EXPECT_TRUE(evaluation.Done());
+    EXPECT_EQ(0, evaluation.Unexpected());
+    EXPECT_EQ(rangesBefore + 1, rangesDrawn);
+    // OK with the spots changed: they need evaluating again (1), and the lists stayed (8)
+    EXPECT_EQ(1 | 8, m_dialogs->evaluationResult);
+    // the data file rewritten with the drawn range and the grid, and the shown data holds them
+    DataFile rewritten;
+    ASSERT_EQ(1, rewritten.Load((folder / "DATA0001.dzy").string()));
+    for (const DataRecord* data :
+         {static_cast<const DataRecord*>(&rewritten),
+          static_cast<const DataRecord*>(m_project->GetDataManager()->GetCurrentDataFile())}) {
+        ASSERT_NE(data, nullptr);
+        const EvaluationCondition& condition = data->evaluationCondition;
+        EXPECT_EQ(rangesBefore + 1, condition.rangeDef.ranges.size());
+        EXPECT_EQ(1, condition.spotLayout.layoutKind);
+        EXPECT_EQ(3, condition.spotLayout.rows);
+        EXPECT_EQ(3, condition.spotLayout.columns);
+        EXPECT_EQ(9u, condition.spotLayout.spots.size());
+    }
+    EXPECT_NE(0, settings.changed);
+    script.Register();
+    ColorImage::BindSpotValuesCalculation(nullptr);
+    SpotLayoutInstance::BindLayoutCalculation(nullptr);
+    EvalRangeSpotLibrary::Unbind();
 }
 
 // Connect in the program against the simulated instrument: the library connects the chosen serial,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <immintrin.h>
 
 namespace zy {
 
@@ -29,8 +28,7 @@ bool GamutPolygon::Build(std::span<const tagPoint> points) {
     m_rowStart.assign(1, 0);
     m_crossings.clear();
     m_rowCount = 0;
-    m_lefts.assign(1, 0);
-    m_rights.assign(1, 0);
+    m_spans.assign(2, 0);
     std::vector<Vertex> vertices;
     vertices.reserve(points.size());
     for (const tagPoint& p : points) {
@@ -77,91 +75,36 @@ bool GamutPolygon::Build(std::span<const tagPoint> points) {
             m_crossings.push_back(static_cast<std::int32_t>(c));
         m_rowStart[r + 1] = static_cast<std::uint32_t>(m_crossings.size());
     }
-    m_lefts.assign(rows, 0);
-    m_rights.assign(rows, 0);
+    m_spans.assign(2 * rows, 0);
     for (std::size_t r = 0; r < rows; ++r) {
         const std::uint32_t begin = m_rowStart[r], end = m_rowStart[r + 1];
         if (end - begin == 2) {
             const std::int32_t left = std::max(m_crossings[begin], m_left);
             const std::int32_t right = std::min(m_crossings[begin + 1], m_right);
             if (left < right) {
-                m_lefts[r] = left;
-                m_rights[r] = right;
+                m_spans[2 * r] = left;
+                m_spans[2 * r + 1] = right;
             }
         } else if (end != begin) {
-            m_lefts[r] = m_rights[r] = kSeveralSpans;
+            m_spans[2 * r] = m_spans[2 * r + 1] = kSeveralSpans;
         }
     }
     m_rowCount = static_cast<std::uint32_t>(rows);
     return true;
 }
 
-namespace {
-
-// The rows of one span, eight points at a time with gathers; integer work only, so it claims
-// exactly what the scalar loop does. Sets `several` when a point lies on a row of several spans.
-__attribute__((target("avx2"))) unsigned
-ClaimLanes(const int* xs, const int* ys, std::size_t n, std::uint8_t* claims, std::uint8_t unclaimed,
-           std::uint8_t id, int top, int rowCount, const std::int32_t* lefts, const std::int32_t* rights,
-           std::int32_t severalSpans, unsigned& several, std::size_t& done) {
-    const __m256i topV = _mm256_set1_epi32(top), countV = _mm256_set1_epi32(rowCount);
-    const __m256i minusOne = _mm256_set1_epi32(-1), severalV = _mm256_set1_epi32(severalSpans);
-    const __m256i unclaimedV = _mm256_set1_epi32(unclaimed), idV = _mm256_set1_epi32(id);
-    unsigned any = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + k));
-        const __m256i row =
-            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + k)), topV);
-        const __m256i rowIn =
-            _mm256_and_si256(_mm256_cmpgt_epi32(row, minusOne), _mm256_cmpgt_epi32(countV, row));
-        const __m256i index = _mm256_and_si256(row, rowIn);
-        const __m256i left = _mm256_i32gather_epi32(lefts, index, 4);
-        const __m256i right = _mm256_i32gather_epi32(rights, index, 4);
-        several |=
-            unsigned(_mm256_movemask_epi8(_mm256_and_si256(rowIn, _mm256_cmpeq_epi32(left, severalV))));
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(claims + k));
-        const __m256i claim = _mm256_cvtepu8_epi32(bytes);
-        const __m256i inside =
-            _mm256_andnot_si256(_mm256_cmpgt_epi32(left, x),
-                                _mm256_and_si256(_mm256_and_si256(rowIn, _mm256_cmpgt_epi32(right, x)),
-                                                 _mm256_cmpeq_epi32(claim, unclaimedV)));
-        const unsigned taken = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(inside)));
-        if (taken == 0) continue;
-        any = 1;
-        const __m256i updated = _mm256_blendv_epi8(claim, idV, inside);
-        // 32-bit lanes back to bytes (values below 256)
-        const __m256i words = _mm256_packus_epi32(updated, updated);
-        const __m128i packed =
-            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-        const __m128i ordered = _mm_shuffle_epi32(packed, _MM_SHUFFLE(3, 1, 2, 0));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(claims + k), ordered);
-    }
-    done = k;
-    return any;
-}
-
-const bool kAvx2 = __builtin_cpu_supports("avx2");
-
-} // namespace
-
 bool GamutPolygon::Claim(const int* xs, const int* ys, std::size_t n, std::uint8_t* claims,
                          std::uint8_t unclaimed, std::uint8_t id) const {
     // locals: the byte stores below could alias the members
     const int top = m_top, rowCount = static_cast<int>(m_rowCount);
-    const std::int32_t* lefts = m_lefts.data();
-    const std::int32_t* rights = m_rights.data();
+    const std::int32_t* spans = m_spans.data();
     unsigned any = 0, several = 0;
-    std::size_t k = 0;
-    if (kAvx2)
-        any = ClaimLanes(xs, ys, n, claims, unclaimed, id, top, rowCount, lefts, rights, kSeveralSpans,
-                         several, k);
-    for (; k < n; ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
         const int x = xs[k];
         const int row = ys[k] - top;
         const bool rowIn = row >= 0 && row < rowCount;
         const int index = rowIn ? row : 0;
-        const std::int32_t left = lefts[index], right = rights[index];
+        const std::int32_t left = spans[2 * index], right = spans[2 * index + 1];
         several |= unsigned(rowIn & (left == kSeveralSpans));
         const bool take = (claims[k] == unclaimed) & rowIn & (left <= x) & (x < right);
         claims[k] = take ? id : claims[k];

@@ -143,7 +143,9 @@ void MeasureConditionPage::LayoutControls() {
     const int width = std::max(client.x - kGap - left, 200);
     const int caption =
         m_focusGroup->GetCaptionRect().height > 0 ? m_focusGroup->GetCaptionRect().height : 20;
-    const int sliderHeight = m_slider->GetSize().y;
+    // The scale's labels stand 57 pixels above the slider's bottom: a taller font (144 dpi) makes
+    // the slider taller, so that they stay clear of the group's caption.
+    const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y - kGap + 2);
     m_focusGroup->SetSize(left, kViewTop, width, caption + sliderHeight + 18);
     m_slider->SetSize(left + kGap, kViewTop + caption + kGap, width - 2 * kGap, sliderHeight);
     m_focusGroup->Lower();

@@ -10,6 +10,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace zy {
 namespace {
 constexpr int kRow = 30;
@@ -41,6 +43,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     new CZyGroupBox(this, 1041, "{{40008}}", wxPoint(s(436), s(16)), wxSize(s(404), s(166)));
     m_common = new CZyCKBox(this, kCommonValue, "{{40009}}", wxPoint(s(448), s(44)), wxSize(s(260), s(22)));
     m_common->LoadImages();
+    m_common->ScalePictures(dpi); // the box beside the larger caption
+    m_common->SetTextGap(s(m_common->TextGap()));
     const int refIds[] = {kReferenceX, kReferenceY, kReferenceZ};
     for (int row = 0; row < 3; ++row) {
         const int y = 44 + (row + 1) * kRow;
@@ -77,7 +81,10 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
         wxAutoBufferedPaintDC dc(this);
         PaintBackground(dc, wxPoint(0, 0), GetClientSize());
     });
-    MuraContentFrame::PlaceOkCancel(this, s(232), s(108), GetClientSize().y - s(32), wxSize(s(100), s(24)));
+    // the buttons' band below the content, whatever AddOkCancel made of the window's height
+    SetClientSize(s(856), s(478));
+    MuraContentFrame::PlaceOkCancel(this, Texts(), GetClientSize().x - s(8), s(24), GetClientSize().y - s(20),
+                                    s(100));
 }
 
 void CMuraDetailDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
@@ -104,6 +111,9 @@ bool CMuraDetailDialog::TransferDataToWindow() {
     m_median->Append(text(245));
     m_median->Append(text(40006));
     m_median->SetSelection(m_settings.OperationMedianFilter == 1 ? 1 : 0);
+    // as high as its items' font needs
+    m_median->SetSize(
+        wxSize(m_median->GetSize().x, std::max(m_median->GetSize().y, m_median->GetBestSize().y)));
     m_common->SetCheck(m_settings.UseCommonValue ? 1 : 0);
     EnableReference();
     return true;

@@ -5,6 +5,7 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
@@ -29,6 +30,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/renderer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -56,15 +58,21 @@ const MuraDetailField kThresholdFields[5] = {
 };
 constexpr int kThresholdEdits[5] = {1080, 1082, 1085, 1018, 1022};
 
-wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
+// copyPicture: the picture beside "copy image" (GTK menus have no check-mark pictures; an item's own
+// picture shows in the same place).
+wxMenu* BuildMenu(const std::vector<MenuNode>& items, const wxBitmap& copyPicture) {
     auto* menu = new wxMenu;
     for (const MenuNode& item : items) {
-        if (item.kind == MenuNode::Kind::Separator)
+        if (item.kind == MenuNode::Kind::Separator) {
             menu->AppendSeparator();
-        else if (item.kind == MenuNode::Kind::Popup)
-            menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.text));
-        else
-            menu->Append(item.command, wxString::FromUTF8(item.text));
+        } else if (item.kind == MenuNode::Kind::Popup) {
+            menu->AppendSubMenu(BuildMenu(item.children, copyPicture), wxString::FromUTF8(item.text));
+        } else {
+            auto* entry =
+                new wxMenuItem(menu, CMuraDialog::MenuItemOf(item.command), wxString::FromUTF8(item.text));
+            if (item.command == CMuraDialog::kCopyImage && copyPicture.IsOk()) entry->SetBitmap(copyPicture);
+            menu->Append(entry);
+        }
     }
     return menu;
 }
@@ -107,9 +115,9 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     Bind(EVT_MURA_VIEW_RBUTTONUP, [this](wxCommandEvent& e) { OnResultViewButtonUp(e.GetInt()); });
     Bind(wxEVT_CONTEXT_MENU, &CMuraDialog::OnContextMenu, this);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyActiveImage(); }, kCopyImage);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyActiveImage(); }, MenuItemOf(kCopyImage));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, kCopyValues);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, MenuItemOf(kCopyValues));
     auto on = [this](int id, auto handler) {
         Bind(
             wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
@@ -257,7 +265,22 @@ void CMuraDialog::LayoutMuraWindow() {
     auto s = [dpi](int pixels) { return pixels * dpi / 96; };
     const int side = s(kViewSide), column = s(kColumn), gap = s(kGap);
     const int rightWidth = 4 * column + 5 * gap;
-    const int line = s(22), button = s(24), buttonWidth = s(100);
+    const int line = s(22);
+    // captioned buttons as wide as their captions need, their row as high as the tallest of them
+    int button = s(24);
+    for (int id : {kRecalculate, kDetail, kDefault, kPrevious, kNext}) {
+        CZyBTButton& b = *m_buttons[id];
+        MuraContentFrame::SetCaptionWidth(b, Texts(), MuraContentFrame::CaptionWidth(b, Texts(), s(100)));
+        button = std::max(button, b.GetSize().y);
+    }
+    for (int id : {kIdOk, kIdCancel})
+        if (wxWindow* b = FindWindow(id)) button = std::max(button, b->GetSize().y);
+    // a captioned button at x, centred in a button row from y
+    auto place = [&](int id, int x, int y) {
+        const wxSize size = m_buttons[id]->GetSize();
+        m_buttons[id]->Move(x, y + (button - size.y) / 2);
+    };
+    auto width = [&](int id) { return m_buttons[id]->GetSize().x; };
     // the grids show all their rows: the toolkit's row height, one line of border above and below
     const int rowHeight = m_grids.begin()->second->GetRowHeight();
     auto gridRows = [rowHeight](int rows) { return rows * rowHeight + 2; };
@@ -289,16 +312,16 @@ void CMuraDialog::LayoutMuraWindow() {
         at(id, bx, s(8), size.x, size.y);
         bx += size.x + s(4);
     }
-    at(kDefault, W - left - buttonWidth, s(16), buttonWidth, button);
+    place(kDefault, W - left - width(kDefault), s(16));
     at(1010, left, dataTop, leftWidth, dataHeight);
     int y = dataTop + dataHeight + gap;
     at(kTrimText, left, y, leftWidth, s(44));
     y += s(44) + gap;
-    at(kRecalculate, left + leftWidth - buttonWidth, y, buttonWidth, button);
+    place(kRecalculate, left + leftWidth - width(kRecalculate), y);
     y += button + gap;
     at(1092, left, y, leftWidth, gridHeight);
     y += gridHeight + gap;
-    at(kDetail, left + leftWidth - buttonWidth, y, buttonWidth, button);
+    place(kDetail, left + leftWidth - width(kDetail), y);
 
     // Result area on the right: keeps its distance from the right edge. The small groups hold a
     // threshold row and their grid, however high the font makes its rows.
@@ -336,10 +359,9 @@ void CMuraDialog::LayoutMuraWindow() {
         gy += height + gap;
     }
     const int buttonsTop = H - s(32);
-    at(kPrevious, s(8), buttonsTop, buttonWidth, button);
-    at(kNext, s(132), buttonsTop, buttonWidth, button);
-    at(kIdCancel, W - s(108), buttonsTop, buttonWidth, button);
-    at(kIdOk, W - s(232), buttonsTop, buttonWidth, button);
+    place(kPrevious, s(8), buttonsTop);
+    place(kNext, s(8) + width(kPrevious) + s(24), buttonsTop);
+    MuraContentFrame::PlaceOkCancel(this, Texts(), W - s(8), s(24), buttonsTop + button / 2, s(100));
     for (const auto& [id, grid] : m_grids)
         grid->AdjustLayout();
 
@@ -678,11 +700,25 @@ void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {
             menuId = 40063;
         }
     if (menuId == 0 && m_grids[1092]->GetScreenRect().Contains(screen)) menuId = 40075;
-    if (menuId == 0 || !m_services.menus) return;
+    if (menuId == 0) return;
+    std::unique_ptr<wxMenu> menu(BuildContextMenu(menuId));
+    if (menu) PopupMenu(menu.get(), ScreenToClient(screen));
+}
+
+wxMenu* CMuraDialog::BuildContextMenu(int menuId) {
+    if (!m_services.menus) return nullptr;
     const auto description = m_services.menus(menuId);
-    if (!description || description->empty()) return;
-    std::unique_ptr<wxMenu> menu(BuildMenu(description->front().children));
-    PopupMenu(menu.get(), ScreenToClient(screen));
+    if (!description || description->empty()) return nullptr;
+    if (!m_copyPicture.IsOk()) {
+        // shrunk to a smaller menu check mark; a larger one leaves it as drawn
+        wxImage image;
+        LoadPngResource(image, 3320, false);
+        const wxSize mark = wxRendererNative::Get().GetCheckMarkSize(this);
+        if (image.IsOk() && mark.x > 0 && mark.y > 0 && mark.x < 16)
+            image.Rescale(mark.x, mark.y, wxIMAGE_QUALITY_HIGH);
+        if (image.IsOk()) m_copyPicture = wxBitmap(image);
+    }
+    return BuildMenu(description->front().children, m_copyPicture);
 }
 
 void CMuraDialog::CopyValuesToClipboard() {

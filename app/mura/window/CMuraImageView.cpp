@@ -73,6 +73,8 @@ wxBEGIN_EVENT_TABLE(CMuraImageView, ImageView) EVT_LEFT_DOWN(CMuraImageView::OnL
             return 888;
         case MuraCursor::Moving:
             return 889;
+        case MuraCursor::HeldGrip:
+            return 887;
         default:
             return 369;
         }
@@ -222,8 +224,7 @@ int CMuraImageView::HitTest(int x, int y) {
 void CMuraImageView::UpdateTrimCursor() {
     const ImageViewState& s = State();
     if (!Editing() || s.m_keyboardOverride != TOOL_NONE) return;
-    SetCursor(ProgramCursor(
-        CursorIdOf(MuraTrimCursor(m_editor.HitCode(), s.m_leftDown != 0, m_editor.Dragging())), m_dpi));
+    SetCursor(ProgramCursor(CursorIdOf(MuraTrimCursor(m_editor.HitCode(), m_editor.Dragging())), m_dpi));
 }
 
 void CMuraImageView::OnLeftDown(wxMouseEvent& event) {

@@ -49,10 +49,10 @@ CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSetti
         wxAutoBufferedPaintDC dc(this);
         PaintBackground(dc, wxPoint(0, 0), GetClientSize());
     });
-    // Cancel right-aligned with the frame, OK 24 pixels to its left
-    const int right = GetClientSize().x - (frame.GetRight() + 1);
-    MuraContentFrame::PlaceOkCancel(this, right + s(100 + 24 + 100), right + s(100), ButtonsTop(dpi),
-                                    wxSize(s(100), s(24)));
+    // Cancel right-aligned with the frame, OK 24 pixels to its left, in the band below the frame
+    SetClientSize(frame.GetRight() + 1 + s(16), ButtonsTop(dpi) + s(24 + 24));
+    MuraContentFrame::PlaceOkCancel(this, Texts(), frame.GetRight() + 1, s(24), ButtonsTop(dpi) + s(12),
+                                    s(100));
 }
 
 void CMuraProcessingOptions::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {

@@ -1,8 +1,12 @@
 #include "app/mura/window/MuraContentFrame.h"
 
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
 
 #include <wx/dc.h>
+
+#include <algorithm>
 
 namespace zy {
 
@@ -12,13 +16,35 @@ void MuraContentFrame::Paint(wxDC& dc, const wxRect& content, const wxPoint& off
     dc.DrawRectangle(wxRect(content.GetPosition() - offset, content.GetSize()));
 }
 
-void MuraContentFrame::PlaceOkCancel(wxWindow* dialog, int okFromRight, int cancelFromRight, int y,
-                                     const wxSize& button) {
-    const int width = dialog->GetClientSize().x;
-    if (wxWindow* ok = dialog->FindWindow(ZyDialog::kIdOk))
-        ok->SetSize(wxRect(wxPoint(width - okFromRight, y), button));
-    if (wxWindow* cancel = dialog->FindWindow(ZyDialog::kIdCancel))
-        cancel->SetSize(wxRect(wxPoint(width - cancelFromRight, y), button));
+namespace {
+wxString Caption(const CZyBTButton& button, const TextSource* texts) {
+    return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(button.GetLabel().utf8_string(), texts));
+}
+} // namespace
+
+int MuraContentFrame::CaptionWidth(const CZyBTButton& button, const TextSource* texts, int minWidth) {
+    const wxString caption = Caption(button, texts);
+    const int room = 24 * TextDpi(const_cast<CZyBTButton*>(&button)) / 96;
+    return std::max(minWidth, button.GetTextExtent(caption).x + room);
+}
+
+void MuraContentFrame::SetCaptionWidth(CZyBTButton& button, const TextSource* texts, int width) {
+    button.SetLabel(Caption(button, texts));
+    button.SetSize(wxSize(width, button.GetSize().y));
+    // stretched pictures take the button's width when loaded
+    button.LoadImages(1, 3271, 3272, 3273, 3274);
+}
+
+void MuraContentFrame::PlaceOkCancel(wxWindow* dialog, const TextSource* texts, int cancelRight, int gap,
+                                     int centreY, int minWidth) {
+    auto* ok = dynamic_cast<CZyBTButton*>(dialog->FindWindow(ZyDialog::kIdOk));
+    auto* cancel = dynamic_cast<CZyBTButton*>(dialog->FindWindow(ZyDialog::kIdCancel));
+    if (ok == nullptr || cancel == nullptr) return;
+    const int width = std::max(CaptionWidth(*ok, texts, minWidth), CaptionWidth(*cancel, texts, minWidth));
+    SetCaptionWidth(*ok, texts, width);
+    SetCaptionWidth(*cancel, texts, width);
+    cancel->Move(cancelRight - width, centreY - cancel->GetSize().y / 2);
+    ok->Move(cancelRight - width - gap - width, centreY - ok->GetSize().y / 2);
 }
 
 } // namespace zy

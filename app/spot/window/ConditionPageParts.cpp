@@ -4,6 +4,8 @@
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/views/ImageViewState.h"
 
 namespace zy {
 
@@ -34,6 +36,39 @@ CZyButton* MakeToolButton(wxWindow* parent, const ToolButtonDef& def, const Text
     return button;
 }
 
+void BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
+                  const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
+                  std::vector<wxRect>& separators) {
+    int x = 9;
+    for (const ToolButtonDef& def : defs) {
+        if (def.separator) {
+            separators.push_back(wxRect(x + 1, 9, 2, 32));
+            x += 4;
+        }
+        CZyButton* button = MakeToolButton(parent, def, texts, x);
+        button->Bind(wxEVT_BUTTON, [command](wxCommandEvent& event) { command(event.GetId()); });
+        tools[def.id] = button;
+        x = button->GetRect().GetRight() + 2;
+    }
+}
+
+CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id) {
+    auto it = tools.find(id);
+    return it != tools.end() ? it->second : nullptr;
+}
+
+wxImage PagePicture(const ConditionPageBindings& b) {
+    return b.Picture(b.displayItems != nullptr && b.displayItems->preferenceWord2 == 1);
+}
+
+void BindViewContextMenu(wxWindow* page, EvaluationRangeImageView* view, std::function<void()> open) {
+    view->Bind(wxEVT_RIGHT_UP, [page, view, open = std::move(open)](wxMouseEvent& event) {
+        event.Skip();
+        const bool modifiers = event.ShiftDown() || event.ControlDown() || event.AltDown();
+        if (!modifiers && view->State().IsPointInViewArea(event.GetX(), event.GetY())) page->CallAfter(open);
+    });
+}
+
 wxString PageText(const TextSource* texts, int id) {
     if (texts != nullptr)
         if (auto text = texts->String(static_cast<unsigned>(id))) return wxString::FromUTF8(*text);
@@ -62,11 +97,53 @@ void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
         for (wxWindow* w = focus; w != nullptr && w != view->GetParent(); w = w->GetParent())
             if (dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<ZyEditBox*>(w) != nullptr) return;
     }
-    wxKeyEvent down(event);
-    down.SetEventType(wxEVT_KEY_DOWN);
-    down.SetEventObject(view);
-    down.SetId(view->GetId());
-    view->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent relayed(event);
+    relayed.SetEventType(event.GetEventType() == wxEVT_KEY_UP ? wxEVT_KEY_UP : wxEVT_KEY_DOWN);
+    relayed.SetEventObject(view);
+    relayed.SetId(view->GetId());
+    view->GetEventHandler()->ProcessEvent(relayed);
+}
+
+bool RestoreSharedView(ImageViewState& s, EvaluationConditionModel::SharedViewState* shared, int editTool) {
+    if (shared == nullptr) return false;
+    bool rectChanged = false;
+    if (shared->viewRect.right <= shared->viewRect.left) {
+        shared->viewRect = s.m_imageRect;
+    } else {
+        const PixelRect& r = shared->viewRect;
+        s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
+        rectChanged = true;
+        if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(editTool);
+    }
+    switch (shared->toolCode) {
+    case 1:
+        s.SetToolMode(TOOL_ZOOM_IN);
+        break;
+    case 2:
+        s.SetToolMode(TOOL_ZOOM_OUT);
+        break;
+    case 3:
+        s.SetToolMode(TOOL_PAN);
+        break;
+    default:
+        if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(editTool);
+        break;
+    }
+    if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
+        s.m_fracLeft = shared->zoomPlacement[0];
+        s.m_fracTop = shared->zoomPlacement[1];
+        s.m_displayedWidth = shared->zoomPlacement[2];
+        s.m_displayedHeight = shared->zoomPlacement[3];
+    } else {
+        PublishSharedView(s, shared);
+    }
+    return rectChanged;
+}
+
+void PublishSharedView(const ImageViewState& s, EvaluationConditionModel::SharedViewState* shared) {
+    if (shared == nullptr) return;
+    shared->viewRect = s.m_imageRect;
+    shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
 }
 
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,

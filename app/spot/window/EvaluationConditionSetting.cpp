@@ -4,8 +4,10 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
+#include "app/spot/window/ConditionPageParts.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/SpotImageView.h"
@@ -64,13 +66,10 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
       m_table(SpotResultDisplay::TableTexts(m_services.texts), m_output),
       m_resultModel(m_model.Working(), m_image, m_model.SpotsNeedEvaluation(), m_table) {
     const int shown = m_model.ShownSize();
-    if (planes != nullptr) {
-        m_planes.assign(planes, planes + 3 * DataRecord::kPlaneValues);
-        const float* x = m_planes.data();
-        m_image.SetXyzPlanes(shown, shown, x, x + DataRecord::kPlaneValues, x + 2 * DataRecord::kPlaneValues);
-    }
+    // read in place, as the data itself is, while the dialog lives; the pages and pictures read them
+    // through the image
+    if (planes != nullptr) m_image.ShareXyzPlanes(shown, shown, planes);
     m_table.SetItems(m_model.ValueItems(), m_model.StatisticItems());
-    BuildPictures();
 
     const auto text = [this](const char* placeholder) {
         return wxString::FromUTF8(ExpandPlaceholders(placeholder, Texts()));
@@ -87,9 +86,12 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     m_save = new CZyButton(this, kIdSave, wxDefaultPosition, wxSize(60, 40));
     m_save->LoadImages(3165, 3167, 3166, 3164, true);
     m_save->SetToolTip(text("{{872}}"));
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(124, 40));
+    // the pages and the captions grow with the text resolution; the button pictures keep their height
+    m_dpi = std::max(GetDPI().y, TextDpi(this));
+    const int buttonWidth = 124 * m_dpi / 96;
+    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 40));
     m_ok->LoadImages(0, 3181, 3183, 3182, 3180);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(124, 40));
+    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(buttonWidth, 40));
     m_cancel->LoadImages(0, 3181, 3183, 3182, 3180);
 
     CreatePages();
@@ -126,37 +128,38 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     Bind(wxEVT_CHAR_HOOK, &EvaluationConditionSetting::OnCharHook, this);
     SelectPage(RangePage);
     CentreOnParent();
+    wxEvtHandler::AddFilter(this);
 }
 
 EvaluationConditionSetting::~EvaluationConditionSetting() {
+    wxEvtHandler::RemoveFilter(this);
     m_model.SetConditionReplacedHandler(nullptr);
 }
 
-void EvaluationConditionSetting::BuildPictures() {
-    const int shown = m_model.ShownSize();
-    if (m_planes.empty()) return;
-    CMyDibSection gray;
-    RenderLuminanceGrayBitmap(shown, m_planes.data(), &gray);
-    m_pictures[1] = ToImage(gray);
-    if (m_data.measureCondition.singleFilter != 0) {
-        m_pictures[0] = m_pictures[1];
-    } else {
-        CMyDibSection color;
-        RenderXyzColorBitmap(&color, shown, m_planes.data());
-        m_pictures[0] = ToImage(color);
-    }
+const wxImage& EvaluationConditionSetting::Picture(bool color) {
+    const float* planes = m_image.XyzPlanes();
+    // one filter: the colour picture is the grey one
+    if (m_data.measureCondition.singleFilter != 0) color = false;
+    wxImage& picture = m_pictures[color ? 1 : 0];
+    if (picture.IsOk() || planes == nullptr) return picture;
+    CMyDibSection dib;
+    if (color)
+        RenderXyzColorBitmap(&dib, m_model.ShownSize(), planes);
+    else
+        RenderLuminanceGrayBitmap(m_model.ShownSize(), planes, &dib);
+    picture = ToImage(dib);
+    return picture;
 }
 
 void EvaluationConditionSetting::CreatePages() {
     const wxPoint at(kMargin, m_tabs->GetSize().y + 16);
-    const wxSize size(kPageWidth, kPageHeight);
+    const wxSize size(kPageWidth * m_dpi / 96, kPageHeight * m_dpi / 96);
     ConditionPageBindings b;
     b.condition = &m_model.Working();
     b.imageSize = m_model.ShownSize();
-    b.xyzPlanes = m_planes.empty() ? nullptr : m_planes.data();
+    b.xyzPlanes = m_image.XyzPlanes();
     b.displayItems = &m_model.DisplayItems();
-    b.colorPicture = m_pictures[0];
-    b.grayPicture = m_pictures[1];
+    b.picture = [this](bool color) { return Picture(color); };
     b.shared = &m_model.SharedView();
     b.conditionChanged = &m_model.SpotsNeedEvaluation();
     b.drawing = m_services.drawing;
@@ -197,8 +200,9 @@ void EvaluationConditionSetting::LayoutControls() {
     for (wxWindow* w : m_pageWindows)
         w->SetSize(kMargin, pageTop, width - 2 * kMargin, page.y);
     const int buttonsTop = pageTop + page.y + kMargin;
-    m_cancel->Move(width - kMargin - 124, buttonsTop);
-    m_ok->Move(width - kMargin - 124 - 24 - 124, buttonsTop);
+    const int buttonWidth = m_cancel->GetSize().x;
+    m_cancel->Move(width - kMargin - buttonWidth, buttonsTop);
+    m_ok->Move(width - kMargin - buttonWidth - 24 - buttonWidth, buttonsTop);
     SetClientSize(width, buttonsTop + 40 + kMargin);
 }
 
@@ -228,7 +232,7 @@ void EvaluationConditionSetting::OnTab(wxCommandEvent&) {
 void EvaluationConditionSetting::RefreshPage(int page) {
     if (page == ResultPage) {
         m_resultPage->ShowPage();
-        m_resultPage->RefreshPicture(m_pictures[m_model.DisplayItems().preferenceWord2 == 1 ? 0 : 1]);
+        m_resultPage->RefreshPicture(Picture(m_model.DisplayItems().preferenceWord2 == 1));
     } else if (page == SpotPage) {
         m_spotPage->ShowPage();
     } else {
@@ -312,19 +316,42 @@ void EvaluationConditionSetting::OnSize(wxSizeEvent& event) {
     m_save->Refresh();
 }
 
-void EvaluationConditionSetting::OnCharHook(wxKeyEvent& event) {
-    // Shift, Ctrl and Space go to the page in front, whose image view decides what they do (a copy:
-    // the key goes on to the focused control as well)
-    const int code = event.GetKeyCode();
-    wxWindow* page = m_pageWindows[std::size_t(CurrentPage())];
-    if ((code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_SPACE) && page != nullptr &&
-        !page->IsDescendant(wxWindow::FindFocus())) {
-        wxKeyEvent relayed(event);
-        relayed.SetEventType(wxEVT_KEY_DOWN);
-        relayed.SetEventObject(page);
-        page->GetEventHandler()->ProcessEvent(relayed);
+wxWindow* EvaluationConditionSetting::FrontView() const {
+    switch (CurrentPage()) {
+    case RangePage:
+        return m_rangePage->View();
+    case SpotPage:
+        return m_spotPage->View();
+    default:
+        return m_resultView;
     }
+}
+
+void EvaluationConditionSetting::RelayViewKey(const wxKeyEvent& event) {
+    wxWindow* view = FrontView();
+    if (view == nullptr || m_relaying || event.GetEventObject() == view) return;
+    m_relaying = true; // the relayed event passes the filter again
+    ForwardViewKey(view, event);
+    m_relaying = false;
+}
+
+void EvaluationConditionSetting::OnCharHook(wxKeyEvent& event) {
+    // Shift, Ctrl and Space presses go to the page in front, whose image view decides what they do (a
+    // copy: the key goes on to the focused control as well). The range and spot pages forward the
+    // presses made inside them themselves.
+    wxWindow* page = m_pageWindows[std::size_t(CurrentPage())];
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool pageForwards = CurrentPage() != ResultPage && focus != nullptr && page->IsDescendant(focus);
+    if (!pageForwards) RelayViewKey(event);
     event.Skip();
+}
+
+int EvaluationConditionSetting::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() != wxEVT_KEY_UP || m_relaying) return Event_Skip;
+    auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (source == nullptr || wxGetTopLevelParent(source) != this) return Event_Skip;
+    RelayViewKey(static_cast<const wxKeyEvent&>(event));
+    return Event_Skip;
 }
 
 } // namespace zy

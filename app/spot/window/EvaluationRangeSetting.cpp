@@ -69,22 +69,12 @@ wxString EvaluationRangeSetting::Text(int id) const {
 }
 
 CZyButton* EvaluationRangeSetting::Tool(int id) const {
-    auto it = m_tools.find(id);
-    return it != m_tools.end() ? it->second : nullptr;
+    return FindTool(m_tools, id);
 }
 
 void EvaluationRangeSetting::Build() {
-    int x = 9;
-    for (const ToolButtonDef& def : kTools) {
-        if (def.separator) {
-            m_separators.push_back(wxRect(x + 1, 9, 2, 32));
-            x += 4;
-        }
-        CZyButton* button = MakeToolButton(this, def, m_b.texts, x);
-        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
-        m_tools[def.id] = button;
-        x = button->GetRect().GetRight() + 2;
-    }
+    BuildToolRow(
+        this, kTools, m_b.texts, [this](int id) { Command(id); }, m_tools, m_separators);
     Tool(kDelete)->Enable(false);
 
     m_view = new EvaluationRangeImageView(this, kIdView, m_b.drawing);
@@ -96,8 +86,7 @@ void EvaluationRangeSetting::Build() {
     m_view->Editor().SetExtractionArea(area.left, area.top, area.right, area.bottom);
     m_view->Editor().SetManualMode(m_state.IsAutomatic() ? 0 : 1);
     m_view->SetToolMode(TOOL_EDIT_RANGES);
-    m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
-                                                                                           : m_b.grayPicture);
+    m_view->SetImage(PagePicture(m_b));
 
     m_group = new CZyGroupBox(this, kIdGroup, Text(543));
     m_countLabel = new wxStaticText(this, kIdCountLabel, Text(905));
@@ -124,12 +113,7 @@ void EvaluationRangeSetting::Build() {
 
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &EvaluationRangeSetting::OnViewNotify, this);
     m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
-    m_view->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
-        event.Skip();
-        const bool modifiers = event.ShiftDown() || event.ControlDown() || event.AltDown();
-        if (!modifiers && m_view->State().IsPointInViewArea(event.GetX(), event.GetY()))
-            CallAfter([this] { OnContextMenu(); });
-    });
+    BindViewContextMenu(this, m_view, [this] { OnContextMenu(); });
     m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
     Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnListSelection(); });
     Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { OnListSelection(); });
@@ -370,10 +354,7 @@ void EvaluationRangeSetting::UpdateZoomButtons() {
 }
 
 void EvaluationRangeSetting::PublishViewState() {
-    if (m_b.shared == nullptr) return;
-    const ImageViewState& s = m_view->State();
-    m_b.shared->viewRect = s.m_imageRect;
-    m_b.shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
+    PublishSharedView(m_view->State(), m_b.shared);
 }
 
 void EvaluationRangeSetting::Command(int id) {
@@ -413,7 +394,7 @@ void EvaluationRangeSetting::OnToolButton(int id) {
     case kPicture:
         if (m_b.displayItems != nullptr) {
             m_b.displayItems->preferenceWord2 = m_b.displayItems->preferenceWord2 == 1 ? 0 : 1;
-            m_view->SetImage(m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture : m_b.grayPicture);
+            m_view->SetImage(PagePicture(m_b));
             m_view->Refresh(false);
         }
         break;
@@ -569,46 +550,12 @@ void EvaluationRangeSetting::OnZoomChanged() {
 }
 
 void EvaluationRangeSetting::ShowPage() {
-    ImageViewState& s = m_view->State();
-    EvaluationConditionModel::SharedViewState* shared = m_b.shared;
-    if (shared != nullptr) {
-        if (shared->viewRect.right <= shared->viewRect.left) {
-            shared->viewRect = s.m_imageRect;
-        } else {
-            const PixelRect& r = shared->viewRect;
-            s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
-            UpdateZoomButtons();
-            if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(TOOL_EDIT_RANGES);
-        }
-        switch (shared->toolCode) {
-        case 1:
-            s.SetToolMode(TOOL_ZOOM_IN);
-            break;
-        case 2:
-            s.SetToolMode(TOOL_ZOOM_OUT);
-            break;
-        case 3:
-            s.SetToolMode(TOOL_PAN);
-            break;
-        default:
-            if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(TOOL_EDIT_RANGES);
-            break;
-        }
-        if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
-            s.m_fracLeft = shared->zoomPlacement[0];
-            s.m_fracTop = shared->zoomPlacement[1];
-            s.m_displayedWidth = shared->zoomPlacement[2];
-            s.m_displayedHeight = shared->zoomPlacement[3];
-        } else {
-            PublishViewState();
-        }
-    }
-    const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
-    m_view->SetImage(color ? m_b.colorPicture : m_b.grayPicture);
+    if (RestoreSharedView(m_view->State(), m_b.shared, TOOL_EDIT_RANGES)) UpdateZoomButtons();
+    m_view->SetImage(PagePicture(m_b));
     EvaluationRangeEditor& editor = m_view->Editor();
     editor.ClearRangeSelectionFlags();
-    if (shared != nullptr)
-        for (int index : shared->currentRangeList)
+    if (m_b.shared != nullptr)
+        for (int index : m_b.shared->currentRangeList)
             if (index >= 0 && index < editor.RangeCount()) {
                 editor.SelectRange(index);
                 editor.UpdateSelectionBounds();

@@ -72,8 +72,7 @@ wxString SpotSetting::Text(int id) const {
 }
 
 CZyButton* SpotSetting::Tool(int id) const {
-    auto it = m_tools.find(id);
-    return it != m_tools.end() ? it->second : nullptr;
+    return FindTool(m_tools, id);
 }
 
 wxString SpotSetting::StatusText() const {
@@ -81,17 +80,8 @@ wxString SpotSetting::StatusText() const {
 }
 
 void SpotSetting::Build() {
-    int x = 9;
-    for (const ToolButtonDef& def : kTools) {
-        if (def.separator) {
-            m_separators.push_back(wxRect(x + 1, 9, 2, 32));
-            x += 4;
-        }
-        CZyButton* button = MakeToolButton(this, def, m_b.texts, x);
-        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
-        m_tools[def.id] = button;
-        x = button->GetRect().GetRight() + 2;
-    }
+    BuildToolRow(
+        this, kTools, m_b.texts, [this](int id) { Command(id); }, m_tools, m_separators);
 
     m_view = new SpotImageView(this, kIdView, m_b.drawing);
     m_view->SetImageSize(m_b.imageSize);
@@ -114,8 +104,7 @@ void SpotSetting::Build() {
         m_view->m_grid = items->preferenceWord1 == 1;
     }
     m_view->SetToolMode(TOOL_EDIT_SPOTS);
-    m_view->SetImage(m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1 ? m_b.colorPicture
-                                                                                           : m_b.grayPicture);
+    m_view->SetImage(PagePicture(m_b));
 
     // both buttons wide enough for the longer caption in every language
     const int dpi = std::max(96, GetDPI().y);
@@ -138,12 +127,7 @@ void SpotSetting::Build() {
 
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotSetting::OnViewNotify, this);
     m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
-    m_view->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
-        event.Skip();
-        const bool modifiers = event.ShiftDown() || event.ControlDown() || event.AltDown();
-        if (!modifiers && m_view->State().IsPointInViewArea(event.GetX(), event.GetY()))
-            CallAfter([this] { OnContextMenu(); });
-    });
+    BindViewContextMenu(this, m_view, [this] { OnContextMenu(); });
     m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
     Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { SelectionFromList(); });
     Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { SelectionFromView(); });
@@ -240,10 +224,7 @@ void SpotSetting::UpdateZoomButtons() {
 }
 
 void SpotSetting::PublishViewState() {
-    if (m_b.shared == nullptr) return;
-    const ImageViewState& s = m_view->State();
-    m_b.shared->viewRect = s.m_imageRect;
-    m_b.shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
+    PublishSharedView(m_view->State(), m_b.shared);
 }
 
 void SpotSetting::SetTool(int tool) {
@@ -442,7 +423,7 @@ void SpotSetting::OnToolButton(int id) {
     case kPicture:
         if (items != nullptr) {
             items->preferenceWord2 = items->preferenceWord2 == 1 ? 0 : 1;
-            m_view->SetImage(items->preferenceWord2 == 1 ? m_b.colorPicture : m_b.grayPicture);
+            m_view->SetImage(PagePicture(m_b));
             m_view->Refresh(false);
         }
         break;
@@ -512,9 +493,8 @@ void SpotSetting::OnNewLayout() {
     in.marginRight = d.marginRight;
     in.marginBottom = d.marginBottom;
     in.marginsToCentres = d.marginsToCentres != 0;
-    const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
     NewLayout dialog(this, m_b.texts, m_b.messages, m_b.drawing, int(ranges.size()), area, m_b.imageSize,
-                     color ? m_b.colorPicture : m_b.grayPicture, in);
+                     PagePicture(m_b), in);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
     const NewLayoutInputs& out = dialog.Inputs();
     if (DisplayItemLists* items = m_b.displayItems) {
@@ -623,40 +603,7 @@ void SpotSetting::OnZoomChanged() {
 }
 
 void SpotSetting::ShowPage() {
-    ImageViewState& s = m_view->State();
-    EvaluationConditionModel::SharedViewState* shared = m_b.shared;
-    if (shared != nullptr) {
-        if (shared->viewRect.right <= shared->viewRect.left) {
-            shared->viewRect = s.m_imageRect;
-        } else {
-            const PixelRect& r = shared->viewRect;
-            s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
-            UpdateZoomButtons();
-            if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(TOOL_EDIT_SPOTS);
-        }
-        switch (shared->toolCode) {
-        case 1:
-            s.SetToolMode(TOOL_ZOOM_IN);
-            break;
-        case 2:
-            s.SetToolMode(TOOL_ZOOM_OUT);
-            break;
-        case 3:
-            s.SetToolMode(TOOL_PAN);
-            break;
-        default:
-            if (s.m_toolMode >= TOOL_ZOOM_IN && s.m_toolMode <= TOOL_PAN) s.SetToolMode(TOOL_EDIT_SPOTS);
-            break;
-        }
-        if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
-            s.m_fracLeft = shared->zoomPlacement[0];
-            s.m_fracTop = shared->zoomPlacement[1];
-            s.m_displayedWidth = shared->zoomPlacement[2];
-            s.m_displayedHeight = shared->zoomPlacement[3];
-        } else {
-            PublishViewState();
-        }
-    }
+    if (RestoreSharedView(m_view->State(), m_b.shared, TOOL_EDIT_SPOTS)) UpdateZoomButtons();
     SpotEditor& editor = m_view->Spots();
     editor.ResetRangeSelection();
     if (!m_condition.rangeDef.ranges.empty()) {
@@ -664,8 +611,7 @@ void SpotSetting::ShowPage() {
         editor.m_selectionFlags[0] = 1;
         editor.UpdateSelectionBounds();
     }
-    const bool color = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord2 == 1;
-    m_view->SetImage(color ? m_b.colorPicture : m_b.grayPicture);
+    m_view->SetImage(PagePicture(m_b));
     m_view->Refresh(false);
     UpdateLayoutButtons();
     RefreshList();

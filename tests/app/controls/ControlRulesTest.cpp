@@ -62,6 +62,20 @@ TEST(TabFlowModel, KeysStopAtTheEnds) {
     EXPECT_EQ(row.KeyTarget(false), 1);
 }
 
+TEST(TabFlowModel, LongNamesWidenEveryItem) {
+    EXPECT_EQ(TabFlowModel::ItemWidthFor(0), 246);
+    EXPECT_EQ(TabFlowModel::ItemWidthFor(130), 246) << "the picture's own name box";
+    EXPECT_EQ(TabFlowModel::ItemWidthFor(131), 247);
+    EXPECT_EQ(TabFlowModel::ItemWidthFor(300), 73 + 300 + 43);
+    TabFlowModel row;
+    row.SetCount(3);
+    row.SetItemWidth(TabFlowModel::ItemWidthFor(300));
+    EXPECT_EQ(row.HitTest(415, 10), 0);
+    EXPECT_EQ(row.HitTest(416, 10), 1);
+    EXPECT_EQ(row.HitTest(3 * 416 - 1, 10), 2);
+    EXPECT_EQ(row.HitTest(3 * 416, 10), -1);
+}
+
 TEST(TabFlowModel, HitTestAndPictureRows) {
     TabFlowModel row;
     EXPECT_EQ(row.HitTest(10, 10), -1); // no items

@@ -5,6 +5,8 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/SkinPixels.h"
+#include "app/controls/UiFont.h"
 #include "app/controls/ZyDialog.h"
 
 #include <wx/dcclient.h>
@@ -138,6 +140,51 @@ TEST_F(SkinnedControls, StretchedButtonKeepsItsWidthAndEndCaps) {
     EXPECT_EQ(fixed->GetSize(), wxSize(100, 24));
     EXPECT_EQ(PixelAt(wide, {159, 12}), kMid) << "right cap from the picture's last column";
     EXPECT_EQ(PixelAt(wide, {100, 3}), kWhite) << "repeated centre column";
+}
+
+TEST_F(SkinnedControls, TallCaptionStretchesThePictureAboutItsCentre) {
+    auto* dialog = new ProbeDialog;
+    auto* plain = new CZyBTButton(dialog, 16, "Plain", wxPoint(20, 40), wxSize(100, 24), false);
+    plain->LoadImages(0, 3271, 3272, 3273, 3274);
+    EXPECT_EQ(plain->GetRect(), wxRect(20, 40, 100, 24)) << "the dialog's own font: nothing moves";
+    auto* tall = new CZyBTButton(dialog, 17, "Tall", wxPoint(140, 40), wxSize(100, 24), false);
+    tall->SetFont(UiFont::Make(UiLanguage::English, -30, 96));
+    tall->LoadImages(0, 3271, 3272, 3273, 3274);
+    auto* wide = new CZyBTButton(dialog, 18, "Wide", wxPoint(260, 40), wxSize(160, 24), false);
+    wide->SetFont(tall->GetFont());
+    wide->LoadImages(1, 3271, 3272, 3273, 3274);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    const int height = tall->GetSize().y;
+    EXPECT_EQ(height, SkinPixels::CaptionFitHeight(24, tall->GetTextExtent("Tall").y));
+    ASSERT_GT(height, 30);
+    EXPECT_EQ(tall->GetRect(), wxRect(140, 40 - (height - 24) / 2, 100, height)) << "grown about its centre";
+    EXPECT_EQ(wide->GetRect(), wxRect(260, 40 - (height - 24) / 2, 160, height));
+    // the picture's edge rows kept, its centre row repeated (column 3 holds no caption)
+    EXPECT_EQ(PixelAt(tall, {3, 0}), PixelAt(plain, {3, 0}));
+    EXPECT_EQ(PixelAt(tall, {3, height - 1}), PixelAt(plain, {3, 23}));
+    EXPECT_EQ(PixelAt(tall, {3, height / 2}), PixelAt(plain, {3, 12}));
+    EXPECT_EQ(PixelAt(wide, {159, height - 1}), PixelAt(plain, {99, 23}));
+    EXPECT_EQ(PixelAt(tall, {99, height / 2}), PixelAt(plain, {99, 12})) << "the right edge";
+
+    // back at the dialog's font the button stands where it was placed, at the picture's height
+    tall->SetFont(plain->GetFont());
+    tall->SetLabel("Short");
+    EXPECT_EQ(tall->GetRect(), wxRect(140, 40, 100, 24));
+}
+
+TEST_F(SkinnedControls, OkAndCancelUnderATallFontKeepTheirMargin) {
+    ProbeDialog dialog;
+    dialog.SetFont(UiFont::Make(UiLanguage::English, -30, 96));
+    const wxSize client = dialog.GetClientSize();
+    dialog.AddOkCancel("OK", "Cancel");
+    wxWindow* ok = dialog.FindWindow(ZyDialog::kIdOk);
+    wxWindow* cancel = dialog.FindWindow(ZyDialog::kIdCancel);
+    const int taller = cancel->GetSize().y - 24;
+    ASSERT_GT(taller, 0);
+    EXPECT_EQ(dialog.GetClientSize(), wxSize(client.x, client.y + taller));
+    EXPECT_EQ(cancel->GetRect().GetBottom() + 1, client.y + taller - 10);
+    EXPECT_EQ(ok->GetPosition().y, cancel->GetPosition().y);
 }
 
 TEST_F(SkinnedControls, AlphaPicturesShowTheDialogBackgroundThrough) {

@@ -139,6 +139,44 @@ TEST(SkinPixels, StretchedButtonRepeatsTheCentreColumn) {
     EXPECT_EQ(stretched.GetRed(159, 0), 99);
 }
 
+TEST(SkinPixels, TallerButtonRepeatsTheCentreRow) {
+    // a 24-pixel picture on a 30-pixel button: rows 0-11, row 12 seven times, rows 13-23
+    wxImage picture(2, 24, false);
+    picture.InitAlpha();
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 2; ++x) {
+            picture.SetRGB(x, y, y, x, 0);
+            picture.SetAlpha(x, y, static_cast<unsigned char>(100 + y));
+        }
+    wxImage taller = SkinPixels::StretchVertically(picture, 30);
+    ASSERT_EQ(taller.GetHeight(), 30);
+    ASSERT_TRUE(taller.HasAlpha());
+    for (int y = 0; y < 30; ++y) {
+        SCOPED_TRACE(y);
+        const int expected = y < 12 ? y : y < 18 ? 12 : y - 6;
+        EXPECT_EQ(taller.GetRed(1, y), expected);
+        EXPECT_EQ(taller.GetGreen(1, y), 1);
+        EXPECT_EQ(taller.GetAlpha(0, y), 100 + expected);
+    }
+    EXPECT_FALSE(SkinPixels::StretchVertically(picture, 0).IsOk());
+}
+
+TEST(SkinPixels, ButtonGrowsOnlyForACaptionTallerThanItsPicture) {
+    struct Case {
+        int picture, caption, height;
+    } cases[] = {
+        {24, 0, 24},                // no caption
+        {24, 15, 24},               // 96 dpi, Latin
+        {24, 20, 24},               // exactly fits with its margins
+        {24, 21, 25}, {24, 39, 43}, // 144 dpi
+        {40, 26, 40}, {40, 39, 43},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(SkinPixels::CaptionFitHeight(c.picture, c.caption), c.height);
+    }
+}
+
 TEST(CZyBGImage, TilesHeaderBandThenBodyRows) {
     using Tile = CZyBGImage::Tile;
     const std::vector<Tile> expected = {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <vector>
 
@@ -370,4 +371,61 @@ TEST(ColorImageGrid, CellMeansStopAtSentinelsAndCountOutsidePixels) {
     // Outside pixels count -1: columns -2..-1 give -1 each, columns 0, 1 give 0 and 1.
     EXPECT_FLOAT_EQ(-0.25f, image.MeanOfRect(PixelRect{-2, 0, 2, 1}));
     EXPECT_EQ(zy::ErrorValue, image.MeanOfRect(PixelRect{3, 3, 3, 4}));
+}
+
+TEST_F(ColorImageTest, SharedPlanesGiveTheCopiedPlanesResults) {
+    Planes p = MakePlanes(8, 8);
+    p.y[9] = zy::OverRangeValue;
+    // the range library's layout: three planes 980 x 980 values apart
+    constexpr std::size_t kStride = 980 * 980;
+    std::vector<float> shared(3 * kStride, 0.0f);
+    std::copy(p.x.begin(), p.x.end(), shared.begin());
+    std::copy(p.y.begin(), p.y.end(), shared.begin() + kStride);
+    std::copy(p.z.begin(), p.z.end(), shared.begin() + 2 * kStride);
+    ASSERT_EQ(0, m_image.SetXyzPlanes(8, 8, p.x.data(), p.y.data(), p.z.data()));
+    ColorImage image;
+    ASSERT_EQ(0, image.LoadColorLibrary());
+    ASSERT_EQ(0, image.ShareXyzPlanes(8, 8, shared.data()));
+    EXPECT_EQ(shared.data(), image.XyzPlanes()); // read in place
+    EXPECT_EQ(kStride, image.PlaneStride());
+
+    for (int quantity : {4, 5, 6, 7})
+        EXPECT_EQ(m_image.ChromaticityPlane(quantity), image.ChromaticityPlane(quantity)) << quantity;
+    float a[3] = {}, b[3] = {};
+    ASSERT_EQ(0, m_image.GetXyzAt(1, 1, a));
+    ASSERT_EQ(0, image.GetXyzAt(1, 1, b));
+    EXPECT_EQ(std::vector<float>(a, a + 3), std::vector<float>(b, b + 3));
+    ColorImage::DisplaySettings display;
+    display.levels = 10;
+    display.upperLimit = 60.0f;
+    display.overColor = 0x0000FFu;
+    std::vector<std::uint8_t> copiedBits(std::size_t(image.BitmapStride()) * 8),
+        sharedBits(copiedBits.size());
+    for (ColorImage* each : {&m_image, &image}) {
+        ASSERT_EQ(0, each->SetDisplayQuantity(3));
+        each->SetDisplaySettings(display);
+        ASSERT_EQ(0, each->BuildColorTable(0));
+        // no region added: the region mode draws nothing, as with a fresh region map
+        ASSERT_EQ(0, each->RenderImage(each == &image ? sharedBits.data() : copiedBits.data(), 1));
+    }
+    EXPECT_EQ(copiedBits, sharedBits);
+    EXPECT_EQ(m_image.ValuePlane(), image.ValuePlane());
+    EXPECT_EQ(m_image.FlagPlane(), image.FlagPlane());
+    for (ColorImage* each : {&m_image, &image}) {
+        ASSERT_EQ(0, each->RenderImage(each == &image ? sharedBits.data() : copiedBits.data(), 0));
+        EXPECT_EQ(0, each->GetRegionAt(nullptr, 2, 2));
+    }
+    EXPECT_EQ(copiedBits, sharedBits);
+
+    // new planes: the chromaticity planes follow them
+    std::fill(shared.begin(), shared.end(), 50.0f);
+    ASSERT_EQ(0, image.ShareXyzPlanes(4, 4, shared.data()));
+    ASSERT_EQ(16u, image.ChromaticityPlane(4).size());
+    EXPECT_FLOAT_EQ(1.0f / 3.0f, image.ChromaticityPlane(4)[15]);
+    // planes the library's layout cannot hold, or none
+    EXPECT_EQ(7, image.ShareXyzPlanes(981, 980, shared.data()));
+    EXPECT_EQ(7, image.ShareXyzPlanes(4, 4, nullptr));
+    image.FreeBuffers();
+    EXPECT_EQ(nullptr, image.XyzPlanes());
+    EXPECT_TRUE(image.ChromaticityPlane(4).empty());
 }

@@ -61,5 +61,7 @@ private:
 #include "app/core/CurrentData.h"
 
 inline std::string RecordingFrameMediator::Shown(const char* what, zy::CurrentData* data) {
-    return std::string(what) + (data != nullptr && data->dataFile != nullptr ? " data" : " none");
+    std::string text = what;
+    text += data != nullptr && data->dataFile != nullptr ? " data" : " none";
+    return text;
 }

@@ -3,10 +3,10 @@
 // each by its own gamut.
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
-#include "app/core/FrameMediator.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
+#include "app/core/RecordingFrameMediator.h"
 #include "app/data/model/ColorGamutEngine.h"
 #include "app/data/model/DataImageCorrector.h"
 #include "app/data/model/SyntheticDisplays.h"
@@ -36,40 +36,6 @@ constexpr int kN = 980;
 constexpr int kScene = 1000;
 constexpr int kSceneOffset = 10;
 
-// The main window's side of the finish: nothing to show in a test without windows.
-class Frame : public FrameMediator {
-public:
-    void ShowDataList(DataCatalog*) override {}
-    int NotifyActiveView(int, int, int) override { return 1; }
-    int OpenData(std::string) override { return 0; }
-    void SelectData(int) override {}
-    int LoadDataFile(std::string) override { return 0; }
-    void RefreshDataPanes(int) override {}
-    void AddDataFile(std::string) override {}
-    void RefreshDataList() override {}
-    void RemoveDataEntry(std::string) override {}
-    void RenameDataEntry(std::string, std::string) override {}
-    void SetDataName(std::string, std::string) override {}
-    void RescanDataFolder() override {}
-    void ClearDataCatalog() override {}
-    void ShowDataPreview(CurrentData*) override {}
-    void EditEvaluationCondition() override {}
-    void EditDataSettings() override {}
-    int HaveSameResolution() override { return 0; }
-    void ShowProjectFolder(std::string) override {}
-    void ClearDataList() override {}
-    void InvalidatePreview() override {}
-    void RefreshObservationPanel() override {}
-    void ShowDataProperties(CurrentData*) override {}
-    void ClearDataProperties() override {}
-    void SetStatus(std::string, int) override {}
-    void SetModified() override {}
-    void UpdateCommandState() override {}
-    std::string ChangeSyncFrequency(int, int, double) override { return {}; }
-    void SendCommand(int) override {}
-    void PostCommand(int) override {}
-};
-
 struct Scene {
     std::vector<float> x, y, z;
     Scene() : x(std::size_t(kScene) * kScene), y(x.size()), z(x.size()) {}
@@ -87,7 +53,7 @@ protected:
         std::filesystem::path(::testing::TempDir()) / ("zy-scenes-" + std::to_string(::getpid()));
     ProjectSettings m_settings;
     DataManager m_data;
-    Frame m_frame;
+    RecordingFrameMediator m_frame;
 
     void SetUp() override {
         Zy2DSDK_Disable();

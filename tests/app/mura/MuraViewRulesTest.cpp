@@ -37,15 +37,18 @@ TEST(MuraViewRules, ZoomButtonsAndToolFollowPictureAndZoom) {
 }
 
 TEST(MuraViewRules, TrimCursorByHitCode) {
-    EXPECT_EQ(zy::MuraTrimCursor(-1, false, false), MuraCursor::Arrow);
-    EXPECT_EQ(zy::MuraTrimCursor(0, false, false), MuraCursor::DiagonalDown);
-    EXPECT_EQ(zy::MuraTrimCursor(3, false, false), MuraCursor::DiagonalDown);
-    EXPECT_EQ(zy::MuraTrimCursor(1, false, false), MuraCursor::DiagonalUp);
-    EXPECT_EQ(zy::MuraTrimCursor(5, false, false), MuraCursor::Horizontal);
-    EXPECT_EQ(zy::MuraTrimCursor(7, false, false), MuraCursor::Vertical);
-    EXPECT_EQ(zy::MuraTrimCursor(8, true, false), MuraCursor::Move);
-    EXPECT_EQ(zy::MuraTrimCursor(8, true, true), MuraCursor::Moving);
-    EXPECT_EQ(zy::MuraTrimCursor(9, false, false), MuraCursor::Arrow);
+    const std::pair<int, MuraCursor> free[] = {
+        {-1, MuraCursor::Arrow},     {0, MuraCursor::DiagonalDown}, {3, MuraCursor::DiagonalDown},
+        {1, MuraCursor::DiagonalUp}, {2, MuraCursor::DiagonalUp},   {4, MuraCursor::Horizontal},
+        {5, MuraCursor::Horizontal}, {6, MuraCursor::Vertical},     {7, MuraCursor::Vertical},
+        {8, MuraCursor::Move},       {9, MuraCursor::Arrow}};
+    for (auto [code, cursor] : free)
+        EXPECT_EQ(zy::MuraTrimCursor(code, false), cursor) << code;
+    // a held press: every grip shows the held grip, the inside the moving hand
+    for (int code = 0; code <= 7; ++code)
+        EXPECT_EQ(zy::MuraTrimCursor(code, true), MuraCursor::HeldGrip) << code;
+    EXPECT_EQ(zy::MuraTrimCursor(8, true), MuraCursor::Moving);
+    EXPECT_EQ(zy::MuraTrimCursor(-1, true), MuraCursor::Arrow);
 }
 
 TEST(MuraDataTrim, AutomaticRangesAreFoundAgainAtTheDataSizeBeforeTheProposal) {

@@ -50,5 +50,21 @@ TEST(NewLayoutPreview, LabelsOverlappingTheBlockAreLeftOut) {
     EXPECT_TRUE(wide.labels[kLeft].shown);
 }
 
+// The right and bottom captions end 3 and 6 pixels short of their lines whatever the left and top
+// captions measure ("Right" is wider than "Left"): none is cut at the view's edge or crosses its arrow.
+TEST(NewLayoutPreview, RightAndBottomCaptionsArePlacedByTheirOwnSizes) {
+    const PixelRect area{0, 0, 600, 600};
+    const std::array<EditPoint, 4> sizes{{{30, 12}, {44, 14}, {25, 12}, {52, 13}}};
+    const NewLayoutPreview p = NewLayoutPreview::Compute(area, {100, 100, 150, 150}, {400, 400, 450, 450},
+                                                         {100, 100, 450, 450}, 3, 3, false, sizes);
+    const NewLayoutPreview::Label& right = p.labels[kRight];
+    EXPECT_EQ(right.bounds.right, p.lines[kRight].to.x - 3);
+    EXPECT_EQ(right.bounds.bottom, p.lines[kRight].from.y - 6);
+    EXPECT_LE(right.bounds.right, area.right);
+    const NewLayoutPreview::Label& bottom = p.labels[kBottom];
+    EXPECT_EQ(bottom.bounds.right, p.lines[kBottom].from.x - 6);
+    EXPECT_EQ(bottom.bounds.bottom, p.lines[kBottom].to.y);
+}
+
 } // namespace
 } // namespace zy

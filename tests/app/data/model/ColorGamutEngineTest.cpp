@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -294,6 +298,87 @@ TEST(ColorGamutEngine, ApplyMatchesThePixelByPixelForm) {
     ASSERT_EQ(1, engine.ApplyGamutCalibration(buffer.Data()));
     for (std::size_t i = 0; i <= 20001; ++i)
         ASSERT_EQ(expected.Get(i), buffer.Get(i)) << i;
+}
+
+// Chromaticities a few float steps either side of lattice lines (where an estimated quotient could
+// truncate the other way), sums from the threshold to beyond float range, signed zeros and
+// sentinels: every pixel of the buffer as the one-pixel form gives it.
+TEST(ColorGamutEngine, ApplyMatchesThePixelByPixelFormOnLatticeLines) {
+    ColorGamutEngine engine;
+    const ColorGamutSet set =
+        SetOf({Square(0.25f, 0.25f, 0.25f), // edges on lattice lines
+               MakeGamut({{0.1f, 0.1f}, {0.6f, 0.1f}, {0.3f, 0.3f}, {0.6f, 0.6f}, {0.1f, 0.6f}},
+                         {50, 0.4, 0.4}, {60, 0.41, 0.38}),
+               MakeGamut({{-0.5f, -0.5f}, {1.5f, -0.5f}, {-0.5f, 1.5f}}, {100, 0.3, 0.3}, {1e30, 0.3, 0.3})});
+    ASSERT_EQ(1, Load(engine, set));
+    Buffer buffer;
+    std::uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const double sums[] = {1e-19,  1.0000001e-19, 0.9999999e-19, 3e-10, 1.0,  100.0,
+                           4096.0, 1e20,          1e37,          2e37,  3e38, 9e38};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {-0.0f,
+                              0.0f,
+                              -1e-30f,
+                              1e-45f,
+                              inf,
+                              std::numeric_limits<float>::quiet_NaN(),
+                              zy::ErrorValue,
+                              zy::UnderRangeValue,
+                              std::numeric_limits<float>::max()};
+    for (std::size_t i = 0; i < zy::XyzPlaneValues; ++i) {
+        // runs of eight alike: any sums with x and y on lattice lines (quarters and tenths too) and
+        // sentinels among them; or x and y between lattice lines with ordinary sums or sums at the
+        // threshold
+        const std::size_t run = (i / 8) % 3;
+        float v[3];
+        if (run == 0 && next() % 16 == 0) {
+            for (float& f : v)
+                f = next() % 2 == 0 ? specials[next() % 9] : float(next() % 1000);
+        } else {
+            const double between = run == 0 ? 0.0 : 0.05 + 0.9 * (next() % 1000) / 1000.0;
+            const double lx = (next() % 4 == 0 ? 2500 * (next() % 3) : double(next() % 10000)) + between;
+            const double ly = double(next() % (10000 - int(lx))) + between;
+            const double sum = run == 0   ? sums[next() % 12]
+                               : run == 1 ? sums[3 + next() % 4]
+                                          : sums[next() % 3];
+            v[0] = float(sum * lx / 10000);
+            v[1] = float(sum * ly / 10000);
+            v[2] = float(std::max(0.0, sum - double(v[0]) - double(v[1])));
+            // a few float steps either way
+            for (float& f : v)
+                for (int k = int(next() % 5) - 2; k != 0; k += k > 0 ? -1 : 1)
+                    f = std::nextafter(f, k > 0 ? inf : -inf);
+        }
+        buffer.Set(i, v[0], v[1], v[2]);
+    }
+    Buffer expected = buffer;
+    GamutPolygon polygons[3];
+    for (int g = 0; g < 3; ++g)
+        ASSERT_TRUE(polygons[g].Build(set.gamuts[std::size_t(g)].points));
+    auto scaled = [](float factor, float value) {
+        const double product = double(factor) * double(value);
+        return product > 0.0 ? float(product) : 0.0f;
+    };
+    for (std::size_t i = 0; i < zy::XyzPlaneValues; ++i) {
+        const auto v = expected.Get(i);
+        ColorGamutEngine::PixelPoint p;
+        if (!ColorGamutEngine::PixelChromaticity(v[0], v[1], v[2], p)) continue;
+        for (int g = 0; g < 3; ++g) {
+            if (!polygons[g].Contains(p.latticeX, p.latticeY)) continue;
+            const ColorGamutEngine::Factors f = engine.FactorsOf(g);
+            expected.Set(i, scaled(f.x, p.x), scaled(f.y, p.y), scaled(f.z, p.z));
+            break;
+        }
+    }
+    ASSERT_EQ(1, engine.ApplyGamutCalibration(buffer.Data()));
+    for (std::size_t i = 0; i < zy::XyzPlaneValues; ++i) {
+        const auto a = buffer.Get(i), b = expected.Get(i);
+        ASSERT_EQ(0, std::memcmp(a.data(), b.data(), sizeof a)) << i;
+    }
 }
 
 TEST(ColorGamutEngine, KeepsItsOwnCopyOfTheGamuts) {

@@ -1,7 +1,10 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyGroupBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/ProgramCursor.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/mura/MuraLibrary.h"
@@ -13,16 +16,27 @@
 #include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
+#include "gui/ChildProcess.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace zy;
 
@@ -53,6 +67,102 @@ std::string WriteBlobData(const std::filesystem::path& folder, const std::string
     const std::string path = (folder / (name + ".dzy")).string();
     EXPECT_EQ(data.Save(path), 0);
     return path;
+}
+
+// The child run that lays the windows out at 144 dpi: the test display's own GDK_DPI_SCALE is 1.
+bool At144Dpi() {
+    const char* scale = std::getenv("GDK_DPI_SCALE");
+    return scale != nullptr && std::string(scale) == "1.5";
+}
+
+// In that child: the toolkit's font resolution, which no settings daemon sets under Xvfb; unset,
+// GDK_DPI_SCALE is not applied; set to 96, the scale makes it 144.
+void UseChildFontResolution() {
+    if (!At144Dpi()) return;
+    using SettingsGetter = void* (*)();
+    using ObjectSet = void (*)(void*, const char*, ...);
+    auto get = reinterpret_cast<SettingsGetter>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    ASSERT_TRUE(get && set);
+    set(get(), "gtk-xft-dpi", 96 * 1024, nullptr);
+}
+
+std::string DpiSuffix() {
+    return At144Dpi() ? "_144dpi" : "";
+}
+
+wxSize TextSize(wxWindow* w, const wxString& text) {
+    wxClientDC dc(w);
+    dc.SetFont(w->GetFont());
+    return dc.GetMultiLineTextExtent(text);
+}
+
+std::string Describe(wxWindow* w) {
+    return "control " + std::to_string(w->GetId()) + " \"" + w->GetLabel().utf8_string() + "\"";
+}
+
+// What a user would see cut or covered in a laid-out window: texts wider or higher than their
+// control (labels, captions, edit lines, grid names and values, every grid row), controls outside
+// the client area, and controls lying over one another (group boxes hold others and are left out).
+std::vector<std::string> LayoutFaults(wxWindow* top) {
+    std::vector<std::string> faults;
+    const wxRect client(wxPoint(0, 0), top->GetClientSize());
+    auto fits = [&](wxWindow* w, wxSize text, wxSize room, const std::string& what) {
+        if (text.x > room.x || text.y > room.y)
+            faults.push_back(Describe(w) + ": " + what + " " + std::to_string(text.x) + " x " +
+                             std::to_string(text.y) + " in " + std::to_string(room.x) + " x " +
+                             std::to_string(room.y));
+    };
+    std::vector<wxWindow*> leaves;
+    for (wxWindow* w : top->GetChildren()) {
+        if (!w->IsShown() || w->IsTopLevel()) continue;
+        const wxRect r = w->GetRect();
+        if (!client.Contains(r)) faults.push_back(Describe(w) + ": outside the client area");
+        if (auto* group = dynamic_cast<CZyGroupBox*>(w)) {
+            fits(w, TextSize(w, group->GetLabel()) + wxSize(16, 0), group->GetCaptionRect().GetSize(),
+                 "caption");
+            continue;
+        }
+        leaves.push_back(w);
+        if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+            fits(w, TextSize(w, label->GetLabelText()), r.GetSize(), "label");
+        } else if (auto* button = dynamic_cast<CZyBTButton*>(w)) {
+            if (button->GetLabel().empty()) continue;
+            const wxSize face =
+                button->DrawWidth() > 0 ? wxSize(button->DrawWidth(), button->DrawHeight()) : r.GetSize();
+            fits(w, TextSize(w, button->GetLabel()) + wxSize(8, 2), face, "caption");
+            if (face.y < r.height) fits(w, face, wxSize(face.x, face.y - 1), "picture lower than the button");
+        } else if (auto* box = dynamic_cast<CZyCKBox*>(w)) {
+            const wxSize caption = TextSize(w, box->GetLabel());
+            fits(w, caption + wxSize(box->PictureWidth() + box->TextGap(), 0), r.GetSize(), "caption");
+            // the box grows with its caption (13 of 17 pixels at 96 dpi)
+            if (box->PictureHeight() * 10 < caption.y * 6)
+                faults.push_back(Describe(w) + ": box " + std::to_string(box->PictureHeight()) +
+                                 " high beside a caption " + std::to_string(caption.y) + " high");
+        } else if (auto* edit = dynamic_cast<ZyEditBox*>(w)) {
+            fits(w, wxSize(TextSize(w, edit->GetValue()).x + 4, edit->GetCharHeight() + 2), r.GetSize(),
+                 "text");
+        } else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+            fits(w, choice->GetBestSize(), r.GetSize() + wxSize(0, 0), "choice");
+        } else if (auto* grid = dynamic_cast<CustomPropertyGridCtrl*>(w)) {
+            const int names = grid->GetSplitterPosition();
+            const wxSize room = grid->GetClientSize();
+            const int rows = int(grid->GetRoot()->GetChildCount());
+            fits(w, wxSize(room.x, rows * grid->GetRowHeight()), room, "rows");
+            for (int k = 0; k < rows; ++k) {
+                wxPGProperty* row = grid->GetRoot()->Item(unsigned(k));
+                // the grid draws its texts 4 pixels into a cell; the splitter line takes one
+                fits(w, TextSize(w, row->GetLabel()) + wxSize(5, 0), wxSize(names, room.y), "name");
+                fits(w, TextSize(w, row->GetValueAsString()) + wxSize(5, 0), wxSize(room.x - names, room.y),
+                     "value");
+            }
+        }
+    }
+    for (std::size_t a = 0; a < leaves.size(); ++a)
+        for (std::size_t b = a + 1; b < leaves.size(); ++b)
+            if (leaves[a]->GetRect().Intersects(leaves[b]->GetRect()))
+                faults.push_back(Describe(leaves[a]) + " overlaps " + Describe(leaves[b]));
+    return faults;
 }
 
 class MuraViewTest : public testing::Test {
@@ -133,6 +243,30 @@ TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
     EXPECT_EQ(view->TrimRect().left, 200);
     EXPECT_EQ(view->TrimRect().right, 299);
     EXPECT_GE(trimChanges, 1);
+}
+
+// A press on a grip shows the held grip until the release, a press inside the moving hand; free, the
+// grip's direction.
+TEST_F(MuraViewTest, APressedGripShowsTheHeldCursorUntilTheRelease) {
+    const PixelRect mapped = view->State().ImageToClientRect(200, 200, 599, 599);
+    const int ox = view->State().m_squareLeft + view->State().m_margin;
+    const int oy = view->State().m_squareTop + view->State().m_margin;
+    const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
+    auto shows = [this](unsigned id) {
+        return guitest::WaitFor([&] { return view->GetCursor().IsSameAs(ProgramCursor(id, view)); }, 500);
+    };
+    guitest::MouseTo(view, rightSide);
+    EXPECT_TRUE(shows(362)) << "free: the side's direction";
+    guitest::MouseDown(view, rightSide);
+    EXPECT_TRUE(shows(887)) << "pressed";
+    guitest::MouseTo(view, rightSide + wxPoint(12, 0));
+    EXPECT_TRUE(shows(887)) << "dragged";
+    guitest::MouseUp(view, rightSide + wxPoint(12, 0));
+    EXPECT_TRUE(shows(362)) << "released";
+    guitest::MouseDown(view, At(400, 400));
+    EXPECT_TRUE(shows(889)) << "the inside pressed";
+    guitest::MouseUp(view, At(400, 400));
+    EXPECT_TRUE(shows(888));
 }
 
 // The trim rectangle goes through the drawing library: its inner line in the idle colour, in the
@@ -315,6 +449,77 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
         EXPECT_TRUE(checked);
         EXPECT_EQ(script.Unexpected(), 0);
+        dialog->Destroy();
+        guitest::Pump(30);
+    }
+}
+
+// "copy image" carries the copy picture where Windows showed it as the item's check mark; the
+// values menu has no picture.
+TEST(MuraWindowGui, CopyImageItemShowsTheCopyPicture) {
+    const auto folder = TempFolder("menu");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    services.menus = [&library](int id) { return library.Menu(id); };
+    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    std::unique_ptr<wxMenu> image(dialog->BuildContextMenu(40063));
+    ASSERT_NE(image, nullptr);
+    const wxMenuItem* copy = image->FindItem(CMuraDialog::MenuItemOf(CMuraDialog::kCopyImage));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetBitmap().IsOk());
+    EXPECT_LE(copy->GetBitmap().GetWidth(), 16);
+    std::unique_ptr<wxMenu> values(dialog->BuildContextMenu(40075));
+    ASSERT_NE(values, nullptr);
+    const wxMenuItem* copyValues = values->FindItem(CMuraDialog::MenuItemOf(CMuraDialog::kCopyValues));
+    ASSERT_NE(copyValues, nullptr);
+    EXPECT_FALSE(copyValues->GetBitmap().IsOk());
+    // the chosen item reaches its command: the summary lands on the clipboard
+    wxCommandEvent chosen(wxEVT_MENU, copyValues->GetId());
+    dialog->ProcessWindowEvent(chosen);
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    const wxString copied = text.GetText();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 11) << "twelve lines";
+    dialog->Destroy();
+    guitest::Pump(30);
+}
+
+// Every window in every language, at 96 dpi here and at 144 dpi in a child run: nothing cut, nothing
+// covered. The child also takes the 144-dpi pictures of the dialogs.
+TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
+    UseChildFontResolution();
+    const auto folder = TempFolder("layout");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        auto check = [&](wxDialog* dialog, const std::string& name) {
+            EXPECT_EQ(TextDpi(dialog), At144Dpi() ? 144 : 96);
+            dialog->InitDialog();
+            guitest::ShowAndPaint(dialog);
+            for (const std::string& fault : LayoutFaults(dialog))
+                ADD_FAILURE() << name << " " << suffix << DpiSuffix() << ": " << fault;
+            if (At144Dpi()) guitest::SaveScreenshot(dialog, name + "_" + suffix + DpiSuffix());
+            dialog->Destroy();
+        };
+        check(new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts), "mura_processing_options");
+        check(new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts), "mura_detail");
+        check(new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts), "mura_progress");
+        MuraDialogServices services;
+        services.texts = &texts;
+        services.workFolder = folder / "work";
+        auto* dialog = new CMuraDialog(nullptr, paths, services);
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        for (const std::string& fault : LayoutFaults(dialog))
+            ADD_FAILURE() << "mura_window " << suffix << DpiSuffix() << ": " << fault;
         dialog->Destroy();
         guitest::Pump(30);
     }

@@ -14,6 +14,8 @@
 #include "app/core/UserMessages.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotResultImageView.h"
@@ -27,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 using namespace zy;
@@ -234,6 +237,65 @@ TEST_F(EvaluationConditionSettingTest, AGridLaidOnTheSpotPageReachesTheDataOnOk)
     ASSERT_EQ(2u, stored.advancedSettings.size());
     dialog->Destroy();
     guitest::Pump(10);
+}
+
+TEST_F(EvaluationConditionSettingTest, ShiftCtrlAndSpacePressesAndReleasesReachThePageInFront) {
+    EvaluationConditionSetting* dialog = Open();
+    guitest::ShowAndPaint(dialog);
+    struct Count {
+        int down = 0, up = 0;
+    };
+    std::map<wxWindow*, Count> seen;
+    const auto watch = [&seen](wxWindow* view) {
+        view->Bind(wxEVT_KEY_DOWN, [&seen, view](wxKeyEvent& e) { ++seen[view].down, e.Skip(); });
+        view->Bind(wxEVT_KEY_UP, [&seen, view](wxKeyEvent& e) { ++seen[view].up, e.Skip(); });
+    };
+    wxWindow* rangeView = dialog->RangeSetting()->View();
+    wxWindow* spotView = dialog->SpotsSetting()->View();
+    watch(rangeView);
+    watch(spotView);
+    watch(dialog->ResultView());
+    // keys typed on the step row, outside every page (a focused button would keep its Space)
+    dialog->Tabs()->SetFocus();
+    guitest::Pump(50);
+    ASSERT_EQ(dialog->Tabs(), wxWindow::FindFocus());
+    const auto type = [dialog](wxEventType type, int key) {
+        wxKeyEvent event(type);
+        event.m_keyCode = key;
+        event.SetEventObject(dialog->Tabs());
+        dialog->Tabs()->GetEventHandler()->ProcessEvent(event);
+    };
+    for (int key : {int(WXK_SHIFT), int(WXK_CONTROL), int(WXK_SPACE)}) {
+        type(wxEVT_CHAR_HOOK, key);
+        type(wxEVT_KEY_UP, key);
+    }
+    EXPECT_EQ(3, seen[rangeView].down);
+    EXPECT_EQ(3, seen[rangeView].up);
+    // other keys stay where they are typed
+    type(wxEVT_CHAR_HOOK, 'A');
+    type(wxEVT_KEY_UP, WXK_DELETE);
+    EXPECT_EQ(3, seen[rangeView].down);
+    EXPECT_EQ(3, seen[rangeView].up);
+
+    // the page in front gets them, the hidden ones nothing
+    dialog->SelectPage(EvaluationConditionSetting::SpotPage);
+    EXPECT_EQ(spotView, dialog->FrontView());
+    type(wxEVT_KEY_UP, WXK_SHIFT);
+    EXPECT_EQ(1, seen[spotView].up);
+    EXPECT_EQ(3, seen[rangeView].up);
+    dialog->SelectPage(EvaluationConditionSetting::ResultPage);
+    type(wxEVT_CHAR_HOOK, WXK_CONTROL);
+    type(wxEVT_KEY_UP, WXK_CONTROL);
+    EXPECT_EQ(1, seen[dialog->ResultView()].down);
+    EXPECT_EQ(1, seen[dialog->ResultView()].up);
+    // a release on the view itself is not doubled
+    wxKeyEvent own(wxEVT_KEY_UP);
+    own.m_keyCode = WXK_SHIFT;
+    own.SetEventObject(dialog->ResultView());
+    dialog->ResultView()->GetEventHandler()->ProcessEvent(own);
+    EXPECT_EQ(2, seen[dialog->ResultView()].up);
+    EXPECT_EQ(1, seen[spotView].up);
+    dialog->Destroy();
 }
 
 TEST_F(EvaluationConditionSettingTest, Screenshots) {

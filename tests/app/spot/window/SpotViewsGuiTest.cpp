@@ -1,13 +1,17 @@
 #include "app/controls/ProgramCursor.h"
 #include "app/core/EvaluationConditionLists.h"
+#include "app/core/SpotShapes.h"
 #include "app/spot/window/SpotImageView.h"
+#include "app/views/DrawingLibrary.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace zy;
@@ -107,6 +111,76 @@ TEST(SpotViewsGui, DoubleClickClosesAPolygonWithoutADuplicateVertex) {
     const long last = host.pointers.back();
     EXPECT_NEAR(last & 0xFFFF, 300, 2);
     EXPECT_NEAR((last >> 16) & 0xFFFF, 400, 2);
+}
+
+// The spot outlines kept as a picture repaint the very pixels of drawing each outline: over three
+// ranges with circles (crossed), rectangles, a polygon and overlapping spots, after a zoom, and after
+// the selected spots moved.
+TEST(SpotViewsGui, KeptOutlinesRepaintThePixelsOfDrawnOnes) {
+    views::DrawingLibrary drawing;
+    ASSERT_EQ(drawing.Load(), 0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "kept");
+    auto* view = new SpotImageView(frame, wxID_ANY, &drawing);
+    view->SetSize(0, 0, 600, 600);
+    guitest::ShowAndPaint(frame);
+    EvaluationCondition condition;
+    condition.rangeDef.ranges = {tagEvalRangeRect{100, 100, 399, 399}, tagEvalRangeRect{420, 120, 619, 319},
+                                 tagEvalRangeRect{150, 500, 849, 899}};
+    condition.spotLayout.layoutKind = 0;
+    const int corners[][5] = {{10, 10, 60, 60, 1},
+                              {50, 40, 120, 90, 2},
+                              {130, 20, 131, 21, 1},
+                              {200, 200, 280, 290, 1},
+                              {30, 150, 36, 156, 2}};
+    for (const auto& c : corners) {
+        tagSpotData_define spot;
+        SetSpotCorners(&spot, c[0], c[1], c[2], c[3], c[4]);
+        condition.spotLayout.spots.push_back(spot);
+    }
+    tagSpotData_define polygon;
+    polygon.shape = tagSpotData_define::Polygon;
+    polygon.vertices = {{150, 150}, {250, 170}, {190, 260}, {160, 200}};
+    polygon.vertexCount = 4;
+    condition.spotLayout.spots.push_back(polygon);
+    MakeEvaluationConditionConsistent(condition);
+    view->Spots().SetCondition(&condition);
+    view->Spots().m_showCircleCross = 1;
+    view->SetToolMode(TOOL_EDIT_SPOTS);
+    view->Spots().SelectSpot(0);
+    view->Spots().SelectSpot(5);
+
+    auto paint = [&](bool keep) {
+        view->m_keepOutlines = keep;
+        const wxSize size = view->GetClientSize();
+        wxBitmap target(size);
+        {
+            wxMemoryDC dc(target);
+            view->PaintTo(dc);
+        }
+        return target.ConvertToImage();
+    };
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+    };
+    const wxImage drawn = paint(false);
+    EXPECT_TRUE(same(paint(true), drawn));
+    EXPECT_TRUE(same(paint(true), drawn)); // from the kept picture
+
+    view->Spots().ArrowKey(1, 1);
+    const wxImage moved = paint(true);
+    EXPECT_FALSE(same(moved, drawn));
+    EXPECT_TRUE(same(moved, paint(false)));
+
+    ImageViewState& s = view->State();
+    view->SetToolMode(TOOL_ZOOM_IN);
+    s.LeftDown(s.m_squareLeft + 200, s.m_squareTop + 220);
+    s.LeftUp(s.m_squareLeft + 200, s.m_squareTop + 220);
+    view->SetToolMode(TOOL_EDIT_SPOTS);
+    const wxImage zoomed = paint(true);
+    EXPECT_FALSE(same(zoomed, moved));
+    EXPECT_TRUE(same(zoomed, paint(false)));
+    frame->Destroy();
 }
 
 } // namespace

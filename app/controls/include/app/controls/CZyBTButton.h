@@ -5,7 +5,8 @@
 namespace zy {
 
 // The captioned skinned button of the dialogs and the command pane: the state picture, stretched
-// horizontally when asked, with the window text centred on it.
+// horizontally when asked, with the window text centred on it. A caption taller than the picture
+// (a large font) stretches the picture vertically too; the button then grows about its centre.
 class CZyBTButton : public SkinnedButton {
 public:
     CZyBTButton() = default;
@@ -21,6 +22,7 @@ public:
     // stretch 0: the button takes the picture's size; 1: it keeps its width and the picture is
     // stretched to it. Ids 0 = none. Returns 1.
     int LoadImages(int stretch, unsigned normal, unsigned pressed, unsigned hover, unsigned disabled);
+    void SetLabel(const wxString& label) override;
 
     int DrawWidth() const { return m_drawWidth; }
     int DrawHeight() const { return m_drawHeight; }
@@ -36,10 +38,15 @@ protected:
     bool Latched() const override { return m_latched; }
 
 private:
+    // Height from the caption, centre kept; true when the button's height changed.
+    bool FitHeightToCaption();
+
     bool m_latched = false;
     bool m_stretch = false;
     int m_drawWidth = 0;
     int m_drawHeight = 0;
+    // how far the top lies above where a picture-high button would stand
+    int m_lift = 0;
 };
 
 } // namespace zy

@@ -16,13 +16,16 @@ wxDECLARE_EVENT(EVT_TAB_FLOW_SELECT, wxCommandEvent);
 
 // The step row that switches the pages of the measurement and evaluation-condition dialogs: items of
 // one picture size (246 x 48) side by side, each with its icon and name; the last item has its own
-// pictures. Selection by a press and release on the same item, or by Left and Right.
+// pictures. Names wider than the picture leaves them (a large font) widen every item alike. Selection by a
+// press and release on the same item, or by Left and Right.
 class CZyTabFlow : public wxWindow {
 public:
     CZyTabFlow() = default;
     bool Create(int x, int y, wxWindow* parent, long style, wxWindowID id);
 
     void AddItem(const wxString& name, unsigned pngId);
+    // A larger font may widen the items for their names.
+    bool SetFont(const wxFont& font) override;
     void SetCurSel(int index);
     int GetCurSel() const { return m_model.CurSel(); }
     int GetPrevSel() const { return m_model.PrevSel(); }
@@ -34,6 +37,7 @@ public:
     bool HasTransparentBackground() override { return true; }
 
 private:
+    void FitItems();
     void Notify();
     void OnPaint(wxPaintEvent& event);
     void OnMotion(wxMouseEvent& event);

@@ -15,6 +15,13 @@ public:
     // its centre column repeated, its right half.
     static int StretchSourceColumn(int x, int pictureWidth, int drawWidth);
     static wxImage StretchHorizontally(const wxImage& picture, int drawWidth);
+    // The same rule on rows: the top half, the centre row repeated, the bottom half.
+    static wxImage StretchVertically(const wxImage& picture, int drawHeight);
+
+    // Height of a captioned button: its picture's, or taller when the caption (a large font) needs
+    // more than the picture leaves it, with kCaptionMargin above and below.
+    static constexpr int kCaptionMargin = 2;
+    static int CaptionFitHeight(int pictureHeight, int captionHeight);
 };
 
 } // namespace zy

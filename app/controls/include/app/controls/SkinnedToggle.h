@@ -23,6 +23,8 @@ public:
         m_textGap = gap;
         Refresh();
     }
+    // The pictures drawn for 96 dpi enlarged by textDpi / 96, to stand beside a larger caption.
+    void ScalePictures(int textDpi);
     int PictureWidth() const { return m_images.Width(); }
     int PictureHeight() const { return m_images.Height(); }
     // The slot drawn now (0 unchecked, 1 checked, 3 disabled).

@@ -25,6 +25,8 @@ public:
     // Loads each non-zero id into its slot (0 = none, the slot stays empty).
     void Load(unsigned normal, unsigned pressed, unsigned hover, unsigned disabled);
     void LoadSlot(int slot, unsigned id);
+    // Every loaded picture scaled to that size (a larger text resolution).
+    void Rescale(const wxSize& size);
 
     bool IsLoaded(int slot) const { return m_slots[slot].loaded; }
     // Slot 0's size; 0 x 0 when slot 0 is empty.

@@ -8,6 +8,15 @@ class TabFlowModel {
 public:
     static constexpr int kItemWidth = 246;
     static constexpr int kItemHeight = 48;
+    // the name's box inside an item: from kNameLeft to kNameRight pixels before the item's end
+    static constexpr int kNameLeft = 73;
+    static constexpr int kNameRight = 43;
+
+    // An item as wide as its picture, or wider for the widest name (a large font); the picture's
+    // middle is then stretched.
+    static int ItemWidthFor(int widestName);
+    void SetItemWidth(int width) { m_itemWidth = width; }
+    int ItemWidth() const { return m_itemWidth; }
 
     enum State { Normal = 0, Selected = 1, Hover = 2 };
 
@@ -39,6 +48,7 @@ public:
     int ImageRowOf(int index) const { return index == m_count - 1 ? 1 : 0; }
 
 private:
+    int m_itemWidth = kItemWidth;
     int m_count = 0;
     int m_hover = -1;
     int m_curSel = 0;

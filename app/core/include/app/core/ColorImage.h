@@ -10,6 +10,7 @@
 #include "shared/UserCalibrationData.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace zy {
@@ -125,6 +126,13 @@ public:
     void SetSpotResultsShown(int shown) { m_spotResultsShown = shown; }
 
     int SetXyzPlanes(int width, int height, const float* x, const float* y, const float* z);
+    // As SetXyzPlanes, reading the caller's X, Y and Z planes in place, 980 x 980 values apart (the
+    // distance the range library reads): 7 for null planes or a larger image. They must stay
+    // unchanged until the next SetXyzPlanes, ShareXyzPlanes or FreeBuffers.
+    int ShareXyzPlanes(int width, int height, const float* planes);
+    // X, Y and Z planes, PlaneStride() values apart; null without planes.
+    const float* XyzPlanes() const { return m_planes; }
+    std::size_t PlaneStride() const { return m_planeStride; }
     int SetDisplayQuantity(int quantity);
     float ComputeQuantity(int quantity, const float xyz[3]) const;
 
@@ -161,6 +169,7 @@ public:
     int DisplayedQuantity() const { return m_quantity; }
     const std::vector<float>& ValuePlane() const { return m_value; }
     const std::vector<std::int16_t>& FlagPlane() const { return m_flags; }
+    // Computed on the first ask after new planes (empty when they do not fit in memory).
     const std::vector<float>& ChromaticityPlane(int quantity) const;
     const std::vector<std::uint32_t>& ColorTable() const { return m_colorTable; }
     const std::vector<std::uint32_t>& LevelTable() const { return m_levelTable; }
@@ -168,6 +177,8 @@ public:
 
 private:
     void FillQuantityPlane(int quantity, std::vector<float>& plane) const;
+    void AfterNewPlanes(int width, int height, const float* planes, std::size_t stride);
+    void EnsureChromaticityPlanes() const;
     void RebuildLabelMap();
     Limits LimitsInUse(const ImageRegion& region) const;
     std::uint32_t ColorForValue(std::size_t pixel, const Limits& limits);
@@ -176,13 +187,17 @@ private:
     std::vector<std::uint32_t> m_colorTable = std::vector<std::uint32_t>(256, 0);
     std::vector<std::uint32_t> m_levelTable = std::vector<std::uint32_t>(256, 0);
     std::uint32_t m_maskColor = 0xFF00FF;
-    std::vector<float> m_xyz; // X, Y and Z planes, m_planeStride values apart
+    std::vector<float> m_xyz;        // the planes when copied
+    const float* m_planes = nullptr; // X, Y and Z planes, m_planeStride values apart
     std::size_t m_planeStride = 0;
     std::vector<float> m_value;
-    std::vector<float> m_x, m_y, m_u, m_v;
+    // x, y, u' and v', filled on first use: many images never need them
+    mutable std::vector<float> m_x, m_y, m_u, m_v;
+    mutable bool m_chromaticityPending = false;
+    mutable std::mutex m_chromaticityLock;
     std::vector<std::int16_t> m_flags;
     std::vector<float> m_working;
-    std::vector<std::int32_t> m_labels;
+    std::vector<std::int32_t> m_labels; // empty: no pixel in a region
     std::vector<std::uint8_t> m_mask;
     int m_width = 0;
     int m_height = 0;

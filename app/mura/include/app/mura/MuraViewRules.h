@@ -19,9 +19,11 @@ MuraZoomButtons MuraZoomButtonStates(bool showsPicture, float zoom);
 // zoom tool is dropped at zoom 1 and zoom in when it has reached its limit.
 bool MuraKeepsZoomTool(bool showsPicture, float zoom, int toolMode);
 
-enum class MuraCursor { Arrow, DiagonalDown, DiagonalUp, Horizontal, Vertical, Move, Moving };
+enum class MuraCursor { Arrow, DiagonalDown, DiagonalUp, Horizontal, Vertical, Move, Moving, HeldGrip };
 
-// The pointer over the data view's trim rectangle by hit code (-1 none, 0..8).
-MuraCursor MuraTrimCursor(int hitCode, bool buttonDown, bool dragging);
+// The pointer over the data view's trim rectangle by hit code (-1 none, 0..8); held: a press on the
+// rectangle is held (from the press to the release), which shows the held grip or the moving hand
+// instead of the grip's direction.
+MuraCursor MuraTrimCursor(int hitCode, bool held);
 
 } // namespace zy

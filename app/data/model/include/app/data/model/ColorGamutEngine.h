@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ColorGamutSet.h"
+#include "app/data/model/GamutPolygon.h"
 
 #include <array>
 
@@ -32,6 +33,7 @@ public:
     int ClearGamutSet();
     // Appends copies of the set's first count gamuts and takes its count, name and version. It does
     // not empty the list first: a second call without clearing leaves a list that apply refuses.
+    // The gamuts' regions are made here, once, when the loaded list passes the check.
     void SetGamutSet(const ColorGamutSet& set);
     // Factors of the loaded gamuts; -1301 on a colour without a factor (earlier entries written).
     int ComputeGamutFactors();
@@ -53,8 +55,12 @@ public:
     static bool PixelChromaticity(float x, float y, float z, PixelPoint& out);
 
 private:
+    void MakeRegions();
+
     ColorGamutSet m_set;
     std::array<Factors, kMaxGamuts> m_factors{};
+    std::array<GamutPolygon, kMaxGamuts> m_polygons;
+    bool m_regionsMade = false;
 };
 
 } // namespace zy

@@ -41,19 +41,27 @@ public:
     bool Claim(const int* xs, const int* ys, std::size_t n, std::uint8_t* claims, std::uint8_t unclaimed,
                std::uint8_t id) const;
 
+    // The rows as vector lanes test them: row r (lattice y = top + r, r < count) holds [spans[2r],
+    // spans[2r + 1]) when that is its one span, nothing when both are equal, and kSeveralSpans in
+    // both when only Contains can tell. Row 0 exists even without rows. Members lie in the box.
+    static constexpr std::int32_t kSeveralSpans = INT32_MIN;
+    struct SpanRows {
+        int top = 0, count = 0, boxLeft = 0, boxRight = 0;
+        const std::int32_t* spans = nullptr; // left and right of each row, side by side
+    };
+    SpanRows Spans() const { return {m_top, static_cast<int>(m_rowCount), m_left, m_right, m_spans.data()}; }
+
     // The lattice point of a chromaticity: trunc(v * 10,000), the product in double.
     static int LatticeCoordinate(double v) { return static_cast<int>(v * kLatticeScale); }
 
 private:
-    static constexpr std::int32_t kSeveralSpans = INT32_MIN;
-
     // Rows [m_top, m_bottom) and columns [m_left, m_right) that can hold a member.
     int m_top = 0, m_bottom = 0, m_left = 0, m_right = 0;
     std::vector<std::uint32_t> m_rowStart; // offsets into m_crossings, one past the last row too
     std::vector<std::int32_t> m_crossings; // per row: the smallest lattice x at or right of each crossing
     std::uint32_t m_rowCount = 0;
     // per row: its one span [left, right) inside [m_left, m_right), kSeveralSpans, or empty; never empty
-    std::vector<std::int32_t> m_lefts = std::vector<std::int32_t>(1), m_rights = std::vector<std::int32_t>(1);
+    std::vector<std::int32_t> m_spans = std::vector<std::int32_t>(2);
 };
 
 } // namespace zy

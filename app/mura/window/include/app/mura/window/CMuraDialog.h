@@ -8,6 +8,8 @@
 #include "app/mura/window/MuraNumberEdits.h"
 #include "app/res/MenuDescription.h"
 
+#include <wx/bitmap.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include <vector>
 
 class wxConfigBase;
+class wxMenu;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -68,6 +71,9 @@ public:
     static constexpr int kNext = 1069;
     static constexpr int kCopyImage = 32876;
     static constexpr int kCopyValues = 32861;
+    // The toolkit's item id of a menu command: ids from 0x8000 up lose that bit (wx takes item ids
+    // below 0x7fff only).
+    static constexpr int MenuItemOf(int command) { return command >= 0x8000 ? command - 0x8000 : command; }
     static constexpr int kGridIds[8] = {1092, 1094, 1097, 1095, 1096, 1098, 1100, 1099};
 
     // paths: the caller's list; entries whose file is missing are removed from it.
@@ -87,6 +93,9 @@ public:
     void OnResultViewButtonUp(int imageKind);
     void CopyValuesToClipboard();
     bool CopyActiveImage();
+    // The context menu of that id (40063 image, 40075 values), "copy image" with its picture; null
+    // without menus. The caller owns it.
+    wxMenu* BuildContextMenu(int menuId);
 
     CMuraImageView* View(int index) const { return m_views[index]; }
     CustomPropertyGridCtrl* Grid(int id) const;
@@ -147,6 +156,7 @@ private:
     int m_pressedTool = 1101;
     wxTextCtrl* m_name = nullptr;
     wxStaticText* m_trimText = nullptr;
+    wxBitmap m_copyPicture;
 };
 
 } // namespace zy

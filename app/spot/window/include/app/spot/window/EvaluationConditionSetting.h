@@ -9,6 +9,7 @@
 #include "app/spot/SpotResultPageModel.h"
 #include "app/spot/SpotResultTable.h"
 
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 
 #include <array>
@@ -38,7 +39,7 @@ class DrawingLibrary;
 // The evaluation condition of the current data on three pages (ranges, spots, spot results): a
 // working copy in the data's shown pixels, ".evl" files for data stored at 980 pixels, and on OK the
 // condition, the data settings, the chosen lists and the per-spot settings written back.
-class EvaluationConditionSetting : public ZyDialog {
+class EvaluationConditionSetting : public ZyDialog, private wxEventFilter {
 public:
     enum : int { kIdTabs = 169, kIdLoad = 449, kIdSave = 450 };
     enum Page : int { RangePage = 0, SpotPage = 1, ResultPage = 2, PageCount = 3 };
@@ -59,7 +60,8 @@ public:
         int unitChoice = 0;
     };
 
-    // planes: the data's working planes, copied (may be null: the pictures and results stay empty).
+    // planes: the data's working planes, read in place and left unchanged; like data, they must stay
+    // while the dialog lives (may be null: the pictures and results stay empty).
     EvaluationConditionSetting(wxWindow* parent, Services services, ProjectSettings& settings,
                                DataRecord& data, const float* planes);
     ~EvaluationConditionSetting() override;
@@ -76,9 +78,12 @@ public:
     SpotSetting* SpotsSetting() const { return m_spotPage; }
     SpotResultDisplay* ResultDisplay() const { return m_resultPage; }
     SpotResultImageView* ResultView() const { return m_resultView; }
+    // The image view of the page in front, which Shift, Ctrl and Space presses and releases reach.
+    wxWindow* FrontView() const;
     CZyButton* LoadButton() const { return m_load; }
     CZyButton* SaveButton() const { return m_save; }
-    const std::array<wxImage, 2>& Pictures() const { return m_pictures; }
+    // The colour (pictureChoice 1) or grey picture of the data, built on the first ask.
+    const wxImage& Picture(bool color);
 
     // The load and save of button 449 and 450 with a chosen path.
     bool LoadFile(const std::string& path);
@@ -87,7 +92,6 @@ public:
     bool TransferDataFromWindow() override;
 
 private:
-    void BuildPictures();
     void CreatePages();
     void LayoutControls();
     void RefreshPage(int page);
@@ -97,14 +101,16 @@ private:
     void OnSave(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // Key releases go to the focused window only: they are caught here for the whole dialog.
+    int FilterEvent(wxEvent& event) override;
+    void RelayViewKey(const wxKeyEvent& event);
 
     Services m_services;
     ProjectSettings& m_settings;
     DataRecord& m_data;
-    std::vector<float> m_planes;
     EvaluationConditionModel m_model;
     ColorImage m_image;
-    std::array<wxImage, 2> m_pictures;
+    std::array<wxImage, 2> m_pictures; // grey, colour
     DataOutputSettings m_output;
     SpotResultTable m_table;
     SpotResultPageModel m_resultModel;
@@ -120,10 +126,12 @@ private:
     CZyBTButton* m_cancel = nullptr;
     std::unique_ptr<DialogLayoutManager> m_layout;
     std::unique_ptr<AspectSizing> m_aspect;
+    int m_dpi = 96;
     wxSize m_minimum;
     wxSize m_lastSize;
     bool m_resizing = false;
     bool m_accepted = false;
+    bool m_relaying = false;
 };
 
 } // namespace zy

@@ -41,6 +41,11 @@ struct ConditionPageBindings {
     DisplayItemLists* displayItems = nullptr;
     wxImage colorPicture; // pictureChoice 1
     wxImage grayPicture;  // otherwise
+    // When set, the host's pictures (true: colour), built on its first ask, in place of the two above.
+    std::function<wxImage(bool color)> picture;
+    wxImage Picture(bool color) const {
+        return picture ? picture(color) : color ? colorPicture : grayPicture;
+    }
     EvaluationConditionModel::SharedViewState* shared = nullptr;
     int* conditionChanged = nullptr; // set to 1 when the page changes the condition
     const views::DrawingLibrary* drawing = nullptr;
