@@ -18,6 +18,13 @@ namespace {
 
 constexpr ZyColorRef kWhite = 0xFFFFFF;
 constexpr int kHandleReach = 8; // pixels a spot's handles and outline reach past its rectangle
+// Outlines are kept as small pictures of their own up to this size with their pens' margin.
+constexpr int kStampMargin = 4, kLargestStamp = 96;
+
+bool FitsStamp(int left, int top, int right, int bottom) {
+    return right >= left && bottom >= top && right - left + 2 * kStampMargin + 1 <= kLargestStamp &&
+           bottom - top + 2 * kStampMargin + 1 <= kLargestStamp;
+}
 
 ZyDrawRect DrawRect(const PixelRect& r) {
     return ZyDrawRect{r.left, r.top, r.right, r.bottom};
@@ -91,6 +98,7 @@ void SpotImageView::CollectOutlines(OutlineList& list) {
     list.points.clear();
     list.left = list.top = std::numeric_limits<int>::max();
     list.right = list.bottom = std::numeric_limits<int>::min();
+    list.stamped = 0;
     SpotEditor& e = Spots();
     list.crosses = e.m_showCircleCross != 0;
     EvaluationCondition* condition = e.Condition();
@@ -123,13 +131,23 @@ void SpotImageView::CollectOutlines(OutlineList& list) {
                         ZyDrawPoint{static_cast<int>(shown.left + 0.5 + (range.left + v.x) * sx),
                                     static_cast<int>(shown.top + 0.5 + (range.top + v.y) * sy)});
                 o.pointCount = int(list.points.size()) - o.firstPoint;
-                for (int k = o.firstPoint; k < o.firstPoint + o.pointCount; ++k)
-                    list.Reach(list.points[k].x, list.points[k].y, list.points[k].x, list.points[k].y);
+                int l = std::numeric_limits<int>::max(), t = l, r = std::numeric_limits<int>::min(), b = r;
+                for (int k = o.firstPoint; k < o.firstPoint + o.pointCount; ++k) {
+                    l = std::min(l, list.points[k].x);
+                    t = std::min(t, list.points[k].y);
+                    r = std::max(r, list.points[k].x);
+                    b = std::max(b, list.points[k].y);
+                }
+                if (o.pointCount > 0) {
+                    list.Reach(l, t, r, b);
+                    list.stamped += FitsStamp(l, t, r, b);
+                }
             } else if (o.shape == tagSpotData_define::Ellipse || o.shape == tagSpotData_define::Rectangle) {
                 const PixelRect b = instance.GetSpotRect(s);
                 o.rect = DrawRect(ToView({b.left, b.top, b.right + 1, b.bottom + 1}));
                 list.Reach(std::min(o.rect.left, o.rect.right), std::min(o.rect.top, o.rect.bottom),
                            std::max(o.rect.left, o.rect.right), std::max(o.rect.top, o.rect.bottom));
+                list.stamped += FitsStamp(o.rect.left, o.rect.top, o.rect.right, o.rect.bottom);
             } else {
                 continue;
             }
@@ -172,7 +190,7 @@ void SpotImageView::DrawOutlines(cairo_t* cr, const OutlineList& list) const {
 
 void SpotImageView::StampOutlines(cairo_t* picture, const OutlineList& list) {
     // Room around a shape for the outline's pen; larger shapes are few and drawn in place.
-    constexpr int kMargin = 4, kLargest = 96, kMostStamps = 256;
+    constexpr int kMargin = kStampMargin, kMostStamps = 256;
     std::vector<int> key;
     for (const Outline& o : list.outlines) {
         int left = o.rect.left, top = o.rect.top, right = o.rect.right, bottom = o.rect.bottom;
@@ -198,7 +216,7 @@ void SpotImageView::StampOutlines(cairo_t* picture, const OutlineList& list) {
         }
         const int x = left - kMargin, y = top - kMargin;
         const int width = right - left + 2 * kMargin + 1, height = bottom - top + 2 * kMargin + 1;
-        if (right < left || bottom < top || width > kLargest || height > kLargest) {
+        if (!FitsStamp(left, top, right, bottom)) {
             DrawOutline(picture, list, o, 0, 0);
             continue;
         }
@@ -284,7 +302,8 @@ void SpotImageView::DrawSpots(cairo_t* cr) {
     EvaluationCondition* condition = e.Condition();
     if (condition == nullptr) return;
     CollectOutlines(m_current);
-    if (!m_keepOutlines || !PaintKeptOutlines(cr)) {
+    // Only large outlines (a high zoom): drawn in place as quickly as a picture of them is laid over.
+    if (!m_keepOutlines || m_current.stamped == 0 || !PaintKeptOutlines(cr)) {
         m_keptPicture.reset();
         DrawOutlines(cr, m_current);
     }

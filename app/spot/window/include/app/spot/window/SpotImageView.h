@@ -50,6 +50,8 @@ private:
         bool crosses = false;
         // Where the outlines and their pens reach, in view coordinates.
         int left = 0, top = 0, right = 0, bottom = 0;
+        // How many are small enough for a picture of their own.
+        int stamped = 0;
         void Reach(int l, int t, int r, int b);
         bool operator==(const OutlineList& o) const;
     };
