@@ -31,7 +31,9 @@ if [[ ! -f "$src/.commit" || "$(cat "$src/.commit")" != "$before" ]]; then
     git archive "$before" | tar -x -C "$src"
     echo "$before" >"$src/.commit"
 fi
-cp bench/instrument_control/ProcessingStepsBench.cpp "$src/bench/instrument_control/"
+# Copied only when it differs, so that an unchanged source is not compiled again.
+cmp -s bench/instrument_control/ProcessingStepsBench.cpp "$src/bench/instrument_control/ProcessingStepsBench.cpp" ||
+    cp bench/instrument_control/ProcessingStepsBench.cpp "$src/bench/instrument_control/"
 grep -q processing_steps_bench "$src/bench/instrument_control/CMakeLists.txt" ||
     printf 'zy_add_bench(processing_steps_bench SOURCES ProcessingStepsBench.cpp\n    LIBS Zy2DControlCore Zy5kCal Zy5kSimCore INTERNAL instrument_control)\n' \
         >>"$src/bench/instrument_control/CMakeLists.txt"
