@@ -10,6 +10,7 @@
 #include "app/views/DrawingLibrary.h"
 #include "bench/app/views/window/ViewPaintFixture.h"
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 namespace {
