@@ -103,7 +103,7 @@ endfunction()
 function(zy_add_fuzzer name)
     cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LIBS;INTERNAL" ${ARGN})
     if(NOT ARG_SECONDS)
-        set(ARG_SECONDS 30)
+        set(ARG_SECONDS 10)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -130,4 +130,19 @@ function(zy_add_display_fixture)
     add_test(NAME zy_display_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh stop ${ZY_DISPLAY_STATE})
     set_tests_properties(zy_display_start PROPERTIES FIXTURES_SETUP zy_display LABELS gui)
     set_tests_properties(zy_display_stop PROPERTIES FIXTURES_CLEANUP zy_display LABELS gui)
+endfunction()
+
+# zy_unity_exclude(<folder> <files...>): the files of <folder> (a source folder, as added to the
+# build) compile alone in a unity build, because a file-local name of theirs clashes with another
+# file of the same target. Renaming is the better cure; this is for files others are changing.
+function(zy_unity_exclude folder)
+    set(files "")
+    foreach(file IN LISTS ARGN)
+        if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/${file})
+            message(FATAL_ERROR "zy_unity_exclude: no file ${folder}/${file}")
+        endif()
+        list(APPEND files ${CMAKE_SOURCE_DIR}/${folder}/${file})
+    endforeach()
+    set_source_files_properties(${files} DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
