@@ -1,39 +1,19 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/data/DataSetting.h"
 #include "app/res/LanguageLibrary.h"
-#include "gui/ChildProcess.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 using namespace zy;
 
 namespace {
 
-// Set in the child that takes the pictures again with the toolkit's texts at 144 dpi.
-std::string DpiSuffix() {
-    return std::getenv("GDK_DPI_SCALE") ? "_144dpi" : "";
-}
-
-// In the child that takes the pictures again at 144 dpi: the toolkit's font resolution, which no
-// settings daemon sets under Xvfb (GDK_DPI_SCALE alone changes nothing there).
-void UseChildFontResolution() {
-    if (!std::getenv("GDK_DPI_SCALE")) return;
-    using SettingsGetter = void* (*)();
-    using ObjectSet = void (*)(void*, const char*, ...);
-    auto get = reinterpret_cast<SettingsGetter>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    ASSERT_TRUE(get && set);
-    set(get(), "gtk-xft-dpi", 144 * 1024, nullptr);
-}
-
 TEST(DataSettingGui, PagesInThreeLanguages) {
-    UseChildFontResolution();
+    guitest::UseChildFontResolution();
     DataSettingsRecord next;
     next.imageCorrection = 1;
     next.invalidPixelExclusion = 1;
@@ -46,23 +26,21 @@ TEST(DataSettingGui, PagesInThreeLanguages) {
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
         const char* names[4] = {"size", "invalid_pixels", "image_correction", "luminance"};
         for (int page = 0; page < 4; ++page) {
             ASSERT_TRUE(dialog->SelectPage(page)) << page;
             guitest::Pump(100);
-            guitest::SaveScreenshot(dialog,
-                                    std::string("data_setting_") + names[page] + "_" + suffix + DpiSuffix());
+            guitest::SaveScreenshot(dialog, std::string("data_setting_") + names[page] + "_" + suffix +
+                                                guitest::DpiSuffix());
         }
         dialog->Destroy();
     }
 }
 
 TEST(DataSettingGui, PagesAt144Dpi) {
-    if (!DpiSuffix().empty()) GTEST_SKIP() << "the child itself";
-    const guitest::ChildResult child = guitest::RunChild(
-        {"/usr/bin/env", "GDK_DPI_SCALE=1.5", std::filesystem::read_symlink("/proc/self/exe"),
-         "--gtest_filter=DataSettingGui.PagesInThreeLanguages"},
-        60000);
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("DataSettingGui.PagesInThreeLanguages");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 

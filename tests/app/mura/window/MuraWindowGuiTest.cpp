@@ -16,12 +16,11 @@
 #include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
-#include "gui/ChildProcess.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
-#include <dlfcn.h>
 #include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -70,26 +69,11 @@ std::string WriteBlobData(const std::filesystem::path& folder, const std::string
     return path;
 }
 
-// The child run that lays the windows out at 144 dpi: the test display's own GDK_DPI_SCALE is 1.
+using guitest::DpiSuffix;
+using guitest::UseChildFontResolution;
+
 bool At144Dpi() {
-    const char* scale = std::getenv("GDK_DPI_SCALE");
-    return scale != nullptr && std::string(scale) == "1.5";
-}
-
-// In that child: the toolkit's font resolution, which no settings daemon sets under Xvfb; unset,
-// GDK_DPI_SCALE is not applied; set to 96, the scale makes it 144.
-void UseChildFontResolution() {
-    if (!At144Dpi()) return;
-    using SettingsGetter = void* (*)();
-    using ObjectSet = void (*)(void*, const char*, ...);
-    auto get = reinterpret_cast<SettingsGetter>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    ASSERT_TRUE(get && set);
-    set(get(), "gtk-xft-dpi", 96 * 1024, nullptr);
-}
-
-std::string DpiSuffix() {
-    return At144Dpi() ? "_144dpi" : "";
+    return guitest::At144DpiChild();
 }
 
 wxSize TextSize(wxWindow* w, const wxString& text) {
@@ -458,10 +442,8 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
 
 TEST(MuraWindowGui, LayoutAt144Dpi) {
     if (At144Dpi()) GTEST_SKIP() << "the child itself";
-    const guitest::ChildResult child = guitest::RunChild(
-        {"/usr/bin/env", "GDK_DPI_SCALE=1.5", std::filesystem::read_symlink("/proc/self/exe"),
-         "--gtest_filter=MuraWindowGui.LayoutFitsTheTextInThreeLanguages"},
-        60000);
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("MuraWindowGui.LayoutFitsTheTextInThreeLanguages");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
