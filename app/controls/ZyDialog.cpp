@@ -39,10 +39,16 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     });
 }
 
-CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos) {
-    auto* button = new CZyBTButton(this, id, caption, pos, wxSize(100, 24));
-    button->LoadImages(0, 3271, 3272, 3273, 3274);
+CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos, int width) {
+    const bool wide = width > 100;
+    auto* button = new CZyBTButton(this, id, caption, pos, wxSize(wide ? width : 100, 24));
+    button->LoadImages(wide ? 1 : 0, 3271, 3272, 3273, 3274);
     return button;
+}
+
+int ZyDialog::CaptionButtonWidth(const wxString& caption) const {
+    const wxString text = wxString::FromUTF8(ExpandPlaceholders(caption.utf8_string(), m_texts));
+    return std::max(100, GetTextExtent(text).x + 24);
 }
 
 void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCaption) {
@@ -53,19 +59,10 @@ void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCapt
         return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
     };
     const wxString captions[2] = {caption(okCaption), caption(cancelCaption)};
-    int width = 100;
-    for (const wxString& text : captions)
-        width = std::max(width, GetTextExtent(text).x + 24);
+    const int width = std::max(CaptionButtonWidth(captions[0]), CaptionButtonWidth(captions[1]));
     const int y = client.y - 10 - 24;
-    auto add = [this, width, y](wxWindowID id, const wxString& text, int x) {
-        if (width == 100) return AddButton(id, text, wxPoint(x, y));
-        // wider than the 100-pixel pictures: their middle stretched
-        auto* button = new CZyBTButton(this, id, text, wxPoint(x, y), wxSize(width, 24));
-        button->LoadImages(1, 3271, 3272, 3273, 3274);
-        return button;
-    };
-    CZyBTButton* cancel = add(kIdCancel, captions[1], client.x - 10 - width);
-    CZyBTButton* ok = add(kIdOk, captions[0], client.x - 2 * (10 + width));
+    CZyBTButton* cancel = AddButton(kIdCancel, captions[1], wxPoint(client.x - 10 - width, y), width);
+    CZyBTButton* ok = AddButton(kIdOk, captions[0], wxPoint(client.x - 2 * (10 + width), y), width);
     // captions taller than the pictures (a large font) made them taller: the dialog grows by that,
     // the buttons keep their 10 pixels above its bottom
     const int taller = cancel->GetSize().y - 24;

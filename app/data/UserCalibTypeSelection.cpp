@@ -44,7 +44,8 @@ UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSourc
     m_pathBox = new wxTextCtrl(this, IdPath, wxString(), wxPoint(left, pathTop),
                                wxSize(std::max(width, 240), pathHeight), wxTE_READONLY);
     CZyBTButton* select =
-        AddButton(IdSelect, "{{56}}", wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop));
+        AddButton(IdSelect, "{{56}}", wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop),
+                  CaptionButtonWidth("{{56}}"));
     // a button grown for its caption stands beside the box's top
     select->Move(select->GetPosition().x, pathTop);
     m_select = select;

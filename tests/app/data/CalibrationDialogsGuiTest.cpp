@@ -1,5 +1,6 @@
 #include "app/controls/CZyListCtrl.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/UserMessages.h"
@@ -13,18 +14,16 @@
 #include "app/data/model/UserCalibFiles.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
-#include "gui/ChildProcess.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 #include "platform/ProgramFolder.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/textctrl.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -259,33 +258,20 @@ TEST_F(CalibrationDialogsTest, TypeChoiceTestReadsTheChosenFile) {
     dialog->Destroy();
 }
 
-// In the child that takes the pictures again at 144 dpi: the toolkit's font resolution, which no
-// settings daemon sets under Xvfb (GDK_DPI_SCALE alone changes nothing there).
-void UseChildFontResolution() {
-    if (!std::getenv("GDK_DPI_SCALE")) return;
-    using SettingsGetter = void* (*)();
-    using ObjectSet = void (*)(void*, const char*, ...);
-    auto get = reinterpret_cast<SettingsGetter>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    ASSERT_TRUE(get && set);
-    set(get(), "gtk-xft-dpi", 144 * 1024, nullptr);
-}
-
 class CalibrationScreenshots : public CalibrationDialogsTest,
                                public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CalibrationScreenshots, FourDialogs) {
-    UseChildFontResolution();
+    guitest::UseChildFontResolution();
     m_language.Unload();
     ASSERT_TRUE(
         m_language.LoadPath(platform::ProgramFolder() / (std::string("libres") + GetParam() + ".so")));
-    // the child that takes the pictures again with the toolkit's texts at 144 dpi sets the scale
-    const std::string suffix =
-        std::string("_") + GetParam() + (std::getenv("GDK_DPI_SCALE") ? "_144dpi" : "");
+    const std::string suffix = std::string("_") + GetParam() + guitest::DpiSuffix();
     auto shoot = [&](const std::string& name) {
         return [name, suffix](wxDialog& d) {
             d.SetPosition(wxPoint(40, 40));
             guitest::ShowAndPaint(&d);
+            EXPECT_EQ(TextDpi(&d), guitest::At144DpiChild() ? 144 : 96);
             guitest::Pump(200);
             guitest::SaveScreenshot(&d, name + suffix);
             d.EndModal(ZyDialog::kIdCancel);
@@ -342,11 +328,8 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
 INSTANTIATE_TEST_SUITE_P(Languages, CalibrationScreenshots, ::testing::Values("0409", "0411", "0804"));
 
 TEST(CalibrationDialogsAt144Dpi, FourDialogs) {
-    if (std::getenv("GDK_DPI_SCALE")) GTEST_SKIP() << "the child itself";
-    const guitest::ChildResult child = guitest::RunChild(
-        {"/usr/bin/env", "GDK_DPI_SCALE=1.5", std::filesystem::read_symlink("/proc/self/exe"),
-         "--gtest_filter=Languages/CalibrationScreenshots.*"},
-        120000);
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("Languages/CalibrationScreenshots.*", 120000);
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 

@@ -28,8 +28,12 @@ public:
     ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& clientSize,
              const TextSource* texts, long style = wxDEFAULT_DIALOG_STYLE);
 
-    // A captioned button with the usual pictures (3271 to 3274) at its picture size.
-    CZyBTButton* AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos);
+    // A captioned button with the usual pictures (3271 to 3274) at their size, or wider with the
+    // pictures' middle stretched.
+    CZyBTButton* AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos, int width = 100);
+    // The width a button needs for its caption (placeholders expanded) at the dialog's font, never
+    // narrower than the pictures' 100 pixels.
+    int CaptionButtonWidth(const wxString& caption) const;
     // OK and Cancel at the bottom right, 10 pixels apart and from the edges.
     void AddOkCancel(const wxString& okCaption, const wxString& cancelCaption);
 
