@@ -36,7 +36,7 @@ XyzCorrection::XyzCorrection(CalibrationDataManager& manager, int threads)
     : m_manager(manager), m_threads(threads < 1 ? 1 : threads) {}
 
 int XyzCorrection::PrepareConversion(const std::int32_t* frames, const InstrumentCondition& condition,
-                                     ConversionInputs& in) {
+                                     unsigned planes, ConversionInputs& in) {
     std::int32_t smearDefects[Manager::kSmearDefectValues] = {};
     if (const void* map =
             m_smearDefectMap.Map(m_manager.SmearDefectMapPath(condition.lens), sizeof smearDefects))
@@ -46,6 +46,8 @@ int XyzCorrection::PrepareConversion(const std::int32_t* frames, const Instrumen
         in.bright[p] = frames + std::size_t(kBrightFrame[p]) * kFrameValues;
         in.dark[p] = frames + std::size_t(kDarkFrame[p]) * kFrameValues;
         in.smearProfiles[p] = nullptr;
+        // The frames of other planes may still be arriving.
+        if (!(planes & (1u << p))) continue;
         if (condition.smearMode != 1 && condition.smearMode != 2) continue;
         std::int32_t differences[2 * kRawSide];
         for (int i = 0; i < 2 * kRawSide; ++i) {
@@ -72,7 +74,7 @@ int XyzCorrection::PrepareConversion(const std::int32_t* frames, const Instrumen
 int XyzCorrection::ConvertRawFrames(const std::int32_t* frames, PlaneBlock& block,
                                     const InstrumentCondition& condition) {
     auto in = std::make_unique<ConversionInputs>();
-    if (int r = PrepareConversion(frames, condition, *in); r != RESULT_OK) return r;
+    if (int r = PrepareConversion(frames, condition, kAllPlanes, *in); r != RESULT_OK) return r;
     const int accumulation = condition.accumulation;
     ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
         for (int p = 0; p < 3; ++p)
@@ -112,8 +114,13 @@ int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
 
 int XyzCorrection::ConvertFillLinearize(const std::int32_t* frames, PlaneBlock& block,
                                         const InstrumentCondition& condition) {
+    return ConvertFillLinearizePlanes(frames, block, condition, kAllPlanes);
+}
+
+int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneBlock& block,
+                                              const InstrumentCondition& condition, unsigned planeSet) {
     auto in = std::make_unique<ConversionInputs>();
-    if (int r = PrepareConversion(frames, condition, *in); r != RESULT_OK) return r;
+    if (int r = PrepareConversion(frames, condition, planeSet, *in); r != RESULT_OK) return r;
     const std::int32_t* defectMap = DefectMap(condition.lens);
     if (!defectMap) return ERR_CALIBRATION_FILE;
     const auto* flatField = static_cast<const float*>(
@@ -124,33 +131,47 @@ int XyzCorrection::ConvertFillLinearize(const std::int32_t* frames, PlaneBlock& 
     const int accumulation = condition.accumulation;
     float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
+    int chosen[3], count = 0;
+    for (int p = 0; p < 3; ++p)
+        if (planeSet & (1u << p)) chosen[count++] = p;
     // A defect reads its eight neighbours converted and not yet linearised, so a row is filled once
     // the row below it is converted and linearised once the rows around it are filled. Within a
     // band that is a row and two rows behind; the first and last row of a band have neighbours in
     // the next band, so their defects (and the linearisation of the two rows at each edge) wait for
-    // the short passes after.
+    // the short passes after. Each plane's defects read only that plane.
     const auto fill = [&](int rowBegin, int rowEnd) {
         if (rowEnd <= rowBegin) return;
         const auto first = std::lower_bound(m_defects.begin(), m_defects.end(), rowBegin * kRawSide);
         const auto last = std::lower_bound(first, m_defects.end(), rowEnd * kRawSide);
-        RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags,
-                                      static_cast<int>(first - m_defects.begin()),
-                                      static_cast<int>(last - m_defects.begin()));
+        if (count == 3) {
+            RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags,
+                                          static_cast<int>(first - m_defects.begin()),
+                                          static_cast<int>(last - m_defects.begin()));
+            return;
+        }
+        for (auto d = first; d != last; ++d)
+            for (int k = 0; k < count; ++k)
+                RawConversion::FillDefectPixel(defectMap, planes[chosen[k]], flags[chosen[k]], *d / kRawSide,
+                                               *d % kRawSide);
     };
     const auto linearize = [&](int rowBegin, int rowEnd) {
         if (rowEnd <= rowBegin) return;
-        for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < count; ++k) {
+            const int p = chosen[k];
             RawConversion::LinearizeRows(planes[p], tables[p], flatField, accumulation, kRawSide, rowBegin,
                                          rowEnd);
+        }
     };
     constexpr int kRowsAtOnce = 8;
     ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
         int filled = begin + 1, linearized = begin + 2; // rows below these are done
         for (int from = begin; from < end; from += kRowsAtOnce) {
             const int to = std::min(end, from + kRowsAtOnce);
-            for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < count; ++k) {
+                const int p = chosen[k];
                 RawConversion::ConvertRows(in->bright[p], in->dark[p], in->smearProfiles[p], accumulation,
                                            planes[p], flags[p], from, to);
+            }
             const int fillTo = to - 1; // the row below must be converted
             fill(filled, fillTo);
             filled = std::max(filled, fillTo);
@@ -191,14 +212,15 @@ int XyzCorrection::ApplyLinearity(PlaneBlock& block, int lens, int accumulation)
     return RESULT_OK;
 }
 
-void XyzCorrection::ResampleIntoWork(const PlaneBlock& block) {
+void XyzCorrection::ResampleIntoWork(const PlaneBlock& block, unsigned planes) {
     if (!m_resampledFlags)
         m_resampledFlags = std::make_unique_for_overwrite<std::uint8_t[]>(3 * kResultPixels);
     PlaneBlock& work = m_manager.WorkResult();
     ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
         for (int p = 0; p < 3; ++p)
-            ResultPlanes::ResampleRows(block.Plane(p), m_manager.FlagPlane(p), m_manager.ColumnMap(p),
-                                       m_manager.RowMap(p), work.Plane(p), ResampledFlags(p), begin, end);
+            if (planes & (1u << p))
+                ResultPlanes::ResampleRows(block.Plane(p), m_manager.FlagPlane(p), m_manager.ColumnMap(p),
+                                           m_manager.RowMap(p), work.Plane(p), ResampledFlags(p), begin, end);
     });
     work.width = kResultSide;
     work.height = kResultSide;
@@ -260,8 +282,20 @@ void XyzCorrection::FillUserDefectPixels(PlaneBlock& block) {
     FillUserDefects(block, block);
 }
 
+int XyzCorrection::PreparePlanes(const std::int32_t* frames, PlaneBlock& block,
+                                 const InstrumentCondition& condition, unsigned planes) {
+    if (int r = ConvertFillLinearizePlanes(frames, block, condition, planes); r != RESULT_OK) return r;
+    ResampleIntoWork(block, planes);
+    return RESULT_OK;
+}
+
 int XyzCorrection::FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair) {
     ResampleIntoWork(block);
+    return FinishPreparedPlanes(block, singleFilter, filterPair);
+}
+
+int XyzCorrection::FinishPreparedPlanes(PlaneBlock& block, std::int16_t singleFilter,
+                                        std::int16_t filterPair) {
     PlaneBlock& work = m_manager.WorkResult();
     const bool userDefects = UserDefectMapsSet();
     const int measured = singleFilter == 1 ? MeasuredPlane(filterPair) : -1;

@@ -42,6 +42,18 @@ public:
                              const InstrumentCondition& condition);
 
     int FinishXyzPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
+
+    // The chain plane by plane, with the same results as ConvertFillLinearize and FinishXyzPlanes:
+    // PreparePlanes runs the raw steps and the resampling of the planes in `planes` (bit p for
+    // plane p), each of which reads only its own frames, values and flags; once every plane is
+    // prepared, FinishPreparedPlanes runs the steps that read all three. A measurement prepares Y
+    // while the instrument still hands over the frames of X and Z. PreparePlanes gives the codes of
+    // ConvertFillLinearize, checked before any of its planes is written; each call reads the
+    // calibration maps as they are at that call.
+    static constexpr unsigned kPlaneX = 1, kPlaneY = 2, kPlaneZ = 4, kAllPlanes = 7;
+    int PreparePlanes(const std::int32_t* frames, PlaneBlock& block, const InstrumentCondition& condition,
+                      unsigned planes);
+    int FinishPreparedPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
     int ResamplePlanes(PlaneBlock& block);
     void FillUserDefectPixels(PlaneBlock& block);
     void StoreExposureFlags(int slot);
@@ -57,14 +69,18 @@ private:
         float smear[3][1000];
         const float* smearProfiles[3];
     };
-    // The frames of each plane and the smear profiles; ERR_CALIBRATION_MAP for a singular fit.
-    int PrepareConversion(const std::int32_t* frames, const InstrumentCondition& condition,
+    // The frames and smear profiles of the planes in the set (no other frame is read);
+    // ERR_CALIBRATION_MAP for a singular fit.
+    int PrepareConversion(const std::int32_t* frames, const InstrumentCondition& condition, unsigned planes,
                           ConversionInputs& in);
+    // ConvertFillLinearize for the planes in the set.
+    int ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneBlock& block,
+                                   const InstrumentCondition& condition, unsigned planes);
     // The kept defect map (and its list renewed when the file changed); null without the file.
     const std::int32_t* DefectMap(int lens);
-    // Resampled planes into the manager's work result, their flags into ResampledFlags (the flag
-    // planes still describe the raw grid, which the resampling reads).
-    void ResampleIntoWork(const PlaneBlock& block);
+    // Resampled planes of the set into the manager's work result, their flags into ResampledFlags
+    // (the flag planes still describe the raw grid, which the resampling reads).
+    void ResampleIntoWork(const PlaneBlock& block, unsigned planes = kAllPlanes);
     std::uint8_t* ResampledFlags(int channel) {
         return m_resampledFlags.get() + channel * std::size_t(kResultValues);
     }

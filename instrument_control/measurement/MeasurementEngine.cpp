@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace zy {
 namespace {
@@ -98,8 +99,14 @@ void MeasurementEngine::SetStage(Stage stage, bool running) {
 }
 
 void MeasurementEngine::FinishAcquisition(std::int32_t event, std::int32_t value) {
+    SetYFrames(kYFramesAbandoned);
     SetStage(Stage::Acquisition, false);
     m_notifier.Notify(event, value);
+}
+
+void MeasurementEngine::SetYFrames(int state) {
+    int awaited = 0;
+    if (m_yFrames.compare_exchange_strong(awaited, state)) m_yFrames.notify_all();
 }
 
 int MeasurementEngine::TemperatureStep() {
@@ -123,6 +130,7 @@ int MeasurementEngine::StartMeasurement() {
     // An acquisition that ended early leaves an event set; this measurement must wait for its own.
     m_exposureReady.Reset();
     m_processingDone.Reset();
+    m_yFrames.store(0);
     if (m_condition.Condition().exposureMode == 2) {
         m_states.measurementState.store(MeasurementRunning);
         m_block->plan.Clear();
@@ -172,11 +180,13 @@ int MeasurementEngine::StopMeasurement() {
 // Called with the thread lock held.
 void MeasurementEngine::StartProcessingThread() {
     m_processingThread.Join();
+    m_yFrames.store(0);
     SetStage(Stage::Processing, true);
     m_processingThread.Start([this] { RunProcessing(); });
 }
 
 void MeasurementEngine::RunProcessing() {
+    m_yAhead = 0;
     m_notifier.Notify(NOTIFY_EXPOSURE_START, 0);
     const int r = PrepareExposure();
     if (r == RESULT_OK) {
@@ -185,6 +195,8 @@ void MeasurementEngine::RunProcessing() {
         if (const int loaded = LoadExposureCalibration(); loaded != RESULT_OK) {
             m_notifier.Notify(NOTIFY_MEASURE_ERROR, loaded);
             m_states.measurementState.store(loaded);
+        } else {
+            PrepareYAhead();
         }
     } else {
         if (r == 0) {
@@ -230,6 +242,17 @@ int MeasurementEngine::LoadExposureCalibration() {
     return m_manager.LoadColorMatrices(lens, c.focusIndex, row->ndStep);
 }
 
+void MeasurementEngine::PrepareYAhead() {
+    const InstrumentCondition& c = m_condition.Condition();
+    // A single-filter measurement copies its frames into every role after the last one.
+    if (c.singleFilter == 1) return;
+    for (int state = m_yFrames.load(); state == 0; state = m_yFrames.load())
+        m_yFrames.wait(state);
+    // Not for a measurement that was stopped or failed meanwhile.
+    if (m_yFrames.load() != kYFramesIn || m_states.measurementState.load() != MeasurementRunning) return;
+    m_yAhead = m_correction.PreparePlanes(m_block->frames, m_block->xyz, c, XyzCorrection::kPlaneY);
+}
+
 void MeasurementEngine::RunAcquisition() {
     m_exposureReady.Wait();
     m_notifier.Notify(NOTIFY_MEASURE_START, 0);
@@ -241,9 +264,11 @@ void MeasurementEngine::RunAcquisition() {
     const tagExposureInfo* row = CurrentRow();
     const std::int32_t expected = row ? ExpectedTime::Single(list, *row, c.accumulation) : 0;
     m_notifier.SetAcquisitionStart(InstrumentNotifier::NowMs());
-    if (const int r = CaptureFrames(list, expected, true); r != RESULT_OK) {
-        m_states.measurementState.store(r);
-        return FinishAcquisition(NOTIFY_MEASURE_ERROR, r);
+    const int captured = CaptureFrames(list, expected, true);
+    SetYFrames(kYFramesAbandoned); // a stop may have ended the frames before Y's were in
+    if (captured != RESULT_OK) {
+        m_states.measurementState.store(captured);
+        return FinishAcquisition(NOTIFY_MEASURE_ERROR, captured);
     }
     m_processingDone.Wait();
     if (const int state = m_states.measurementState.load(); state == MeasurementStopRequested || state < 0)
@@ -280,9 +305,11 @@ void MeasurementEngine::RunMultiExposure() {
             expected = row ? ExpectedTime::Plan(list, m_condition.Table(), plan, *row, c.accumulation) : 0;
             m_notifier.SetAcquisitionStart(InstrumentNotifier::NowMs());
         }
-        if (const int r = CaptureFrames(list, expected, true); r != RESULT_OK) {
-            m_states.measurementState.store(r);
-            return FinishAcquisition(NOTIFY_MEASURE_ERROR, r);
+        const int captured = CaptureFrames(list, expected, true);
+        SetYFrames(kYFramesAbandoned);
+        if (captured != RESULT_OK) {
+            m_states.measurementState.store(captured);
+            return FinishAcquisition(NOTIFY_MEASURE_ERROR, captured);
         }
         if (Stopping()) return FinishAcquisition(NOTIFY_MEASURE_STOPPED, 0);
         m_processingDone.Wait();
@@ -333,6 +360,8 @@ int MeasurementEngine::CaptureFrames(const FrameList& list, std::int32_t expecte
         const int r = CaptureFrame(list.frames[i], commands);
         // Anything but success is a failure here; a zero would read as "idle" in the state word.
         if (r != RESULT_OK) return r == 0 ? ERR_DEVICE_GMS : r;
+        // Y's bright and dark frame are in: its planes can be prepared meanwhile.
+        if (list.count == ResultBlock::kFrames && list.frames[i] == 1) SetYFrames(kYFramesIn);
         if (notify && Stopping()) break;
     }
     return RESULT_OK;
@@ -387,6 +416,12 @@ int MeasurementEngine::ComputeXyz() {
     const InstrumentCondition& c = m_condition.Condition();
     CopySingleFilterFrames();
     PlaneBlock& xyz = m_block->xyz;
+    if (std::exchange(m_yAhead, 0) == RESULT_OK) {
+        constexpr unsigned kRest = XyzCorrection::kPlaneX | XyzCorrection::kPlaneZ;
+        if (int r = m_correction.PreparePlanes(m_block->frames, xyz, c, kRest); r != RESULT_OK) return r;
+        return m_correction.FinishPreparedPlanes(xyz, c.singleFilter, c.filterPair);
+    }
+    // Y not prepared, or its code: the whole chain, whose checks then come in their own order.
     if (int r = m_correction.ConvertFillLinearize(m_block->frames, xyz, c); r != RESULT_OK) return r;
     return m_correction.FinishXyzPlanes(xyz, c.singleFilter, c.filterPair);
 }

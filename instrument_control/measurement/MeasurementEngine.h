@@ -27,9 +27,11 @@ class InstrumentCommands;
 // One measurement: a processing thread (exposure preparation, calibration loading) and an
 // acquisition thread (five frames, XYZ computation) that meet through two auto-reset events; in
 // exposure mode 2 a multi-exposure thread takes the acquisition's place and runs one pass per
-// exposure of the plan. Also the exposure check, which runs a measurement of its own, and the
-// result block with its state word (EngineStates::measurementState: a MeasurementState, where
-// MeasurementStopRequested also stays after the stop, or a failure code).
+// exposure of the plan. Once the tables are loaded and Y's two frames are in, the processing
+// thread prepares the Y plane while the instrument still hands over the frames of X and Z; the
+// computation after the last frame does the rest. Also the exposure check, which runs a
+// measurement of its own, and the result block with its state word (EngineStates::measurementState:
+// a MeasurementState, where MeasurementStopRequested also stays after the stop, or a failure code).
 class MeasurementEngine {
 public:
     using DeviceProvider = std::function<DeviceCommunicator*()>;
@@ -69,6 +71,11 @@ private:
     void SetStage(Stage stage, bool running);
     // Ends the acquisition stage: its flag first, then its last event.
     void FinishAcquisition(std::int32_t event, std::int32_t value);
+    // Tells the processing thread whether Y's frames came in (after frame 1) or will not; the first
+    // word counts, later ones are ignored.
+    void SetYFrames(int state);
+    // On the processing thread after a good table load: Y's planes prepared once its frames are in.
+    void PrepareYAhead();
 
     int TemperatureStep();
     void StartProcessingThread();
@@ -102,6 +109,12 @@ private:
     std::mutex m_stageLock; // keeps the two stage flags and the gate's running flag in step
     bool m_processing = false;
     bool m_acquiring = false;
+    // Y's frames for the processing thread: 0 awaited, then kYFramesIn or kYFramesAbandoned.
+    static constexpr int kYFramesIn = 1, kYFramesAbandoned = 2;
+    std::atomic<int> m_yFrames{0};
+    // Written by the processing thread before m_processingDone: Y prepared (1), its code, or 0 when
+    // not started; the computation then does the rest or the whole chain.
+    int m_yAhead = 0;
     std::mutex m_threadLock; // the stage threads: started by a caller or by the multi-exposure thread
     StageThread m_processingThread;
     StageThread m_acquisitionThread;

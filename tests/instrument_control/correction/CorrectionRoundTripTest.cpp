@@ -515,5 +515,94 @@ TEST_P(CorrectionRoundTrip, ThreadsGiveTheSameBitsAsOneThread) {
         m.SetUserDefectMap(1 + p, nullptr);
 }
 
+// The chain plane by plane as a measurement runs it (Y first, then X and Z, then the steps that
+// read all three, each plane alone as well) gives the bits of the plain steps, with factory defects
+// at the planes' edges and in a cluster, user defects and single-filter copies.
+TEST_P(CorrectionRoundTrip, PlaneByPlaneGivesTheBitsOfTheWholeChain) {
+    const Scene scene = Panel(true);
+    zy5k::SensorModel sensor = Sensor();
+    ASSERT_TRUE(sensor.setScene(scene.planes[0].data(), scene.planes[1].data(), scene.planes[2].data(),
+                                kSensor, kSensor));
+    std::mt19937_64 rng(7);
+    const auto frames = Capture(sensor, Row(), 2, &rng);
+    std::mt19937 random(29);
+    std::vector<std::int32_t> defectMap(std::size_t(kSensor) * kSensor, 0);
+    for (int k = 0; k < 3000; ++k)
+        defectMap[random() % defectMap.size()] = 1;
+    for (int r = 0; r < 3; ++r) // a cluster on the top edge
+        for (int c = 700; c < 704; ++c)
+            defectMap[r * kSensor + c] = 2;
+    defectMap[0] = defectMap.back() = 1;
+    ReplacedFile defects(Manager().DefectMapPath(0), defectMap);
+    std::vector<std::uint8_t> userMaps[3];
+    for (auto& map : userMaps) {
+        map.assign(std::size_t(kSensor) * kSensor, 0);
+        for (int k = 0; k < 2000; ++k)
+            map[random() % (kResult * kResult)] = 1;
+    }
+    using zy::XyzCorrection;
+    const struct {
+        const char* name;
+        std::int16_t smearMode;
+        bool userDefects;
+        std::int16_t singleFilter, filterPair;
+        std::vector<unsigned> order;
+    } cases[] = {
+        {"fitted smear, Y then X and Z",
+         2,
+         false,
+         0,
+         0,
+         {XyzCorrection::kPlaneY, XyzCorrection::kPlaneX | XyzCorrection::kPlaneZ}},
+        {"smear rows, user defects, Z, X, Y",
+         1,
+         true,
+         0,
+         0,
+         {XyzCorrection::kPlaneZ, XyzCorrection::kPlaneX, XyzCorrection::kPlaneY}},
+        {"no smear, single filter Y",
+         0,
+         false,
+         1,
+         1,
+         {XyzCorrection::kPlaneY, XyzCorrection::kPlaneX | XyzCorrection::kPlaneZ}},
+    };
+    CalibrationDataManager& m = Manager();
+    zy::CorrectionDriver driver(m, 1);
+    ASSERT_EQ(1, driver.LoadTables(Condition(0), Row(), 25.0f));
+    std::vector<float> expected(3 * zy::PlaneBlock::kSlotValues);
+    std::vector<std::uint8_t> expectedFlags(3 * std::size_t(kSensor) * kSensor);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int p = 0; p < 3; ++p)
+            m.SetUserDefectMap(1 + p, c.userDefects ? userMaps[p].data() : nullptr);
+        InstrumentCondition condition = Condition(c.smearMode, 2);
+        condition.singleFilter = c.singleFilter;
+        condition.filterPair = c.filterPair;
+        PlainChain(m, frames.data(), condition, *block);
+        std::copy(block->planes, block->planes + expected.size(), expected.begin());
+        std::memcpy(expectedFlags.data(), m.FlagPlane(0), expectedFlags.size());
+        for (int threads : {1, 5, 70}) {
+            SCOPED_TRACE(threads);
+            XyzCorrection correction(m, threads);
+            std::fill(block->planes, block->planes + expected.size(), -7.0f);
+            for (unsigned planes : c.order)
+                ASSERT_EQ(1, correction.PreparePlanes(frames.data(), *block, condition, planes));
+            ASSERT_EQ(1,
+                      correction.FinishPreparedPlanes(*block, condition.singleFilter, condition.filterPair));
+            for (int p = 0; p < 3; ++p) {
+                EXPECT_EQ(0, std::memcmp(&expected[p * zy::PlaneBlock::kSlotValues], block->Plane(p),
+                                         kResult * kResult * sizeof(float)))
+                    << "plane " << p;
+                EXPECT_EQ(0, std::memcmp(&expectedFlags[p * std::size_t(kSensor) * kSensor], m.FlagPlane(p),
+                                         std::size_t(kSensor) * kSensor))
+                    << "flags " << p;
+            }
+        }
+    }
+    for (int p = 0; p < 3; ++p)
+        m.SetUserDefectMap(1 + p, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(CalibrationSets, CorrectionRoundTrip, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "NonTrivial" : "IdentityLike"; });
