@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -279,9 +280,57 @@ void BM_MeasurementAgainstCorrection(benchmark::State& state) {
         100.0 * (whole.cpuMs - correction.cpuMs - reads.cpuMs) / correction.cpuMs;
 }
 
+// The chain plane by plane as a measurement runs it, in turn with the chain in one piece: Y's
+// steps (run while the instrument hands over frames 2 to 4), then X's and Z's and the finish (after
+// the last frame). A measurement takes about the hand-over of frames 0 and 1, then the longer of
+// Y's steps and the hand-over of frames 2 to 4, then the rest: that estimate beside the chain.
+void BM_ChainByPlanes(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
+    if (driver.LoadTables(f.condition.Condition(), f.Row(), 25.0f) != 1) std::abort();
+    zy::XyzCorrection& correction = driver.Correction();
+    const InstrumentCondition& c = f.condition.Condition();
+    const std::int32_t* frames = g_instrument.frames.data();
+    static std::vector<std::int32_t> copies(5 * kFrame);
+    const auto handOver = [&](int first, int last) {
+        for (int k = first; k <= last; ++k)
+            std::memcpy(copies.data() + k * kFrame, frames + k * kFrame, kFrame * sizeof(std::int32_t));
+        benchmark::DoNotOptimize(copies.data());
+    };
+    Spent whole, y, rest, early, late;
+    for (auto _ : state) {
+        whole.Add([&] {
+            if (driver.Correct(frames, c, *f.block) != 1) std::abort();
+        });
+        early.Add([&] { handOver(0, 1); });
+        late.Add([&] { handOver(2, 4); });
+        y.Add([&] {
+            if (correction.PreparePlanes(frames, *f.block, c, zy::XyzCorrection::kPlaneY) != 1) std::abort();
+        });
+        rest.Add([&] {
+            if (correction.PreparePlanes(frames, *f.block, c,
+                                         zy::XyzCorrection::kPlaneX | zy::XyzCorrection::kPlaneZ) != 1 ||
+                correction.FinishPreparedPlanes(*f.block, c.singleFilter, c.filterPair) != 1)
+                std::abort();
+        });
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["chain_ms"] = whole.wallMs / n;
+    state.counters["y_ms"] = y.wallMs / n;
+    state.counters["rest_ms"] = rest.wallMs / n;
+    state.counters["frames_01_ms"] = early.wallMs / n;
+    state.counters["frames_234_ms"] = late.wallMs / n;
+    state.counters["rest_per_chain"] = rest.wallMs / whole.wallMs;
+    state.counters["estimate_per_chain"] =
+        (early.wallMs + std::max(y.wallMs, late.wallMs) + rest.wallMs) / whole.wallMs;
+    state.counters["chain_cpu_ms"] = whole.cpuMs / n;
+    state.counters["by_planes_cpu_ms"] = (y.cpuMs + rest.cpuMs) / n;
+}
+
 } // namespace
 
 BENCHMARK(BM_MeasurementAgainstCorrection)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ChainByPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CorrectionChainWithTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeMeasurement)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeasurementOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
