@@ -23,6 +23,18 @@ constexpr int kBadExposureRow = ERR_CONDITION_MODE - 3; // the condition's row f
 constexpr auto kCheckWait = std::chrono::milliseconds(50);
 constexpr auto kCheckPoll = std::chrono::milliseconds(200);
 
+// Hand-overs between the stage threads that are usually short (the exposure of a fixed row, Y's
+// frames from an instrument that answers at once) are awaited busy for a while first: waking a
+// sleeping thread costs more than a step of the chain on an idle machine. A longer wait (a real
+// exposure) then sleeps as before.
+constexpr auto kSpinBeforeSleep = std::chrono::milliseconds(2);
+
+template <typename Ready> void SpinWhileNot(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    while (!ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
 // Filter-wheel position of each frame: Y, dark, X, Z, dark.
 constexpr int kWheelPosition[ResultBlock::kFrames] = {0, 4, 1, 2, 4};
 
@@ -129,6 +141,7 @@ int MeasurementEngine::StartMeasurement() {
     m_processingThread.Join();
     // An acquisition that ended early leaves an event set; this measurement must wait for its own.
     m_exposureReady.Reset();
+    m_exposureSignalled.store(false);
     m_processingDone.Reset();
     m_yFrames.store(0);
     if (m_condition.Condition().exposureMode == 2) {
@@ -180,6 +193,7 @@ int MeasurementEngine::StopMeasurement() {
 // Called with the thread lock held.
 void MeasurementEngine::StartProcessingThread() {
     m_processingThread.Join();
+    m_exposureSignalled.store(false);
     m_yFrames.store(0);
     SetStage(Stage::Processing, true);
     m_processingThread.Start([this] { RunProcessing(); });
@@ -191,7 +205,7 @@ void MeasurementEngine::RunProcessing() {
     const int r = PrepareExposure();
     if (r == RESULT_OK) {
         m_notifier.Notify(NOTIFY_EXPOSURE_READY, 0);
-        m_exposureReady.Set();
+        SignalExposureReady();
         if (const int loaded = LoadExposureCalibration(); loaded != RESULT_OK) {
             m_notifier.Notify(NOTIFY_MEASURE_ERROR, loaded);
             m_states.measurementState.store(loaded);
@@ -206,7 +220,7 @@ void MeasurementEngine::RunProcessing() {
             m_notifier.Notify(NOTIFY_EXPOSURE_ERROR, r);
             m_states.measurementState.store(r);
         }
-        m_exposureReady.Set();
+        SignalExposureReady();
     }
     m_processingDone.Set();
     SetStage(Stage::Processing, false);
@@ -246,6 +260,7 @@ void MeasurementEngine::PrepareYAhead() {
     const InstrumentCondition& c = m_condition.Condition();
     // A single-filter measurement copies its frames into every role after the last one.
     if (c.singleFilter == 1) return;
+    SpinWhileNot([this] { return m_yFrames.load() != 0; });
     for (int state = m_yFrames.load(); state == 0; state = m_yFrames.load())
         m_yFrames.wait(state);
     // Not for a measurement that was stopped or failed meanwhile.
@@ -253,8 +268,18 @@ void MeasurementEngine::PrepareYAhead() {
     m_yAhead = m_correction.PreparePlanes(m_block->frames, m_block->xyz, c, XyzCorrection::kPlaneY);
 }
 
-void MeasurementEngine::RunAcquisition() {
+void MeasurementEngine::SignalExposureReady() {
+    m_exposureSignalled.store(true);
+    m_exposureReady.Set();
+}
+
+void MeasurementEngine::WaitForExposure() {
+    SpinWhileNot([this] { return m_exposureSignalled.load(); });
     m_exposureReady.Wait();
+}
+
+void MeasurementEngine::RunAcquisition() {
+    WaitForExposure();
     m_notifier.Notify(NOTIFY_MEASURE_START, 0);
     if (const int state = m_states.measurementState.load(); state == MeasurementStopRequested || state < 0)
         return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
@@ -292,7 +317,7 @@ void MeasurementEngine::RunMultiExposure() {
             std::lock_guard guard(m_threadLock);
             StartProcessingThread();
         }
-        m_exposureReady.Wait();
+        WaitForExposure();
         if (const int state = m_states.measurementState.load();
             state == MeasurementStopRequested || state < 0)
             return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
