@@ -298,12 +298,14 @@ void BM_ChainByPlanes(benchmark::State& state) {
         benchmark::DoNotOptimize(copies.data());
     };
     Spent whole, y, rest, early, late;
+    // Each form after the same copies, which leave the caches as a measurement's hand-over does.
     for (auto _ : state) {
+        early.Add([&] { handOver(0, 1); });
+        late.Add([&] { handOver(2, 4); });
         whole.Add([&] {
             if (driver.Correct(frames, c, *f.block) != 1) std::abort();
         });
-        early.Add([&] { handOver(0, 1); });
-        late.Add([&] { handOver(2, 4); });
+        handOver(0, 4);
         y.Add([&] {
             if (correction.PreparePlanes(frames, *f.block, c, zy::XyzCorrection::kPlaneY) != 1) std::abort();
         });
