@@ -116,6 +116,22 @@ void MeasurementEngine::FinishAcquisition(std::int32_t event, std::int32_t value
     m_notifier.Notify(event, value);
 }
 
+void MeasurementEngine::Handover::Set() {
+    signalled.store(true);
+    event.Set();
+}
+
+void MeasurementEngine::Handover::Reset() {
+    signalled.store(false);
+    event.Reset();
+}
+
+void MeasurementEngine::Handover::Wait() {
+    SpinWhileNot([this] { return signalled.load(); });
+    event.Wait();
+    signalled.store(false); // with the event's own reset
+}
+
 void MeasurementEngine::SetYFrames(int state) {
     int awaited = 0;
     if (m_yFrames.compare_exchange_strong(awaited, state)) m_yFrames.notify_all();
@@ -141,7 +157,6 @@ int MeasurementEngine::StartMeasurement() {
     m_processingThread.Join();
     // An acquisition that ended early leaves an event set; this measurement must wait for its own.
     m_exposureReady.Reset();
-    m_exposureSignalled.store(false);
     m_processingDone.Reset();
     m_yFrames.store(0);
     if (m_condition.Condition().exposureMode == 2) {
@@ -193,7 +208,6 @@ int MeasurementEngine::StopMeasurement() {
 // Called with the thread lock held.
 void MeasurementEngine::StartProcessingThread() {
     m_processingThread.Join();
-    m_exposureSignalled.store(false);
     m_yFrames.store(0);
     SetStage(Stage::Processing, true);
     m_processingThread.Start([this] { RunProcessing(); });
@@ -205,7 +219,7 @@ void MeasurementEngine::RunProcessing() {
     const int r = PrepareExposure();
     if (r == RESULT_OK) {
         m_notifier.Notify(NOTIFY_EXPOSURE_READY, 0);
-        SignalExposureReady();
+        m_exposureReady.Set();
         if (const int loaded = LoadExposureCalibration(); loaded != RESULT_OK) {
             m_notifier.Notify(NOTIFY_MEASURE_ERROR, loaded);
             m_states.measurementState.store(loaded);
@@ -220,7 +234,7 @@ void MeasurementEngine::RunProcessing() {
             m_notifier.Notify(NOTIFY_EXPOSURE_ERROR, r);
             m_states.measurementState.store(r);
         }
-        SignalExposureReady();
+        m_exposureReady.Set();
     }
     m_processingDone.Set();
     SetStage(Stage::Processing, false);
@@ -268,18 +282,8 @@ void MeasurementEngine::PrepareYAhead() {
     m_yAhead = m_correction.PreparePlanes(m_block->frames, m_block->xyz, c, XyzCorrection::kPlaneY);
 }
 
-void MeasurementEngine::SignalExposureReady() {
-    m_exposureSignalled.store(true);
-    m_exposureReady.Set();
-}
-
-void MeasurementEngine::WaitForExposure() {
-    SpinWhileNot([this] { return m_exposureSignalled.load(); });
-    m_exposureReady.Wait();
-}
-
 void MeasurementEngine::RunAcquisition() {
-    WaitForExposure();
+    m_exposureReady.Wait();
     m_notifier.Notify(NOTIFY_MEASURE_START, 0);
     if (const int state = m_states.measurementState.load(); state == MeasurementStopRequested || state < 0)
         return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,
@@ -317,7 +321,7 @@ void MeasurementEngine::RunMultiExposure() {
             std::lock_guard guard(m_threadLock);
             StartProcessingThread();
         }
-        WaitForExposure();
+        m_exposureReady.Wait();
         if (const int state = m_states.measurementState.load();
             state == MeasurementStopRequested || state < 0)
             return FinishAcquisition(state < 0 ? NOTIFY_MEASURE_ERROR : NOTIFY_MEASURE_STOPPED,

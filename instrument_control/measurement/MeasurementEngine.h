@@ -71,9 +71,6 @@ private:
     void SetStage(Stage stage, bool running);
     // Ends the acquisition stage: its flag first, then its last event.
     void FinishAcquisition(std::int32_t event, std::int32_t value);
-    // m_exposureReady with its flag, which the acquisition watches for a while before it sleeps.
-    void SignalExposureReady();
-    void WaitForExposure();
     // Tells the processing thread whether Y's frames came in (after frame 1) or will not; the first
     // word counts, later ones are ignored.
     void SetYFrames(int state);
@@ -107,9 +104,16 @@ private:
     XyzCorrection m_correction;
     std::vector<float> m_loaded; // staging of LoadDataFile; keeps what a smaller file did not reach
 
-    zy::platform::AutoResetEvent m_exposureReady;
-    std::atomic<bool> m_exposureSignalled{false}; // set with m_exposureReady
-    zy::platform::AutoResetEvent m_processingDone;
+    // An auto-reset event whose waiter watches a flag for a while before it sleeps (see the cpp).
+    struct Handover {
+        zy::platform::AutoResetEvent event;
+        std::atomic<bool> signalled{false};
+        void Set();
+        void Reset();
+        void Wait();
+    };
+    Handover m_exposureReady;
+    Handover m_processingDone;
     std::mutex m_stageLock; // keeps the two stage flags and the gate's running flag in step
     bool m_processing = false;
     bool m_acquiring = false;
