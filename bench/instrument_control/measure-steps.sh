@@ -21,7 +21,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 
 # This tree.
 cmake -S . -B build -G Ninja "${launcher[@]}" >/dev/null
-cmake --build build --parallel "$jobs" --target processing_steps_bench correction_bench
+cmake --build build --parallel "$jobs" --target processing_steps_bench correction_bench measurement_bench
 
 # The earlier commit with this benchmark added to it.
 src="build/before/src"
@@ -59,5 +59,8 @@ done
 # This tree only: the finish's two passes against the fused form.
 taskset -c "$cpus" build/bin/correction_bench --benchmark_filter=BM_FinishForms \
     --benchmark_repetitions="$repetitions" --benchmark_out="$out/finish.json" --benchmark_out_format=json >/dev/null
+# This tree only: the chain plane by plane as a measurement runs it, beside the frames' hand-over.
+taskset -c "$cpus" build/bin/measurement_bench --benchmark_filter=BM_ChainByPlanes \
+    --benchmark_repetitions="$repetitions" --benchmark_out="$out/planes.json" --benchmark_out_format=json >/dev/null
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/conditions.txt"
 python3 bench/instrument_control/steps-table.py "$out" "$repetitions" | tee "$out/table.md"

@@ -77,3 +77,16 @@ if finish.exists():
             return statistics.median(e[key] for e in found)
         print(f"| {name} ({int(m('threads'))} threads) | {m('two_passes_ms'):.3g} | {m('fused_ms'):.3g} | "
               f"{m('fused_per_two'):.3g} | {m('no_copy_per_two'):.3g} |")
+
+planes = folder / "planes.json"
+if planes.exists():
+    print()
+    print("| Chain by plane (this tree), median, ms | chain | Y | X, Z, finish | frames 0-1 | frames 2-4 | "
+          "estimate per chain |")
+    print("|---|---|---|---|---|---|---|")
+    found = [b for b in json.loads(planes.read_text())["benchmarks"] if b.get("run_type") == "iteration"]
+    if found:
+        def m(key):
+            return statistics.median(e[key] for e in found)
+        print(f"| all cores | {m('chain_ms'):.3g} | {m('y_ms'):.3g} | {m('rest_ms'):.3g} | {m('frames_01_ms'):.3g} | "
+              f"{m('frames_234_ms'):.3g} | {m('estimate_per_chain'):.3g} |")
