@@ -8,6 +8,7 @@
 #include "instrument_control/condition/ConditionRecord.h"
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/measurement/MeasurementEngine.h"
+#include "instrument_control/measurement/MultiExposurePlan.h"
 #include "platform/MessageQueue.h"
 #include "shared/ImageGeometry.h"
 #include "shared/NotifyEvents.h"
@@ -270,4 +271,38 @@ TEST_F(MeasurementPipeline, StopAfterYsFramesEndsStopped) {
     g_instrument.heldRead = 0;
     EXPECT_EQ(zy::NOTIFY_MEASURE_DONE, Measure().back());
     EXPECT_TRUE(Result() == Chain());
+}
+
+// A multi-exposure measurement (each pass with Y prepared ahead) gives the bits of the chain run
+// for each row of its plan, stored and combined.
+TEST_F(MeasurementPipeline, MultiExposureIsTheChainOfEachRowCombined) {
+    InstrumentCondition& c = condition.Condition();
+    c.exposureMode = 2;
+    // A window without saturated pixels, where the level suits the start row.
+    c.areaLeft = c.areaTop = 0;
+    c.areaRight = c.areaBottom = 9;
+    const std::int16_t start = c.exposureRow;
+    EXPECT_EQ(zy::NOTIFY_MEASURE_DONE, Measure().back());
+    ASSERT_EQ(start, c.exposureRow);
+    const std::vector<float> measured = Result();
+
+    zy::MultiExposurePlan plan{};
+    plan.startRow = start;
+    plan.Build(condition.ModelVariant(), c.lens);
+    ASSERT_GT(plan.count, 1);
+    zy::CorrectionDriver driver(*manager, 3);
+    auto block = std::make_unique<zy::PlaneBlock>();
+    InstrumentCondition pass = c;
+    for (int n = 0; n < plan.count; ++n) {
+        pass.exposureRow = plan.rows[n];
+        ASSERT_EQ(zy::RESULT_OK, driver.Run(g_instrument.frames.data(), pass, condition.Table()[plan.rows[n]],
+                                            25.0f, *block));
+        driver.Correction().StoreExposureFlags(n);
+        driver.Correction().StoreExposurePlanes(n, *block, pass.singleFilter, pass.filterPair);
+    }
+    driver.Correction().CombineExposures(*block, plan.count);
+    std::vector<float> expected(3 * zy::XyzPlaneValues);
+    for (int p = 0; p < 3; ++p)
+        std::copy_n(block->Plane(p), zy::XyzPlaneValues, expected.data() + p * zy::XyzPlaneValues);
+    EXPECT_TRUE(measured == expected);
 }
