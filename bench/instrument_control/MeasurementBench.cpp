@@ -307,7 +307,10 @@ void BM_ChainByPlanes(benchmark::State& state) {
         });
         handOver(0, 4);
         y.Add([&] {
-            if (correction.PreparePlanes(frames, *f.block, c, zy::XyzCorrection::kPlaneY) != 1) std::abort();
+            // As the engine runs it: a core left to the frames' hand-over.
+            const int threads = std::max(1, correction.Threads() - 1);
+            if (correction.PreparePlanes(frames, *f.block, c, zy::XyzCorrection::kPlaneY, threads) != 1)
+                std::abort();
         });
         rest.Add([&] {
             if (correction.PreparePlanes(frames, *f.block, c,

@@ -114,11 +114,12 @@ int XyzCorrection::FillDefectPixels(PlaneBlock& block, int lens) {
 
 int XyzCorrection::ConvertFillLinearize(const std::int32_t* frames, PlaneBlock& block,
                                         const InstrumentCondition& condition) {
-    return ConvertFillLinearizePlanes(frames, block, condition, kAllPlanes);
+    return ConvertFillLinearizePlanes(frames, block, condition, kAllPlanes, m_threads);
 }
 
 int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneBlock& block,
-                                              const InstrumentCondition& condition, unsigned planeSet) {
+                                              const InstrumentCondition& condition, unsigned planeSet,
+                                              int threads) {
     auto in = std::make_unique<ConversionInputs>();
     if (int r = PrepareConversion(frames, condition, planeSet, *in); r != RESULT_OK) return r;
     const std::int32_t* defectMap = DefectMap(condition.lens);
@@ -163,7 +164,7 @@ int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneB
         }
     };
     constexpr int kRowsAtOnce = 8;
-    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+    ParallelRows::Run(threads, kRawSide, [&](int begin, int end) {
         int filled = begin + 1, linearized = begin + 2; // rows below these are done
         for (int from = begin; from < end; from += kRowsAtOnce) {
             const int to = std::min(end, from + kRowsAtOnce);
@@ -181,11 +182,11 @@ int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneB
         }
     });
     // The edge rows' defects: their neighbours in other bands are converted and not linearised.
-    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+    ParallelRows::Run(threads, kRawSide, [&](int begin, int end) {
         fill(begin, std::min(begin + 1, end));
         if (end - 1 > begin) fill(end - 1, end);
     });
-    ParallelRows::Run(m_threads, kRawSide, [&](int begin, int end) {
+    ParallelRows::Run(threads, kRawSide, [&](int begin, int end) {
         const int head = std::min(begin + 2, end);
         linearize(begin, head);
         linearize(std::max(head, end - 2), end);
@@ -212,11 +213,11 @@ int XyzCorrection::ApplyLinearity(PlaneBlock& block, int lens, int accumulation)
     return RESULT_OK;
 }
 
-void XyzCorrection::ResampleIntoWork(const PlaneBlock& block, unsigned planes) {
+void XyzCorrection::ResampleIntoWork(const PlaneBlock& block, unsigned planes, int threads) {
     if (!m_resampledFlags)
         m_resampledFlags = std::make_unique_for_overwrite<std::uint8_t[]>(3 * kResultPixels);
     PlaneBlock& work = m_manager.WorkResult();
-    ParallelRows::Run(m_threads, kResultSide, [&](int begin, int end) {
+    ParallelRows::Run(threads < 1 ? m_threads : threads, kResultSide, [&](int begin, int end) {
         for (int p = 0; p < 3; ++p)
             if (planes & (1u << p))
                 ResultPlanes::ResampleRows(block.Plane(p), m_manager.FlagPlane(p), m_manager.ColumnMap(p),
@@ -283,9 +284,11 @@ void XyzCorrection::FillUserDefectPixels(PlaneBlock& block) {
 }
 
 int XyzCorrection::PreparePlanes(const std::int32_t* frames, PlaneBlock& block,
-                                 const InstrumentCondition& condition, unsigned planes) {
-    if (int r = ConvertFillLinearizePlanes(frames, block, condition, planes); r != RESULT_OK) return r;
-    ResampleIntoWork(block, planes);
+                                 const InstrumentCondition& condition, unsigned planes, int threads) {
+    threads = threads < 1 ? m_threads : threads;
+    if (int r = ConvertFillLinearizePlanes(frames, block, condition, planes, threads); r != RESULT_OK)
+        return r;
+    ResampleIntoWork(block, planes, threads);
     return RESULT_OK;
 }
 

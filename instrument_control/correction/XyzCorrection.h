@@ -49,10 +49,10 @@ public:
     // prepared, FinishPreparedPlanes runs the steps that read all three. A measurement prepares Y
     // while the instrument still hands over the frames of X and Z. PreparePlanes gives the codes of
     // ConvertFillLinearize, checked before any of its planes is written; each call reads the
-    // calibration maps as they are at that call.
+    // calibration maps as they are at that call. threads: how many run its steps (0: Threads()).
     static constexpr unsigned kPlaneX = 1, kPlaneY = 2, kPlaneZ = 4, kAllPlanes = 7;
     int PreparePlanes(const std::int32_t* frames, PlaneBlock& block, const InstrumentCondition& condition,
-                      unsigned planes);
+                      unsigned planes, int threads = 0);
     int FinishPreparedPlanes(PlaneBlock& block, std::int16_t singleFilter, std::int16_t filterPair);
     int ResamplePlanes(PlaneBlock& block);
     void FillUserDefectPixels(PlaneBlock& block);
@@ -75,12 +75,12 @@ private:
                           ConversionInputs& in);
     // ConvertFillLinearize for the planes in the set.
     int ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneBlock& block,
-                                   const InstrumentCondition& condition, unsigned planes);
+                                   const InstrumentCondition& condition, unsigned planes, int threads);
     // The kept defect map (and its list renewed when the file changed); null without the file.
     const std::int32_t* DefectMap(int lens);
     // Resampled planes of the set into the manager's work result, their flags into ResampledFlags
     // (the flag planes still describe the raw grid, which the resampling reads).
-    void ResampleIntoWork(const PlaneBlock& block, unsigned planes = kAllPlanes);
+    void ResampleIntoWork(const PlaneBlock& block, unsigned planes = kAllPlanes, int threads = 0);
     std::uint8_t* ResampledFlags(int channel) {
         return m_resampledFlags.get() + channel * std::size_t(kResultValues);
     }

@@ -12,6 +12,7 @@
 #include "shared/NotifyEvents.h"
 #include "shared/ResultCodes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -279,7 +280,10 @@ void MeasurementEngine::PrepareYAhead() {
         m_yFrames.wait(state);
     // Not for a measurement that was stopped or failed meanwhile.
     if (m_yFrames.load() != kYFramesIn || m_states.measurementState.load() != MeasurementRunning) return;
-    m_yAhead = m_correction.PreparePlanes(m_block->frames, m_block->xyz, c, XyzCorrection::kPlaneY);
+    // One thread fewer than the chain: the acquisition keeps a core for the frames still to come,
+    // and no worker holding a band waits for a time slice meanwhile.
+    const int threads = std::max(1, m_correction.Threads() - 1);
+    m_yAhead = m_correction.PreparePlanes(m_block->frames, m_block->xyz, c, XyzCorrection::kPlaneY, threads);
 }
 
 void MeasurementEngine::RunAcquisition() {
