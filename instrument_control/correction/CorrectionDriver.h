@@ -13,7 +13,8 @@ class CalibrationDataManager;
 
 // Runs the whole correction of one exposure on given frames, in the order a measurement does:
 // the tables of the condition and exposure row, then conversion, defect repair, linearity and the
-// result planes. Tests and benchmarks use it; the measurement engine runs the same steps.
+// result planes. Tests and benchmarks use it; the measurement engine runs the same steps, plane by
+// plane (XyzCorrection::PreparePlanes).
 class CorrectionDriver {
 public:
     explicit CorrectionDriver(CalibrationDataManager& manager, int threads = 1);
