@@ -28,7 +28,7 @@ constexpr auto kCheckPoll = std::chrono::milliseconds(200);
 // frames from an instrument that answers at once) are awaited busy for a while first: waking a
 // sleeping thread costs more than a step of the chain on an idle machine. A longer wait (a real
 // exposure) then sleeps as before.
-constexpr auto kSpinBeforeSleep = std::chrono::milliseconds(2);
+constexpr auto kSpinBeforeSleep = std::chrono::milliseconds(1);
 
 template <typename Ready> void SpinWhileNot(Ready ready) {
     const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
