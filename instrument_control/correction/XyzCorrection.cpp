@@ -150,10 +150,20 @@ int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneB
                                           static_cast<int>(last - m_defects.begin()));
             return;
         }
-        for (auto d = first; d != last; ++d)
+        // As FillDefectList for some of the planes: the map's rows around a defect are read nowhere
+        // else in the pass, so they are asked for a few defects ahead.
+        constexpr int kAhead = 8;
+        for (auto d = first; d != last; ++d) {
+            if (last - d > kAhead) {
+                const std::int32_t* around = defectMap + d[kAhead];
+                __builtin_prefetch(around - kRawSide);
+                __builtin_prefetch(around);
+                __builtin_prefetch(around + kRawSide);
+            }
             for (int k = 0; k < count; ++k)
                 RawConversion::FillDefectPixel(defectMap, planes[chosen[k]], flags[chosen[k]], *d / kRawSide,
                                                *d % kRawSide);
+        }
     };
     const auto linearize = [&](int rowBegin, int rowEnd) {
         if (rowEnd <= rowBegin) return;
