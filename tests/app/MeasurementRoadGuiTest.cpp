@@ -61,6 +61,7 @@
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -333,7 +334,9 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             Measureparam_Detailed_Panel* panel = condition->Panel();
             ASSERT_NE(panel, nullptr);
             Choose(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
-            Choose(panel, Measureparam_Detailed_Panel::IdShutter, 3);
+            // 1/64 s behind ND 50 %: the panel's reads lie between 1,400 and 6,500 counts. A short row
+            // behind the densest filter leaves them a few counts, and the colours step in stripes.
+            Choose(panel, Measureparam_Detailed_Panel::IdShutter, 10);
             Choose(panel, Measureparam_Detailed_Panel::IdCount, 1); // 4
             guitest::SaveScreenshot(measurement, "road-condition-page");
 
@@ -397,6 +400,21 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_EQ(4, measured.accumulation);
     EXPECT_EQ(kSerial, stored.instrumentSerial);
     EXPECT_EQ(u"along the road", stored.dataName);
+    // the white panel measured at its one chromaticity over its whole rise of luminance
+    double xMin = 1.0, xMax = 0.0, yMin = 1.0, yMax = 0.0;
+    std::size_t valid = 0;
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const double X = stored.Plane(0)[i], Y = stored.Plane(1)[i], Z = stored.Plane(2)[i];
+        if (!(X > 0.0 && Y > 0.0 && Z > 0.0)) continue; // a sentinel
+        ++valid;
+        xMin = std::min(xMin, X / (X + Y + Z)), xMax = std::max(xMax, X / (X + Y + Z));
+        yMin = std::min(yMin, Y / (X + Y + Z)), yMax = std::max(yMax, Y / (X + Y + Z));
+    }
+    EXPECT_GT(valid, 250000u);
+    EXPECT_NEAR(0.31272, xMin, 0.001);
+    EXPECT_NEAR(0.31272, xMax, 0.001);
+    EXPECT_NEAR(0.32900, yMin, 0.001);
+    EXPECT_NEAR(0.32900, yMax, 0.001);
     DataFile* shown = m_project->GetDataManager()->GetCurrentDataFile();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(kSerial, shown->instrumentSerial);
