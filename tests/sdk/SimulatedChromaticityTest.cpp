@@ -222,9 +222,10 @@ TEST_F(SimulatedChromaticityTest, TheAutomaticExposureMeasuresTheRoadsPanelAtOne
 
 TEST_F(SimulatedChromaticityTest, AnUnderExposedRowIsOffOnlyByTheSensorsCountSteps) {
     // 1/256 s behind ND 1 % leaves the road's panel (luminance 300 to 600) 7 to 14 counts a read on
-    // Y and 13 to 28 on X and Z: every read is rounded to a whole count, the four reads of a frame
-    // alike, so each channel steps by 1/7 to 1/28 of its value and the chromaticity with them, in
-    // diagonal stripes. The chain itself is exact: each value lies within half a count (and the dark
+    // Y, 13 to 27 on X and 15 to 31 on Z (their exposure is twice Y's): every read is rounded to a
+    // whole count, the four reads of a frame alike, so each channel steps by 1/7 to 1/31 of its
+    // value, X and Z at other luminances than Y, and the chromaticity saws with them in diagonal
+    // stripes. The chain itself is exact: each value lies within half a count (and the dark
     // current's share) of the scene's.
     Connect(1);
     const ExposureRow row = {3, 3906, 7813, 6, 1, 1};
