@@ -252,17 +252,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_view->m_grid = state.grid != 0;
         view.m_overridesDisabled = 0;
         SetTool(state.ToolOnShow(m_model->TabTool()));
-        if (state.displayRect.right > state.displayRect.left)
-            view.SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
-                                state.displayRect.bottom);
-        if (m_context.zoom && m_context.zoom->width > 0) {
-            // the placement the other page left, to the fraction of a pixel
-            ImageViewState& placed = m_view->State();
-            placed.m_fracLeft = m_context.zoom->x;
-            placed.m_fracTop = m_context.zoom->y;
-            placed.m_displayedWidth = m_context.zoom->width;
-            placed.m_displayedHeight = m_context.zoom->height;
-        }
+        RestoreViewPlacement(view, m_context.zoom);
         m_model->SetFeeds(true);
         m_view->m_showLine = m_model->Tab() == 0;
         ExposureRangeImageView::s_showFineTuningOverlay = m_model->Tab() == 1;
@@ -270,10 +260,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_view->Refresh(false);
         m_finder->Show();
     } else {
-        state.displayRect = view.m_imageRect;
-        StoreZoomPlacement();
-        state.zoom = view.m_zoom;
-        state.RememberTool(view.m_toolMode);
+        RememberViewPlacement(view, m_context.zoom);
         m_view->m_showLine = 0;
         ExposureRangeImageView::s_showFineTuningOverlay = 0;
         m_model->SetFeeds(false);
@@ -378,7 +365,7 @@ void MeasureFinderPage::OnZoomChanged(wxCommandEvent&) {
     const int next = m_model->ToolAfterZoomChange(tool, m_view->State().m_zoom);
     if (next != tool) m_view->SetToolMode(next);
     UpdateToolButtons();
-    StoreZoomPlacement();
+    StoreZoomPlacement(m_view->State(), m_context.zoom);
 }
 
 void MeasureFinderPage::OnTabChanged(wxBookCtrlEvent& event) {
@@ -424,12 +411,6 @@ void MeasureFinderPage::CancelDialog() {
 
 void MeasureFinderPage::ShowError(int code) {
     if (m_context.showError) m_context.showError(code);
-}
-
-void MeasureFinderPage::StoreZoomPlacement() {
-    if (!m_context.zoom) return;
-    const ImageViewState& view = m_view->State();
-    *m_context.zoom = {view.m_fracLeft, view.m_fracTop, view.m_displayedWidth, view.m_displayedHeight};
 }
 
 } // namespace zy
