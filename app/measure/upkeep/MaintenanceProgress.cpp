@@ -26,7 +26,7 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
       m_services(services), m_receiver(*this) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();
-    auto* cancel = AddButton(IdCancelButton, "{{34}}", wxPoint(0, 0));
+    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, 34);
     cancel->Move(client.x - kMargin - cancel->GetSize().x, client.y - kMargin - cancel->GetSize().y);
 
     auto* text = new wxStaticText(this, IdText, wxString::FromUTF8(m_services.Text(796)),

@@ -6,6 +6,7 @@
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
@@ -16,6 +17,7 @@
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/RangeShapeEditor.h"
+#include "app/measure/window/CaptionedButton.h"
 #include "app/measure/window/CrossSectionView.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
@@ -219,8 +221,8 @@ void MeasureFinderPage::LayoutControls() {
     const int editHeight = 24;
     const wxSize label = m_syncLabel->GetBestSize();
     m_syncLabel->SetSize(left + kGap, rowTop + (editHeight - label.y) / 2, label.x, label.y);
-    const int buttonWidth = std::max(100, m_syncButton->GetBestSize().x);
-    m_syncButton->SetSize(left + width - kGap - buttonWidth, rowTop, buttonWidth, editHeight);
+    const int buttonWidth = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
+    PlaceCaptionedButton(m_syncButton, left + width - kGap - buttonWidth, rowTop, buttonWidth, editHeight);
     const int editLeft = left + kGap + label.x + kGap;
     m_syncText->SetSize(editLeft, rowTop, std::max(m_syncButton->GetPosition().x - kGap - editLeft, 40),
                         editHeight);

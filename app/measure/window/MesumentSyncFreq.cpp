@@ -1,6 +1,7 @@
 #include "app/measure/window/MesumentSyncFreq.h"
 
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
@@ -48,11 +49,17 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
     (void)unit;
     m_panel = wxRect(groupLeft, groupTop, groupWidth, box.GetBottom() + 1 + kMargin - groupTop);
 
-    // the content decides the height: buttons 10 pixels below the panel
+    // the content decides the height: buttons 10 pixels below the panel, as wide as the longer
+    // caption needs
+    const auto captionWidth = [this](const char* caption) {
+        return CaptionedButtonWidth(this, wxString::FromUTF8(ExpandPlaceholders(caption, Texts())), 100);
+    };
+    const int buttonWidth = std::max(captionWidth("{{253}}"), captionWidth("{{632}}"));
     SetClientSize(kClientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
     const wxSize client = GetClientSize();
-    AddButton(kIdCancel, "{{253}}", wxPoint(client.x - 10 - 100, client.y - 10 - 24));
-    AddButton(kIdOk, "{{632}}", wxPoint(client.x - 10 - 100 - 24 - 100, client.y - 10 - 24));
+    AddButton(kIdCancel, "{{253}}", wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
+    AddButton(kIdOk, "{{632}}", wxPoint(client.x - 10 - buttonWidth - 24 - buttonWidth, client.y - 10 - 24),
+              buttonWidth);
     if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
 
     Bind(wxEVT_PAINT, &MesumentSyncFreq::OnPaintDialog, this);
