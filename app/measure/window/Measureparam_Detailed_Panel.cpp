@@ -298,9 +298,11 @@ void Measureparam_Detailed_Panel::LayoutControls(int width) {
 
     int top = 0;
     int y = top + caption + kGap;
-    // The buttons are as wide as their pictures at 96 dpi, wider where their captions need it.
-    const int syncButtonWidth =
-        std::min(CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100), controlWidth / 2);
+    // The buttons are as wide as their pictures at 96 dpi, wider where their captions need it; the
+    // synchronisation text keeps 80 pixels beside its button where there is room.
+    const int syncButtonWidth = std::max(
+        std::min(CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100), controlWidth - kGap - 80),
+        100);
     row(m_labels[SyncLabel], m_syncText, y, syncButtonWidth + kGap);
     PlaceCaptionedButton(m_syncButton, controlLeft + controlWidth - syncButtonWidth, y, syncButtonWidth,
                          kRowHeight);
