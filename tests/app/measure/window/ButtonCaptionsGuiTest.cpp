@@ -248,7 +248,11 @@ TEST(MeasureButtonCaptions, FitInThreeLanguages) {
             EXPECT_EQ(TextDpi(window), guitest::At144DpiChild() ? 144 : 96);
             if (auto* dialog = dynamic_cast<ZyDialog*>(window)) dialog->ApplyTexts();
             window->SetPosition(wxPoint(20, 20));
-            guitest::ShowAndPaint(window);
+            // shown and painted once: the check is of sizes, the picture of what it shows
+            window->Show();
+            ASSERT_TRUE(guitest::WaitFor([window] { return window->IsShownOnScreen(); }));
+            window->Update();
+            guitest::Pump(30);
             for (const std::string& fault : ButtonFaults(window))
                 ADD_FAILURE() << entry.name << " " << suffix << guitest::DpiSuffix() << ": " << fault;
             guitest::SaveScreenshot(window, std::string("captions_") + entry.name + "_" + suffix +
