@@ -57,6 +57,14 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
                               wxPoint(bar.x, label->GetPosition().y));
     m_time->SetBackgroundColour(*wxWHITE);
     m_time->Move(bar.GetRight() + 1 - m_time->GetSize().x, label->GetPosition().y);
+    // A larger font (Japanese at 144 dpi) that leaves the time row below the frame makes the window
+    // taller by that much.
+    const int overflow = label->GetRect().GetBottom() + 1 + kMargin - (m_frame.GetBottom() + 1);
+    if (overflow > 0) {
+        m_frame.height += overflow;
+        cancel->Move(cancel->GetPosition() + wxPoint(0, overflow));
+        SetClientSize(client.x, client.y + overflow);
+    }
     if (loaded) m_animation->Play();
 
     m_timer.SetOwner(this);
