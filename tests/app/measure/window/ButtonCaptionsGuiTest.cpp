@@ -12,6 +12,7 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserCalibrationTarget.h"
 #include "app/core/UserMessages.h"
+#include "app/measure/CalibrationCopy.h"
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/FinderDriver.h"
 #include "app/measure/InstrumentFacade.h"
@@ -23,6 +24,7 @@
 #include "app/measure/upkeep/MaintenanceResult.h"
 #include "app/measure/upkeep/MaintenanceStart.h"
 #include "app/measure/upkeep/PeriodicCalibrationNotificationPostpone.h"
+#include "app/measure/window/CalibrationCopyProgress.h"
 #include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurementDialog.h"
@@ -128,6 +130,8 @@ public:
         m_upkeep.countdownMs = 60000;
     }
 
+    ~Windows() { std::filesystem::remove_all(m_folder); }
+
     struct Entry {
         const char* name;
         std::function<wxWindow*()> make;
@@ -143,6 +147,7 @@ public:
                  return new ConnectDialog(nullptr, m_facade, m_project, m_application, m_messages, &m_texts);
              }},
             {"measurement_dialog", [this] { return MakeMeasurementDialog(); }},
+            {"calibration_copy", [this] { return new CalibrationCopyProgress(nullptr, m_copy, &m_texts); }},
             {"condition_panel", [this] { return MakeConditionPanel(); }},
             {"finder_page", [this] { return MakeFinderPage(); }},
             {"maintenance_info", [this] { return new MaintenanceInfo(nullptr, m_upkeep, m_autoCheck); }},
@@ -227,6 +232,7 @@ private:
     FinderBuffers m_buffers;
     FinderDriver m_driver{m_sdk, m_buffers.Buffer(1), nullptr, {}};
     PollingStatus m_status{};
+    CalibrationCopy m_copy{m_folder / "source", m_folder / "copy"};
     UpkeepServices m_upkeep;
     int m_autoCheck = 0;
 };
