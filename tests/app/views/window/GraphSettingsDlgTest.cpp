@@ -1,3 +1,5 @@
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
@@ -248,6 +250,31 @@ TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(m_modified, 0);
     EXPECT_EQ(script.Unexpected(), 0);
+}
+
+TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
+    guitest::UseChildFontResolution();
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        auto dialog = Make(0, &texts);
+        dialog->SetPosition(wxPoint(40, 40));
+        guitest::ShowAndPaint(dialog.get());
+        ASSERT_EQ(TextDpi(dialog.get()), guitest::At144DpiChild() ? 144 : 96);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get())) << suffix;
+        if (guitest::At144DpiChild())
+            guitest::SaveScreenshot(dialog.get(),
+                                    std::string("graph_settings_mode0_tab0_") + suffix + "_144dpi");
+    }
+}
+
+TEST(GraphSettingsAt144Dpi, ButtonsFitTheirCaptions) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST_F(GraphSettings, Screenshots) {
