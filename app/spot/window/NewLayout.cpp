@@ -393,7 +393,7 @@ bool NewLayout::TransferDataToWindow() {
     const ImageViewState& s = m_preview->State();
     const PixelRect a = s.ImageToClientRect(m_model.Area().left, m_model.Area().top, m_model.Area().right,
                                             m_model.Area().bottom);
-    const int ox = s.m_squareLeft + ImageViewState::kMargin, oy = s.m_squareTop + ImageViewState::kMargin;
+    const int ox = s.m_squareLeft + s.m_margin, oy = s.m_squareTop + s.m_margin;
     m_guides[0]->SetArea(wxRect(wxPoint(a.left + ox, 0), wxPoint(a.right + ox - 1, 39)));
     m_guides[1]->SetArea(wxRect(wxPoint(0, a.top + oy), wxPoint(39, a.bottom + oy - 1)));
     RebuildPreview();

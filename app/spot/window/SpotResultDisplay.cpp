@@ -119,9 +119,9 @@ SpotResultTable::Texts SpotResultDisplay::TableTexts(const TextSource* texts) {
 void SpotResultDisplay::SetImageView(SpotResultImageView* view) {
     m_view = view;
     if (m_view == nullptr) return;
+    m_view->m_rulers = true; // before its size: the rulers' band is laid out with it
     m_view->SetSize(m_viewRect);
     m_view->SetToolMode(TOOL_PICK_RANGE);
-    m_view->m_rulers = true;
     m_view->State().m_overridesDisabled = 1;
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotResultDisplay::OnViewNotify, this);
     MarkRangeInView(m_tabs->GetCurSel());

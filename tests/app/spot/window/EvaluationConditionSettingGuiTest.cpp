@@ -23,6 +23,7 @@
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ImageViewState.h"
 #include "app/views/window/ImageView.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
@@ -351,7 +352,9 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
     dialog->Destroy();
 }
 
+// Run by hand with GDK_DPI_SCALE=1.5 for the 144-dpi pictures.
 TEST_F(EvaluationConditionSettingTest, Screenshots) {
+    guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;
@@ -364,8 +367,8 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
             dialog->SelectPage(page);
             EXPECT_TRUE(dialog->PageWindow(page)->IsShown());
             guitest::Pump(150);
-            guitest::SaveScreenshot(dialog,
-                                    std::string("evaluation_condition_") + names[page] + "_" + suffix);
+            guitest::SaveScreenshot(dialog, std::string("evaluation_condition_") + names[page] + "_" +
+                                                suffix + guitest::DpiSuffix());
         }
         dialog->Destroy();
     }

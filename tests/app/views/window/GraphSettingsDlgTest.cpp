@@ -270,10 +270,12 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
     }
 }
 
-TEST(GraphSettingsAt144Dpi, ButtonsFitTheirCaptions) {
+// The window tests of this program that lay out again at 144 dpi, in one child run.
+TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
     if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
     const guitest::ChildResult child =
-        guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages");
+        guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages:ImageViewWindow."
+                             "RulersBandAndLabelsFollowTheTextResolution");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 

@@ -37,7 +37,8 @@ public:
     bool m_centreGrid = false;
     // The view area around the picture dark grey (0x666666) instead of the page's grey.
     bool m_darkBackground = false;
-    // Resolution the ruler labels are sized for (the screen's, at least 96).
+    // The screen's resolution (at least 96): the cursors' size. The rulers and their labels follow
+    // the text resolution where that is higher (RulerDpi).
     int m_dpi = 96;
 
     // Paints the whole window into dc (client coordinates); the paint handler and screenshots use it.
@@ -61,6 +62,7 @@ private:
     void RefreshKeyboardOverride();
     void UpdateCursor();
     void DrawRulers(wxDC& dc);
+    int RulerDpi();
     void DrawGrid(wxDC& dc);
     void DrawZoomRectangle(wxDC& dc);
 
