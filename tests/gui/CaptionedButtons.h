@@ -11,8 +11,9 @@
 namespace guitest {
 
 // What a user would see wrong with a window's captioned buttons: a caption wider or higher than the
-// button's picture (a few pixels of room kept), a picture narrower than its window, a button outside
-// its parent's client area, two buttons over one another. One line each; empty when all is well.
+// button's picture (a few pixels of room kept), a picture narrower or lower than its window or cut
+// by it, a button outside its parent's client area, two buttons over one another. One line each;
+// empty when all is well.
 inline std::vector<std::string> CaptionedButtonFaults(wxWindow* top) {
     std::vector<std::string> faults;
     std::vector<zy::CZyBTButton*> buttons;
@@ -37,7 +38,7 @@ inline std::vector<std::string> CaptionedButtonFaults(wxWindow* top) {
             faults.push_back(name(b) + ": caption " + std::to_string(text.x) + " x " +
                              std::to_string(text.y) + " on a " + std::to_string(face.x) + " x " +
                              std::to_string(face.y) + " button");
-        if (face.x < r.width || face.y < r.height)
+        if (face != r.GetSize())
             faults.push_back(name(b) + ": picture " + std::to_string(face.x) + " x " +
                              std::to_string(face.y) + " in a " + std::to_string(r.width) + " x " +
                              std::to_string(r.height) + " window");

@@ -45,11 +45,14 @@ int ButtonWidth(const wxWindow* button, int minimum) {
     return std::max(minimum, DrawnWidth(button, button->GetLabel()) + 32);
 }
 
-// A stretched button draws its picture at the width it had when the pictures were loaded.
+// A stretched button draws its picture at the width it had when the pictures were loaded; it is as
+// high as its picture (taller for a larger font), placed by its bottom.
 void Place(CZyBTButton* button, int x, int y, int width, int height) {
     const bool widthChanged = button->GetSize().x != width;
     button->SetSize(x, y, width, height);
     if (widthChanged) button->LoadImages(1, 3271, 3272, 3273, 3274);
+    const int drawn = std::max(height, button->DrawHeight());
+    button->SetSize(x, std::max(0, y + height - drawn), width, drawn);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ImageViewState.h"
 #include "app/views/window/ImageView.h"
+#include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -352,7 +353,6 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
     dialog->Destroy();
 }
 
-// Run by hand with GDK_DPI_SCALE=1.5 for the 144-dpi pictures.
 TEST_F(EvaluationConditionSettingTest, Screenshots) {
     guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
@@ -367,11 +367,19 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
             dialog->SelectPage(page);
             EXPECT_TRUE(dialog->PageWindow(page)->IsShown());
             guitest::Pump(150);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog))
+                << names[page] << suffix;
             guitest::SaveScreenshot(dialog, std::string("evaluation_condition_") + names[page] + "_" +
                                                 suffix + guitest::DpiSuffix());
         }
         dialog->Destroy();
     }
+}
+
+TEST(EvaluationConditionSettingAt144Dpi, Screenshots) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("EvaluationConditionSettingTest.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 } // namespace
