@@ -109,6 +109,6 @@ TEST(SpotDialogsAt144Dpi, CaptionedButtonsFitInThreeLanguages) {
     if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("ColorTableSetting.Screenshots:SpotAdvancedSettings.Screenshots:"
-                             "EvaluationRangeExtProgress.Screenshots");
+                             "EvaluationRangeExtProgress.Screenshots:SpotDialogs.Screenshots");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }

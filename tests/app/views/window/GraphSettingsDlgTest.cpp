@@ -259,14 +259,26 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
         LanguageLibrary library;
         ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
         LanguageTexts texts(library);
-        auto dialog = Make(0, &texts);
-        dialog->SetPosition(wxPoint(40, 40));
-        guitest::ShowAndPaint(dialog.get());
-        ASSERT_EQ(TextDpi(dialog.get()), guitest::At144DpiChild() ? 144 : 96);
-        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get())) << suffix;
-        if (guitest::At144DpiChild())
-            guitest::SaveScreenshot(dialog.get(),
-                                    std::string("graph_settings_mode0_tab0_") + suffix + "_144dpi");
+        m_record.spots.resize(3);
+        // every page of every view mode (the marks pages have buttons of their own)
+        for (int mode = 0; mode < 4; ++mode) {
+            auto dialog = Make(mode, &texts);
+            dialog->SetPosition(wxPoint(40, 40));
+            guitest::ShowAndPaint(dialog.get());
+            ASSERT_EQ(TextDpi(dialog.get()), guitest::At144DpiChild() ? 144 : 96);
+            for (int tab = 0; tab < int(dialog->Tabs()->GetPageCount()); ++tab) {
+                dialog->Tabs()->SetSelection(tab);
+                guitest::Pump(30);
+                EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get()))
+                    << suffix << " mode " << mode << " tab " << tab;
+            }
+            if (mode == 0 && guitest::At144DpiChild()) {
+                dialog->Tabs()->SetSelection(0);
+                guitest::Pump(30);
+                guitest::SaveScreenshot(dialog.get(),
+                                        std::string("graph_settings_mode0_tab0_") + suffix + "_144dpi");
+            }
+        }
     }
 }
 
