@@ -260,8 +260,10 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
         ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
         LanguageTexts texts(library);
         m_record.spots.resize(3);
-        // every page of every view mode (the marks pages have buttons of their own)
-        for (int mode = 0; mode < 4; ++mode) {
+        // every page of every view mode at 144 dpi (the marks pages have buttons of their own); at 96,
+        // where the captions have room to spare, the first mode's
+        const int modes = guitest::At144DpiChild() ? 4 : 1;
+        for (int mode = 0; mode < modes; ++mode) {
             auto dialog = Make(mode, &texts);
             dialog->SetPosition(wxPoint(40, 40));
             guitest::ShowAndPaint(dialog.get());
