@@ -11,6 +11,7 @@
 #include "app/ProgramDocuments.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
@@ -176,6 +177,11 @@ protected:
         m_project->SetInstrument(&m_instrument);
         m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
         m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
+        // the dialogs' texts and settings, as the application object gives them
+        StartupDialogContext startupDialogs;
+        startupDialogs.texts = &m_texts;
+        startupDialogs.settings = &m_settings;
+        m_dialogs->SetStartupDialogContext(std::move(startupDialogs));
         // the program's data services, as the application object makes them
         m_data = std::make_unique<ProgramDataServices>(
             m_language, &m_messages, [this] { return m_project.get(); },
@@ -251,6 +257,7 @@ protected:
 
     fs::path m_root = fs::temp_directory_path() / ("zy_road_" + std::to_string(::getpid()));
     LanguageLibrary m_language;
+    LanguageTexts m_texts{m_language};
     AppMessages m_messages{m_language, true};
     ApplicationSettings m_settings;
     LinkedInstrumentSdk m_sdk;
