@@ -161,11 +161,9 @@ inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, c
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
-// Eight (first, second) float pairs into the eight firsts and the eight seconds, in order.
-__attribute__((target("avx2"))) inline void SplitPairs(const double (&pairs)[8], __m256& first,
+// (first, second) pairs of four pixels each into the eight firsts and the eight seconds, in order.
+__attribute__((target("avx2"))) inline void SplitPairs(__m256 low, __m256 high, __m256& first,
                                                        __m256& second) {
-    const __m256 low = _mm256_castpd_ps(_mm256_load_pd(pairs)),
-                 high = _mm256_castpd_ps(_mm256_load_pd(pairs + 4));
     // Within each 128-bit half: firsts 0 1 4 5 | 2 3 6 7; the 64-bit chunks put back in order.
     first = _mm256_castpd_ps(_mm256_permute4x64_pd(
         _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0)));
@@ -173,85 +171,109 @@ __attribute__((target("avx2"))) inline void SplitPairs(const double (&pairs)[8],
         _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-// Eight result pixels of ResampleFour in AVX2 lanes, the same operations in the same order: false,
-// with nothing written, when one of the eight lies at the grid's edge or off it.
-__attribute__((target("avx2"))) bool ResampleEight(const float* source, const std::uint8_t* sourceFlags,
-                                                   const float* columnMap, const float* rowMap, float* result,
-                                                   std::uint8_t* resultFlags, int i) {
-    const __m256 x = _mm256_loadu_ps(columnMap + i), y = _mm256_loadu_ps(rowMap + i);
-    const __m256i c = _mm256_cvttps_epi32(x), e = _mm256_cvttps_epi32(y);
+// The (A, B) or (C, D) value pairs of four pixels, read straight into a vector register: two 8-byte
+// loads to each half (a vector load of separate stores would stall, and the processor's gathers
+// are slower here).
+__attribute__((target("avx2"))) inline __m256 FourPairs(const float* source, const std::int32_t* at) {
+    const auto pair = [source](std::int32_t k) { return reinterpret_cast<const double*>(source + k); };
+    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(at[0])), pair(at[1]));
+    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(at[2])), pair(at[3]));
+    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+}
+
+// The (A, B) or (C, D) flag pairs of eight pixels as 16-bit lanes, A or C in the low byte.
+__attribute__((target("avx2"))) inline __m128i EightFlagPairs(const std::uint8_t* flags,
+                                                              const std::int32_t* at) {
+    const auto pair = [flags](std::int32_t k) {
+        std::uint16_t both;
+        std::memcpy(&both, flags + k, 2);
+        return both;
+    };
+    // Inserted lane by lane: cheaper here than assembling the words in scalar registers.
+    __m128i pairs = _mm_cvtsi32_si128(pair(at[0]));
+    pairs = _mm_insert_epi16(pairs, pair(at[1]), 1);
+    pairs = _mm_insert_epi16(pairs, pair(at[2]), 2);
+    pairs = _mm_insert_epi16(pairs, pair(at[3]), 3);
+    pairs = _mm_insert_epi16(pairs, pair(at[4]), 4);
+    pairs = _mm_insert_epi16(pairs, pair(at[5]), 5);
+    pairs = _mm_insert_epi16(pairs, pair(at[6]), 6);
+    return _mm_insert_epi16(pairs, pair(at[7]), 7);
+}
+
+// Result pixels i..end-1, eight at a time in AVX2 lanes with ResampleFour's operations in its
+// order; a group with a pixel at the grid's edge or off it by the plain form, pixel by pixel.
+__attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const std::uint8_t* sourceFlags,
+                                                      const float* columnMap, const float* rowMap,
+                                                      float* result, std::uint8_t* resultFlags, int i,
+                                                      int end) {
     const __m256i lastInner = _mm256_set1_epi32(kRawSide - 2), below0 = _mm256_set1_epi32(-1);
-    const __m256i inside = _mm256_andnot_si256(
-        _mm256_or_si256(_mm256_cmpgt_epi32(c, lastInner), _mm256_cmpgt_epi32(e, lastInner)),
-        _mm256_and_si256(_mm256_cmpgt_epi32(c, below0), _mm256_cmpgt_epi32(e, below0)));
-    if (_mm256_movemask_epi8(inside) != -1) return false;
+    const __m256i side = _mm256_set1_epi32(kRawSide), low = _mm256_set1_epi32(0xFF);
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
-    const __m256 dx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)), dy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(e));
-    __m256 w0 = _mm256_mul_ps(_mm256_sub_ps(one, dy), _mm256_sub_ps(one, dx));
-    __m256 w1 = _mm256_mul_ps(_mm256_sub_ps(one, dy), dx);
-    __m256 w2 = _mm256_mul_ps(dy, _mm256_sub_ps(one, dx));
-    __m256 w3 = _mm256_mul_ps(dy, dx);
+    const __m256i zeroInt = _mm256_setzero_si256(), allOnes = _mm256_set1_epi32(-1);
+    for (; i + 8 <= end; i += 8) {
+        const __m256 x = _mm256_loadu_ps(columnMap + i), y = _mm256_loadu_ps(rowMap + i);
+        const __m256i c = _mm256_cvttps_epi32(x), e = _mm256_cvttps_epi32(y);
+        const __m256i inside = _mm256_andnot_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(c, lastInner), _mm256_cmpgt_epi32(e, lastInner)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(c, below0), _mm256_cmpgt_epi32(e, below0)));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            for (int k = i; k < i + 8; ++k)
+                ResultPlanes::ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+            continue;
+        }
+        alignas(32) std::int32_t at[8]; // raw index of each pixel's A
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(e, side), c));
+        const __m256 ab0 = FourPairs(source, at), ab1 = FourPairs(source, at + 4);
+        const __m256 cd0 = FourPairs(source + kRawSide, at), cd1 = FourPairs(source + kRawSide, at + 4);
+        const __m256i pairAB = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags, at));
+        const __m256i pairCD = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags + kRawSide, at));
 
-    alignas(32) std::int32_t columns[8], rows[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(columns), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), e);
-    std::size_t a[8];
-    alignas(32) std::int32_t upper[8], lower[8]; // flag pairs (A, B) and (C, D), A and C in the low byte
-    // (A, B) and (C, D) are neighbours in memory: one 8-byte load each, regrouped below.
-    alignas(32) double ab[8], cd[8];
-    for (int k = 0; k < 8; ++k) {
-        a[k] = std::size_t(rows[k]) * kRawSide + columns[k];
-        std::uint16_t pair;
-        std::memcpy(&pair, sourceFlags + a[k], 2);
-        upper[k] = pair;
-        std::memcpy(&pair, sourceFlags + a[k] + kRawSide, 2);
-        lower[k] = pair;
-        std::memcpy(&ab[k], source + a[k], 8);
-        std::memcpy(&cd[k], source + a[k] + kRawSide, 8);
+        const __m256 dx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)),
+                     dy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(e));
+        __m256 w0 = _mm256_mul_ps(_mm256_sub_ps(one, dy), _mm256_sub_ps(one, dx));
+        __m256 w1 = _mm256_mul_ps(_mm256_sub_ps(one, dy), dx);
+        __m256 w2 = _mm256_mul_ps(dy, _mm256_sub_ps(one, dx));
+        __m256 w3 = _mm256_mul_ps(dy, dx);
+        const __m256i fa = _mm256_and_si256(pairAB, low), fb = _mm256_srli_epi32(pairAB, 8);
+        const __m256i fc = _mm256_and_si256(pairCD, low), fd = _mm256_srli_epi32(pairCD, 8);
+        const __m256i flag = _mm256_or_si256(_mm256_or_si256(fa, fb), _mm256_or_si256(fc, fd));
+        // The first flagged neighbour of A, B, C, D loses its weight.
+        const __m256i aClear = _mm256_cmpeq_epi32(fa, zeroInt), bClear = _mm256_cmpeq_epi32(fb, zeroInt);
+        const __m256i cClear = _mm256_cmpeq_epi32(fc, zeroInt), dClear = _mm256_cmpeq_epi32(fd, zeroInt);
+        const __m256i dropA = _mm256_andnot_si256(aClear, allOnes);
+        const __m256i dropB = _mm256_andnot_si256(bClear, aClear);
+        const __m256i abClear = _mm256_and_si256(aClear, bClear);
+        const __m256i dropC = _mm256_andnot_si256(cClear, abClear);
+        const __m256i dropD = _mm256_andnot_si256(dClear, _mm256_and_si256(abClear, cClear));
+        w0 = _mm256_andnot_ps(_mm256_castsi256_ps(dropA), w0);
+        w1 = _mm256_andnot_ps(_mm256_castsi256_ps(dropB), w1);
+        w2 = _mm256_andnot_ps(_mm256_castsi256_ps(dropC), w2);
+        w3 = _mm256_andnot_ps(_mm256_castsi256_ps(dropD), w3);
+
+        __m256 sa, sb, sc, sd;
+        SplitPairs(ab0, ab1, sa, sb);
+        SplitPairs(cd0, cd1, sc, sd);
+        __m256 sum = _mm256_add_ps(zero, _mm256_mul_ps(w0, sa));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, sb));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, sc));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, sd));
+        __m256 weight = _mm256_add_ps(zero, w0);
+        weight = _mm256_add_ps(weight, w1);
+        weight = _mm256_add_ps(weight, w2);
+        weight = _mm256_add_ps(weight, w3);
+        const __m256 positive = _mm256_cmp_ps(weight, zero, _CMP_GT_OQ);
+        // Dividing by a weight of exactly 1 gives the sum itself.
+        const bool unitWeights = _mm256_movemask_ps(_mm256_cmp_ps(weight, one, _CMP_EQ_OQ)) == 0xFF;
+        __m256 v = unitWeights ? sum
+                               : _mm256_or_ps(_mm256_and_ps(positive, _mm256_div_ps(sum, weight)),
+                                              _mm256_andnot_ps(positive, sum));
+        v = _mm256_andnot_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), v);
+        _mm256_storeu_ps(result + i, v);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(flag), _mm256_extracti128_si256(flag, 1)),
+                             _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(resultFlags + i), bytes);
     }
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    const __m256i pairAB = _mm256_load_si256(reinterpret_cast<const __m256i*>(upper));
-    const __m256i pairCD = _mm256_load_si256(reinterpret_cast<const __m256i*>(lower));
-    const __m256i fa = _mm256_and_si256(pairAB, low), fb = _mm256_srli_epi32(pairAB, 8);
-    const __m256i fc = _mm256_and_si256(pairCD, low), fd = _mm256_srli_epi32(pairCD, 8);
-    const __m256i flag = _mm256_or_si256(_mm256_or_si256(fa, fb), _mm256_or_si256(fc, fd));
-    // The first flagged neighbour of A, B, C, D loses its weight.
-    const __m256i zeroInt = _mm256_setzero_si256();
-    const __m256i aClear = _mm256_cmpeq_epi32(fa, zeroInt), bClear = _mm256_cmpeq_epi32(fb, zeroInt);
-    const __m256i cClear = _mm256_cmpeq_epi32(fc, zeroInt), dClear = _mm256_cmpeq_epi32(fd, zeroInt);
-    const __m256i dropA = _mm256_andnot_si256(aClear, _mm256_set1_epi32(-1));
-    const __m256i dropB = _mm256_andnot_si256(bClear, aClear);
-    const __m256i abClear = _mm256_and_si256(aClear, bClear);
-    const __m256i dropC = _mm256_andnot_si256(cClear, abClear);
-    const __m256i dropD = _mm256_andnot_si256(dClear, _mm256_and_si256(abClear, cClear));
-    w0 = _mm256_andnot_ps(_mm256_castsi256_ps(dropA), w0);
-    w1 = _mm256_andnot_ps(_mm256_castsi256_ps(dropB), w1);
-    w2 = _mm256_andnot_ps(_mm256_castsi256_ps(dropC), w2);
-    w3 = _mm256_andnot_ps(_mm256_castsi256_ps(dropD), w3);
-
-    __m256 sa, sb, sc, sd;
-    SplitPairs(ab, sa, sb);
-    SplitPairs(cd, sc, sd);
-    __m256 sum = _mm256_add_ps(zero, _mm256_mul_ps(w0, sa));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, sb));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, sc));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, sd));
-    __m256 weight = _mm256_add_ps(zero, w0);
-    weight = _mm256_add_ps(weight, w1);
-    weight = _mm256_add_ps(weight, w2);
-    weight = _mm256_add_ps(weight, w3);
-    const __m256 positive = _mm256_cmp_ps(weight, zero, _CMP_GT_OQ);
-    const bool unitWeights = _mm256_movemask_ps(_mm256_cmp_ps(weight, one, _CMP_EQ_OQ)) == 0xFF;
-    __m256 v = unitWeights ? sum
-                           : _mm256_or_ps(_mm256_and_ps(positive, _mm256_div_ps(sum, weight)),
-                                          _mm256_andnot_ps(positive, sum));
-    v = _mm256_andnot_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), v);
-    _mm256_storeu_ps(result + i, v);
-    const __m128i bytes =
-        _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(flag), _mm256_extracti128_si256(flag, 1)),
-                         _mm_setzero_si128());
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(resultFlags + i), bytes);
-    return true;
 }
 #endif
 
@@ -269,11 +291,10 @@ void ResultPlanes::ResampleRowsWith(int lanes, const float* source, const std::u
     int i = rowBegin * kSide;
     const int end = rowEnd * kSide;
 #if defined(__x86_64__) || defined(__i386__)
-    if (lanes >= 8 && HasAvx2())
-        for (; i + 8 <= end; i += 8)
-            if (!ResampleEight(source, sourceFlags, columnMap, rowMap, result, resultFlags, i))
-                for (int k = i; k < i + 8; ++k)
-                    ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+    if (lanes >= 8 && HasAvx2()) {
+        ResampleRowsAvx2(source, sourceFlags, columnMap, rowMap, result, resultFlags, i, end);
+        i += (end - i) / 8 * 8;
+    }
 #endif
 #if defined(__SSE2__)
     if (lanes >= 4)
