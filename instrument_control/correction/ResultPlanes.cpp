@@ -2,6 +2,7 @@
 
 #include "shared/PixelSentinels.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -428,6 +429,15 @@ __attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], con
                                                    int begin, int end) {
     const __m256 under = _mm256_set1_ps(UnderRangeValue), over = _mm256_set1_ps(OverRangeValue);
     int p = begin;
+    // The results are not read again in this pass: streamed past the caches, they save reading
+    // each line before it is written. That needs 32-byte alignment, the same in all three planes;
+    // the pixels before it by the plain form.
+    const auto misaligned = [&](int r) { return reinterpret_cast<std::uintptr_t>(out[r] + p) % 32; };
+    const bool stream =
+        misaligned(0) % 4 == 0 && misaligned(1) == misaligned(0) && misaligned(2) == misaligned(0);
+    if (stream)
+        for (; p < end && misaligned(0) != 0; ++p)
+            ColorPixel(in, matrices, flags, out, p);
     for (; p + 8 <= end; p += 8) {
         const __m256 x = ClampBelowZero(_mm256_loadu_ps(in[0] + p));
         const __m256 y = ClampBelowZero(_mm256_loadu_ps(in[1] + p));
@@ -445,10 +455,16 @@ __attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], con
                       fz = EightFlags(flags[2] + p);
         const __m256 isUnder = AnyBits(_mm256_and_si256(_mm256_and_si256(fx, fy), fz), 3);
         const __m256 isOver = AnyBits(_mm256_or_si256(_mm256_or_si256(fx, fy), fz), 4);
-        for (int r = 0; r < 3; ++r)
-            _mm256_storeu_ps(out[r] + p,
-                             _mm256_blendv_ps(_mm256_blendv_ps(o[r], over, isOver), under, isUnder));
+        for (int r = 0; r < 3; ++r) {
+            const __m256 v = _mm256_blendv_ps(_mm256_blendv_ps(o[r], over, isOver), under, isUnder);
+            if (stream)
+                _mm256_stream_ps(out[r] + p, v);
+            else
+                _mm256_storeu_ps(out[r] + p, v);
+        }
     }
+    // Streamed stores are not ordered with later ones: done before the band is reported finished.
+    if (stream) _mm_sfence();
     for (; p < end; ++p)
         ColorPixel(in, matrices, flags, out, p);
 }
