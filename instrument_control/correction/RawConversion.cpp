@@ -258,6 +258,14 @@ __attribute__((target("avx2"))) inline __m256 Select8(__m256 mask, __m256 yes, _
     return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
 }
 
+// Entries (k, k + 1) of four pixels straight into a vector register: two 8-byte loads to each half.
+__attribute__((target("avx2"))) inline __m256 FourPairs(const float* table, const std::int32_t* at) {
+    const auto pair = [table](std::int32_t k) { return reinterpret_cast<const double*>(table + k); };
+    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(at[0])), pair(at[1]));
+    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(at[2])), pair(at[3]));
+    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+}
+
 // Eight pixels of LinearizePixel in AVX2 lanes, the same operations as LinearizeFour.
 __attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* table, const float* flatField,
                                                     float sat, bool powerOfTwo, float reciprocal,
@@ -274,12 +282,13 @@ __attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* t
     const __m256 f = _mm256_sub_ps(u, _mm256_cvtepi32_ps(l));
     alignas(32) std::int32_t index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), l);
-    // Entries read one by one: the processor's gathers are slower here.
-    const __m256 t0 = _mm256_setr_ps(table[index[0]], table[index[1]], table[index[2]], table[index[3]],
-                                     table[index[4]], table[index[5]], table[index[6]], table[index[7]]);
-    const __m256 t1 =
-        _mm256_setr_ps(table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1],
-                       table[index[4] + 1], table[index[5] + 1], table[index[6] + 1], table[index[7] + 1]);
+    // Entries l and l + 1 are neighbours: one 8-byte load each pixel straight into a vector register,
+    // regrouped below (the processor's gathers are slower here).
+    const __m256 p0 = FourPairs(table, index), p1 = FourPairs(table, index + 4);
+    const __m256 t0 = _mm256_castpd_ps(_mm256_permute4x64_pd(
+        _mm256_castps_pd(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0)));
+    const __m256 t1 = _mm256_castpd_ps(_mm256_permute4x64_pd(
+        _mm256_castps_pd(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0)));
     const __m256 flat = _mm256_loadu_ps(flatField + p);
     const __m256 exact = _mm256_cmp_ps(f, zero, _CMP_EQ_OQ);
     const __m256 interpolated =
