@@ -67,9 +67,10 @@ inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, co
 
 #if defined(ZY_RAW_AVX2)
 // Eight pixels of ConvertPixel in AVX2 lanes, the same operations as ConvertFour.
-__attribute__((target("avx2"))) bool ConvertEight(const std::int32_t* bright, const std::int32_t* dark,
-                                                  const float* smear, std::int32_t saturated, float overRange,
-                                                  float* plane, std::uint8_t* flags, std::size_t i, int c) {
+__attribute__((target("avx2"))) inline bool ConvertEight(const std::int32_t* bright, const std::int32_t* dark,
+                                                         const float* smear, std::int32_t saturated,
+                                                         float overRange, float* plane, std::uint8_t* flags,
+                                                         std::size_t i, int c) {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bright + i));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dark + i));
     const __m256i difference = _mm256_sub_epi32(b, d);
@@ -93,6 +94,20 @@ __attribute__((target("avx2"))) bool ConvertEight(const std::int32_t* bright, co
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128());
     _mm_storel_epi64(reinterpret_cast<__m128i*>(flags + i), bytes);
     return true;
+}
+
+// Pixels start..start+kSide-1 of one row, eight at a time (in one function, so that the eight are
+// not a call each): the number converted, the tail left to the narrower forms.
+__attribute__((target("avx2"))) int ConvertRowAvx2(const std::int32_t* bright, const std::int32_t* dark,
+                                                   const float* smear, std::int32_t saturated,
+                                                   float overRange, float* plane, std::uint8_t* flags,
+                                                   std::size_t start) {
+    int c = 0;
+    for (; c + 8 <= RawConversion::kSide; c += 8)
+        if (!ConvertEight(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
+            for (int k = c; k < c + 8; ++k)
+                ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+    return c;
 }
 #endif
 
@@ -123,11 +138,7 @@ void RawConversion::ConvertRowsWith(int lanes, const std::int32_t* bright, const
         const std::size_t start = std::size_t(r) * kSide;
         int c = 0;
 #if defined(ZY_RAW_AVX2)
-        if (avx2)
-            for (; c + 8 <= kSide; c += 8)
-                if (!ConvertEight(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
-                    for (int k = c; k < c + 8; ++k)
-                        ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+        if (avx2) c = ConvertRowAvx2(bright, dark, smear, saturated, overRange, plane, flags, start);
 #endif
 #if defined(__SSE2__)
         if (lanes >= 4)
@@ -267,9 +278,9 @@ __attribute__((target("avx2"))) inline __m256 FourPairs(const float* table, cons
 }
 
 // Eight pixels of LinearizePixel in AVX2 lanes, the same operations as LinearizeFour.
-__attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* table, const float* flatField,
-                                                    float sat, bool powerOfTwo, float reciprocal,
-                                                    std::size_t p) {
+__attribute__((target("avx2"))) inline bool LinearizeEight(float* plane, const float* table,
+                                                           const float* flatField, float sat, bool powerOfTwo,
+                                                           float reciprocal, std::size_t p) {
     const __m256 v = _mm256_loadu_ps(plane + p);
     if (_mm256_movemask_ps(_mm256_cmp_ps(v, v, _CMP_UNORD_Q)) != 0) return false;
     const __m256 zero = _mm256_setzero_ps();
@@ -299,6 +310,18 @@ __attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* t
     _mm256_storeu_ps(plane + p, Select8(negative, v, linear));
     return true;
 }
+
+// Pixels start..start+width-1 of one row, eight at a time: the number done, as ConvertRowAvx2.
+__attribute__((target("avx2"))) int LinearizeRowAvx2(float* plane, const float* table, const float* flatField,
+                                                     float sat, bool powerOfTwo, float reciprocal,
+                                                     std::size_t start, int width) {
+    int c = 0;
+    for (; c + 8 <= width; c += 8)
+        if (!LinearizeEight(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
+            for (int k = c; k < c + 8; ++k)
+                LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+    return c;
+}
 #endif
 
 } // namespace
@@ -321,11 +344,7 @@ void RawConversion::LinearizeRowsWith(int lanes, float* plane, const float* tabl
         const std::size_t start = std::size_t(r) * width;
         int c = 0;
 #if defined(ZY_RAW_AVX2)
-        if (avx2)
-            for (; c + 8 <= width; c += 8)
-                if (!LinearizeEight(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
-                    for (int k = c; k < c + 8; ++k)
-                        LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+        if (avx2) c = LinearizeRowAvx2(plane, table, flatField, sat, powerOfTwo, reciprocal, start, width);
 #endif
 #if defined(__SSE2__)
         if (lanes >= 4)
