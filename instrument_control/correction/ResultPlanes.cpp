@@ -201,6 +201,12 @@ __attribute__((target("avx2"))) inline __m128i EightFlagPairs(const std::uint8_t
     return _mm_insert_epi16(pairs, pair(at[7]), 7);
 }
 
+// Lane k of the sixteen values low, high at index[k] (0..15).
+__attribute__((target("avx2"))) inline __m256 Pick16(__m256i index, __m256 low, __m256 high) {
+    return _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, index), _mm256_permutevar8x32_ps(high, index),
+                            _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))));
+}
+
 // Result pixels i..end-1, eight at a time in AVX2 lanes with ResampleFour's operations in its
 // order; a group with a pixel at the grid's edge or off it by the plain form, pixel by pixel.
 __attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const std::uint8_t* sourceFlags,
@@ -211,6 +217,7 @@ __attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const
     const __m256i side = _mm256_set1_epi32(kRawSide), low = _mm256_set1_epi32(0xFF);
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
     const __m256i zeroInt = _mm256_setzero_si256(), allOnes = _mm256_set1_epi32(-1);
+    const __m256i lastNear = _mm256_set1_epi32(14);
     for (; i + 8 <= end; i += 8) {
         const __m256 x = _mm256_loadu_ps(columnMap + i), y = _mm256_loadu_ps(rowMap + i);
         const __m256i c = _mm256_cvttps_epi32(x), e = _mm256_cvttps_epi32(y);
@@ -222,21 +229,56 @@ __attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const
                 ResultPlanes::ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
             continue;
         }
-        alignas(32) std::int32_t at[8]; // raw index of each pixel's A
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(e, side), c));
-        const __m256 ab0 = FourPairs(source, at), ab1 = FourPairs(source, at + 4);
-        const __m256 cd0 = FourPairs(source + kRawSide, at), cd1 = FourPairs(source + kRawSide, at + 4);
-        const __m256i pairAB = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags, at));
-        const __m256i pairCD = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags + kRawSide, at));
-
         const __m256 dx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)),
                      dy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(e));
         __m256 w0 = _mm256_mul_ps(_mm256_sub_ps(one, dy), _mm256_sub_ps(one, dx));
         __m256 w1 = _mm256_mul_ps(_mm256_sub_ps(one, dy), dx);
         __m256 w2 = _mm256_mul_ps(dy, _mm256_sub_ps(one, dx));
         __m256 w3 = _mm256_mul_ps(dy, dx);
-        const __m256i fa = _mm256_and_si256(pairAB, low), fb = _mm256_srli_epi32(pairAB, 8);
-        const __m256i fc = _mm256_and_si256(pairCD, low), fd = _mm256_srli_epi32(pairCD, 8);
+        __m256 sa, sb, sc, sd;
+        __m256i fa, fb, fc, fd;
+        // Most groups read one raw row pair within 16 columns of the first pixel's: their values
+        // and flags are picked from four vector loads; the others are read pixel by pixel.
+        const int firstColumn = _mm256_cvtsi256_si32(c);
+        const __m256i offset = _mm256_sub_epi32(c, _mm256_set1_epi32(firstColumn));
+        const __m256i oneRow = _mm256_cmpeq_epi32(e, _mm256_permutevar8x32_epi32(e, zeroInt));
+        const __m256i near =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(offset, lastNear), _mm256_cmpgt_epi32(offset, below0));
+        if (firstColumn <= kRawSide - 16 && _mm256_movemask_epi8(_mm256_and_si256(oneRow, near)) == -1) {
+            const std::size_t at = std::size_t(_mm256_cvtsi256_si32(e)) * kRawSide + firstColumn;
+            const __m256i next = _mm256_add_epi32(offset, _mm256_set1_epi32(1));
+            const float* upper = source + at;
+            const float* lower = upper + kRawSide;
+            sa = Pick16(offset, _mm256_loadu_ps(upper), _mm256_loadu_ps(upper + 8));
+            sb = Pick16(next, _mm256_loadu_ps(upper), _mm256_loadu_ps(upper + 8));
+            sc = Pick16(offset, _mm256_loadu_ps(lower), _mm256_loadu_ps(lower + 8));
+            sd = Pick16(next, _mm256_loadu_ps(lower), _mm256_loadu_ps(lower + 8));
+            const __m128i upperFlags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceFlags + at));
+            const __m128i lowerFlags =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceFlags + at + kRawSide));
+            const __m128i offsetBytes = _mm_packus_epi16(
+                _mm_packs_epi32(_mm256_castsi256_si128(offset), _mm256_extracti128_si256(offset, 1)),
+                _mm_setzero_si128());
+            const __m128i nextBytes = _mm_add_epi8(offsetBytes, _mm_set1_epi8(1));
+            fa = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(upperFlags, offsetBytes));
+            fb = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(upperFlags, nextBytes));
+            fc = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(lowerFlags, offsetBytes));
+            fd = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(lowerFlags, nextBytes));
+        } else {
+            alignas(32) std::int32_t at[8]; // raw index of each pixel's A
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                               _mm256_add_epi32(_mm256_mullo_epi32(e, side), c));
+            const __m256 ab0 = FourPairs(source, at), ab1 = FourPairs(source, at + 4);
+            const __m256 cd0 = FourPairs(source + kRawSide, at), cd1 = FourPairs(source + kRawSide, at + 4);
+            SplitPairs(ab0, ab1, sa, sb);
+            SplitPairs(cd0, cd1, sc, sd);
+            const __m256i pairAB = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags, at));
+            const __m256i pairCD = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags + kRawSide, at));
+            fa = _mm256_and_si256(pairAB, low);
+            fb = _mm256_srli_epi32(pairAB, 8);
+            fc = _mm256_and_si256(pairCD, low);
+            fd = _mm256_srli_epi32(pairCD, 8);
+        }
         const __m256i flag = _mm256_or_si256(_mm256_or_si256(fa, fb), _mm256_or_si256(fc, fd));
         // The first flagged neighbour of A, B, C, D loses its weight.
         const __m256i aClear = _mm256_cmpeq_epi32(fa, zeroInt), bClear = _mm256_cmpeq_epi32(fb, zeroInt);
@@ -251,9 +293,6 @@ __attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const
         w2 = _mm256_andnot_ps(_mm256_castsi256_ps(dropC), w2);
         w3 = _mm256_andnot_ps(_mm256_castsi256_ps(dropD), w3);
 
-        __m256 sa, sb, sc, sd;
-        SplitPairs(ab0, ab1, sa, sb);
-        SplitPairs(cd0, cd1, sc, sd);
         __m256 sum = _mm256_add_ps(zero, _mm256_mul_ps(w0, sa));
         sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, sb));
         sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, sc));
