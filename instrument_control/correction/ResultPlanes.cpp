@@ -176,9 +176,13 @@ __attribute__((target("avx2"))) inline void SplitPairs(__m256 low, __m256 high, 
 // loads to each half (a vector load of separate stores would stall, and the processor's gathers
 // are slower here).
 __attribute__((target("avx2"))) inline __m256 FourPairs(const float* source, const std::int32_t* at) {
-    const auto pair = [source](std::int32_t k) { return reinterpret_cast<const double*>(source + k); };
-    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(at[0])), pair(at[1]));
-    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(at[2])), pair(at[3]));
+    // Copied as eight bytes: the pairs are only 4-byte aligned.
+    const auto pair = [source](std::int32_t k) {
+        double both;
+        std::memcpy(&both, source + k, sizeof both);
+        return both;
+    };
+    const __m128d low = _mm_set_pd(pair(at[1]), pair(at[0])), high = _mm_set_pd(pair(at[3]), pair(at[2]));
     return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
 }
 
