@@ -207,7 +207,16 @@ void RawConversion::FillDefectRows(const std::int32_t* defectMap, float* const p
 
 void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int32_t* defects,
                                    float* const planes[3], std::uint8_t* const flags[3], int begin, int end) {
+    // The map's rows around a defect are read nowhere else in the pass, so they come from memory:
+    // asked for a few defects ahead.
+    constexpr int kAhead = 8;
     for (int k = begin; k < end; ++k) {
+        if (k + kAhead < end) {
+            const std::int32_t* around = defectMap + defects[k + kAhead];
+            __builtin_prefetch(around - kSide);
+            __builtin_prefetch(around);
+            __builtin_prefetch(around + kSide);
+        }
         const int r = defects[k] / kSide, c = defects[k] % kSide;
         for (int p = 0; p < 3; ++p)
             FillDefectPixel(defectMap, planes[p], flags[p], r, c);
