@@ -320,7 +320,8 @@ TEST(ResampleRows, SmoothMapsMatchThePlainFormBitForBit) {
 
 // Eight pixels at a time in AVX2 lanes give the plain form's bits: negative, zero, -0, huge (sums
 // that overflow), tiny, not-a-number inputs and coefficients, every flag pattern, bands whose
-// pixel count leaves a tail of four, and the output written over the input.
+// pixel count leaves a tail of four, output planes aligned alike (streamed) and not, and the
+// output written over the input.
 TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
     if (!ResultPlanes::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
     constexpr std::size_t n = std::size_t(kResult) * kResult;
@@ -357,6 +358,16 @@ TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
     sameNan(expected);
     sameNan(lanes);
     EXPECT_EQ(0, std::memcmp(expected.data(), lanes.data(), lanes.size() * sizeof(float)));
+
+    // Output planes aligned differently from each other (no streamed stores then).
+    std::vector<float> skewed(3 * n + 2, 7.0f);
+    float* skewedOut[3] = {skewed.data(), skewed.data() + n + 1, skewed.data() + 2 * n + 2};
+    ResultPlanes::ColorRowsWith(8, in, matrices.data(), flags, skewedOut, 0, kResult);
+    std::vector<float> unskewed(3 * n);
+    for (int p = 0; p < 3; ++p)
+        std::memcpy(unskewed.data() + p * n, skewedOut[p], n * sizeof(float));
+    sameNan(unskewed);
+    EXPECT_EQ(0, std::memcmp(expected.data(), unskewed.data(), unskewed.size() * sizeof(float)));
 
     // In place, as the finish step runs it without user defects.
     std::vector<float> inPlace = planes;
