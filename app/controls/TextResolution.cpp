@@ -16,4 +16,10 @@ int TextDpi(wxWindow* window) {
     return std::max(96, static_cast<int>(std::lround(resolution)));
 }
 
+int CaptionedButtonWidth(wxWindow* window, const wxString& caption, int width96) {
+    const int need = window->GetTextExtent(caption).x + 24;
+    if (need <= width96) return width96;
+    return std::max(need, width96 * TextDpi(window) / 96);
+}
+
 } // namespace zy

@@ -82,16 +82,20 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     new wxStaticText(this, 984, "y", wxPoint(yLeft, centred(inputTop)));
     m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(yLeft + labelGap, inputTop), wxSize(coordinate, box),
                          0, NumberFilter());
-    AddButton(IdAddPoint, "{{176}}", wxPoint(buttonsLeft, inputTop));
+    // Add and Delete as wide as the longer caption needs, each as high as its caption
+    const int buttonWidth = std::max(CaptionButtonWidth("{{176}}"), CaptionButtonWidth("{{177}}"));
+    CZyBTButton* add = AddButton(IdAddPoint, "{{176}}", wxPoint(buttonsLeft, inputTop), buttonWidth);
+    add->Move(buttonsLeft, inputTop);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); }, IdAddPoint);
-    const int deleteTop = inputTop + std::max(32, box + 8);
-    AddButton(IdDeletePoint, "{{177}}", wxPoint(buttonsLeft, deleteTop));
+    const int deleteTop = inputTop + std::max({32, box + 8, add->GetSize().y + 8});
+    CZyBTButton* remove = AddButton(IdDeletePoint, "{{177}}", wxPoint(buttonsLeft, deleteTop), buttonWidth);
+    remove->Move(buttonsLeft, deleteTop);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); }, IdDeletePoint);
 
     // calibration: row 0 measured, row 1 calibrated; columns Y, x, y
-    const int headingTop = std::max(inputTop + 106, deleteTop + 24 + 26);
+    const int headingTop = std::max(inputTop + 106, deleteTop + std::max(24, remove->GetSize().y) + 26);
     const int headers[] = {283, 284, 285};
     for (int c = 0; c < 3; ++c)
         new wxStaticText(

@@ -122,12 +122,16 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
     const int buttonsTop = m_list->GetRect().GetBottom() + 1 + 12;
     int buttonsBottom = buttonsTop + 24;
     const int buttons[3][2] = {{IdAdd, 77}, {IdEdit, 117}, {IdDelete, 177}};
+    int buttonLeft = kMargin + 8;
     for (int b = 0; b < 3; ++b) {
-        CZyBTButton* button = AddButton(buttons[b][0], "{{" + std::to_string(buttons[b][1]) + "}}",
-                                        wxPoint(kMargin + 8 + 110 * b, buttonsTop));
+        const wxString caption = "{{" + std::to_string(buttons[b][1]) + "}}";
+        // each as wide as its caption needs, 10 pixels apart
+        CZyBTButton* button =
+            AddButton(buttons[b][0], caption, wxPoint(buttonLeft, buttonsTop), CaptionButtonWidth(caption));
         // a button grown for its caption stays below the list
         button->Move(button->GetPosition().x, buttonsTop);
         buttonsBottom = button->GetRect().GetBottom() + 1;
+        buttonLeft = button->GetRect().GetRight() + 1 + 10;
     }
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { AddGamut(); }, IdAdd);

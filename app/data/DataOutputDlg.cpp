@@ -24,7 +24,6 @@ constexpr int kMargin = 8;
 constexpr int kGridWidth = 320;
 constexpr int kBoxWidth = 130;
 constexpr int kBoxHeight = 24;
-constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 24;
 
 int Inset(const wxWindow* window) {
@@ -85,8 +84,10 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
     m_grid->SetNameColumnPercent(60);
     m_grid->Bind(wxEVT_PG_CHANGED, &DataOutputDlg::OnGridChanged, this);
 
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition);
-    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition);
+    // as wide as the longer caption needs, the pictures stretched to it
+    const int buttonWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"));
+    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
+    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, buttonWidth);
     m_ok->MoveBeforeInTabOrder(m_cancel);
     ApplyTexts();
     m_imageCopy->InvalidateBestSize();
@@ -104,10 +105,9 @@ void DataOutputDlg::LayoutControls() {
     const int lineHeight = GetCharHeight();
     // boxes and buttons grow with the font at higher resolutions
     const int boxHeight = std::max(kBoxHeight, lineHeight + 8);
-    const int buttonHeight = std::max(kButtonHeight, lineHeight + 8);
-    int buttonWidth = kButtonWidth;
-    for (wxWindow* button : {static_cast<wxWindow*>(m_ok), static_cast<wxWindow*>(m_cancel)})
-        buttonWidth = std::max(buttonWidth, button->GetTextExtent(button->GetLabel()).x + 24);
+    // the buttons as their captions made them (wider and taller pictures at a larger font)
+    const int buttonHeight = std::max(kButtonHeight, m_cancel->GetSize().y);
+    const int buttonWidth = m_cancel->GetSize().x;
     // a group's controls start below its caption band
     const int band = CZyGroupBox::CaptionBandBottom(0, lineHeight) + 4;
     const int rowHeight = m_grid->GetRowHeight();

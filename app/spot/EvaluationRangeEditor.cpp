@@ -71,8 +71,7 @@ EditPoint EvaluationRangeEditor::ImagePixel(int x, int y) const {
 }
 
 EditPoint EvaluationRangeEditor::ViewPoint(int x, int y) const {
-    return {x - m_view.m_squareLeft - ImageViewState::kMargin,
-            y - m_view.m_squareTop - ImageViewState::kMargin};
+    return {x - m_view.m_squareLeft - m_view.m_margin, y - m_view.m_squareTop - m_view.m_margin};
 }
 
 PixelRect EvaluationRangeEditor::ToView(const PixelRect& r) const {

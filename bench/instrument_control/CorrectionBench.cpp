@@ -305,6 +305,35 @@ void BM_ResampleLanes(benchmark::State& state) {
     state.counters["avx2_per_sse2"] = spent[1] / spent[0];
 }
 
+// The same through maps as a lens gives them (scaled by 1.0204, turned by half a degree), where
+// some groups of eight straddle two raw rows: the generated set's maps are whole-pixel shifts,
+// under which every group reads one row pair.
+void BM_ResampleLensMaps(benchmark::State& state) {
+    static std::vector<float> raw(kRaw), result(kResult), columns(kResult), rows(kResult);
+    static std::vector<std::uint8_t> rawFlags(kRaw, 0), resultFlags(kResult);
+    for (std::size_t i = 0; i < kRaw; ++i)
+        raw[i] = static_cast<float>(i % 4093);
+    for (int r = 0; r < 980; ++r)
+        for (int c = 0; c < 980; ++c) {
+            columns[r * 980 + c] = std::clamp(3.0f + 1.0204f * c + 0.0087f * r, 0.0f, 999.0f);
+            rows[r * 980 + c] = std::clamp(12.0f + 1.0204f * r - 0.0087f * c, 0.0f, 999.0f);
+        }
+    double spent[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            zy::ResultPlanes::ResampleRowsWith(k == 0 ? 4 : 8, raw.data(), rawFlags.data(), columns.data(),
+                                               rows.data(), result.data(), resultFlags.data(), 0, 980);
+            spent[k] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(result.data());
+        }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sse2_ms"] = spent[0] / n;
+    state.counters["avx2_ms"] = spent[1] / n;
+    state.counters["avx2_per_sse2"] = spent[1] / spent[0];
+}
+
 // The colour matrices alone on one thread, the plain form (1) against the AVX2 lanes (8), taken in
 // turn inside one run so that both see the same machine: each form's mean ms and the ratio.
 void BM_ColorRowsLanes(benchmark::State& state) {
@@ -475,6 +504,7 @@ BENCHMARK(BM_CorrectionSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_RawPassForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResampleLensMaps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FinishForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

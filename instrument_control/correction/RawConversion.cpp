@@ -67,9 +67,10 @@ inline bool ConvertFour(const std::int32_t* bright, const std::int32_t* dark, co
 
 #if defined(ZY_RAW_AVX2)
 // Eight pixels of ConvertPixel in AVX2 lanes, the same operations as ConvertFour.
-__attribute__((target("avx2"))) bool ConvertEight(const std::int32_t* bright, const std::int32_t* dark,
-                                                  const float* smear, std::int32_t saturated, float overRange,
-                                                  float* plane, std::uint8_t* flags, std::size_t i, int c) {
+__attribute__((target("avx2"))) inline bool ConvertEight(const std::int32_t* bright, const std::int32_t* dark,
+                                                         const float* smear, std::int32_t saturated,
+                                                         float overRange, float* plane, std::uint8_t* flags,
+                                                         std::size_t i, int c) {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bright + i));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dark + i));
     const __m256i difference = _mm256_sub_epi32(b, d);
@@ -93,6 +94,20 @@ __attribute__((target("avx2"))) bool ConvertEight(const std::int32_t* bright, co
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128());
     _mm_storel_epi64(reinterpret_cast<__m128i*>(flags + i), bytes);
     return true;
+}
+
+// Pixels start..start+kSide-1 of one row, eight at a time (in one function, so that the eight are
+// not a call each): the number converted, the tail left to the narrower forms.
+__attribute__((target("avx2"))) int ConvertRowAvx2(const std::int32_t* bright, const std::int32_t* dark,
+                                                   const float* smear, std::int32_t saturated,
+                                                   float overRange, float* plane, std::uint8_t* flags,
+                                                   std::size_t start) {
+    int c = 0;
+    for (; c + 8 <= RawConversion::kSide; c += 8)
+        if (!ConvertEight(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
+            for (int k = c; k < c + 8; ++k)
+                ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+    return c;
 }
 #endif
 
@@ -123,11 +138,7 @@ void RawConversion::ConvertRowsWith(int lanes, const std::int32_t* bright, const
         const std::size_t start = std::size_t(r) * kSide;
         int c = 0;
 #if defined(ZY_RAW_AVX2)
-        if (avx2)
-            for (; c + 8 <= kSide; c += 8)
-                if (!ConvertEight(bright, dark, smear, saturated, overRange, plane, flags, start + c, c))
-                    for (int k = c; k < c + 8; ++k)
-                        ConvertPixel(bright, dark, smear, saturated, overRange, plane, flags, start + k, k);
+        if (avx2) c = ConvertRowAvx2(bright, dark, smear, saturated, overRange, plane, flags, start);
 #endif
 #if defined(__SSE2__)
         if (lanes >= 4)
@@ -196,7 +207,16 @@ void RawConversion::FillDefectRows(const std::int32_t* defectMap, float* const p
 
 void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int32_t* defects,
                                    float* const planes[3], std::uint8_t* const flags[3], int begin, int end) {
+    // The map's rows around a defect are read nowhere else in the pass, so they come from memory:
+    // asked for a few defects ahead.
+    constexpr int kAhead = 8;
     for (int k = begin; k < end; ++k) {
+        if (k + kAhead < end) {
+            const std::int32_t* around = defectMap + defects[k + kAhead];
+            __builtin_prefetch(around - kSide);
+            __builtin_prefetch(around);
+            __builtin_prefetch(around + kSide);
+        }
         const int r = defects[k] / kSide, c = defects[k] % kSide;
         for (int p = 0; p < 3; ++p)
             FillDefectPixel(defectMap, planes[p], flags[p], r, c);
@@ -258,10 +278,22 @@ __attribute__((target("avx2"))) inline __m256 Select8(__m256 mask, __m256 yes, _
     return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
 }
 
+// Entries (k, k + 1) of four pixels straight into a vector register: two 8-byte loads to each half.
+__attribute__((target("avx2"))) inline __m256 FourPairs(const float* table, const std::int32_t* at) {
+    // Copied as eight bytes: the pairs are only 4-byte aligned.
+    const auto pair = [table](std::int32_t k) {
+        double both;
+        std::memcpy(&both, table + k, sizeof both);
+        return both;
+    };
+    const __m128d low = _mm_set_pd(pair(at[1]), pair(at[0])), high = _mm_set_pd(pair(at[3]), pair(at[2]));
+    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+}
+
 // Eight pixels of LinearizePixel in AVX2 lanes, the same operations as LinearizeFour.
-__attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* table, const float* flatField,
-                                                    float sat, bool powerOfTwo, float reciprocal,
-                                                    std::size_t p) {
+__attribute__((target("avx2"))) inline bool LinearizeEight(float* plane, const float* table,
+                                                           const float* flatField, float sat, bool powerOfTwo,
+                                                           float reciprocal, std::size_t p) {
     const __m256 v = _mm256_loadu_ps(plane + p);
     if (_mm256_movemask_ps(_mm256_cmp_ps(v, v, _CMP_UNORD_Q)) != 0) return false;
     const __m256 zero = _mm256_setzero_ps();
@@ -274,12 +306,13 @@ __attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* t
     const __m256 f = _mm256_sub_ps(u, _mm256_cvtepi32_ps(l));
     alignas(32) std::int32_t index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), l);
-    // Entries read one by one: the processor's gathers are slower here.
-    const __m256 t0 = _mm256_setr_ps(table[index[0]], table[index[1]], table[index[2]], table[index[3]],
-                                     table[index[4]], table[index[5]], table[index[6]], table[index[7]]);
-    const __m256 t1 =
-        _mm256_setr_ps(table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1],
-                       table[index[4] + 1], table[index[5] + 1], table[index[6] + 1], table[index[7] + 1]);
+    // Entries l and l + 1 are neighbours: one 8-byte load each pixel straight into a vector register,
+    // regrouped below (the processor's gathers are slower here).
+    const __m256 p0 = FourPairs(table, index), p1 = FourPairs(table, index + 4);
+    const __m256 t0 = _mm256_castpd_ps(_mm256_permute4x64_pd(
+        _mm256_castps_pd(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0)));
+    const __m256 t1 = _mm256_castpd_ps(_mm256_permute4x64_pd(
+        _mm256_castps_pd(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0)));
     const __m256 flat = _mm256_loadu_ps(flatField + p);
     const __m256 exact = _mm256_cmp_ps(f, zero, _CMP_EQ_OQ);
     const __m256 interpolated =
@@ -289,6 +322,18 @@ __attribute__((target("avx2"))) bool LinearizeEight(float* plane, const float* t
     const __m256 linear = Select8(beyond, last, Select8(exact, entry, interpolated));
     _mm256_storeu_ps(plane + p, Select8(negative, v, linear));
     return true;
+}
+
+// Pixels start..start+width-1 of one row, eight at a time: the number done, as ConvertRowAvx2.
+__attribute__((target("avx2"))) int LinearizeRowAvx2(float* plane, const float* table, const float* flatField,
+                                                     float sat, bool powerOfTwo, float reciprocal,
+                                                     std::size_t start, int width) {
+    int c = 0;
+    for (; c + 8 <= width; c += 8)
+        if (!LinearizeEight(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
+            for (int k = c; k < c + 8; ++k)
+                LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+    return c;
 }
 #endif
 
@@ -312,11 +357,7 @@ void RawConversion::LinearizeRowsWith(int lanes, float* plane, const float* tabl
         const std::size_t start = std::size_t(r) * width;
         int c = 0;
 #if defined(ZY_RAW_AVX2)
-        if (avx2)
-            for (; c + 8 <= width; c += 8)
-                if (!LinearizeEight(plane, table, flatField, sat, powerOfTwo, reciprocal, start + c))
-                    for (int k = c; k < c + 8; ++k)
-                        LinearizePixel(plane, table, flatField, sat, powerOfTwo, reciprocal, start + k);
+        if (avx2) c = LinearizeRowAvx2(plane, table, flatField, sat, powerOfTwo, reciprocal, start, width);
 #endif
 #if defined(__SSE2__)
         if (lanes >= 4)

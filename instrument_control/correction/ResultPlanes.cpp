@@ -2,6 +2,7 @@
 
 #include "shared/PixelSentinels.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -161,11 +162,9 @@ inline bool ResampleFour(const float* source, const std::uint8_t* sourceFlags, c
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
-// Eight (first, second) float pairs into the eight firsts and the eight seconds, in order.
-__attribute__((target("avx2"))) inline void SplitPairs(const double (&pairs)[8], __m256& first,
+// (first, second) pairs of four pixels each into the eight firsts and the eight seconds, in order.
+__attribute__((target("avx2"))) inline void SplitPairs(__m256 low, __m256 high, __m256& first,
                                                        __m256& second) {
-    const __m256 low = _mm256_castpd_ps(_mm256_load_pd(pairs)),
-                 high = _mm256_castpd_ps(_mm256_load_pd(pairs + 4));
     // Within each 128-bit half: firsts 0 1 4 5 | 2 3 6 7; the 64-bit chunks put back in order.
     first = _mm256_castpd_ps(_mm256_permute4x64_pd(
         _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0)));
@@ -173,85 +172,152 @@ __attribute__((target("avx2"))) inline void SplitPairs(const double (&pairs)[8],
         _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-// Eight result pixels of ResampleFour in AVX2 lanes, the same operations in the same order: false,
-// with nothing written, when one of the eight lies at the grid's edge or off it.
-__attribute__((target("avx2"))) bool ResampleEight(const float* source, const std::uint8_t* sourceFlags,
-                                                   const float* columnMap, const float* rowMap, float* result,
-                                                   std::uint8_t* resultFlags, int i) {
-    const __m256 x = _mm256_loadu_ps(columnMap + i), y = _mm256_loadu_ps(rowMap + i);
-    const __m256i c = _mm256_cvttps_epi32(x), e = _mm256_cvttps_epi32(y);
+// The (A, B) or (C, D) value pairs of four pixels, read straight into a vector register: two 8-byte
+// loads to each half (a vector load of separate stores would stall, and the processor's gathers
+// are slower here).
+__attribute__((target("avx2"))) inline __m256 FourPairs(const float* source, const std::int32_t* at) {
+    // Copied as eight bytes: the pairs are only 4-byte aligned.
+    const auto pair = [source](std::int32_t k) {
+        double both;
+        std::memcpy(&both, source + k, sizeof both);
+        return both;
+    };
+    const __m128d low = _mm_set_pd(pair(at[1]), pair(at[0])), high = _mm_set_pd(pair(at[3]), pair(at[2]));
+    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+}
+
+// The (A, B) or (C, D) flag pairs of eight pixels as 16-bit lanes, A or C in the low byte.
+__attribute__((target("avx2"))) inline __m128i EightFlagPairs(const std::uint8_t* flags,
+                                                              const std::int32_t* at) {
+    const auto pair = [flags](std::int32_t k) {
+        std::uint16_t both;
+        std::memcpy(&both, flags + k, 2);
+        return both;
+    };
+    // Inserted lane by lane: cheaper here than assembling the words in scalar registers.
+    __m128i pairs = _mm_cvtsi32_si128(pair(at[0]));
+    pairs = _mm_insert_epi16(pairs, pair(at[1]), 1);
+    pairs = _mm_insert_epi16(pairs, pair(at[2]), 2);
+    pairs = _mm_insert_epi16(pairs, pair(at[3]), 3);
+    pairs = _mm_insert_epi16(pairs, pair(at[4]), 4);
+    pairs = _mm_insert_epi16(pairs, pair(at[5]), 5);
+    pairs = _mm_insert_epi16(pairs, pair(at[6]), 6);
+    return _mm_insert_epi16(pairs, pair(at[7]), 7);
+}
+
+// Lane k of the sixteen values low, high at index[k] (0..15).
+__attribute__((target("avx2"))) inline __m256 Pick16(__m256i index, __m256 low, __m256 high) {
+    return _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, index), _mm256_permutevar8x32_ps(high, index),
+                            _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(7))));
+}
+
+// Result pixels i..end-1, eight at a time in AVX2 lanes with ResampleFour's operations in its
+// order; a group with a pixel at the grid's edge or off it by the plain form, pixel by pixel.
+__attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const std::uint8_t* sourceFlags,
+                                                      const float* columnMap, const float* rowMap,
+                                                      float* result, std::uint8_t* resultFlags, int i,
+                                                      int end) {
     const __m256i lastInner = _mm256_set1_epi32(kRawSide - 2), below0 = _mm256_set1_epi32(-1);
-    const __m256i inside = _mm256_andnot_si256(
-        _mm256_or_si256(_mm256_cmpgt_epi32(c, lastInner), _mm256_cmpgt_epi32(e, lastInner)),
-        _mm256_and_si256(_mm256_cmpgt_epi32(c, below0), _mm256_cmpgt_epi32(e, below0)));
-    if (_mm256_movemask_epi8(inside) != -1) return false;
+    const __m256i side = _mm256_set1_epi32(kRawSide), low = _mm256_set1_epi32(0xFF);
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
-    const __m256 dx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)), dy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(e));
-    __m256 w0 = _mm256_mul_ps(_mm256_sub_ps(one, dy), _mm256_sub_ps(one, dx));
-    __m256 w1 = _mm256_mul_ps(_mm256_sub_ps(one, dy), dx);
-    __m256 w2 = _mm256_mul_ps(dy, _mm256_sub_ps(one, dx));
-    __m256 w3 = _mm256_mul_ps(dy, dx);
+    const __m256i zeroInt = _mm256_setzero_si256(), allOnes = _mm256_set1_epi32(-1);
+    const __m256i lastNear = _mm256_set1_epi32(14);
+    for (; i + 8 <= end; i += 8) {
+        const __m256 x = _mm256_loadu_ps(columnMap + i), y = _mm256_loadu_ps(rowMap + i);
+        const __m256i c = _mm256_cvttps_epi32(x), e = _mm256_cvttps_epi32(y);
+        const __m256i inside = _mm256_andnot_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(c, lastInner), _mm256_cmpgt_epi32(e, lastInner)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(c, below0), _mm256_cmpgt_epi32(e, below0)));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            for (int k = i; k < i + 8; ++k)
+                ResultPlanes::ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+            continue;
+        }
+        const __m256 dx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(c)),
+                     dy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(e));
+        __m256 w0 = _mm256_mul_ps(_mm256_sub_ps(one, dy), _mm256_sub_ps(one, dx));
+        __m256 w1 = _mm256_mul_ps(_mm256_sub_ps(one, dy), dx);
+        __m256 w2 = _mm256_mul_ps(dy, _mm256_sub_ps(one, dx));
+        __m256 w3 = _mm256_mul_ps(dy, dx);
+        __m256 sa, sb, sc, sd;
+        __m256i fa, fb, fc, fd;
+        // Most groups read one raw row pair within 16 columns of the first pixel's: their values
+        // and flags are picked from four vector loads; the others are read pixel by pixel.
+        const int firstColumn = _mm256_cvtsi256_si32(c);
+        const __m256i offset = _mm256_sub_epi32(c, _mm256_set1_epi32(firstColumn));
+        const __m256i oneRow = _mm256_cmpeq_epi32(e, _mm256_permutevar8x32_epi32(e, zeroInt));
+        const __m256i near =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(offset, lastNear), _mm256_cmpgt_epi32(offset, below0));
+        if (firstColumn <= kRawSide - 16 && _mm256_movemask_epi8(_mm256_and_si256(oneRow, near)) == -1) {
+            const std::size_t at = std::size_t(_mm256_cvtsi256_si32(e)) * kRawSide + firstColumn;
+            const __m256i next = _mm256_add_epi32(offset, _mm256_set1_epi32(1));
+            const float* upper = source + at;
+            const float* lower = upper + kRawSide;
+            sa = Pick16(offset, _mm256_loadu_ps(upper), _mm256_loadu_ps(upper + 8));
+            sb = Pick16(next, _mm256_loadu_ps(upper), _mm256_loadu_ps(upper + 8));
+            sc = Pick16(offset, _mm256_loadu_ps(lower), _mm256_loadu_ps(lower + 8));
+            sd = Pick16(next, _mm256_loadu_ps(lower), _mm256_loadu_ps(lower + 8));
+            const __m128i upperFlags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceFlags + at));
+            const __m128i lowerFlags =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceFlags + at + kRawSide));
+            const __m128i offsetBytes = _mm_packus_epi16(
+                _mm_packs_epi32(_mm256_castsi256_si128(offset), _mm256_extracti128_si256(offset, 1)),
+                _mm_setzero_si128());
+            const __m128i nextBytes = _mm_add_epi8(offsetBytes, _mm_set1_epi8(1));
+            fa = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(upperFlags, offsetBytes));
+            fb = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(upperFlags, nextBytes));
+            fc = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(lowerFlags, offsetBytes));
+            fd = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(lowerFlags, nextBytes));
+        } else {
+            alignas(32) std::int32_t at[8]; // raw index of each pixel's A
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                               _mm256_add_epi32(_mm256_mullo_epi32(e, side), c));
+            const __m256 ab0 = FourPairs(source, at), ab1 = FourPairs(source, at + 4);
+            const __m256 cd0 = FourPairs(source + kRawSide, at), cd1 = FourPairs(source + kRawSide, at + 4);
+            SplitPairs(ab0, ab1, sa, sb);
+            SplitPairs(cd0, cd1, sc, sd);
+            const __m256i pairAB = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags, at));
+            const __m256i pairCD = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags + kRawSide, at));
+            fa = _mm256_and_si256(pairAB, low);
+            fb = _mm256_srli_epi32(pairAB, 8);
+            fc = _mm256_and_si256(pairCD, low);
+            fd = _mm256_srli_epi32(pairCD, 8);
+        }
+        const __m256i flag = _mm256_or_si256(_mm256_or_si256(fa, fb), _mm256_or_si256(fc, fd));
+        // The first flagged neighbour of A, B, C, D loses its weight.
+        const __m256i aClear = _mm256_cmpeq_epi32(fa, zeroInt), bClear = _mm256_cmpeq_epi32(fb, zeroInt);
+        const __m256i cClear = _mm256_cmpeq_epi32(fc, zeroInt), dClear = _mm256_cmpeq_epi32(fd, zeroInt);
+        const __m256i dropA = _mm256_andnot_si256(aClear, allOnes);
+        const __m256i dropB = _mm256_andnot_si256(bClear, aClear);
+        const __m256i abClear = _mm256_and_si256(aClear, bClear);
+        const __m256i dropC = _mm256_andnot_si256(cClear, abClear);
+        const __m256i dropD = _mm256_andnot_si256(dClear, _mm256_and_si256(abClear, cClear));
+        w0 = _mm256_andnot_ps(_mm256_castsi256_ps(dropA), w0);
+        w1 = _mm256_andnot_ps(_mm256_castsi256_ps(dropB), w1);
+        w2 = _mm256_andnot_ps(_mm256_castsi256_ps(dropC), w2);
+        w3 = _mm256_andnot_ps(_mm256_castsi256_ps(dropD), w3);
 
-    alignas(32) std::int32_t columns[8], rows[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(columns), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), e);
-    std::size_t a[8];
-    alignas(32) std::int32_t upper[8], lower[8]; // flag pairs (A, B) and (C, D), A and C in the low byte
-    // (A, B) and (C, D) are neighbours in memory: one 8-byte load each, regrouped below.
-    alignas(32) double ab[8], cd[8];
-    for (int k = 0; k < 8; ++k) {
-        a[k] = std::size_t(rows[k]) * kRawSide + columns[k];
-        std::uint16_t pair;
-        std::memcpy(&pair, sourceFlags + a[k], 2);
-        upper[k] = pair;
-        std::memcpy(&pair, sourceFlags + a[k] + kRawSide, 2);
-        lower[k] = pair;
-        std::memcpy(&ab[k], source + a[k], 8);
-        std::memcpy(&cd[k], source + a[k] + kRawSide, 8);
+        __m256 sum = _mm256_add_ps(zero, _mm256_mul_ps(w0, sa));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, sb));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, sc));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, sd));
+        __m256 weight = _mm256_add_ps(zero, w0);
+        weight = _mm256_add_ps(weight, w1);
+        weight = _mm256_add_ps(weight, w2);
+        weight = _mm256_add_ps(weight, w3);
+        const __m256 positive = _mm256_cmp_ps(weight, zero, _CMP_GT_OQ);
+        // Dividing by a weight of exactly 1 gives the sum itself.
+        const bool unitWeights = _mm256_movemask_ps(_mm256_cmp_ps(weight, one, _CMP_EQ_OQ)) == 0xFF;
+        __m256 v = unitWeights ? sum
+                               : _mm256_or_ps(_mm256_and_ps(positive, _mm256_div_ps(sum, weight)),
+                                              _mm256_andnot_ps(positive, sum));
+        v = _mm256_andnot_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), v);
+        _mm256_storeu_ps(result + i, v);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(flag), _mm256_extracti128_si256(flag, 1)),
+                             _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(resultFlags + i), bytes);
     }
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    const __m256i pairAB = _mm256_load_si256(reinterpret_cast<const __m256i*>(upper));
-    const __m256i pairCD = _mm256_load_si256(reinterpret_cast<const __m256i*>(lower));
-    const __m256i fa = _mm256_and_si256(pairAB, low), fb = _mm256_srli_epi32(pairAB, 8);
-    const __m256i fc = _mm256_and_si256(pairCD, low), fd = _mm256_srli_epi32(pairCD, 8);
-    const __m256i flag = _mm256_or_si256(_mm256_or_si256(fa, fb), _mm256_or_si256(fc, fd));
-    // The first flagged neighbour of A, B, C, D loses its weight.
-    const __m256i zeroInt = _mm256_setzero_si256();
-    const __m256i aClear = _mm256_cmpeq_epi32(fa, zeroInt), bClear = _mm256_cmpeq_epi32(fb, zeroInt);
-    const __m256i cClear = _mm256_cmpeq_epi32(fc, zeroInt), dClear = _mm256_cmpeq_epi32(fd, zeroInt);
-    const __m256i dropA = _mm256_andnot_si256(aClear, _mm256_set1_epi32(-1));
-    const __m256i dropB = _mm256_andnot_si256(bClear, aClear);
-    const __m256i abClear = _mm256_and_si256(aClear, bClear);
-    const __m256i dropC = _mm256_andnot_si256(cClear, abClear);
-    const __m256i dropD = _mm256_andnot_si256(dClear, _mm256_and_si256(abClear, cClear));
-    w0 = _mm256_andnot_ps(_mm256_castsi256_ps(dropA), w0);
-    w1 = _mm256_andnot_ps(_mm256_castsi256_ps(dropB), w1);
-    w2 = _mm256_andnot_ps(_mm256_castsi256_ps(dropC), w2);
-    w3 = _mm256_andnot_ps(_mm256_castsi256_ps(dropD), w3);
-
-    __m256 sa, sb, sc, sd;
-    SplitPairs(ab, sa, sb);
-    SplitPairs(cd, sc, sd);
-    __m256 sum = _mm256_add_ps(zero, _mm256_mul_ps(w0, sa));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, sb));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, sc));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, sd));
-    __m256 weight = _mm256_add_ps(zero, w0);
-    weight = _mm256_add_ps(weight, w1);
-    weight = _mm256_add_ps(weight, w2);
-    weight = _mm256_add_ps(weight, w3);
-    const __m256 positive = _mm256_cmp_ps(weight, zero, _CMP_GT_OQ);
-    const bool unitWeights = _mm256_movemask_ps(_mm256_cmp_ps(weight, one, _CMP_EQ_OQ)) == 0xFF;
-    __m256 v = unitWeights ? sum
-                           : _mm256_or_ps(_mm256_and_ps(positive, _mm256_div_ps(sum, weight)),
-                                          _mm256_andnot_ps(positive, sum));
-    v = _mm256_andnot_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), v);
-    _mm256_storeu_ps(result + i, v);
-    const __m128i bytes =
-        _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(flag), _mm256_extracti128_si256(flag, 1)),
-                         _mm_setzero_si128());
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(resultFlags + i), bytes);
-    return true;
 }
 #endif
 
@@ -269,11 +335,10 @@ void ResultPlanes::ResampleRowsWith(int lanes, const float* source, const std::u
     int i = rowBegin * kSide;
     const int end = rowEnd * kSide;
 #if defined(__x86_64__) || defined(__i386__)
-    if (lanes >= 8 && HasAvx2())
-        for (; i + 8 <= end; i += 8)
-            if (!ResampleEight(source, sourceFlags, columnMap, rowMap, result, resultFlags, i))
-                for (int k = i; k < i + 8; ++k)
-                    ResamplePixel(source, sourceFlags, columnMap, rowMap, result, resultFlags, k);
+    if (lanes >= 8 && HasAvx2()) {
+        ResampleRowsAvx2(source, sourceFlags, columnMap, rowMap, result, resultFlags, i, end);
+        i += (end - i) / 8 * 8;
+    }
 #endif
 #if defined(__SSE2__)
     if (lanes >= 4)
@@ -407,6 +472,15 @@ __attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], con
                                                    int begin, int end) {
     const __m256 under = _mm256_set1_ps(UnderRangeValue), over = _mm256_set1_ps(OverRangeValue);
     int p = begin;
+    // The results are not read again in this pass: streamed past the caches, they save reading
+    // each line before it is written. That needs 32-byte alignment, the same in all three planes;
+    // the pixels before it by the plain form.
+    const auto misaligned = [&](int r) { return reinterpret_cast<std::uintptr_t>(out[r] + p) % 32; };
+    const bool stream =
+        misaligned(0) % 4 == 0 && misaligned(1) == misaligned(0) && misaligned(2) == misaligned(0);
+    if (stream)
+        for (; p < end && misaligned(0) != 0; ++p)
+            ColorPixel(in, matrices, flags, out, p);
     for (; p + 8 <= end; p += 8) {
         const __m256 x = ClampBelowZero(_mm256_loadu_ps(in[0] + p));
         const __m256 y = ClampBelowZero(_mm256_loadu_ps(in[1] + p));
@@ -424,10 +498,16 @@ __attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], con
                       fz = EightFlags(flags[2] + p);
         const __m256 isUnder = AnyBits(_mm256_and_si256(_mm256_and_si256(fx, fy), fz), 3);
         const __m256 isOver = AnyBits(_mm256_or_si256(_mm256_or_si256(fx, fy), fz), 4);
-        for (int r = 0; r < 3; ++r)
-            _mm256_storeu_ps(out[r] + p,
-                             _mm256_blendv_ps(_mm256_blendv_ps(o[r], over, isOver), under, isUnder));
+        for (int r = 0; r < 3; ++r) {
+            const __m256 v = _mm256_blendv_ps(_mm256_blendv_ps(o[r], over, isOver), under, isUnder);
+            if (stream)
+                _mm256_stream_ps(out[r] + p, v);
+            else
+                _mm256_storeu_ps(out[r] + p, v);
+        }
     }
+    // Streamed stores are not ordered with later ones: done before the band is reported finished.
+    if (stream) _mm_sfence();
     for (; p < end; ++p)
         ColorPixel(in, matrices, flags, out, p);
 }

@@ -36,7 +36,8 @@ public:
                                    int rowBegin, int rowEnd);
     // out = M(p) * max(in, 0), each output at least 0, then the sentinels from the three flags.
     // in and out may be the same planes. Eight pixels at a time in AVX2 lanes where the processor
-    // has them, bit for bit with the plain form.
+    // has them, bit for bit with the plain form; there the results go past the caches (streamed)
+    // when the three output planes share their alignment, as nothing in the pass reads them again.
     static void ColorRows(const float* const in[3], const float* matrices, const std::uint8_t* const flags[3],
                           float* const out[3], int rowBegin, int rowEnd);
     // The same with the lanes chosen: 1 the plain form, 8 AVX2 (the plain form without AVX2); for

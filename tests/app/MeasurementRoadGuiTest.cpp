@@ -11,6 +11,7 @@
 #include "app/ProgramDocuments.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
@@ -61,6 +62,7 @@
 #include <wx/filehistory.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +177,11 @@ protected:
         m_project->SetInstrument(&m_instrument);
         m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
         m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
+        // the dialogs' texts and settings, as the application object gives them
+        StartupDialogContext startupDialogs;
+        startupDialogs.texts = &m_texts;
+        startupDialogs.settings = &m_settings;
+        m_dialogs->SetStartupDialogContext(std::move(startupDialogs));
         // the program's data services, as the application object makes them
         m_data = std::make_unique<ProgramDataServices>(
             m_language, &m_messages, [this] { return m_project.get(); },
@@ -250,6 +257,7 @@ protected:
 
     fs::path m_root = fs::temp_directory_path() / ("zy_road_" + std::to_string(::getpid()));
     LanguageLibrary m_language;
+    LanguageTexts m_texts{m_language};
     AppMessages m_messages{m_language, true};
     ApplicationSettings m_settings;
     LinkedInstrumentSdk m_sdk;
@@ -333,7 +341,9 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             Measureparam_Detailed_Panel* panel = condition->Panel();
             ASSERT_NE(panel, nullptr);
             Choose(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
-            Choose(panel, Measureparam_Detailed_Panel::IdShutter, 3);
+            // 1/64 s behind ND 50 %: the panel's reads lie between 1,400 and 6,500 counts. A short row
+            // behind the densest filter leaves them a few counts, and the colours step in stripes.
+            Choose(panel, Measureparam_Detailed_Panel::IdShutter, 10);
             Choose(panel, Measureparam_Detailed_Panel::IdCount, 1); // 4
             guitest::SaveScreenshot(measurement, "road-condition-page");
 
@@ -397,6 +407,21 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_EQ(4, measured.accumulation);
     EXPECT_EQ(kSerial, stored.instrumentSerial);
     EXPECT_EQ(u"along the road", stored.dataName);
+    // the white panel measured at its one chromaticity over its whole rise of luminance
+    double xMin = 1.0, xMax = 0.0, yMin = 1.0, yMax = 0.0;
+    std::size_t valid = 0;
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const double X = stored.Plane(0)[i], Y = stored.Plane(1)[i], Z = stored.Plane(2)[i];
+        if (!(X > 0.0 && Y > 0.0 && Z > 0.0)) continue; // a sentinel
+        ++valid;
+        xMin = std::min(xMin, X / (X + Y + Z)), xMax = std::max(xMax, X / (X + Y + Z));
+        yMin = std::min(yMin, Y / (X + Y + Z)), yMax = std::max(yMax, Y / (X + Y + Z));
+    }
+    EXPECT_GT(valid, 250000u);
+    EXPECT_NEAR(0.31272, xMin, 0.001);
+    EXPECT_NEAR(0.31272, xMax, 0.001);
+    EXPECT_NEAR(0.32900, yMin, 0.001);
+    EXPECT_NEAR(0.32900, yMax, 0.001);
     DataFile* shown = m_project->GetDataManager()->GetCurrentDataFile();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(kSerial, shown->instrumentSerial);

@@ -406,6 +406,10 @@ bool ColorGamutEngine::PixelChromaticity(float x, float y, float z, PixelPoint& 
 }
 
 int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
+    return ApplyGamutCalibrationWith(8, xyz);
+}
+
+int ColorGamutEngine::ApplyGamutCalibrationWith(int lanes, float* xyz) const {
     if (m_set.gamutCount == 0) return kOk;
     const int checked = CheckGamutSet(m_set);
     if (checked != kOk) return checked;
@@ -419,7 +423,7 @@ int ColorGamutEngine::ApplyGamutCalibration(float* xyz) const {
     std::array<Factors, kMaxGamuts + 1> factors{};
     std::copy(m_factors.begin(), m_factors.end(), factors.begin());
     std::size_t done = 0;
-    if (kAvx2) {
+    if (lanes >= 8 && kAvx2) {
         FactorTable table{};
         for (std::size_t g = 0; g < factors.size(); ++g) {
             table.values[0][g] = factors[g].x;

@@ -145,6 +145,8 @@ std::vector<GamutDiagramView::Label> GamutDiagramView::AxisLabels(int left, int 
         return zoomed ? y > top + boxHeight / 2 && y < bottom - boxHeight / 2 - boxHeight
                       : y > 0 && y < bottom;
     };
+    // the management dialog's axis names beyond the tick labels, clear of them at a larger font too
+    const int nameGap = std::max(16, boxHeight + 3);
     bool havePrevious = false;
     int previousX = 0;
     for (int m = 0; m <= kFullScale; m += 500) {
@@ -155,7 +157,8 @@ std::vector<GamutDiagramView::Label> GamutDiagramView::AxisLabels(int left, int 
                 labels.push_back({text, x, bottom + 20});
                 havePrevious = true;
                 previousX = x;
-                if (m == 500 && owner == Owner::ManageDialog) labels.push_back({"X", x, bottom + 36});
+                if (m == 500 && owner == Owner::ManageDialog)
+                    labels.push_back({"X", x, bottom + 20 + nameGap});
             }
         }
         if (m >= visible.bottom && m <= visible.top) {
@@ -163,7 +166,7 @@ std::vector<GamutDiagramView::Label> GamutDiagramView::AxisLabels(int left, int 
             const int x = left - boxWidth - 20;
             if (yInside(y)) {
                 labels.push_back({text, x, y});
-                if (m == 500 && owner == Owner::ManageDialog) labels.push_back({"Y", x - 16, y});
+                if (m == 500 && owner == Owner::ManageDialog) labels.push_back({"Y", x - nameGap, y});
             }
         }
     }

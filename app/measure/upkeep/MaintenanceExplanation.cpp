@@ -5,6 +5,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/SelfDiagnosisRules.h"
+#include "app/measure/upkeep/UpkeepFrame.h"
 
 #include <wx/dcclient.h>
 #include <wx/textctrl.h>
@@ -49,7 +50,7 @@ MaintenanceExplanation::MaintenanceExplanation(wxWindow* parent, const UpkeepSer
                             wxSize(inner.width - 2 * kMargin, inner.height - kMargin),
                             wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxTE_WORDWRAP);
 
-    auto* close = AddButton(IdClose, "{{30}}", wxPoint(0, 0));
+    auto* close = UpkeepFrame::AddButton(*this, services, IdClose, 30);
     close->Move(kMargin + group.x - close->GetSize().x, kMargin + group.y + kMargin);
     SetClientSize(group.x + 2 * kMargin, group.y + 48);
     Bind(

@@ -6,6 +6,7 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/measure/upkeep/MaintenanceExplanation.h"
 #include "app/measure/upkeep/MaintenanceStart.h"
+#include "app/measure/upkeep/UpkeepFrame.h"
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
@@ -62,7 +63,7 @@ void MaintenanceInfo::BuildControls() {
     m_summary = new wxTextCtrl(this, IdSummary, wxString::FromUTF8(m_services.Text(794)), wxDefaultPosition,
                                wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxBORDER_NONE);
     m_summary->SetBackgroundColour(*wxWHITE);
-    m_explanation = AddButton(IdExplanation, "{{785}}", wxPoint(0, 0));
+    m_explanation = UpkeepFrame::AddButton(*this, m_services, IdExplanation, 785);
     m_intervalGroup = new CZyGroupBox(this, IdIntervalGroup, "{{786}}");
     wxArrayString intervals;
     for (int days : MaintenanceInfoModel::kIntervals)
@@ -72,8 +73,8 @@ void MaintenanceInfo::BuildControls() {
     m_interval->LoadImages(0);
     m_lastLabel = new wxStaticText(this, IdLastLabel, "{{787}}");
     m_lastDate = new wxStaticText(this, IdLastDate, ": ");
-    m_start = AddButton(IdStartDiagnosis, "{{788}}", wxPoint(0, 0));
-    m_close = AddButton(IdClose, "{{30}}", wxPoint(0, 0));
+    m_start = UpkeepFrame::AddButton(*this, m_services, IdStartDiagnosis, 788);
+    m_close = UpkeepFrame::AddButton(*this, m_services, IdClose, 30);
     ApplyTexts();
 
     m_interval->Bind(wxEVT_COMBOBOX,
@@ -181,7 +182,7 @@ void MaintenanceInfo::LayoutControls() {
     const int diagnosisHeight = y - groupTop + 2;
     m_diagnosisGroup->SetSize(kMargin, groupTop, width, diagnosisHeight);
 
-    m_close->Move(kMargin + width - 100, groupTop + diagnosisHeight + kMargin);
+    m_close->Move(kMargin + width - m_close->GetSize().x, groupTop + diagnosisHeight + kMargin);
     SetClientSize(width + 2 * kMargin, calibrationHeight + diagnosisHeight + 56);
 }
 

@@ -26,7 +26,7 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
       m_services(services), m_receiver(*this) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();
-    auto* cancel = AddButton(IdCancelButton, "{{34}}", wxPoint(0, 0));
+    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, 34);
     cancel->Move(client.x - kMargin - cancel->GetSize().x, client.y - kMargin - cancel->GetSize().y);
 
     auto* text = new wxStaticText(this, IdText, wxString::FromUTF8(m_services.Text(796)),
@@ -57,6 +57,14 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
                               wxPoint(bar.x, label->GetPosition().y));
     m_time->SetBackgroundColour(*wxWHITE);
     m_time->Move(bar.GetRight() + 1 - m_time->GetSize().x, label->GetPosition().y);
+    // A larger font (Japanese at 144 dpi) that leaves the time row below the frame makes the window
+    // taller by that much.
+    const int overflow = label->GetRect().GetBottom() + 1 + kMargin - (m_frame.GetBottom() + 1);
+    if (overflow > 0) {
+        m_frame.height += overflow;
+        cancel->Move(cancel->GetPosition() + wxPoint(0, overflow));
+        SetClientSize(client.x, client.y + overflow);
+    }
     if (loaded) m_animation->Play();
 
     m_timer.SetOwner(this);

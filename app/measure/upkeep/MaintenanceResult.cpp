@@ -20,7 +20,7 @@ MaintenanceResult::MaintenanceResult(wxWindow* parent, const UpkeepServices& ser
       m_content(SelfDiagnosisRules::Content(success, code)) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();
-    auto* close = AddButton(IdClose, "{{30}}", wxPoint(0, 0));
+    auto* close = UpkeepFrame::AddButton(*this, services, IdClose, 30);
     close->Move(client.x - kMargin - close->GetSize().x, client.y - kMargin - close->GetSize().y);
 
     m_headline = new wxStaticText(this, IdHeadline, wxString::FromUTF8(services.Text(m_content.headline)),

@@ -24,9 +24,9 @@ MaintenanceStart::MaintenanceStart(wxWindow* parent, const UpkeepServices& servi
     auto* prompt = new wxStaticText(this, IdPrompt, wxString::FromUTF8(m_services.Text(795)),
                                     wxPoint(kMargin, kMargin), wxSize(client.x - 2 * kMargin, -1));
     prompt->Wrap(client.x - 2 * kMargin);
-    auto* cancel = AddButton(IdCancelButton, "{{633}}", wxPoint(0, 0));
+    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, 633);
     cancel->Move(client.x - kMargin - cancel->GetSize().x, client.y - kMargin - cancel->GetSize().y);
-    auto* start = AddButton(IdStart, "{{791}}", wxPoint(0, 0));
+    auto* start = UpkeepFrame::AddButton(*this, m_services, IdStart, 791);
     start->Move(cancel->GetPosition().x - 24 - start->GetSize().x, cancel->GetPosition().y);
     start->MoveBeforeInTabOrder(cancel);
 

@@ -29,7 +29,7 @@ PeriodicCalibrationNotificationPostpone::PeriodicCalibrationNotificationPostpone
     m_choiceBox = new CZyCMBox;
     m_choiceBox->Create(this, IdChoice, wxDefaultPosition, wxSize(140, -1), choices, wxCB_READONLY);
     m_choiceBox->LoadImages(0);
-    AddButton(kIdOk, "{{632}}", wxPoint(0, 0));
+    UpkeepFrame::AddButton(*this, services, kIdOk, 632);
     ApplyTexts();
     LayoutControls();
 

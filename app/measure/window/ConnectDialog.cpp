@@ -6,6 +6,7 @@
 #include "app/controls/CZyListCtrl.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/measure/window/CalibrationCopyProgress.h"
 
 #include <wx/dcclient.h>
@@ -84,17 +85,9 @@ void ConnectDialog::BuildControls() {
     const std::string legend = Text(146) + " : " + Text(162) + "\n" + Text(147) + " : " + Text(163) + "\n" +
                                Text(148) + " : " + Text(164);
     m_legend = new wxStaticText(this, 899, wxString::FromUTF8(legend));
-    m_load = AddButton(kLoadButton, wxString::FromUTF8(Text(kLoadText)), wxPoint(kMargin, kMargin));
-    {
-        // The caption decides the width: the button's picture stretches.
-        wxClientDC dc(this);
-        dc.SetFont(GetFont());
-        const int captionWidth = dc.GetTextExtent(m_load->GetLabel()).x + 24;
-        if (captionWidth > m_load->GetSize().x) {
-            m_load->SetSize(captionWidth, m_load->GetSize().y);
-            m_load->LoadImages(1, 3271, 3272, 3273, 3274);
-        }
-    }
+    // where the caption needs it, wider than the picture, its middle stretched
+    const wxString load = wxString::FromUTF8(Text(kLoadText));
+    m_load = AddButton(kLoadButton, load, wxPoint(kMargin, kMargin), CaptionedButtonWidth(this, load, 100));
     AddOkCancel(wxString::FromUTF8(Text(kTitleText)), wxString::FromUTF8(Text(kCancelText)));
     if (wxWindow* ok = FindWindow(kIdOk)) ok->Disable();
     m_load->Disable();

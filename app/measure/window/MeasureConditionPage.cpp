@@ -170,12 +170,7 @@ bool MeasureConditionPage::Show(bool show) {
         m_finder->Show();
         if (m_panel) m_panel->Show();
     } else {
-        MeasureViewState& state = MeasureViewState::Instance();
-        const ImageViewState& view = m_view->State();
-        state.displayRect = view.m_imageRect;
-        StoreZoomPlacement();
-        state.zoom = view.m_zoom;
-        state.RememberTool(view.m_toolMode);
+        RememberViewPlacement(m_view->State(), m_context.zoom);
         m_finder->Hide();
         // the result is not used: a page change has validated already
         Validate(false);
@@ -201,17 +196,7 @@ void MeasureConditionPage::ApplyViewState() {
     m_view->m_grid = state.grid != 0;
     m_view->State().m_overridesDisabled = 0;
     SetTool(state.ToolOnShow(ConditionPageModel::kAreaToolMode));
-    if (state.displayRect.right > state.displayRect.left)
-        m_view->State().SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
-                                       state.displayRect.bottom);
-    if (m_context.zoom && m_context.zoom->width > 0) {
-        // the placement the other page left, to the fraction of a pixel
-        ImageViewState& placed = m_view->State();
-        placed.m_fracLeft = m_context.zoom->x;
-        placed.m_fracTop = m_context.zoom->y;
-        placed.m_displayedWidth = m_context.zoom->width;
-        placed.m_displayedHeight = m_context.zoom->height;
-    }
+    RestoreViewPlacement(m_view->State(), m_context.zoom);
     ApplyFocusScale();
     UpdateAreaText();
     m_view->m_showArea = 1;
@@ -329,17 +314,11 @@ void MeasureConditionPage::OnZoomChanged(wxCommandEvent&) {
     const int next = ConditionPageModel::ToolAfterZoomChange(tool, m_view->State().m_zoom);
     if (next != tool) m_view->SetToolMode(next);
     UpdateToolButtons();
-    StoreZoomPlacement();
+    StoreZoomPlacement(m_view->State(), m_context.zoom);
 }
 
 void MeasureConditionPage::EnableApply() {
     if (m_context.enableApply) m_context.enableApply();
-}
-
-void MeasureConditionPage::StoreZoomPlacement() {
-    if (!m_context.zoom) return;
-    const ImageViewState& view = m_view->State();
-    *m_context.zoom = {view.m_fracLeft, view.m_fracTop, view.m_displayedWidth, view.m_displayedHeight};
 }
 
 } // namespace zy

@@ -6,6 +6,7 @@
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
@@ -16,6 +17,7 @@
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/RangeShapeEditor.h"
+#include "app/measure/window/CaptionedButton.h"
 #include "app/measure/window/CrossSectionView.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
@@ -219,8 +221,8 @@ void MeasureFinderPage::LayoutControls() {
     const int editHeight = 24;
     const wxSize label = m_syncLabel->GetBestSize();
     m_syncLabel->SetSize(left + kGap, rowTop + (editHeight - label.y) / 2, label.x, label.y);
-    const int buttonWidth = std::max(100, m_syncButton->GetBestSize().x);
-    m_syncButton->SetSize(left + width - kGap - buttonWidth, rowTop, buttonWidth, editHeight);
+    const int buttonWidth = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
+    PlaceCaptionedButton(m_syncButton, left + width - kGap - buttonWidth, rowTop, buttonWidth, editHeight);
     const int editLeft = left + kGap + label.x + kGap;
     m_syncText->SetSize(editLeft, rowTop, std::max(m_syncButton->GetPosition().x - kGap - editLeft, 40),
                         editHeight);
@@ -252,17 +254,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_view->m_grid = state.grid != 0;
         view.m_overridesDisabled = 0;
         SetTool(state.ToolOnShow(m_model->TabTool()));
-        if (state.displayRect.right > state.displayRect.left)
-            view.SetDisplayRect(state.displayRect.left, state.displayRect.top, state.displayRect.right,
-                                state.displayRect.bottom);
-        if (m_context.zoom && m_context.zoom->width > 0) {
-            // the placement the other page left, to the fraction of a pixel
-            ImageViewState& placed = m_view->State();
-            placed.m_fracLeft = m_context.zoom->x;
-            placed.m_fracTop = m_context.zoom->y;
-            placed.m_displayedWidth = m_context.zoom->width;
-            placed.m_displayedHeight = m_context.zoom->height;
-        }
+        RestoreViewPlacement(view, m_context.zoom);
         m_model->SetFeeds(true);
         m_view->m_showLine = m_model->Tab() == 0;
         ExposureRangeImageView::s_showFineTuningOverlay = m_model->Tab() == 1;
@@ -270,10 +262,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_view->Refresh(false);
         m_finder->Show();
     } else {
-        state.displayRect = view.m_imageRect;
-        StoreZoomPlacement();
-        state.zoom = view.m_zoom;
-        state.RememberTool(view.m_toolMode);
+        RememberViewPlacement(view, m_context.zoom);
         m_view->m_showLine = 0;
         ExposureRangeImageView::s_showFineTuningOverlay = 0;
         m_model->SetFeeds(false);
@@ -378,7 +367,7 @@ void MeasureFinderPage::OnZoomChanged(wxCommandEvent&) {
     const int next = m_model->ToolAfterZoomChange(tool, m_view->State().m_zoom);
     if (next != tool) m_view->SetToolMode(next);
     UpdateToolButtons();
-    StoreZoomPlacement();
+    StoreZoomPlacement(m_view->State(), m_context.zoom);
 }
 
 void MeasureFinderPage::OnTabChanged(wxBookCtrlEvent& event) {
@@ -424,12 +413,6 @@ void MeasureFinderPage::CancelDialog() {
 
 void MeasureFinderPage::ShowError(int code) {
     if (m_context.showError) m_context.showError(code);
-}
-
-void MeasureFinderPage::StoreZoomPlacement() {
-    if (!m_context.zoom) return;
-    const ImageViewState& view = m_view->State();
-    *m_context.zoom = {view.m_fracLeft, view.m_fracTop, view.m_displayedWidth, view.m_displayedHeight};
 }
 
 } // namespace zy

@@ -6,6 +6,8 @@
 namespace zy {
 
 class ExposureRangeImageView;
+class ImageViewState;
+struct ZoomPlacement;
 
 // What the finder and condition pages share of their tool rows over the live image. Buttons 0 to 5
 // are the page's own tool, grid, zoom in, zoom out, whole image and pan.
@@ -30,5 +32,13 @@ void ShowToolStates(CZyButton* const* buttons, bool ownPressed, const States& b,
 void ToggleViewGrid(ExposureRangeImageView* view);
 // The whole-image button: the zoom reset.
 void ShowWholeImage(ExposureRangeImageView* view);
+
+// A page shows: the displayed rectangle the other page left and its zoom placement, to the fraction
+// of a pixel (zoom may be null).
+void RestoreViewPlacement(ImageViewState& view, const ZoomPlacement* zoom);
+// The view's zoom placement for the other page (zoom may be null).
+void StoreZoomPlacement(const ImageViewState& view, ZoomPlacement* zoom);
+// A page hides: its displayed rectangle, zoom placement, zoom and tool for the other page.
+void RememberViewPlacement(const ImageViewState& view, ZoomPlacement* zoom);
 
 } // namespace zy

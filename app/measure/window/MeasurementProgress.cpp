@@ -1,6 +1,7 @@
 #include "app/measure/window/MeasurementProgress.h"
 
 #include "app/controls/CZyProgress.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/FileNameHelpers.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/ProjectSettings.h"
@@ -53,7 +54,8 @@ MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, Pr
                      m_bar->GetRect().GetBottom() + 1 + kMargin - kMargin);
     SetClientSize(kClientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
     const wxSize client = GetClientSize();
-    AddButton(kIdCancel, "{{34}}", wxPoint(client.x - 10 - 100, client.y - 10 - 24));
+    const int buttonWidth = CaptionedButtonWidth(this, wxString::FromUTF8(Text(34)), 100);
+    AddButton(kIdCancel, "{{34}}", wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
 
     m_timer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateProgress(50); });

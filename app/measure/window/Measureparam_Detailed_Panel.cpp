@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
@@ -12,6 +13,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
 #include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/window/CaptionedButton.h"
 #include "app/measure/window/ProgressDialog.h"
 
 #include <wx/dcbuffer.h>
@@ -296,15 +298,23 @@ void Measureparam_Detailed_Panel::LayoutControls(int width) {
 
     int top = 0;
     int y = top + caption + kGap;
-    const int syncButtonWidth = std::max(90, m_syncButton->GetBestSize().x);
+    // The buttons are as wide as their pictures at 96 dpi, wider where their captions need it; the
+    // synchronisation text keeps 80 pixels beside its button where there is room.
+    const int syncButtonWidth = std::max(
+        std::min(CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100), controlWidth - kGap - 80),
+        100);
     row(m_labels[SyncLabel], m_syncText, y, syncButtonWidth + kGap);
-    m_syncButton->SetSize(controlLeft + controlWidth - syncButtonWidth, y, syncButtonWidth, kRowHeight);
+    PlaceCaptionedButton(m_syncButton, controlLeft + controlWidth - syncButtonWidth, y, syncButtonWidth,
+                         kRowHeight);
     y += kRowHeight + kGap;
     row(m_labels[ModeLabel], m_mode, y);
     y += kRowHeight + kGap;
     row(m_labels[ShutterLabel], m_shutter, y);
     y += kRowHeight + kGap;
-    m_checkButton->SetSize(controlLeft, y, controlWidth, kRowHeight);
+    PlaceCaptionedButton(
+        m_checkButton, controlLeft, y,
+        std::min(CaptionedButtonWidth(m_checkButton, m_checkButton->GetLabel(), 150), controlWidth),
+        kRowHeight);
     y += kRowHeight + kGap;
     m_groups[0]->SetSize(kGap, top, inner, y - top);
 

@@ -1,6 +1,7 @@
 #include "app/measure/window/MesumentSyncFreq.h"
 
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
@@ -10,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zy {
@@ -23,7 +25,13 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
                                    const TextSource* texts, UserMessages* messages)
     : ZyDialog(parent, wxID_ANY, "{{899}}", wxSize(kClientWidth, 160), texts), m_messages(messages),
       m_model(condition, m_numbers) {
-    const int groupLeft = kMargin, groupTop = kMargin, groupWidth = kClientWidth - 2 * kMargin;
+    // OK and Cancel as wide as the longer caption needs; wider ones widen the dialog
+    const auto captionWidth = [this](const char* caption) {
+        return CaptionedButtonWidth(this, wxString::FromUTF8(ExpandPlaceholders(caption, Texts())), 100);
+    };
+    const int buttonWidth = std::max(captionWidth("{{253}}"), captionWidth("{{632}}"));
+    const int clientWidth = std::max(kClientWidth, 10 + buttonWidth + 24 + buttonWidth + 10);
+    const int groupLeft = kMargin, groupTop = kMargin, groupWidth = clientWidth - 2 * kMargin;
     m_off = new CZyRDButton(this, IdOff, "{{17}}", wxPoint(groupLeft + kMargin, groupTop + kMargin),
                             wxSize(groupWidth - 2 * kMargin, 24));
     m_on = new CZyRDButton(this, IdOn, "{{901}}", wxPoint(groupLeft + kMargin, groupTop + kMargin + 30),
@@ -49,10 +57,11 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
     m_panel = wxRect(groupLeft, groupTop, groupWidth, box.GetBottom() + 1 + kMargin - groupTop);
 
     // the content decides the height: buttons 10 pixels below the panel
-    SetClientSize(kClientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
+    SetClientSize(clientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
     const wxSize client = GetClientSize();
-    AddButton(kIdCancel, "{{253}}", wxPoint(client.x - 10 - 100, client.y - 10 - 24));
-    AddButton(kIdOk, "{{632}}", wxPoint(client.x - 10 - 100 - 24 - 100, client.y - 10 - 24));
+    AddButton(kIdCancel, "{{253}}", wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
+    AddButton(kIdOk, "{{632}}", wxPoint(client.x - 10 - buttonWidth - 24 - buttonWidth, client.y - 10 - 24),
+              buttonWidth);
     if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
 
     Bind(wxEVT_PAINT, &MesumentSyncFreq::OnPaintDialog, this);

@@ -16,7 +16,6 @@ namespace {
 constexpr int kEdge = 17;
 constexpr int kGap = 8;
 constexpr int kButtonWidth = 100;
-constexpr int kButtonHeight = 24;
 constexpr int kListWidth = 170;
 constexpr int kFooter = 40;
 // Button texts in the order add, remove, remove all, to top, up, down, to bottom.
@@ -42,8 +41,10 @@ ColorTableSetting::ColorTableSetting(wxWindow* parent, const TextSource* texts,
     m_blocks.push_back(Block{ColorTableModel(NameTable(kStatisticNameIds, texts), statisticItems)});
     CreateBlock(0, kIdValueLabel, "{{73}}", kIdValueOffer, kIdValueChosen, kFirstValueButton);
     CreateBlock(1, kIdStatisticLabel, "{{74}}", kIdStatisticOffer, kIdStatisticChosen, kFirstStatisticButton);
-    AddButton(kIdOk, "{{632}}", wxDefaultPosition);
-    AddButton(kIdCancel, "{{633}}", wxDefaultPosition);
+    // OK and Cancel as wide as the longer caption needs
+    const int okWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"));
+    AddButton(kIdOk, "{{632}}", wxDefaultPosition, okWidth);
+    AddButton(kIdCancel, "{{633}}", wxDefaultPosition, okWidth);
     FindWindow(kIdOk)->MoveBeforeInTabOrder(FindWindow(kIdCancel));
     ApplyTexts();
     LayoutControls();
@@ -63,11 +64,15 @@ void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, i
     b.offer = new wxListBox(this, offerId, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);
     for (const std::string& name : b.model.Names())
         b.offer->Append(wxString::FromUTF8(name));
+    // the seven buttons of a block as wide as the longest caption needs, so their columns stay straight
+    int width = kButtonWidth;
+    for (const char* text : kButtonTexts)
+        width = std::max(width, CaptionButtonWidth(text));
     for (int i = 0; i < 3; ++i)
-        b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition);
+        b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition, width);
     b.chosen = new wxListBox(this, chosenId, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);
     for (int i = 3; i < 7; ++i)
-        b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition);
+        b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition, width);
     ShowChosen(block, -1);
     for (int i = 0; i < 7; ++i)
         Bind(
@@ -81,9 +86,14 @@ void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, i
 void ColorTableSetting::LayoutControls() {
     // a GTK list row: the text and its padding
     const int rowHeight = m_blocks[0].offer->GetCharHeight() + 6;
+    // The buttons keep the size their captions gave them (taller and wider at a larger font); the
+    // rows of buttons 8 pixels apart.
+    const wxSize button = m_blocks[0].buttons[0]->GetSize();
+    const wxSize okButton = FindWindow(kIdOk)->GetSize();
+    const int pitch = std::max(32, button.y + kGap);
     // The offer lists show every name; the chosen lists are as high, and never lower than the
     // four order buttons.
-    const int orderHeight = 3 * 32 + kButtonHeight;
+    const int orderHeight = 3 * pitch + button.y;
     int top = kEdge;
     int right = 0;
     for (std::size_t block = 0; block < 2; ++block) {
@@ -95,22 +105,23 @@ void ColorTableSetting::LayoutControls() {
         const int listHeight = std::max(orderHeight, int(b.model.Names().size()) * rowHeight + 6);
         b.offer->SetSize(kEdge, listTop, kListWidth, listHeight);
         int x = kEdge + kListWidth + kGap;
-        const int offsets[3] = {0, 32, 88};
+        const int offsets[3] = {0, pitch, 3 * pitch - kGap};
         for (int i = 0; i < 3; ++i)
-            b.buttons[std::size_t(i)]->SetSize(x, listTop + offsets[i], kButtonWidth, kButtonHeight);
-        x += kButtonWidth + kGap;
+            b.buttons[std::size_t(i)]->SetSize(x, listTop + offsets[i], button.x, button.y);
+        x += button.x + kGap;
         b.chosen->SetSize(x, listTop, kListWidth, listHeight);
         x += kListWidth + kGap;
         for (int i = 3; i < 7; ++i)
-            b.buttons[std::size_t(i)]->SetSize(x, listTop + (i - 3) * 32, kButtonWidth, kButtonHeight);
-        right = x + kButtonWidth;
+            b.buttons[std::size_t(i)]->SetSize(x, listTop + (i - 3) * pitch, button.x, button.y);
+        right = x + button.x;
         top = listTop + listHeight + 2 * kGap;
     }
-    const int width = right + kEdge;
-    const int height = top - 2 * kGap + kEdge + kFooter;
-    const int buttonTop = height - kGap - kButtonHeight;
-    FindWindow(kIdCancel)->SetSize(width - kGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    FindWindow(kIdOk)->SetSize(width - kGap - 2 * kButtonWidth - 24, buttonTop, kButtonWidth, kButtonHeight);
+    const int width = std::max(right + kEdge, 2 * okButton.x + 24 + 2 * kGap);
+    m_footer = std::max(kFooter, okButton.y + 2 * kGap);
+    const int height = top - 2 * kGap + kEdge + m_footer;
+    const int buttonTop = height - kGap - okButton.y;
+    FindWindow(kIdCancel)->SetSize(width - kGap - okButton.x, buttonTop, okButton.x, okButton.y);
+    FindWindow(kIdOk)->SetSize(width - kGap - 2 * okButton.x - 24, buttonTop, okButton.x, okButton.y);
     SetClientSize(width, height);
 }
 
@@ -183,7 +194,7 @@ void ColorTableSetting::PaintBackground(wxDC& dc, const wxPoint& offset, const w
     const wxSize client = GetClientSize();
     dc.SetPen(wxPen(wxColour(0x99, 0x99, 0x99)));
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(kGap - offset.x, kGap - offset.y, client.x - 2 * kGap, client.y - kGap - kFooter);
+    dc.DrawRectangle(kGap - offset.x, kGap - offset.y, client.x - 2 * kGap, client.y - kGap - m_footer);
 }
 
 } // namespace zy

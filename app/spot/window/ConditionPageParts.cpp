@@ -7,6 +7,8 @@
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "app/views/ImageViewState.h"
 
+#include <cmath>
+
 namespace zy {
 
 namespace {
@@ -106,12 +108,20 @@ void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
 
 bool RestoreSharedView(ImageViewState& s, EvaluationConditionModel::SharedViewState* shared, int editTool) {
     if (shared == nullptr) return false;
+    // Measured in another page's view: scaled to this one, so the same part of the image fills it.
+    const double scale = shared->viewSide > 0 && s.m_viewWidth > 0
+                             ? static_cast<double>(s.m_viewWidth) / shared->viewSide
+                             : 1.0;
+    const auto scaled = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
     bool rectChanged = false;
     if (shared->viewRect.right <= shared->viewRect.left) {
         shared->viewRect = s.m_imageRect;
+        shared->viewSide = s.m_viewWidth;
     } else {
         const PixelRect& r = shared->viewRect;
-        s.SetDisplayRect(r.left, r.top, r.right, r.bottom);
+        const int left = scaled(r.left);
+        const int top = scaled(r.top);
+        s.SetDisplayRect(left, top, left + scaled(r.right - r.left), top + scaled(r.bottom - r.top));
         rectChanged = true;
         if (s.m_zoom <= 1.0f && s.m_toolMode == TOOL_PAN) s.SetToolMode(editTool);
     }
@@ -130,10 +140,10 @@ bool RestoreSharedView(ImageViewState& s, EvaluationConditionModel::SharedViewSt
         break;
     }
     if (shared->zoomPlacement[2] > 0 && shared->zoomPlacement[3] > 0) {
-        s.m_fracLeft = shared->zoomPlacement[0];
-        s.m_fracTop = shared->zoomPlacement[1];
-        s.m_displayedWidth = shared->zoomPlacement[2];
-        s.m_displayedHeight = shared->zoomPlacement[3];
+        s.m_fracLeft = shared->zoomPlacement[0] * scale;
+        s.m_fracTop = shared->zoomPlacement[1] * scale;
+        s.m_displayedWidth = shared->zoomPlacement[2] * scale;
+        s.m_displayedHeight = shared->zoomPlacement[3] * scale;
     } else {
         PublishSharedView(s, shared);
     }
@@ -144,6 +154,7 @@ void PublishSharedView(const ImageViewState& s, EvaluationConditionModel::Shared
     if (shared == nullptr) return;
     shared->viewRect = s.m_imageRect;
     shared->zoomPlacement = {s.m_fracLeft, s.m_fracTop, s.m_displayedWidth, s.m_displayedHeight};
+    shared->viewSide = s.m_viewWidth;
 }
 
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,

@@ -12,7 +12,6 @@ namespace zy {
 namespace {
 constexpr int kTextMargin = 17;
 constexpr int kButtonHeight = 24;
-constexpr int kButtonWidth = 100;
 constexpr int kPanelInset = 8;
 constexpr int kPanelBottom = 40;
 } // namespace
@@ -38,13 +37,17 @@ EvaluationRangeExtProgress::EvaluationRangeExtProgress(wxWindow* parent,
     const int textHeight = lineCount * m_message->GetCharHeight();
     m_message->SetSize(kTextMargin, kTextMargin, textWidth, textHeight);
     const int buttonTop = kTextMargin + textHeight + kTextMargin;
-    // the client ends 8 pixels below the button row
-    SetClientSize(clientWidth, buttonTop + kButtonHeight + kPanelInset);
-    AddButton(kIdCancel, "{{253}}", wxPoint((clientWidth - kButtonWidth) / 2, buttonTop));
+    // as wide and high as its caption needs (a larger font), centred
+    CZyBTButton* cancel =
+        AddButton(kIdCancel, "{{253}}", wxPoint(0, buttonTop), CaptionButtonWidth("{{253}}"));
     ApplyTexts();
+    const wxSize button = cancel->GetSize();
+    cancel->Move((clientWidth - button.x) / 2, buttonTop);
+    // the client ends 8 pixels below the button row
+    SetClientSize(clientWidth, buttonTop + std::max(kButtonHeight, button.y) + kPanelInset);
     const wxSize client = GetClientSize();
-    m_panel =
-        wxRect(kPanelInset, kPanelInset, client.x - 2 * kPanelInset, client.y - kPanelInset - kPanelBottom);
+    m_panel = wxRect(kPanelInset, kPanelInset, client.x - 2 * kPanelInset,
+                     client.y - kPanelInset - std::max(kPanelBottom, button.y + 2 * kPanelInset));
     Bind(platform::EVT_WINDOW_MESSAGE, &EvaluationRangeExtProgress::OnMessage, this);
     // Bound after the base's handler, so it runs instead of it: Cancel only signals the worker.
     Bind(wxEVT_BUTTON, &EvaluationRangeExtProgress::OnCancel, this, kIdCancel);

@@ -161,9 +161,11 @@ void EvaluationRangeSetting::LayoutPage() {
     y += m_percentLabel->GetBestSize().y + 4;
     m_percentBox->SetSize(inner, y, innerWidth, 24);
     y += line + 10;
+    // as high as its picture (taller for a larger font)
     const int settingsWidth = m_settings->GetSize().x;
-    m_settings->SetSize(left + rightWidth - 10 - settingsWidth, y, settingsWidth, 24);
-    y += 24 + 10;
+    const int settingsHeight = std::max(24, m_settings->DrawHeight());
+    m_settings->SetSize(left + rightWidth - 10 - settingsWidth, y, settingsWidth, settingsHeight);
+    y += settingsHeight + 10;
     m_group->SetSize(left, kViewTop, rightWidth, y - kViewTop);
     y += 12;
     m_listLabel->SetSize(left, y, rightWidth, -1);

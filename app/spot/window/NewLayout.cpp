@@ -175,14 +175,10 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     m_guides[0] = new NewLayoutOffset(this, 0);
     m_guides[1] = new NewLayoutOffset(this, 1);
 
-    // OK and Cancel: 100 pixels, wider when a caption needs it
-    const int buttonWidth =
-        std::max({100, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{632}}", Texts()))).x + 24,
-                  GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{253}}", Texts()))).x + 24});
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 24));
-    m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(buttonWidth, 24));
-    m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
+    // OK and Cancel: 100 pixels, wider when a caption needs it (the pictures stretched to it)
+    const int buttonWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{253}}"));
+    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
+    m_cancel = AddButton(kIdCancel, "{{253}}", wxDefaultPosition, buttonWidth);
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
         OnBoxChanged();
@@ -287,11 +283,12 @@ void NewLayout::LayoutControls() {
 
     const int width = left + groupWidth + 8 + 9;
     const int bottom = std::max(row, m_areaText->GetRect().GetBottom() + 1) + 12;
-    SetClientSize(width, bottom + 40);
+    // the buttons' band as high as they are (taller for a larger font)
+    const wxSize button = m_ok->GetSize();
+    SetClientSize(width, bottom + std::max(40, button.y + 16));
     m_panel = wxRect(wxPoint(8, 8), wxPoint(width - 9, bottom - 1));
-    const int buttonWidth = m_ok->GetSize().x;
-    m_ok->Move(width - 2 * buttonWidth - 30, bottom + 40 - 34);
-    m_cancel->Move(width - buttonWidth - 10, bottom + 40 - 34);
+    m_ok->Move(width - 2 * button.x - 30, bottom + 6);
+    m_cancel->Move(width - button.x - 10, bottom + 6);
 }
 
 void NewLayout::WriteCounts() {
@@ -393,7 +390,7 @@ bool NewLayout::TransferDataToWindow() {
     const ImageViewState& s = m_preview->State();
     const PixelRect a = s.ImageToClientRect(m_model.Area().left, m_model.Area().top, m_model.Area().right,
                                             m_model.Area().bottom);
-    const int ox = s.m_squareLeft + ImageViewState::kMargin, oy = s.m_squareTop + ImageViewState::kMargin;
+    const int ox = s.m_squareLeft + s.m_margin, oy = s.m_squareTop + s.m_margin;
     m_guides[0]->SetArea(wxRect(wxPoint(a.left + ox, 0), wxPoint(a.right + ox - 1, 39)));
     m_guides[1]->SetArea(wxRect(wxPoint(0, a.top + oy), wxPoint(39, a.bottom + oy - 1)));
     RebuildPreview();

@@ -14,7 +14,6 @@ namespace zy {
 
 namespace {
 constexpr int kMargin = 8;
-constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 24;
 } // namespace
 
@@ -31,8 +30,10 @@ SpotAdvancedSettings::SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedS
     m_tabs->AddPage(m_calibrationPage, wxString::FromUTF8(ExpandPlaceholders("{{61343}}", texts)));
     m_allRanges = new CZyCKBox(this, kIdAllRanges, "{{5016}}");
     m_allRanges->LoadImages();
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition);
-    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition);
+    // as wide as the longer caption needs
+    const int buttonWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"));
+    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
+    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, buttonWidth);
     m_ok->MoveBeforeInTabOrder(m_cancel);
     ApplyTexts();
     m_allRanges->SetCheck(0);
@@ -52,9 +53,11 @@ void SpotAdvancedSettings::LayoutControls() {
     m_allRanges->InvalidateBestSize();
     m_allRanges->SetSize(tabs.x, tabs.GetBottom() + 1 + kMargin, tabs.width, m_allRanges->GetBestSize().y);
     const int buttonTop = m_allRanges->GetRect().GetBottom() + 1 + kMargin;
-    m_cancel->SetSize(tabs.GetRight() + 1 - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    m_ok->SetSize(tabs.GetRight() + 1 - 2 * kButtonWidth - kMargin, buttonTop, kButtonWidth, kButtonHeight);
-    SetClientSize(tabs.GetRight() + 1 + kMargin, buttonTop + kButtonHeight + kMargin);
+    // the buttons keep the size their captions gave them
+    const wxSize button = m_cancel->GetSize();
+    m_cancel->SetSize(tabs.GetRight() + 1 - button.x, buttonTop, button.x, button.y);
+    m_ok->SetSize(tabs.GetRight() + 1 - 2 * button.x - kMargin, buttonTop, button.x, button.y);
+    SetClientSize(tabs.GetRight() + 1 + kMargin, buttonTop + std::max(kButtonHeight, button.y) + kMargin);
 }
 
 bool SpotAdvancedSettings::CommitCurrentPage() {

@@ -45,11 +45,14 @@ int ButtonWidth(const wxWindow* button, int minimum) {
     return std::max(minimum, DrawnWidth(button, button->GetLabel()) + 32);
 }
 
-// A stretched button draws its picture at the width it had when the pictures were loaded.
+// A stretched button draws its picture at the width it had when the pictures were loaded; it is as
+// high as its picture (taller for a larger font), placed by its bottom.
 void Place(CZyBTButton* button, int x, int y, int width, int height) {
     const bool widthChanged = button->GetSize().x != width;
     button->SetSize(x, y, width, height);
     if (widthChanged) button->LoadImages(1, 3271, 3272, 3273, 3274);
+    const int drawn = std::max(height, button->DrawHeight());
+    button->SetSize(x, std::max(0, y + height - drawn), width, drawn);
 }
 
 } // namespace
@@ -119,9 +122,9 @@ SpotResultTable::Texts SpotResultDisplay::TableTexts(const TextSource* texts) {
 void SpotResultDisplay::SetImageView(SpotResultImageView* view) {
     m_view = view;
     if (m_view == nullptr) return;
+    m_view->m_rulers = true; // before its size: the rulers' band is laid out with it
     m_view->SetSize(m_viewRect);
     m_view->SetToolMode(TOOL_PICK_RANGE);
-    m_view->m_rulers = true;
     m_view->State().m_overridesDisabled = 1;
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotResultDisplay::OnViewNotify, this);
     MarkRangeInView(m_tabs->GetCurSel());

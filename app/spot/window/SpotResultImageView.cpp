@@ -13,8 +13,10 @@ SpotResultImageView::SpotResultImageView(wxWindow* parent, wxWindowID id,
 
 void SpotResultImageView::DrawImage(wxDC& dc) {
     SpotImageView::DrawImage(dc);
-    wxFont font(wxFontInfo(wxSize(0, ScaleByDpi(10, m_dpi))).FaceName("Meiryo UI"));
-    if (!font.IsOk()) font = wxFont(wxFontInfo(wxSize(0, ScaleByDpi(10, m_dpi))));
+    // the ranges' numbers as large as the rulers' labels follow the text resolution
+    const int height = ScaleByDpi(10, LabelDpi());
+    wxFont font(wxFontInfo(wxSize(0, height)).FaceName("Meiryo UI"));
+    if (!font.IsOk()) font = wxFont(wxFontInfo(wxSize(0, height)));
     dc.SetFont(font);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     EvaluationRangeEditor& e = Editor();

@@ -169,10 +169,13 @@ void SpotSetting::LayoutPage() {
     m_status->SetSize(kGap + 4, bottom + (statusHeight - m_status->GetBestSize().y) / 2, viewRight - kGap - 4,
                       -1);
     const int left = viewRight + kGap;
+    // the buttons as high as their pictures (taller for a larger font), 8 pixels apart
     const int buttonWidth = m_newLayout->GetSize().x;
-    m_newLayout->SetSize(left + rightWidth - buttonWidth, kViewTop, buttonWidth, 24);
-    m_newShape->SetSize(left + rightWidth - buttonWidth, kViewTop + 32, buttonWidth, 24);
-    int y = kViewTop + 72;
+    const int buttonHeight = std::max(24, m_newLayout->DrawHeight());
+    const int pitch = std::max(32, buttonHeight + 8);
+    m_newLayout->SetSize(left + rightWidth - buttonWidth, kViewTop, buttonWidth, buttonHeight);
+    m_newShape->SetSize(left + rightWidth - buttonWidth, kViewTop + pitch, buttonWidth, buttonHeight);
+    int y = kViewTop + pitch + buttonHeight + 16;
     m_listTitle->SetSize(left, y, rightWidth, -1);
     y += m_listTitle->GetBestSize().y + 4;
     m_list->SetSize(left, y, rightWidth, std::max(40, bottom - y));

@@ -8,15 +8,20 @@
 #include <wx/bookctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace zy {
 
 CGraphSettingsDlg::CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, Services services)
     : ZyDialog(parent, 226, "{{580}}", wxSize(520, 470), texts), m_services(std::move(services)) {
     if (!m_services.pages.texts) m_services.pages.texts = texts;
     m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition);
-    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition);
-    m_apply = AddButton(kIdApply, "{{667}}", wxDefaultPosition);
+    // one width for the row, as wide as the longest caption needs
+    const int width = std::max(
+        {CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"), CaptionButtonWidth("{{667}}")});
+    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, width);
+    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, width);
+    m_apply = AddButton(kIdApply, "{{667}}", wxDefaultPosition, width);
     m_apply->Disable();
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CGraphSettingsDlg::OnTabChanging, this);
     Bind(wxEVT_BUTTON, &CGraphSettingsDlg::OnApply, this, kIdApply);

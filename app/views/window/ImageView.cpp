@@ -1,6 +1,7 @@
 #include "app/views/window/ImageView.h"
 
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/DpiScale.h"
 
 #include <wx/dcbuffer.h>
@@ -56,8 +57,14 @@ void ImageView::SetImage(const wxImage& image) {
     if (wxThread::IsMain()) Refresh(false);
 }
 
+int ImageView::LabelDpi() {
+    return std::max(m_dpi, TextDpi(this));
+}
+
 void ImageView::OnSize(wxSizeEvent& event) {
     const wxSize size = GetClientSize();
+    // the rulers' band holds their labels, which follow the text resolution
+    if (m_rulers) m_state.m_margin = ScaleByDpi(ImageViewState::kMargin, LabelDpi());
     m_state.Layout(size.GetWidth(), size.GetHeight());
     Refresh(false);
     event.Skip();
@@ -183,8 +190,9 @@ void ImageView::DrawRulers(wxDC& dc) {
     for (int y : m_state.RulerTicksY(100))
         dc.DrawLine(1, y, side, y);
 
-    // Eight pixels at 96 dpi, scaled to the screen like every negative font height of the program.
-    const int labelHeight = ScaleByDpi(8, m_dpi);
+    // Eight pixels at 96 dpi, scaled like every negative font height of the program, to the text
+    // resolution where that is above the screen's.
+    const int labelHeight = ScaleByDpi(8, LabelDpi());
     wxFont font(wxFontInfo(wxSize(0, labelHeight)).FaceName("Meiryo UI"));
     if (!font.IsOk()) font = wxFont(wxFontInfo(wxSize(0, labelHeight)));
     dc.SetFont(font);

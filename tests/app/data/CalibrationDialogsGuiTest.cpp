@@ -14,6 +14,7 @@
 #include "app/data/model/UserCalibFiles.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
+#include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -272,6 +273,7 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
             d.SetPosition(wxPoint(40, 40));
             guitest::ShowAndPaint(&d);
             EXPECT_EQ(TextDpi(&d), guitest::At144DpiChild() ? 144 : 96);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(&d)) << name + suffix;
             guitest::Pump(200);
             guitest::SaveScreenshot(&d, name + suffix);
             d.EndModal(ZyDialog::kIdCancel);

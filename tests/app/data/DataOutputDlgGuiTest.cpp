@@ -1,10 +1,13 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "app/data/DataOutputDlg.h"
 #include "app/res/LanguageLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +81,7 @@ TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
 }
 
 TEST(DataOutputDlg, Screenshots) {
+    guitest::UseChildFontResolution();
     DataOutputSettings settings;
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
@@ -89,13 +93,21 @@ TEST(DataOutputDlg, Screenshots) {
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
         guitest::Pump(100);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
         // every row of the grid is in view
         const wxRect last = dialog->Grid()->GetPropertyRect(dialog->DecimalsRow(QuantityTypeCount - 1),
                                                             dialog->DecimalsRow(QuantityTypeCount - 1));
         EXPECT_LE(last.GetBottom(), dialog->Grid()->GetClientSize().y) << suffix;
-        guitest::SaveScreenshot(dialog, std::string("data_output_") + suffix);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        guitest::SaveScreenshot(dialog, std::string("data_output_") + suffix + guitest::DpiSuffix());
         dialog->Destroy();
     }
+}
+
+TEST(DataOutputDlg, ScreenshotsAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("DataOutputDlg.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/data/DataSetting.h"
 #include "app/res/LanguageLibrary.h"
+#include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
@@ -31,6 +32,7 @@ TEST(DataSettingGui, PagesInThreeLanguages) {
         for (int page = 0; page < 4; ++page) {
             ASSERT_TRUE(dialog->SelectPage(page)) << page;
             guitest::Pump(100);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix << page;
             guitest::SaveScreenshot(dialog, std::string("data_setting_") + names[page] + "_" + suffix +
                                                 guitest::DpiSuffix());
         }

@@ -13,6 +13,7 @@
 #include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/PseudoColorView.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -420,7 +421,11 @@ TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {
 // CTest screen is 96 dpi; a run on a 144-dpi screen names its pictures so).
 class ObservationPanelJapaneseTest : public ObservationPanelTest {
 protected:
-    ObservationPanelJapaneseTest() { m_language = 0x0411; }
+    ObservationPanelJapaneseTest() {
+        // run by hand with GDK_DPI_SCALE=1.5 for the 144-dpi pictures
+        guitest::UseChildFontResolution();
+        m_language = 0x0411;
+    }
 };
 
 TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {

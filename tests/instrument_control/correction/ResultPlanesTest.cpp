@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -278,9 +279,49 @@ TEST(ResampleRows, MatchesThePlainFormBitForBit) {
     }
 }
 
+// Maps as a lens gives them (scaled, turned, shifted), where most groups of eight read one raw row
+// pair close together and some straddle two rows, spread wide or reach the grid's right and lower
+// edges: every lane width gives the plain form's bits.
+TEST(ResampleRows, SmoothMapsMatchThePlainFormBitForBit) {
+    std::mt19937 random(5);
+    std::vector<float> raw(kRaw * kRaw);
+    std::vector<std::uint8_t> flags(kRaw * kRaw);
+    const std::uint8_t kinds[] = {0, 0, 0, 0, 0, 1, 2, 4};
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        raw[i] = std::uniform_real_distribution<float>(-100.0f, 5000.0f)(random);
+        flags[i] = kinds[random() % std::size(kinds)];
+    }
+    std::vector<float> columns(kResult * kResult), rows(kResult * kResult);
+    for (int r = 0; r < kResult; ++r)
+        for (int c = 0; c < kResult; ++c) {
+            // Rows 0-99 spread wide (2.1 raw columns a pixel); the rest scaled by 1.0204 and turned
+            // by half a degree, shifted so that the last columns and rows reach 999.
+            const float scale = r < 100 ? 2.1f : 1.0204f;
+            const float x = 3.0f + scale * c + 0.0087f * r, y = 12.0f + 1.0204f * r - 0.0087f * c;
+            columns[r * kResult + c] = std::clamp(x, 0.0f, 999.0f);
+            rows[r * kResult + c] = std::clamp(y, 0.0f, 999.0f);
+        }
+    std::vector<float> expected(kResult * kResult);
+    std::vector<std::uint8_t> expectedFlags(kResult * kResult);
+    for (int i = 0; i < kResult * kResult; ++i)
+        ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
+                                    expectedFlags.data(), i);
+    for (const int lanes : {4, 8}) {
+        SCOPED_TRACE(lanes);
+        std::vector<float> result(kResult * kResult, -1.0f);
+        std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
+        for (const auto& [begin, end] : {std::pair{0, 3}, {3, 500}, {500, kResult}})
+            ResultPlanes::ResampleRowsWith(lanes, raw.data(), flags.data(), columns.data(), rows.data(),
+                                           result.data(), resultFlags.data(), begin, end);
+        EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
+        EXPECT_EQ(expectedFlags, resultFlags);
+    }
+}
+
 // Eight pixels at a time in AVX2 lanes give the plain form's bits: negative, zero, -0, huge (sums
 // that overflow), tiny, not-a-number inputs and coefficients, every flag pattern, bands whose
-// pixel count leaves a tail of four, and the output written over the input.
+// pixel count leaves a tail of four, output planes aligned alike (streamed) and not, and the
+// output written over the input.
 TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
     if (!ResultPlanes::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
     constexpr std::size_t n = std::size_t(kResult) * kResult;
@@ -317,6 +358,16 @@ TEST(ColorRows, AvxLanesMatchThePlainFormBitForBit) {
     sameNan(expected);
     sameNan(lanes);
     EXPECT_EQ(0, std::memcmp(expected.data(), lanes.data(), lanes.size() * sizeof(float)));
+
+    // Output planes aligned differently from each other (no streamed stores then).
+    std::vector<float> skewed(3 * n + 2, 7.0f);
+    float* skewedOut[3] = {skewed.data(), skewed.data() + n + 1, skewed.data() + 2 * n + 2};
+    ResultPlanes::ColorRowsWith(8, in, matrices.data(), flags, skewedOut, 0, kResult);
+    std::vector<float> unskewed(3 * n);
+    for (int p = 0; p < 3; ++p)
+        std::memcpy(unskewed.data() + p * n, skewedOut[p], n * sizeof(float));
+    sameNan(unskewed);
+    EXPECT_EQ(0, std::memcmp(expected.data(), unskewed.data(), unskewed.size() * sizeof(float)));
 
     // In place, as the finish step runs it without user defects.
     std::vector<float> inPlace = planes;

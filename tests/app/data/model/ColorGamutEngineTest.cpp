@@ -374,10 +374,15 @@ TEST(ColorGamutEngine, ApplyMatchesThePixelByPixelFormOnLatticeLines) {
             break;
         }
     }
-    ASSERT_EQ(1, engine.ApplyGamutCalibration(buffer.Data()));
-    for (std::size_t i = 0; i < zy::XyzPlaneValues; ++i) {
-        const auto a = buffer.Get(i), b = expected.Get(i);
-        ASSERT_EQ(0, std::memcmp(a.data(), b.data(), sizeof a)) << i;
+    // The AVX2 path where the processor has it, and the SSE2 path, which only processors
+    // without AVX2 would take otherwise.
+    for (const int lanes : {8, 4}) {
+        Buffer calibrated = buffer;
+        ASSERT_EQ(1, engine.ApplyGamutCalibrationWith(lanes, calibrated.Data()));
+        for (std::size_t i = 0; i < zy::XyzPlaneValues; ++i) {
+            const auto a = calibrated.Get(i), b = expected.Get(i);
+            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), sizeof a)) << lanes << " lanes, pixel " << i;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using zy::GamutDiagramView;
@@ -183,6 +184,36 @@ TEST(GamutDiagramView, MapsDataAndLabelsTheAxes) {
     const auto manage = view.AxisLabels(100, 50, 600, 550, 24, 12, GamutDiagramView::Owner::ManageDialog);
     EXPECT_NE(std::find(manage.begin(), manage.end(), GamutDiagramView::Label{"X", 100 + 250 - 12, 550 + 36}),
               manage.end());
+    EXPECT_NE(
+        std::find(manage.begin(), manage.end(), GamutDiagramView::Label{"Y", 100 - 24 - 20 - 16, 300 - 6}),
+        manage.end());
+}
+
+TEST(GamutDiagramView, AxisNamesStayClearOfTheTickLabelsAtALargerFont) {
+    GamutDiagramView view;
+    view.SetClientSize(500, 500);
+    // label boxes of "9.99" at 96 dpi and at 144 dpi
+    struct Box {
+        int w, h;
+    };
+    for (const Box box : {Box{24, 13}, Box{36, 19}, Box{44, 24}}) {
+        const auto labels =
+            view.AxisLabels(100, 50, 600, 550, box.w, box.h, GamutDiagramView::Owner::ManageDialog);
+        const auto find = [&labels](const std::string& text) {
+            return *std::find_if(labels.begin(), labels.end(),
+                                 [&text](const GamutDiagramView::Label& l) { return l.text == text; });
+        };
+        const GamutDiagramView::Label x = find("X");
+        const GamutDiagramView::Label y = find("Y");
+        for (const GamutDiagramView::Label& tick : labels) {
+            if (tick.text == "0.50" && tick.y == 550 + 20) {
+                EXPECT_GE(x.y, tick.y + box.h + 3) << box.h;
+            }
+            if (tick.text == "0.50" && tick.y != 550 + 20) {
+                EXPECT_LE(y.x + box.h, tick.x) << box.h;
+            }
+        }
+    }
 }
 
 } // namespace

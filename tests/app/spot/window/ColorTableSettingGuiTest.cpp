@@ -2,7 +2,10 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/res/LanguageLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +84,7 @@ TEST(ColorTableSetting, CancelKeepsTheCallersLists) {
 }
 
 TEST(ColorTableSetting, Screenshots) {
+    guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;
@@ -93,7 +97,18 @@ TEST(ColorTableSetting, Screenshots) {
         guitest::ShowAndPaint(dialog);
         // the white field inside the grey frame
         EXPECT_EQ(0xFFFFFFu, guitest::PixelAt(dialog, wxPoint(12, 12)));
-        guitest::SaveScreenshot(dialog, std::string("color_table_setting_") + suffix);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        guitest::SaveScreenshot(dialog, std::string("color_table_setting_") + suffix + guitest::DpiSuffix());
         dialog->Destroy();
     }
+}
+
+// The dialogs of this program's window tests laid out again at 144 dpi, in one child run.
+TEST(SpotDialogsAt144Dpi, CaptionedButtonsFitInThreeLanguages) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ColorTableSetting.Screenshots:SpotAdvancedSettings.Screenshots:"
+                             "EvaluationRangeExtProgress.Screenshots:SpotDialogs.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }

@@ -21,12 +21,17 @@
 #include "app/spot/window/SpotResultImageView.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/DrawingLibrary.h"
+#include "app/views/ImageViewState.h"
+#include "app/views/window/ImageView.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -298,7 +303,58 @@ TEST_F(EvaluationConditionSettingTest, ShiftCtrlAndSpacePressesAndReleasesReachT
     dialog->Destroy();
 }
 
+TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInItsWholeView) {
+    EvaluationConditionSetting* dialog = Open();
+    guitest::ShowAndPaint(dialog);
+    ImageView* rangeView = dialog->RangeSetting()->View();
+    ImageView* spotView = dialog->SpotsSetting()->View();
+    // image pixels at the view area's corners
+    const auto corners = [](ImageView* view) {
+        const ImageViewState& s = view->State();
+        int first[2], last[2];
+        s.ClientToImage(first, s.m_squareLeft + s.m_margin, s.m_squareTop + s.m_margin);
+        s.ClientToImage(last, s.m_squareLeft + s.m_margin + s.m_viewWidth,
+                        s.m_squareTop + s.m_margin + s.m_viewHeight);
+        return std::array<int, 4>{first[0], first[1], last[0], last[1]};
+    };
+    const auto expectSamePart = [&](const std::array<int, 4>& want, ImageView* view) {
+        const std::array<int, 4> got = corners(view);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(want[std::size_t(i)], got[std::size_t(i)], 2) << i;
+    };
+    for (int page : {int(EvaluationConditionSetting::SpotPage), int(EvaluationConditionSetting::RangePage)}) {
+        dialog->SelectPage(page);
+        guitest::Pump(50);
+    }
+    // the views differ in size (the spot view has a status line below it)
+    ASSERT_NE(rangeView->State().m_viewWidth, spotView->State().m_viewWidth);
+    const ImageViewState& range = rangeView->State();
+    EXPECT_EQ(1.0f, range.m_zoom);
+    EXPECT_EQ((PixelRect{0, 0, range.m_viewWidth, range.m_viewHeight}), range.m_imageRect);
+    // no grey band inside the view area's bottom-right corner
+    const wxPoint corner(range.m_squareLeft + range.m_margin + range.m_viewWidth - 3,
+                         range.m_squareTop + range.m_margin + range.m_viewHeight - 3);
+    EXPECT_NE(0x999999u, guitest::PixelAt(rangeView, corner));
+    expectSamePart({0, 0, 490, 490}, rangeView);
+
+    // zoomed on the spot page, the range page shows the same part, and back
+    dialog->SelectPage(EvaluationConditionSetting::SpotPage);
+    guitest::Pump(30);
+    spotView->State().ZoomToRect(100, 120, 300, 320);
+    spotView->State().onZoomChanged(); // as the zoom tools send it
+    const std::array<int, 4> zoomed = corners(spotView);
+    ASSERT_GT(spotView->State().m_zoom, 1.5f);
+    dialog->SelectPage(EvaluationConditionSetting::RangePage);
+    guitest::Pump(30);
+    expectSamePart(zoomed, rangeView);
+    dialog->SelectPage(EvaluationConditionSetting::SpotPage);
+    guitest::Pump(30);
+    expectSamePart(zoomed, spotView);
+    dialog->Destroy();
+}
+
 TEST_F(EvaluationConditionSettingTest, Screenshots) {
+    guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;
@@ -311,11 +367,19 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
             dialog->SelectPage(page);
             EXPECT_TRUE(dialog->PageWindow(page)->IsShown());
             guitest::Pump(150);
-            guitest::SaveScreenshot(dialog,
-                                    std::string("evaluation_condition_") + names[page] + "_" + suffix);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog))
+                << names[page] << suffix;
+            guitest::SaveScreenshot(dialog, std::string("evaluation_condition_") + names[page] + "_" +
+                                                suffix + guitest::DpiSuffix());
         }
         dialog->Destroy();
     }
+}
+
+TEST(EvaluationConditionSettingAt144Dpi, Screenshots) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("EvaluationConditionSettingTest.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "app/spot/window/EvaluationRangeExtProgress.h"
 
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
@@ -165,6 +168,7 @@ TEST(EvaluationRangeExtProgress, LongMessagesAreBrokenAtSpacesOrBetweenCharacter
 }
 
 TEST(EvaluationRangeExtProgress, Screenshots) {
+    guitest::UseChildFontResolution();
     const std::vector<float> plane(196 * 196, 1.0f);
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
@@ -174,7 +178,10 @@ TEST(EvaluationRangeExtProgress, Screenshots) {
         ModalScript script;
         script.Then([&](wxDialog& dialog) {
             guitest::Pump(100);
-            guitest::SaveScreenshot(&dialog, std::string("range_extraction_progress_") + suffix);
+            EXPECT_EQ(TextDpi(&dialog), guitest::At144DpiChild() ? 144 : 96);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(&dialog)) << suffix;
+            guitest::SaveScreenshot(&dialog, std::string("range_extraction_progress_") + suffix +
+                                                 guitest::DpiSuffix());
             // The skinned panel is white and framed in grey inside the picture.
             EXPECT_EQ(0xFFFFFFu, guitest::PixelAt(&dialog, wxPoint(12, 12)));
             EXPECT_EQ(0x999999u, guitest::PixelAt(&dialog, wxPoint(8, 20)));

@@ -1,13 +1,18 @@
 #include "app/spot/window/NewLayout.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotShapes.h"
 #include "app/core/UserMessages.h"
+#include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/NewLayoutImageView.h"
 #include "app/spot/window/SpotSetting.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
@@ -166,4 +171,30 @@ TEST_F(NewLayoutTest, OkOnTheSpotPageLaysTheGridOut) {
     EXPECT_TRUE(page->Tool(SpotSetting::kLayout)->IsLatched());
     owner->Destroy();
     guitest::Pump(10);
+}
+
+TEST_F(NewLayoutTest, ButtonsFitTheirCaptionsInThreeLanguages) {
+    guitest::UseChildFontResolution();
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        auto* dialog = new NewLayout(nullptr, &texts, &messages, nullptr, 1, PixelRect{0, 0, 979, 979}, 980,
+                                     wxImage(980, 980), {});
+        dialog->TransferDataToWindow();
+        dialog->SetPosition(wxPoint(40, 40));
+        guitest::ShowAndPaint(dialog);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        guitest::SaveScreenshot(dialog, std::string("new_layout_") + suffix + guitest::DpiSuffix());
+        dialog->Destroy();
+    }
+}
+
+TEST(NewLayoutAt144Dpi, ButtonsFitTheirCaptions) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("NewLayoutTest.ButtonsFitTheirCaptionsInThreeLanguages");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }

@@ -6,11 +6,14 @@
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/window/SpotInvalidPixelSetting.h"
 #include "app/spot/window/SpotUserCalibration.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -183,6 +186,7 @@ TEST(SpotAdvancedSettings, SharedControlColours) {
 }
 
 TEST(SpotAdvancedSettings, Screenshots) {
+    guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;
@@ -195,10 +199,14 @@ TEST(SpotAdvancedSettings, Screenshots) {
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
-        guitest::SaveScreenshot(dialog, std::string("spot_settings_invalid_pixels_") + suffix);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        guitest::SaveScreenshot(dialog,
+                                std::string("spot_settings_invalid_pixels_") + suffix + guitest::DpiSuffix());
         dialog->Tabs()->SetSelection(1);
         guitest::Pump(100);
-        guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix);
+        guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
+                                            guitest::DpiSuffix());
         dialog->Destroy();
     }
 }

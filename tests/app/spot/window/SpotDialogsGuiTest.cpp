@@ -2,9 +2,12 @@
 #include "app/spot/window/NewOption.h"
 
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "app/res/LanguageLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -134,6 +137,7 @@ TEST(NewOption, CancelKeepsTheCallersSizes) {
 }
 
 TEST(SpotDialogs, Screenshots) {
+    guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;
@@ -144,13 +148,16 @@ TEST(SpotDialogs, Screenshots) {
         condition->InitDialog();
         guitest::ShowAndPaint(condition);
         EXPECT_EQ("%", condition->FindWindow(EvaluationRangeCondition::kIdPercentSign)->GetLabel());
-        guitest::SaveScreenshot(condition, std::string("range_condition_") + suffix);
+        ASSERT_EQ(TextDpi(condition), guitest::At144DpiChild() ? 144 : 96);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(condition)) << suffix;
+        guitest::SaveScreenshot(condition, std::string("range_condition_") + suffix + guitest::DpiSuffix());
         condition->Destroy();
         auto* option = new NewOption(nullptr, &texts, nullptr, NewShapeSizeRecord{});
         option->SetPosition(wxPoint(40, 40));
         option->InitDialog();
         guitest::ShowAndPaint(option);
-        guitest::SaveScreenshot(option, std::string("new_shape_size_") + suffix);
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(option)) << suffix;
+        guitest::SaveScreenshot(option, std::string("new_shape_size_") + suffix + guitest::DpiSuffix());
         option->Destroy();
     }
 }

@@ -1,3 +1,5 @@
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
@@ -248,6 +250,47 @@ TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(m_modified, 0);
     EXPECT_EQ(script.Unexpected(), 0);
+}
+
+TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
+    guitest::UseChildFontResolution();
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        m_record.spots.resize(3);
+        // every page of every view mode at 144 dpi (the marks pages have buttons of their own); at 96,
+        // where the captions have room to spare, the first mode's
+        const int modes = guitest::At144DpiChild() ? 4 : 1;
+        for (int mode = 0; mode < modes; ++mode) {
+            auto dialog = Make(mode, &texts);
+            dialog->SetPosition(wxPoint(40, 40));
+            guitest::ShowAndPaint(dialog.get());
+            ASSERT_EQ(TextDpi(dialog.get()), guitest::At144DpiChild() ? 144 : 96);
+            for (int tab = 0; tab < int(dialog->Tabs()->GetPageCount()); ++tab) {
+                dialog->Tabs()->SetSelection(tab);
+                guitest::Pump(30);
+                EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get()))
+                    << suffix << " mode " << mode << " tab " << tab;
+            }
+            if (mode == 0 && guitest::At144DpiChild()) {
+                dialog->Tabs()->SetSelection(0);
+                guitest::Pump(30);
+                guitest::SaveScreenshot(dialog.get(),
+                                        std::string("graph_settings_mode0_tab0_") + suffix + "_144dpi");
+            }
+        }
+    }
+}
+
+// The window tests of this program that lay out again at 144 dpi, in one child run.
+TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages:ImageViewWindow."
+                             "RulersBandAndLabelsFollowTheTextResolution");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST_F(GraphSettings, Screenshots) {

@@ -1,6 +1,10 @@
 #include "app/views/window/ImageView.h"
+#include "app/controls/TextResolution.h"
+#include "app/core/DpiScale.h"
 #include "app/views/CMyDibSection.h"
 #include "app/views/XyzPictureRenderer.h"
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -169,6 +173,43 @@ TEST_F(ImageViewWindow, WithoutPictureTheViewIsBackgroundGrey) {
     EXPECT_EQ(shot.GetRed(100, 100), 153);
     EXPECT_EQ(shot.GetGreen(100, 100), 153);
     EXPECT_EQ(shot.GetRed(5, 5), 255); // rulers off: a white band
+}
+
+// Run at 96 dpi and, from the graph-settings test's child run, at 144.
+TEST_F(ImageViewWindow, RulersBandAndLabelsFollowTheTextResolution) {
+    guitest::UseChildFontResolution();
+    wxFrame frame(nullptr, wxID_ANY, "ImageView", wxPoint(40, 40), wxSize(520, 520));
+    auto* view = new ImageView(&frame, 7);
+    view->SetImageSize(980);
+    view->m_rulers = true;
+    frame.Show();
+    view->SetSize(frame.GetClientSize());
+    guitest::Pump(50);
+    const int dpi = TextDpi(view);
+    ASSERT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
+    const ImageViewState& s = view->State();
+    EXPECT_EQ(ScaleByDpi(ImageViewState::kMargin, dpi), s.m_margin);
+    const wxImage shot = Shot(*view).ConvertToImage();
+    guitest::SaveScreenshot(view, "image-view-rulers" + guitest::DpiSuffix());
+    // Nothing of the labels over the empty view area (the page's grey), and the top labels (what is
+    // neither the band's grey nor a tick line, smoothed white text) as high as the resolution makes them.
+    const auto grey = [&shot](int x, int y) {
+        return shot.GetRed(x, y) == shot.GetGreen(x, y) && shot.GetGreen(x, y) == shot.GetBlue(x, y)
+                   ? int(shot.GetRed(x, y))
+                   : -1;
+    };
+    int spill = 0, top = s.m_margin, bottom = -1;
+    for (int vy = 0; vy < s.m_viewHeight; ++vy)
+        for (int vx = 0; vx < s.m_viewWidth; ++vx)
+            if (grey(s.m_squareLeft + s.m_margin + vx, s.m_squareTop + s.m_margin + vy) != 0x99) ++spill;
+    for (int y = 0; y < s.m_margin; ++y)
+        for (int x = s.m_margin; x < s.m_squareSide - s.m_margin; ++x) {
+            const int g = grey(s.m_squareLeft + x, s.m_squareTop + y);
+            if (g != 0x66 && g != 0xCC) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(0, spill);
+    // eleven pixels at 96 dpi
+    EXPECT_GE(bottom - top + 1, ScaleByDpi(10, dpi)) << top << " " << bottom;
 }
 
 } // namespace

@@ -26,6 +26,9 @@ public:
         PixelRect viewRect{0, 0, 0, 0};
         int toolCode = 0;
         std::array<double, 4> zoomPlacement{};
+        // The width of the view area the rectangle and placement are measured in: the pages' views
+        // differ in size (rulers, side panes), so each scales them to its own.
+        int viewSide = 0;
         // Its only element is the range the pages show.
         std::vector<int> currentRangeList;
     };

@@ -42,6 +42,9 @@ public:
     // failure the buffer is untouched. Sentinel pixels, pixels outside every gamut and pixels
     // whose X + Y + Z is below 1e-19 are left as they are.
     int ApplyGamutCalibration(float* xyz) const;
+    // The same with the lanes chosen: 8 AVX2 where the processor has it (else 4), 4 SSE2 only; the
+    // results are the same bit for bit, so tests can hold one path against the other.
+    int ApplyGamutCalibrationWith(int lanes, float* xyz) const;
 
     const ColorGamutSet& LoadedSet() const { return m_set; }
     Factors FactorsOf(int gamut) const { return m_factors.at(static_cast<std::size_t>(gamut)); }

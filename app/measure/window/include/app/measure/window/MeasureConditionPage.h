@@ -81,7 +81,6 @@ private:
     void UpdateAreaText();
     void SetTool(int tool);
     void UpdateToolButtons();
-    void StoreZoomPlacement();
     void OnToolButton(wxCommandEvent& event);
     void OnFocusReleased(wxCommandEvent& event);
     void OnAreaChanged(wxCommandEvent& event);

@@ -105,7 +105,6 @@ private:
     void Build();
     void SetTool(int tool);
     void UpdateToolButtons();
-    void StoreZoomPlacement();
     void OnToolButton(wxCommandEvent& event);
     void OnRotation(wxCommandEvent& event);
     void OnSyncButton(wxCommandEvent& event);

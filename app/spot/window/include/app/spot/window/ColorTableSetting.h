@@ -60,6 +60,8 @@ private:
     std::array<wxWindow*, 2> m_labels{};
     std::vector<std::int16_t> m_valueItems;
     std::vector<std::int16_t> m_statisticItems;
+    // the band of OK and Cancel below the white field (higher with a larger font)
+    int m_footer = 40;
 };
 
 } // namespace zy

@@ -37,7 +37,8 @@ public:
     bool m_centreGrid = false;
     // The view area around the picture dark grey (0x666666) instead of the page's grey.
     bool m_darkBackground = false;
-    // Resolution the ruler labels are sized for (the screen's, at least 96).
+    // The screen's resolution (at least 96): the cursors' size. The rulers and their labels follow
+    // the text resolution where that is higher (LabelDpi).
     int m_dpi = 96;
 
     // Paints the whole window into dc (client coordinates); the paint handler and screenshots use it.
@@ -46,6 +47,9 @@ public:
 protected:
     // Draws the picture into the view-area DC (view coordinates); subclasses add overlays.
     virtual void DrawImage(wxDC& dc);
+    // What the rulers and the labels drawn on the view are sized for: the screen's resolution, or
+    // the text resolution where that is higher.
+    int LabelDpi();
 
 private:
     void OnPaint(wxPaintEvent& event);

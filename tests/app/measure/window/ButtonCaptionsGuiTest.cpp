@@ -1,0 +1,279 @@
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/DataManager.h"
+#include "app/core/MeasureCondition.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/UserCalibrationTarget.h"
+#include "app/core/UserMessages.h"
+#include "app/measure/CalibrationCopy.h"
+#include "app/measure/FinderBuffers.h"
+#include "app/measure/FinderDriver.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/MeasurementParameterHelper.h"
+#include "app/measure/ScriptedInstrumentSdk.h"
+#include "app/measure/upkeep/MaintenanceExplanation.h"
+#include "app/measure/upkeep/MaintenanceInfo.h"
+#include "app/measure/upkeep/MaintenanceProgress.h"
+#include "app/measure/upkeep/MaintenanceResult.h"
+#include "app/measure/upkeep/MaintenanceStart.h"
+#include "app/measure/upkeep/PeriodicCalibrationNotificationPostpone.h"
+#include "app/measure/window/CalibrationCopyProgress.h"
+#include "app/measure/window/ConnectDialog.h"
+#include "app/measure/window/MeasureFinderPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/MeasurementProgress.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/measure/window/MesumentSyncFreq.h"
+#include "app/res/LanguageLibrary.h"
+#include "platform/ProgramFolder.h"
+
+#include <wx/dcclient.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zy {
+namespace {
+
+using test::ScriptedInstrumentSdk;
+
+std::string Describe(wxWindow* w) {
+    return "button " + std::to_string(w->GetId()) + " \"" + w->GetLabel().utf8_string() + "\"";
+}
+
+// What a user would see of the captioned buttons under top: a caption cut by its picture (4 pixels
+// kept clear either side, 1 above and below), a picture cut by its window, a button outside its
+// parent's client area or over a neighbour (group boxes hold the others and are left out).
+void CollectButtonFaults(wxWindow* parent, std::vector<std::string>& faults) {
+    const wxRect client(wxPoint(0, 0), parent->GetClientSize());
+    std::vector<wxWindow*> shown;
+    for (wxWindow* w : parent->GetChildren())
+        if (w->IsShown() && !w->IsTopLevel() && dynamic_cast<CZyGroupBox*>(w) == nullptr) shown.push_back(w);
+    for (wxWindow* w : shown) {
+        CollectButtonFaults(w, faults);
+        auto* button = dynamic_cast<CZyBTButton*>(w);
+        if (button == nullptr || button->GetLabel().empty()) continue;
+        const wxRect r = w->GetRect();
+        const wxSize face =
+            button->DrawWidth() > 0 ? wxSize(button->DrawWidth(), button->DrawHeight()) : r.GetSize();
+        wxClientDC dc(w);
+        dc.SetFont(w->GetFont());
+        const wxSize text = dc.GetTextExtent(button->GetLabel());
+        if (text.x + 8 > face.x || text.y + 2 > face.y)
+            faults.push_back(Describe(w) + ": caption " + std::to_string(text.x) + " x " +
+                             std::to_string(text.y) + " on a face " + std::to_string(face.x) + " x " +
+                             std::to_string(face.y));
+        if (face.x > r.width || face.y > r.height)
+            faults.push_back(Describe(w) + ": face " + std::to_string(face.x) + " x " +
+                             std::to_string(face.y) + " in a window " + std::to_string(r.width) + " x " +
+                             std::to_string(r.height));
+        if (!client.Contains(r)) faults.push_back(Describe(w) + ": outside its parent's client area");
+        for (wxWindow* other : shown)
+            if (other != w && other->GetRect().Intersects(r))
+                faults.push_back(Describe(w) + ": over control " + std::to_string(other->GetId()));
+    }
+}
+
+std::vector<std::string> ButtonFaults(wxWindow* top) {
+    std::vector<std::string> faults;
+    CollectButtonFaults(top, faults);
+    return faults;
+}
+
+class Messages : public UserMessages {
+public:
+    std::optional<std::string> Text(int) override { return std::nullopt; }
+    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override {
+        return MessageAnswer::Ok;
+    }
+};
+
+class QuietTarget : public UserCalibrationTarget {
+public:
+    int SetUserCalibrationData(const UserCalibrationData&) override { return 1; }
+    void ClearGamutSet() override {}
+    int CheckGamutSet(const ColorGamutSet&) override { return 1; }
+    int SetGamutSet(const ColorGamutSet&) override { return 1; }
+    int ComputeGamutFactors() override { return 1; }
+};
+
+// Every window of the measurement and its upkeep with captioned buttons, in one language, over a
+// scripted instrument; the pages and the condition panel in a dialog of the language's font, as the
+// measurement dialog holds them.
+class Windows {
+public:
+    explicit Windows(const TextSource& texts) : m_texts(texts) {
+        m_helper.facade = &m_facade;
+        m_helper.workingCondition = &m_working;
+        m_helper.workingMeasure = &m_measure;
+        m_helper.shutterPosition = &m_position;
+        m_helper.shutterCount = &m_count;
+        m_helper.lastResult = &m_lastResult;
+        m_upkeep.facade = &m_facade;
+        m_upkeep.settings = &m_application;
+        m_upkeep.texts = &m_texts;
+        m_upkeep.messages = &m_messages;
+        m_upkeep.showError = [](int) {};
+        m_upkeep.postCommand = [](int) {};
+        m_upkeep.countdownMs = 60000;
+    }
+
+    ~Windows() { std::filesystem::remove_all(m_folder); }
+
+    struct Entry {
+        const char* name;
+        std::function<wxWindow*()> make;
+    };
+
+    std::vector<Entry> Entries() {
+        return {
+            {"sync_frequency",
+             [this] { return new MesumentSyncFreq(nullptr, m_measure, &m_texts, &m_messages); }},
+            {"measurement_progress", [this] { return MakeProgress(); }},
+            {"connect_dialog",
+             [this] {
+                 return new ConnectDialog(nullptr, m_facade, m_project, m_application, m_messages, &m_texts);
+             }},
+            {"measurement_dialog", [this] { return MakeMeasurementDialog(); }},
+            {"calibration_copy", [this] { return new CalibrationCopyProgress(nullptr, m_copy, &m_texts); }},
+            {"condition_panel", [this] { return MakeConditionPanel(); }},
+            {"finder_page", [this] { return MakeFinderPage(); }},
+            {"maintenance_info", [this] { return new MaintenanceInfo(nullptr, m_upkeep, m_autoCheck); }},
+            {"maintenance_explanation", [this] { return new MaintenanceExplanation(nullptr, m_upkeep); }},
+            {"maintenance_start", [this] { return new MaintenanceStart(nullptr, m_upkeep); }},
+            {"maintenance_progress", [this] { return new MaintenanceProgress(nullptr, m_upkeep); }},
+            {"maintenance_result", [this] { return new MaintenanceResult(nullptr, m_upkeep, false, 3); }},
+            {"calibration_postpone",
+             [this] { return new PeriodicCalibrationNotificationPostpone(nullptr, m_upkeep); }},
+        };
+    }
+
+private:
+    wxWindow* MakeProgress() {
+        MeasurementProgress::Services s;
+        s.texts = &m_texts;
+        s.messages = &m_messages;
+        s.calibrationTarget = &m_target;
+        s.setNotifiedParty = [](platform::WindowHandle) { return 1; };
+        s.sendCondition = [](const InstrumentCondition&) { return 1; };
+        s.doMeasurement = [] { return 1; };
+        s.stopMeasurement = [] { return 1; };
+        s.pollingStatus = [this] { return &m_status; };
+        s.showError = [](int) {};
+        s.sound = [] {};
+        s.timerMs = 60000;
+        return new MeasurementProgress(nullptr, std::move(s), m_project, m_data, m_folder.string(),
+                                       &m_working);
+    }
+    wxWindow* MakeMeasurementDialog() {
+        MeasurementDialog::Services s;
+        s.texts = &m_texts;
+        s.messages = &m_messages;
+        s.getCondition = [](InstrumentCondition*) { return 1; };
+        s.keepCondition = [](const InstrumentCondition&) {};
+        s.stopFinder = [] { return 1; };
+        s.mainWindowRect = ScreenRect{0, 0, 1000, 600};
+        return new MeasurementDialog(nullptr, std::move(s), m_project, m_folder.string(), 0);
+    }
+    ZyDialog* Host(const wxSize& size) { return new ZyDialog(nullptr, wxID_ANY, "host", size, &m_texts); }
+    wxWindow* MakeConditionPanel() {
+        ZyDialog* host = Host(wxSize(480, 420));
+        Measureparam_Detailed_Panel::Context c;
+        c.helper = &m_helper;
+        c.driver = &m_driver;
+        c.target = &m_target;
+        c.texts = &m_texts;
+        c.messages = &m_messages;
+        new Measureparam_Detailed_Panel(host, wxPoint(10, 10), 460, std::move(c));
+        return host;
+    }
+    wxWindow* MakeFinderPage() {
+        ZyDialog* host = Host(wxSize(1040, 720));
+        MeasureFinderPage::Context c;
+        c.helper = &m_helper;
+        c.buffers = &m_buffers;
+        c.texts = &m_texts;
+        c.showError = [](int) {};
+        c.cancelDialog = [] {};
+        c.enableApply = [] {};
+        c.sleep = [](int) {};
+        auto* page = new MeasureFinderPage(host, std::move(c));
+        page->SetSize(host->GetClientSize());
+        page->LayoutControls();
+        return host;
+    }
+
+    const TextSource& m_texts;
+    Messages m_messages;
+    QuietTarget m_target;
+    ScriptedInstrumentSdk m_sdk;
+    InstrumentFacade m_facade{m_sdk};
+    ProjectSettings m_project;
+    ApplicationSettings m_application;
+    DataManager m_data;
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("zy_captions_" + std::to_string(::getpid()));
+    InstrumentCondition m_working{};
+    MeasureCondition m_measure;
+    std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
+    MeasurementParameterHelper m_helper;
+    FinderBuffers m_buffers;
+    FinderDriver m_driver{m_sdk, m_buffers.Buffer(1), nullptr, {}};
+    PollingStatus m_status{};
+    CalibrationCopy m_copy{m_folder / "source", m_folder / "copy"};
+    UpkeepServices m_upkeep;
+    int m_autoCheck = 0;
+};
+
+// Every captioned button of the measurement windows in every language, at 96 dpi here and at 144 dpi
+// in a child run: each caption on its button's face, nothing moved over a neighbour or out of its
+// window. Pictures of each window land in the screenshots.
+TEST(MeasureButtonCaptions, FitInThreeLanguages) {
+    guitest::UseChildFontResolution();
+    for (const auto& [code, suffix] :
+         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
+        LanguageTexts texts(library);
+        Windows windows(texts);
+        for (const Windows::Entry& entry : windows.Entries()) {
+            wxWindow* window = entry.make();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(TextDpi(window), guitest::At144DpiChild() ? 144 : 96);
+            if (auto* dialog = dynamic_cast<ZyDialog*>(window)) dialog->ApplyTexts();
+            window->SetPosition(wxPoint(20, 20));
+            // shown and painted once: the check is of sizes, the picture of what it shows
+            window->Show();
+            ASSERT_TRUE(guitest::WaitFor([window] { return window->IsShownOnScreen(); }));
+            window->Update();
+            guitest::Pump(30);
+            for (const std::string& fault : ButtonFaults(window))
+                ADD_FAILURE() << entry.name << " " << suffix << guitest::DpiSuffix() << ": " << fault;
+            guitest::SaveScreenshot(window, std::string("captions_") + entry.name + "_" + suffix +
+                                                guitest::DpiSuffix());
+            window->Destroy();
+            guitest::Pump(10);
+        }
+    }
+}
+
+TEST(MeasureButtonCaptions, FitAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("MeasureButtonCaptions.FitInThreeLanguages");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+} // namespace
+} // namespace zy
