@@ -167,6 +167,9 @@ int MeasurementEngine::StartMeasurement() {
         m_acquisitionThread.Start([this] { RunMultiExposure(); });
         return RESULT_OK;
     }
+    // The stage threads wake while the temperature is read: waking them takes about as long.
+    m_processingThread.Rouse();
+    m_acquisitionThread.Rouse();
     if (int r = TemperatureStep(); r != RESULT_OK) return r;
     m_states.measurementState.store(MeasurementRunning);
     SetStage(Stage::Processing, true);

@@ -1,5 +1,6 @@
 #include "instrument_control/measurement/StageThread.h"
 
+#include <chrono>
 #include <utility>
 
 namespace zy {
@@ -19,7 +20,17 @@ void StageThread::Start(std::function<void()> job) {
         m_changed.wait(guard, [this] { return !m_busy; });
         m_job = std::move(job);
         m_busy = true;
+        m_handed.store(true);
         if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
+    }
+    m_changed.notify_all();
+}
+
+void StageThread::Rouse() {
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_thread.joinable() || m_busy) return;
+        m_roused = true;
     }
     m_changed.notify_all();
 }
@@ -33,8 +44,19 @@ void StageThread::Loop() {
     std::unique_lock guard(m_lock);
     for (;;) {
         // A job handed over before the quit still runs.
-        m_changed.wait(guard, [this] { return m_quit || m_job; });
+        m_changed.wait(guard, [this] { return m_quit || m_job || m_roused; });
+        if (m_roused && !m_job && !m_quit) {
+            m_roused = false;
+            guard.unlock();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+            while (!m_handed.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            guard.lock();
+            continue;
+        }
+        m_roused = false;
         if (!m_job) return;
+        m_handed.store(false);
         std::function<void()> job = std::move(m_job);
         m_job = nullptr;
         guard.unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,10 @@ public:
     void Start(std::function<void()> job);
     // Until the job handed over last has returned; at once when none runs. Never called from a job.
     void Join();
+    // Wakes an idle kept thread to watch for a job for about a millisecond before it sleeps again,
+    // so that a Start soon after (once a quick check has passed) finds it awake; nothing runs
+    // without a Start. No effect before the first job or while one runs.
+    void Rouse();
 
 private:
     void Loop();
@@ -31,7 +36,9 @@ private:
     std::function<void()> m_job; // handed over, not yet taken
     bool m_busy = false;         // a job handed over and not yet returned
     bool m_quit = false;
-    std::thread m_thread; // started with the first job
+    bool m_roused = false;             // Rouse asked, not yet seen
+    std::atomic<bool> m_handed{false}; // a job handed over, for the roused thread's watch
+    std::thread m_thread;              // started with the first job
 };
 
 } // namespace zy

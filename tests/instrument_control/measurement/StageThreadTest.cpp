@@ -51,4 +51,26 @@ TEST(StageThread, StartAndDestructionWaitForTheRunningJob) {
     EXPECT_EQ(1, second);
 }
 
+// A roused thread runs nothing by itself; it runs a job started while it watches and one started
+// after it slept again; a rouse while a job runs changes nothing.
+TEST(StageThread, RousedThreadRunsOnlyWhatIsStarted) {
+    zy::StageThread stage;
+    stage.Rouse(); // before the first job: nothing to wake
+    std::atomic<int> runs{0};
+    stage.Start([&] { runs.fetch_add(1); });
+    stage.Join();
+    for (const int pauseMs : {0, 5}) {
+        const int before = runs.load();
+        stage.Rouse();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        EXPECT_EQ(before, runs.load());
+        stage.Start([&] {
+            stage.Rouse();
+            runs.fetch_add(1);
+        });
+        stage.Join();
+        EXPECT_EQ(before + 1, runs.load());
+    }
+}
+
 } // namespace
