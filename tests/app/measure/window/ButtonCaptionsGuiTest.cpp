@@ -1,3 +1,4 @@
+#include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
@@ -53,42 +54,26 @@ std::string Describe(wxWindow* w) {
     return "button " + std::to_string(w->GetId()) + " \"" + w->GetLabel().utf8_string() + "\"";
 }
 
-// What a user would see of the captioned buttons under top: a caption cut by its picture (4 pixels
-// kept clear either side, 1 above and below), a picture cut by its window, a button outside its
-// parent's client area or over a neighbour (group boxes hold the others and are left out).
-void CollectButtonFaults(wxWindow* parent, std::vector<std::string>& faults) {
-    const wxRect client(wxPoint(0, 0), parent->GetClientSize());
+// The shared check of captioned buttons, and one more: no other control over a captioned button
+// (group boxes hold the others and are left out).
+void CollectControlsOverButtons(wxWindow* parent, std::vector<std::string>& faults) {
     std::vector<wxWindow*> shown;
     for (wxWindow* w : parent->GetChildren())
         if (w->IsShown() && !w->IsTopLevel() && dynamic_cast<CZyGroupBox*>(w) == nullptr) shown.push_back(w);
     for (wxWindow* w : shown) {
-        CollectButtonFaults(w, faults);
+        CollectControlsOverButtons(w, faults);
         auto* button = dynamic_cast<CZyBTButton*>(w);
         if (button == nullptr || button->GetLabel().empty()) continue;
-        const wxRect r = w->GetRect();
-        const wxSize face =
-            button->DrawWidth() > 0 ? wxSize(button->DrawWidth(), button->DrawHeight()) : r.GetSize();
-        wxClientDC dc(w);
-        dc.SetFont(w->GetFont());
-        const wxSize text = dc.GetTextExtent(button->GetLabel());
-        if (text.x + 8 > face.x || text.y + 2 > face.y)
-            faults.push_back(Describe(w) + ": caption " + std::to_string(text.x) + " x " +
-                             std::to_string(text.y) + " on a face " + std::to_string(face.x) + " x " +
-                             std::to_string(face.y));
-        if (face.x > r.width || face.y > r.height)
-            faults.push_back(Describe(w) + ": face " + std::to_string(face.x) + " x " +
-                             std::to_string(face.y) + " in a window " + std::to_string(r.width) + " x " +
-                             std::to_string(r.height));
-        if (!client.Contains(r)) faults.push_back(Describe(w) + ": outside its parent's client area");
         for (wxWindow* other : shown)
-            if (other != w && other->GetRect().Intersects(r))
+            if (other != w && dynamic_cast<CZyBTButton*>(other) == nullptr &&
+                other->GetRect().Intersects(w->GetRect()))
                 faults.push_back(Describe(w) + ": over control " + std::to_string(other->GetId()));
     }
 }
 
 std::vector<std::string> ButtonFaults(wxWindow* top) {
-    std::vector<std::string> faults;
-    CollectButtonFaults(top, faults);
+    std::vector<std::string> faults = guitest::CaptionedButtonFaults(top);
+    CollectControlsOverButtons(top, faults);
     return faults;
 }
 

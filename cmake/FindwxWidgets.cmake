@@ -1,0 +1,27 @@
+# CMake's FindwxWidgets runs the wx-config shell script about seventeen times per call, and each
+# folder of the program calls it: most of a configure's time went there. The folders ask for a few
+# component lists only, so each list is looked up once per configure (by CMake's own module) and
+# later calls with the same list get the same variables back.
+string(REPLACE ";" "," _zy_wx_key "wx:${wxWidgets_FIND_COMPONENTS}")
+get_property(_zy_wx_vars GLOBAL PROPERTY "${_zy_wx_key}")
+get_property(_zy_wx_known GLOBAL PROPERTY "${_zy_wx_key}" SET)
+if(_zy_wx_known)
+    foreach(_zy_wx_var IN LISTS _zy_wx_vars)
+        get_property(_zy_wx_value GLOBAL PROPERTY "${_zy_wx_key}:${_zy_wx_var}")
+        set(${_zy_wx_var} "${_zy_wx_value}")
+    endforeach()
+    if(NOT wxWidgets_FOUND AND wxWidgets_FIND_REQUIRED)
+        message(FATAL_ERROR "wxWidgets (${wxWidgets_FIND_COMPONENTS}) not found")
+    endif()
+else()
+    include(${CMAKE_ROOT}/Modules/FindwxWidgets.cmake)
+    get_cmake_property(_zy_wx_all VARIABLES)
+    set(_zy_wx_vars "")
+    foreach(_zy_wx_var IN LISTS _zy_wx_all)
+        if(_zy_wx_var MATCHES "^wxWidgets_" AND NOT _zy_wx_var MATCHES "^wxWidgets_FIND_")
+            list(APPEND _zy_wx_vars ${_zy_wx_var})
+            set_property(GLOBAL PROPERTY "${_zy_wx_key}:${_zy_wx_var}" "${${_zy_wx_var}}")
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "${_zy_wx_key}" "${_zy_wx_vars}")
+endif()
