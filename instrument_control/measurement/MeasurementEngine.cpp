@@ -8,6 +8,7 @@
 #include "instrument_control/correction/RawEvaluation.h"
 #include "instrument_control/measurement/DataFile.h"
 #include "instrument_control/measurement/ExposureAdjustment.h"
+#include "instrument_control/measurement/SpinWait.h"
 #include "shared/ImageGeometry.h"
 #include "shared/NotifyEvents.h"
 #include "shared/ResultCodes.h"
@@ -23,18 +24,6 @@ namespace {
 constexpr int kBadExposureRow = ERR_CONDITION_MODE - 3; // the condition's row field
 constexpr auto kCheckWait = std::chrono::milliseconds(50);
 constexpr auto kCheckPoll = std::chrono::milliseconds(200);
-
-// Hand-overs between the stage threads that are usually short (the exposure of a fixed row, Y's
-// frames from an instrument that answers at once) are awaited busy for a while first: waking a
-// sleeping thread costs more than a step of the chain on an idle machine. A longer wait (a real
-// exposure) then sleeps as before.
-constexpr auto kSpinBeforeSleep = std::chrono::milliseconds(1);
-
-template <typename Ready> void SpinWhileNot(Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-    while (!ready() && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-}
 
 // Filter-wheel position of each frame: Y, dark, X, Z, dark.
 constexpr int kWheelPosition[ResultBlock::kFrames] = {0, 4, 1, 2, 4};

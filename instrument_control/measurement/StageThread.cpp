@@ -1,6 +1,7 @@
 #include "instrument_control/measurement/StageThread.h"
 
-#include <chrono>
+#include "instrument_control/measurement/SpinWait.h"
+
 #include <utility>
 
 namespace zy {
@@ -48,9 +49,7 @@ void StageThread::Loop() {
         if (m_roused && !m_job && !m_quit) {
             m_roused = false;
             guard.unlock();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
-            while (!m_handed.load() && std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
+            SpinWhileNot([this] { return m_handed.load(); });
             guard.lock();
             continue;
         }
