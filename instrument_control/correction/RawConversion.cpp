@@ -206,7 +206,8 @@ void RawConversion::FillDefectRows(const std::int32_t* defectMap, float* const p
 }
 
 void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int32_t* defects,
-                                   float* const planes[3], std::uint8_t* const flags[3], int begin, int end) {
+                                   float* const planes[3], std::uint8_t* const flags[3], int begin, int end,
+                                   int planeCount) {
     // The map's rows around a defect are read nowhere else in the pass, so they come from memory:
     // asked for a few defects ahead.
     constexpr int kAhead = 8;
@@ -218,7 +219,7 @@ void RawConversion::FillDefectList(const std::int32_t* defectMap, const std::int
             __builtin_prefetch(around + kSide);
         }
         const int r = defects[k] / kSide, c = defects[k] % kSide;
-        for (int p = 0; p < 3; ++p)
+        for (int p = 0; p < planeCount; ++p)
             FillDefectPixel(defectMap, planes[p], flags[p], r, c);
     }
 }

@@ -28,9 +28,11 @@ public:
     static void FillDefectRows(const std::int32_t* defectMap, float* const planes[3],
                                std::uint8_t* const flags[3], int rowBegin, int rowEnd);
     // The same for the pixels listed in defects[begin..end) (raw indices of the map's non-zero
-    // entries): a measurement reads the list instead of scanning the whole map.
+    // entries): a measurement reads the list instead of scanning the whole map. The first
+    // planeCount planes and flags are filled (fewer when the others are done at another time).
     static void FillDefectList(const std::int32_t* defectMap, const std::int32_t* defects,
-                               float* const planes[3], std::uint8_t* const flags[3], int begin, int end);
+                               float* const planes[3], std::uint8_t* const flags[3], int begin, int end,
+                               int planeCount = 3);
     // One defective pixel of one plane; exposed for the table tests.
     static void FillDefectPixel(const std::int32_t* defectMap, float* plane, std::uint8_t* flags, int row,
                                 int column);

@@ -133,8 +133,14 @@ int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneB
     float* const planes[3] = {block.Plane(0), block.Plane(1), block.Plane(2)};
     std::uint8_t* const flags[3] = {m_manager.FlagPlane(0), m_manager.FlagPlane(1), m_manager.FlagPlane(2)};
     int chosen[3], count = 0;
+    float* chosenPlanes[3] = {};
+    std::uint8_t* chosenFlags[3] = {};
     for (int p = 0; p < 3; ++p)
-        if (planeSet & (1u << p)) chosen[count++] = p;
+        if (planeSet & (1u << p)) {
+            chosenPlanes[count] = planes[p];
+            chosenFlags[count] = flags[p];
+            chosen[count++] = p;
+        }
     // A defect reads its eight neighbours converted and not yet linearised, so a row is filled once
     // the row below it is converted and linearised once the rows around it are filled. Within a
     // band that is a row and two rows behind; the first and last row of a band have neighbours in
@@ -144,26 +150,9 @@ int XyzCorrection::ConvertFillLinearizePlanes(const std::int32_t* frames, PlaneB
         if (rowEnd <= rowBegin) return;
         const auto first = std::lower_bound(m_defects.begin(), m_defects.end(), rowBegin * kRawSide);
         const auto last = std::lower_bound(first, m_defects.end(), rowEnd * kRawSide);
-        if (count == 3) {
-            RawConversion::FillDefectList(defectMap, m_defects.data(), planes, flags,
-                                          static_cast<int>(first - m_defects.begin()),
-                                          static_cast<int>(last - m_defects.begin()));
-            return;
-        }
-        // As FillDefectList for some of the planes: the map's rows around a defect are read nowhere
-        // else in the pass, so they are asked for a few defects ahead.
-        constexpr int kAhead = 8;
-        for (auto d = first; d != last; ++d) {
-            if (last - d > kAhead) {
-                const std::int32_t* around = defectMap + d[kAhead];
-                __builtin_prefetch(around - kRawSide);
-                __builtin_prefetch(around);
-                __builtin_prefetch(around + kRawSide);
-            }
-            for (int k = 0; k < count; ++k)
-                RawConversion::FillDefectPixel(defectMap, planes[chosen[k]], flags[chosen[k]], *d / kRawSide,
-                                               *d % kRawSide);
-        }
+        RawConversion::FillDefectList(defectMap, m_defects.data(), chosenPlanes, chosenFlags,
+                                      static_cast<int>(first - m_defects.begin()),
+                                      static_cast<int>(last - m_defects.begin()), count);
     };
     const auto linearize = [&](int rowBegin, int rowEnd) {
         if (rowEnd <= rowBegin) return;
