@@ -1,5 +1,7 @@
 #include "instrument_control/correction/RawConversion.h"
 
+#include "instrument_control/correction/FloatPairLoads.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -279,18 +281,6 @@ __attribute__((target("avx2"))) inline __m256 Select8(__m256 mask, __m256 yes, _
     return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
 }
 
-// Entries (k, k + 1) of four pixels straight into a vector register: two 8-byte loads to each half.
-__attribute__((target("avx2"))) inline __m256 FourPairs(const float* table, const std::int32_t* at) {
-    // Copied as eight bytes: the pairs are only 4-byte aligned.
-    const auto pair = [table](std::int32_t k) {
-        double both;
-        std::memcpy(&both, table + k, sizeof both);
-        return both;
-    };
-    const __m128d low = _mm_set_pd(pair(at[1]), pair(at[0])), high = _mm_set_pd(pair(at[3]), pair(at[2]));
-    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
-}
-
 // Eight pixels of LinearizePixel in AVX2 lanes, the same operations as LinearizeFour.
 __attribute__((target("avx2"))) inline bool LinearizeEight(float* plane, const float* table,
                                                            const float* flatField, float sat, bool powerOfTwo,
@@ -309,7 +299,7 @@ __attribute__((target("avx2"))) inline bool LinearizeEight(float* plane, const f
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), l);
     // Entries l and l + 1 are neighbours: one 8-byte load each pixel straight into a vector register,
     // regrouped below (the processor's gathers are slower here).
-    const __m256 p0 = FourPairs(table, index), p1 = FourPairs(table, index + 4);
+    const __m256 p0 = FourFloatPairs(table, index), p1 = FourFloatPairs(table, index + 4);
     const __m256 t0 = _mm256_castpd_ps(_mm256_permute4x64_pd(
         _mm256_castps_pd(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0)));
     const __m256 t1 = _mm256_castpd_ps(_mm256_permute4x64_pd(

@@ -1,5 +1,6 @@
 #include "instrument_control/correction/ResultPlanes.h"
 
+#include "instrument_control/correction/FloatPairLoads.h"
 #include "shared/PixelSentinels.h"
 
 #include <cstdint>
@@ -172,20 +173,6 @@ __attribute__((target("avx2"))) inline void SplitPairs(__m256 low, __m256 high, 
         _mm256_castps_pd(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-// The (A, B) or (C, D) value pairs of four pixels, read straight into a vector register: two 8-byte
-// loads to each half (a vector load of separate stores would stall, and the processor's gathers
-// are slower here).
-__attribute__((target("avx2"))) inline __m256 FourPairs(const float* source, const std::int32_t* at) {
-    // Copied as eight bytes: the pairs are only 4-byte aligned.
-    const auto pair = [source](std::int32_t k) {
-        double both;
-        std::memcpy(&both, source + k, sizeof both);
-        return both;
-    };
-    const __m128d low = _mm_set_pd(pair(at[1]), pair(at[0])), high = _mm_set_pd(pair(at[3]), pair(at[2]));
-    return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
-}
-
 // The (A, B) or (C, D) flag pairs of eight pixels as 16-bit lanes, A or C in the low byte.
 __attribute__((target("avx2"))) inline __m128i EightFlagPairs(const std::uint8_t* flags,
                                                               const std::int32_t* at) {
@@ -272,8 +259,9 @@ __attribute__((target("avx2"))) void ResampleRowsAvx2(const float* source, const
             alignas(32) std::int32_t at[8]; // raw index of each pixel's A
             _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                _mm256_add_epi32(_mm256_mullo_epi32(e, side), c));
-            const __m256 ab0 = FourPairs(source, at), ab1 = FourPairs(source, at + 4);
-            const __m256 cd0 = FourPairs(source + kRawSide, at), cd1 = FourPairs(source + kRawSide, at + 4);
+            const __m256 ab0 = FourFloatPairs(source, at), ab1 = FourFloatPairs(source, at + 4);
+            const __m256 cd0 = FourFloatPairs(source + kRawSide, at),
+                         cd1 = FourFloatPairs(source + kRawSide, at + 4);
             SplitPairs(ab0, ab1, sa, sb);
             SplitPairs(cd0, cd1, sc, sd);
             const __m256i pairAB = _mm256_cvtepu16_epi32(EightFlagPairs(sourceFlags, at));
