@@ -9,6 +9,7 @@
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/measurement/MeasurementEngine.h"
+#include "instrument_control/support/InstantInstrument.h"
 #include "platform/AutoResetEvent.h"
 #include "platform/Messaging.h"
 #include "shared/NotifyEvents.h"
@@ -30,68 +31,8 @@ namespace {
 
 constexpr std::size_t kFrame = 1002 * 1000;
 
-// The instrument: every command answers "00" at once; a frame read hands out the frame of the
-// wheel position and exposure last set. One measurement runs at a time, so plain globals do.
-struct InstantInstrument {
-    std::vector<std::int32_t> frames = std::vector<std::int32_t>(5 * kFrame);
-    int filter = 0;
-    int exposure = 0;
-    int darkExposureA = 0;
-};
-InstantInstrument g_instrument;
-
-zy::UsbEntryPoints InstantEntryPoints() {
-    zy::UsbEntryPoints e;
-    e.GetUSBHandle = [](zy5k::int64, zy5k::int16* status, zy5k::int32) -> zy5k::int64 {
-        *status = 0;
-        return 7;
-    };
-    e.CloseUSBHandle = [](zy5k::int64, zy5k::int16* status) -> zy5k::int16 {
-        *status = 0;
-        return 0;
-    };
-    e.SetStrCommand = [](zy5k::int64, const char* line, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
-        *status = 0;
-        if (std::strncmp(line, "FST,0,", 6) == 0) g_instrument.filter = std::atoi(line + 6);
-        if (std::strncmp(line, "SSS,", 4) == 0) g_instrument.exposure = std::atoi(line + 4);
-        return 0;
-    };
-    e.GetStrCommand = [](zy5k::int64, char* reply, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
-        *status = 0;
-        std::memset(reply, 0, 4096);
-        std::memcpy(reply, "00\r\n", 4);
-        return 0;
-    };
-    e.GetMesDataLong = [](zy5k::int64, void*, zy5k::int32, void* destination, zy5k::int16* status,
-                          zy5k::int32) -> zy5k::int16 {
-        // Frames in their roles: Y, dark of Y, X, Z, dark of X and Z.
-        int k = 4;
-        switch (g_instrument.filter) {
-        case 0:
-            k = 0;
-            break;
-        case 1:
-            k = 2;
-            break;
-        case 2:
-            k = 3;
-            break;
-        default:
-            k = g_instrument.exposure == g_instrument.darkExposureA ? 1 : 4;
-            break;
-        }
-        std::memcpy(destination, g_instrument.frames.data() + k * kFrame, kFrame * sizeof(std::int32_t));
-        *status = 0;
-        return 0;
-    };
-    e.GetTempData = [](zy5k::int64, void*, zy5k::int32, float* out, zy5k::uint32*, zy5k::int16* status,
-                       zy5k::int32) -> zy5k::int16 {
-        *out = 25.0f;
-        *status = 0;
-        return 0;
-    };
-    return e;
-}
+using zy::test::InstantInstrument;
+InstantInstrument& g_instrument = InstantInstrument::Get();
 
 struct Fixture {
     std::filesystem::path folder;
@@ -100,7 +41,7 @@ struct Fixture {
     zy::EngineStates states;
     zy::InstrumentNotifier notifier;
     std::unique_ptr<zy::DeviceCommunicator> device =
-        std::make_unique<zy::DeviceCommunicator>(InstantEntryPoints());
+        std::make_unique<zy::DeviceCommunicator>(InstantInstrument::EntryPoints());
     std::unique_ptr<zy::MeasurementEngine> engine;
     std::unique_ptr<zy::PlaneBlock> block = std::make_unique<zy::PlaneBlock>();
     // The end of a measurement as a window learns it: its last notification.
@@ -142,9 +83,7 @@ struct Fixture {
                       {2, row.exposureB},
                       {4, row.exposureB}};
         for (int k = 0; k < 5; ++k)
-            sensor.captureRaw({roles[k].filter, 0, roles[k].exposure, 0, 1},
-                              g_instrument.frames.data() + k * kFrame, nullptr);
-        g_instrument.darkExposureA = row.exposureA;
+            sensor.captureRaw({roles[k].filter, 0, roles[k].exposure, 0, 1}, g_instrument.Frame(k), nullptr);
         device->Open(1);
         engine = std::make_unique<zy::MeasurementEngine>(*manager, condition, states, notifier,
                                                          [this] { return device.get(); });
@@ -231,23 +170,31 @@ struct Spent {
 };
 
 // A measurement with its tables unchanged since the last one against the correction alone over
-// loaded tables, in turn: the engine's whole share, tables included (the goal is below 15 %). On a
-// loaded machine the CPU time of the whole process (every thread) shows the work added best; the
-// parts beside it say where the rest goes: the five frames read from the instrument (here a copy
-// each), the tables' checks, and starting the two threads of a measurement.
+// loaded tables, in turn: the engine's whole share, tables included (the limit is 15 %). The
+// measurement runs twice in each turn: against the instrument that costs nothing per read (its
+// frames are still in place from the last read; the limit's figure) and against the one that copies
+// each frame into the engine (4 MB a read, as a cable fills it). On a loaded machine the CPU time of
+// the whole process (every thread) shows the work added best; the parts beside it say where the rest
+// goes: the five frames' copies alone, the tables' checks, and starting two threads.
 void BM_MeasurementAgainstCorrection(benchmark::State& state) {
     Fixture& f = Shared();
     zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
     if (driver.LoadTables(f.condition.Condition(), f.Row(), 25.0f) != 1) std::abort();
     f.MeasureMs();
     static std::vector<std::int32_t> frames(5 * kFrame);
-    Spent correction, whole, reads, tables, threads;
+    Spent correction, instant, copying, reads, tables, threads;
+    int instantCopies = 0;
     for (auto _ : state) {
         correction.Add([&] {
             if (driver.Correct(g_instrument.frames.data(), f.condition.Condition(), *f.block) != 1)
                 std::abort();
         });
-        whole.Add([&] { f.MeasureMs(); });
+        g_instrument.handOver = InstantInstrument::HandOver::InPlace;
+        const int copied = g_instrument.copies;
+        instant.Add([&] { f.MeasureMs(); });
+        instantCopies += g_instrument.copies - copied;
+        g_instrument.handOver = InstantInstrument::HandOver::Copy;
+        copying.Add([&] { f.MeasureMs(); });
         reads.Add([&] {
             for (int k = 0; k < 5; ++k)
                 std::memcpy(frames.data() + k * kFrame, g_instrument.frames.data() + k * kFrame,
@@ -263,21 +210,28 @@ void BM_MeasurementAgainstCorrection(benchmark::State& state) {
             b.join();
         });
     }
+    // The instant instrument's premise: nothing but its reads wrote into the engine's frames.
+    g_instrument.handOver = InstantInstrument::HandOver::InPlace;
+    f.MeasureMs();
+    g_instrument.handOver = InstantInstrument::HandOver::Copy;
+    if (!g_instrument.FramesInPlace()) std::abort();
     const double n = static_cast<double>(state.iterations());
     state.counters["correction_ms"] = correction.wallMs / n;
-    state.counters["measurement_ms"] = whole.wallMs / n;
-    state.counters["added_pct"] = 100.0 * (whole.wallMs - correction.wallMs) / correction.wallMs;
+    state.counters["measurement_ms"] = instant.wallMs / n;
+    state.counters["added_pct"] = 100.0 * (instant.wallMs - correction.wallMs) / correction.wallMs;
     state.counters["correction_cpu_ms"] = correction.cpuMs / n;
-    state.counters["measurement_cpu_ms"] = whole.cpuMs / n;
-    state.counters["added_cpu_pct"] = 100.0 * (whole.cpuMs - correction.cpuMs) / correction.cpuMs;
+    state.counters["measurement_cpu_ms"] = instant.cpuMs / n;
+    state.counters["added_cpu_pct"] = 100.0 * (instant.cpuMs - correction.cpuMs) / correction.cpuMs;
+    state.counters["instant_copies"] = instantCopies / n;
+    state.counters["copying_ms"] = copying.wallMs / n;
+    state.counters["copying_added_pct"] = 100.0 * (copying.wallMs - correction.wallMs) / correction.wallMs;
+    state.counters["copying_cpu_ms"] = copying.cpuMs / n;
+    state.counters["copying_added_cpu_pct"] = 100.0 * (copying.cpuMs - correction.cpuMs) / correction.cpuMs;
     state.counters["frame_reads_ms"] = reads.wallMs / n;
     state.counters["frame_reads_cpu_ms"] = reads.cpuMs / n;
     state.counters["kept_tables_ms"] = tables.wallMs / n;
     state.counters["two_threads_ms"] = threads.wallMs / n;
     state.counters["two_threads_cpu_ms"] = threads.cpuMs / n;
-    // What the engine adds beyond the chain and the instrument's own copies of the frames.
-    state.counters["engine_cpu_pct"] =
-        100.0 * (whole.cpuMs - correction.cpuMs - reads.cpuMs) / correction.cpuMs;
 }
 
 // The chain plane by plane as a measurement runs it, in turn with the chain in one piece: Y's

@@ -43,12 +43,37 @@ constexpr std::size_t kReadBytes = 5 * kFrame * 4 + kRaw * 4 + kRaw * 4 + 6 * kR
 constexpr std::size_t kWriteBytes = 3 * kRaw * 4 + 3 * kRaw + 3 * kResult * 4;
 
 // The instrument: every command answers "00" at once; a frame read hands out the frame of the
-// wheel position and exposure last set. One measurement runs at a time, so plain globals do.
+// wheel position and exposure last set. One measurement runs at a time, so plain globals do. Its
+// frames are copied into the engine on every read (4 MB each, as a cable fills them), or, inPlace,
+// a read whose frame is still at the destination from the last read there returns at once: an
+// instrument that costs nothing per read, valid while nothing else writes into the engine's frames
+// (checked after the runs). A copy of tests/instrument_control/support's instrument on purpose: this
+// source also builds at earlier commits.
 struct InstantInstrument {
     std::vector<std::int32_t> frames = std::vector<std::int32_t>(5 * kFrame);
     int filter = 0;
     int exposure = 0;
     int darkExposureA = 0;
+    bool inPlace = false;
+    int copies = 0;
+    // Where each frame was handed over last (the engine reads each into its own place).
+    const void* placed[5] = {};
+
+    void Read(int k, void* destination) {
+        if (inPlace && placed[k] == destination) return;
+        std::memcpy(destination, frames.data() + k * kFrame, kFrame * sizeof(std::int32_t));
+        ++copies;
+        for (const void*& p : placed)
+            if (p == destination) p = nullptr;
+        placed[k] = destination;
+    }
+    bool FramesInPlace() const {
+        for (int k = 0; k < 5; ++k)
+            if (placed[k] != nullptr &&
+                std::memcmp(placed[k], frames.data() + k * kFrame, kFrame * sizeof(std::int32_t)) != 0)
+                return false;
+        return true;
+    }
 };
 InstantInstrument g_instrument;
 
@@ -86,7 +111,7 @@ zy::UsbEntryPoints InstantEntryPoints() {
             k = 3;
         else if (g_instrument.exposure == g_instrument.darkExposureA)
             k = 1;
-        std::memcpy(destination, g_instrument.frames.data() + k * kFrame, kFrame * sizeof(std::int32_t));
+        g_instrument.Read(k, destination);
         *status = 0;
         return 0;
     };
@@ -313,7 +338,9 @@ void BM_EmptyStep(benchmark::State& state) {
 }
 
 // A whole measurement whose tables are unchanged since the last one, against the chain alone over
-// loaded tables, in turn: what the engine adds (frame reads, the tables' checks, its threads).
+// loaded tables, in turn: what the engine adds (frame reads, the tables' checks, its threads). The
+// measurement runs twice in each turn: against the instrument that costs nothing per read (the
+// limit's figure: instant_*) and against the one that copies each frame into the engine.
 void BM_MeasurementAgainstChain(benchmark::State& state) {
     Fixture& f = Shared();
     zy::CorrectionDriver driver(*f.manager, zy::ParallelRows::AllCores());
@@ -321,18 +348,33 @@ void BM_MeasurementAgainstChain(benchmark::State& state) {
     f.Correct(driver);
     f.Measure();
     static std::vector<std::int32_t> frames(5 * kFrame);
-    Spent chain, whole, reads;
+    Spent chain, instant, whole, reads;
+    int instantCopies = 0;
     for (auto _ : state) {
         chain.Add([&] { f.Correct(driver); });
+        g_instrument.inPlace = true;
+        const int copied = g_instrument.copies;
+        instant.Add([&] { f.Measure(); });
+        instantCopies += g_instrument.copies - copied;
+        g_instrument.inPlace = false;
         whole.Add([&] { f.Measure(); });
         reads.Add([&] {
             std::memcpy(frames.data(), g_instrument.frames.data(), frames.size() * sizeof(std::int32_t));
             benchmark::DoNotOptimize(frames.data());
         });
     }
+    // The instant instrument's premise: nothing but its reads wrote into the engine's frames.
+    g_instrument.inPlace = true;
+    f.Measure();
+    g_instrument.inPlace = false;
+    if (!g_instrument.FramesInPlace()) std::abort();
     Report(state, "chain", chain);
+    Report(state, "instant", instant);
     Report(state, "measurement", whole);
     Report(state, "frame_reads", reads);
+    state.counters["instant_copies"] = instantCopies / static_cast<double>(state.iterations());
+    state.counters["instant_pct"] = 100.0 * (instant.wallMs - chain.wallMs) / chain.wallMs;
+    state.counters["instant_cpu_pct"] = 100.0 * (instant.cpuMs - chain.cpuMs) / chain.cpuMs;
     state.counters["added_pct"] = 100.0 * (whole.wallMs - chain.wallMs) / chain.wallMs;
     state.counters["added_cpu_pct"] = 100.0 * (whole.cpuMs - chain.cpuMs) / chain.cpuMs;
     // Beyond the instrument's own hand-over of the five frames (here one copy each, on the

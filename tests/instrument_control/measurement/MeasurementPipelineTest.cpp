@@ -9,6 +9,7 @@
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/measurement/MeasurementEngine.h"
 #include "instrument_control/measurement/MultiExposurePlan.h"
+#include "instrument_control/support/InstantInstrument.h"
 #include "platform/MessageQueue.h"
 #include "shared/ImageGeometry.h"
 #include "shared/NotifyEvents.h"
@@ -29,65 +30,7 @@ namespace {
 
 constexpr std::size_t kFrame = 1002 * 1000;
 
-// Frames in their roles (Y, dark of Y, X, Z, dark of X and Z). A read hands out the frame of the
-// wheel position last set; a dark read is Y's after Y's bright frame, else that of X and Z. Read
-// number heldRead (counted from 1) waits holdMs first, and fails when `fails`; one measurement
-// runs at a time.
-struct Instrument {
-    std::vector<std::int32_t> frames = std::vector<std::int32_t>(5 * kFrame);
-    int filter = 0, lastBright = 0;
-    std::atomic<int> reads{0};
-    int heldRead = 0, holdMs = 0;
-    bool fails = false;
-};
-Instrument g_instrument;
-
-zy::UsbEntryPoints InstantEntryPoints() {
-    zy::UsbEntryPoints e;
-    e.GetUSBHandle = [](zy5k::int64, zy5k::int16* status, zy5k::int32) -> zy5k::int64 {
-        *status = 0;
-        return 7;
-    };
-    e.CloseUSBHandle = [](zy5k::int64, zy5k::int16* status) -> zy5k::int16 {
-        *status = 0;
-        return 0;
-    };
-    e.SetStrCommand = [](zy5k::int64, const char* line, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
-        *status = 0;
-        if (std::strncmp(line, "FST,0,", 6) == 0) g_instrument.filter = std::atoi(line + 6);
-        return 0;
-    };
-    e.GetStrCommand = [](zy5k::int64, char* reply, zy5k::int16* status, zy5k::int32) -> zy5k::int16 {
-        *status = 0;
-        std::memset(reply, 0, 4096);
-        std::memcpy(reply, "00\r\n", 4);
-        return 0;
-    };
-    e.GetMesDataLong = [](zy5k::int64, void*, zy5k::int32, void* destination, zy5k::int16* status,
-                          zy5k::int32) -> zy5k::int16 {
-        Instrument& i = g_instrument;
-        if (++i.reads == i.heldRead) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(i.holdMs));
-            if (i.fails) {
-                *status = -1;
-                return -1;
-            }
-        }
-        const int roles[4] = {0, 2, 3, 4}; // wheel positions 0 to 3 (3 is unused)
-        int k = i.filter == 4 ? (i.lastBright == 0 ? 1 : 4) : roles[std::clamp(i.filter, 0, 3)];
-        if (i.filter != 4) i.lastBright = i.filter;
-        std::memcpy(destination, i.frames.data() + k * kFrame, kFrame * sizeof(std::int32_t));
-        *status = 0;
-        return 0;
-    };
-    e.GetTempData = [](zy5k::int64, void*, zy5k::int32, float* out, zy5k::uint32*, zy5k::int16* status,
-                       zy5k::int32) -> zy5k::int16 {
-        *out = 25.0f;
-        *status = 0;
-        return 0;
-    };
-    return e;
-}
+zy::test::InstantInstrument& g_instrument = zy::test::InstantInstrument::Get();
 
 // Noisy frames with smear rows, saturated and below-dark pixels, and planes that differ.
 void MakeFrames() {
@@ -137,7 +80,11 @@ protected:
         g_instrument.heldRead = 0;
         g_instrument.fails = false;
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override {
+        engine.reset();
+        g_instrument.handOver = zy::test::InstantInstrument::HandOver::Copy;
+        g_instrument.ForgetPlaces();
+    }
 
     // Starts a measurement and returns its events up to the acquisition's last one, once no
     // stage runs any more.
@@ -200,7 +147,7 @@ protected:
     zy::InstrumentNotifier notifier;
     zy::platform::MessageQueue queue;
     std::unique_ptr<zy::DeviceCommunicator> device =
-        std::make_unique<zy::DeviceCommunicator>(InstantEntryPoints());
+        std::make_unique<zy::DeviceCommunicator>(zy::test::InstantInstrument::EntryPoints());
     std::unique_ptr<zy::MeasurementEngine> engine;
 };
 TestFolder* MeasurementPipeline::folder;
@@ -305,4 +252,31 @@ TEST_F(MeasurementPipeline, MultiExposureIsTheChainOfEachRowCombined) {
     for (int p = 0; p < 3; ++p)
         std::copy_n(block->Plane(p), zy::XyzPlaneValues, expected.data() + p * zy::XyzPlaneValues);
     EXPECT_TRUE(measured == expected);
+}
+
+// What the benchmarks' instrument that costs nothing per read relies on: a five-frame measurement
+// leaves its frames as the instrument handed them over (the chain only reads them), so a second
+// measurement finds every frame in place. A single filter's copies do write into the frames.
+TEST_F(MeasurementPipeline, FiveFrameMeasurementsLeaveTheirFramesAsHandedOver) {
+    g_instrument.handOver = zy::test::InstantInstrument::HandOver::CheckedInPlace;
+    g_instrument.ForgetPlaces();
+    g_instrument.copies = g_instrument.overwritten = 0;
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(zy::NOTIFY_MEASURE_DONE, Measure().back());
+        EXPECT_EQ(5, g_instrument.copies);
+        EXPECT_EQ(0, g_instrument.overwritten);
+        EXPECT_TRUE(g_instrument.FramesInPlace());
+        EXPECT_TRUE(Result() == Chain());
+    }
+
+    condition.Condition().singleFilter = 1;
+    condition.Condition().filterPair = 1;
+    EXPECT_EQ(zy::NOTIFY_MEASURE_DONE, Measure().back());
+    EXPECT_FALSE(g_instrument.FramesInPlace());
+    condition.Condition().singleFilter = 0;
+    EXPECT_EQ(zy::NOTIFY_MEASURE_DONE, Measure().back());
+    EXPECT_EQ(3, g_instrument.overwritten); // Y's copies over the frames of X, Z and their dark
+    EXPECT_TRUE(g_instrument.FramesInPlace());
+    EXPECT_TRUE(Result() == Chain());
 }
