@@ -129,10 +129,14 @@ void BM_CorrectionChainWithTables(benchmark::State& state) {
         benchmark::DoNotOptimize(f.ChainMs(driver));
 }
 
+// Argument 0: the instrument copies each frame into the engine; 1: it costs nothing per read.
 void BM_WholeMeasurement(benchmark::State& state) {
     Fixture& f = Shared();
+    g_instrument.handOver =
+        state.range(0) == 1 ? InstantInstrument::HandOver::InPlace : InstantInstrument::HandOver::Copy;
     for (auto _ : state)
         benchmark::DoNotOptimize(f.MeasureMs());
+    g_instrument.handOver = InstantInstrument::HandOver::Copy;
 }
 
 // Both in turn, so that they see the same machine state: the engine's share beyond the chain in
@@ -291,5 +295,5 @@ void BM_ChainByPlanes(benchmark::State& state) {
 BENCHMARK(BM_MeasurementAgainstCorrection)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ChainByPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CorrectionChainWithTables)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WholeMeasurement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeMeasurement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeasurementOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -149,6 +149,7 @@ int MeasurementEngine::StartMeasurement() {
     m_exposureReady.Reset();
     m_processingDone.Reset();
     m_yFrames.store(0);
+    m_allFramesIn.store(false);
     if (m_condition.Condition().exposureMode == 2) {
         m_states.measurementState.store(MeasurementRunning);
         m_block->plan.Clear();
@@ -202,6 +203,7 @@ int MeasurementEngine::StopMeasurement() {
 void MeasurementEngine::StartProcessingThread() {
     m_processingThread.Join();
     m_yFrames.store(0);
+    m_allFramesIn.store(false);
     SetStage(Stage::Processing, true);
     m_processingThread.Start([this] { RunProcessing(); });
 }
@@ -272,6 +274,9 @@ void MeasurementEngine::PrepareYAhead() {
         m_yFrames.wait(state);
     // Not for a measurement that was stopped or failed meanwhile.
     if (m_yFrames.load() != kYFramesIn || m_states.measurementState.load() != MeasurementRunning) return;
+    // Every frame in already (an instrument that answers at once): the chain in one piece after the
+    // hand-over takes less time than Y's steps now and the rest after.
+    if (m_allFramesIn.load()) return;
     // One thread fewer than the chain: the acquisition keeps a core for the frames still to come,
     // and no worker holding a band waits for a time slice meanwhile.
     const int threads = std::max(1, m_correction.Threads() - 1);
@@ -387,6 +392,7 @@ int MeasurementEngine::CaptureFrames(const FrameList& list, std::int32_t expecte
         if (r != RESULT_OK) return r == 0 ? ERR_DEVICE_GMS : r;
         // Y's bright and dark frame are in: its planes can be prepared meanwhile.
         if (list.count == ResultBlock::kFrames && list.frames[i] == 1) SetYFrames(kYFramesIn);
+        if (i == list.count - 1) m_allFramesIn.store(true);
         if (notify && Stopping()) break;
     }
     return RESULT_OK;
