@@ -269,7 +269,10 @@ void MeasurementEngine::PrepareYAhead() {
     const InstrumentCondition& c = m_condition.Condition();
     // A single-filter measurement copies its frames into every role after the last one.
     if (c.singleFilter == 1) return;
-    SpinWhileNot([this] { return m_yFrames.load() != 0; });
+    // Y's frames come at the instrument's pace: only an instrument that answers at once has them in
+    // within this watch, and a longer one costs a core for each millisecond of it.
+    constexpr auto kYFramesWatch = std::chrono::microseconds(200);
+    SpinWhileNot([this] { return m_yFrames.load() != 0; }, kYFramesWatch);
     for (int state = m_yFrames.load(); state == 0; state = m_yFrames.load())
         m_yFrames.wait(state);
     // Not for a measurement that was stopped or failed meanwhile.

@@ -11,8 +11,9 @@ namespace zy {
 inline constexpr auto kSpinBeforeSleep = std::chrono::milliseconds(1);
 
 // Yields until ready() holds or the time is up; a longer wait then sleeps as the caller does.
-template <typename Ready> void SpinWhileNot(Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+template <typename Ready>
+void SpinWhileNot(Ready ready, std::chrono::steady_clock::duration watch = kSpinBeforeSleep) {
+    const auto until = std::chrono::steady_clock::now() + watch;
     while (!ready() && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
 }
