@@ -47,6 +47,8 @@ rows = [
      "BM_MeasurementAgainstChain/real_time", ["instant_ms", "instant_cpu_ms"]),
     ("Measurement over chain, instant instrument (%, wall / CPU)", "all", "BM_MeasurementAgainstChain/real_time",
      ["instant_pct", "instant_cpu_pct"]),
+    ("Instant instrument: frames copied per measurement", "all", "BM_MeasurementAgainstChain/real_time",
+     ["instant_copies"]),
     ("Measurement, copying instrument, tables unchanged (ms, wall / CPU)", "all",
      "BM_MeasurementAgainstChain/real_time", ["measurement_ms", "measurement_cpu_ms"]),
     ("Measurement over chain, copying instrument (%, wall / CPU)", "all", "BM_MeasurementAgainstChain/real_time",
