@@ -150,6 +150,7 @@ int MeasurementEngine::StartMeasurement() {
     m_processingDone.Reset();
     m_yFrames.store(0);
     m_allFramesIn.store(false);
+    m_yFramesTookNs.store(0);
     if (m_condition.Condition().exposureMode == 2) {
         m_states.measurementState.store(MeasurementRunning);
         m_block->plan.Clear();
@@ -204,6 +205,7 @@ void MeasurementEngine::StartProcessingThread() {
     m_processingThread.Join();
     m_yFrames.store(0);
     m_allFramesIn.store(false);
+    m_yFramesTookNs.store(0);
     SetStage(Stage::Processing, true);
     m_processingThread.Start([this] { RunProcessing(); });
 }
@@ -269,16 +271,22 @@ void MeasurementEngine::PrepareYAhead() {
     const InstrumentCondition& c = m_condition.Condition();
     // A single-filter measurement copies its frames into every role after the last one.
     if (c.singleFilter == 1) return;
-    // Y's frames come at the instrument's pace: only an instrument that answers at once has them in
-    // within this watch, and a longer one costs a core for each millisecond of it.
-    constexpr auto kYFramesWatch = std::chrono::microseconds(200);
-    SpinWhileNot([this] { return m_yFrames.load() != 0; }, kYFramesWatch);
+    // Y's frames come at the instrument's pace: they are watched for only when the last
+    // measurement's came within the watch. Frames that take longer (an instrument's exposures and
+    // filter moves) would leave it nothing but a core's time.
+    if (m_lastYFramesTook <= kSpinBeforeSleep) SpinWhileNot([this] { return m_yFrames.load() != 0; });
     for (int state = m_yFrames.load(); state == 0; state = m_yFrames.load())
         m_yFrames.wait(state);
+    const auto took = std::chrono::nanoseconds(m_yFramesTookNs.load());
+    if (took.count() > 0) m_lastYFramesTook = took;
+    // Y's two frames came this quickly (an instrument that answers at once): the other three come
+    // about as soon again, so they are awaited a little, since the chain in one piece after the
+    // hand-over takes less time than Y's steps now and the rest after.
+    constexpr auto kQuickFrames = std::chrono::microseconds(100);
+    if (took.count() > 0 && took < kQuickFrames)
+        SpinWhileNot([this] { return m_allFramesIn.load(); }, 3 * took);
     // Not for a measurement that was stopped or failed meanwhile.
     if (m_yFrames.load() != kYFramesIn || m_states.measurementState.load() != MeasurementRunning) return;
-    // Every frame in already (an instrument that answers at once): the chain in one piece after the
-    // hand-over takes less time than Y's steps now and the rest after.
     if (m_allFramesIn.load()) return;
     // One thread fewer than the chain: the acquisition keeps a core for the frames still to come,
     // and no worker holding a band waits for a time slice meanwhile.
@@ -388,13 +396,17 @@ int MeasurementEngine::CaptureFrames(const FrameList& list, std::int32_t expecte
     DeviceCommunicator* device = Device();
     if (device == nullptr) return ERR_DEVICE_COMM;
     InstrumentCommands commands(*device);
+    const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < list.count; ++i) {
         if (notify) m_notifier.Notify(NOTIFY_MEASURE_FILTER, list.frames[i], expectedMs);
         const int r = CaptureFrame(list.frames[i], commands);
         // Anything but success is a failure here; a zero would read as "idle" in the state word.
         if (r != RESULT_OK) return r == 0 ? ERR_DEVICE_GMS : r;
         // Y's bright and dark frame are in: its planes can be prepared meanwhile.
-        if (list.count == ResultBlock::kFrames && list.frames[i] == 1) SetYFrames(kYFramesIn);
+        if (list.count == ResultBlock::kFrames && list.frames[i] == 1) {
+            m_yFramesTookNs.store(std::chrono::nanoseconds(std::chrono::steady_clock::now() - began).count());
+            SetYFrames(kYFramesIn);
+        }
         if (i == list.count - 1) m_allFramesIn.store(true);
         if (notify && Stopping()) break;
     }

@@ -11,6 +11,7 @@
 #include "platform/AutoResetEvent.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,10 +30,10 @@ class InstrumentCommands;
 // exposure mode 2 a multi-exposure thread takes the acquisition's place and runs one pass per
 // exposure of the plan. Once the tables are loaded and Y's two frames are in, the processing
 // thread prepares the Y plane while the instrument still hands over the frames of X and Z; the
-// computation after the last frame does the rest (or the whole chain, when every frame was in
-// before Y's steps could start). Also the exposure check, which runs a
-// measurement of its own, and the result block with its state word (EngineStates::measurementState:
-// a MeasurementState, where MeasurementStopRequested also stays after the stop, or a failure code).
+// computation after the last frame does the rest (or the whole chain, when every frame was in, or
+// about to be, before Y's steps could start). Also the exposure check, which runs a measurement of
+// its own, and the result block with its state word (EngineStates::measurementState: a
+// MeasurementState, where MeasurementStopRequested also stays after the stop, or a failure code).
 class MeasurementEngine {
 public:
     using DeviceProvider = std::function<DeviceCommunicator*()>;
@@ -121,7 +122,9 @@ private:
     // Y's frames for the processing thread: 0 awaited, then kYFramesIn or kYFramesAbandoned.
     static constexpr int kYFramesIn = 1, kYFramesAbandoned = 2;
     std::atomic<int> m_yFrames{0};
-    std::atomic<bool> m_allFramesIn{false}; // the list's last frame read
+    std::atomic<bool> m_allFramesIn{false};        // the list's last frame read
+    std::atomic<std::int64_t> m_yFramesTookNs{0};  // from the first frame's command until Y's were in
+    std::chrono::nanoseconds m_lastYFramesTook{0}; // that time in the last measurement (processing thread)
     // Written by the processing thread before m_processingDone: Y prepared (1), its code, or 0 when
     // not started; the computation then does the rest or the whole chain.
     int m_yAhead = 0;
