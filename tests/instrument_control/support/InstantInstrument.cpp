@@ -89,9 +89,11 @@ void InstantInstrument::Read(void* destination) {
 
 void InstantInstrument::Place(const void* destination, int role) {
     const auto* to = static_cast<const std::byte*>(destination);
-    // A copy replaces whatever it overlaps.
+    // A copy replaces whatever it overlaps (compared as addresses: the frames may be unrelated objects).
+    const auto address = [](const std::byte* p) { return reinterpret_cast<std::uintptr_t>(p); };
     const auto overlaps = [&](const Placed& p) {
-        return p.destination < to + kFrameBytes && to < p.destination + kFrameBytes;
+        return address(p.destination) < address(to) + kFrameBytes &&
+               address(to) < address(p.destination) + kFrameBytes;
     };
     m_placeCount = static_cast<int>(std::remove_if(m_places, m_places + m_placeCount, overlaps) - m_places);
     if (m_placeCount == kPlaces) m_placeCount = 0;
