@@ -1,7 +1,8 @@
 // The steps of a measurement's processing, each beside what it is judged against and measured in
 // turn with it inside one run, wall and whole-process CPU time: the tables rebuilt and kept against
 // the chain, the chain on all cores and on one thread against the memory-bandwidth floor of the same
-// bytes, one empty parallel step, and a whole measurement (tables unchanged) against the chain alone.
+// bytes, one empty parallel step, and a whole measurement (tables unchanged) against the chain alone,
+// with an instrument that costs nothing per read and with one that copies every frame.
 // It uses only calls that have not changed since the chain's first form, so that the same source
 // measures an earlier version of the library as well (bench/instrument_control/measure-steps.sh).
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
