@@ -20,6 +20,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -495,7 +496,44 @@ void BM_TablesAgainstChain(benchmark::State& state) {
     state.counters["threads"] = ThreadsOf(state);
 }
 
+// A table rebuild (position maps and colour matrices) by the plain forms and in AVX2 lanes, in
+// turn, in wall and process CPU time.
+void BM_TableForms(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    const std::string touched[2] = {f.manager->DistanceFactorMapPath(0, 0, 0),
+                                    f.manager->ChannelPositionMapPath(0, 'X', 'H')};
+    const auto cpuMs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    double wall[2] = {}, cpu[2] = {};
+    for (auto _ : state)
+        for (const int form : {0, 1}) {
+            f.manager->SetTableLanes(form == 0 ? 1 : 8);
+            for (const std::string& path : touched)
+                std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuMs();
+            if (driver.LoadTables(Condition(), Row(), 25.0f) != 1) std::abort();
+            cpu[form] += cpuMs() - cpuStart;
+            wall[form] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    f.manager->SetTableLanes(8);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = wall[0] / n;
+    state.counters["plain_cpu_ms"] = cpu[0] / n;
+    state.counters["lanes_ms"] = wall[1] / n;
+    state.counters["lanes_cpu_ms"] = cpu[1] / n;
+    state.counters["lanes_per_plain"] = wall[1] / wall[0];
+    state.counters["lanes_per_plain_cpu"] = cpu[1] / cpu[0];
+    state.counters["threads"] = ThreadsOf(state);
+}
+
 BENCHMARK(BM_TablesAgainstChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyStep)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
