@@ -363,7 +363,7 @@ void BM_ColorRowsLanes(benchmark::State& state) {
 
 // The table rebuild's kernels alone on one thread, plain and in AVX2 lanes in turn: a whole table
 // written from one chunk of 32 rows of each file kept in the core's cache, as the reads leave it;
-// beside a plain streamed write of the same table (what its bytes cost on their own).
+// beside std::fill of the matrices (what their bytes cost on their own).
 void BM_TableKernelLanes(benchmark::State& state) {
     constexpr std::size_t chunk = 32 * 980;
     static std::vector<float> sources(10 * chunk, 1.25f), matrices(9 * kResult), maps(6 * kResult);

@@ -66,7 +66,8 @@ __attribute__((target("avx2"))) inline __m256 Clamp8(__m256 v) {
                             _mm256_cmp_ps(kept, _mm256_set1_ps(1000.0f), _CMP_GE_OQ));
 }
 
-// Values before `out + i` is 32-byte aligned (floats are 4-byte aligned, so at most 7).
+// Values before `out + i` is 32-byte aligned (floats are 4-byte aligned, so at most 7): the stores
+// then never split a cache line.
 inline std::size_t ToAlignment(const float* out, std::size_t count) {
     const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(out) % 32 / sizeof(float);
     const std::size_t head = misaligned ? 8 - misaligned : 0;
@@ -91,10 +92,8 @@ __attribute__((target("avx2"))) void CoordinatesAvx2(const float* base, const fl
                                      _mm256_set1_epi32(first + static_cast<int>(i)), steps)));
         else
             v = _mm256_add_ps(b, term);
-        _mm256_stream_ps(out + i, Clamp8(v));
+        _mm256_store_ps(out + i, Clamp8(v));
     }
-    // Streamed stores are not ordered with later ones: fenced before the chunk counts as done.
-    _mm_sfence();
     PlainCoordinates<T>(base, map, value, first, out, i, count);
 }
 
@@ -116,7 +115,8 @@ template <int K> __attribute__((target("avx2"))) inline __m256 InterleavedGroup(
 __attribute__((target("avx2"))) void MatricesAvx2(const float* distance, const float* const e[9],
                                                   const std::array<float, 3>& factors, float* out,
                                                   std::size_t count) {
-    // Nine floats a pixel: within eight pixels the output reaches 32-byte alignment.
+    // Nine floats a pixel: within eight pixels the output reaches 32-byte alignment, after which no
+    // store splits a cache line.
     std::size_t j = 0;
     while (j < count && reinterpret_cast<std::uintptr_t>(out + 9 * j) % 32 != 0)
         ++j;
@@ -145,17 +145,16 @@ __attribute__((target("avx2"))) void MatricesAvx2(const float* distance, const f
                              _mm256_permute2f128_ps(b0, b4, 0x31), _mm256_permute2f128_ps(b1, b5, 0x31),
                              _mm256_permute2f128_ps(b2, b6, 0x31), _mm256_permute2f128_ps(b3, b7, 0x31)};
         float* o = out + 9 * j;
-        _mm256_stream_ps(o, t[0]);
-        _mm256_stream_ps(o + 8, InterleavedGroup<1>(t, c[8]));
-        _mm256_stream_ps(o + 16, InterleavedGroup<2>(t, c[8]));
-        _mm256_stream_ps(o + 24, InterleavedGroup<3>(t, c[8]));
-        _mm256_stream_ps(o + 32, InterleavedGroup<4>(t, c[8]));
-        _mm256_stream_ps(o + 40, InterleavedGroup<5>(t, c[8]));
-        _mm256_stream_ps(o + 48, InterleavedGroup<6>(t, c[8]));
-        _mm256_stream_ps(o + 56, InterleavedGroup<7>(t, c[8]));
-        _mm256_stream_ps(o + 64, InterleavedGroup<8>(t, c[8]));
+        _mm256_store_ps(o, t[0]);
+        _mm256_store_ps(o + 8, InterleavedGroup<1>(t, c[8]));
+        _mm256_store_ps(o + 16, InterleavedGroup<2>(t, c[8]));
+        _mm256_store_ps(o + 24, InterleavedGroup<3>(t, c[8]));
+        _mm256_store_ps(o + 32, InterleavedGroup<4>(t, c[8]));
+        _mm256_store_ps(o + 40, InterleavedGroup<5>(t, c[8]));
+        _mm256_store_ps(o + 48, InterleavedGroup<6>(t, c[8]));
+        _mm256_store_ps(o + 56, InterleavedGroup<7>(t, c[8]));
+        _mm256_store_ps(o + 64, InterleavedGroup<8>(t, c[8]));
     }
-    _mm_sfence();
     PlainMatrices(distance, e, factors, out, j, count);
 }
 #endif

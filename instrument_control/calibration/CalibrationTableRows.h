@@ -9,8 +9,7 @@ namespace zy {
 // files: the position maps' raw-grid coordinates and each pixel's nine colour-matrix coefficients.
 // `lanes` picks the form: 1 the plain form, 8 AVX2 (the plain form where the processor lacks it).
 // The AVX2 forms do the plain form's float operations in its order, so the tables are the same bit
-// for bit, and stream their results past the caches: a table is written once and read only by the
-// next measurement, after the rebuild has ended.
+// for bit.
 class CalibrationTableRows {
 public:
     // Coordinates outside the raw grid (and NaN from a damaged map) are pinned to its edge: NaN and
