@@ -545,7 +545,7 @@ void BM_TablesAgainstChain(benchmark::State& state) {
 }
 
 // A table rebuild (position maps and colour matrices) by the plain forms and in AVX2 lanes, in
-// turn, in wall and process CPU time.
+// turn (first one, then the other), in wall and process CPU time.
 void BM_TableForms(benchmark::State& state) {
     Fixture& f = Shared();
     zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
@@ -557,8 +557,12 @@ void BM_TableForms(benchmark::State& state) {
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     };
     double wall[2] = {}, cpu[2] = {};
-    for (auto _ : state)
-        for (const int form : {0, 1}) {
+    int round = 0;
+    for (auto _ : state) {
+        // The form run second gains a few percent: the order alternates.
+        const int swap = round++ & 1;
+        for (const int step : {0, 1}) {
+            const int form = step ^ swap;
             f.manager->SetTableLanes(form == 0 ? 1 : 8);
             for (const std::string& path : touched)
                 std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
@@ -569,6 +573,7 @@ void BM_TableForms(benchmark::State& state) {
             wall[form] +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
+    }
     f.manager->SetTableLanes(8);
     const double n = static_cast<double>(state.iterations());
     state.counters["plain_ms"] = wall[0] / n;
