@@ -155,7 +155,7 @@ void DataOutputDlg::LayoutControls() {
     for (int i = 0; i < 3; ++i) {
         m_labels[std::size_t(i)]->SetSize(textsAt.x + inset, y, labelWidth, lineHeight);
         m_boxes[std::size_t(i)]->SetSize(textsAt.x + inset, y + lineHeight + 2, textsWidth - 2 * inset,
-                                         kBoxHeight);
+                                         boxHeight);
         y += pairHeight + gap;
     }
 
