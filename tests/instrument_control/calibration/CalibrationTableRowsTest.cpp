@@ -13,14 +13,14 @@ namespace {
 
 using zy::CalibrationTableRows;
 
-constexpr std::size_t kValues = 2 * 980 + 40;
+constexpr std::size_t kRunValues = 2 * 980 + 40;
 constexpr float kUntouched = -12345.0f;
 
 // Values around every edge of the clamp and of the float range, then ordinary coordinates.
 std::vector<float> Values(unsigned seed, const std::vector<float>& special, float low, float high) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> ordinary(low, high);
-    std::vector<float> values(kValues);
+    std::vector<float> values(kRunValues);
     for (float& v : values)
         v = random() % 3 == 0 ? special[random() % special.size()] : ordinary(random);
     return values;
@@ -38,7 +38,7 @@ float Clamp(float v) {
 // values beside the run must stay as they were. Counts wrong values.
 template <class Run, class Expected> int WrongValues(int lanes, Run run, Expected expected) {
     int wrong = 0;
-    std::vector<float> out(kValues + 16);
+    std::vector<float> out(kRunValues + 16);
     for (const std::size_t count : {0u, 1u, 7u, 8u, 9u, 23u, 980u, 979u, 1960u})
         for (std::size_t start = 0; start < 9; ++start) {
             std::fill(out.begin(), out.end(), kUntouched);
