@@ -14,10 +14,10 @@ namespace zy::fileimport {
 
 namespace {
 
-const std::u16string kAddUca = u"ADD_UCA";
+const std::u16string kMctAddUca = u"ADD_UCA";
 constexpr std::size_t kSectionCEntryMinBytes = 1 + 4 + 4 + 6 * 4;
-constexpr std::size_t kAreaMinBytes = 4 + 1 + 4 + 4 + 8 * 4;
-constexpr std::size_t kSpotMinBytes = 16 + 4 + 24 * 8 + 15 * (2 + 4 + 20);
+constexpr std::size_t kMctAreaMinBytes = 4 + 1 + 4 + 4 + 8 * 4;
+constexpr std::size_t kMctSpotMinBytes = 16 + 4 + 24 * 8 + 15 * (2 + 4 + 20);
 constexpr std::size_t kPairMinBytes = 1 + 4;
 constexpr std::size_t kSectionFEntryMinBytes = 6 * 4 + 4 * 1;
 
@@ -60,7 +60,7 @@ void SkipSectionE(Archive& ar) {
         e = ar.ReadInt32();
         areas = ar.ReadInt32();
     }
-    LegacyArchive::RequireItems(ar, areas, kAreaMinBytes);
+    LegacyArchive::RequireItems(ar, areas, kMctAreaMinBytes);
     for (std::int32_t a = 0; a < areas; ++a) {
         const std::int32_t spots = ar.ReadInt32();
         ar.ReadString();
@@ -68,7 +68,7 @@ void SkipSectionE(Archive& ar) {
         if (e != 0) ar.ReadInt32();
         if (e > 1000000) LegacyArchive::SkipStrings(ar, 7);
         LegacyArchive::Skip(ar, 4 + 8 * 4);
-        LegacyArchive::RequireItems(ar, spots, kSpotMinBytes);
+        LegacyArchive::RequireItems(ar, spots, kMctSpotMinBytes);
         for (std::int32_t s = 0; s < spots; ++s)
             SkipSpot(ar, e);
     }
@@ -114,7 +114,7 @@ LegacyMctValues MctFileReader::Read(Archive& ar) {
     if (verA >= 1000001) LegacyArchive::Skip(ar, 5 * 4);
     // B
     const std::u16string marker = ar.ReadString();
-    const bool addUca = marker == kAddUca;
+    const bool addUca = marker == kMctAddUca;
     if (addUca) ar.ReadString();
     LegacyArchive::Skip(ar, 24 * 8 + 4);
     if (addUca) ar.ReadInt32();

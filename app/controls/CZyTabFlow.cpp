@@ -3,6 +3,7 @@
 #include "app/controls/BackgroundProvider.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/SkinPixels.h"
+#include "app/controls/TextResolution.h"
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
@@ -52,8 +53,9 @@ bool CZyTabFlow::SetFont(const wxFont& font) {
 }
 
 void CZyTabFlow::FitItems() {
-    // Names that fit the picture once set a little smaller keep the picture's width; otherwise (a
-    // large font) the items widen to the names at the full font.
+    // At the templates' resolution, names that fit the picture once set a little smaller keep the
+    // picture's width; otherwise (a large font, a higher text resolution) the items widen so that every
+    // name is drawn at the full font, as large as the others and clear of its icon.
     wxFont smallest = GetFont();
     for (int step = 0; step < 3; ++step)
         smallest.SetFractionalPointSize(smallest.GetFractionalPointSize() * 0.9);
@@ -66,8 +68,10 @@ void CZyTabFlow::FitItems() {
         }
         return widest;
     };
-    const bool fits = TabFlowModel::ItemWidthFor(widest(smallest)) == TabFlowModel::kItemWidth;
-    m_model.SetItemWidth(fits ? TabFlowModel::kItemWidth : TabFlowModel::ItemWidthFor(widest(GetFont())));
+    const bool fits =
+        TextDpi(this) <= 96 && TabFlowModel::ItemWidthFor(widest(smallest)) == TabFlowModel::kItemWidth;
+    m_model.SetItemWidth(fits ? TabFlowModel::kItemWidth
+                              : TabFlowModel::SpacedItemWidthFor(widest(GetFont())));
     SetSize(wxSize(m_model.Count() * m_model.ItemWidth(), TabFlowModel::kItemHeight));
     SetMinSize(GetSize());
     Refresh(false);

@@ -17,9 +17,13 @@ int TextDpi(wxWindow* window) {
 }
 
 int CaptionedButtonWidth(wxWindow* window, const wxString& caption, int width96) {
-    const int need = window->GetTextExtent(caption).x + 24;
+    return CaptionedButtonWidth(window->GetTextExtent(caption).x, width96, TextDpi(window));
+}
+
+int CaptionedButtonWidth(int captionWidth, int width96, int dpi) {
+    const int need = captionWidth + 24;
     if (need <= width96) return width96;
-    return std::max(need, width96 * TextDpi(window) / 96);
+    return std::max(need, width96 * std::max(96, dpi) / 96);
 }
 
 } // namespace zy

@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/DialogControlColors.h"
 #include "app/controls/SkinnedButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 
@@ -46,20 +47,17 @@ CZyBTButton* ZyDialog::AddButton(wxWindowID id, const wxString& caption, const w
     return button;
 }
 
-int ZyDialog::CaptionButtonWidth(const wxString& caption) const {
-    const wxString text = wxString::FromUTF8(ExpandPlaceholders(caption.utf8_string(), m_texts));
-    return std::max(100, GetTextExtent(text).x + 24);
+wxString ZyDialog::Expanded(const wxString& text) const {
+    return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
 }
 
 void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCaption) {
     const wxSize client = GetClientSize();
     // As wide as the longer caption needs (a larger font at 144 dpi), never narrower than the
     // templates' 100; still right-aligned, Cancel in the corner. Captions expanded now, to measure.
-    auto caption = [this](const wxString& text) {
-        return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
-    };
-    const wxString captions[2] = {caption(okCaption), caption(cancelCaption)};
-    const int width = std::max(CaptionButtonWidth(captions[0]), CaptionButtonWidth(captions[1]));
+    const wxString captions[2] = {Expanded(okCaption), Expanded(cancelCaption)};
+    const int width =
+        std::max(CaptionedButtonWidth(this, captions[0], 100), CaptionedButtonWidth(this, captions[1], 100));
     const int y = client.y - 10 - 24;
     CZyBTButton* cancel = AddButton(kIdCancel, captions[1], wxPoint(client.x - 10 - width, y), width);
     CZyBTButton* ok = AddButton(kIdOk, captions[0], wxPoint(client.x - 2 * (10 + width), y), width);
@@ -97,16 +95,13 @@ std::string ZyDialog::ExpandPlaceholders(const std::string& text, const TextSour
 }
 
 void ZyDialog::ApplyTexts() {
-    auto expand = [this](const wxString& text) {
-        return wxString::FromUTF8(ExpandPlaceholders(text.utf8_string(), m_texts));
-    };
-    SetTitle(expand(GetTitle()));
+    SetTitle(Expanded(GetTitle()));
     std::vector<wxWindow*> pending(GetChildren().begin(), GetChildren().end());
     while (!pending.empty()) {
         wxWindow* w = pending.back();
         pending.pop_back();
         const wxString label = w->GetLabel();
-        if (label.Contains("{{")) w->SetLabel(expand(label));
+        if (label.Contains("{{")) w->SetLabel(Expanded(label));
         for (wxWindow* child : w->GetChildren())
             pending.push_back(child);
     }

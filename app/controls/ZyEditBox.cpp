@@ -1,6 +1,7 @@
 #include "app/controls/ZyEditBox.h"
 
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 
 #include <wx/dcclient.h>
@@ -154,7 +155,10 @@ void ZyEditBox::PlaceText() {
     // the height of a line of capitals with descenders, as the box centres its text
     const int lineHeight = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZ|").y + 2;
     const int height = std::clamp(lineHeight, 1, std::max(1, size.y - 2));
-    m_text->SetSize(kMargin - 2, (size.y - height) / 2, std::max(1, size.x - 2 * (kMargin - 2)), height);
+    // The text's margin grows with the text resolution, or a larger font's first and last characters
+    // (a right-aligned number's last digit) touch the frame.
+    const int inset = kMargin * TextDpi(this) / 96 - 2;
+    m_text->SetSize(inset, (size.y - height) / 2, std::max(1, size.x - 2 * inset), height);
 }
 
 void ZyEditBox::OnSize(wxSizeEvent& event) {

@@ -6,6 +6,7 @@
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
@@ -952,7 +953,8 @@ void CImgViewDlg::DrawRulers(wxDC& dc) {
     view.originY = m_settings->originY;
     view.zoomPercent = m_settings->zoom;
     if (state.GetVisibleImageRect(view.visible) != 0) return;
-    dc.SetFont(UiFont::Make(UiLanguage::English, -7, m_services.dpi));
+    // the labels follow the text resolution where that is above the one the panel was laid out at
+    dc.SetFont(UiFont::Make(UiLanguage::English, -7, std::max(m_services.dpi, TextDpi(this))));
     const wxSize label = dc.GetTextExtent("999");
     view.labelWidth = label.x;
     view.labelHeight = label.y;

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
 #include "app/data/CGamutCalChromaticityDiagram.h"
@@ -83,7 +84,8 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(yLeft + labelGap, inputTop), wxSize(coordinate, box),
                          0, NumberFilter());
     // Add and Delete as wide as the longer caption needs, each as high as its caption
-    const int buttonWidth = std::max(CaptionButtonWidth("{{176}}"), CaptionButtonWidth("{{177}}"));
+    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{176}}"), 100),
+                                     CaptionedButtonWidth(this, Expanded("{{177}}"), 100));
     CZyBTButton* add = AddButton(IdAddPoint, "{{176}}", wxPoint(buttonsLeft, inputTop), buttonWidth);
     add->Move(buttonsLeft, inputTop);
     Bind(

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/UserMessages.h"
 #include "app/data/CGamutCalChromaticityDiagram.h"
@@ -126,8 +127,8 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
     for (int b = 0; b < 3; ++b) {
         const wxString caption = "{{" + std::to_string(buttons[b][1]) + "}}";
         // each as wide as its caption needs, 10 pixels apart
-        CZyBTButton* button =
-            AddButton(buttons[b][0], caption, wxPoint(buttonLeft, buttonsTop), CaptionButtonWidth(caption));
+        CZyBTButton* button = AddButton(buttons[b][0], caption, wxPoint(buttonLeft, buttonsTop),
+                                        CaptionedButtonWidth(this, Expanded(caption), 100));
         // a button grown for its caption stays below the list
         button->Move(button->GetPosition().x, buttonsTop);
         buttonsBottom = button->GetRect().GetBottom() + 1;

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 
@@ -85,7 +86,8 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
     m_grid->Bind(wxEVT_PG_CHANGED, &DataOutputDlg::OnGridChanged, this);
 
     // as wide as the longer caption needs, the pictures stretched to it
-    const int buttonWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"));
+    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
+                                     CaptionedButtonWidth(this, Expanded("{{633}}"), 100));
     m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
     m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, buttonWidth);
     m_ok->MoveBeforeInTabOrder(m_cancel);
@@ -153,7 +155,7 @@ void DataOutputDlg::LayoutControls() {
     for (int i = 0; i < 3; ++i) {
         m_labels[std::size_t(i)]->SetSize(textsAt.x + inset, y, labelWidth, lineHeight);
         m_boxes[std::size_t(i)]->SetSize(textsAt.x + inset, y + lineHeight + 2, textsWidth - 2 * inset,
-                                         kBoxHeight);
+                                         boxHeight);
         y += pairHeight + gap;
     }
 

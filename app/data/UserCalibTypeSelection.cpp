@@ -1,6 +1,7 @@
 #include "app/data/UserCalibTypeSelection.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
 
 #include <wx/dcbuffer.h>
@@ -45,7 +46,7 @@ UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSourc
                                wxSize(std::max(width, 240), pathHeight), wxTE_READONLY);
     CZyBTButton* select =
         AddButton(IdSelect, "{{56}}", wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop),
-                  CaptionButtonWidth("{{56}}"));
+                  CaptionedButtonWidth(this, Expanded("{{56}}"), 100));
     // a button grown for its caption stands beside the box's top
     select->Move(select->GetPosition().x, pathTop);
     m_select = select;

@@ -3,6 +3,7 @@
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/SensorModel.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
+#include "instrument_control/calibration/CalibrationTableRows.h"
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/correction/RawConversion.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -358,6 +361,52 @@ void BM_ColorRowsLanes(benchmark::State& state) {
     state.counters["avx2_per_plain"] = spent[1] / spent[0];
 }
 
+// The table rebuild's kernels alone on one thread, plain and in AVX2 lanes in turn: a whole table
+// written from one chunk of 32 rows of each file kept in the core's cache, as the reads leave it;
+// beside std::fill of the matrices (what their bytes cost on their own).
+void BM_TableKernelLanes(benchmark::State& state) {
+    constexpr std::size_t chunk = 32 * 980;
+    static std::vector<float> sources(10 * chunk, 1.25f), matrices(9 * kResult), maps(6 * kResult);
+    const float* elements[9];
+    for (int e = 0; e < 9; ++e)
+        elements[e] = sources.data() + (1 + e) * chunk;
+    const std::array<float, 3> factors = {1.0f, 0.98f, 1.02f};
+    double spent[3][2] = {};
+    const auto ms = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int lanes = k == 0 ? 1 : 8;
+            auto start = std::chrono::steady_clock::now();
+            for (std::size_t begin = 0; begin < kResult; begin += chunk)
+                zy::CalibrationTableRows::MatrixCoefficients(lanes, sources.data(), elements, factors,
+                                                             matrices.data() + 9 * begin,
+                                                             std::min(chunk, kResult - begin));
+            spent[0][k] += ms(start);
+            start = std::chrono::steady_clock::now();
+            for (std::size_t begin = 0; begin < kResult; begin += chunk)
+                for (int m = 0; m < 6; ++m)
+                    zy::CalibrationTableRows::OffsetCoordinates(lanes, sources.data(), sources.data() + chunk,
+                                                                14.0f, maps.data() + m * kResult + begin,
+                                                                std::min(chunk, kResult - begin));
+            spent[1][k] += ms(start);
+            benchmark::DoNotOptimize(matrices.data());
+            benchmark::DoNotOptimize(maps.data());
+        }
+        const auto start = std::chrono::steady_clock::now();
+        std::fill(matrices.begin(), matrices.end(), 0.5f);
+        spent[2][0] += ms(start);
+        benchmark::DoNotOptimize(matrices.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["matrices_plain_ms"] = spent[0][0] / n;
+    state.counters["matrices_avx2_ms"] = spent[0][1] / n;
+    state.counters["maps_plain_ms"] = spent[1][0] / n;
+    state.counters["maps_avx2_ms"] = spent[1][1] / n;
+    state.counters["matrix_fill_ms"] = spent[2][0] / n;
+}
+
 // The finish step's resampling and colour matrices (no user defects), as today in two passes
 // (resample all rows into work planes; then the flags copied and the matrices from the work planes
 // into the block) against one pass over chunks of eight rows sized to stay in the core's own cache
@@ -495,7 +544,49 @@ void BM_TablesAgainstChain(benchmark::State& state) {
     state.counters["threads"] = ThreadsOf(state);
 }
 
+// A table rebuild (position maps and colour matrices) by the plain forms and in AVX2 lanes, in
+// turn (first one, then the other), in wall and process CPU time.
+void BM_TableForms(benchmark::State& state) {
+    Fixture& f = Shared();
+    zy::CorrectionDriver driver(*f.manager, ThreadsOf(state));
+    const std::string touched[2] = {f.manager->DistanceFactorMapPath(0, 0, 0),
+                                    f.manager->ChannelPositionMapPath(0, 'X', 'H')};
+    const auto cpuMs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    double wall[2] = {}, cpu[2] = {};
+    int round = 0;
+    for (auto _ : state) {
+        // The form run second gains a few percent: the order alternates.
+        const int swap = round++ & 1;
+        for (const int step : {0, 1}) {
+            const int form = step ^ swap;
+            f.manager->SetTableLanes(form == 0 ? 1 : 8);
+            for (const std::string& path : touched)
+                std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuMs();
+            if (driver.LoadTables(Condition(), Row(), 25.0f) != 1) std::abort();
+            cpu[form] += cpuMs() - cpuStart;
+            wall[form] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    f.manager->SetTableLanes(8);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = wall[0] / n;
+    state.counters["plain_cpu_ms"] = cpu[0] / n;
+    state.counters["lanes_ms"] = wall[1] / n;
+    state.counters["lanes_cpu_ms"] = cpu[1] / n;
+    state.counters["lanes_per_plain"] = wall[1] / wall[0];
+    state.counters["lanes_per_plain_cpu"] = cpu[1] / cpu[0];
+    state.counters["threads"] = ThreadsOf(state);
+}
+
 BENCHMARK(BM_TablesAgainstChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyStep)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorrectionChainUserDefects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -506,5 +597,6 @@ BENCHMARK(BM_RawLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleLensMaps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRowsLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableKernelLanes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FinishForms)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandwidthFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 16> kEntryPoints = {
     "SetDefectAddress",  "GetDefectAddress", "GetTempData",      "GetInternalStatus",
     "SetInternalStatus", "ClearInterrupt",   "GetDllVersion",    "GetDriverVersion"};
 
-template <typename T> bool parseInteger(std::string_view text, T& value) {
+template <typename T> bool parseRuleInteger(std::string_view text, T& value) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -86,12 +86,12 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
             }
             result.match_ = value;
         } else if (key == "serial") {
-            if (!parseInteger(value, result.serial_) || result.serial_ <= 0) {
+            if (!parseRuleInteger(value, result.serial_) || result.serial_ <= 0) {
                 error = "fault rule serial '" + value + "' is not a positive number";
                 return false;
             }
         } else if (key == "nth") {
-            if (!parseInteger(value, result.nth_) || result.nth_ < 1) {
+            if (!parseRuleInteger(value, result.nth_) || result.nth_ < 1) {
                 error = "fault rule nth '" + value + "' is not a number from 1";
                 return false;
             }
@@ -99,7 +99,7 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
         } else if (key == "count") {
             if (value == "all") {
                 result.count_ = -1;
-            } else if (!parseInteger(value, result.count_) || result.count_ < 1) {
+            } else if (!parseRuleInteger(value, result.count_) || result.count_ < 1) {
                 error = "fault rule count '" + value + "' is neither a number from 1 nor 'all'";
                 return false;
             }
@@ -112,13 +112,13 @@ bool FaultRule::fromPairs(const std::vector<std::pair<std::string, std::string>>
             bool ok = true;
             if (name == "status") {
                 result.action_ = Action::Status;
-                ok = hasArgument && argument.size() <= 6 && parseInteger(argument, result.statusValue_) &&
+                ok = hasArgument && argument.size() <= 6 && parseRuleInteger(argument, result.statusValue_) &&
                      result.statusValue_ >= std::numeric_limits<short>::min() &&
                      result.statusValue_ <= std::numeric_limits<short>::max();
                 result.statusText_ = argument;
             } else if (name == "transport") {
                 result.action_ = Action::Transport;
-                ok = hasArgument && parseInteger(argument, result.statusValue_) &&
+                ok = hasArgument && parseRuleInteger(argument, result.statusValue_) &&
                      result.statusValue_ >= std::numeric_limits<short>::min() &&
                      result.statusValue_ <= std::numeric_limits<short>::max();
             } else if (name == "reply") {

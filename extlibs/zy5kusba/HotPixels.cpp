@@ -8,7 +8,7 @@ namespace zy5k {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
+std::string_view trimField(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -21,7 +21,7 @@ bool parseNumbers(std::string_view text, double* out, int count) {
     for (int i = 0; i < count; ++i) {
         const std::size_t comma = i + 1 < count ? text.find(',') : std::string_view::npos;
         if (i + 1 < count && comma == std::string_view::npos) return false;
-        const std::string field(trim(text.substr(0, comma)));
+        const std::string field(trimField(text.substr(0, comma)));
         char* end = nullptr;
         out[i] = std::strtod(field.c_str(), &end);
         if (field.empty() || end != field.c_str() + field.size() || !std::isfinite(out[i])) return false;
@@ -44,7 +44,7 @@ double extraPerRead(const HotPixelBlock& block, const CaptureSettings& settings)
 
 bool HotPixels::parseBlocks(std::string_view text, std::vector<HotPixelBlock>& out, std::string& problem) {
     std::vector<HotPixelBlock> blocks;
-    while (!trim(text).empty()) {
+    while (!trimField(text).empty()) {
         const std::size_t semicolon = text.find(';');
         double v[4];
         if (!parseNumbers(text.substr(0, semicolon), v, 4) || !isWhole(v[0]) || !isWhole(v[1]) ||

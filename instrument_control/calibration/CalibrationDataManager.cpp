@@ -1,6 +1,7 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 
 #include "instrument_control/calibration/CalibrationFileSet.h"
+#include "instrument_control/calibration/CalibrationTableRows.h"
 #include "instrument_control/calibration/MappedFile.h"
 #include "platform/ProgramFolder.h"
 #include "shared/ResultCodes.h"
@@ -25,13 +26,6 @@ std::string Format(const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-// Coordinates outside the raw grid (and NaN from a damaged map) are pinned to its edge.
-float ClampToRawGrid(float v) {
-    if (!(v >= 0.0f)) return 0.0f;
-    if (v >= 1000.0f) return 999.0f;
-    return v;
 }
 
 } // namespace
@@ -222,42 +216,29 @@ int CalibrationDataManager::LoadPositionMaps(std::int16_t lens, int ndStep, int 
     const bool nd = ndStep != 0;
     const std::size_t first = nd ? 2 : 0;
     float* const maps = m_positionMaps.get();
-    // Each pixel's six coordinates in one pass over the files' rows, a row at a time so that the
-    // inner loops carry no division and no test of the case.
+    const int lanes = m_tableLanes;
+    // Each pixel's six coordinates in one pass over the files' rows. X's and Z's are one run over the
+    // chunk; Y's carry the column and row numbers, so they go a row at a time.
     const auto compute = [&](std::size_t begin, std::size_t count, const float* const* in) {
         const float* ndh = nd ? in[0] : nullptr;
         const float* ndv = nd ? in[1] : nullptr;
+        for (int channel = X; channel <= Z; channel += 2) {
+            float* columns = maps + (2 * channel) * std::size_t(kResultPixels) + begin;
+            float* rows = columns + kResultPixels;
+            // The channel maps are stored with +14 (H) and +2 (V).
+            const std::size_t k = first + (channel == X ? 0 : 2);
+            CalibrationTableRows::OffsetCoordinates(lanes, ndh, in[k], 14.0f, columns, count);
+            CalibrationTableRows::OffsetCoordinates(lanes, ndv, in[k + 1], 2.0f, rows, count);
+        }
         for (std::size_t rowStart = 0; rowStart < count; rowStart += kResultSide) {
             const std::size_t i0 = begin + rowStart;
             const float row = static_cast<float>(i0 / kResultSide + 10);
-            for (int channel = X; channel <= Z; ++channel) {
-                float* columns = maps + (2 * channel) * std::size_t(kResultPixels) + i0;
-                float* rows = columns + kResultPixels;
-                if (channel == Y) {
-                    for (int c = 0; c < kResultSide; ++c) {
-                        const float x = ndh ? ndh[rowStart + c] : 0.0f;
-                        const float y = ndv ? ndv[rowStart + c] : 0.0f;
-                        columns[c] = ClampToRawGrid(x + static_cast<float>(c + 10));
-                        rows[c] = ClampToRawGrid(y + row);
-                    }
-                    continue;
-                }
-                // The channel maps are stored with +14 (H) and +2 (V).
-                const std::size_t k = first + (channel == X ? 0 : 2);
-                const float* h = in[k] + rowStart;
-                const float* v = in[k + 1] + rowStart;
-                if (nd) {
-                    for (int c = 0; c < kResultSide; ++c) {
-                        columns[c] = ClampToRawGrid(ndh[rowStart + c] + (h[c] - 14.0f));
-                        rows[c] = ClampToRawGrid(ndv[rowStart + c] + (v[c] - 2.0f));
-                    }
-                } else {
-                    for (int c = 0; c < kResultSide; ++c) {
-                        columns[c] = ClampToRawGrid(0.0f + (h[c] - 14.0f));
-                        rows[c] = ClampToRawGrid(0.0f + (v[c] - 2.0f));
-                    }
-                }
-            }
+            float* columns = maps + (2 * Y) * std::size_t(kResultPixels) + i0;
+            float* rows = columns + kResultPixels;
+            CalibrationTableRows::ColumnCoordinates(lanes, ndh ? ndh + rowStart : nullptr, 10, columns,
+                                                    kResultSide);
+            CalibrationTableRows::RowCoordinates(lanes, ndv ? ndv + rowStart : nullptr, row, rows,
+                                                 kResultSide);
         }
     };
     CalibrationFileSet files;
@@ -285,25 +266,10 @@ int CalibrationDataManager::LoadColorMatrices(std::int16_t lens, std::int16_t fo
     m_matrixSources.valid = false;
     const std::array<float, 3> factors = m_temperatureFactors;
     float* const matrices = m_colorMatrices.get();
+    const int lanes = m_tableLanes;
     // Each pixel's nine coefficients together, in one pass over the files' rows.
     const auto compute = [&](std::size_t begin, std::size_t count, const float* const* in) {
-        const float* distance = in[0];
-        const float *m11 = in[1], *m12 = in[2], *m13 = in[3], *m21 = in[4], *m22 = in[5], *m23 = in[6],
-                    *m31 = in[7], *m32 = in[8], *m33 = in[9];
-        const float f1 = factors[0], f2 = factors[1], f3 = factors[2];
-        float* out = matrices + begin * 9;
-        for (std::size_t j = 0; j < count; ++j, out += 9) {
-            const float d = distance[j];
-            out[0] = m11[j] * f1 * d;
-            out[1] = m12[j] * f2 * d;
-            out[2] = m13[j] * f3 * d;
-            out[3] = m21[j] * f1 * d;
-            out[4] = m22[j] * f2 * d;
-            out[5] = m23[j] * f3 * d;
-            out[6] = m31[j] * f1 * d;
-            out[7] = m32[j] * f2 * d;
-            out[8] = m33[j] * f3 * d;
-        }
+        CalibrationTableRows::MatrixCoefficients(lanes, in[0], in + 1, factors, matrices + begin * 9, count);
     };
     CalibrationFileSet files;
     if (!files.Run(paths, kResultSide, kResultSide, m_tableThreads, compute)) return ERR_CALIBRATION_FILE;

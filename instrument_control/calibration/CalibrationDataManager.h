@@ -86,6 +86,9 @@ public:
 
     // Threads the table computations may use (1 by default).
     void SetTableThreads(int threads) { m_tableThreads = threads < 1 ? 1 : threads; }
+    // The lanes of the table computations: 8 AVX2 where the processor has them (the default), 1 the
+    // plain form; for the tests and benchmarks that hold the two side by side.
+    void SetTableLanes(int lanes) { m_tableLanes = lanes; }
 
     // Work buffers (not cleared at construction).
     std::uint8_t* FlagPlane(int channel) { return m_flagPlanes.get() + channel * kRawPixels; }
@@ -145,6 +148,7 @@ private:
     std::array<float, 3> m_temperatureFactors{};
     TableSources m_linearitySources, m_positionSources, m_matrixSources;
     int m_tableThreads = 1;
+    int m_tableLanes = 8;
 };
 
 } // namespace zy

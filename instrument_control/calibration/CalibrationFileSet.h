@@ -10,8 +10,8 @@
 namespace zy {
 
 // Calibration planes (row-major floats, no header) read band by band straight into the tables
-// computed from them: each table thread reads only the rows it computes, a few rows of every file at
-// a time into a buffer it keeps, so no file is first copied whole into fresh memory and the reads
+// computed from them: each table thread reads only the rows it computes, a chunk of rows of every file
+// at a time into a buffer it keeps, so no file is first copied whole into fresh memory and the reads
 // run on all table threads. The files' identities are taken when opened and checked after the
 // reads; a file that changed or shrank meanwhile makes the whole read start again (a few times),
 // then the set is refused.
@@ -37,8 +37,10 @@ public:
     // The identity of each file as it was read by the last successful Run.
     const std::vector<MappedFile::Identity>& Identities() const { return m_identities; }
 
-    // Rows read in one chunk: a chunk of every file stays in the core's own cache while it is used.
-    static constexpr int kChunkRows = 8;
+    // Rows read in one chunk. Each read is a system call, which costs more than the copy of a few
+    // rows (on a virtual machine most of all); 32 rows of ten 980-value files (1.25 MB) still stay
+    // in a core's own caches, and on all cores a thread's band is about one chunk.
+    static constexpr int kChunkRows = 32;
     static constexpr std::size_t kMaxFiles = 16;
 
 private:

@@ -145,8 +145,10 @@ std::vector<GamutDiagramView::Label> GamutDiagramView::AxisLabels(int left, int 
         return zoomed ? y > top + boxHeight / 2 && y < bottom - boxHeight / 2 - boxHeight
                       : y > 0 && y < bottom;
     };
-    // the management dialog's axis names beyond the tick labels, clear of them at a larger font too
+    // the axis names beyond the tick labels, clear of them at a larger font too
     const int nameGap = std::max(16, boxHeight + 3);
+    const int xTicksTop = bottom + 20, xNameTop = xTicksTop + nameGap;
+    const int yTicksLeft = left - boxWidth - 20, yNameLeft = yTicksLeft - nameGap;
     bool havePrevious = false;
     int previousX = 0;
     for (int m = 0; m <= kFullScale; m += 500) {
@@ -154,32 +156,31 @@ std::vector<GamutDiagramView::Label> GamutDiagramView::AxisLabels(int left, int 
         if (m >= visible.left && m <= visible.right) {
             const int x = left + PixelX(m) - boxWidth / 2;
             if (xInside(x) && (!havePrevious || x > previousX + boxWidth + 5)) {
-                labels.push_back({text, x, bottom + 20});
+                labels.push_back({text, x, xTicksTop});
                 havePrevious = true;
                 previousX = x;
-                if (m == 500 && owner == Owner::ManageDialog)
-                    labels.push_back({"X", x, bottom + 20 + nameGap});
+                if (m == 500 && owner == Owner::ManageDialog) labels.push_back({"X", x, xNameTop});
             }
         }
         if (m >= visible.bottom && m <= visible.top) {
             const int y = top + PixelY(m) - boxHeight / 2;
-            const int x = left - boxWidth - 20;
             if (yInside(y)) {
-                labels.push_back({text, x, y});
-                if (m == 500 && owner == Owner::ManageDialog) labels.push_back({"Y", x - nameGap, y});
+                labels.push_back({text, yTicksLeft, y});
+                if (m == 500 && owner == Owner::ManageDialog) labels.push_back({"Y", yNameLeft, y});
             }
         }
     }
+    // the edit dialog zooms onto its gamut: its names stand at the middle of the axes
     if (owner == Owner::EditDialog) {
-        labels.push_back({"Y", left - 64, (top + bottom) / 2});
-        labels.push_back({"X", (left + right) / 2, bottom + 32});
+        labels.push_back({"Y", yNameLeft, (top + bottom) / 2});
+        labels.push_back({"X", (left + right) / 2, xNameTop});
     }
     if (zoomed) {
         auto end = [](int v) { return Format((v / 10 * 10) / 1000.0); };
-        labels.push_back({end(visible.left), left - boxWidth / 2, bottom + 20});
-        labels.push_back({end(visible.right), right - boxWidth / 2, bottom + 20});
-        labels.push_back({end(visible.top), left - boxWidth - 20, top - boxHeight / 2});
-        labels.push_back({end(visible.bottom), left - boxWidth - 20, bottom - boxHeight / 2});
+        labels.push_back({end(visible.left), left - boxWidth / 2, xTicksTop});
+        labels.push_back({end(visible.right), right - boxWidth / 2, xTicksTop});
+        labels.push_back({end(visible.top), yTicksLeft, top - boxHeight / 2});
+        labels.push_back({end(visible.bottom), yTicksLeft, bottom - boxHeight / 2});
     }
     return labels;
 }

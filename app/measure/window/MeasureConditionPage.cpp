@@ -3,6 +3,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyYSlider.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/core/DpiScale.h"
 #include "app/core/MeasureCondition.h"
@@ -148,7 +149,10 @@ void MeasureConditionPage::LayoutControls() {
     // the slider taller, so that they stay clear of the group's caption.
     const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y - kGap + 2);
     m_focusGroup->SetSize(left, kViewTop, width, caption + sliderHeight + 18);
-    m_slider->SetSize(left + kGap, kViewTop + caption + kGap, width - 2 * kGap, sliderHeight);
+    // The end labels reach the slider's edges; its inset follows the text so that they keep clear of
+    // the group's frame.
+    const int inset = ScaleByDpi(kGap, TextDpi(this));
+    m_slider->SetSize(left + inset, kViewTop + caption + kGap, width - 2 * inset, sliderHeight);
     m_focusGroup->Lower();
     int contentBottom = client.y;
     if (m_panel) {

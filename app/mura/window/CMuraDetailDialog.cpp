@@ -83,8 +83,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     });
     // the buttons' band below the content, whatever AddOkCancel made of the window's height
     SetClientSize(s(856), s(478));
-    MuraContentFrame::PlaceOkCancel(this, Texts(), GetClientSize().x - s(8), s(24), GetClientSize().y - s(20),
-                                    s(100));
+    MuraContentFrame::PlaceOkCancel(this, Texts(), GetClientSize().x - s(8), s(24),
+                                    GetClientSize().y - s(20));
 }
 
 void CMuraDetailDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {

@@ -275,7 +275,7 @@ void CMuraDialog::LayoutMuraWindow() {
     int button = s(24);
     for (int id : {kRecalculate, kDetail, kDefault, kPrevious, kNext}) {
         CZyBTButton& b = *m_buttons[id];
-        MuraContentFrame::SetCaptionWidth(b, Texts(), MuraContentFrame::CaptionWidth(b, Texts(), s(100)));
+        MuraContentFrame::SetCaptionWidth(b, Texts(), CaptionedButtonWidth(&b, Expanded(b.GetLabel()), 100));
         button = std::max(button, b.GetSize().y);
     }
     for (int id : {kIdOk, kIdCancel})
@@ -366,7 +366,7 @@ void CMuraDialog::LayoutMuraWindow() {
     const int buttonsTop = H - s(32);
     place(kPrevious, s(8), buttonsTop);
     place(kNext, s(8) + width(kPrevious) + s(24), buttonsTop);
-    MuraContentFrame::PlaceOkCancel(this, Texts(), W - s(8), s(24), buttonsTop + button / 2, s(100));
+    MuraContentFrame::PlaceOkCancel(this, Texts(), W - s(8), s(24), buttonsTop + button / 2);
     for (const auto& [id, grid] : m_grids)
         grid->AdjustLayout();
 

@@ -51,8 +51,7 @@ CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSetti
     });
     // Cancel right-aligned with the frame, OK 24 pixels to its left, in the band below the frame
     SetClientSize(frame.GetRight() + 1 + s(16), ButtonsTop(dpi) + s(24 + 24));
-    MuraContentFrame::PlaceOkCancel(this, Texts(), frame.GetRight() + 1, s(24), ButtonsTop(dpi) + s(12),
-                                    s(100));
+    MuraContentFrame::PlaceOkCancel(this, Texts(), frame.GetRight() + 1, s(24), ButtonsTop(dpi) + s(12));
 }
 
 void CMuraProcessingOptions::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {

@@ -22,12 +22,6 @@ wxString Caption(const CZyBTButton& button, const TextSource* texts) {
 }
 } // namespace
 
-int MuraContentFrame::CaptionWidth(const CZyBTButton& button, const TextSource* texts, int minWidth) {
-    const wxString caption = Caption(button, texts);
-    const int room = 24 * TextDpi(const_cast<CZyBTButton*>(&button)) / 96;
-    return std::max(minWidth, button.GetTextExtent(caption).x + room);
-}
-
 void MuraContentFrame::SetCaptionWidth(CZyBTButton& button, const TextSource* texts, int width) {
     button.SetLabel(Caption(button, texts));
     button.SetSize(wxSize(width, button.GetSize().y));
@@ -36,11 +30,12 @@ void MuraContentFrame::SetCaptionWidth(CZyBTButton& button, const TextSource* te
 }
 
 void MuraContentFrame::PlaceOkCancel(wxWindow* dialog, const TextSource* texts, int cancelRight, int gap,
-                                     int centreY, int minWidth) {
+                                     int centreY) {
     auto* ok = dynamic_cast<CZyBTButton*>(dialog->FindWindow(ZyDialog::kIdOk));
     auto* cancel = dynamic_cast<CZyBTButton*>(dialog->FindWindow(ZyDialog::kIdCancel));
     if (ok == nullptr || cancel == nullptr) return;
-    const int width = std::max(CaptionWidth(*ok, texts, minWidth), CaptionWidth(*cancel, texts, minWidth));
+    const int width = std::max(CaptionedButtonWidth(ok, Caption(*ok, texts), 100),
+                               CaptionedButtonWidth(cancel, Caption(*cancel, texts), 100));
     SetCaptionWidth(*ok, texts, width);
     SetCaptionWidth(*cancel, texts, width);
     cancel->Move(cancelRight - width, centreY - cancel->GetSize().y / 2);

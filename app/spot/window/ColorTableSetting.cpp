@@ -1,6 +1,7 @@
 #include "app/spot/window/ColorTableSetting.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/TextResolution.h"
 
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
@@ -42,7 +43,8 @@ ColorTableSetting::ColorTableSetting(wxWindow* parent, const TextSource* texts,
     CreateBlock(0, kIdValueLabel, "{{73}}", kIdValueOffer, kIdValueChosen, kFirstValueButton);
     CreateBlock(1, kIdStatisticLabel, "{{74}}", kIdStatisticOffer, kIdStatisticChosen, kFirstStatisticButton);
     // OK and Cancel as wide as the longer caption needs
-    const int okWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"));
+    const int okWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
+                                 CaptionedButtonWidth(this, Expanded("{{633}}"), 100));
     AddButton(kIdOk, "{{632}}", wxDefaultPosition, okWidth);
     AddButton(kIdCancel, "{{633}}", wxDefaultPosition, okWidth);
     FindWindow(kIdOk)->MoveBeforeInTabOrder(FindWindow(kIdCancel));
@@ -67,7 +69,7 @@ void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, i
     // the seven buttons of a block as wide as the longest caption needs, so their columns stay straight
     int width = kButtonWidth;
     for (const char* text : kButtonTexts)
-        width = std::max(width, CaptionButtonWidth(text));
+        width = std::max(width, CaptionedButtonWidth(this, Expanded(text), kButtonWidth));
     for (int i = 0; i < 3; ++i)
         b.buttons[std::size_t(i)] = AddButton(firstButton + i, kButtonTexts[i], wxDefaultPosition, width);
     b.chosen = new wxListBox(this, chosenId, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED);

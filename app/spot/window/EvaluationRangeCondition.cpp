@@ -2,9 +2,11 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/DpiScale.h"
 #include "app/core/UserMessages.h"
 
 #include <wx/stattext.h>
@@ -79,28 +81,33 @@ ZyEditBox* EvaluationRangeCondition::Box(int id) const {
 
 void EvaluationRangeCondition::LayoutControls() {
     const auto best = [](wxWindow* w) { return w->GetBestSize(); };
+    // The boxes' sizes follow the text resolution: a larger font in the 96-dpi boxes fills them.
+    const int dpi = TextDpi(this);
+    const int boxHeight = ScaleByDpi(kBoxHeight, dpi);
+    const int countWidth = ScaleByDpi(kCountBoxWidth, dpi);
+    const int percentWidth = ScaleByDpi(kPercentBoxWidth, dpi);
     const wxRect caption = m_countGroup->GetCaptionRect();
     // The count row, 16 pixels in and 8 below the caption band.
     int x = 8 + 16;
     const int rowTop = 8 + caption.GetBottom() + 1 + 8;
-    const auto centred = [&](wxWindow* w) { return rowTop + (kBoxHeight - best(w).y) / 2; };
+    const auto centred = [&](wxWindow* w) { return rowTop + (boxHeight - best(w).y) / 2; };
     m_countLabel->SetSize(x, centred(m_countLabel), best(m_countLabel).x, -1);
     x += best(m_countLabel).x + 8;
-    m_countX->Move(x, rowTop);
-    x += kCountBoxWidth + 6;
+    m_countX->SetSize(x, rowTop, countWidth, boxHeight);
+    x += countWidth + 6;
     m_times->SetSize(x, centred(m_times), best(m_times).x, -1);
     x += best(m_times).x + 6;
-    m_countY->Move(x, rowTop);
-    x += kCountBoxWidth;
+    m_countY->SetSize(x, rowTop, countWidth, boxHeight);
+    x += countWidth;
     const int groupWidth = std::max(x - 8 + 3 + 16, 224); // room for OK and Cancel
-    m_countGroup->SetSize(8, 8, groupWidth, rowTop + kBoxHeight - 8 + 2 + 8);
+    m_countGroup->SetSize(8, 8, groupWidth, rowTop + boxHeight - 8 + 2 + 8);
 
     const int extractTop = m_countGroup->GetRect().GetBottom() + 1 + 16;
     const int percentTop = extractTop + m_extractGroup->GetCaptionRect().GetBottom() + 1 + 8;
-    m_percent->Move(8 + 16, percentTop);
-    m_percentSign->SetSize(8 + 16 + kPercentBoxWidth + 6,
-                           percentTop + (kBoxHeight - best(m_percentSign).y) / 2, best(m_percentSign).x, -1);
-    m_extractGroup->SetSize(8, extractTop, groupWidth, percentTop + kBoxHeight - extractTop + 2 + 8);
+    m_percent->SetSize(8 + 16, percentTop, percentWidth, boxHeight);
+    m_percentSign->SetSize(8 + 16 + percentWidth + 6, percentTop + (boxHeight - best(m_percentSign).y) / 2,
+                           best(m_percentSign).x, -1);
+    m_extractGroup->SetSize(8, extractTop, groupWidth, percentTop + boxHeight - extractTop + 2 + 8);
 
     // OK and Cancel 8 pixels below, right-aligned with the groups, Cancel rightmost.
     const int buttonsTop = m_extractGroup->GetRect().GetBottom() + 1 + 8;

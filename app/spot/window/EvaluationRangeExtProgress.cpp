@@ -1,6 +1,7 @@
 #include "app/spot/window/EvaluationRangeExtProgress.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/TextResolution.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -38,8 +39,8 @@ EvaluationRangeExtProgress::EvaluationRangeExtProgress(wxWindow* parent,
     m_message->SetSize(kTextMargin, kTextMargin, textWidth, textHeight);
     const int buttonTop = kTextMargin + textHeight + kTextMargin;
     // as wide and high as its caption needs (a larger font), centred
-    CZyBTButton* cancel =
-        AddButton(kIdCancel, "{{253}}", wxPoint(0, buttonTop), CaptionButtonWidth("{{253}}"));
+    CZyBTButton* cancel = AddButton(kIdCancel, "{{253}}", wxPoint(0, buttonTop),
+                                    CaptionedButtonWidth(this, Expanded("{{253}}"), 100));
     ApplyTexts();
     const wxSize button = cancel->GetSize();
     cancel->Move((clientWidth - button.x) / 2, buttonTop);

@@ -4,9 +4,11 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/DpiScale.h"
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/RangeExtraction.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
@@ -151,15 +153,17 @@ void EvaluationRangeSetting::LayoutPage() {
     const int left = viewRight + kGap;
     const int inner = left + 10;
     const int innerWidth = rightWidth - 20;
-    const int line = std::max(24, m_countLabel->GetBestSize().y);
+    // the boxes as tall as 24 pixels at 96 dpi are at the text's resolution: a larger font fills them
+    const int boxHeight = ScaleByDpi(24, TextDpi(this));
+    const int line = std::max(boxHeight, m_countLabel->GetBestSize().y);
     int y = kViewTop + m_group->GetCaptionRect().GetBottom() + 1 + 6;
     m_countLabel->SetSize(inner, y, innerWidth, -1);
     y += m_countLabel->GetBestSize().y + 4;
-    m_countBox->SetSize(inner, y, innerWidth, 24);
+    m_countBox->SetSize(inner, y, innerWidth, boxHeight);
     y += line + 8;
     m_percentLabel->SetSize(inner, y, innerWidth, -1);
     y += m_percentLabel->GetBestSize().y + 4;
-    m_percentBox->SetSize(inner, y, innerWidth, 24);
+    m_percentBox->SetSize(inner, y, innerWidth, boxHeight);
     y += line + 10;
     // as high as its picture (taller for a larger font)
     const int settingsWidth = m_settings->GetSize().x;

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
@@ -176,7 +177,8 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     m_guides[1] = new NewLayoutOffset(this, 1);
 
     // OK and Cancel: 100 pixels, wider when a caption needs it (the pictures stretched to it)
-    const int buttonWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{253}}"));
+    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
+                                     CaptionedButtonWidth(this, Expanded("{{253}}"), 100));
     m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
     m_cancel = AddButton(kIdCancel, "{{253}}", wxDefaultPosition, buttonWidth);
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {

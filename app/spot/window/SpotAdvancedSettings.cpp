@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/spot/window/SpotInvalidPixelSetting.h"
 #include "app/spot/window/SpotUserCalibration.h"
 
@@ -31,7 +32,8 @@ SpotAdvancedSettings::SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedS
     m_allRanges = new CZyCKBox(this, kIdAllRanges, "{{5016}}");
     m_allRanges->LoadImages();
     // as wide as the longer caption needs
-    const int buttonWidth = std::max(CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"));
+    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
+                                     CaptionedButtonWidth(this, Expanded("{{633}}"), 100));
     m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
     m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, buttonWidth);
     m_ok->MoveBeforeInTabOrder(m_cancel);

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "platform/MessageBox.h"
 
@@ -17,8 +18,9 @@ CGraphSettingsDlg::CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, 
     if (!m_services.pages.texts) m_services.pages.texts = texts;
     m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
     // one width for the row, as wide as the longest caption needs
-    const int width = std::max(
-        {CaptionButtonWidth("{{632}}"), CaptionButtonWidth("{{633}}"), CaptionButtonWidth("{{667}}")});
+    const int width = std::max({CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
+                                CaptionedButtonWidth(this, Expanded("{{633}}"), 100),
+                                CaptionedButtonWidth(this, Expanded("{{667}}"), 100)});
     m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, width);
     m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, width);
     m_apply = AddButton(kIdApply, "{{667}}", wxDefaultPosition, width);

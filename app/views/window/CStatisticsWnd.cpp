@@ -1,5 +1,7 @@
 #include "app/views/window/CStatisticsWnd.h"
 
+#include "app/controls/TextResolution.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
 
@@ -44,8 +46,10 @@ void CStatisticsWnd::OnPaint(wxPaintEvent&) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     const int band = HeadingHeight(m_dpi);
+    // the heading's text follows the text resolution where that is above the screen's
+    const int textDpi = std::max(m_dpi, TextDpi(this));
     wxFont font(wxFontInfo().Family(wxFONTFAMILY_SWISS).FaceName(m_face).Bold());
-    font.SetPixelSize(wxSize(0, 12 * m_dpi / 96));
+    font.SetPixelSize(wxSize(0, 12 * textDpi / 96));
     dc.SetFont(font);
     dc.SetTextForeground(wxColour(0x66, 0x66, 0x66));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

@@ -67,6 +67,10 @@ TEST(TabFlowModel, LongNamesWidenEveryItem) {
     EXPECT_EQ(TabFlowModel::ItemWidthFor(130), 246) << "the picture's own name box";
     EXPECT_EQ(TabFlowModel::ItemWidthFor(131), 247);
     EXPECT_EQ(TabFlowModel::ItemWidthFor(300), 73 + 300 + 43);
+    // with room either side, off the icon
+    EXPECT_EQ(TabFlowModel::SpacedItemWidthFor(118), 246);
+    EXPECT_EQ(TabFlowModel::SpacedItemWidthFor(119), 247);
+    EXPECT_EQ(TabFlowModel::SpacedItemWidthFor(300), 73 + 6 + 300 + 6 + 43);
     TabFlowModel row;
     row.SetCount(3);
     row.SetItemWidth(TabFlowModel::ItemWidthFor(300));

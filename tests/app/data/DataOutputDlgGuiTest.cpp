@@ -99,6 +99,11 @@ TEST(DataOutputDlg, Screenshots) {
                                                             dialog->DecimalsRow(QuantityTypeCount - 1));
         EXPECT_LE(last.GetBottom(), dialog->Grid()->GetClientSize().y) << suffix;
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        // the texts' boxes keep a frame of a few pixels around their line at a larger font too
+        for (int t = 0; t < 3; ++t) {
+            const ZyEditBox* box = dialog->TextBox(static_cast<DataOutputModel::Text>(t));
+            EXPECT_GE(box->GetClientSize().y - box->TextCtrl()->GetSize().y, 6) << suffix << " box " << t;
+        }
         guitest::SaveScreenshot(dialog, std::string("data_output_") + suffix + guitest::DpiSuffix());
         dialog->Destroy();
     }

@@ -5,6 +5,7 @@
 #include "app/res/LanguageLibrary.h"
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
+#include "gui/EditBoxes.h"
 #include "gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(DataSettingGui, PagesInThreeLanguages) {
             ASSERT_TRUE(dialog->SelectPage(page)) << page;
             guitest::Pump(100);
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix << page;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(dialog)) << suffix << page;
             guitest::SaveScreenshot(dialog, std::string("data_setting_") + names[page] + "_" + suffix +
                                                 guitest::DpiSuffix());
         }

@@ -85,7 +85,7 @@ protected:
         } else {
             services.text = Texts;
         }
-        services.dpi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
+        services.dpi = m_panelDpi > 0 ? m_panelDpi : std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
         services.menu = [](int id) -> std::optional<zy::MenuDescription> {
             if (id < 254 || id > 257) return std::nullopt;
             return Menu();
@@ -127,6 +127,7 @@ protected:
     }
 
     std::uint16_t m_language = 0; // 0: the small English table above
+    int m_panelDpi = 0;           // 0: the frame's resolution, as the program's view gives it
     zy::LanguageLibrary m_library;
     zy::LanguageTexts m_libraryTexts{m_library};
     zy::views::DrawingLibrary m_drawing;
@@ -451,4 +452,61 @@ TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
     m_panel->Refresh();
     guitest::ShowAndPaint(m_frame);
     EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+}
+
+namespace {
+
+// The rows of a part of a picture that hold a pixel lighter (or darker) than the threshold: the
+// height of a text's ink.
+int InkRows(const wxImage& image, const wxRect& part, bool light, int threshold) {
+    int first = -1, last = -1;
+    for (int y = part.GetTop(); y <= part.GetBottom(); ++y)
+        for (int x = part.GetLeft(); x <= part.GetRight(); ++x)
+            if (light ? image.GetGreen(x, y) >= threshold : image.GetGreen(x, y) <= threshold) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// A panel laid out at 96 dpi (the view's canvas may answer 96 before it is shown) under a text
+// resolution of 144: the statistics heading and the rulers' labels follow the text, as the rest of
+// the window's texts do. Checked at 96 dpi and in a 144-dpi child run.
+class ObservationPanelLaidOutAt96Test : public ObservationPanelTest {
+protected:
+    ObservationPanelLaidOutAt96Test() {
+        guitest::UseChildFontResolution();
+        m_panelDpi = 96;
+    }
+};
+
+TEST_F(ObservationPanelLaidOutAt96Test, HeadingAndRulerLabelsFollowTheTextResolution) {
+    const int dpi = zy::TextDpi(m_frame);
+    EXPECT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
+    m_settings.rulersShown = 1;
+    m_settings.zoom = 200; // the corners are numbered
+    Load(0);
+    const wxImage shot = guitest::Grab(m_panel);
+    const zy::ObservationPanelGeometry& g = m_panel->Geometry();
+    // heading: 12 pixels at 96 dpi, grey (0x66) on white in its band; ruler labels: 7 pixels, light
+    // grey (0xCC) on the panel's grey (0x66)
+    const wxRect heading(g.statistics.left, g.statistics.top, 80, zy::CStatisticsWnd::HeadingHeight(96));
+    const wxRect ruler(g.picture.left + 1, 0, 40, g.picture.top - 2);
+    const int headingInk = InkRows(shot, heading, false, 0x99);
+    const int rulerInk = InkRows(shot, ruler, true, 0x99);
+    guitest::SaveScreenshot(m_frame, "observation-panel-laid-out-at-96" + guitest::DpiSuffix());
+    // a text's ink is some three quarters of its pixel height (at 96 dpi's sizes under 144: two thirds)
+    EXPECT_GE(headingInk, 12 * dpi / 96 * 65 / 100) << "statistics heading";
+    EXPECT_LE(headingInk, zy::CStatisticsWnd::HeadingHeight(96)) << "statistics heading";
+    EXPECT_GE(rulerInk, 7 * dpi / 96 * 65 / 100) << "ruler labels";
+}
+
+TEST(ObservationPanelAt144Dpi, LaidOutAt96) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ObservationPanelLaidOutAt96Test.HeadingAndRulerLabelsFollowTheTextResolution");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }

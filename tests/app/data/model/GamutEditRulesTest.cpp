@@ -196,24 +196,30 @@ TEST(GamutDiagramView, AxisNamesStayClearOfTheTickLabelsAtALargerFont) {
     struct Box {
         int w, h;
     };
-    for (const Box box : {Box{24, 13}, Box{36, 19}, Box{44, 24}}) {
-        const auto labels =
-            view.AxisLabels(100, 50, 600, 550, box.w, box.h, GamutDiagramView::Owner::ManageDialog);
-        const auto find = [&labels](const std::string& text) {
-            return *std::find_if(labels.begin(), labels.end(),
-                                 [&text](const GamutDiagramView::Label& l) { return l.text == text; });
-        };
-        const GamutDiagramView::Label x = find("X");
-        const GamutDiagramView::Label y = find("Y");
-        for (const GamutDiagramView::Label& tick : labels) {
-            if (tick.text == "0.50" && tick.y == 550 + 20) {
-                EXPECT_GE(x.y, tick.y + box.h + 3) << box.h;
+    using Owner = GamutDiagramView::Owner;
+    for (const Owner owner : {Owner::ManageDialog, Owner::EditDialog})
+        for (const Box box : {Box{24, 13}, Box{36, 19}, Box{44, 24}}) {
+            SCOPED_TRACE(owner == Owner::EditDialog ? "edit dialog" : "management dialog");
+            const auto labels = view.AxisLabels(100, 50, 600, 550, box.w, box.h, owner);
+            const auto find = [&labels](const std::string& text) {
+                return *std::find_if(labels.begin(), labels.end(),
+                                     [&text](const GamutDiagramView::Label& l) { return l.text == text; });
+            };
+            const GamutDiagramView::Label x = find("X");
+            const GamutDiagramView::Label y = find("Y");
+            int ticks = 0;
+            for (const GamutDiagramView::Label& tick : labels) {
+                if (tick.text == "0.50" && tick.y == 550 + 20) {
+                    EXPECT_GE(x.y, tick.y + box.h + 3) << box.h;
+                    ++ticks;
+                }
+                if (tick.text == "0.50" && tick.y != 550 + 20) {
+                    EXPECT_LE(y.x + box.h, tick.x) << box.h;
+                    ++ticks;
+                }
             }
-            if (tick.text == "0.50" && tick.y != 550 + 20) {
-                EXPECT_LE(y.x + box.h, tick.x) << box.h;
-            }
+            EXPECT_EQ(2, ticks) << "both middle tick labels shown";
         }
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/StepRow.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
@@ -246,6 +247,10 @@ TEST(MeasureButtonCaptions, FitInThreeLanguages) {
             guitest::Pump(30);
             for (const std::string& fault : ButtonFaults(window))
                 ADD_FAILURE() << entry.name << " " << suffix << guitest::DpiSuffix() << ": " << fault;
+            // at 96 dpi "Measurement condition" keeps the picture's width, set a little smaller
+            if (auto* dialog = dynamic_cast<MeasurementDialog*>(window))
+                for (const std::string& fault : guitest::StepRowFaults(dialog->StepRow(), false))
+                    ADD_FAILURE() << entry.name << " " << suffix << guitest::DpiSuffix() << ": " << fault;
             guitest::SaveScreenshot(window, std::string("captions_") + entry.name + "_" + suffix +
                                                 guitest::DpiSuffix());
             window->Destroy();

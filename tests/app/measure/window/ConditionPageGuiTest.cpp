@@ -2,14 +2,20 @@
 
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyYSlider.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/UserCalibrationTarget.h"
 #include "app/measure/MeasureViewState.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureConditionPage.h"
+#include "gui/DpiChild.h"
+#include "platform/ProgramFolder.h"
 
 #include <wx/frame.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace zy {
 namespace {
@@ -115,6 +121,54 @@ TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {
     EXPECT_EQ(4, m_measure.focusIndex);
     page->Hide();
     EXPECT_FALSE(page->Finder()->Driver().m_running);
+}
+
+// The focus scale's end label ("Infinity") stands at the slider's right edge: its ink keeps the 7
+// free pixels of 96 dpi, scaled to the text resolution, before the group's frame. Three languages, at 96 dpi
+// and in a 144-dpi child run.
+TEST_F(ConditionPageTest, FocusScaleLabelsKeepClearOfTheFrame) {
+    guitest::UseChildFontResolution();
+    for (const auto& [library, suffix] : {std::pair<const char*, const char*>{"libres0409.so", "en"},
+                                          {"libres0411.so", "ja"},
+                                          {"libres0804.so", "zh"}}) {
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / library));
+        wxFrame* frame = nullptr;
+        MeasureConditionPage* page = MakePage(frame);
+        const int dpi = TextDpi(page);
+        EXPECT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
+        page->Refresh();
+        page->Show(); // loads the lens's scale
+        ASSERT_TRUE(guitest::WaitFor([&] { return page->View()->FrameCount() >= 2; }, 5000));
+        guitest::ShowAndPaint(frame);
+        guitest::SaveScreenshot(frame,
+                                std::string("condition-page-focus-scale-") + suffix + guitest::DpiSuffix());
+        const wxRect group = page->FindWindow(MeasureConditionPage::IdFocusGroup)->GetRect();
+        const wxRect slider = page->Slider()->GetRect();
+        // the labels stand above the scale line, 42 pixels above the slider's bottom
+        const wxImage shot = guitest::Grab(page);
+        int inkRight = -1;
+        for (int x = std::min(group.GetRight(), shot.GetWidth()) - 1;
+             x > slider.GetLeft() + slider.width / 2 && inkRight < 0; --x)
+            for (int y = slider.GetTop(); y < slider.GetBottom() - 42; ++y)
+                if (shot.GetGreen(x, y) < 0xA0) {
+                    inkRight = x;
+                    break;
+                }
+        EXPECT_GE(inkRight, 0) << library;
+        if (inkRight >= 0) {
+            EXPECT_GE(group.GetRight() - inkRight - 1, 7 * dpi / 96) << library;
+        }
+        page->Hide();
+        frame->Destroy();
+        guitest::Pump();
+    }
+}
+
+TEST(ConditionPageAt144Dpi, FocusScaleLabelsKeepClearOfTheFrame) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ConditionPageTest.FocusScaleLabelsKeepClearOfTheFrame");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST_F(ConditionPageTest, MacroLensesHaveAFixedFocus) {

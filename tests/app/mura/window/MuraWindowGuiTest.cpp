@@ -16,6 +16,7 @@
 #include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
+#include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxRecorder.h"
@@ -502,6 +503,8 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
             guitest::ShowAndPaint(dialog);
             for (const std::string& fault : LayoutFaults(dialog))
                 ADD_FAILURE() << name << " " << suffix << DpiSuffix() << ": " << fault;
+            for (const std::string& fault : guitest::CaptionedButtonFaults(dialog))
+                ADD_FAILURE() << name << " " << suffix << DpiSuffix() << ": " << fault;
             if (At144Dpi()) guitest::SaveScreenshot(dialog, name + "_" + suffix + DpiSuffix());
             dialog->Destroy();
         };
@@ -515,6 +518,8 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
         for (const std::string& fault : LayoutFaults(dialog))
+            ADD_FAILURE() << "mura_window " << suffix << DpiSuffix() << ": " << fault;
+        for (const std::string& fault : guitest::CaptionedButtonFaults(dialog))
             ADD_FAILURE() << "mura_window " << suffix << DpiSuffix() << ": " << fault;
         dialog->Destroy();
         guitest::Pump(30);

@@ -25,8 +25,10 @@
 #include "app/views/window/ImageView.h"
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
+#include "gui/EditBoxes.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
+#include "gui/StepRow.h"
 #include "platform/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +370,9 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
             EXPECT_TRUE(dialog->PageWindow(page)->IsShown());
             guitest::Pump(150);
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog))
+                << names[page] << suffix;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(dialog)) << names[page] << suffix;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::StepRowFaults(dialog->Tabs(), true))
                 << names[page] << suffix;
             guitest::SaveScreenshot(dialog, std::string("evaluation_condition_") + names[page] + "_" +
                                                 suffix + guitest::DpiSuffix());

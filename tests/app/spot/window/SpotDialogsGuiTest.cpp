@@ -8,6 +8,7 @@
 #include "app/res/LanguageLibrary.h"
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
+#include "gui/EditBoxes.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -150,6 +151,7 @@ TEST(SpotDialogs, Screenshots) {
         EXPECT_EQ("%", condition->FindWindow(EvaluationRangeCondition::kIdPercentSign)->GetLabel());
         ASSERT_EQ(TextDpi(condition), guitest::At144DpiChild() ? 144 : 96);
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(condition)) << suffix;
+        EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(condition)) << suffix;
         guitest::SaveScreenshot(condition, std::string("range_condition_") + suffix + guitest::DpiSuffix());
         condition->Destroy();
         auto* option = new NewOption(nullptr, &texts, nullptr, NewShapeSizeRecord{});

@@ -293,7 +293,9 @@ TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
+// Run alone with GDK_DPI_SCALE=1.5 (as the 144-dpi child), it takes the 144-dpi pictures.
 TEST_F(GraphSettings, Screenshots) {
+    guitest::UseChildFontResolution();
     for (const auto& [code, suffix] :
          {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
         LanguageLibrary library;

@@ -30,6 +30,7 @@ public:
     int GetCurSel() const { return m_model.CurSel(); }
     int GetPrevSel() const { return m_model.PrevSel(); }
     int GetItemCount() const { return m_model.Count(); }
+    const wxString& GetItemName(int index) const { return m_names.at(std::size_t(index)); }
     const TabFlowModel& Model() const { return m_model; }
 
     void RedrawParentArea();

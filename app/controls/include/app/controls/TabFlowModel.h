@@ -11,10 +11,14 @@ public:
     // the name's box inside an item: from kNameLeft to kNameRight pixels before the item's end
     static constexpr int kNameLeft = 73;
     static constexpr int kNameRight = 43;
+    // room kept either side of a name that widens the items, so that it stays clear of the icon
+    static constexpr int kNameGap = 6;
 
     // An item as wide as its picture, or wider for the widest name (a large font); the picture's
     // middle is then stretched.
     static int ItemWidthFor(int widestName);
+    // The same with kNameGap either side of the name: for names drawn at a font above the templates'.
+    static int SpacedItemWidthFor(int widestName) { return ItemWidthFor(widestName + 2 * kNameGap); }
     void SetItemWidth(int width) { m_itemWidth = width; }
     int ItemWidth() const { return m_itemWidth; }
 

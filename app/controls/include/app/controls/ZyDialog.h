@@ -31,9 +31,9 @@ public:
     // A captioned button with the usual pictures (3271 to 3274) at their size, or wider with the
     // pictures' middle stretched.
     CZyBTButton* AddButton(wxWindowID id, const wxString& caption, const wxPoint& pos, int width = 100);
-    // The width a button needs for its caption (placeholders expanded) at the dialog's font, never
-    // narrower than the pictures' 100 pixels.
-    int CaptionButtonWidth(const wxString& caption) const;
+    // text with its placeholders replaced, as the dialog will show it: what a caption is measured by
+    // (CaptionedButtonWidth, app/controls/TextResolution.h) before the dialog opens.
+    wxString Expanded(const wxString& text) const;
     // OK and Cancel at the bottom right, 10 pixels apart and from the edges.
     void AddOkCancel(const wxString& okCaption, const wxString& cancelCaption);
 
