@@ -9,6 +9,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,7 @@ TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
 TEST(DataOutputDlg, Screenshots) {
     guitest::UseChildFontResolution();
     DataOutputSettings settings;
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto* dialog = new DataOutputDlg(nullptr, &texts, settings, nullptr);
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
@@ -106,7 +103,7 @@ TEST(DataOutputDlg, Screenshots) {
         }
         guitest::SaveScreenshot(dialog, std::string("data_output_") + suffix + guitest::DpiSuffix());
         dialog->Destroy();
-    }
+    });
 }
 
 TEST(DataOutputDlg, ScreenshotsAt144Dpi) {

@@ -7,6 +7,7 @@
 #include "gui/DpiChild.h"
 #include "gui/EditBoxes.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ TEST(DataSettingGui, PagesInThreeLanguages) {
     DataSettingsRecord next;
     next.imageCorrection = 1;
     next.invalidPixelExclusion = 1;
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto* dialog = new DataSetting(nullptr, &texts, DataSettingModel::ForNextMeasurement(next, 0));
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
@@ -39,7 +36,7 @@ TEST(DataSettingGui, PagesInThreeLanguages) {
                                                 guitest::DpiSuffix());
         }
         dialog->Destroy();
-    }
+    });
 }
 
 TEST(DataSettingGui, PagesAt144Dpi) {

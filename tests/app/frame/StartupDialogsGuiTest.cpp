@@ -1,4 +1,5 @@
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyBTButton.h"
@@ -275,11 +276,7 @@ TEST_F(StartupDialogs, ScreenshotsInTheThreeLanguages) {
     options.evalCondPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/EvaluationCond";
     options.userCalibPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/UserCalibration";
     options.showOnStartup = 1;
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto shoot = [&](ZyDialog* dialog, const std::string& name) {
             dialog->SetPosition(wxPoint(40, 40));
             dialog->InitDialog();
@@ -300,7 +297,7 @@ TEST_F(StartupDialogs, ScreenshotsInTheThreeLanguages) {
         guitest::SaveScreenshot(dialog, std::string("options_dialog_unit_") + suffix);
         dialog->Destroy();
         guitest::Pump(30);
-    }
+    });
 }
 
 } // namespace

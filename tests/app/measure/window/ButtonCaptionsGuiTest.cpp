@@ -1,6 +1,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/StepRow.h"
 
 #include "app/controls/CZyBTButton.h"
@@ -228,11 +229,7 @@ private:
 // window. Pictures of each window land in the screenshots.
 TEST(MeasureButtonCaptions, FitInThreeLanguages) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         Windows windows(texts);
         for (const Windows::Entry& entry : windows.Entries()) {
             wxWindow* window = entry.make();
@@ -256,7 +253,7 @@ TEST(MeasureButtonCaptions, FitInThreeLanguages) {
             window->Destroy();
             guitest::Pump(10);
         }
-    }
+    });
 }
 
 TEST(MeasureButtonCaptions, FitAt144Dpi) {

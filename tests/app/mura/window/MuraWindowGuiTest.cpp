@@ -19,6 +19,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
@@ -492,11 +493,7 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
     UseChildFontResolution();
     const auto folder = TempFolder("layout");
     std::vector<std::string> paths = {WriteBlobData(folder, "A")};
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto check = [&](wxDialog* dialog, const std::string& name) {
             EXPECT_EQ(TextDpi(dialog), At144Dpi() ? 144 : 96);
             dialog->InitDialog();
@@ -523,7 +520,7 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
             ADD_FAILURE() << "mura_window " << suffix << DpiSuffix() << ": " << fault;
         dialog->Destroy();
         guitest::Pump(30);
-    }
+    });
 }
 
 // A listed file that exists but does not load: one error box with its path, nothing evaluated, and

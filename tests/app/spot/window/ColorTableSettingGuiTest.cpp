@@ -7,6 +7,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,7 @@ TEST(ColorTableSetting, CancelKeepsTheCallersLists) {
 
 TEST(ColorTableSetting, Screenshots) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto* dialog = new ColorTableSetting(nullptr, &texts, Indexes{3, 4, 5}, Indexes{0, 1, 2, 3, 4});
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
@@ -101,7 +98,7 @@ TEST(ColorTableSetting, Screenshots) {
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
         guitest::SaveScreenshot(dialog, std::string("color_table_setting_") + suffix + guitest::DpiSuffix());
         dialog->Destroy();
-    }
+    });
 }
 
 // The dialogs of this program's window tests laid out again at 144 dpi, in one child run.

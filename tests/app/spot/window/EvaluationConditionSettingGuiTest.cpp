@@ -27,6 +27,7 @@
 #include "gui/DpiChild.h"
 #include "gui/EditBoxes.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/ModalScript.h"
 #include "gui/StepRow.h"
 #include "platform/DynamicLibrary.h"
@@ -357,11 +358,7 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
 
 TEST_F(EvaluationConditionSettingTest, Screenshots) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         EvaluationConditionSetting* dialog = Open(&texts);
         guitest::ShowAndPaint(dialog);
         const char* names[3] = {"ranges", "spots", "results"};
@@ -378,7 +375,7 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
                                                 suffix + guitest::DpiSuffix());
         }
         dialog->Destroy();
-    }
+    });
 }
 
 TEST(EvaluationConditionSettingAt144Dpi, Screenshots) {

@@ -7,6 +7,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
 #include "shared/EvalRangeExtractorInterface.h"
@@ -170,11 +171,7 @@ TEST(EvaluationRangeExtProgress, LongMessagesAreBrokenAtSpacesOrBetweenCharacter
 TEST(EvaluationRangeExtProgress, Screenshots) {
     guitest::UseChildFontResolution();
     const std::vector<float> plane(196 * 196, 1.0f);
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         ModalScript script;
         script.Then([&](wxDialog& dialog) {
             guitest::Pump(100);
@@ -191,5 +188,5 @@ TEST(EvaluationRangeExtProgress, Screenshots) {
         dialog.SetPosition(wxPoint(40, 40));
         EXPECT_EQ(ZyDialog::kIdCancel, dialog.Run());
         EXPECT_EQ(wxString::FromUTF8(*texts.String(970)), dialog.GetTitle());
-    }
+    });
 }

@@ -14,6 +14,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
 
@@ -175,11 +176,7 @@ TEST_F(NewLayoutTest, OkOnTheSpotPageLaysTheGridOut) {
 
 TEST_F(NewLayoutTest, ButtonsFitTheirCaptionsInThreeLanguages) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto* dialog = new NewLayout(nullptr, &texts, &messages, nullptr, 1, PixelRect{0, 0, 979, 979}, 980,
                                      wxImage(980, 980), {});
         dialog->TransferDataToWindow();
@@ -189,7 +186,7 @@ TEST_F(NewLayoutTest, ButtonsFitTheirCaptionsInThreeLanguages) {
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
         guitest::SaveScreenshot(dialog, std::string("new_layout_") + suffix + guitest::DpiSuffix());
         dialog->Destroy();
-    }
+    });
 }
 
 TEST(NewLayoutAt144Dpi, ButtonsFitTheirCaptions) {

@@ -15,6 +15,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -187,11 +188,7 @@ TEST(SpotAdvancedSettings, SharedControlColours) {
 
 TEST(SpotAdvancedSettings, Screenshots) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         SpotAdvancedSettingsRecord record;
         record.invalidPixelOn = 1;
         record.userCalibrationOn = 1;
@@ -208,5 +205,5 @@ TEST(SpotAdvancedSettings, Screenshots) {
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
                                             guitest::DpiSuffix());
         dialog->Destroy();
-    }
+    });
 }

@@ -10,6 +10,7 @@
 #include "gui/DpiChild.h"
 #include "gui/EditBoxes.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -139,11 +140,7 @@ TEST(NewOption, CancelKeepsTheCallersSizes) {
 
 TEST(SpotDialogs, Screenshots) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto* condition = new EvaluationRangeCondition(nullptr, &texts, nullptr, {3, 4, 30.0f});
         condition->SetPosition(wxPoint(40, 40));
         condition->InitDialog();
@@ -161,5 +158,5 @@ TEST(SpotDialogs, Screenshots) {
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(option)) << suffix;
         guitest::SaveScreenshot(option, std::string("new_shape_size_") + suffix + guitest::DpiSuffix());
         option->Destroy();
-    }
+    });
 }

@@ -10,6 +10,7 @@
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "platform/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
@@ -117,15 +118,11 @@ TEST(SpotResultDisplay, SplitterKeepsAQuarterOnEitherSide) {
 }
 
 TEST(SpotResultDisplay, Screenshots) {
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         PageFixture f(&texts);
         f.table->SetItems({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4});
         f.page->ShowPage();
         guitest::ShowAndPaint(f.owner);
         guitest::SaveScreenshot(f.page, std::string("spot_result_page_") + suffix);
-    }
+    });
 }

@@ -1,6 +1,7 @@
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
@@ -254,11 +255,7 @@ TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
 
 TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         m_record.spots.resize(3);
         // every page of every view mode at 144 dpi (the marks pages have buttons of their own); at 96,
         // where the captions have room to spare, the first mode's
@@ -281,7 +278,7 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
                                         std::string("graph_settings_mode0_tab0_") + suffix + "_144dpi");
             }
         }
-    }
+    });
 }
 
 // The window tests of this program that lay out again at 144 dpi, in one child run.
@@ -296,11 +293,7 @@ TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
 // Run alone with GDK_DPI_SCALE=1.5 (as the 144-dpi child), it takes the 144-dpi pictures.
 TEST_F(GraphSettings, Screenshots) {
     guitest::UseChildFontResolution();
-    for (const auto& [code, suffix] :
-         {std::pair<int, const char*>{0x0409, "en"}, {0x0411, "ja"}, {0x0804, "zh"}}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
-        LanguageTexts texts(library);
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         m_record.spots.resize(3);
         for (int mode = 0; mode < 4; ++mode) {
             auto dialog = Make(mode, &texts);
@@ -317,7 +310,7 @@ TEST_F(GraphSettings, Screenshots) {
                                                           std::to_string(tab) + "_" + suffix + dpi);
             }
         }
-    }
+    });
 }
 
 } // namespace
