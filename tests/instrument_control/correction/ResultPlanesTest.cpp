@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -35,6 +36,29 @@ Resampled ResampleAt(float x, float y, const std::vector<float>& raw,
     ResultPlanes::ResampleRows(raw.data(), flags.data(), columns.data(), rows.data(), result.data(),
                                resultFlags.data(), 0, 1);
     return {result[0], resultFlags[0]};
+}
+
+// Four lanes and eight, run over the given bands of rows, against the one-pixel form: the same bits
+// and flags.
+void ExpectResamplingLanesMatchThePlainForm(const std::vector<float>& raw,
+                                            const std::vector<std::uint8_t>& flags,
+                                            const std::vector<float>& columns, const std::vector<float>& rows,
+                                            std::initializer_list<std::pair<int, int>> bands) {
+    std::vector<float> expected(kResult * kResult);
+    std::vector<std::uint8_t> expectedFlags(kResult * kResult);
+    for (int i = 0; i < kResult * kResult; ++i)
+        ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
+                                    expectedFlags.data(), i);
+    for (const int lanes : {4, 8}) {
+        SCOPED_TRACE(lanes);
+        std::vector<float> result(kResult * kResult, -1.0f);
+        std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
+        for (const auto& [begin, end] : bands)
+            ResultPlanes::ResampleRowsWith(lanes, raw.data(), flags.data(), columns.data(), rows.data(),
+                                           result.data(), resultFlags.data(), begin, end);
+        EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
+        EXPECT_EQ(expectedFlags, resultFlags);
+    }
 }
 
 } // namespace
@@ -261,22 +285,8 @@ TEST(ResampleRows, MatchesThePlainFormBitForBit) {
         columns[i] = static_cast<float>(random() % 998) + (i / kResult % 2 ? 0.5f : 0.0f);
         rows[i] = static_cast<float>(random() % 998) + (i / kResult % 4 > 1 ? 0.5f : 0.0f);
     }
-    std::vector<float> expected(kResult * kResult);
-    std::vector<std::uint8_t> expectedFlags(kResult * kResult);
-    for (int i = 0; i < kResult * kResult; ++i)
-        ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
-                                    expectedFlags.data(), i);
-    // Four lanes and eight (bands of 980 pixels leave a tail of four after the groups of eight).
-    for (const int lanes : {4, 8}) {
-        SCOPED_TRACE(lanes);
-        std::vector<float> result(kResult * kResult, -1.0f);
-        std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
-        for (const auto& [begin, end] : {std::pair{0, 1}, {1, 491}, {491, kResult}})
-            ResultPlanes::ResampleRowsWith(lanes, raw.data(), flags.data(), columns.data(), rows.data(),
-                                           result.data(), resultFlags.data(), begin, end);
-        EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
-        EXPECT_EQ(expectedFlags, resultFlags);
-    }
+    // Bands of 980 pixels leave a tail of four after the groups of eight.
+    ExpectResamplingLanesMatchThePlainForm(raw, flags, columns, rows, {{0, 1}, {1, 491}, {491, kResult}});
 }
 
 // Maps as a lens gives them (scaled, turned, shifted), where most groups of eight read one raw row
@@ -301,21 +311,7 @@ TEST(ResampleRows, SmoothMapsMatchThePlainFormBitForBit) {
             columns[r * kResult + c] = std::clamp(x, 0.0f, 999.0f);
             rows[r * kResult + c] = std::clamp(y, 0.0f, 999.0f);
         }
-    std::vector<float> expected(kResult * kResult);
-    std::vector<std::uint8_t> expectedFlags(kResult * kResult);
-    for (int i = 0; i < kResult * kResult; ++i)
-        ResultPlanes::ResamplePixel(raw.data(), flags.data(), columns.data(), rows.data(), expected.data(),
-                                    expectedFlags.data(), i);
-    for (const int lanes : {4, 8}) {
-        SCOPED_TRACE(lanes);
-        std::vector<float> result(kResult * kResult, -1.0f);
-        std::vector<std::uint8_t> resultFlags(kResult * kResult, 9);
-        for (const auto& [begin, end] : {std::pair{0, 3}, {3, 500}, {500, kResult}})
-            ResultPlanes::ResampleRowsWith(lanes, raw.data(), flags.data(), columns.data(), rows.data(),
-                                           result.data(), resultFlags.data(), begin, end);
-        EXPECT_EQ(0, std::memcmp(expected.data(), result.data(), result.size() * sizeof(float)));
-        EXPECT_EQ(expectedFlags, resultFlags);
-    }
+    ExpectResamplingLanesMatchThePlainForm(raw, flags, columns, rows, {{0, 3}, {3, 500}, {500, kResult}});
 }
 
 // Eight pixels at a time in AVX2 lanes give the plain form's bits: negative, zero, -0, huge (sums
