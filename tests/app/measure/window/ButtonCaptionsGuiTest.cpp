@@ -13,7 +13,6 @@
 #include "app/core/DataManager.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/ProjectSettings.h"
-#include "app/core/UserCalibrationTarget.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/CalibrationCopy.h"
 #include "app/measure/FinderBuffers.h"
@@ -34,6 +33,7 @@
 #include "app/measure/window/MeasurementProgress.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/MesumentSyncFreq.h"
+#include "app/measure/window/QuietCalibrationTarget.h"
 #include "app/res/LanguageLibrary.h"
 #include "platform/ProgramFolder.h"
 
@@ -85,15 +85,6 @@ public:
     MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override {
         return MessageAnswer::Ok;
     }
-};
-
-class QuietTarget : public UserCalibrationTarget {
-public:
-    int SetUserCalibrationData(const UserCalibrationData&) override { return 1; }
-    void ClearGamutSet() override {}
-    int CheckGamutSet(const ColorGamutSet&) override { return 1; }
-    int SetGamutSet(const ColorGamutSet&) override { return 1; }
-    int ComputeGamutFactors() override { return 1; }
 };
 
 // Every window of the measurement and its upkeep with captioned buttons, in one language, over a
@@ -204,7 +195,7 @@ private:
 
     const TextSource& m_texts;
     Messages m_messages;
-    QuietTarget m_target;
+    QuietCalibrationTarget m_target;
     ScriptedInstrumentSdk m_sdk;
     InstrumentFacade m_facade{m_sdk};
     ProjectSettings m_project;

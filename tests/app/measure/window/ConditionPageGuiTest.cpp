@@ -3,12 +3,12 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/TextResolution.h"
-#include "app/core/UserCalibrationTarget.h"
 #include "app/measure/MeasureViewState.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/QuietCalibrationTarget.h"
 #include "gui/DpiChild.h"
 #include "platform/ProgramFolder.h"
 
@@ -21,16 +21,6 @@ namespace zy {
 namespace {
 
 constexpr int kSerial = 21000002;
-
-// Where a ticked calibration would go; nothing is ticked here.
-class QuietTarget : public UserCalibrationTarget {
-public:
-    int SetUserCalibrationData(const UserCalibrationData&) override { return 1; }
-    void ClearGamutSet() override {}
-    int CheckGamutSet(const ColorGamutSet&) override { return 1; }
-    int SetGamutSet(const ColorGamutSet&) override { return 1; }
-    int ComputeGamutFactors() override { return 1; }
-};
 
 class ConditionPageTest : public LivePageFixture {
 protected:
@@ -61,7 +51,7 @@ protected:
         page->GetEventHandler()->ProcessEvent(released);
     }
 
-    QuietTarget m_target;
+    QuietCalibrationTarget m_target;
 };
 
 TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {

@@ -4,9 +4,9 @@
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordingFrameMediator.h"
-#include "app/core/UserCalibrationTarget.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/window/MeasurementProgress.h"
+#include "app/measure/window/QuietCalibrationTarget.h"
 #include "platform/Messaging.h"
 #include "shared/NotifyEvents.h"
 
@@ -51,15 +51,6 @@ public:
         return it->second;
     }
     UiLanguage Language() const override { return UiLanguage::English; }
-};
-
-class Target : public UserCalibrationTarget {
-public:
-    int SetUserCalibrationData(const UserCalibrationData&) override { return 1; }
-    void ClearGamutSet() override {}
-    int CheckGamutSet(const ColorGamutSet&) override { return 1; }
-    int SetGamutSet(const ColorGamutSet&) override { return 1; }
-    int ComputeGamutFactors() override { return 1; }
 };
 
 class MeasurementProgressTest : public testing::Test {
@@ -123,7 +114,7 @@ protected:
     Frame frame;
     Texts texts;
     Messages messages;
-    Target target;
+    QuietCalibrationTarget target;
     MeasurementProgress::Services services;
     InstrumentCondition kept{};
     PollingStatus status{};
