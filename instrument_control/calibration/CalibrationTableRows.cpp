@@ -1,5 +1,7 @@
 #include "instrument_control/calibration/CalibrationTableRows.h"
 
+#include "instrument_control/correction/ProcessorHasAvx2.h"
+
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -179,8 +181,7 @@ void Coordinates(int lanes, const float* base, const float* map, float value, in
 
 bool CalibrationTableRows::HasAvx2() {
 #if defined(ZY_TABLE_AVX2)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return ProcessorHasAvx2();
 #else
     return false;
 #endif

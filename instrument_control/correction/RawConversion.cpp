@@ -1,6 +1,7 @@
 #include "instrument_control/correction/RawConversion.h"
 
 #include "instrument_control/correction/FloatPairLoads.h"
+#include "instrument_control/correction/ProcessorHasAvx2.h"
 
 #include <cstring>
 
@@ -117,8 +118,7 @@ __attribute__((target("avx2"))) int ConvertRowAvx2(const std::int32_t* bright, c
 
 bool RawConversion::HasAvx2() {
 #if defined(ZY_RAW_AVX2)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return ProcessorHasAvx2();
 #else
     return false;
 #endif

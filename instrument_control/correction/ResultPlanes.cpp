@@ -1,6 +1,7 @@
 #include "instrument_control/correction/ResultPlanes.h"
 
 #include "instrument_control/correction/FloatPairLoads.h"
+#include "instrument_control/correction/ProcessorHasAvx2.h"
 #include "shared/PixelSentinels.h"
 
 #include <cstdint>
@@ -505,8 +506,7 @@ __attribute__((target("avx2"))) void ColorRowsAvx2(const float* const in[3], con
 
 bool ResultPlanes::HasAvx2() {
 #if defined(ZY_COLOR_AVX2)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return ProcessorHasAvx2();
 #else
     return false;
 #endif
