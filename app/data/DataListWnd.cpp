@@ -27,6 +27,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -270,9 +272,23 @@ void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
         ShowRows({}, {});
         return;
     }
+    std::vector<RefusedFile> refused;
     for (const std::string& path : paths)
-        m_frame->AddDataFile(path);
+        if (FileRefusal why = m_frame->AddDataFile(path)) {
+            // Each refused file is told once while it stays as it is, not at every rescan.
+            struct stat st {};
+            std::string key = path;
+            if (::lstat(path.c_str(), &st) == 0)
+                key += '\n' + std::to_string(st.st_ino) + '\n' + std::to_string(st.st_size) + '\n' +
+                       std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+            if (m_toldRefusals.insert(key).second) refused.push_back({path, why});
+        }
     m_frame->RefreshDataList(); // comes back as FillFromCatalog
+    if (!refused.empty() && m_messages != nullptr) {
+        const std::string text = RefusedDataFilesMessage(
+            refused, [this](int id) -> std::optional<std::string> { return Text(id); });
+        m_messages->Show(kTextDataFilesNotListed, text, MessageIcon::Warning);
+    }
 }
 
 void DataListWnd::ShowFolder(const std::string& folder) {

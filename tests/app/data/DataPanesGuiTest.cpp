@@ -33,7 +33,11 @@ public:
     zy::DataListWnd* list = nullptr;
     std::vector<std::string> opened;
 
-    void AddDataFile(std::string path) override { data.AddDataFile(path); }
+    zy::FileRefusal AddDataFile(std::string path) override {
+        zy::FileRefusal why;
+        data.AddDataFile(path, &why);
+        return why;
+    }
     void ClearDataCatalog() override { data.GetCatalog()->Clear(); }
     void RefreshDataList() override {
         if (list != nullptr) list->FillFromCatalog(data.GetCatalog());

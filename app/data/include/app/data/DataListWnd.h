@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ private:
 
     std::function<std::string(int)> m_text;
     UserMessages* m_messages;
+    // The refused data files already told of (path and identity).
+    std::set<std::string> m_toldRefusals;
     wxTextCtrl* m_folderField = nullptr;
     DataListCtrl* m_list = nullptr;
     std::vector<CZyButton*> m_buttons;

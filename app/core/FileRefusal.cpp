@@ -1,0 +1,67 @@
+#include "app/core/FileRefusal.h"
+
+#include "platform/BoundedFileRead.h"
+
+#include <filesystem>
+
+namespace zy {
+
+FileRefusal FileRefusal::FromOpenError(const std::error_code& ec) {
+    if (!ec) return {};
+    if (ec == std::errc::no_such_file_or_directory) return Because(Reason::Missing);
+    if (ec == std::errc::is_a_directory || ec == platform::FileReadError::NotRegularFile)
+        return Because(Reason::NotRegularFile);
+    if (ec == platform::FileReadError::TooLarge) return Because(Reason::TooLarge);
+    return {Reason::System, ec};
+}
+
+std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text) {
+    int id = 0;
+    switch (refusal.reason) {
+    case FileRefusal::Reason::None:
+        return {};
+    case FileRefusal::Reason::Missing:
+        id = kTextFileMissing;
+        break;
+    case FileRefusal::Reason::Empty:
+        id = kTextFileEmpty;
+        break;
+    case FileRefusal::Reason::NotRegularFile:
+        id = kTextFileNotRegular;
+        break;
+    case FileRefusal::Reason::TooLarge:
+        id = kTextFileTooLarge;
+        break;
+    case FileRefusal::Reason::Damaged:
+        id = kTextFileDamaged;
+        break;
+    case FileRefusal::Reason::System:
+        return refusal.error.message();
+    }
+    std::optional<std::string> found = text ? text(id) : std::nullopt;
+    return found ? *found : std::string();
+}
+
+std::string FileRefusalMessage(int stringId, const std::string& path, const FileRefusal& refusal,
+                               const TextLookup& text) {
+    std::optional<std::string> head = text ? text(stringId) : std::nullopt;
+    std::string message = (head ? *head : std::string()) + " - " + path;
+    // The missing file's own message says it all.
+    if (refusal.reason != FileRefusal::Reason::Missing || stringId != kTextFileMissing) {
+        const std::string why = FileRefusalText(refusal, text);
+        if (!why.empty()) message += "\n" + why;
+    }
+    return message;
+}
+
+std::string RefusedDataFilesMessage(const std::vector<RefusedFile>& files, const TextLookup& text) {
+    std::optional<std::string> head = text ? text(kTextDataFilesNotListed) : std::nullopt;
+    std::string message = head ? *head : std::string();
+    for (std::size_t i = 0; i < files.size() && i < kMaxListedRefusals; ++i)
+        message += "\n" + std::filesystem::path(files[i].path).filename().string() + " - " +
+                   FileRefusalText(files[i].refusal, text);
+    if (files.size() > kMaxListedRefusals) message += "\n...";
+    return message;
+}
+
+} // namespace zy
