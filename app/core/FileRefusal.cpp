@@ -3,6 +3,7 @@
 #include "platform/BoundedFileRead.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace zy {
 
@@ -13,6 +14,15 @@ FileRefusal FileRefusal::FromOpenError(const std::error_code& ec) {
         return Because(Reason::NotRegularFile);
     if (ec == platform::FileReadError::TooLarge) return Because(Reason::TooLarge);
     return {Reason::System, ec};
+}
+
+FileRefusal ProbeFileRefusal(const std::string& path, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    const int fd = platform::OpenRegularFile(path, maxBytes, ec);
+    if (fd < 0) return FileRefusal::FromOpenError(ec);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::close(fd);
+    return FileRefusal::Because(size == 0 ? FileRefusal::Reason::Empty : FileRefusal::Reason::Damaged);
 }
 
 std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text) {

@@ -7,6 +7,7 @@
 #include "app/core/DataFileListing.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/FileNameHelpers.h"
+#include "app/core/FileSizeLimits.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/RecycleBin.h"
 #include "app/core/UserMessages.h"
@@ -354,7 +355,7 @@ void DataListWnd::OpenSelectedData() {
         RemoveRow(row);
         m_frame->SelectData(-1);
         Remember({});
-        Warn(145);
+        WarnRefused(145, path, FileRefusal::Because(FileRefusal::Reason::Missing));
         return;
     }
     int result = 0;
@@ -366,7 +367,7 @@ void DataListWnd::OpenSelectedData() {
     if (result == 0) {
         RemoveRow(row);
         m_frame->SelectData(-1);
-        Warn(145);
+        WarnRefused(145, path, ProbeFileRefusal(path, kDataFileMaxBytes));
     }
     Remember(path);
 }
@@ -482,10 +483,10 @@ void DataListWnd::EditSelected(int command) {
         return;
     }
     std::error_code error;
-    if (!std::filesystem::exists(RowPath(selected.front()), error)) {
+    if (const std::string path = RowPath(selected.front()); !std::filesystem::exists(path, error)) {
         RemoveRow(selected.front());
         m_frame->SelectData(-1);
-        Warn(145);
+        WarnRefused(145, path, FileRefusal::Because(FileRefusal::Reason::Missing));
         return;
     }
     if (command == DataSettings)
@@ -712,6 +713,13 @@ bool DataListWnd::Confirm(int titleId, int textId) {
 
 void DataListWnd::Warn(int textId) {
     if (m_messages != nullptr) m_messages->Show(textId, Text(textId), MessageIcon::Warning);
+}
+
+void DataListWnd::WarnRefused(int textId, const std::string& path, const FileRefusal& why) {
+    if (m_messages == nullptr) return;
+    const std::string text = FileRefusalMessage(
+        textId, path, why, [this](int id) -> std::optional<std::string> { return Text(id); });
+    m_messages->Show(textId, text, MessageIcon::Warning);
 }
 
 } // namespace zy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ inline constexpr int kTextFileDamaged = 61754;
 inline constexpr int kTextDataFilesNotListed = 61755;
 
 using TextLookup = std::function<std::optional<std::string>(int stringId)>;
+
+// Why a file that a reader refused was refused, found afresh: not there, not a regular file, larger
+// than maxBytes or empty, else damaged.
+FileRefusal ProbeFileRefusal(const std::string& path, std::uintmax_t maxBytes);
 
 // The reason as the user reads it (the system's text for its own errors).
 std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text);
