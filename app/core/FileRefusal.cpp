@@ -2,6 +2,7 @@
 
 #include "platform/BoundedFileRead.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -67,9 +68,15 @@ std::string FileRefusalMessage(int stringId, const std::string& path, const File
 std::string RefusedDataFilesMessage(const std::vector<RefusedFile>& files, const TextLookup& text) {
     std::optional<std::string> head = text ? text(kTextDataFilesNotListed) : std::nullopt;
     std::string message = head ? *head : std::string();
-    for (std::size_t i = 0; i < files.size() && i < kMaxListedRefusals; ++i)
-        message += "\n" + std::filesystem::path(files[i].path).filename().string() + " - " +
-                   FileRefusalText(files[i].refusal, text);
+    // In name order, whatever order the folder gave them in.
+    std::vector<const RefusedFile*> sorted;
+    for (const RefusedFile& file : files)
+        sorted.push_back(&file);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const RefusedFile* a, const RefusedFile* b) { return a->path < b->path; });
+    for (std::size_t i = 0; i < sorted.size() && i < kMaxListedRefusals; ++i)
+        message += "\n" + std::filesystem::path(sorted[i]->path).filename().string() + " - " +
+                   FileRefusalText(sorted[i]->refusal, text);
     if (files.size() > kMaxListedRefusals) message += "\n...";
     return message;
 }

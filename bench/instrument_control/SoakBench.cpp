@@ -122,8 +122,11 @@ void BM_Soak(benchmark::State& state) {
             return;
         }
         long good = 0, faulted = 0, badAfterFault = 0, unexpected = 0;
-        const long startKiB = ResidentKiB(), startFds = OpenDescriptors();
-        std::printf("%6s %10s %12s %5s\n", "run", "RSS KiB", "change KiB", "fds");
+        const long startFds = OpenDescriptors();
+        // Growth is counted from the first report: the first measurements allocate the engine's
+        // buffers and the calibration tables once.
+        long firstKiB = 0;
+        std::printf("%6s %10s %16s %5s\n", "run", "RSS KiB", "since run 50 KiB", "fds");
         for (int run = 1; run <= kMeasurements; ++run) {
             const bool inject = run % 20 == 0;
             const char* fault = faults[(run / 20) % (sizeof faults / sizeof faults[0])];
@@ -147,7 +150,8 @@ void BM_Soak(benchmark::State& state) {
             }
             if (run % kReportEvery == 0) {
                 const long kib = ResidentKiB();
-                std::printf("%6d %10ld %+12ld %5ld\n", run, kib, kib - startKiB, OpenDescriptors());
+                if (firstKiB == 0) firstKiB = kib;
+                std::printf("%6d %10ld %+16ld %5ld\n", run, kib, kib - firstKiB, OpenDescriptors());
                 std::fflush(stdout);
             }
         }
@@ -155,7 +159,7 @@ void BM_Soak(benchmark::State& state) {
         state.counters["faulted"] = static_cast<double>(faulted);
         state.counters["bad_after_fault"] = static_cast<double>(badAfterFault);
         state.counters["unexpected"] = static_cast<double>(unexpected);
-        state.counters["rss_change_kib"] = static_cast<double>(ResidentKiB() - startKiB);
+        state.counters["rss_growth_kib"] = static_cast<double>(ResidentKiB() - firstKiB);
         state.counters["fd_change"] = static_cast<double>(OpenDescriptors() - startFds);
     }
     Zy2D_Disable();

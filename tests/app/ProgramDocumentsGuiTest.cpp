@@ -5,6 +5,7 @@
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/UserMessages.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/DataListWnd.h"
 #include "app/frame/CMainFrame.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
@@ -99,13 +100,22 @@ protected:
         context.isConnectInstrument = [] { return 0; };
         context.disconnectInstrument = [] { return 1; };
         context.sleep = [](int) {};
+        // The real data list, so that opening a project lists its folder.
+        context.createDataPane = [this](wxWindow* parent, int kind, int paneId) -> DataWndBase* {
+            if (kind != DataWndBase::DataList) return nullptr;
+            return new DataListWnd(
+                parent, paneId, [this](int id) { return m_texts.Text(id).value_or(std::string()); },
+                &m_texts);
+        };
         m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
+        m_project->SetFrameMediator(m_frame);
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
         Pump();
     }
     void TearDown() override {
         m_docs.CloseDocuments(true);
+        m_project->SetFrameMediator(nullptr);
         m_frame->Destroy();
         Pump();
         std::error_code ec;

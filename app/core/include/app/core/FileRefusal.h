@@ -45,8 +45,8 @@ std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text);
 std::string FileRefusalMessage(int stringId, const std::string& path, const FileRefusal& refusal,
                                const TextLookup& text);
 
-// The data files a listing left out, one line each ("<file name> - <reason>"), under their heading;
-// a long list ends after its first kMaxListedRefusals lines.
+// The data files a listing left out, one line each ("<file name> - <reason>") in name order, under
+// their heading; a long list ends after its first kMaxListedRefusals lines.
 struct RefusedFile {
     std::string path;
     FileRefusal refusal;
