@@ -1,0 +1,154 @@
+#include "app/frame/FrameToolbars.h"
+
+#include "app/controls/PngResource.h"
+#include "app/core/UserMessages.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/FrameworkCommandIds.h"
+
+#include <wx/aui/aui.h>
+#include <wx/aui/auibar.h>
+#include <wx/bmpbndl.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+
+namespace zy {
+
+namespace {
+
+struct ToolbarPicture {
+    int command;
+    unsigned small; // 16 x 16
+    unsigned large; // 24 x 24, for 144 dpi
+};
+
+constexpr ToolbarPicture kToolbarPictures[] = {
+    {cmd::FileNew, 3340, 3350},           {cmd::FileOpen, 3341, 3351},
+    {cmd::FileSave, 3342, 3352},          {cmd::FileSaveAs, 3343, 3353},
+    {cmd::InstrumentConnect, 3344, 3354}, {cmd::InstrumentDisconnect, 3345, 3355},
+    {cmd::MeasureDialog, 3346, 3356},     {cmd::MeasureRun, 3347, 3357},
+};
+
+bool IsCheckCommand(int command) {
+    return command == cmd::ViewCommandPane || command == cmd::ViewDataList ||
+           command == cmd::ViewDataPreview || command == cmd::ViewDataProperty;
+}
+
+wxBitmap ToolbarBitmap(unsigned id) {
+    wxImage image;
+    LoadPngResource(image, id, false);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+// A button without a picture of its own shows only its text; the narrow clear picture keeps the row
+// height of the others.
+wxBitmap ClearBitmap(int height) {
+    wxImage image(1, height);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), height, static_cast<unsigned char>(0));
+    return wxBitmap(image);
+}
+
+wxBitmapBundle PictureOf(int command) {
+    for (const ToolbarPicture& p : kToolbarPictures) {
+        if (p.command != command) continue;
+        const wxBitmap small = ToolbarBitmap(p.small), large = ToolbarBitmap(p.large);
+        if (small.IsOk() && large.IsOk()) return wxBitmapBundle::FromBitmaps(small, large);
+    }
+    return wxBitmapBundle::FromBitmaps(ClearBitmap(16), ClearBitmap(24));
+}
+
+wxString PaneName(int index) {
+    return index == 0 ? wxString("Toolbar246") : wxString::Format("UserToolbar%d", index);
+}
+
+} // namespace
+
+FrameToolbars::FrameToolbars(wxFrame* frame, wxAuiManager& docking, const std::vector<MenuDescription>& menus,
+                             UserMessages* messages, wxConfigBase* config)
+    : m_frame(frame), m_docking(docking), m_commands(ToolbarCommandList::FromMenus(menus)),
+      m_messages(messages), m_config(config) {
+    if (m_config != nullptr) m_setup.Load(*m_config, m_commands);
+    Rebuild();
+}
+
+bool FrameToolbars::HasPicture(int command) {
+    return std::any_of(std::begin(kToolbarPictures), std::end(kToolbarPictures),
+                       [command](const ToolbarPicture& p) { return p.command == command; });
+}
+
+std::string FrameToolbars::Text(int stringId) const {
+    if (m_messages == nullptr) return {};
+    return m_messages->Text(stringId).value_or(std::string());
+}
+
+std::string FrameToolbars::Name(int index) const {
+    return index == 0 ? Text(61618) : m_setup.Name(index);
+}
+
+wxAuiToolBar* FrameToolbars::Bar(int index) const {
+    return index >= 0 && index < static_cast<int>(m_bars.size()) ? m_bars[static_cast<std::size_t>(index)]
+                                                                 : nullptr;
+}
+
+void FrameToolbars::Apply(const ToolbarSetup& setup) {
+    m_setup = setup;
+    Rebuild();
+    if (m_config != nullptr) m_setup.Save(*m_config);
+}
+
+void FrameToolbars::Fill(wxAuiToolBar* bar, int index) {
+    bar->ClearTools();
+    bool anyLabel = false;
+    for (int command : m_setup.Commands(index)) {
+        std::string text = m_commands.Text(command);
+        if (text.empty()) text = std::to_string(command);
+        const bool labelled = m_setup.TextLabels(index) || !HasPicture(command);
+        anyLabel = anyLabel || labelled;
+        bar->AddTool(MenuItemId(command), labelled ? wxString::FromUTF8(text) : wxString(),
+                     PictureOf(command), wxString::FromUTF8(text),
+                     IsCheckCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+    long style = bar->GetWindowStyleFlag() & ~long(wxAUI_TB_TEXT);
+    if (anyLabel) style |= wxAUI_TB_TEXT;
+    bar->SetWindowStyleFlag(style);
+    bar->Realize();
+}
+
+void FrameToolbars::Rebuild() {
+    const int count = m_setup.ToolbarCount();
+    // Bars of deleted toolbars go; the others keep where the user docked them.
+    while (static_cast<int>(m_bars.size()) > count) {
+        wxAuiToolBar* bar = m_bars.back();
+        m_bars.pop_back();
+        m_docking.DetachPane(bar);
+        bar->Destroy();
+    }
+    for (int index = 0; index < count; ++index) {
+        if (index == static_cast<int>(m_bars.size())) {
+            auto* bar = new wxAuiToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
+            m_bars.push_back(bar);
+            Fill(bar, index);
+            m_docking.AddPane(bar, wxAuiPaneInfo()
+                                       .Name(PaneName(index))
+                                       .ToolbarPane()
+                                       .Top()
+                                       .Layer(3) // outside the command pane
+                                       .Row(index)
+                                       .LeftDockable(false)
+                                       .RightDockable(false)
+                                       .Show(false));
+        } else {
+            Fill(m_bars[static_cast<std::size_t>(index)], index);
+        }
+        wxAuiToolBar* bar = m_bars[static_cast<std::size_t>(index)];
+        wxAuiPaneInfo& pane = m_docking.GetPane(bar);
+        pane.Caption(wxString::FromUTF8(Name(index)))
+            .BestSize(bar->GetBestSize())
+            .Show(m_setup.IsShown(index) && !m_setup.Commands(index).empty());
+    }
+    m_docking.Update();
+}
+
+} // namespace zy
