@@ -126,8 +126,19 @@ void FrameToolbars::Rebuild() {
     }
     for (int index = 0; index < count; ++index) {
         if (index == static_cast<int>(m_bars.size())) {
+            // The user's toolbars end in the customise button, which opens the customisation.
+            const long overflow = index > 0 ? wxAUI_TB_OVERFLOW : 0;
             auto* bar = new wxAuiToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
+                                         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | overflow);
+            if (index > 0) {
+                wxAuiToolBarItem customize;
+                customize.SetKind(wxITEM_NORMAL);
+                customize.SetId(MenuItemId(cmd::ToolbarCustomize));
+                customize.SetLabel(wxString::FromUTF8(Text(311)));
+                wxAuiToolBarItemArray append;
+                append.Add(customize);
+                bar->SetCustomOverflowItems(wxAuiToolBarItemArray(), append);
+            }
             m_bars.push_back(bar);
             Fill(bar, index);
             m_docking.AddPane(bar, wxAuiPaneInfo()
@@ -146,7 +157,7 @@ void FrameToolbars::Rebuild() {
         wxAuiPaneInfo& pane = m_docking.GetPane(bar);
         pane.Caption(wxString::FromUTF8(Name(index)))
             .BestSize(bar->GetBestSize())
-            .Show(m_setup.IsShown(index) && !m_setup.Commands(index).empty());
+            .Show(m_setup.IsShown(index));
     }
     m_docking.Update();
 }

@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {

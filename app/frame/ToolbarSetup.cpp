@@ -166,8 +166,10 @@ void ToolbarSetup::Load(wxConfigBase& config, const ToolbarCommandList& commands
     ReadFlag(config, kToolbarsGroup + "/Standard/TextLabels", m_standard.textLabels);
     for (int slot = 1; slot <= kMaxUserToolbars; ++slot) {
         const wxString group = kToolbarsGroup + wxString::Format("/User%d", slot);
+        // Asked first: reading a key of a missing group would make the group.
         wxString name;
-        if (!config.Read(group + "/Name", &name) || AddUserToolbar(name.utf8_string()) != NameCheck::Ok)
+        if (!config.HasGroup(group) || !config.Read(group + "/Name", &name) ||
+            AddUserToolbar(name.utf8_string()) != NameCheck::Ok)
             continue;
         Toolbar& toolbar = m_user.back();
         ReadFlag(config, group + "/Shown", toolbar.shown);

@@ -166,7 +166,9 @@ TEST_F(ToolbarSetupTest, TheChoiceComesBackFromTheSettingsFile) {
     m_setup.Save(m_config);
     loaded.Load(m_config, m_list);
     EXPECT_EQ(loaded, m_setup);
-    EXPECT_FALSE(m_config.HasGroup("/Toolbars/User2"));
+    wxStringOutputStream written;
+    ASSERT_TRUE(m_config.Save(written));
+    EXPECT_EQ(written.GetString().Find("User2"), wxNOT_FOUND) << written.GetString();
 }
 
 TEST_F(ToolbarSetupTest, DamagedValuesAreIgnoredAndTheDefaultsKept) {

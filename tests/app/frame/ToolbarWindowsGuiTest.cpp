@@ -68,9 +68,13 @@ protected:
         m_project = std::make_unique<CZy2DProject>(CZy2DProject::Services{});
         m_frame = MakeFrame(m_library, m_messages);
     }
-    void TearDown() override {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != m_frame) w->Destroy();
+    void TearDown() override { DestroyFrame(); }
+
+    // The project windows close first, so that their views and documents go with them.
+    void DestroyFrame() {
+        wxAuiMDIClientWindow* client = m_frame->GetClientWindow();
+        for (size_t page = client->GetPageCount(); page-- > 0;)
+            client->GetPage(page)->Close(true);
         m_frame->Destroy();
         guitest::Pump(30);
     }
@@ -218,8 +222,7 @@ TEST_F(ToolbarWindows, AToolbarOfTheUsersOwnIsBuiltFromTheMenusAndComesBackAtThe
 
     // what the user chose is read back by the next frame
     const ToolbarSetup chosenSetup = m_frame->Toolbars().Setup();
-    m_frame->Destroy();
-    guitest::Pump(30);
+    DestroyFrame();
     m_frame = MakeFrame(m_library, m_messages);
     EXPECT_EQ(m_frame->Toolbars().Setup(), chosenSetup);
     EXPECT_TRUE(Pane(1).IsShown());
@@ -249,10 +252,9 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
 
     bool checked = false;
     wxTheApp->CallAfter([&] {
-        auto* dialog = dynamic_cast<WindowsDialog*>(wxGetTopLevelParent(wxWindow::FindFocus()));
-        if (dialog == nullptr)
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<WindowsDialog*>(w)) dialog = d;
+        WindowsDialog* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<WindowsDialog*>(w)) dialog = d;
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->WindowList()->GetCount(), 2u);
         EXPECT_EQ(dialog->WindowList()->GetString(0), "P1");
@@ -291,8 +293,7 @@ TEST_F(ToolbarWindows, Screenshots) {
         const int code = std::string(suffix) == "ja" ? 0x0411 : std::string(suffix) == "zh" ? 0x0804 : 0x0409;
         ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code))));
         LibraryMessages messages(library);
-        m_frame->Destroy();
-        guitest::Pump(30);
+        DestroyFrame();
         m_config.DeleteAll();
         m_frame = MakeFrame(library, messages);
         auto* document = new CountingDocument;
@@ -334,8 +335,7 @@ TEST_F(ToolbarWindows, Screenshots) {
         });
         WindowsDialog::Run(m_frame, &messages);
         EXPECT_TRUE(shot);
-        m_frame->Destroy();
-        guitest::Pump(30);
+        DestroyFrame();
         m_frame = MakeFrame(m_library, m_messages);
     });
 }

@@ -28,6 +28,7 @@ public:
     static ToolbarCustomizer* Show(wxWindow* parent, FrameToolbars& toolbars);
 
     ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars);
+    using wxDialog::Show;
 
     wxNotebook* Pages() const { return m_pages; }
     wxCheckListBox* ToolbarList() const { return m_toolbarList; }
