@@ -1,6 +1,7 @@
 #include "app/frame/FrameToolbars.h"
 
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -49,13 +50,17 @@ wxBitmap ClearBitmap(int height) {
     return wxBitmap(image);
 }
 
-wxBitmapBundle PictureOf(int command) {
+// largeText: the texts are laid out at 144 dpi or more while the toolkit does not scale pictures,
+// so the 24-pixel pictures stand beside them at their own size.
+wxBitmapBundle PictureOf(int command, bool largeText) {
     for (const ToolbarPicture& p : kToolbarPictures) {
         if (p.command != command) continue;
         const wxBitmap small = ToolbarBitmap(p.small), large = ToolbarBitmap(p.large);
-        if (small.IsOk() && large.IsOk()) return wxBitmapBundle::FromBitmaps(small, large);
+        if (!small.IsOk() || !large.IsOk()) break;
+        return largeText ? wxBitmapBundle::FromBitmap(large) : wxBitmapBundle::FromBitmaps(small, large);
     }
-    return wxBitmapBundle::FromBitmaps(ClearBitmap(16), ClearBitmap(24));
+    return largeText ? wxBitmapBundle::FromBitmap(ClearBitmap(24))
+                     : wxBitmapBundle::FromBitmaps(ClearBitmap(16), ClearBitmap(24));
 }
 
 wxString PaneName(int index) {
@@ -99,6 +104,7 @@ void FrameToolbars::Apply(const ToolbarSetup& setup) {
 
 void FrameToolbars::Fill(wxAuiToolBar* bar, int index) {
     bar->ClearTools();
+    const bool largeText = TextDpi(m_frame) >= 144 && m_frame->GetDPIScaleFactor() < 1.5;
     bool anyLabel = false;
     for (int command : m_setup.Commands(index)) {
         std::string text = m_commands.Text(command);
@@ -106,7 +112,7 @@ void FrameToolbars::Fill(wxAuiToolBar* bar, int index) {
         const bool labelled = m_setup.TextLabels(index) || !HasPicture(command);
         anyLabel = anyLabel || labelled;
         bar->AddTool(MenuItemId(command), labelled ? wxString::FromUTF8(text) : wxString(),
-                     PictureOf(command), wxString::FromUTF8(text),
+                     PictureOf(command, largeText), wxString::FromUTF8(text),
                      IsCheckCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     long style = bar->GetWindowStyleFlag() & ~long(wxAUI_TB_TEXT);

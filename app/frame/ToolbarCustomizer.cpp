@@ -1,5 +1,6 @@
 #include "app/frame/ToolbarCustomizer.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/FrameToolbars.h"
 #include "app/frame/ToolbarCommandList.h"
@@ -43,11 +44,14 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
       m_toolbars(toolbars), m_setup(toolbars.Setup()) {
     SetTitle(Utf8(Text(61600)));
     m_pages = new wxNotebook(this, wxID_ANY);
-    const int gap = FromDIP(6);
+    // Sizes follow the text resolution, which may be 144 dpi while the toolkit's scale stays 1.
+    const double scale = std::max(1.0, TextDpi(this) / 96.0);
+    const auto scaled = [scale](int w, int h) { return wxSize(int(w * scale), int(h * scale)); };
+    const int gap = scaled(6, 6).x;
 
     // The toolbars: shown flags, the user's own, text labels.
     auto* bars = new wxPanel(m_pages);
-    m_toolbarList = new wxCheckListBox(bars, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(220, 200)));
+    m_toolbarList = new wxCheckListBox(bars, wxID_ANY, wxDefaultPosition, scaled(220, 200));
     m_new = new wxButton(bars, wxID_ANY, Utf8(Text(61604)));
     m_rename = new wxButton(bars, wxID_ANY, Utf8(Text(61605)));
     m_delete = new wxButton(bars, wxID_ANY, Utf8(Text(61606)));
@@ -66,10 +70,10 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
 
     // The commands of the menus and the buttons of the user's toolbars.
     auto* commands = new wxPanel(m_pages);
-    m_categories = new wxListBox(commands, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, 220)));
-    m_commandList = new wxListBox(commands, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, 220)));
+    m_categories = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(150, 220));
+    m_commandList = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(200, 220));
     m_target = new wxChoice(commands, wxID_ANY);
-    m_buttons = new wxListBox(commands, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, 180)));
+    m_buttons = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(180, 180));
     m_add = new wxButton(commands, wxID_ANY, Utf8(Text(61612)));
     m_remove = new wxButton(commands, wxID_ANY, Utf8(Text(61613)));
     m_up = new wxButton(commands, wxID_ANY, Utf8(Text(61614)));
@@ -104,7 +108,6 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(m_pages, 1, wxEXPAND | wxALL, gap);
     all->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, gap);
-    SetSizerAndFit(all);
 
     m_categories->Append(Utf8(Text(61617)));
     for (const ToolbarCategory& category : m_toolbars.CommandList().Categories())
@@ -113,6 +116,15 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     FillCommands();
     FillToolbars(0);
     FillTargets(0);
+    // The lists are at least wide enough for their longest entry, in every language.
+    for (wxWindow* list : {static_cast<wxWindow*>(m_categories), static_cast<wxWindow*>(m_commandList)}) {
+        const wxSize least = list->GetMinSize();
+        list->SetMinSize(wxSize(std::max(least.x, list->GetBestSize().x), least.y));
+    }
+    // The toolkit measures the drop-down list's height at 96 dpi; its text needs room at any other.
+    m_target->SetMinSize(
+        wxSize(-1, std::max(m_target->GetBestSize().y, m_target->GetCharHeight() + gap * 3)));
+    SetSizerAndFit(all);
 
     m_toolbarList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
         const int toolbar = event.GetInt();

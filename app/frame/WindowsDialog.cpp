@@ -1,5 +1,6 @@
 #include "app/frame/WindowsDialog.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
 
 // First: tabmdi.h tests wxUSE_AUI before it includes anything.
@@ -11,6 +12,8 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace zy {
 
@@ -32,9 +35,11 @@ WindowsDialog::WindowsDialog(wxAuiMDIParentFrame* frame, UserMessages* messages)
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_frame(frame), m_messages(messages) {
     auto text = [this](int id) { return wxString::FromUTF8(WindowsText(m_messages, id)); };
-    const int gap = FromDIP(6);
-    m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(300, 200)), 0, nullptr,
-                           wxLB_EXTENDED);
+    // Sizes follow the text resolution, which may be 144 dpi while the toolkit's scale stays 1.
+    const double scale = std::max(1.0, TextDpi(this) / 96.0);
+    const int gap = int(6 * scale);
+    m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(int(300 * scale), int(200 * scale)), 0,
+                           nullptr, wxLB_EXTENDED);
     m_activate = new wxButton(this, wxID_ANY, text(61628));
     auto* ok = new wxButton(this, wxID_OK, text(30));
     m_save = new wxButton(this, wxID_ANY, text(61629));
@@ -79,7 +84,8 @@ void WindowsDialog::FillList() {
             if (child == active) m_list->SetSelection(static_cast<int>(m_windows.size()) - 1);
         }
     }
-    if (!m_windows.empty() && m_list->GetSelection() == wxNOT_FOUND) m_list->SetSelection(0);
+    wxArrayInt rows;
+    if (!m_windows.empty() && m_list->GetSelections(rows) == 0) m_list->SetSelection(0);
     UpdateButtons();
 }
 

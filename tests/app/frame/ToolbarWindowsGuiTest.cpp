@@ -59,6 +59,11 @@ public:
     int saves = 0;
 };
 
+class PlainView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+};
+
 class ToolbarWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,10 +102,7 @@ protected:
 
     wxAuiPaneInfo& Pane(int toolbar) { return m_frame->Docking().GetPane(m_frame->Toolbars().Bar(toolbar)); }
     // The bar's tools take their enabled state from the frame's rules at idle time.
-    static void IdleUpdate(wxAuiToolBar* bar) {
-        wxIdleEvent idle;
-        bar->ProcessWindowEvent(idle);
-    }
+    static void IdleUpdate(wxAuiToolBar* bar) { bar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE); }
     static void Click(wxAuiToolBar* bar, int command) {
         wxCommandEvent click(wxEVT_TOOL, MenuItemId(command));
         click.SetEventObject(bar);
@@ -242,7 +244,7 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
     std::vector<CChildFrame*> children;
     for (const char* title : {"P1", "P2"}) {
         auto* document = new CountingDocument;
-        auto* view = new wxView;
+        auto* view = new PlainView;
         view->SetDocument(document);
         children.push_back(new CChildFrame(document, view, m_frame, title));
         documents.push_back(document);
@@ -258,7 +260,9 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->WindowList()->GetCount(), 2u);
         EXPECT_EQ(dialog->WindowList()->GetString(0), "P1");
-        EXPECT_EQ(dialog->WindowList()->GetSelection(), 1) << "the active window chosen";
+        wxArrayInt rows;
+        ASSERT_EQ(dialog->WindowList()->GetSelections(rows), 1);
+        EXPECT_EQ(rows[0], 1) << "the active window chosen";
         dialog->SaveSelected();
         EXPECT_EQ(documents[1]->saves, 1);
         EXPECT_EQ(documents[0]->saves, 0);
@@ -297,7 +301,7 @@ TEST_F(ToolbarWindows, Screenshots) {
         m_config.DeleteAll();
         m_frame = MakeFrame(library, messages);
         auto* document = new CountingDocument;
-        auto* view = new wxView;
+        auto* view = new PlainView;
         view->SetDocument(document);
         new CChildFrame(document, view, m_frame, "Display panel A-17");
         ToolbarCustomizer* dialog = ToolbarCustomizer::Show(m_frame, m_frame->Toolbars());
