@@ -30,12 +30,12 @@ constexpr ToolbarPicture kToolbarPictures[] = {
     {cmd::MeasureDialog, 3346, 3356},     {cmd::MeasureRun, 3347, 3357},
 };
 
-bool IsCheckCommand(int command) {
+bool IsCheckedViewCommand(int command) {
     return command == cmd::ViewCommandPane || command == cmd::ViewDataList ||
            command == cmd::ViewDataPreview || command == cmd::ViewDataProperty;
 }
 
-wxBitmap ToolbarBitmap(unsigned id) {
+wxBitmap ToolbarSkinBitmap(unsigned id) {
     wxImage image;
     LoadPngResource(image, id, false);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
@@ -43,7 +43,7 @@ wxBitmap ToolbarBitmap(unsigned id) {
 
 // A button without a picture of its own shows only its text; the narrow clear picture keeps the row
 // height of the others.
-wxBitmap ClearBitmap(int height) {
+wxBitmap ClearToolbarBitmap(int height) {
     wxImage image(1, height);
     image.InitAlpha();
     std::fill_n(image.GetAlpha(), height, static_cast<unsigned char>(0));
@@ -52,18 +52,18 @@ wxBitmap ClearBitmap(int height) {
 
 // largeText: the texts are laid out at 144 dpi or more while the toolkit does not scale pictures,
 // so the 24-pixel pictures stand beside them at their own size.
-wxBitmapBundle PictureOf(int command, bool largeText) {
+wxBitmapBundle ToolbarPictureOf(int command, bool largeText) {
     for (const ToolbarPicture& p : kToolbarPictures) {
         if (p.command != command) continue;
-        const wxBitmap small = ToolbarBitmap(p.small), large = ToolbarBitmap(p.large);
+        const wxBitmap small = ToolbarSkinBitmap(p.small), large = ToolbarSkinBitmap(p.large);
         if (!small.IsOk() || !large.IsOk()) break;
         return largeText ? wxBitmapBundle::FromBitmap(large) : wxBitmapBundle::FromBitmaps(small, large);
     }
-    return largeText ? wxBitmapBundle::FromBitmap(ClearBitmap(24))
-                     : wxBitmapBundle::FromBitmaps(ClearBitmap(16), ClearBitmap(24));
+    return largeText ? wxBitmapBundle::FromBitmap(ClearToolbarBitmap(24))
+                     : wxBitmapBundle::FromBitmaps(ClearToolbarBitmap(16), ClearToolbarBitmap(24));
 }
 
-wxString PaneName(int index) {
+wxString ToolbarPaneName(int index) {
     return index == 0 ? wxString("Toolbar246") : wxString::Format("UserToolbar%d", index);
 }
 
@@ -112,8 +112,8 @@ void FrameToolbars::Fill(wxAuiToolBar* bar, int index) {
         const bool labelled = m_setup.TextLabels(index) || !HasPicture(command);
         anyLabel = anyLabel || labelled;
         bar->AddTool(MenuItemId(command), labelled ? wxString::FromUTF8(text) : wxString(),
-                     PictureOf(command, largeText), wxString::FromUTF8(text),
-                     IsCheckCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
+                     ToolbarPictureOf(command, largeText), wxString::FromUTF8(text),
+                     IsCheckedViewCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     long style = bar->GetWindowStyleFlag() & ~long(wxAUI_TB_TEXT);
     if (anyLabel) style |= wxAUI_TB_TEXT;
@@ -148,7 +148,7 @@ void FrameToolbars::Rebuild() {
             m_bars.push_back(bar);
             Fill(bar, index);
             m_docking.AddPane(bar, wxAuiPaneInfo()
-                                       .Name(PaneName(index))
+                                       .Name(ToolbarPaneName(index))
                                        .ToolbarPane()
                                        .Top()
                                        .Layer(3) // outside the command pane

@@ -8,16 +8,16 @@ namespace zy {
 
 namespace {
 
-bool IsRecentFileCommand(int command) {
+bool IsRecentProjectCommand(int command) {
     return command >= cmd::RecentFile1 && command <= cmd::RecentFile5;
 }
 
-void CollectMenuItems(const std::vector<MenuNode>& items, std::vector<const MenuNode*>& out) {
+void CollectToolbarMenuItems(const std::vector<MenuNode>& items, std::vector<const MenuNode*>& out) {
     for (const MenuNode& item : items) {
         if (item.kind == MenuNode::Kind::Item)
             out.push_back(&item);
         else if (item.kind == MenuNode::Kind::Popup)
-            CollectMenuItems(item.children, out);
+            CollectToolbarMenuItems(item.children, out);
     }
 }
 
@@ -64,9 +64,10 @@ ToolbarCommandList ToolbarCommandList::FromMenus(const std::vector<MenuDescripti
             if (popup.kind != MenuNode::Kind::Popup) continue;
             const std::string name = CleanMenuText(popup.text);
             std::vector<const MenuNode*> items;
-            CollectMenuItems(popup.children, items);
+            CollectToolbarMenuItems(popup.children, items);
             for (const MenuNode* item : items) {
-                if (item->command <= 0 || IsRecentFileCommand(item->command) || list.Contains(item->command))
+                if (item->command <= 0 || IsRecentProjectCommand(item->command) ||
+                    list.Contains(item->command))
                     continue;
                 list.m_commands.push_back({item->command, CleanMenuText(item->text)});
                 auto category = std::find_if(list.m_categories.begin(), list.m_categories.end(),

@@ -22,7 +22,7 @@ namespace zy {
 
 namespace {
 
-wxString Utf8(const std::string& text) {
+wxString CustomizerText(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
@@ -42,7 +42,7 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, WindowName),
       m_toolbars(toolbars), m_setup(toolbars.Setup()) {
-    SetTitle(Utf8(Text(61600)));
+    SetTitle(CustomizerText(Text(61600)));
     m_pages = new wxNotebook(this, wxID_ANY);
     // Sizes follow the text resolution, which may be 144 dpi while the toolkit's scale stays 1.
     const double scale = std::max(1.0, TextDpi(this) / 96.0);
@@ -52,10 +52,10 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     // The toolbars: shown flags, the user's own, text labels.
     auto* bars = new wxPanel(m_pages);
     m_toolbarList = new wxCheckListBox(bars, wxID_ANY, wxDefaultPosition, scaled(220, 200));
-    m_new = new wxButton(bars, wxID_ANY, Utf8(Text(61604)));
-    m_rename = new wxButton(bars, wxID_ANY, Utf8(Text(61605)));
-    m_delete = new wxButton(bars, wxID_ANY, Utf8(Text(61606)));
-    m_textLabels = new wxCheckBox(bars, wxID_ANY, Utf8(Text(61607)));
+    m_new = new wxButton(bars, wxID_ANY, CustomizerText(Text(61604)));
+    m_rename = new wxButton(bars, wxID_ANY, CustomizerText(Text(61605)));
+    m_delete = new wxButton(bars, wxID_ANY, CustomizerText(Text(61606)));
+    m_textLabels = new wxCheckBox(bars, wxID_ANY, CustomizerText(Text(61607)));
     auto* barButtons = new wxBoxSizer(wxVERTICAL);
     for (wxButton* b : {m_new, m_rename, m_delete})
         barButtons->Add(b, 0, wxEXPAND | wxBOTTOM, gap);
@@ -63,7 +63,7 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     barRow->Add(m_toolbarList, 1, wxEXPAND | wxRIGHT, gap);
     barRow->Add(barButtons, 0);
     auto* barPage = new wxBoxSizer(wxVERTICAL);
-    barPage->Add(new wxStaticText(bars, wxID_ANY, Utf8(Text(61603))), 0, wxALL, gap);
+    barPage->Add(new wxStaticText(bars, wxID_ANY, CustomizerText(Text(61603))), 0, wxALL, gap);
     barPage->Add(barRow, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
     barPage->Add(m_textLabels, 0, wxALL, gap);
     bars->SetSizer(barPage);
@@ -74,13 +74,13 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     m_commandList = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(200, 220));
     m_target = new wxChoice(commands, wxID_ANY);
     m_buttons = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(180, 180));
-    m_add = new wxButton(commands, wxID_ANY, Utf8(Text(61612)));
-    m_remove = new wxButton(commands, wxID_ANY, Utf8(Text(61613)));
-    m_up = new wxButton(commands, wxID_ANY, Utf8(Text(61614)));
-    m_down = new wxButton(commands, wxID_ANY, Utf8(Text(61615)));
+    m_add = new wxButton(commands, wxID_ANY, CustomizerText(Text(61612)));
+    m_remove = new wxButton(commands, wxID_ANY, CustomizerText(Text(61613)));
+    m_up = new wxButton(commands, wxID_ANY, CustomizerText(Text(61614)));
+    m_down = new wxButton(commands, wxID_ANY, CustomizerText(Text(61615)));
     auto column = [&](int labelId, wxWindow* list) {
         auto* s = new wxBoxSizer(wxVERTICAL);
-        s->Add(new wxStaticText(commands, wxID_ANY, Utf8(Text(labelId))), 0, wxBOTTOM, gap / 2);
+        s->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(labelId))), 0, wxBOTTOM, gap / 2);
         s->Add(list, 1, wxEXPAND);
         return s;
     };
@@ -90,9 +90,9 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
         moves->Add(b, 0, wxEXPAND | wxBOTTOM, gap);
     moves->AddStretchSpacer();
     auto* target = new wxBoxSizer(wxVERTICAL);
-    target->Add(new wxStaticText(commands, wxID_ANY, Utf8(Text(61610))), 0, wxBOTTOM, gap / 2);
+    target->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(61610))), 0, wxBOTTOM, gap / 2);
     target->Add(m_target, 0, wxEXPAND | wxBOTTOM, gap);
-    target->Add(new wxStaticText(commands, wxID_ANY, Utf8(Text(61611))), 0, wxBOTTOM, gap / 2);
+    target->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(61611))), 0, wxBOTTOM, gap / 2);
     target->Add(m_buttons, 1, wxEXPAND);
     auto* commandPage = new wxBoxSizer(wxHORIZONTAL);
     commandPage->Add(column(61608, m_categories), 2, wxEXPAND | wxALL, gap);
@@ -101,17 +101,17 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     commandPage->Add(target, 3, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, gap);
     commands->SetSizer(commandPage);
 
-    m_pages->AddPage(bars, Utf8(Text(61601)));
-    m_pages->AddPage(commands, Utf8(Text(61602)));
-    auto* close = new wxButton(this, wxID_CLOSE, Utf8(Text(61616)));
+    m_pages->AddPage(bars, CustomizerText(Text(61601)));
+    m_pages->AddPage(commands, CustomizerText(Text(61602)));
+    auto* close = new wxButton(this, wxID_CLOSE, CustomizerText(Text(61616)));
     SetEscapeId(wxID_CLOSE);
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(m_pages, 1, wxEXPAND | wxALL, gap);
     all->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
-    m_categories->Append(Utf8(Text(61617)));
+    m_categories->Append(CustomizerText(Text(61617)));
     for (const ToolbarCategory& category : m_toolbars.CommandList().Categories())
-        m_categories->Append(Utf8(category.name));
+        m_categories->Append(CustomizerText(category.name));
     m_categories->SetSelection(0);
     FillCommands();
     FillToolbars(0);
@@ -187,7 +187,7 @@ bool ToolbarCustomizer::ReportName(ToolbarSetup::NameCheck check) {
 void ToolbarCustomizer::FillToolbars(int select) {
     m_toolbarList->Clear();
     for (int t = 0; t < m_setup.ToolbarCount(); ++t) {
-        m_toolbarList->Append(Utf8(t == 0 ? Text(61618) : m_setup.Name(t)));
+        m_toolbarList->Append(CustomizerText(t == 0 ? Text(61618) : m_setup.Name(t)));
         m_toolbarList->Check(static_cast<unsigned>(t), m_setup.IsShown(t));
     }
     if (select >= 0 && select < m_setup.ToolbarCount()) m_toolbarList->SetSelection(select);
@@ -206,7 +206,7 @@ void ToolbarCustomizer::FillCommands() {
     }
     m_commandList->Clear();
     for (int command : m_shownCommands)
-        m_commandList->Append(Utf8(list.Text(command)));
+        m_commandList->Append(CustomizerText(list.Text(command)));
     if (!m_shownCommands.empty()) m_commandList->SetSelection(0);
     UpdateButtons();
 }
@@ -215,7 +215,7 @@ void ToolbarCustomizer::FillTargets(int select) {
     m_target->Clear();
     m_targetToolbars.clear();
     for (int t = 1; t < m_setup.ToolbarCount(); ++t) {
-        m_target->Append(Utf8(m_setup.Name(t)));
+        m_target->Append(CustomizerText(m_setup.Name(t)));
         m_targetToolbars.push_back(t);
     }
     if (!m_targetToolbars.empty())
@@ -231,7 +231,7 @@ void ToolbarCustomizer::FillButtons(int select) {
             m_setup.Commands(m_targetToolbars[static_cast<std::size_t>(choice)]);
         for (int command : buttons) {
             const std::string text = m_toolbars.CommandList().Text(command);
-            m_buttons->Append(Utf8(text.empty() ? std::to_string(command) : text));
+            m_buttons->Append(CustomizerText(text.empty() ? std::to_string(command) : text));
         }
         if (!buttons.empty())
             m_buttons->SetSelection(std::clamp(select, 0, static_cast<int>(buttons.size()) - 1));
@@ -325,10 +325,11 @@ void ToolbarCustomizer::MoveSelectedButton(int delta) {
 }
 
 void ToolbarCustomizer::OnNew() {
-    std::string name =
-        m_setup.SuggestName([this](int n) { return wxString::Format(Utf8(Text(61620)), n).utf8_string(); });
+    std::string name = m_setup.SuggestName(
+        [this](int n) { return wxString::Format(CustomizerText(Text(61620)), n).utf8_string(); });
     for (;;) {
-        wxTextEntryDialog prompt(this, Utf8(Text(61619)), Utf8(Text(61600)), Utf8(name));
+        wxTextEntryDialog prompt(this, CustomizerText(Text(61619)), CustomizerText(Text(61600)),
+                                 CustomizerText(name));
         if (prompt.ShowModal() != wxID_OK) return;
         name = prompt.GetValue().utf8_string();
         if (NewToolbar(name)) return;
@@ -340,7 +341,8 @@ void ToolbarCustomizer::OnRename() {
     if (!m_setup.IsUserToolbar(toolbar)) return;
     std::string name = m_setup.Name(toolbar);
     for (;;) {
-        wxTextEntryDialog prompt(this, Utf8(Text(61619)), Utf8(Text(61600)), Utf8(name));
+        wxTextEntryDialog prompt(this, CustomizerText(Text(61619)), CustomizerText(Text(61600)),
+                                 CustomizerText(name));
         if (prompt.ShowModal() != wxID_OK) return;
         name = prompt.GetValue().utf8_string();
         if (RenameToolbar(toolbar, name)) return;
@@ -352,7 +354,7 @@ void ToolbarCustomizer::OnDelete() {
     if (!m_setup.IsUserToolbar(toolbar)) return;
     UserMessages* messages = m_toolbars.Messages();
     const std::string question =
-        wxString::Format(Utf8(Text(61625)), Utf8(m_setup.Name(toolbar))).utf8_string();
+        wxString::Format(CustomizerText(Text(61625)), CustomizerText(m_setup.Name(toolbar))).utf8_string();
     if (messages != nullptr &&
         messages->Show(61625, question, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;

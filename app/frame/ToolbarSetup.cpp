@@ -12,16 +12,16 @@ namespace zy {
 
 namespace {
 
-const wxString kToolbarsGroup = "/Toolbars";
+const wxString kToolbarSettingsGroup = "/Toolbars";
 
-std::string TrimmedName(const std::string& name) {
+std::string TrimmedToolbarName(const std::string& name) {
     const auto first = name.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return name.substr(first, name.find_last_not_of(" \t") - first + 1);
 }
 
 // "0" or "1"; anything else keeps the default.
-void ReadFlag(wxConfigBase& config, const wxString& key, bool& value) {
+void ReadToolbarFlag(wxConfigBase& config, const wxString& key, bool& value) {
     wxString text;
     if (!config.Read(key, &text)) return;
     if (text == "0") value = false;
@@ -29,7 +29,7 @@ void ReadFlag(wxConfigBase& config, const wxString& key, bool& value) {
 }
 
 // Command ids separated by blanks; false when the value is not such a list.
-bool ParseCommandList(const std::string& text, std::vector<int>& out) {
+bool ParseToolbarCommands(const std::string& text, std::vector<int>& out) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == ' ') {
@@ -94,7 +94,7 @@ const std::vector<int>& ToolbarSetup::Commands(int toolbar) const {
 }
 
 ToolbarSetup::NameCheck ToolbarSetup::CheckName(const std::string& name, int renamed) const {
-    const std::string trimmed = TrimmedName(name);
+    const std::string trimmed = TrimmedToolbarName(name);
     if (trimmed.empty()) return NameCheck::Empty;
     if (trimmed.size() > kMaxNameLength) return NameCheck::TooLong;
     for (int t = 1; t < ToolbarCount(); ++t)
@@ -114,14 +114,14 @@ std::string ToolbarSetup::SuggestName(const std::function<std::string(int)>& for
 
 ToolbarSetup::NameCheck ToolbarSetup::AddUserToolbar(const std::string& name) {
     const NameCheck check = CheckName(name);
-    if (check == NameCheck::Ok) m_user.push_back({TrimmedName(name), true, false, {}});
+    if (check == NameCheck::Ok) m_user.push_back({TrimmedToolbarName(name), true, false, {}});
     return check;
 }
 
 ToolbarSetup::NameCheck ToolbarSetup::RenameUserToolbar(int toolbar, const std::string& name) {
     if (!IsUserToolbar(toolbar)) return NameCheck::Empty;
     const NameCheck check = CheckName(name, toolbar);
-    if (check == NameCheck::Ok) At(toolbar)->name = TrimmedName(name);
+    if (check == NameCheck::Ok) At(toolbar)->name = TrimmedToolbarName(name);
     return check;
 }
 
@@ -162,21 +162,22 @@ void ToolbarSetup::Load(wxConfigBase& config, const ToolbarCommandList& commands
     // A toolbar's name is the user's text: "$HOME" stays as typed.
     const bool expanding = config.IsExpandingEnvVars();
     config.SetExpandEnvVars(false);
-    ReadFlag(config, kToolbarsGroup + "/Standard/Shown", m_standard.shown);
-    ReadFlag(config, kToolbarsGroup + "/Standard/TextLabels", m_standard.textLabels);
+    ReadToolbarFlag(config, kToolbarSettingsGroup + "/Standard/Shown", m_standard.shown);
+    ReadToolbarFlag(config, kToolbarSettingsGroup + "/Standard/TextLabels", m_standard.textLabels);
     for (int slot = 1; slot <= kMaxUserToolbars; ++slot) {
-        const wxString group = kToolbarsGroup + wxString::Format("/User%d", slot);
+        const wxString group = kToolbarSettingsGroup + wxString::Format("/User%d", slot);
         // Asked first: reading a key of a missing group would make the group.
         wxString name;
         if (!config.HasGroup(group) || !config.Read(group + "/Name", &name) ||
             AddUserToolbar(name.utf8_string()) != NameCheck::Ok)
             continue;
         Toolbar& toolbar = m_user.back();
-        ReadFlag(config, group + "/Shown", toolbar.shown);
-        ReadFlag(config, group + "/TextLabels", toolbar.textLabels);
+        ReadToolbarFlag(config, group + "/Shown", toolbar.shown);
+        ReadToolbarFlag(config, group + "/TextLabels", toolbar.textLabels);
         wxString text;
         std::vector<int> ids;
-        if (!config.Read(group + "/Commands", &text) || !ParseCommandList(text.utf8_string(), ids)) continue;
+        if (!config.Read(group + "/Commands", &text) || !ParseToolbarCommands(text.utf8_string(), ids))
+            continue;
         for (int id : ids)
             AddCommand(ToolbarCount() - 1, id, commands);
     }
@@ -184,12 +185,12 @@ void ToolbarSetup::Load(wxConfigBase& config, const ToolbarCommandList& commands
 }
 
 void ToolbarSetup::Save(wxConfigBase& config) const {
-    config.DeleteGroup(kToolbarsGroup);
-    config.Write(kToolbarsGroup + "/Standard/Shown", m_standard.shown ? "1" : "0");
-    config.Write(kToolbarsGroup + "/Standard/TextLabels", m_standard.textLabels ? "1" : "0");
+    config.DeleteGroup(kToolbarSettingsGroup);
+    config.Write(kToolbarSettingsGroup + "/Standard/Shown", m_standard.shown ? "1" : "0");
+    config.Write(kToolbarSettingsGroup + "/Standard/TextLabels", m_standard.textLabels ? "1" : "0");
     for (std::size_t i = 0; i < m_user.size(); ++i) {
         const Toolbar& toolbar = m_user[i];
-        const wxString group = kToolbarsGroup + wxString::Format("/User%d", static_cast<int>(i + 1));
+        const wxString group = kToolbarSettingsGroup + wxString::Format("/User%d", static_cast<int>(i + 1));
         config.Write(group + "/Name", wxString::FromUTF8(toolbar.name));
         config.Write(group + "/Shown", toolbar.shown ? "1" : "0");
         config.Write(group + "/TextLabels", toolbar.textLabels ? "1" : "0");

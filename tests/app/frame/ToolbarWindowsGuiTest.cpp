@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/docview.h>
@@ -131,7 +132,11 @@ TEST_F(ToolbarWindows, TheStandardToolbarStartsHiddenShowsFromTheDialogAndSendsT
     ASSERT_EQ(dialog->ToolbarList()->GetCount(), 1u);
     EXPECT_EQ(dialog->ToolbarList()->GetString(0), "Standard");
     EXPECT_FALSE(dialog->ToolbarList()->IsChecked(0));
-    dialog->SetToolbarShown(0, true);
+    // the user ticks the standard toolbar
+    dialog->ToolbarList()->Check(0, true);
+    wxCommandEvent ticked(wxEVT_CHECKLISTBOX, dialog->ToolbarList()->GetId());
+    ticked.SetInt(0);
+    dialog->ToolbarList()->ProcessWindowEvent(ticked);
     guitest::Pump(100);
     EXPECT_TRUE(Pane(0).IsShown());
     EXPECT_TRUE(bar->IsShownOnScreen());
@@ -158,7 +163,11 @@ TEST_F(ToolbarWindows, TheStandardToolbarStartsHiddenShowsFromTheDialogAndSendsT
 
     // text labels for its buttons
     EXPECT_EQ(bar->FindTool(MenuItemId(cmd::FileOpen))->GetLabel(), "");
-    dialog->SetTextLabels(0, true);
+    dialog->ToolbarList()->SetSelection(0);
+    dialog->TextLabels()->SetValue(true);
+    wxCommandEvent labels(wxEVT_CHECKBOX, dialog->TextLabels()->GetId());
+    labels.SetInt(1);
+    dialog->TextLabels()->ProcessWindowEvent(labels);
     EXPECT_EQ(bar->FindTool(MenuItemId(cmd::FileOpen))->GetLabel(), "Open Project");
     EXPECT_EQ(bar->FindTool(MenuItemId(cmd::FileOpen))->GetShortHelp(), "Open Project");
 
