@@ -183,7 +183,8 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     std::vector<MenuDescription> menus;
     for (int menuId : {res::IDR_PROJECT, res::IDR_MAINFRAME})
         if (auto menu = m_context.menu ? m_context.menu(menuId) : std::nullopt) menus.push_back(*menu);
-    m_toolbars = std::make_unique<FrameToolbars>(this, m_aui, menus, m_context.messages, m_context.config);
+    m_toolbars = std::make_unique<FrameToolbars>(this, m_aui, menus, m_context.messages, m_context.config,
+                                                 m_context.settings ? m_context.settings->DockState : "");
 
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);

@@ -67,12 +67,25 @@ wxString ToolbarPaneName(int index) {
     return index == 0 ? wxString("Toolbar246") : wxString::Format("UserToolbar%d", index);
 }
 
+// The part of a stored docking layout that describes the pane of that name; empty when none does.
+std::string SavedPanePart(const std::string& layout, const wxString& name) {
+    const std::string key = "name=" + name.utf8_string() + ";";
+    std::size_t start = 0;
+    while (start <= layout.size()) {
+        std::size_t end = layout.find('|', start);
+        if (end == std::string::npos) end = layout.size();
+        if (layout.compare(start, key.size(), key) == 0) return layout.substr(start, end - start);
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace
 
 FrameToolbars::FrameToolbars(wxFrame* frame, wxAuiManager& docking, const std::vector<MenuDescription>& menus,
-                             UserMessages* messages, wxConfigBase* config)
+                             UserMessages* messages, wxConfigBase* config, const std::string& savedLayout)
     : m_frame(frame), m_docking(docking), m_commands(ToolbarCommandList::FromMenus(menus)),
-      m_messages(messages), m_config(config) {
+      m_messages(messages), m_config(config), m_savedLayout(savedLayout) {
     if (m_config != nullptr) m_setup.Load(*m_config, m_commands);
     Rebuild();
 }
@@ -100,6 +113,25 @@ void FrameToolbars::Apply(const ToolbarSetup& setup) {
     m_setup = setup;
     Rebuild();
     if (m_config != nullptr) m_setup.Save(*m_config);
+}
+
+void FrameToolbars::RestorePlace(wxAuiPaneInfo& pane) {
+    const std::string part = SavedPanePart(m_savedLayout, pane.name);
+    if (part.empty()) return;
+    // Only where it was docked or floated: the shown flag and the size come from the choice and the bar.
+    wxAuiPaneInfo saved = pane;
+    m_docking.LoadPaneInfo(wxString::FromUTF8(part), saved);
+    if (saved.name != pane.name || !saved.IsToolbar()) return;
+    pane.dock_direction = saved.dock_direction;
+    pane.dock_layer = saved.dock_layer;
+    pane.dock_row = saved.dock_row;
+    pane.dock_pos = saved.dock_pos;
+    pane.floating_pos = saved.floating_pos;
+    pane.floating_size = saved.floating_size;
+    if (saved.IsFloating())
+        pane.Float();
+    else
+        pane.Dock();
 }
 
 void FrameToolbars::Fill(wxAuiToolBar* bar, int index) {
@@ -156,6 +188,7 @@ void FrameToolbars::Rebuild() {
                                        .LeftDockable(false)
                                        .RightDockable(false)
                                        .Show(false));
+            RestorePlace(m_docking.GetPane(bar));
         } else {
             Fill(m_bars[static_cast<std::size_t>(index)], index);
         }

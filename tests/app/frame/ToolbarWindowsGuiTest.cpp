@@ -231,13 +231,20 @@ TEST_F(ToolbarWindows, AToolbarOfTheUsersOwnIsBuiltFromTheMenusAndComesBackAtThe
     dialog->Close();
     guitest::Pump(30);
 
-    // what the user chose is read back by the next frame
+    // the user docks it at the bottom; the frame stores its layout when it closes
+    Pane(1).Bottom().Row(0);
+    m_frame->Docking().Update();
+    m_frame->StoreLayout();
+
+    // what the user chose is read back by the next frame, and the bar is where it was docked
     const ToolbarSetup chosenSetup = m_frame->Toolbars().Setup();
     DestroyFrame();
     m_frame = MakeFrame(m_library, m_messages);
     EXPECT_EQ(m_frame->Toolbars().Setup(), chosenSetup);
     EXPECT_TRUE(Pane(1).IsShown());
+    EXPECT_EQ(Pane(1).dock_direction, wxAUI_DOCK_BOTTOM);
     EXPECT_FALSE(Pane(0).IsShown());
+    EXPECT_EQ(Pane(0).dock_direction, wxAUI_DOCK_TOP);
 
     // deleting asks first, then the bar goes
     dialog = ToolbarCustomizer::Show(m_frame, m_frame->Toolbars());

@@ -7,6 +7,7 @@
 #include <vector>
 
 class wxAuiManager;
+class wxAuiPaneInfo;
 class wxAuiToolBar;
 class wxConfigBase;
 class wxFrame;
@@ -21,8 +22,9 @@ class UserMessages;
 class FrameToolbars {
 public:
     // menus: the frame's menus, the one with a project first. config may be null (nothing kept).
+    // savedLayout: the docking layout the frame stored at its last close, where the bars were docked.
     FrameToolbars(wxFrame* frame, wxAuiManager& docking, const std::vector<MenuDescription>& menus,
-                  UserMessages* messages, wxConfigBase* config);
+                  UserMessages* messages, wxConfigBase* config, const std::string& savedLayout = {});
 
     const ToolbarCommandList& CommandList() const { return m_commands; }
     const ToolbarSetup& Setup() const { return m_setup; }
@@ -41,6 +43,7 @@ public:
 
 private:
     void Rebuild();
+    void RestorePlace(wxAuiPaneInfo& pane);
     void Fill(wxAuiToolBar* bar, int index);
 
     wxFrame* m_frame;
@@ -50,6 +53,7 @@ private:
     wxConfigBase* m_config;
     ToolbarSetup m_setup;
     std::vector<wxAuiToolBar*> m_bars;
+    std::string m_savedLayout;
 };
 
 } // namespace zy
