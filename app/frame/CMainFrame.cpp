@@ -580,8 +580,10 @@ void CMainFrame::RefreshDataPanes(int row) {
     DataOpenedInView();
 }
 
-void CMainFrame::AddDataFile(std::string path) {
-    if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path);
+FileRefusal CMainFrame::AddDataFile(std::string path) {
+    FileRefusal why;
+    if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path, &why);
+    return why;
 }
 
 void CMainFrame::RefreshDataList() {

@@ -106,7 +106,7 @@ public:
     void SelectData(int index) override;
     int LoadDataFile(std::string path) override;
     void RefreshDataPanes(int row) override;
-    void AddDataFile(std::string path) override;
+    FileRefusal AddDataFile(std::string path) override;
     void RefreshDataList() override;
     void RemoveDataEntry(std::string path) override;
     void RenameDataEntry(std::string oldPath, std::string newPath) override;
