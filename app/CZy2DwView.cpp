@@ -187,6 +187,11 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         if (project != nullptr) project->GetProjectFolder(folder);
         return folder;
     };
+    panel.dataTitle = [project] {
+        std::string title;
+        if (project != nullptr) project->GetCurrentDataTitle(title);
+        return title;
+    };
     panel.showError = [this](int code) { ShowError(code); };
     panel.runGraphSettings = runGraphSettings;
     panel.drawing = &m_services->drawing;
