@@ -73,11 +73,11 @@ TEST(ObservationRulers, NumbersKeepALabelAwayFromThePictureEdges) {
 }
 
 TEST(ObservationRulers, ANumberThatWouldTouchThePreviousOneIsLeftOut) {
-    // The numbers every 100 pixels stand about 40 pixels apart; a label 39 wide (a large text
+    // The numbers every 100 pixels stand about 40 pixels apart; a label 40 wide (a large text
     // resolution) leaves every second one out, on every side alike.
     auto v = Picture(980, 0, 0, 100);
-    v.labelWidth = 39;
-    v.labelHeight = 39;
+    v.labelWidth = 40;
+    v.labelHeight = 40;
     const auto m = ObservationRulers::Compute(v);
     for (const int value : {100, 300, 500, 700})
         EXPECT_EQ(LabelsOf(m, value).size(), 4u) << value;

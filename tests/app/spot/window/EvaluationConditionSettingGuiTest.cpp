@@ -100,6 +100,7 @@ protected:
         services.drawing = &s_drawing;
         services.output = &m_output;
         services.folder = m_folder.string();
+        services.unitChoice = m_unitChoice;
         services.chooseFile = [this](wxWindow*, bool, const std::string&, std::string& path) {
             path = m_chosen;
             return !m_chosen.empty();
@@ -125,6 +126,7 @@ protected:
     DataOutputSettings m_output;
     RecordedMessages m_messages;
     std::string m_chosen;
+    int m_unitChoice = 0; // the brightness unit, 0 illuminance units
 };
 
 platform::DynamicLibrary EvaluationConditionSettingTest::s_library;
@@ -203,6 +205,33 @@ TEST_F(EvaluationConditionSettingTest, FilesOnlyFor980DataAndALoadClearsTheUndoH
     ASSERT_TRUE(dialog->TransferDataFromWindow());
     EXPECT_EQ(1, dialog->LauncherResult() & 3);
     dialog->Destroy();
+}
+
+// The spot result page computes Ev as the data view does: with the data's reflectance and the chosen
+// unit (a reflectance of 50 doubles Ev; the other unit divides it by the lux per foot-candle). The
+// spot page's status line gets the same factor.
+TEST_F(EvaluationConditionSettingTest, ResultPageEvFollowsTheDataReflectanceAndUnit) {
+    const auto ev = [this](float reflectance, int unitChoice) {
+        m_data.dataSettings.reflectance = reflectance;
+        m_unitChoice = unitChoice;
+        EvaluationConditionSetting* dialog = Open();
+        dialog->SelectPage(EvaluationConditionSetting::ResultPage);
+        const std::vector<RangeSpotResults>& results = dialog->ResultModel().Results();
+        EXPECT_EQ(dialog->Illuminance().factor, reflectance > 0.0f ? reflectance : 100.0f);
+        const float value = results.empty() || results[0].spots.empty()
+                                ? 0.0f
+                                : results[0].spots[4].values.value[SpotColorValues::Ev];
+        dialog->Destroy();
+        return double(value);
+    };
+    const double whole = ev(100.0f, 0);
+    ASSERT_GT(whole, 0.0);
+    EXPECT_NEAR(ev(50.0f, 0), 2.0 * whole, 1e-3 * whole);
+    const double other = ev(50.0f, 1);
+    ASSERT_GT(other, 0.0);
+    EXPECT_NEAR(std::max(other, 2.0 * whole) / std::min(other, 2.0 * whole), 10.7639, 1e-2);
+    // a reflectance the data view would not take: 100, as there
+    EXPECT_NEAR(ev(0.0f, 0), whole, 1e-3 * whole);
 }
 
 TEST_F(EvaluationConditionSettingTest, AGridLaidOnTheSpotPageReachesTheDataOnOk) {

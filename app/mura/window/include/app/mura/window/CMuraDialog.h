@@ -107,7 +107,6 @@ public:
     CustomPropertyGridCtrl* Grid(int id) const;
     // The value shown in a row of a result grid ("" past its last row).
     std::string GridValue(int id, int row) const;
-    const MuraSettingsRecord& Settings() const { return m_settings; }
     const MuraResults* Results() const { return m_hasResults ? &m_results : nullptr; }
     const MuraTrimRect& LastRunTrim() const { return m_lastRunTrim; }
     const MuraDataList& DataList() const { return m_list; }
