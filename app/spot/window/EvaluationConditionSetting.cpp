@@ -257,6 +257,8 @@ bool EvaluationConditionSetting::LoadFile(const std::string& path) {
     const int current = CurrentPage();
     RefreshPage(current);
     if (current == ResultPage) m_resultPage->ReloadAfterConditionLoad();
+    // last: an automatic condition is extracted again on this data before OK can store it
+    m_rangePage->AfterConditionLoad();
     return true;
 }
 

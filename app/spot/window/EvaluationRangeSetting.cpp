@@ -555,6 +555,21 @@ void EvaluationRangeSetting::OnZoomChanged() {
     PublishViewState();
 }
 
+void EvaluationRangeSetting::AfterConditionLoad() {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    const EvalRangeDef::Area& area = m_condition.rangeDef.autoArea;
+    editor.SetExtractionArea(area.left, area.top, area.right, area.bottom);
+    editor.SetMaxRangeCount(MaxRangeCountForLayout(m_condition.spotLayout));
+    // The view still had the old condition's mode: a drag in it would have worked in that mode.
+    editor.SetManualMode(m_state.IsAutomatic() ? 0 : 1);
+    editor.ResetRangeSelection();
+    m_state.ClearPending();
+    RefreshConditionTexts();
+    RefreshRangeList(true);
+    UpdateToolButtons();
+    m_view->Refresh(false);
+}
+
 void EvaluationRangeSetting::ShowPage() {
     if (RestoreSharedView(m_view->State(), m_b.shared, TOOL_EDIT_RANGES)) UpdateZoomButtons();
     m_view->SetImage(PagePicture(m_b));
