@@ -31,6 +31,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -713,8 +714,14 @@ int CImgViewDlg::FillSpotResultList(int rebuildColumns) {
         const int dpi = m_services.dpi;
         for (std::size_t c = 0; c < captions.size(); ++c) {
             const bool first = c == 0, last = c + 2 >= captions.size();
-            m_resultList->InsertColumn(static_cast<int>(c), wxString::FromUTF8(captions[c]),
-                                       ScaleByDpi(first ? 110 : 80, dpi),
+            const wxString caption = wxString::FromUTF8(captions[c]);
+            // A heading wider than the column would run into its neighbour (the Japanese headings of
+            // the last two columns do): the column takes the heading's width and a margin.
+            wxClientDC measure(m_resultList);
+            measure.SetFont(m_resultList->GetLabelFont());
+            const int width = std::max(ScaleByDpi(first ? 110 : 80, dpi),
+                                       measure.GetTextExtent(caption).x + ScaleByDpi(16, dpi));
+            m_resultList->InsertColumn(static_cast<int>(c), caption, width,
                                        first || last ? wxALIGN_CENTER : wxALIGN_RIGHT);
         }
     }

@@ -117,6 +117,15 @@ void EvaluationRangeSetting::Build() {
     m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
     BindViewContextMenu(this, m_view, [this] { OnContextMenu(); });
     m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
+    // The list's empty part below the rows opens the same menu; the grid reports clicks on cells only.
+    m_list->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        const wxPoint at = m_list->CalcUnscrolledPosition(event.GetPosition());
+        if (m_list->YToRow(at.y) != wxNOT_FOUND) {
+            event.Skip();
+            return;
+        }
+        OnContextMenu();
+    });
     Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnListSelection(); });
     Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { OnListSelection(); });
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {

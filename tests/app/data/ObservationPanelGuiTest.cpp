@@ -523,40 +523,64 @@ TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {
     }
 }
 
-// The panel in every view mode with the language library's texts, at the screen's resolution (the
-// CTest screen is 96 dpi; a run on a 144-dpi screen names its pictures so).
-class ObservationPanelJapaneseTest : public ObservationPanelTest {
+// The panel in every view mode with the language library's texts, rulers shown and the mouse over
+// the picture, at the screen's resolution (the CTest screen is 96 dpi; a run by hand with
+// GDK_DPI_SCALE=1.5 takes the 144-dpi pictures and names them so).
+class ObservationPanelLanguageTest : public ObservationPanelTest {
 protected:
-    ObservationPanelJapaneseTest() {
-        // run by hand with GDK_DPI_SCALE=1.5 for the 144-dpi pictures
+    explicit ObservationPanelLanguageTest(std::uint16_t language) {
         guitest::UseChildFontResolution();
-        m_language = 0x0411;
+        m_language = language;
+    }
+    void ScreenshotsOfEveryViewMode(const std::string& prefix) {
+        const char* scale = std::getenv("GDK_DPI_SCALE");
+        if (scale != nullptr && std::string(scale) == "1") {
+            EXPECT_EQ(96, zy::TextDpi(m_frame));
+        }
+        const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
+        const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
+        m_settings.rulersShown = 1;
+        if (ppi > 96) { // room for the larger panel
+            m_frame->SetSize(wxSize(1900, 940));
+            m_panel->SetSize(m_frame->GetClientSize());
+        }
+        ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+        for (int mode = 0; mode < 4; ++mode) {
+            Load(mode);
+            // a cursor over the picture: the readout under the scale
+            m_settings.cursorX = 12;
+            m_settings.cursorY = 30;
+            m_settings.cursorValue = mode == 1 ? zy::OverRangeValue : 51.5f;
+            m_panel->Refresh();
+            guitest::ShowAndPaint(m_frame);
+            guitest::SaveScreenshot(m_frame, prefix + std::to_string(mode) + dpi);
+        }
+        // The rulers' ticks lie in the light grey of the panel's texts above the picture.
+        const zy::LayoutRect picture = m_panel->Geometry().picture;
+        EXPECT_EQ(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+        m_settings.rulersShown = 0;
+        m_panel->Refresh();
+        guitest::ShowAndPaint(m_frame);
+        EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
     }
 };
 
+class ObservationPanelJapaneseTest : public ObservationPanelLanguageTest {
+protected:
+    ObservationPanelJapaneseTest() : ObservationPanelLanguageTest(0x0411) {}
+};
+
+class ObservationPanelEnglishTest : public ObservationPanelLanguageTest {
+protected:
+    ObservationPanelEnglishTest() : ObservationPanelLanguageTest(0x0409) {}
+};
+
 TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
-    const char* scale = std::getenv("GDK_DPI_SCALE");
-    if (scale != nullptr && std::string(scale) == "1") {
-        EXPECT_EQ(96, zy::TextDpi(m_frame));
-    }
-    const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
-    const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
-    m_settings.rulersShown = 1;
-    if (ppi > 96) { // room for the larger panel
-        m_frame->SetSize(wxSize(1900, 940));
-        m_panel->SetSize(m_frame->GetClientSize());
-    }
-    for (int mode = 0; mode < 4; ++mode) {
-        Load(mode);
-        guitest::SaveScreenshot(m_frame, "observation-panel-ja-mode" + std::to_string(mode) + dpi);
-    }
-    // The rulers' ticks lie in the light grey of the panel's texts above the picture.
-    const zy::LayoutRect picture = m_panel->Geometry().picture;
-    EXPECT_EQ(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
-    m_settings.rulersShown = 0;
-    m_panel->Refresh();
-    guitest::ShowAndPaint(m_frame);
-    EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+    ScreenshotsOfEveryViewMode("observation-panel-ja-mode");
+}
+
+TEST_F(ObservationPanelEnglishTest, ScreenshotsOfEveryViewModeWithRulers) {
+    ScreenshotsOfEveryViewMode("observation-panel-en-mode");
 }
 
 namespace {
