@@ -776,7 +776,8 @@ int CImgViewDlg::InvalidateCrossSections() {
         RefreshRect(wxRect(0, g.horizontalSection.top, g.horizontalSection.right + m + 1,
                            g.horizontalSection.Height() + m + 1),
                     false);
-        RefreshRect(wxRect(g.verticalSection.right, 0, g.colorBar.left - g.verticalSection.right,
+        RefreshRect(wxRect(g.verticalSection.left, 0,
+                           std::max(g.colorBar.left, g.verticalSection.right + m) - g.verticalSection.left,
                            g.verticalSection.bottom + g.horizontalSection.Height() + 22),
                     false);
     }
