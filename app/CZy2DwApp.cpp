@@ -606,6 +606,7 @@ void CZy2DwApp::ImportLegacyData() {
         RescaleSpotLayout(layout, PixelRect{from[0], from[1], from[2], from[3]},
                           PixelRect{to[0], to[1], to[2], to[3]});
     };
+    services.busy = [](bool on) { on ? wxBeginBusyCursor() : wxEndBusyCursor(); };
     LegacyImport(*m_project, *m_importLibrary, std::move(services)).Run();
 }
 
