@@ -1,5 +1,7 @@
 #include "extlibs/zy5kusba/SimulatedInstrument.h"
 
+#include "extlibs/zy5kusba/DisplayScene.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -53,8 +55,14 @@ SimulatedInstrument::SimulatedInstrument(const DeviceConfig& config, std::uint64
     : config_(config), rng_(seed ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(config.serial))),
       noise_(seed != 0) {
     const double y = config.brightness;
-    sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y),
-                            static_cast<float>(kWhiteZ * y));
+    if (config.scene == SceneKind::Display) {
+        std::vector<float> x, luminance, z;
+        DisplayScene::build(y, x, luminance, z);
+        sensor_.setScene(x.data(), luminance.data(), z.data(), DisplayScene::kSize, DisplayScene::kSize);
+    } else {
+        sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y),
+                                static_cast<float>(kWhiteZ * y));
+    }
 }
 
 void SimulatedInstrument::settle(Clock::time_point now) {

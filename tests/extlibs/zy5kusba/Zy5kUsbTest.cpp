@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,6 +19,16 @@ namespace {
 
 constexpr int32 kTimeout = 5000;
 constexpr int kDefaultSerial = 21000001;
+
+// The default instrument's dates are the day it is made: today, in the given year/month/day form.
+std::string TodayText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char text[32];
+    std::snprintf(text, sizeof text, format, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+    return text;
+}
 constexpr int64 kIdPrefix = static_cast<int64>(0x5A59) << 32;
 
 class Zy5kUsb : public testing::Test {
@@ -132,7 +144,7 @@ TEST_F(Zy5kUsb, EnumerationListsIdsAndOpensByTheLowBits) {
 TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
     const int64 h = open(kDefaultSerial);
     const std::string info =
-        "ZY5K-2000 IMAGING COLORIMETER   2019/04/16 10:30  " + std::string() +
+        "ZY5K-2000 IMAGING COLORIMETER   " + TodayText("%04d/%02d/%02d 09:00") + "  " +
         "2019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:00";
     struct Case {
         const char* line;
@@ -160,7 +172,7 @@ TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
         {"SCF,0", "00", nullptr, 0},
         {"GVN", "00,1.21.0003", nullptr, 0},
         {"gci", "00," + info, nullptr, 0},
-        {"pdr", "00,2019,04,16,12", nullptr, 0},
+        {"pdr", "00," + TodayText("%04d,%02d,%02d") + ",12", nullptr, 0},
         {"pds,2020,05,06,14", "00", "periodic_interval", 14},
         {"pdr", "00,2020,05,06,14", "periodic_year", 2020},
         {"gfs", "00,1", nullptr, 0},
@@ -367,7 +379,7 @@ TEST_F(Zy5kUsb, FaultsOnCommands) {
     std::memset(reply, '\r', sizeof reply);
     ASSERT_EQ(0, GetStrCommand(h, reply, &status, kTimeout));
     EXPECT_EQ(nullptr, std::memchr(reply, '\r', sizeof reply));
-    EXPECT_STREQ("00,2019,04,16,12", reply);
+    EXPECT_EQ("00," + TodayText("%04d,%02d,%02d") + ",12", std::string(reply));
 
     // A device that stays busy: GMS answers 01 even at time scale 0, until the rule is gone.
     ASSERT_EQ(1, zy5ksim_add_fault("match=GMS action=busy"));
