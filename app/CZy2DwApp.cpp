@@ -4,6 +4,7 @@
 #include "app/CStartDlg.h"
 #include "app/CZy2DwView.h"
 #include "app/FacadeInstrument.h"
+#include "app/FrameworkLanguage.h"
 #include "app/MeasureCommands.h"
 #include "app/MuraCommand.h"
 #include "app/ProgramDataServices.h"
@@ -243,6 +244,7 @@ bool CZy2DwApp::InitInstance() {
             return probe.LoadPath(path);
         });
     m_languageIndex = language.languageIndex;
+    FrameworkLanguage::Use(m_languageIndex);
     // A picture run cannot wait for a click on a native message box: it prints them as unattended runs do.
     m_messages = std::make_unique<AppMessages>(m_language, m_unattended || !m_screenshotFolder.empty());
     m_texts = std::make_unique<LanguageTexts>(m_language);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace zy5k {
 
@@ -56,9 +57,16 @@ SimulatedInstrument::SimulatedInstrument(const DeviceConfig& config, std::uint64
       noise_(seed != 0) {
     const double y = config.brightness;
     if (config.scene == SceneKind::Display) {
-        std::vector<float> x, luminance, z;
-        DisplayScene::build(y, x, luminance, z);
-        sensor_.setScene(x.data(), luminance.data(), z.data(), DisplayScene::kSize, DisplayScene::kSize);
+        // Every reset makes the instruments again: the picture is drawn once per white level.
+        static std::mutex cacheLock;
+        static double cachedPeak = -1.0;
+        static std::vector<float> cachedX, cachedY, cachedZ;
+        std::lock_guard lock(cacheLock);
+        if (cachedPeak != y) {
+            DisplayScene::build(y, cachedX, cachedY, cachedZ);
+            cachedPeak = y;
+        }
+        sensor_.setSensorSizedScene(cachedX, cachedY, cachedZ);
     } else {
         sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y),
                                 static_cast<float>(kWhiteZ * y));
