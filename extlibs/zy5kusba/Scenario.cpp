@@ -155,7 +155,7 @@ DeviceConfig::DeviceConfig() {
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d 09:00", today.tm_year + 1900, today.tm_mon + 1,
                   today.tm_mday);
     dates[0] = text;

@@ -27,7 +27,7 @@ TEST(Scenario, BuiltInDefaultIsOneValidVariantOneInstrument) {
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    char date[32];
+    char date[64];
     std::snprintf(date, sizeof date, "%04d/%02d/%02d 09:00", today.tm_year + 1900, today.tm_mon + 1,
                   today.tm_mday);
     EXPECT_EQ(date, text.substr(32, 16));

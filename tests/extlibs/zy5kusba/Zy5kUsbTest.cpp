@@ -25,7 +25,7 @@ std::string TodayText(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, format, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
     return text;
 }
@@ -205,13 +205,15 @@ TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
 }
 
 TEST_F(Zy5kUsb, CaptureAtTimeScaleZeroIsDoneAtOnce) {
+    // A uniform field, so every pixel reads alike.
+    ASSERT_EQ(1, zy5ksim_load_scenario("[device]\nserial = 21000001\nscene = uniform\n"));
     const int64 h = open(kDefaultSerial);
     for (const char* line : {"FST,0,0", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,004", "MES,0"})
         ASSERT_EQ("00\r\n", exchange(h, line)) << line;
     EXPECT_EQ("00\r\n", exchange(h, "GMS"));
     std::vector<int32> raw;
     ASSERT_EQ(0, readRaw(h, raw));
-    // Default scene: Y 500, K 10, 15625 us -> 4687.5 + dark 200.3125 per read.
+    // Uniform Y 500, K 10, 15625 us -> 4687.5 + dark 200.3125 per read.
     EXPECT_EQ(4 * 4888, raw[0]);
     EXPECT_EQ(4 * 4888, raw[999999]);
     EXPECT_EQ(4 * 200, raw[1000000]); // smear rows
