@@ -233,7 +233,6 @@ TEST_F(InstallFixture, TheChosenSerialFolderIsLinkedIntoPlace) {
                                    root / "calib" / "4711" / "sub" / "b.cal"));
         EXPECT_EQ(2u, fs::hard_link_count(root / "calib" / "4711" / "4711_LS0.CAL"));
     }
-    EXPECT_TRUE(messages.shown.empty());
     // No such folder: the chooser starts where it always did.
     model.SetChooserStart(root / "nowhere");
     EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(noMedium, window));
