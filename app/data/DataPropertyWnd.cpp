@@ -72,11 +72,7 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
         }
         m_rows.push_back(group);
     }
-    // Labels in full where the pane allows it, but the values keep at least 40 % of the width; a label
-    // cut short shows whole in its tool tip.
-    m_grid->SetSplitterLeft(true);
-    const int widest = GetClientSize().x * 3 / 5;
-    if (m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+    FitSplitter();
     m_grid->Thaw();
     m_grid->Refresh();
 }
@@ -106,8 +102,17 @@ void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
+void DataPropertyWnd::FitSplitter() {
+    // Labels in full where the pane allows it, but the values keep at least 40 % of the width; a label
+    // cut short shows whole in its tool tip. Again at every size: the pane is laid out after it is filled.
+    m_grid->SetSplitterLeft(true);
+    const int widest = GetClientSize().x * 3 / 5;
+    if (m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+}
+
 void DataPropertyWnd::OnResize(wxSizeEvent& event) {
     m_grid->SetSize(GetClientSize());
+    FitSplitter();
     event.Skip();
 }
 
