@@ -227,10 +227,15 @@ void CImgViewDlg::CreateChildren() {
     m_statistics->SetDpi(m_services.dpi);
     m_regionList = new MyFreezableListCtrl(m_statistics, kRegionListId);
     const int dpi = m_services.dpi;
-    for (int c = 0; c < 7; ++c)
-        m_regionList->InsertColumn(c, wxString::FromUTF8(Text(ObservationListTexts::kRegionCaptions[c])),
-                                   ScaleByDpi(c == 0 ? 40 : 65, dpi),
-                                   c == 0 ? wxALIGN_CENTER : wxALIGN_RIGHT);
+    // A heading is never cut: a column is at least as wide as its caption (with the header's margins).
+    wxClientDC captionDc(m_regionList);
+    captionDc.SetFont(m_regionList->GetLabelFont());
+    for (int c = 0; c < 7; ++c) {
+        const wxString caption = wxString::FromUTF8(Text(ObservationListTexts::kRegionCaptions[c]));
+        const int width = std::max(ScaleByDpi(c == 0 ? 40 : 65, dpi),
+                                   captionDc.GetTextExtent(caption).x + ScaleByDpi(12, dpi));
+        m_regionList->InsertColumn(c, caption, width, c == 0 ? wxALIGN_CENTER : wxALIGN_RIGHT);
+    }
     m_regionList->Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnRegionClicked(); });
 
     m_spotTabs = new CZyDynamicTab;

@@ -70,7 +70,7 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
 
     m_header = new wxHeaderCtrlSimple(this, wxID_ANY);
     m_grid = new CustomPropertyGridCtrl(this, kIdGrid, wxDefaultPosition, wxDefaultSize,
-                                        wxPG_DEFAULT_STYLE | wxBORDER_SIMPLE);
+                                        wxPG_DEFAULT_STYLE | wxPG_TOOLTIPS | wxBORDER_SIMPLE);
     m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     wxPGProperty* range =
         m_grid->Append(new wxStringProperty(TextOf(61304, texts), "range", TextOf(61303, texts)));

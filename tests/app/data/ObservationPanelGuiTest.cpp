@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -187,6 +188,11 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     auto* statistics = dynamic_cast<zy::CStatisticsWnd*>(list->GetParent());
     ASSERT_NE(nullptr, statistics);
     EXPECT_EQ(statistics->GetContentRect(), list->GetRect());
+    // Every heading whole: "Upper limit" was cut to "Upper li...".
+    wxClientDC dc(list);
+    dc.SetFont(list->GetLabelFont());
+    for (int c = 0; c < 7; ++c)
+        EXPECT_GE(list->GetColumnWidth(c), dc.GetTextExtent(list->GetColumnCaption(c)).x) << c;
     guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
     // The pseudo-colour picture shows the data: low values blue at the top left, high values red at
     // the bottom right.
