@@ -79,6 +79,8 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
             tab->LoadImages(3322, 3324, 3323, 3321);
         else
             tab->LoadImages(3215, 3217, 3216, 3214);
+        // the caption's font grows with the screen's resolution, the tab with it
+        tab->ScalePictures(FromDIP(96));
         // Space on a tab switches the view mode like a click
         tab->SetNotify(this, row.id);
         m_tabs[row.id] = tab;
