@@ -5,6 +5,7 @@
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/views/ViewDisplaySettings.h"
 
@@ -80,7 +81,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         else
             tab->LoadImages(3215, 3217, 3216, 3214);
         // the caption's font grows with the screen's resolution, the tab with it
-        tab->ScalePictures(FromDIP(96));
+        tab->ScalePictures(TextDpi(this));
         // Space on a tab switches the view mode like a click
         tab->SetNotify(this, row.id);
         m_tabs[row.id] = tab;

@@ -5,6 +5,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZySPControl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
@@ -154,6 +155,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
 
     m_apply = new CZyCKBox(m_window, IdApply, wxString::FromUTF8(Text(175)));
     m_apply->LoadImages();
+    m_apply->ScalePictures(TextDpi(m_window));
     m_file = new ZyEditBox(m_window, IdFile, wxDefaultPosition, wxSize(-1, boxHeight));
     m_file->SetMode(-1);
     m_file->BuildFilter();
@@ -163,7 +165,8 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
 
     const wxString dataCaption = wxString::FromUTF8(Text(61345));
     m_dataSettings = new CZyBTButton(m_window, IdDataSettings, dataCaption, wxDefaultPosition,
-                                     wxSize(std::max(160, m_window->GetTextExtent(dataCaption).x + 24), 24));
+                                     wxSize(std::max(160, m_window->GetTextExtent(dataCaption).x + 24),
+                                            std::max(24, m_window->GetCharHeight() + 8)));
     m_dataSettings->LoadImages(1, 3271, 3272, 3273, 3274);
     m_dataSettings->Enable(static_cast<bool>(m_options.runDataSettings));
 

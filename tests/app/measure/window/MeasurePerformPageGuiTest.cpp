@@ -246,7 +246,7 @@ TEST(PerformPageScreens, Screenshots) {
         context.messages = &messages;
         context.enableApply = [] {};
         context.currentPage = [] { return 2; };
-        auto* dialog = new wxDialog(nullptr, wxID_ANY, "perform", wxDefaultPosition, wxSize(900, 700));
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "perform", wxDefaultPosition, wxSize(900, 860));
         auto page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
         page->Window()->SetSize(dialog->GetClientSize());
         page->LayoutPage();

@@ -231,6 +231,12 @@ TEST(SpotAdvancedSettings, Screenshots) {
         guitest::Pump(100);
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
                                             guitest::DpiSuffix());
+        // the shared cell box open over a reference cell
+        ASSERT_NE(nullptr, dialog->CalibrationPage()->EditCell(4));
+        guitest::Pump(100);
+        guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_editing_") + suffix +
+                                            guitest::DpiSuffix());
+        dialog->CalibrationPage()->Grid(1)->EndCellEdit(0);
         dialog->Destroy();
     });
 }
