@@ -418,7 +418,11 @@ void CObservationTabToolbarDlg::PaintBackground(wxDC& dc, const wxPoint&, const 
 void CObservationTabToolbarDlg::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxRect band = TabBand();
-    if (band.width > 0 && band.height > 0) {
+    const bool supplied = std::all_of(m_tabs.begin(), m_tabs.end(),
+                                      [](const auto& t) { return t.second->BackgroundSupplied(); });
+    // A capture repaints the tabs: only when the band changed, so that painting does not feed itself.
+    if (band.width > 0 && band.height > 0 && (band != m_capturedBand || !supplied)) {
+        m_capturedBand = band;
         // The main window's band picture behind the tabs; every tab takes its piece from the band's
         // start at its own phase of the band's 3-pixel pattern, so the skin lines up with it.
         wxBitmap picture(band.width + 3, band.height + 3);

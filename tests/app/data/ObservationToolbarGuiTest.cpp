@@ -183,6 +183,14 @@ TEST_F(ObservationToolbarTest, TabsBlendOverTheBandAndTheHoveredCurrentTabOpensD
     const wxPoint corner(size.x - 2, 1);
     EXPECT_NE(guitest::PixelAt(pseudo, corner), 0xFFFFFFu);
     EXPECT_EQ(guitest::PixelAt(pseudo, corner), guitest::PixelAt(spot, corner));
+    // handing the tabs their band does not keep the strip painting
+    int paints = 0;
+    spot->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    guitest::Pump(300);
+    EXPECT_LE(paints, 2);
     const wxPoint bottom(size.x / 2, size.y - 1);
     guitest::MouseTo(spot, wxPoint(size.x / 2, size.y / 2));
     guitest::Pump(50);

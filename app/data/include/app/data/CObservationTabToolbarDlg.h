@@ -83,6 +83,7 @@ private:
     std::map<int, wxWindow*> m_separators;
     CZyCMBox* m_quantity = nullptr;
     CZyBGImage m_background;
+    wxRect m_capturedBand; // the band the tabs took their pieces from
     int m_regionSelection = 0;
     std::vector<int> m_exportEntries; // what the export list holds
 };
