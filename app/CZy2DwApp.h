@@ -3,7 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/DataViewHost.h"
 #include "app/SingleInstance.h"
-#include "app/SplashPicture.h"
+#include "app/SplashTexts.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
