@@ -224,6 +224,10 @@ DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
     ResetEvaluationCondition(evaluationCondition);
 }
 
+DataRecord::DataRecord(NoPlanes) {
+    ResetEvaluationCondition(evaluationCondition);
+}
+
 int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason) {
     try {
         if (archive.IsStoring())
@@ -237,20 +241,26 @@ int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason)
     }
 }
 
-DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {
-    SetDefaults();
-}
+// The record's own construction gives the defaults.
+DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {}
 
 DataFile::~DataFile() = default;
 
 void DataFile::SetDefaults() {
     std::u16string name = std::move(dataName);
     std::vector<float> planes = std::move(xyz);
-    static_cast<DataRecord&>(*this) = DataRecord{};
+    static_cast<DataRecord&>(*this) = DataRecord{NoPlanes{}};
     // The plane buffer is reused: one DataFile serves every file of a project.
     planes.assign(3 * kPlaneValues, 0.0f);
     xyz = std::move(planes);
     dataName = std::move(name);
+}
+
+void DataFile::Recycle() {
+    SetDefaults();
+    dataName.clear();
+    m_path.clear();
+    working.assign(3 * kPlaneValues, 0.0f);
 }
 
 void DataFile::SetPlanes(const float* planes, std::u16string name) {
