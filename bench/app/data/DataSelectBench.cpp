@@ -170,6 +170,10 @@ struct Selection {
             return focus.GetFocusDistanceText(index, lens, decimal);
         };
         data.AddDataFile(file.path);
+        // A program that has shown data before: what the first data of a run costs once is left out.
+        Open();
+        view.LoadCurrentData(data.GetCurrentDataFile(), 1, 0);
+        Preview();
     }
     // A reduced file is rewritten at 980 by its load: the next load finds it reduced again.
     void PutBackReducedFile(benchmark::State& state) {
