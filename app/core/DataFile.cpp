@@ -171,6 +171,23 @@ bool ReadToEnd(int fd, std::vector<std::byte>& bytes, off_t offset) {
     }
 }
 
+// The n x n plane packed at the start of its 980 x 980 slot enlarged over the whole slot, each value
+// repeated as EnlargePlane does, in place: from the last row up, a row's copies land at or after
+// the place of every row still to be read, and the row itself is taken out first.
+void EnlargePackedPlaneInSlot(float* slot, int n) {
+    constexpr int edge = DataRecord::kPlaneEdge;
+    const int factor = edge / n;
+    float row[edge];
+    for (int r = n - 1; r >= 0; --r) {
+        std::copy_n(slot + std::size_t(r) * std::size_t(n), n, row);
+        for (int i = factor - 1; i >= 0; --i) {
+            float* out = slot + (std::size_t(factor) * std::size_t(r) + std::size_t(i)) * edge;
+            for (int c = 0; c < n; ++c)
+                std::fill_n(out + std::size_t(factor) * std::size_t(c), factor, row[c]);
+        }
+    }
+}
+
 void WriteBody(Archive& ar, DataRecord& record) {
     if (!IsStoredSize(record.size) || record.xyz.size() < 3 * DataRecord::kPlaneValues)
         throw std::runtime_error("data planes cannot be written");
@@ -224,6 +241,10 @@ DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
     ResetEvaluationCondition(evaluationCondition);
 }
 
+DataRecord::DataRecord(NoPlanes) {
+    ResetEvaluationCondition(evaluationCondition);
+}
+
 int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason) {
     try {
         if (archive.IsStoring())
@@ -237,20 +258,26 @@ int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason)
     }
 }
 
-DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {
-    SetDefaults();
-}
+// The record's own construction gives the defaults.
+DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {}
 
 DataFile::~DataFile() = default;
 
 void DataFile::SetDefaults() {
     std::u16string name = std::move(dataName);
     std::vector<float> planes = std::move(xyz);
-    static_cast<DataRecord&>(*this) = DataRecord{};
+    static_cast<DataRecord&>(*this) = DataRecord{NoPlanes{}};
     // The plane buffer is reused: one DataFile serves every file of a project.
     planes.assign(3 * kPlaneValues, 0.0f);
     xyz = std::move(planes);
     dataName = std::move(name);
+}
+
+void DataFile::Recycle() {
+    SetDefaults();
+    dataName.clear();
+    m_path.clear();
+    working.assign(3 * kPlaneValues, 0.0f);
 }
 
 void DataFile::SetPlanes(const float* planes, std::u16string name) {
@@ -298,10 +325,14 @@ void DataFile::SetDateTime(const std::tm& local) {
 
 int DataFile::Save(const std::string& path) {
     m_path = path;
-    Archive ar = Archive::ForStoring();
-    if (SerializeDataFile(ar, *this) != 1) return 3;
+    // The file's bytes are collected in the buffer loads use: no fresh 11.5 MB for every save.
+    Archive ar = Archive::ForStoring(std::move(m_fileBytes));
+    const int serialized = SerializeDataFile(ar, *this);
     std::error_code ec;
-    if (ArchiveFile::Save(path, ar, ec)) return 0;
+    const bool saved = serialized == 1 && ArchiveFile::Save(path, ar, ec);
+    m_fileBytes = ar.ReleaseBytes();
+    if (serialized != 1) return 3;
+    if (saved) return 0;
     // A file that cannot be created is the user's to mend (folder, rights); a failed write is not.
     if (ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
         ec == std::errc::read_only_file_system || ec == std::errc::not_a_directory ||
@@ -395,12 +426,9 @@ int DataFile::Load(const std::string& path) {
 void EnlargeDataRecord(DataRecord& record) {
     const int n = record.size;
     if (n >= DataRecord::kPlaneEdge || !IsStoredSize(record.size)) return;
-    std::vector<float> enlarged(3 * DataRecord::kPlaneValues);
+    if (record.xyz.size() < 3 * DataRecord::kPlaneValues) return;
     for (int p = 0; p < 3; ++p)
-        EnlargePlane(
-            std::span<const float>(record.Plane(p), std::size_t(n) * n),
-            std::span<float>(enlarged.data() + p * DataRecord::kPlaneValues, DataRecord::kPlaneValues), n);
-    record.xyz = std::move(enlarged);
+        EnlargePackedPlaneInSlot(record.Plane(p), n);
     if (record.kind != static_cast<std::int16_t>(DataKind::CsvImport)) {
         const float f = 980.0f / float(n);
         EvaluationCondition& ec = record.evaluationCondition;

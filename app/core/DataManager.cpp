@@ -76,6 +76,10 @@ void DataManager::FormatDateTime(const std::tm& time, std::string& date, std::st
 }
 
 DataFile* DataManager::EnsureDataFile() {
+    if (!m_current && m_closed) {
+        m_current = std::move(m_closed);
+        m_current->Recycle();
+    }
     if (!m_current) {
         try {
             m_current = std::make_unique<DataFile>();
@@ -86,10 +90,14 @@ DataFile* DataManager::EnsureDataFile() {
     return m_current.get();
 }
 
+void DataManager::CloseDataFile() {
+    m_shown.dataFile = nullptr;
+    if (m_current) m_closed = std::move(m_current);
+}
+
 void DataManager::DropCurrentData() {
     m_catalog.SetCurrentIndex(-1);
-    m_shown.dataFile = nullptr;
-    m_current.reset();
+    CloseDataFile();
 }
 
 std::int32_t DataManager::AddDataFile(const std::string& path, FileRefusal* why) {
@@ -130,8 +138,7 @@ std::int32_t DataManager::SelectData(std::int32_t index) {
         if (data == nullptr) return 0;
         // Data that did not load is not shown, and so can never be saved over the file.
         if (data->Load(m_catalog.GetCurrentPath()) != 1) {
-            m_shown.dataFile = nullptr;
-            m_current.reset();
+            CloseDataFile();
         }
     }
     if (m_owner != nullptr) m_owner->UpdateCurrentData();
@@ -148,8 +155,7 @@ std::int32_t DataManager::OpenData(const std::string& path) {
         if (result == 1 && m_owner != nullptr) m_owner->UpdateCurrentData();
     } else {
         // The previous data stays in memory no longer: the entry is current, its file unreadable.
-        m_shown.dataFile = nullptr;
-        m_current.reset();
+        CloseDataFile();
         if (m_owner != nullptr) m_owner->UpdateCurrentData();
     }
     if (m_owner != nullptr) m_owner->SetProgress(120);
@@ -465,8 +471,7 @@ void DataManager::ReloadCurrentData(const std::string& path) {
     }
     // The data file holds another file's data now: it must not be shown or saved as this one.
     m_reevaluationFailures.push_back(path);
-    m_shown.dataFile = nullptr;
-    m_current.reset();
+    CloseDataFile();
     if (m_owner != nullptr) m_owner->UpdateCurrentData();
 }
 

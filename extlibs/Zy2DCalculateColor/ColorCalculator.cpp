@@ -3,6 +3,7 @@
 #include "extlibs/Zy2DCalculateColor/PlanckianLocus.h"
 #include "extlibs/Zy2DCalculateColor/SpectralLocus.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -23,10 +24,58 @@ bool FitsFloat(double v) {
     return std::isfinite(static_cast<float>(v));
 }
 
-int Channel(double linear) {
-    const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-    return static_cast<int>(std::lround(std::fmin(1.0, std::fmax(0.0, encoded)) * 255.0));
-}
+// The sRGB curve's codes by their smallest linear values, found once from the curve itself: the
+// curve rises, so a value's code is the number of thresholds at or below it. A coarse table of the
+// code at each bucket's start leaves at most a step or two to take; no pow per pixel.
+class ChannelCodes {
+public:
+    static const ChannelCodes& Instance() {
+        static const ChannelCodes codes;
+        return codes;
+    }
+
+    int Code(double linear) const {
+        // Only [0, 1] reaches here from Rgb; anything else (or NaN) takes the curve.
+        if (!(linear >= 0.0 && linear <= 1.0)) return ColorCalculator::ChannelCodeByCurve(linear);
+        int code = m_bucketCode[static_cast<int>(linear * kBuckets)];
+        // A bucket holds at most one threshold: one step without a branch to mispredict; the
+        // loop only guards that.
+        code += int(linear >= m_first[code + 1]);
+        while (linear >= m_first[code + 1])
+            ++code;
+        return code;
+    }
+
+private:
+    static constexpr int kBuckets = 8192; // a power of two: linear * kBuckets is exact
+
+    ChannelCodes() {
+        m_first[0] = 0.0;
+        for (int code = 1; code <= 255; ++code)
+            m_first[code] = SmallestWithCode(code);
+        m_first[256] = 2.0; // above every value taken here: code 255 ends the steps
+        for (int b = 0; b <= kBuckets; ++b)
+            m_bucketCode[b] =
+                static_cast<std::uint8_t>(ColorCalculator::ChannelCodeByCurve(double(b) / kBuckets));
+    }
+
+    // Bisection over the bit patterns of [0, 1], which order like the values.
+    static double SmallestWithCode(int code) {
+        std::uint64_t low = std::bit_cast<std::uint64_t>(0.0);  // code below
+        std::uint64_t high = std::bit_cast<std::uint64_t>(1.0); // code reached
+        while (high - low > 1) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (ColorCalculator::ChannelCodeByCurve(std::bit_cast<double>(middle)) >= code)
+                high = middle;
+            else
+                low = middle;
+        }
+        return std::bit_cast<double>(high);
+    }
+
+    double m_first[257];
+    std::uint8_t m_bucketCode[kBuckets + 1];
+};
 
 } // namespace
 
@@ -89,13 +138,16 @@ bool ColorCalculator::Ev(double Y, double factor, int unit, double& out) {
     return true;
 }
 
-bool ColorCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
+namespace {
+
+// The display colour with the channel codes from code(linear).
+template <typename Code> bool RgbWith(double X, double Y, double Z, std::uint32_t& out, Code code) {
     if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Z)) {
-        out = ErrorColor;
+        out = ColorCalculator::ErrorColor;
         return false;
     }
     // A pixel without a chromaticity (black, or dark noise below zero) is drawn black.
-    if (!HasChromaticity(X, Y, Z)) {
+    if (!ColorCalculator::HasChromaticity(X, Y, Z)) {
         out = 0;
         return false;
     }
@@ -104,17 +156,39 @@ bool ColorCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
     double r = 3.2406 * X - 1.5372 * Y - 0.4986 * Z;
     double g = -0.9689 * X + 1.8758 * Y + 0.0415 * Z;
     double b = 0.0557 * X - 0.2040 * Y + 1.0570 * Z;
-    r = std::fmax(r, 0.0);
-    g = std::fmax(g, 0.0);
-    b = std::fmax(b, 0.0);
-    const double peak = std::fmax(r, std::fmax(g, b));
+    // Finite sums of finite inputs: plain compares cut and pick as fmax would (a zero's sign never
+    // changes a code), without a call per channel.
+    r = r > 0.0 ? r : 0.0;
+    g = g > 0.0 ? g : 0.0;
+    b = b > 0.0 ? b : 0.0;
+    const double peak = r > g ? (r > b ? r : b) : (g > b ? g : b);
     if (!(peak > 0.0) || !std::isfinite(peak)) {
         out = 0;
         return true;
     }
-    out = static_cast<std::uint32_t>(Channel(r / peak)) | static_cast<std::uint32_t>(Channel(g / peak)) << 8 |
-          static_cast<std::uint32_t>(Channel(b / peak)) << 16;
+    out = static_cast<std::uint32_t>(code(r / peak)) | static_cast<std::uint32_t>(code(g / peak)) << 8 |
+          static_cast<std::uint32_t>(code(b / peak)) << 16;
     return true;
+}
+
+} // namespace
+
+bool ColorCalculator::Rgb(double X, double Y, double Z, std::uint32_t& out) {
+    const ChannelCodes& codes = ChannelCodes::Instance();
+    return RgbWith(X, Y, Z, out, [&codes](double linear) { return codes.Code(linear); });
+}
+
+bool ColorCalculator::RgbByCurve(double X, double Y, double Z, std::uint32_t& out) {
+    return RgbWith(X, Y, Z, out, ChannelCodeByCurve);
+}
+
+int ColorCalculator::ChannelCodeByCurve(double linear) {
+    const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(std::fmin(1.0, std::fmax(0.0, encoded)) * 255.0));
+}
+
+int ColorCalculator::ChannelCode(double linear) {
+    return ChannelCodes::Instance().Code(linear);
 }
 
 } // namespace zy::color

@@ -37,6 +37,13 @@ Archive Archive::ForStoring() {
     return Archive(true);
 }
 
+Archive Archive::ForStoring(std::vector<std::byte> buffer) {
+    Archive archive(true);
+    buffer.clear();
+    archive.m_bytes = std::move(buffer);
+    return archive;
+}
+
 Archive Archive::ForLoading(std::span<const std::byte> bytes) {
     return ForLoading(std::vector<std::byte>(bytes.begin(), bytes.end()));
 }

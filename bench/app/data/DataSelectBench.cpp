@@ -1,6 +1,7 @@
-// Selecting a row of 980 x 980 data: the file load with its working planes, the data view's load
-// with the pseudo-colour picture, the preview's picture and the property texts, each on its own
-// and all together, on one thread.
+// Selecting a row of data: the file load with its working planes, the data view's load with the
+// pseudo-colour picture, the preview's picture and the property texts, each on its own and all
+// together, on one thread; for data stored at 980 and for data stored at 490 or 196 that a load
+// enlarges.
 #include "app/core/ColorImage.h"
 #include "app/core/DataManager.h"
 #include "app/core/LensFocusTable.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -96,28 +98,48 @@ private:
     std::vector<std::uint8_t> m_bits;
 };
 
-// A measured 980 x 980 data file in a temporary folder, written once.
-const std::string& DataPath() {
-    static const std::string path = [] {
-        const fs::path folder = fs::temp_directory_path() / ("zy-bench-select-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        zy::DataFile file;
-        std::vector<float> planes(3 * zy::DataRecord::kPlaneValues);
-        for (std::size_t i = 0; i < zy::DataRecord::kPlaneValues; ++i) {
-            const float v =
-                60.0f + 40.0f * std::sin(float(i % 980) * 0.01f) * std::cos(float(i / 980) * 0.013f);
-            planes[i] = v * 0.95f;
-            planes[zy::DataRecord::kPlaneValues + i] = v;
-            planes[2 * zy::DataRecord::kPlaneValues + i] = v * 1.08f;
-        }
-        file.SetPlanes(planes.data(), u"bench");
-        file.instrumentSerial = 21000001;
-        const std::string p = (folder / "DATA0001.dzy").string();
-        file.Save(p);
-        std::atexit([] { fs::remove_all(fs::path(DataPath()).parent_path()); });
-        return p;
+// A measured data file stored at the given edge (980, or 490 or 196 to be enlarged on load) in a
+// temporary folder, written once; a load rewrites a reduced file at 980, so the pristine bytes are
+// kept beside it to put back.
+struct BenchFile {
+    std::string path;
+    std::string pristine;
+};
+
+const fs::path& BenchFolder() {
+    static const fs::path folder = [] {
+        const fs::path f = fs::temp_directory_path() / ("zy-bench-select-" + std::to_string(::getpid()));
+        fs::create_directories(f);
+        std::atexit([] { fs::remove_all(BenchFolder()); });
+        return f;
     }();
-    return path;
+    return folder;
+}
+
+const BenchFile& DataPath(int edge) {
+    static std::map<int, BenchFile> files;
+    auto found = files.find(edge);
+    if (found != files.end()) return found->second;
+    zy::DataFile file;
+    std::vector<float> planes(3 * zy::DataRecord::kPlaneValues);
+    const std::size_t count = std::size_t(edge) * std::size_t(edge);
+    const float scale = 980.0f / float(edge);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float c = float(i % std::size_t(edge)) * scale, r = float(i / std::size_t(edge)) * scale;
+        const float v = 60.0f + 40.0f * std::sin(c * 0.01f) * std::cos(r * 0.013f);
+        planes[i] = v * 0.95f;
+        planes[zy::DataRecord::kPlaneValues + i] = v;
+        planes[2 * zy::DataRecord::kPlaneValues + i] = v * 1.08f;
+    }
+    file.SetPlanes(planes.data(), u"bench");
+    file.size = std::int16_t(edge);
+    file.dataSettings.dataSize = std::int16_t(edge);
+    file.instrumentSerial = 21000001;
+    const std::string name = "DATA" + std::to_string(edge);
+    BenchFile made{(BenchFolder() / (name + ".dzy")).string(), (BenchFolder() / (name + ".keep")).string()};
+    file.Save(made.pristine);
+    fs::copy_file(made.pristine, made.path, fs::copy_options::overwrite_existing);
+    return files.emplace(edge, made).first->second;
 }
 
 struct Selection {
@@ -130,8 +152,10 @@ struct Selection {
     // The program's shutter and focus texts: lists of their own, labels from a text source.
     zy::RecordedShutterText shutters{[](int id) -> std::optional<std::string> { return std::to_string(id); }};
     zy::LensFocusTable focus{[](int id) { return std::to_string(id) + " m"; }};
+    const BenchFile& file;
+    const int edge;
 
-    Selection() {
+    explicit Selection(int stored) : file(DataPath(stored)), edge(stored) {
         image.LoadColorLibrary();
         zy::DataViewOperations::Services services;
         services.image = &image;
@@ -145,29 +169,48 @@ struct Selection {
         texts.focusText = [this](int index, int lens, char decimal) {
             return focus.GetFocusDistanceText(index, lens, decimal);
         };
-        data.AddDataFile(DataPath());
+        data.AddDataFile(file.path);
+        // A program that has shown data before: what the first data of a run costs once is left out.
+        Open();
+        view.LoadCurrentData(data.GetCurrentDataFile(), 1, 0);
+        Preview();
+    }
+    // A reduced file is rewritten at 980 by its load: the next load finds it reduced again.
+    void PutBackReducedFile(benchmark::State& state) {
+        if (edge == 980) return;
+        state.PauseTiming();
+        fs::copy_file(file.pristine, file.path, fs::copy_options::overwrite_existing);
+        state.ResumeTiming();
     }
     void Open() {
         data.SelectData(-1);
-        data.OpenData(DataPath());
+        data.OpenData(file.path);
     }
-    // The preview renders from the working planes the open data file carries.
+    // The preview renders from the working planes the open data file carries, at the data size.
     void Preview() {
         zy::CMyDibSection dib;
-        zy::RenderXyzColorBitmap(&dib, 980, data.GetCurrentDataFile()->working.data());
+        const zy::DataFile* current = data.GetCurrentDataFile();
+        zy::RenderXyzColorBitmap(&dib, current->dataSettings.dataSize, current->working.data());
         benchmark::DoNotOptimize(dib.Bits());
     }
 };
 
-void BM_OpenDataFile(benchmark::State& state) {
-    Selection s;
-    for (auto _ : state)
-        s.Open();
+// The stored edge of the data file is the argument.
+void StoredEdges(benchmark::internal::Benchmark* b) {
+    b->ArgName("edge")->Arg(980)->Arg(490)->Arg(196);
 }
-BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDataFile(benchmark::State& state) {
+    Selection s(int(state.range(0)));
+    for (auto _ : state) {
+        s.PutBackReducedFile(state);
+        s.Open();
+    }
+}
+BENCHMARK(BM_OpenDataFile)->Apply(StoredEdges)->Unit(benchmark::kMillisecond);
 
 void BM_ViewLoadCurrentData(benchmark::State& state) {
-    Selection s;
+    Selection s(980);
     s.Open();
     for (auto _ : state)
         benchmark::DoNotOptimize(s.view.LoadCurrentData(s.data.GetCurrentDataFile(), 1, 0));
@@ -175,31 +218,32 @@ void BM_ViewLoadCurrentData(benchmark::State& state) {
 BENCHMARK(BM_ViewLoadCurrentData)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPicture(benchmark::State& state) {
-    Selection s;
+    Selection s(int(state.range(0)));
     s.Open();
     for (auto _ : state)
         s.Preview();
 }
-BENCHMARK(BM_PreviewPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPicture)->Apply(StoredEdges)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyTexts(benchmark::State& state) {
-    Selection s;
+    Selection s(980);
     s.Open();
     for (auto _ : state)
         benchmark::DoNotOptimize(zy::BuildDataProperties(s.data.GetCurrentDataFile(), s.texts));
 }
 BENCHMARK(BM_PropertyTexts)->Unit(benchmark::kMicrosecond);
 
-// The whole selection; the goal is below 300 ms.
+// The whole selection; the goal is below 100 ms.
 void BM_SelectRowTotal(benchmark::State& state) {
-    Selection s;
+    Selection s(int(state.range(0)));
     for (auto _ : state) {
+        s.PutBackReducedFile(state);
         s.Open();
         s.view.LoadCurrentData(s.data.GetCurrentDataFile(), 1, 0);
         s.Preview();
         benchmark::DoNotOptimize(zy::BuildDataProperties(s.data.GetCurrentDataFile(), s.texts));
     }
 }
-BENCHMARK(BM_SelectRowTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRowTotal)->Apply(StoredEdges)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "app/core/DataFile.h"
+#include "app/core/RecordHelpers.h"
 #include "platform/MessageBox.h"
 #include "shared/archive/Archive.h"
 
@@ -188,6 +189,26 @@ TEST(DataFile, ReducedFilesLoadEnlargedWithScaledCoordinatesAndAreRewrittenAt980
         ASSERT_EQ(again.Load(folder.File("small.dzy")), 1);
         EXPECT_TRUE(again.xyz == data.xyz);
         EXPECT_EQ(again.evaluationCondition.rangeDef.ranges[0].left, ranges[0].left);
+    }
+}
+
+TEST(DataFile, EnlargementInItsOwnPlanesEqualsTheEnlargedPlanesEverywhere) {
+    // Every stored value distinct: a value copied from a row already overwritten would show.
+    for (int n : {490, 196}) {
+        SCOPED_TRACE(n);
+        DataRecord record;
+        datatest::FillPacked(record, n);
+        std::vector<float> expected(3 * DataRecord::kPlaneValues);
+        for (int p = 0; p < 3; ++p)
+            EnlargePlane(
+                std::span<const float>(record.Plane(p), std::size_t(n) * n),
+                std::span<float>(expected.data() + p * DataRecord::kPlaneValues, DataRecord::kPlaneValues),
+                n);
+        const float* before = record.xyz.data();
+        EnlargeDataRecord(record);
+        EXPECT_EQ(record.size, 980);
+        EXPECT_EQ(record.xyz.data(), before); // no second buffer
+        EXPECT_TRUE(record.xyz == expected);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
 #include "app/core/FrameDataOperations.h"
+#include "app/core/WorkingPlanes.h"
 #include "eval_range/EvalRangeExtractor.h"
 #include "platform/MessageBox.h"
 #include "shared/PixelSentinels.h"
@@ -194,6 +195,50 @@ TEST_F(ProjectFixture, OpenSelectAndCloseAsThePartsEdgeCasesSay) {
     EXPECT_EQ(manager().GetCurrentDataFile(), nullptr);
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"ShowDataPreview none", "ShowDataProperties none"}));
     EXPECT_EQ(manager().SelectData(-1), 0);
+}
+
+TEST_F(ProjectFixture, DataOpenedAfterClosingEqualsDataOpenedFresh) {
+    // A closed data file's buffers serve the next open: nothing of the closed data may remain.
+    WriteDataFile(folder.File("A.dzy"), u"a");
+    DataRecord wide;
+    datatest::FillPacked(wide, 980);
+    wide.dataSettings.dataSize = 490;
+    wide.dataName = u"wide";
+    datatest::WriteRecord(folder.File("W.dzy"), wide);
+    manager().FillCatalogFromFolder(folder.Path().string());
+    ASSERT_EQ(manager().OpenData(folder.File("A.dzy")), 1);
+    const DataFile* first = manager().GetCurrentDataFile();
+    const std::vector<float> workingOfA = first->working;
+    ASSERT_EQ(manager().SelectData(-1), 1);
+    ASSERT_EQ(manager().OpenData(folder.File("W.dzy")), 1);
+    ASSERT_EQ(manager().SelectData(-1), 1);
+    ASSERT_EQ(manager().OpenData(folder.File("A.dzy")), 1);
+    const DataFile* reused = manager().GetCurrentDataFile();
+    EXPECT_EQ(reused, first);
+    EXPECT_EQ(reused->dataName, u"a");
+    EXPECT_EQ(reused->GetPath(), folder.File("A.dzy"));
+    EXPECT_TRUE(reused->working == workingOfA);
+
+    DataFile fresh;
+    ASSERT_EQ(fresh.Load(folder.File("W.dzy")), 1);
+    ASSERT_EQ(ApplyDataSettingsToXyz(fresh.working.data(), &fresh), 1);
+    ASSERT_EQ(manager().SelectData(-1), 1);
+    ASSERT_EQ(manager().OpenData(folder.File("W.dzy")), 1);
+    EXPECT_TRUE(manager().GetCurrentDataFile()->xyz == fresh.xyz);
+    EXPECT_TRUE(manager().GetCurrentDataFile()->working == fresh.working); // zeros past 490 x 490 too
+
+    // Recycled by hand: the state of a new data file.
+    DataFile& data = *manager().GetCurrentDataFile();
+    data.Recycle();
+    const DataFile blank;
+    EXPECT_TRUE(data.xyz == blank.xyz);
+    EXPECT_TRUE(data.working == blank.working);
+    EXPECT_EQ(data.dataName, u"");
+    EXPECT_EQ(data.GetPath(), "");
+    EXPECT_EQ(data.size, blank.size);
+    EXPECT_EQ(data.dataSettings.dataSize, blank.dataSettings.dataSize);
+    EXPECT_EQ(data.evaluationCondition.rangeDef.ranges.size(),
+              blank.evaluationCondition.rangeDef.ranges.size());
 }
 
 TEST_F(ProjectFixture, AFileThatNoLongerLoadsLeavesNoDataToSaveOverIt) {

@@ -1,10 +1,13 @@
 #include "app/views/XyzPictureRenderer.h"
 #include "app/views/CMyDibSection.h"
+#include "extlibs/Zy2DCalculateColor/ColorCalculator.h"
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zy {
@@ -161,6 +164,46 @@ TEST(RenderXyzColorBitmap, NullArgumentsAndMissingLibrary) {
     EXPECT_EQ(lib.calls, 0);
     EXPECT_EQ(PixelOf(out, 0, 0), 0x00808080u);
     EXPECT_EQ(PixelOf(out, 0, 1), kNoLibraryColor);
+}
+
+// The colour library's conversion in its plain form, the channel codes taken from the curve by pow.
+class PlainFormRgb : public XyzToRgbLibrary {
+public:
+    bool Load() override { return true; }
+    void Free() override {}
+    std::uint32_t Rgb(double x, double y, double z) override {
+        std::uint32_t rgb = 0;
+        color::ColorCalculator::RgbByCurve(x, y, z, rgb);
+        return rgb;
+    }
+};
+
+TEST(RenderXyzColorBitmap, TheLibrarysPictureIsBitIdenticalToThePlainForm) {
+    // A measured-like field with saturated, dark, grey and sentinel pixels scattered through it.
+    std::vector<float> xyz(3 * kXyzPlaneValues);
+    for (int i = 0; i < kXyzPlaneValues; ++i) {
+        const float v = 60.0f + 40.0f * std::sin(float(i % 980) * 0.01f) * std::cos(float(i / 980) * 0.013f);
+        xyz[i] = v * (0.5f + float(i % 7) * 0.2f);
+        xyz[kXyzPlaneValues + i] = v;
+        xyz[2 * kXyzPlaneValues + i] = v * (0.3f + float(i % 11) * 0.15f) - (i % 13 == 0 ? 80.0f : 0.0f);
+        if (i % 101 == 0) xyz[(i % 3) * kXyzPlaneValues + i] = (i % 2 ? ErrorValue : UnderRangeValue);
+        if (i % 997 == 0) xyz[i] = OverRangeValue;
+    }
+    for (int size : {980, 490, 196}) {
+        SCOPED_TRACE(size);
+        CMyDibSection library, plain;
+        ColorLibraryRgb real;
+        PlainFormRgb reference;
+        RenderXyzColorBitmap(&library, size, xyz.data(), real);
+        RenderXyzColorBitmap(&plain, size, xyz.data(), reference);
+        ASSERT_TRUE(library.IsCreated());
+        ASSERT_TRUE(plain.IsCreated());
+        // Not the missing library's colour everywhere: the real one was loaded.
+        EXPECT_NE(PixelOf(library, 0, 1), kNoLibraryColor);
+        const std::size_t bytes = library.Header()->sizeImage;
+        ASSERT_EQ(bytes, plain.Header()->sizeImage);
+        EXPECT_EQ(std::memcmp(library.Bits(), plain.Bits(), bytes), 0);
+    }
 }
 
 TEST(RenderLuminanceGrayBitmap, LevelsBetweenMinimumAndMaximum) {

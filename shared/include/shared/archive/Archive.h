@@ -16,6 +16,9 @@ namespace zy {
 class Archive {
 public:
     static Archive ForStoring();
+    // Stores into the memory of buffer (its bytes are dropped): a caller that saves large records
+    // again and again hands back what ReleaseBytes gave it.
+    static Archive ForStoring(std::vector<std::byte> buffer);
     static Archive ForLoading(std::span<const std::byte> bytes);
     static Archive ForLoading(std::vector<std::byte> bytes);
 

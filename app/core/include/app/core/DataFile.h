@@ -26,6 +26,9 @@ struct DataRecord {
     static constexpr std::size_t kPlaneValues = std::size_t(kPlaneEdge) * kPlaneEdge;
 
     DataRecord();
+    // The defaults without a plane buffer, for a record whose buffer comes from elsewhere.
+    struct NoPlanes {};
+    explicit DataRecord(NoPlanes);
 
     std::int32_t version = kWrittenVersion; // the stored version after reading
     std::int16_t kind = static_cast<std::int16_t>(DataKind::Measured);
@@ -70,6 +73,9 @@ public:
 
     // The stored fields as a new file has them; the name and the path stay.
     void SetDefaults();
+    // Back to the state of a new DataFile (defaults, zero planes, no name or path) in the buffers it
+    // has: fresh memory costs a page fault every 4 KB, far more than clearing memory in use.
+    void Recycle();
     // Copies three consecutive 980 x 980 planes; nothing for null.
     void SetPlanes(const float* planes, std::u16string name);
     const std::string& GetPath() const { return m_path; }

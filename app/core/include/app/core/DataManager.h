@@ -123,12 +123,17 @@ private:
     // Loads the current data back after the loop; without it no data stays open.
     void ReloadCurrentData(const std::string& path);
     void Status(int stringId, int progress, int refreshCommand);
+    // No data current any more: nothing shown, the data file kept for the next one.
+    void CloseDataFile();
     std::int32_t ListNewData(DataFile& data, const std::string& path);
     int SaveNew(DataFile& data, const std::string& path);
 
     ProjectMediator* m_owner = nullptr;
     DataCatalog m_catalog;
     std::unique_ptr<DataFile> m_current;
+    // The data file last closed, kept for the next data opened (Recycle): opening a data after
+    // closing one touches no fresh memory.
+    std::unique_ptr<DataFile> m_closed;
     CurrentData m_shown;
     ExtractorSource m_extractors;
     ImageCorrector* m_corrector = nullptr;
