@@ -180,7 +180,8 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
              Type("KEYS$N");
              guitest::Key(&dialog, WXK_RETURN);
          },
-         ZyDialog::kIdOk, [this] { EXPECT_EQ(u"KEYS$N", m_project.display.measurementPage.dataNamePattern); }},
+         ZyDialog::kIdOk,
+         [this] { EXPECT_EQ(u"KEYS$N", m_project.display.measurementPage.dataNamePattern); }},
         {"measurement: Return in the comment is a new line, Escape cancels", nullptr,
          [this] { return RunMeasurementDialog(); },
          [&](wxDialog& dialog) {
@@ -216,7 +217,8 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
              guitest::Key(&dialog, WXK_ESCAPE);
          },
          0, nullptr},
-        {"options: opens in its first box, Return is OK", nullptr, [this] { return m_dialogs.RunOptionsDialog(); },
+        {"options: opens in its first box, Return is OK", nullptr,
+         [this] { return m_dialogs.RunOptionsDialog(); },
          [](wxDialog& dialog) {
              auto* first = static_cast<ZyEditBox*>(dialog.FindWindow(OptionsPathDlg::kEditIds[0]));
              ASSERT_NE(first, nullptr);
