@@ -178,20 +178,20 @@ DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dial
     return out;
 }
 
-} // namespace
-
-wxWindow* ZyDialog::DefaultButton() const {
-    if (wxWindow* item = GetDefaultItem()) return item;
-    for (wxWindow* child : GetChildren())
-        if (child->GetId() == kIdOk && IsPushButton(child)) return child;
+// The button that Return presses: the default item when one is set, else the OK button.
+wxWindow* DialogDefaultButton(const wxDialog& dialog) {
+    if (wxWindow* item = dialog.GetDefaultItem()) return item;
+    for (wxWindow* child : dialog.GetChildren())
+        if (child->GetId() == ZyDialog::kIdOk && IsPushButton(child)) return child;
     return nullptr;
 }
 
-bool ZyDialog::OnReturn(const wxKeyEvent& event) {
-    wxWindow* button = DefaultButton();
+// true: Return was taken (the default button pressed, or swallowed while it cannot be pressed).
+bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
+    wxWindow* button = DialogDefaultButton(dialog);
     const bool usable = button != nullptr && button->IsEnabled() && button->IsShown();
     const DialogReturnKey::Target target = DialogReturnKey::Route(
-        DescribeReturnFocus(FindFocus(), this), event.ControlDown() || event.AltDown(), usable);
+        DescribeReturnFocus(wxWindow::FindFocus(), &dialog), event.ControlDown() || event.AltDown(), usable);
     if (target == DialogReturnKey::Target::Control) return false;
     if (target == DialogReturnKey::Target::DefaultButton) {
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
@@ -201,9 +201,11 @@ bool ZyDialog::OnReturn(const wxKeyEvent& event) {
     return true;
 }
 
+} // namespace
+
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
     if (DialogReturnKey::IsReturn(event.GetKeyCode())) {
-        if (!OnReturn(event)) event.Skip();
+        if (!TakeReturn(*this, event)) event.Skip();
         return;
     }
     if (event.GetKeyCode() != WXK_ESCAPE) {

@@ -17,8 +17,8 @@ class CZyBTButton;
 // buttons, and the ids of the dialog templates (OK 1, Cancel 2), which ShowModal returns. Derived dialogs
 // edit a copy of their record and move it in and out in TransferDataToWindow and TransferDataFromWindow,
 // which wx calls when the dialog opens and when OK is pressed; Cancel therefore changes nothing.
-// Return presses the default button from any control that does not use Return itself (DialogReturnKey);
-// Escape is Cancel.
+// Return presses the default button (the default item, else OK) from any control that does not use
+// Return itself (DialogReturnKey); Escape is Cancel.
 class ZyDialog : public wxDialog, public BackgroundProvider {
 public:
     static constexpr int kIdOk = 1;
@@ -48,9 +48,6 @@ public:
     // disabling plain edit controls.
     void ApplyControlColors();
     const TextSource* Texts() const { return m_texts; }
-    // The button that Return presses when the focused control does not use Return itself: the default
-    // item when one is set (SetDefaultItem), else the OK button; null when there is none.
-    wxWindow* DefaultButton() const;
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
     // Controls stay where the dialog put them: wx would stretch a single child over the client area.
@@ -62,8 +59,6 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
-    // true: Return was taken (pressed the default button, or swallowed).
-    bool OnReturn(const wxKeyEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
