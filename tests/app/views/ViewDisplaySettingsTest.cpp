@@ -79,6 +79,9 @@ TEST_F(DisplaySettingsProject, StoringWhatWasLoadedDoesNotMarkTheProject) {
     ViewDisplaySettings reopened;
     DisplaySettingsRef view{&reopened, 980, 490, &link};
     ASSERT_EQ(LoadDisplaySettings(view), 0);
+    // as the view does: the stored origin scaled to the shown data
+    reopened.originX /= 2;
+    reopened.originY /= 2;
     ASSERT_EQ(StoreDisplaySettings(view), 0);
     EXPECT_EQ(modified, 0);
 
