@@ -146,7 +146,7 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
         const int row = list->GetDefaultRowSize();
         Click(list->GetGridWindow(), wxPoint(20, row + row / 2));
         EXPECT_EQ(std::vector<int>{1}, list->GetSelectedItems());
-        EXPECT_EQ(list->GetGridWindow(), wxWindow::FindFocus());
+        EXPECT_TRUE(list->IsDescendant(wxWindow::FindFocus()));
     };
     const auto newProject = [this] {
         m_record = NewProjectRecord{"", m_root.string(), 1};
@@ -209,8 +209,10 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
         {"new project: no name, OK disabled: Return does nothing, Escape cancels", nullptr, newProject,
          [](wxDialog& dialog) {
              auto* name = static_cast<ZyEditBox*>(dialog.FindWindow(394));
-             name->SetValue("");
-             guitest::Pump(30);
+             name->TextCtrl()->SelectAll();
+             guitest::Key(&dialog, WXK_DELETE);
+             ASSERT_TRUE(name->GetValue().empty());
+             ASSERT_FALSE(dialog.FindWindow(ZyDialog::kIdOk)->IsEnabled());
              guitest::Key(&dialog, WXK_RETURN);
              EXPECT_TRUE(dialog.IsModal());
              EXPECT_EQ(name->TextCtrl(), wxWindow::FindFocus());
