@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return result != 0 || testsupport::ToolkitAssertionCount() > 0 ? 1 : 0;
+    return result != 0 || testsupport::ToolkitAssertionsOutsideTests() > 0 ? 1 : 0;
 }

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testsupport::FailOnToolkitAssertions();
     const int result = RUN_ALL_TESTS();
-    return result != 0 || testsupport::ToolkitAssertionCount() > 0 ? 1 : 0;
+    return result != 0 || testsupport::ToolkitAssertionsOutsideTests() > 0 ? 1 : 0;
 }

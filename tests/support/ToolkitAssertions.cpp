@@ -16,9 +16,9 @@ std::atomic<int> g_assertions{0};
 
 void FailTheTest(const wxString& file, int line, const wxString& function, const wxString& condition,
                  const wxString& message) {
-    ++g_assertions;
+    // inside a test gtest records the failure; outside one the run's result carries it
+    if (testing::UnitTest::GetInstance()->current_test_info() == nullptr) ++g_assertions;
     const std::string place = file.utf8_string();
-    // outside a test (start-up, clean-up) gtest has nowhere to put it: the run's result carries it
     std::fprintf(stderr, "wx assertion \"%s\" failed in %s (%s:%d): %s\n", condition.utf8_str().data(),
                  function.utf8_str().data(), place.c_str(), line, message.utf8_str().data());
     ADD_FAILURE_AT(place.c_str(), line) << "wx assertion \"" << condition.utf8_string() << "\" failed in "
@@ -31,7 +31,7 @@ void FailOnToolkitAssertions() {
     wxSetAssertHandler(&FailTheTest);
 }
 
-int ToolkitAssertionCount() {
+int ToolkitAssertionsOutsideTests() {
     return g_assertions.load();
 }
 

@@ -5,7 +5,7 @@
 namespace testsupport {
 
 void FailOnToolkitAssertions();
-// Assertions seen so far, inside tests or not.
-int ToolkitAssertionCount();
+// Assertions raised outside any test (start-up, clean-up), which no test result holds.
+int ToolkitAssertionsOutsideTests();
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "app/core/AssertionLog.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace zy {
@@ -24,6 +25,11 @@ TEST(AssertionLog, InstalledAnAssertionIsALineOnStandardError) {
     EXPECT_NE(written.find("AssertionLogTest.cpp:" + std::to_string(line) + ")"), std::string::npos)
         << written;
     EXPECT_NE(written.find(": a check that failed\n"), std::string::npos) << written;
+}
+
+// Every test executable's own handler: a wx assertion is a failure of the test that raised it.
+TEST(AssertionLog, InTestsAnAssertionFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("raised in a test"), "raised in a test");
 }
 
 } // namespace
