@@ -35,6 +35,8 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/ToolbarCustomizer.h"
+#include "app/frame/WindowsDialog.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
@@ -523,6 +525,10 @@ void CZy2DwApp::RegisterCommands() {
                                      m_dataServices ? &m_dataServices->Services().drawing : nullptr);
         },
         rule(cmd::MuraEvaluation));
+
+    // Toolbar customisation and window management.
+    commands.Add(cmd::ToolbarCustomize, [this] { ToolbarCustomizer::Show(m_frame, m_frame->Toolbars()); });
+    commands.Add(cmd::WindowsDialog, [this] { WindowsDialog::Run(m_frame, m_messages.get()); });
 }
 
 void CZy2DwApp::BindEvalRangeLibrary() {

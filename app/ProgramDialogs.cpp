@@ -237,4 +237,10 @@ void ProgramDialogs::ShowError(int stringId) {
     m_messages.Show(stringId, m_messages.Text(stringId).value_or(std::string()), MessageIcon::Error);
 }
 
+void ProgramDialogs::ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {
+    const std::string text =
+        FileRefusalMessage(stringId, path, why, [this](int id) { return m_messages.Text(id); });
+    m_messages.Show(stringId, text, MessageIcon::Error);
+}
+
 } // namespace zy

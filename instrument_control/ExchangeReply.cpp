@@ -37,8 +37,11 @@ void ExchangeReply::Split(std::string_view line, std::array<std::string, 5>& fie
 
 int ExchangeReply::StatusResult(std::string_view statusField) {
     const std::string tail(statusField.size() > 2 ? statusField.substr(statusField.size() - 2) : statusField);
-    // As atoi reads it: no digits gives 0, which maps to success.
-    const long value = std::strtol(tail.c_str(), nullptr, 10);
+    char* end = nullptr;
+    const long value = std::strtol(tail.c_str(), &end, 10);
+    // A status without digits is a garbled reply, not success: read as 0 it would let a capture
+    // that never started hand back the previous frame.
+    if (end == tail.c_str()) return RESULT_FAILED;
     return MapDeviceStatus(static_cast<std::int16_t>(value));
 }
 

@@ -19,7 +19,8 @@ struct ExchangeReply {
     static ExchangeReply Parse(const char* reply, std::size_t size);
     // Fields between commas; runs of commas are one separator, leading commas are skipped, at most five.
     static void Split(std::string_view line, std::array<std::string, 5>& fields);
-    // The last two characters of the status field as a decimal number, mapped by the status table.
+    // The last two characters of the status field as a decimal number, mapped by the status table;
+    // a status that does not start with a number (an empty one too) is RESULT_FAILED.
     static int StatusResult(std::string_view statusField);
 };
 

@@ -29,11 +29,19 @@ std::int64_t InstrumentNotifier::NowMs() {
 }
 
 void InstrumentNotifier::Notify(std::int32_t event, std::int32_t value, std::int32_t expectedTotalMs) {
+    Record(event, value, expectedTotalMs);
+    Post(event, value);
+}
+
+void InstrumentNotifier::Record(std::int32_t event, std::int32_t value, std::int32_t expectedTotalMs) {
     const bool timed = event == NOTIFY_MEASURE_FILTER || event == NOTIFY_MEASURE_COMPUTING;
     Store(g_status.event, event);
     Store(g_status.value, value);
     Store(g_status.expectedTotal, timed ? expectedTotalMs : 0);
     Store(g_status.elapsed, 0);
+}
+
+void InstrumentNotifier::Post(std::int32_t event, std::int32_t value) {
     const zy::platform::WindowHandle window = m_window.load();
     if (window != 0)
         zy::platform::PostMessage(window, WM_INSTRUMENT_NOTIFY,

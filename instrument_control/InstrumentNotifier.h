@@ -21,6 +21,11 @@ public:
 
     // expectedTotalMs is kept only with NOTIFY_MEASURE_FILTER and NOTIFY_MEASURE_COMPUTING.
     void Notify(std::int32_t event, std::int32_t value, std::int32_t expectedTotalMs = 0);
+    // Notify in two halves, for an engine's last event: the record is written before the running
+    // flag drops, so a caller that polls until "finished" and then reads the record finds that
+    // event; the window hears of it after the flag has dropped.
+    void Record(std::int32_t event, std::int32_t value, std::int32_t expectedTotalMs = 0);
+    void Post(std::int32_t event, std::int32_t value);
 
     // Start of the running acquisition on the process clock in ms; negative until its first filter step.
     void SetAcquisitionStart(std::int64_t startMs) { m_acquisitionStart.store(startMs); }

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +15,52 @@ namespace {
 std::error_code LastError() {
     return {errno, std::generic_category()};
 }
+
+// A temporary this long untouched is no save in progress, even of a program that does not lock.
+constexpr time_t kStaleTemporarySeconds = 60;
+
+bool IsTemporaryNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// ".<name>.XXXXXX" with the six characters mkstemp puts in, where <name> ends in extension.
+bool IsOurTemporaryName(const std::string& name, const std::string& extension) {
+    constexpr std::size_t kSuffix = 7; // ".XXXXXX"
+    if (name.size() < 1 + extension.size() + kSuffix + 1 || name.front() != '.') return false;
+    const std::size_t dot = name.size() - kSuffix;
+    if (name[dot] != '.') return false;
+    for (std::size_t i = dot + 1; i < name.size(); ++i)
+        if (!IsTemporaryNameChar(name[i])) return false;
+    const std::string stem = name.substr(1, dot - 1);
+    return stem.size() > extension.size() &&
+           stem.compare(stem.size() - extension.size(), extension.size(), extension) == 0;
+}
+
 } // namespace
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& extension) {
+    if (extension.size() < 2 || extension.front() != '.') return 0; // only named formats
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return 0;
+    const int dirFd = dirfd(dir);
+    const time_t now = time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsOurTemporaryName(name, extension)) continue;
+        const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only the user's own regular files, long untouched, that no save holds locked.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            now - st.st_mtime >= kStaleTemporarySeconds && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+        }
+        close(fd);
+    }
+    closedir(dir);
+    return removed;
+}
 
 AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)) {}
 
@@ -31,6 +79,10 @@ bool AtomicFile::Open(std::error_code& ec) {
         return false;
     }
     m_temp = pattern;
+    // Held until the file is renamed or removed: a save in progress is never taken for a stale one.
+    flock(m_fd, LOCK_EX | LOCK_NB);
+    // Temporaries that an interrupted save of this format left in the folder go now.
+    RemoveStaleTemporaries(folder, m_target.extension().string());
     // Keep the target's permissions where there is one; new files get the usual 0644 under umask.
     struct stat st {};
     mode_t mode = 0666;

@@ -26,23 +26,12 @@ public:
 
 template <class Buffer>
 bool ReadInto(const std::filesystem::path& path, std::uintmax_t maxBytes, Buffer& out, std::error_code& ec) {
-    ec.clear();
-    // Non-blocking, so that opening a FIFO returns at once and is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        ec = std::error_code(errno, std::generic_category());
-        return false;
-    }
+    const int fd = OpenRegularFile(path, maxBytes, ec);
+    if (fd < 0) return false;
     struct stat st {};
     bool ok = false;
     if (::fstat(fd, &st) != 0) {
         ec = std::error_code(errno, std::generic_category());
-    } else if (S_ISDIR(st.st_mode)) {
-        ec = std::make_error_code(std::errc::is_a_directory);
-    } else if (!S_ISREG(st.st_mode)) {
-        ec = FileReadError::NotRegularFile;
-    } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        ec = FileReadError::TooLarge;
     } else {
         try {
             // Read to the size it had when opened; a file that shrinks meanwhile is read to its end.
@@ -72,6 +61,33 @@ bool ReadInto(const std::filesystem::path& path, std::uintmax_t maxBytes, Buffer
 }
 
 } // namespace
+
+int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::error_code& ec) {
+    ec.clear();
+    // Non-blocking, so that opening a FIFO returns at once and is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        ec = std::error_code(errno, std::generic_category());
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+    } else if (S_ISDIR(st.st_mode)) {
+        ec = std::make_error_code(std::errc::is_a_directory);
+    } else if (!S_ISREG(st.st_mode)) {
+        ec = FileReadError::NotRegularFile;
+    } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ec = FileReadError::TooLarge;
+    } else {
+        // Reads of a regular file then block as usual.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
 
 const std::error_category& FileReadCategory() {
     static const FileReadCategoryImpl category;

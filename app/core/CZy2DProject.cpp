@@ -11,9 +11,11 @@
 #include "app/core/SettingManager.h"
 #include "app/core/StartChoices.h"
 #include "app/core/UserMessages.h"
+#include "platform/BoundedFileRead.h"
 
 #include <cstdio>
-#include <fstream>
+#include <limits>
+#include <unistd.h>
 
 namespace zy {
 
@@ -188,7 +190,12 @@ int CZy2DProject::GetCurrentDataTitle(std::string& title) const {
     title.clear();
     if (!m_dataManager) return 4;
     const std::string path = m_dataManager->GetCurrentDataPath();
-    if (path.empty() || !std::ifstream(path, std::ios::binary)) return 0;
+    if (path.empty()) return 0;
+    // Opened only as a regular file: a FIFO put in its place must not block the title.
+    std::error_code ec;
+    const int fd = platform::OpenRegularFile(path, std::numeric_limits<std::uintmax_t>::max(), ec);
+    if (fd < 0) return 0;
+    ::close(fd);
     title = GetFileTitleNoExt(path);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/core/EvaluationConditionScaling.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
+#include "platform/BoundedFileRead.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
 
@@ -11,7 +12,6 @@
 #include <bit>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -314,10 +314,16 @@ int DataFile::Save(const std::string& path) {
 
 bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
     static_assert(std::endian::native == std::endian::little, "planes are read straight into memory");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) <= kDataFileMaxBytes;
+    std::error_code openError;
+    const int fd = platform::OpenRegularFile(path, kDataFileMaxBytes, openError);
+    if (fd < 0) {
+        m_lastRefusal = FileRefusal::FromOpenError(openError);
+        return false;
+    }
+    // Anything that goes wrong from here on is the content's fault.
+    m_lastRefusal = FileRefusal::Because(::lseek(fd, 0, SEEK_END) == 0 ? FileRefusal::Reason::Empty
+                                                                       : FileRefusal::Reason::Damaged);
+    bool ok = true;
     try {
         // The head, then the planes straight into the record, then the fields after them.
         DataHead head;
@@ -367,6 +373,7 @@ bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
         ok = false;
     }
     ::close(fd);
+    if (ok) m_lastRefusal = {};
     return ok;
 }
 
@@ -445,22 +452,38 @@ int ReadDataFileHeader(Archive& archive, std::u16string& name, std::int16_t& siz
 }
 
 int LoadDataFileHeader(const std::string& path, std::int16_t& size, std::int32_t& version,
-                       std::u16string& name, std::tm& dateTime) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 41;
+                       std::u16string& name, std::tm& dateTime, FileRefusal* why) {
+    std::error_code openError;
+    const int fd = platform::OpenRegularFile(path, kDataFileMaxBytes, openError);
+    if (fd < 0) {
+        if (why != nullptr) *why = FileRefusal::FromOpenError(openError);
+        return 41;
+    }
     // The head is the start of the file: its fixed fields and one name. Read a little, and more
     // only for a long name, never the planes.
+    std::size_t got = 0;
     for (std::size_t want : {std::size_t(4096), std::size_t(1) << 20}) {
         std::vector<std::byte> bytes(want);
-        in.clear();
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(want));
-        bytes.resize(std::size_t(in.gcount()));
-        const bool whole = bytes.size() < want;
+        got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(fd, bytes.data() + got, want - got, off_t(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += std::size_t(n);
+        }
+        bytes.resize(got);
+        const bool whole = got < want;
         Archive ar = Archive::ForLoading(std::move(bytes));
-        if (ReadDataFileHeader(ar, name, size, version, dateTime) == 1) return 1;
+        if (ReadDataFileHeader(ar, name, size, version, dateTime) == 1) {
+            ::close(fd);
+            if (why != nullptr) *why = {};
+            return 1;
+        }
         if (whole) break;
     }
+    ::close(fd);
+    if (why != nullptr)
+        *why = FileRefusal::Because(got == 0 ? FileRefusal::Reason::Empty : FileRefusal::Reason::Damaged);
     return 44;
 }
 

@@ -92,12 +92,12 @@ void DataManager::DropCurrentData() {
     m_current.reset();
 }
 
-std::int32_t DataManager::AddDataFile(const std::string& path) {
+std::int32_t DataManager::AddDataFile(const std::string& path, FileRefusal* why) {
     std::int16_t size = 0;
     std::int32_t version = 0;
     std::u16string name;
     std::tm time{};
-    if (LoadDataFileHeader(path, size, version, name, time) != 1) return 0;
+    if (LoadDataFileHeader(path, size, version, name, time, why) != 1) return 0;
     if (version <= 1099999) return 0;
     std::string date, clock;
     FormatDateTime(time, date, clock);

@@ -1,10 +1,10 @@
 #include "app/core/DesktopIntegration.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
 
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <system_error>
 
 namespace zy {
@@ -40,13 +40,9 @@ std::string ExecArgument(const std::string& arg) {
 }
 
 bool WriteIfDifferent(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::stringstream old;
-        old << in.rdbuf();
-        if (old.str() == text) return true;
-    }
+    std::string old;
     std::error_code ec;
+    if (zy::platform::ReadWholeFile(path, text.size() + 1, old, ec) && old == text) return true;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (!ec) zy::platform::WriteFileAtomically(path, std::as_bytes(std::span(text.data(), text.size())), ec);
     if (ec) error = path.string() + ": " + ec.message();

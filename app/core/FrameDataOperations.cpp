@@ -19,8 +19,10 @@ int FrameDataOperations::LoadDataFile(const std::string& path) {
     return data != nullptr ? data->Load(path) : 0;
 }
 
-void FrameDataOperations::AddDataFile(const std::string& path) {
-    m_project.GetDataManager()->AddDataFile(path);
+FileRefusal FrameDataOperations::AddDataFile(const std::string& path) {
+    FileRefusal why;
+    m_project.GetDataManager()->AddDataFile(path, &why);
+    return why;
 }
 
 void FrameDataOperations::RefreshDataList() {

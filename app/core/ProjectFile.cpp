@@ -10,13 +10,14 @@
 namespace zy {
 
 ProjectFile::LoadResult ProjectFile::Load(const std::filesystem::path& path, ProjectSettings& settings,
-                                          std::string* errorText) {
+                                          std::string* errorText, FileRefusal* refusal) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size == 0) {
         if (errorText) {
             *errorText = ec ? ec.message() : "empty file";
         }
+        if (refusal) *refusal = ProjectFileRefusal(path);
         return LoadResult::MissingOrEmpty;
     }
     Archive ar = Archive::ForStoring();
@@ -24,6 +25,7 @@ ProjectFile::LoadResult ProjectFile::Load(const std::filesystem::path& path, Pro
         if (errorText) {
             *errorText = ec.message();
         }
+        if (refusal) *refusal = FileRefusal::FromOpenError(ec);
         return LoadResult::Unreadable;
     }
     try {
@@ -32,9 +34,24 @@ ProjectFile::LoadResult ProjectFile::Load(const std::filesystem::path& path, Pro
         if (errorText) {
             *errorText = e.what();
         }
+        if (refusal) *refusal = FileRefusal::Because(FileRefusal::Reason::Damaged);
         return LoadResult::Unreadable;
     }
+    if (refusal) *refusal = {};
     return LoadResult::Loaded;
+}
+
+FileRefusal ProjectFile::ProjectFileRefusal(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return FileRefusal::Because(FileRefusal::Reason::Missing);
+    if (ec) return {FileRefusal::Reason::System, ec};
+    if (status.type() != std::filesystem::file_type::regular)
+        return FileRefusal::Because(FileRefusal::Reason::NotRegularFile);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {FileRefusal::Reason::System, ec};
+    return size == 0 ? FileRefusal::Because(FileRefusal::Reason::Empty) : FileRefusal{};
 }
 
 bool ProjectFile::Save(const std::filesystem::path& path, const ProjectSettings& settings,

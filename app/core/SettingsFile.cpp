@@ -1,14 +1,16 @@
 #include "app/core/SettingsFile.h"
 
+#include "app/core/FileSizeLimits.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
 
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
-#include <wx/wfstream.h>
 
 #include <cstdlib>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace zy {
 
@@ -34,9 +36,9 @@ bool SettingsFile::Load() {
     m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec)) return true;
-    if (!std::filesystem::is_regular_file(m_path, ec)) return false;
-    wxFileInputStream in(wxString::FromUTF8(m_path.string()));
-    if (!in.IsOk()) return false;
+    std::vector<std::byte> bytes;
+    if (!zy::platform::ReadWholeFile(m_path, kSettingsFileMaxBytes, bytes, ec)) return false;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
     m_config = std::make_unique<wxFileConfig>(in);
     return true;
 }

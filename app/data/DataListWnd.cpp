@@ -7,6 +7,7 @@
 #include "app/core/DataFileListing.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/FileNameHelpers.h"
+#include "app/core/FileSizeLimits.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/RecycleBin.h"
 #include "app/core/UserMessages.h"
@@ -26,6 +27,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -270,9 +273,23 @@ void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
         ShowRows({}, {});
         return;
     }
+    std::vector<RefusedFile> refused;
     for (const std::string& path : paths)
-        m_frame->AddDataFile(path);
+        if (FileRefusal why = m_frame->AddDataFile(path)) {
+            // Each refused file is told once while it stays as it is, not at every rescan.
+            struct stat st {};
+            std::string key = path;
+            if (::lstat(path.c_str(), &st) == 0)
+                key += '\n' + std::to_string(st.st_ino) + '\n' + std::to_string(st.st_size) + '\n' +
+                       std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+            if (m_toldRefusals.insert(key).second) refused.push_back({path, why});
+        }
     m_frame->RefreshDataList(); // comes back as FillFromCatalog
+    if (!refused.empty() && m_messages != nullptr) {
+        const std::string text = RefusedDataFilesMessage(
+            refused, [this](int id) -> std::optional<std::string> { return Text(id); });
+        m_messages->Show(kTextDataFilesNotListed, text, MessageIcon::Warning);
+    }
 }
 
 void DataListWnd::ShowFolder(const std::string& folder) {
@@ -340,7 +357,7 @@ void DataListWnd::OpenSelectedData() {
         RemoveRow(row);
         m_frame->SelectData(-1);
         Remember({});
-        Warn(145);
+        WarnRefused(145, path, FileRefusal::Because(FileRefusal::Reason::Missing));
         return;
     }
     int result = 0;
@@ -352,7 +369,7 @@ void DataListWnd::OpenSelectedData() {
     if (result == 0) {
         RemoveRow(row);
         m_frame->SelectData(-1);
-        Warn(145);
+        WarnRefused(145, path, ProbeFileRefusal(path, kDataFileMaxBytes));
     }
     Remember(path);
 }
@@ -468,10 +485,10 @@ void DataListWnd::EditSelected(int command) {
         return;
     }
     std::error_code error;
-    if (!std::filesystem::exists(RowPath(selected.front()), error)) {
+    if (const std::string path = RowPath(selected.front()); !std::filesystem::exists(path, error)) {
         RemoveRow(selected.front());
         m_frame->SelectData(-1);
-        Warn(145);
+        WarnRefused(145, path, FileRefusal::Because(FileRefusal::Reason::Missing));
         return;
     }
     if (command == DataSettings)
@@ -698,6 +715,13 @@ bool DataListWnd::Confirm(int titleId, int textId) {
 
 void DataListWnd::Warn(int textId) {
     if (m_messages != nullptr) m_messages->Show(textId, Text(textId), MessageIcon::Warning);
+}
+
+void DataListWnd::WarnRefused(int textId, const std::string& path, const FileRefusal& why) {
+    if (m_messages == nullptr) return;
+    const std::string text = FileRefusalMessage(
+        textId, path, why, [this](int id) -> std::optional<std::string> { return Text(id); });
+    m_messages->Show(textId, text, MessageIcon::Warning);
 }
 
 } // namespace zy

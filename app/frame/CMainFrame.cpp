@@ -13,6 +13,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandWnd.h"
 #include "app/frame/DataWndBase.h"
+#include "app/frame/FrameToolbars.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
@@ -177,6 +178,13 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
 
     CreatePanes();
     AddFrameCommands();
+
+    // Toolbars: the standard one hidden until the user shows it, and the user's own from the settings.
+    std::vector<MenuDescription> menus;
+    for (int menuId : {res::IDR_PROJECT, res::IDR_MAINFRAME})
+        if (auto menu = m_context.menu ? m_context.menu(menuId) : std::nullopt) menus.push_back(*menu);
+    m_toolbars = std::make_unique<FrameToolbars>(this, m_aui, menus, m_context.messages, m_context.config,
+                                                 m_context.settings ? m_context.settings->DockState : "");
 
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUI, this);
@@ -572,8 +580,10 @@ void CMainFrame::RefreshDataPanes(int row) {
     DataOpenedInView();
 }
 
-void CMainFrame::AddDataFile(std::string path) {
-    if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path);
+FileRefusal CMainFrame::AddDataFile(std::string path) {
+    FileRefusal why;
+    if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path, &why);
+    return why;
 }
 
 void CMainFrame::RefreshDataList() {

@@ -406,10 +406,11 @@ void Glyph(cairo_t* cr, const std::string& name, double ox, double oy, unsigned 
     } else if (name == "save") {
         disk();
     } else if (name == "saveas") {
+        // restored, not reset: the toolbar pictures draw this glyph scaled
+        cairo_save(cr);
         cairo_scale(cr, 0.8, 0.8);
         disk();
-        cairo_identity_matrix(cr);
-        cairo_translate(cr, ox, oy);
+        cairo_restore(cr);
         cairo_set_line_width(cr, 2.5);
         cairo_move_to(cr, 13, 23);
         cairo_line_to(cr, 23, 13);
@@ -449,6 +450,15 @@ void DrawCommand(cairo_t* cr, int w, int h, const std::string& glyph, const std:
     // Captioned buttons keep the glyph left of the caption; picture buttons centre it.
     double ox = w > 100 ? 6.0 : (w - 24) / 2.0;
     Glyph(cr, glyph, ox, (h - 24) / 2.0, rgb);
+}
+
+// A main-window toolbar button's picture: the command pane's glyph at the toolbar's size on a
+// transparent ground (24 pixels for 144 dpi, 16 otherwise).
+void DrawToolbarIcon(cairo_t* cr, int w, const std::string& glyph) {
+    cairo_save(cr);
+    cairo_scale(cr, w / 24.0, w / 24.0);
+    Glyph(cr, glyph, 0, 0, kDark);
+    cairo_restore(cr);
 }
 
 // Glyphs of the observation toolbar and the data panes, drawn in a 20 x 20 box at (ox, oy).
@@ -1008,6 +1018,8 @@ bool SkinArtwork::Draw(cairo_t* cr, const std::string& role, int width, int heig
         DrawMenuIcon(cr, width, kind.substr(9));
     } else if (kind.rfind("lens-", 0) == 0) {
         DrawLens(cr, width, height, kind, state);
+    } else if (kind.rfind("toolbar-", 0) == 0) {
+        DrawToolbarIcon(cr, width, kind.substr(8));
     } else if (kind.rfind("command-", 0) == 0) {
         DrawCommand(cr, width, height, kind.substr(8), state);
     } else {

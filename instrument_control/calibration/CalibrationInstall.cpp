@@ -1,10 +1,13 @@
 #include "instrument_control/calibration/CalibrationInstall.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
 #include "shared/ResultCodes.h"
 
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <limits>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,18 +28,23 @@ bool IsCalibrationFile(const fs::path& name) {
 // Through a temporary file, so that a failed copy never leaves a half-written file in place of a good one.
 bool CopyOne(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return false; // a sub-folder cannot be copied either
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
+    // A sub-folder cannot be copied either; a FIFO or device is never opened as one.
+    const int in = zy::platform::OpenRegularFile(from, std::numeric_limits<std::uintmax_t>::max(), ec);
+    if (in < 0) return false;
     zy::platform::AtomicFile out(to);
-    if (!out.Open(ec)) return false;
+    bool ok = out.Open(ec);
     std::vector<char> buffer(1 << 20);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto n = static_cast<std::size_t>(in.gcount());
-        if (n > 0 && !out.Write(buffer.data(), n, ec)) return false;
+    while (ok) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = out.Write(buffer.data(), static_cast<std::size_t>(n), ec);
     }
-    return !in.bad() && out.Commit(ec);
+    ::close(in);
+    return ok && out.Commit(ec);
 }
 
 } // namespace

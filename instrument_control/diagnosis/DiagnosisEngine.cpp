@@ -4,6 +4,7 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/calibration/MappedFile.h"
 #include "instrument_control/condition/ConditionRecord.h"
+#include "instrument_control/measurement/CaptureWait.h"
 #include "platform/AtomicFile.h"
 #include "shared/NotifyEvents.h"
 #include "shared/ResultCodes.h"
@@ -250,6 +251,7 @@ int DiagnosisEngine::CaptureDark(std::int32_t exposureUs, std::int16_t accumulat
     if (r == RESULT_OK) r = commands.Sat(accumulation);
     if (r == RESULT_OK) r = commands.Mes(0);
     if (r != RESULT_OK) return r;
+    const CaptureWait wait(exposureUs, accumulation);
     for (;;) {
         const int status = commands.Gms();
         if (status <= 0) return status;
@@ -257,6 +259,10 @@ int DiagnosisEngine::CaptureDark(std::int32_t exposureUs, std::int16_t accumulat
         if (Stopping()) {
             const int aborted = commands.Mes(1);
             return aborted == RESULT_OK ? 0 : aborted;
+        }
+        if (wait.Expired()) {
+            commands.Mes(1); // an instrument that stays busy must not hold the diagnosis for ever
+            return ERR_DEVICE_COMM;
         }
     }
     if ((r = commands.ReadFrame(m_capture.get())) != RESULT_OK) return r;

@@ -165,17 +165,17 @@ void FinderEngine::RunFinder() {
     m_notifier.Notify(NOTIFY_FINDER_START, 0);
     const int result = FinderLoop();
     m_finderResult.store(result);
-    if (result == RESULT_OK) {
-        m_states.finderRunning.store(false);
-        m_notifier.Notify(NOTIFY_FINDER_STOPPED, 0);
-    } else if (result == ERR_DEVICE_COMM || result == ERR_DEVICE_MVF) {
-        m_states.finderRunning.store(false);
+    // The last event is in the record before the running flag drops.
+    std::int32_t lastEvent = NOTIFY_FINDER_STOPPED, lastValue = 0;
+    if (result == ERR_DEVICE_COMM || result == ERR_DEVICE_MVF) {
+        lastEvent = NOTIFY_FINDER_ERROR;
+        lastValue = result;
+    } else if (result != RESULT_OK) {
         m_notifier.Notify(NOTIFY_FINDER_ERROR, result);
-    } else {
-        m_notifier.Notify(NOTIFY_FINDER_ERROR, result);
-        m_states.finderRunning.store(false);
-        m_notifier.Notify(NOTIFY_FINDER_STOPPED, 0);
     }
+    m_notifier.Record(lastEvent, lastValue);
+    m_states.finderRunning.store(false);
+    m_notifier.Post(lastEvent, lastValue);
 }
 
 } // namespace zy

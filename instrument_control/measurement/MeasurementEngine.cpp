@@ -6,6 +6,7 @@
 #include "instrument_control/correction/MeasuringArea.h"
 #include "instrument_control/correction/ParallelRows.h"
 #include "instrument_control/correction/RawEvaluation.h"
+#include "instrument_control/measurement/CaptureWait.h"
 #include "instrument_control/measurement/DataFile.h"
 #include "instrument_control/measurement/ExposureAdjustment.h"
 #include "instrument_control/measurement/SpinWait.h"
@@ -102,8 +103,9 @@ void MeasurementEngine::SetStage(Stage stage, bool running) {
 
 void MeasurementEngine::FinishAcquisition(std::int32_t event, std::int32_t value) {
     SetYFrames(kYFramesAbandoned);
+    m_notifier.Record(event, value);
     SetStage(Stage::Acquisition, false);
-    m_notifier.Notify(event, value);
+    m_notifier.Post(event, value);
 }
 
 void MeasurementEngine::Handover::Set() {
@@ -424,16 +426,23 @@ int MeasurementEngine::CaptureFrame(int frame, InstrumentCommands& commands) {
     const tagExposureInfo* row = CurrentRow();
     if (row == nullptr) return kBadExposureRow;
     const bool channelA = frame <= 1;
-    if ((r = commands.Sss(channelA ? row->exposureA : row->exposureB)) != RESULT_OK)
-        return Failure(r, ERR_DEVICE_SSS);
+    const std::int32_t exposure = channelA ? row->exposureA : row->exposureB;
+    if ((r = commands.Sss(exposure)) != RESULT_OK) return Failure(r, ERR_DEVICE_SSS);
     if ((r = commands.Sag(channelA ? row->gainIndexA : row->gainIndexB)) != RESULT_OK)
         return Failure(r, ERR_DEVICE_SAG);
     if ((r = commands.Mes(0)) != RESULT_OK) return Failure(r, ERR_DEVICE_MES);
+    const CaptureWait wait(exposure, m_condition.Condition().accumulation);
     for (;;) {
         const int status = commands.Gms();
         if (status <= 0) return status;
         if (status == RESULT_OK) break;
         if (Stopping()) return Failure(commands.Mes(1), ERR_DEVICE_MES);
+        if (wait.Expired()) {
+            // Busy far beyond the capture's time: the instrument no longer answers as it should.
+            // Its capture is aborted so that the next measurement starts clean.
+            commands.Mes(1);
+            return ERR_DEVICE_COMM;
+        }
     }
     return Failure(commands.ReadFrame(m_block->Frame(frame)), ERR_DEVICE_FRAME);
 }
@@ -576,11 +585,13 @@ int MeasurementEngine::CheckExposure(int out[2]) {
 void MeasurementEngine::RunCheck() {
     m_notifier.Notify(NOTIFY_EXPOSURECHECK_START, 0);
     const auto finish = [this](int result) {
+        const std::int32_t event =
+            result == RESULT_OK || result == 0 ? NOTIFY_EXPOSURECHECK_DONE : NOTIFY_EXPOSURECHECK_ERROR;
+        const std::int32_t value = result == RESULT_OK ? 0 : result;
         m_checkResult.store(result);
+        m_notifier.Record(event, value);
         m_checking.store(false);
-        m_notifier.Notify(result == RESULT_OK || result == 0 ? NOTIFY_EXPOSURECHECK_DONE
-                                                             : NOTIFY_EXPOSURECHECK_ERROR,
-                          result == RESULT_OK ? 0 : result);
+        m_notifier.Post(event, value);
     };
     int r = StartMeasurement();
     if (r != RESULT_OK) return finish(r);

@@ -5,17 +5,20 @@
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/UserMessages.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/DataListWnd.h"
 #include "app/frame/CMainFrame.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +38,11 @@ void Pump() {
 class Texts : public UserMessages {
 public:
     std::optional<std::string> Text(int id) override { return "T" + std::to_string(id); }
-    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override {
+    MessageAnswer Show(int id, const std::string& text, MessageIcon, MessageButtons) override {
+        shown.push_back({id, text});
         return MessageAnswer::Ok;
     }
+    std::vector<std::pair<int, std::string>> shown;
 };
 
 struct ScriptedDialogs : DialogLaunchers {
@@ -59,6 +64,11 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int stringId) override { errors.push_back(stringId); }
+    void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override {
+        errors.push_back(stringId);
+        refused.push_back({path, why});
+    }
+    std::vector<RefusedFile> refused;
 };
 
 // The program's wiring of the project file commands, around a real main window and document manager.
@@ -90,13 +100,22 @@ protected:
         context.isConnectInstrument = [] { return 0; };
         context.disconnectInstrument = [] { return 1; };
         context.sleep = [](int) {};
+        // The real data list, so that opening a project lists its folder.
+        context.createDataPane = [this](wxWindow* parent, int kind, int paneId) -> DataWndBase* {
+            if (kind != DataWndBase::DataList) return nullptr;
+            return new DataListWnd(
+                parent, paneId, [this](int id) { return m_texts.Text(id).value_or(std::string()); },
+                &m_texts);
+        };
         m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
+        m_project->SetFrameMediator(m_frame);
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
         Pump();
     }
     void TearDown() override {
         m_docs.CloseDocuments(true);
+        m_project->SetFrameMediator(nullptr);
         m_frame->Destroy();
         Pump();
         std::error_code ec;
@@ -210,4 +229,33 @@ TEST_F(ProgramDocumentsTest, ARecentEntryThatFailsToOpenDisappears) {
     m_commands->OnOpenRecentFile(ProjectFileCommands::kFirstRecentFileCommand);
     EXPECT_TRUE(IsOpen(good));
     EXPECT_EQ(m_history.GetCount(), 1u);
+}
+
+// A FIFO named like a data file (no one writes it: opening it for reading would wait for ever) and a
+// damaged data file: the project opens, and one warning names both with their reasons. A rescan of
+// the unchanged folder does not tell them again.
+TEST_F(ProgramDocumentsTest, AProjectFolderWithAFifoAndADamagedDataFileOpensAndNamesThem) {
+    const std::string project = MakeProject("A");
+    const fs::path folder = fs::path(project).parent_path();
+    ASSERT_EQ(::mkfifo((folder / "DATA0001.dzy").c_str(), 0600), 0);
+    std::ofstream(folder / "DATA0002.dzy", std::ios::binary) << "cut short";
+    m_texts.shown.clear();
+    m_commands->OpenProjectAtStart(project);
+    Pump();
+    EXPECT_TRUE(IsOpen(project));
+    ASSERT_EQ(m_texts.shown.size(), 1u);
+    EXPECT_EQ(m_texts.shown[0].first, 61755);
+    EXPECT_EQ(m_texts.shown[0].second, "T61755\nDATA0001.dzy - T61752\nDATA0002.dzy - T61754");
+    m_frame->RescanDataFolder();
+    Pump();
+    EXPECT_EQ(m_texts.shown.size(), 1u);
+
+    // A damaged project file is refused with its name and reason.
+    const fs::path damaged = m_root / "Damaged.pzy";
+    std::ofstream(damaged, std::ios::binary) << std::string(40, '\x7f');
+    m_commands->OpenProjectAtStart(damaged.string());
+    ASSERT_EQ(m_dialogs.refused.size(), 1u);
+    EXPECT_EQ(m_dialogs.refused[0].path, damaged.string());
+    EXPECT_EQ(m_dialogs.refused[0].refusal.reason, FileRefusal::Reason::Damaged);
+    EXPECT_EQ(m_dialogs.errors, std::vector<int>{725});
 }

@@ -76,6 +76,8 @@ TEST_F(InstrumentCommandsTest, EachSenderSendsItsExactLineAndItsOwnCode) {
         EXPECT_EQ(c.send(commands), c.codeForUnusableReply);
         Answer({}, "00,1"); // no CR
         EXPECT_EQ(c.send(commands), c.codeForUnusableReply);
+        Answer({}, "garbage,1\r\n"); // a status without digits
+        EXPECT_EQ(c.send(commands), c.codeForUnusableReply);
     }
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace zy::platform;
@@ -59,4 +64,55 @@ TEST(AtomicFile, UnwritableFolderFailsWithoutTouchingTarget) {
     std::string data = "x";
     EXPECT_FALSE(WriteFileAtomically("/nonexistent-folder/c.ucl", std::as_bytes(std::span(data)), ec));
     EXPECT_TRUE(ec);
+}
+
+// A save killed before its rename leaves ".<name>.XXXXXX"; the next save of that format into the
+// folder removes it, and nothing that is not plainly such a leftover.
+TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfItsFormatOnly) {
+    TempDir dir;
+    const auto make = [&dir](const std::string& name, bool old) {
+        std::ofstream(dir.path / name) << "partial";
+        if (old) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, (dir.path / name).c_str(), times, 0);
+        }
+    };
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".DATA0001.dzy.Ab3xYz", true, true},   // an interrupted save of another data file
+        {".DATA0002.dzy.000000", true, true},   //
+        {".DATA0003.dzy.Ab3xYz", false, false}, // written a moment ago: maybe a save in progress
+        {".notes.txt.Ab3xYz", true, false},     // another format
+        {".DATA0004.dzy.Ab3xY", true, false},   // five characters: not mkstemp's
+        {".DATA0005.dzy.Ab3-Yz", true, false},  // not mkstemp's alphabet
+        {"DATA0006.dzy.Ab3xYz", true, false},   // not hidden
+        {"..dzy.Ab3xYz", true, false},          // no name before the extension
+        {".DATA0007.dzy", true, false},         // no suffix at all
+        {".locked.dzy.Ab3xYz", true, false},    // held by a save that is still running
+    };
+    for (const Case& c : cases)
+        make(c.name, c.old);
+    const int locked = ::open((dir.path / ".locked.dzy.Ab3xYz").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+    fs::create_directory(dir.path / ".DATA0008.dzy.Ab3xYz"); // a folder is never removed
+    fs::create_symlink("elsewhere", dir.path / ".DATA0009.dzy.Ab3xYz");
+
+    std::error_code ec;
+    const std::string bytes = "whole";
+    ASSERT_TRUE(WriteFileAtomically(dir.path / "DATA0010.dzy", std::as_bytes(std::span(bytes)), ec))
+        << ec.message();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(dir.path / c.name), !c.removed);
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path / ".DATA0008.dzy.Ab3xYz"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / ".DATA0009.dzy.Ab3xYz"));
+    EXPECT_EQ(ReadAll(dir.path / "DATA0010.dzy"), bytes);
+    ::close(locked);
+    // Once its save has gone, the locked one is a leftover too.
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path, ".dzy"), 1);
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path, ""), 0);
 }

@@ -20,6 +20,12 @@ void CZy2DwDoc::ShowError(int stringId) {
     if (m_context.dialogs != nullptr) m_context.dialogs->ShowError(stringId);
 }
 
+void CZy2DwDoc::ShowRefusal(const std::string& path, const FileRefusal& why) {
+    // Only a file that is not there is "missing"; an empty or damaged one is a file that cannot be read.
+    const int id = why.reason == FileRefusal::Reason::Missing ? kTextFileMissing : kTextFileUnreadable;
+    if (m_context.dialogs != nullptr) m_context.dialogs->ShowFileError(id, path, why);
+}
+
 bool CZy2DwDoc::SaveToPath(const std::string& path) {
     ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
     if (settings == nullptr) return false;
@@ -37,16 +43,19 @@ bool CZy2DwDoc::DoSaveDocument(const wxString& file) {
 bool CZy2DwDoc::DoOpenDocument(const wxString& file) {
     ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
     if (settings == nullptr) return false;
-    if (ProjectFile::Load(file.utf8_string(), *settings) != ProjectFile::LoadResult::Loaded) {
+    FileRefusal why;
+    if (ProjectFile::Load(file.utf8_string(), *settings, nullptr, &why) != ProjectFile::LoadResult::Loaded) {
         ResetProjectSettings(settings);
+        ShowRefusal(file.utf8_string(), why);
         return false;
     }
     return true;
 }
 
 bool CZy2DwDoc::OnOpenDocument(const wxString& file) {
-    if (CheckProjectFileToOpen(file.utf8_string()) != 0) {
-        ShowError(971);
+    const std::string path = file.utf8_string();
+    if (CheckProjectFileToOpen(path) != 0) {
+        ShowRefusal(path, ProjectFile::ProjectFileRefusal(path));
         return false;
     }
     return wxDocument::OnOpenDocument(file);

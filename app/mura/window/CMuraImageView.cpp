@@ -4,14 +4,17 @@
 #include "app/mura/MuraPictureFit.h"
 #include "app/mura/MuraViewRules.h"
 #include "app/views/DrawingCalls.h"
+#include "platform/BoundedFileRead.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace zy {
 
@@ -93,7 +96,16 @@ bool CMuraImageView::LoadBitmapFile(const std::string& path) {
     m_bitmapPath = path;
     wxLogNull quiet;
     wxImage picture;
-    if (!picture.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP)) {
+    // Read through the regular-file check: a FIFO of the bitmap's name must not block the window.
+    constexpr std::uintmax_t kBitmapMaxBytes = 256 * 1024 * 1024;
+    std::vector<std::byte> bytes;
+    std::error_code ec;
+    if (!platform::ReadWholeFile(path, kBitmapMaxBytes, bytes, ec) || bytes.empty()) {
+        ClearPicture();
+        return false;
+    }
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (!picture.LoadFile(stream, wxBITMAP_TYPE_BMP)) {
         ClearPicture();
         return false;
     }

@@ -13,7 +13,8 @@ namespace zy::platform {
 // Writes a file so that the target holds either its old content or the whole new one: a temporary
 // file in the same folder, flushed and synced, renamed over the target, then the folder synced.
 // Nothing reaches the target unless Commit succeeds; destroying an uncommitted file removes the
-// temporary.
+// temporary. The temporary, ".<name>.XXXXXX", is locked while it is written; opening one removes
+// the stale temporaries that saves of the same extension left in the folder when they were killed.
 class ZY_PLATFORM_API AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);
@@ -31,6 +32,11 @@ private:
     std::filesystem::path m_temp;
     int m_fd = -1;
 };
+
+// Removes from folder the temporaries ".<name><extension>.XXXXXX" (extension with its dot) of
+// saves that were interrupted: the user's own regular files, unchanged for a minute and locked by
+// no save. Nothing else is touched. Returns how many went.
+ZY_PLATFORM_API int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& extension);
 
 ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target,
                                          std::span<const std::byte> bytes, std::error_code& ec);

@@ -21,6 +21,12 @@ inline std::error_code make_error_code(FileReadError e) {
     return {static_cast<int>(e), FileReadCategory()};
 }
 
+// Opens a file for reading only when it is a regular file of at most maxBytes bytes; returns the
+// descriptor (the caller closes it) or -1 with ec set as ReadWholeFile sets it. The open itself
+// never blocks, so a FIFO named like a data file is refused instead of hanging its reader.
+ZY_PLATFORM_API int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                    std::error_code& ec);
+
 // Reads a whole regular file of at most maxBytes bytes. Refused before anything is read or
 // allocated: a missing file (no_such_file_or_directory), a folder (is_a_directory), anything
 // else that is not a regular file, and a larger file. Never blocks on a FIFO and never throws.

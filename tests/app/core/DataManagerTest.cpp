@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace zy;
 using datatest::TempFolder;
@@ -106,6 +107,70 @@ TEST_F(ProjectFixture, FillingFromTheFolderSortsLogicallyAndLeavesOutOldVersions
     // A version-0 file is readable all the same.
     DataFile data;
     EXPECT_EQ(data.Load(folder.File("DATA2.dzy")), 1);
+}
+
+// Every file a listing leaves out carries its reason, and nothing blocks on a FIFO that no one
+// writes; a readable file of version 0 is left out on purpose, with no reason to tell.
+TEST_F(ProjectFixture, DamagedDataFilesAreLeftOutWithTheirReason) {
+    using Reason = FileRefusal::Reason;
+    WriteDataFile(folder.File("good.dzy"), u"good");
+    const std::vector<std::byte> good = datatest::ReadAll(folder.File("good.dzy"));
+    const auto part = [&good](std::size_t n) {
+        return std::vector<std::byte>(good.begin(), good.begin() + n);
+    };
+    std::vector<std::byte> flipped = good, hugeName = good, random(5000);
+    flipped[1] ^= std::byte{0x40}; // the version
+    // The name's length becomes a 32-bit count far beyond the file.
+    hugeName[9] = std::byte{0xFF}, hugeName[10] = std::byte{0xFF}, hugeName[11] = std::byte{0xFF};
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = std::byte(static_cast<unsigned char>(i * 2654435761u >> 13));
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+        Reason reason;
+    } cases[] = {
+        {"empty.dzy", {}, Reason::Empty},
+        {"head cut.dzy", part(5), Reason::Damaged},
+        {"planes cut.dzy", part(good.size() / 2), Reason::None}, // its head reads: listed, refused on opening
+        {"version flipped.dzy", flipped, Reason::Damaged},
+        {"huge name.dzy", hugeName, Reason::Damaged},
+        {"random.dzy", random, Reason::Damaged},
+    };
+    for (const Case& c : cases)
+        datatest::WriteAll(folder.File(c.name), c.bytes);
+    WriteDataFile(folder.File("old.dzy"), u"old", 0);
+    ASSERT_EQ(::mkfifo(folder.File("fifo.dzy").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.File("folder.dzy"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileRefusal why = FileRefusal::Because(Reason::System);
+        EXPECT_EQ(manager().AddDataFile(folder.File(c.name), &why), c.reason == Reason::None ? 1 : 0);
+        EXPECT_EQ(why.reason, c.reason);
+    }
+    for (const char* name : {"fifo.dzy", "folder.dzy"}) {
+        SCOPED_TRACE(name);
+        FileRefusal why;
+        EXPECT_EQ(manager().AddDataFile(folder.File(name), &why), 0);
+        EXPECT_EQ(why.reason, Reason::NotRegularFile);
+        DataFile data;
+        EXPECT_EQ(data.Load(folder.File(name)), 0);
+        EXPECT_EQ(data.LastRefusal().reason, Reason::NotRegularFile);
+    }
+    FileRefusal why = FileRefusal::Because(Reason::Damaged);
+    EXPECT_EQ(manager().AddDataFile(folder.File("old.dzy"), &why), 0);
+    EXPECT_FALSE(why);
+    EXPECT_EQ(manager().AddDataFile(folder.File("gone.dzy"), &why), 0);
+    EXPECT_EQ(why.reason, Reason::Missing);
+
+    // Opening a file whose planes are cut short says why as well.
+    DataFile data;
+    EXPECT_EQ(data.Load(folder.File("planes cut.dzy")), 0);
+    EXPECT_EQ(data.LastRefusal().reason, Reason::Damaged);
+    EXPECT_EQ(data.Load(folder.File("empty.dzy")), 0);
+    EXPECT_EQ(data.LastRefusal().reason, Reason::Empty);
+    EXPECT_EQ(data.Load(folder.File("good.dzy")), 1);
+    EXPECT_FALSE(data.LastRefusal());
 }
 
 TEST_F(ProjectFixture, OpenSelectAndCloseAsThePartsEdgeCasesSay) {

@@ -23,7 +23,7 @@ public:
     void SelectData(int) override {}
     int LoadDataFile(std::string) override { return 0; }
     void RefreshDataPanes(int) override {}
-    void AddDataFile(std::string) override {}
+    zy::FileRefusal AddDataFile(std::string) override { return {}; }
     void RefreshDataList() override {}
     void RemoveDataEntry(std::string) override {}
     void RenameDataEntry(std::string, std::string) override {}

@@ -20,6 +20,8 @@
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,7 +37,11 @@ public:
     zy::DataListWnd* list = nullptr;
     std::vector<std::string> opened;
 
-    void AddDataFile(std::string path) override { data.AddDataFile(path); }
+    zy::FileRefusal AddDataFile(std::string path) override {
+        zy::FileRefusal why;
+        data.AddDataFile(path, &why);
+        return why;
+    }
     void ClearDataCatalog() override { data.GetCatalog()->Clear(); }
     void RefreshDataList() override {
         if (list != nullptr) list->FillFromCatalog(data.GetCatalog());
@@ -60,10 +66,12 @@ public:
 class Messages : public zy::UserMessages {
 public:
     std::vector<int> shown;
+    std::vector<std::string> texts;
     zy::MessageAnswer answer = zy::MessageAnswer::Ok;
     std::optional<std::string> Text(int id) override { return "T" + std::to_string(id); }
-    zy::MessageAnswer Show(int id, const std::string&, zy::MessageIcon, zy::MessageButtons) override {
+    zy::MessageAnswer Show(int id, const std::string& text, zy::MessageIcon, zy::MessageButtons) override {
         shown.push_back(id);
+        texts.push_back(text);
         return answer;
     }
 };
@@ -174,6 +182,35 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_EQ((std::vector<std::string>{"DATA0", "DATA10"}), list->RowTexts(0));
     EXPECT_EQ((std::vector<std::string>{"DATA10.dzy"}), m_frame.opened);
     guitest::SaveScreenshot(m_top, "data-list");
+}
+
+// Files the listing leaves out are told once, with their reasons; a listed file that does not open
+// is named with its reason when it is chosen.
+TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
+    WriteData(m_folder / "DATA1.dzy");
+    WriteData(m_folder / "DATA2.dzy");
+    fs::resize_file(m_folder / "DATA2.dzy", fs::file_size(m_folder / "DATA2.dzy") / 2); // planes cut short
+    ASSERT_EQ(::mkfifo((m_folder / "DATA3.dzy").c_str(), 0600), 0);                     // no one writes it
+    std::ofstream(m_folder / "DATA4.dzy").flush();                                      // empty
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+    list->ShowFolder(m_folder.string());
+    EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA2"}), list->RowTexts(0));
+    ASSERT_EQ(m_messages.shown, std::vector<int>{61755});
+    EXPECT_EQ(m_messages.texts.back(), "T61755\nDATA3.dzy - T61752\nDATA4.dzy - T61751");
+    list->RescanFolder();
+    EXPECT_EQ(m_messages.shown.size(), 1u);
+
+    list->List()->ClearSelection();
+    list->List()->SelectItem(1);
+    list->OpenSelectedData();
+    ASSERT_EQ(m_messages.shown.size(), 2u);
+    EXPECT_EQ(m_messages.shown.back(), 145);
+    EXPECT_EQ(m_messages.texts.back(), "T145 - " + (m_folder / "DATA2.dzy").string() + "\nT61754");
+    EXPECT_EQ((std::vector<std::string>{"DATA1"}), list->RowTexts(0)); // its row goes
 }
 
 TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {

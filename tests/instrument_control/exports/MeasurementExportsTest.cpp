@@ -443,6 +443,29 @@ TEST_F(MeasurementExportsTest, FailingTemperatureOrFrameStepGivesItsCode) {
          "match=@GetMesDataLong nth=4 action=status:1",
          RESULT_OK,
          {{NOTIFY_MEASURE_FILTER, 3}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_FRAME}}},
+        // A reply without a number is garbled: the capture never started, so no frame is read.
+        {"garbled capture start",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=MES,0 nth=2 action=reply:\"garbage\"",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_MES}}},
+        {"garbled capture state",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=GMS nth=1 action=reply:\"OK\"",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 0}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_GMS}}},
+        // An instrument that stays busy ends the measurement once the capture's wait bound is over.
+        {"instrument stays busy",
+         nullptr,
+         0,
+         {300, 320, 340},
+         "match=MES,0 nth=2 action=busy",
+         RESULT_OK,
+         {{NOTIFY_MEASURE_FILTER, 1}, {NOTIFY_MEASURE_ERROR, ERR_DEVICE_COMM}}},
     });
     // After all of them the library measures again.
     zy5ksim_clear_faults();
@@ -454,6 +477,22 @@ TEST_F(MeasurementExportsTest, FailingTemperatureOrFrameStepGivesItsCode) {
     EXPECT_EQ(Measure(poll).back(), (Event{NOTIFY_MEASURE_DONE, 0}));
     EXPECT_EQ(poll, RESULT_OK);
     ExpectScene({300, 320, 340}, 1e-3);
+}
+
+// A caller that polls without pause until the measurement is over finds its last event in the
+// record at once (the bench's loop runs thousands of them).
+TEST_F(MeasurementExportsTest, PolledWithoutPauseEveryFinishedMeasurementReadsDone) {
+    Start(nullptr, 0);
+    Zy2D_SetNotifiedParty(0);
+    for (int run = 0; run < 100; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(Zy2D_DoMeasurement(), RESULT_OK);
+        int poll = 0;
+        while ((poll = Zy2D_PollingMeasurement()) == POLL_MEASURING) {
+        }
+        ASSERT_EQ(poll, RESULT_OK);
+        ASSERT_EQ(ReadPollingStatus(Zy2D_GetPollingStatus()).event, NOTIFY_MEASURE_DONE);
+    }
 }
 
 TEST_F(MeasurementExportsTest, FailingExposureDeterminationGivesItsCode) {

@@ -1,6 +1,7 @@
 // The pure rules of a measurement: the automatic exposure's row step, the multi-exposure plans and
-// the expected acquisition time.
+// the expected acquisition time and the bound of a capture's wait.
 #include "instrument_control/condition/ExposureTable.h"
+#include "instrument_control/measurement/CaptureWait.h"
 #include "instrument_control/measurement/ExpectedTime.h"
 #include "instrument_control/measurement/ExposureAdjustment.h"
 #include "instrument_control/measurement/MultiExposurePlan.h"
@@ -151,4 +152,21 @@ TEST(ExpectedTime, AcquisitionTimes) {
     EXPECT_EQ(plan.count, 8);
     const std::int32_t longest = zy::ExpectedTime::Plan(five, rows, plan, rows[11], 256);
     EXPECT_GT(longest, 2000000);
+}
+
+TEST(CaptureWait, BoundIsFourTimesTheCapturesExpectedTime) {
+    struct Case {
+        std::int32_t exposureUs;
+        int accumulation;
+        long long boundMs;
+    } cases[] = {
+        {15625, 1, 5382},         // 4 x (15.625 + 30 + 300 + 1000 ms)
+        {1000, 0, 5324},          // no count still takes one read
+        {-5, 1, 5320},            // a negative exposure counts as none
+        {9999999, 256, 10275918}, // the longest row: 43 minutes, no wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exposureUs);
+        EXPECT_EQ(zy::CaptureWait::Bound(c.exposureUs, c.accumulation).count(), c.boundMs);
+    }
 }

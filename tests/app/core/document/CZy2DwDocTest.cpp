@@ -6,6 +6,7 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -41,6 +42,11 @@ struct ScriptedLaunchers : DialogLaunchers {
         return !path.empty();
     }
     void ShowError(int stringId) override { errors.push_back(stringId); }
+    void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override {
+        errors.push_back(stringId);
+        refused.push_back({path, why});
+    }
+    std::vector<RefusedFile> refused;
 };
 
 class Document : public testing::Test {
@@ -104,14 +110,54 @@ TEST_F(Document, NewWritesTheProjectFileAtOnceAndOpenReadsIt) {
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
-TEST_F(Document, AnEmptyOrMissingProjectFileIsRefusedWith971) {
-    std::ofstream(root / "empty.pzy");
-    project.GetSettings()->measureCondition.lens = 2;
-    auto doc = MakeDocument();
-    EXPECT_FALSE(doc->OnOpenDocument(wxString::FromUTF8((root / "empty.pzy").string())));
-    EXPECT_FALSE(doc->OnOpenDocument(wxString::FromUTF8((root / "none.pzy").string())));
-    EXPECT_EQ(dialogs.errors, (std::vector<int>{971, 971}));
-    EXPECT_EQ(project.GetSettings()->measureCondition.lens, 2); // nothing was read
+// A missing file gets 971; an empty one, anything but a regular file and a damaged body get 725
+// "cannot be read" with the reason, each naming the file; nothing of a refused file is kept.
+TEST_F(Document, EveryRefusedProjectFileIsNamedWithItsReason) {
+    using Reason = FileRefusal::Reason;
+    std::error_code ec;
+    ASSERT_TRUE(ProjectFile::Save(root / "good.pzy", *project.GetSettings(), ec)) << ec.message();
+    std::ifstream in(root / "good.pzy", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string flipped = good, random(3000, '\0');
+    flipped[3] ^= static_cast<char>(0x80); // the version turns negative
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>(i * 2654435761u >> 11);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int message;
+        Reason reason;
+    } cases[] = {
+        {"empty.pzy", "", 725, Reason::Empty},
+        {"cut.pzy", good.substr(0, good.size() / 2), 725, Reason::Damaged},
+        {"version only.pzy", good.substr(0, 4), 725, Reason::Damaged},
+        {"version flipped.pzy", flipped, 725, Reason::Damaged},
+        {"random.pzy", random, 725, Reason::Damaged},
+        {"none.pzy", "", 971, Reason::Missing},
+        {"fifo.pzy", "", 725, Reason::NotRegularFile},
+        {"folder.pzy", "", 725, Reason::NotRegularFile},
+    };
+    for (const Case& c : cases)
+        if (c.reason != Reason::Missing && c.reason != Reason::NotRegularFile)
+            std::ofstream(root / c.name, std::ios::binary) << c.bytes;
+    ASSERT_EQ(::mkfifo((root / "fifo.pzy").c_str(), 0600), 0); // no writer: an open would wait for ever
+    fs::create_directory(root / "folder.pzy");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.GetSettings()->measureCondition.lens = 2;
+        dialogs.errors.clear();
+        dialogs.refused.clear();
+        auto doc = MakeDocument();
+        const std::string path = (root / c.name).string();
+        EXPECT_FALSE(doc->OnOpenDocument(wxString::FromUTF8(path)));
+        EXPECT_EQ(dialogs.errors, std::vector<int>{c.message});
+        ASSERT_EQ(dialogs.refused.size(), 1u);
+        EXPECT_EQ(dialogs.refused[0].path, path);
+        EXPECT_EQ(dialogs.refused[0].refusal.reason, c.reason);
+        // Refused before reading keeps the settings; a body that failed part-way leaves the defaults.
+        if (c.reason != Reason::Damaged) EXPECT_EQ(project.GetSettings()->measureCondition.lens, 2);
+    }
 }
 
 TEST_F(Document, SaveAsCopiesTheDataFilesAndRefusesAnExistingFolder) {

@@ -2,6 +2,7 @@
 
 #include "app/core/DataSettingsRecord.h"
 #include "app/core/EvaluationCondition.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/MeasureCondition.h"
 
 #include <cstdint>
@@ -85,6 +86,8 @@ public:
     // 1 loaded, 0 not. A failed load leaves every stored field as it was; planes stored at 490
     // or 196 are enlarged to 980 and the file is rewritten at 980 (kept as it was when that fails).
     int Load(const std::string& path);
+    // Why the last load failed; no reason after a successful one.
+    const FileRefusal& LastRefusal() const { return m_lastRefusal; }
 
     std::vector<float> working; // three 980 x 980 slots; valid after ApplyDataSettingsToXyz
     float* WorkingPlane(int index) { return working.data() + kPlaneValues * std::size_t(index); }
@@ -97,6 +100,7 @@ private:
     // the file, and the record a load reads into before it replaces this one.
     std::vector<std::byte> m_fileBytes;
     std::unique_ptr<DataRecord> m_spare;
+    FileRefusal m_lastRefusal;
 };
 
 // Brings a record read at a reduced size to 980: planes enlarged, coordinates scaled unless the
@@ -106,8 +110,9 @@ void EnlargeDataRecord(DataRecord& record);
 // Reads fields 1 to 10 only; 1, or 0 for a refused version or size or an early end.
 int ReadDataFileHeader(Archive& archive, std::u16string& name, std::int16_t& size, std::int32_t& version,
                        std::tm& dateTime);
-// 1, 41 when the file cannot be opened, 44 when its head cannot be read.
+// 1, 41 when the file cannot be opened (anything but a regular file is refused unopened), 44 when
+// its head cannot be read; why tells the reason of a refusal.
 int LoadDataFileHeader(const std::string& path, std::int16_t& size, std::int32_t& version,
-                       std::u16string& name, std::tm& dateTime);
+                       std::u16string& name, std::tm& dateTime, FileRefusal* why = nullptr);
 
 } // namespace zy

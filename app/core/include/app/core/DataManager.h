@@ -44,7 +44,9 @@ public:
     CurrentData* GetCurrentData() { return &m_shown; }
 
     // Adds an entry for the file when its head reads and its version is above 1099999; 1 when added.
-    std::int32_t AddDataFile(const std::string& path);
+    // why tells why a file was refused (no reason for a readable file of version 0, which is left
+    // out on purpose).
+    std::int32_t AddDataFile(const std::string& path, FileRefusal* why = nullptr);
     // Lists the folder's data files in logical order into the catalog (its old entries go) and has
     // the project show the list. The number of entries.
     std::size_t FillCatalogFromFolder(const std::string& folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/FileRefusal.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,12 @@ public:
                                        std::string& path) = 0;
     // An error box with a text of the language library.
     virtual void ShowError(int stringId) = 0;
+    // An error box with a text of the language library, the file's path and why it was refused.
+    virtual void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {
+        static_cast<void>(path);
+        static_cast<void>(why);
+        ShowError(stringId);
+    }
 };
 
 } // namespace zy

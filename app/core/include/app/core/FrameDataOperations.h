@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/FileRefusal.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,7 +21,7 @@ public:
     int SelectData(int index);
     // Loads the file into the current data file; 0 when none is open or the file does not load.
     int LoadDataFile(const std::string& path);
-    void AddDataFile(const std::string& path);
+    FileRefusal AddDataFile(const std::string& path);
     // The project shows its catalog again.
     void RefreshDataList();
     void RemoveDataEntry(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/CommandSink.h"
+#include "app/core/FileRefusal.h"
 
 #include <string>
 
@@ -29,7 +30,9 @@ public:
     virtual int LoadDataFile(std::string path) = 0;
     // Selects the row in the data list, resets the preview, shows the properties, reloads the view.
     virtual void RefreshDataPanes(int row) = 0;
-    virtual void AddDataFile(std::string path) = 0;
+    // DataManager::AddDataFile; why a file was refused (no reason when it was listed or left out on
+    // purpose).
+    virtual FileRefusal AddDataFile(std::string path) = 0;
     // Has the project show its catalog again (ProjectMediator::ShowDataList).
     virtual void RefreshDataList() = 0;
     virtual void RemoveDataEntry(std::string path) = 0;

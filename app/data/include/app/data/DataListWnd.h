@@ -3,6 +3,7 @@
 #include "app/core/DataCatalog.h"
 #include "app/core/DataOutputSettings.h"
 #include "app/core/DisplayItemLists.h"
+#include "app/core/FileRefusal.h"
 #include "app/frame/DataListOperations.h"
 #include "app/frame/DataWndBase.h"
 #include "app/res/MenuDescription.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,10 +132,14 @@ private:
     void EditSelected(int command);
     bool Confirm(int titleId, int textId);
     void Warn(int textId);
+    // The text, the file's path and why it was refused.
+    void WarnRefused(int textId, const std::string& path, const FileRefusal& why);
     std::string Text(int id) const;
 
     std::function<std::string(int)> m_text;
     UserMessages* m_messages;
+    // The refused data files already told of (path and identity).
+    std::set<std::string> m_toldRefusals;
     wxTextCtrl* m_folderField = nullptr;
     DataListCtrl* m_list = nullptr;
     std::vector<CZyButton*> m_buttons;

@@ -33,6 +33,7 @@ class ApplicationSettings;
 class CommandWnd;
 class CZy2DProject;
 class DataWndBase;
+class FrameToolbars;
 class InstrumentFacade;
 class MainStatusBar;
 class ProgressPosition;
@@ -78,6 +79,8 @@ public:
     DataWndBase* GetDataPane(int kind) const { return m_dataPanes.at(static_cast<std::size_t>(kind)); }
     MainStatusBar* GetMainStatusBar() const { return m_statusBar; }
     wxAuiManager& Docking() { return m_aui; }
+    // The standard toolbar (created hidden) and the user's own toolbars.
+    FrameToolbars& Toolbars() { return *m_toolbars; }
     bool InstrumentConnected() const { return m_connected; }
     bool ProjectConnected() const { return m_projectConnected; }
     void SetInstrumentConnected(bool connected) { m_connected = connected; }
@@ -103,7 +106,7 @@ public:
     void SelectData(int index) override;
     int LoadDataFile(std::string path) override;
     void RefreshDataPanes(int row) override;
-    void AddDataFile(std::string path) override;
+    FileRefusal AddDataFile(std::string path) override;
     void RefreshDataList() override;
     void RemoveDataEntry(std::string path) override;
     void RenameDataEntry(std::string oldPath, std::string newPath) override;
@@ -161,6 +164,7 @@ private:
     wxTimer m_sizeSettledTimer;
     std::unique_ptr<WarningView> m_warningView;
     std::unique_ptr<SizeWarning> m_sizeWarning;
+    std::unique_ptr<FrameToolbars> m_toolbars;
     bool m_connected = false;
     bool m_projectConnected = false; // the project's copy, taken by the poll
     wxRect m_lastNormalRect;

@@ -41,7 +41,8 @@ public:
 
     // A new project is written to disk at once.
     bool OnNewDocument() override;
-    // A missing or empty file is refused (string 971) before anything is read.
+    // A missing (string 971), empty or unopenable file (string 725) is refused before anything is
+    // read; a damaged one (string 725) when it is read. Each message names the file and says why.
     bool OnOpenDocument(const wxString& file) override;
     bool DoSaveDocument(const wxString& file) override;
     bool DoOpenDocument(const wxString& file) override;
@@ -53,6 +54,8 @@ public:
 private:
     bool SaveToPath(const std::string& path);
     void ShowError(int stringId);
+    // The refused project file named, with the reason.
+    void ShowRefusal(const std::string& path, const FileRefusal& why);
 
     Context m_context;
     ProjectMediator* m_mediator = nullptr;
