@@ -1,16 +1,19 @@
 #pragma once
 
-#include "app/SplashPicture.h"
+#include "app/SplashTexts.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 namespace zy {
 
-// The start-up splash: the program's picture and version for two seconds, then it ends itself.
+class CSplashImage;
+
+// The start-up splash: the program's picture (61253) and version for two seconds, then it ends itself.
 class CStartDlg : public wxDialog {
 public:
     static constexpr int ShowMilliseconds = 2000;
+    static constexpr unsigned kPicture = 61253;
 
     CStartDlg(const SplashTexts& texts, int dpi);
 
@@ -18,6 +21,7 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     SplashTexts m_texts;
+    CSplashImage* m_picture = nullptr;
     wxTimer m_timer;
 };
 

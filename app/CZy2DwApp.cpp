@@ -4,11 +4,13 @@
 #include "app/CStartDlg.h"
 #include "app/CZy2DwView.h"
 #include "app/FacadeInstrument.h"
+#include "app/FrameworkLanguage.h"
 #include "app/MeasureCommands.h"
 #include "app/MuraCommand.h"
 #include "app/ProgramDataServices.h"
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
+#include "app/ScreenshotDialogs.h"
 #include "app/SdkPathCalls.h"
 #include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
@@ -124,8 +126,9 @@ void CZy2DwApp::Log(const std::string& step) const {
 
 void CZy2DwApp::OnInitCmdLine(wxCmdLineParser& parser) {
     parser.AddSwitch("", "unregister", "remove the desktop entry and the project file type, then end");
-    parser.AddOption("", "screenshot",
-                     "save pictures of the splash and the main window in this folder, then end");
+    parser.AddOption(
+        "", "screenshot",
+        "save pictures of the splash, the start-up dialogs and the main window in this folder, then end");
     parser.AddParam("project file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
 }
 
@@ -146,6 +149,8 @@ bool CZy2DwApp::OnInit() {
     if (m_unattended) {
         static CancelModalDialogs hook;
         hook.Register();
+    } else if (!m_screenshotFolder.empty()) {
+        StartScreenshotRun();
     }
     if (InitInstance()) return true;
     ExitInstance();
@@ -238,7 +243,9 @@ bool CZy2DwApp::InitInstance() {
             return probe.LoadPath(path);
         });
     m_languageIndex = language.languageIndex;
-    m_messages = std::make_unique<AppMessages>(m_language, m_unattended);
+    FrameworkLanguage::Use(m_languageIndex);
+    // A picture run cannot wait for a click on a native message box: it prints them as unattended runs do.
+    m_messages = std::make_unique<AppMessages>(m_language, m_unattended || !m_screenshotFolder.empty());
     m_texts = std::make_unique<LanguageTexts>(m_language);
 
     SettingsEnvironment env;
@@ -377,6 +384,7 @@ bool CZy2DwApp::InitInstance() {
 int CZy2DwApp::ExitInstance() {
     if (m_shutDown) return 0;
     m_shutDown = true;
+    m_screenshotDialogs.reset();
     if (m_settingsLoaded && m_settingsFile) {
         m_settings.Save(m_settingsFile->Config());
         if (m_fileHistory) {
@@ -603,6 +611,7 @@ void CZy2DwApp::ImportLegacyData() {
         RescaleSpotLayout(layout, PixelRect{from[0], from[1], from[2], from[3]},
                           PixelRect{to[0], to[1], to[2], to[3]});
     };
+    services.busy = [](bool on) { on ? wxBeginBusyCursor() : wxEndBusyCursor(); };
     LegacyImport(*m_project, *m_importLibrary, std::move(services)).Run();
 }
 
@@ -636,6 +645,21 @@ void CZy2DwApp::OnAppAbout() {
     CAboutDlg about(m_frame, SplashTextsOfThisRun(), m_language.String(41).value_or(std::string()),
                     m_language.String(30).value_or(std::string()), ScreenDpi());
     about.ShowModal();
+}
+
+void CZy2DwApp::StartScreenshotRun() {
+    // The splash ends by itself and has its own picture.
+    m_screenshotDialogs = std::make_unique<ScreenshotDialogs>(
+        [this](wxWindow* window, const std::string& name) { TakeScreenshot(window, name); },
+        std::vector<std::string>{"CStartDlg"});
+    m_screenshotDialogs->Register();
+    // Whatever holds the run up (a dialog that never draws, a hung library), it ends, and says so.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+        std::fprintf(stderr, "ZY-Q41w: the picture run did not end within 120 s\n");
+        std::fflush(stderr);
+        std::_Exit(3);
+    }).detach();
 }
 
 void CZy2DwApp::TakeScreenshot(wxWindow* window, const std::string& name) const {

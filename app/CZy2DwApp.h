@@ -3,7 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/DataViewHost.h"
 #include "app/SingleInstance.h"
-#include "app/SplashPicture.h"
+#include "app/SplashTexts.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
@@ -38,6 +38,7 @@ class ProgramDataServices;
 class ProgramDialogs;
 class ProgramDocuments;
 class ProjectFileCommands;
+class ScreenshotDialogs;
 class SettingsFile;
 
 // The application object: start-up binds the libraries, reads the settings, shows the main window
@@ -96,6 +97,8 @@ private:
     // Runs a project file command on the application's new-project values.
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
     void TakeScreenshot(wxWindow* window, const std::string& name) const;
+    // --screenshot without ZY_UNATTENDED: the start sequence's dialogs are photographed and cancelled.
+    void StartScreenshotRun();
     int ScreenDpi() const;
     SplashTexts SplashTextsOfThisRun() const;
 
@@ -134,6 +137,7 @@ private:
     bool m_unregister = false;
     bool m_unattended = false;
     std::string m_screenshotFolder;
+    std::unique_ptr<ScreenshotDialogs> m_screenshotDialogs;
     bool m_shutDown = false;
     std::array<std::vector<unsigned char>, 4> m_finderImageBuffers;
     std::vector<std::string> m_openedProjectFiles;

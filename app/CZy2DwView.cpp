@@ -187,6 +187,11 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         if (project != nullptr) project->GetProjectFolder(folder);
         return folder;
     };
+    panel.dataTitle = [project] {
+        std::string title;
+        if (project != nullptr) project->GetCurrentDataTitle(title);
+        return title;
+    };
     panel.showError = [this](int code) { ShowError(code); };
     panel.runGraphSettings = runGraphSettings;
     panel.drawing = &m_services->drawing;
@@ -253,7 +258,12 @@ bool CZy2DwView::OnClose(bool deleteWindow) {
 int CZy2DwView::LoadCurrentData(int rebuildColumns, int keepSpotResults) {
     if (m_operations == nullptr) return 5;
     DataFile* data = CurrentDataFile();
-    m_settings.currentData = nullptr;
+    // The picture draws the spot frames and colour-shift arrows of the shown data's condition; left
+    // empty, an evaluation in spot mode showed its ranges without their spots.
+    DataViewHost* app = App();
+    CZy2DProject* project = app != nullptr ? app->ViewProject() : nullptr;
+    m_settings.currentData =
+        data != nullptr && project != nullptr ? project->GetDataManager()->GetCurrentData() : nullptr;
     return m_operations->LoadCurrentData(data, rebuildColumns, keepSpotResults);
 }
 

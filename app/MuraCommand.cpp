@@ -1,8 +1,11 @@
 #include "app/MuraCommand.h"
 
+#include "app/core/ApplicationSettings.h"
 #include "app/core/DataManager.h"
 #include "app/mura/window/CMuraDialog.h"
 #include "app/res/LanguageLibrary.h"
+
+#include <wx/stdpaths.h>
 
 namespace zy {
 
@@ -13,7 +16,11 @@ void RunMuraEvaluationCommand(wxWindow* parent, std::vector<std::string> paths, 
     MuraDialogServices services;
     services.texts = texts;
     services.config = config;
-    services.workFolder = workFolder;
+    // The options may have emptied the setting since start-up: the documents default, as at start-up.
+    services.workFolder =
+        workFolder.empty()
+            ? ApplicationSettings::DefaultMuraPath(wxStandardPaths::Get().GetDocumentsDir().utf8_string())
+            : workFolder;
     if (dataManager != nullptr)
         services.reextract = [dataManager](DataFile& data) { return dataManager->ExtractRanges(data); };
     services.menus = [&language](int id) { return language.Menu(id); };

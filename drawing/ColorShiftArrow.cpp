@@ -25,8 +25,10 @@ void ColorShiftArrow::Draw(cairo_t* cr, ZyColorRef color, int arrowType, int x1,
                            bool circle, ZyDrawRect circleRect) {
     GdiPainter painter(cr);
     painter.SetColor(color);
-    painter.Line(x1, y1, x2, y2);
-    const Head head = ComputeHead(arrowType, x1, y1, x2, y2);
+    // No shift, no arrow: a head without a direction would point left as a lone "<".
+    const bool shift = x1 != x2 || y1 != y2;
+    if (shift) painter.Line(x1, y1, x2, y2);
+    const Head head = shift ? ComputeHead(arrowType, x1, y1, x2, y2) : Head{};
     if (head.length > 0) {
         painter.Line(x2, y2, head.p1.x, head.p1.y);
         if (head.closed) {

@@ -9,6 +9,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     libwxgtk3.2-dev libcairo2-dev libpango1.0-dev zlib1g-dev libpng-dev libx11-dev
     xvfb xauth fonts-noto-cjk fonts-dejavu-core locales ccache lld
+    wx3.2-i18n
 )
 
 missing=()

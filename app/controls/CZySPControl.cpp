@@ -54,10 +54,24 @@ int CZySPControl::CurrentSlot() const {
     return SpinLook::Choose(in);
 }
 
+int CZySPControl::NextValue(int value, bool up, int min, int max, bool wrap) {
+    if (wrap && up && value >= max) return min;
+    if (wrap && !up && value <= min) return max;
+    return std::clamp(value + (up ? 1 : -1), min, max);
+}
+
+void CZySPControl::StepOnce(bool up) {
+    if (!IsEnabled()) return;
+    const bool upper = m_upper;
+    m_upper = up;
+    Step();
+    m_upper = upper;
+}
+
 void CZySPControl::Step() {
     wxSpinEvent step(m_upper ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, GetId());
     step.SetEventObject(this);
-    const int next = std::clamp(m_value + (m_upper ? 1 : -1), m_min, m_max);
+    const int next = NextValue(m_value, m_upper, m_min, m_max, m_wrap);
     step.SetPosition(next);
     if (ProcessWindowEvent(step) && !step.IsAllowed()) return;
     if (next == m_value) return;

@@ -33,6 +33,21 @@ int CZyTab::LoadIconImages(int iconX, unsigned normal, unsigned selected, unsign
     return 1;
 }
 
+void CZyTab::ScalePictures(int textDpi) {
+    if (textDpi <= 96 || !m_images.IsLoaded(StateImageSet::Normal)) return;
+    m_images.Rescale(wxSize(m_images.Width() * textDpi / 96, m_images.Height() * textDpi / 96));
+    for (wxImage& icon : m_icons)
+        if (icon.IsOk())
+            icon.Rescale(icon.GetWidth() * textDpi / 96, icon.GetHeight() * textDpi / 96,
+                         wxIMAGE_QUALITY_HIGH);
+    m_iconX = m_iconX * textDpi / 96;
+    m_iconWidth = m_iconWidth * textDpi / 96;
+    m_iconHeight = m_iconHeight * textDpi / 96;
+    ResizeKeepingPlace(m_images.Width(), m_images.Height());
+    m_supplied = false;
+    Refresh();
+}
+
 void CZyTab::CaptureBackground(wxDC& dc, int x, int y) {
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;

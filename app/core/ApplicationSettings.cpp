@@ -146,6 +146,12 @@ void ApplicationSettings::Load(wxConfigBase& config, const SettingsEnvironment& 
         FirstRun = 1;
         CreateDefaultFolders(env);
     }
+    // an empty work folder would put the mura results into whatever folder the program runs in
+    if (MuraPath.empty()) MuraPath = DefaultMuraPath(env.documents).string();
+}
+
+std::filesystem::path ApplicationSettings::DefaultMuraPath(const std::filesystem::path& documents) {
+    return documents / "TOLVIRA NEMSKO" / "ZY-Mura";
 }
 
 void ApplicationSettings::CreateDefaultFolders(const SettingsEnvironment& env) {
@@ -154,7 +160,7 @@ void ApplicationSettings::CreateDefaultFolders(const SettingsEnvironment& env) {
         if (env.reportFolderFailure) env.reportFolderFailure(root.string());
         root = env.documents;
     }
-    MuraPath = (env.documents / "TOLVIRA NEMSKO" / "ZY-Mura").string();
+    MuraPath = DefaultMuraPath(env.documents).string();
     MaintenanceInterval = 30;
     CreateFolder = 1;
 

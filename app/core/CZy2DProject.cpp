@@ -87,8 +87,11 @@ void CZy2DProject::UpdateCurrentData() {
             m_document->SetCurrentData(shown);
             m_document->RefreshViews();
         }
+        // Ready, and the bar empty again: left at 100 it would read as work still going on.
         m_statusText = LoadString(61220);
+        Send(ids::ID_INDICATOR_STATUS);
         m_progress = 120;
+        Send(ids::ID_INDICATOR_PROGRESS);
     }
 }
 
@@ -168,6 +171,8 @@ std::string CZy2DProject::GetInstrumentPresenceText() const {
 std::string CZy2DProject::GetConnectionStatusText() const {
     if (m_instrumentPresent == 0) return {};
     const std::int32_t serial = m_instrument != nullptr ? m_instrument->GetConnectedSerial() : 0;
+    // Before a connection there is no model and no serial number to show.
+    if (serial <= 0) return {};
     const std::int32_t model = m_instrument != nullptr ? m_instrument->GetModelType(serial) : -1;
     const std::string modelText = model == 0 ? LoadString(135) : model == 1 ? LoadString(136) : std::string();
     return LoadString(61247) + ": " + modelText + " " + LoadString(61248) + ": " + std::to_string(serial);

@@ -1,5 +1,6 @@
 #include "app/core/ColorImage.h"
 
+#include "app/core/CColorStatistics.h"
 #include "app/core/EvaluationConditionScaling.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/SpotLayoutInstance.h"
@@ -238,42 +239,16 @@ int ColorImage::SetChromaticityMask(const ChromaticityBox& box, std::uint32_t co
 int ColorImage::GetRectStatistics(const PixelRect& rect, RectStatistics& out) const {
     const std::size_t n = std::size_t(m_width) * std::size_t(m_height);
     if (m_working.size() < n || m_flags.size() < n || m_working.empty()) return 0;
+    // Callers keep left and top inside; a stray one is the plane's edge.
     PixelRect r = rect;
-    if ((long long)r.right - r.left >= m_width) r.left = 0, r.right = m_width - 1;
-    if ((long long)r.bottom - r.top >= m_height) r.top = 0, r.bottom = m_height - 1;
-    r.right = std::min(r.right, m_width - 1);
-    r.bottom = std::min(r.bottom, m_height - 1);
-    // Callers keep left and top inside; a stray one must not read outside the planes.
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
-    double sum = 0.0;
-    long long count = 0;
-    float maximum = -FLT_MAX, minimum = FLT_MAX;
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int column = r.left; column <= r.right; ++column) {
-            const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
-            const float v = m_working[i];
-            if ((m_flags[i] & 0x47) != 0 || v == -FLT_MAX) continue;
-            ++count;
-            sum += v;
-            maximum = std::max(maximum, v);
-            minimum = std::min(minimum, v);
-        }
-    if (count == 0) {
-        out = {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
-        return 0;
-    }
-    const double mean = sum / double(count);
-    double squares = 0.0;
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int column = r.left; column <= r.right; ++column) {
-            const std::size_t i = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
-            if ((m_flags[i] & 0x47) != 0 || m_working[i] == -FLT_MAX) continue;
-            squares += (m_working[i] - mean) * (m_working[i] - mean);
-        }
-    const float deviation = count > 1 ? float(std::sqrt(squares / double(count - 1))) : -FLT_MAX;
-    out = {maximum, minimum, float(mean), deviation};
-    return 1;
+    // the one computation every window's statistics come from
+    CColorStatistics statistics;
+    const int counted = statistics.Calculate(
+        &r, m_working.data(), reinterpret_cast<const std::uint16_t*>(m_flags.data()), m_width, m_height);
+    out = {statistics.m_maximum, statistics.m_minimum, statistics.m_mean, statistics.m_standardDeviation};
+    return counted;
 }
 
 void ColorImage::RebuildLabelMap() {

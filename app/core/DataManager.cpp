@@ -549,7 +549,9 @@ std::int32_t DataManager::ApplyDataSettings(const std::vector<std::string>* path
         ReloadCurrentData(currentPath);
     else
         ApplyDataSettingsToXyz(data.working.data(), &data, m_corrector);
-    Status(kStatusReady, 120, 0);
+    // The bar stood at 80: it empties with the ready text.
+    Status(kStatusReady, 120, kIndicatorStatus);
+    Status(0, -1, kIndicatorProgress);
     return 1;
 }
 

@@ -153,6 +153,14 @@ void LegacyImport::Run() {
     const std::string folder =
         dialogIsFolder ? selection.dialogPath : fs::path(selection.dialogPath).parent_path().string();
     if (selection.kind == LegacySelection::CsvGroups) {
+        // reading three matrices of text per group takes a while
+        if (m_services.busy) m_services.busy(true);
+        struct EndBusy {
+            const std::function<void(bool)>& busy;
+            ~EndBusy() {
+                if (busy) busy(false);
+            }
+        } endBusy{m_services.busy};
         ImportCsvGroups(selection, folder);
         return;
     }
@@ -220,6 +228,10 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         if (r == 1) {
             if (!created) {
                 if (m_services.createImportProject(name) != 1) {
+                    // The open project is closed already: never end without a word, as the CSV
+                    // branch does not either.
+                    Status(std::string(), 100);
+                    m_services.error(kBoxFailed);
                     Finish();
                     return;
                 }

@@ -10,6 +10,7 @@
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
+#include "app/core/DialogLauncherRules.h"
 #include "app/core/DpiScale.h"
 #include "app/core/ValueFormat.h"
 #include "app/data/ObservationPictureHost.h"
@@ -30,6 +31,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 
 namespace zy {
 
@@ -224,10 +227,15 @@ void CImgViewDlg::CreateChildren() {
     m_statistics->SetDpi(m_services.dpi);
     m_regionList = new MyFreezableListCtrl(m_statistics, kRegionListId);
     const int dpi = m_services.dpi;
-    for (int c = 0; c < 7; ++c)
-        m_regionList->InsertColumn(c, wxString::FromUTF8(Text(ObservationListTexts::kRegionCaptions[c])),
-                                   ScaleByDpi(c == 0 ? 40 : 65, dpi),
-                                   c == 0 ? wxALIGN_CENTER : wxALIGN_RIGHT);
+    // A heading is never cut: a column is at least as wide as its caption (with the header's margins).
+    wxClientDC captionDc(m_regionList);
+    captionDc.SetFont(m_regionList->GetLabelFont());
+    for (int c = 0; c < 7; ++c) {
+        const wxString caption = wxString::FromUTF8(Text(ObservationListTexts::kRegionCaptions[c]));
+        const int width = std::max(ScaleByDpi(c == 0 ? 40 : 65, dpi),
+                                   captionDc.GetTextExtent(caption).x + ScaleByDpi(12, dpi));
+        m_regionList->InsertColumn(c, caption, width, c == 0 ? wxALIGN_CENTER : wxALIGN_RIGHT);
+    }
     m_regionList->Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnRegionClicked(); });
 
     m_spotTabs = new CZyDynamicTab;
@@ -711,8 +719,14 @@ int CImgViewDlg::FillSpotResultList(int rebuildColumns) {
         const int dpi = m_services.dpi;
         for (std::size_t c = 0; c < captions.size(); ++c) {
             const bool first = c == 0, last = c + 2 >= captions.size();
-            m_resultList->InsertColumn(static_cast<int>(c), wxString::FromUTF8(captions[c]),
-                                       ScaleByDpi(first ? 110 : 80, dpi),
+            const wxString caption = wxString::FromUTF8(captions[c]);
+            // A heading wider than the column would run into its neighbour (the Japanese headings of
+            // the last two columns do): the column takes the heading's width and a margin.
+            wxClientDC measure(m_resultList);
+            measure.SetFont(m_resultList->GetLabelFont());
+            const int width = std::max(ScaleByDpi(first ? 110 : 80, dpi),
+                                       measure.GetTextExtent(caption).x + ScaleByDpi(16, dpi));
+            m_resultList->InsertColumn(static_cast<int>(c), caption, width,
                                        first || last ? wxALIGN_CENTER : wxALIGN_RIGHT);
         }
     }
@@ -761,6 +775,16 @@ int CImgViewDlg::InvalidateCrossSections() {
     if (m_verticalSection->IsShown() && m_horizontalSection->IsShown()) {
         m_verticalSection->Refresh(false);
         m_horizontalSection->Refresh(false);
+        // their axis numbers, painted by the panel around them
+        const ObservationPanelGeometry& g = m_geometry;
+        const int m = 10 * std::max(m_services.dpi, 96) / 96;
+        RefreshRect(wxRect(0, g.horizontalSection.top, g.horizontalSection.right + m + 1,
+                           g.horizontalSection.Height() + m + 1),
+                    false);
+        RefreshRect(wxRect(g.verticalSection.left, 0,
+                           std::max(g.colorBar.left, g.verticalSection.right + m) - g.verticalSection.left,
+                           g.verticalSection.bottom + g.horizontalSection.Height() + 22),
+                    false);
     }
     return 0;
 }
@@ -910,7 +934,7 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
     if (rulers) DrawRulers(dc);
     DrawFrameLines(dc, false, 0, p.left, p.top, p.right, p.bottom);
     const int y =
-        m_settings->viewMode == 1 ? g.horizontalSection.bottom + ScaleByDpi(12, dpi) : p.bottom + 15;
+        m_settings->viewMode == 1 ? g.horizontalSection.bottom + DrawCrossSectionScales(dc) : p.bottom + 15;
     if (m_dataShown) {
         const int s5 = ScaleByDpi(5, dpi);
         DrawFrameLines(dc, false, 0, 2, 2, g.colorBar.left - 1, y);
@@ -923,24 +947,70 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
     } else {
         if (m_shadows) DrawShadowFrame(dc, p.left, p.top, p.right, p.bottom);
     }
-    if (m_settings->viewMode == 1 && m_shadows) {
-        DrawShadowFrame(dc, g.horizontalSection.left, g.horizontalSection.top, g.horizontalSection.right,
-                        g.horizontalSection.bottom);
-        DrawShadowFrame(dc, g.verticalSection.left, g.verticalSection.top, g.verticalSection.right,
-                        g.verticalSection.bottom);
-    }
     DrawReadoutText(dc);
     const int x = g.regionList.left - 6;
     dc.SetPen(wxPen(wxColour(0xDC, 0xDC, 0xDC), 1));
     dc.DrawLine(x, 0, x, size.y);
     dc.SetPen(*wxBLACK_PEN);
     dc.DrawLine(x + 1, 0, x + 1, size.y);
-    if (m_settings->viewMode == 3 && !m_diagram->IsShown()) {
+    if (m_settings->viewMode == 3 && m_diagram->IsShown()) {
+        DrawChromaticityCaptions(dc, g.diagram, m_shadows);
+    } else if (m_settings->viewMode == 3) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(0x80, 0x80, 0x80)));
         dc.DrawRectangle(ToWx(g.diagram));
         DrawShadowFrame(dc, g.diagram.left, g.diagram.top, g.diagram.right, g.diagram.bottom);
     }
+}
+
+void CImgViewDlg::DrawChromaticityCaptions(wxDC& dc, const LayoutRect& d, bool shadow) {
+    dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
+    dc.SetTextForeground(kText);
+    const wxString title = wxString::FromUTF8(Text(m_settings->diagramColorSpace == 0 ? 626 : 627));
+    dc.DrawText(title, d.left, 0);
+    const std::string data = m_services.dataTitle ? m_services.dataTitle() : std::string();
+    if (!data.empty()) dc.DrawText(wxString::FromUTF8(data), d.left + dc.GetTextExtent(title).x + 20, 0);
+    if (shadow) DrawShadowFrame(dc, d.left, d.top, d.right, d.bottom);
+    // Values every 0.1 in diagram units of 1/1000; the client positions follow the diagram's zoom.
+    constexpr int kScale = views::ChromaticityDiagramModel::kSize;
+    const PixelRect visible = m_diagram->GetVisibleRange(); // left, lower y, right, upper y
+    const bool zoomed = m_diagram->Model().ZoomPercent() > 100;
+    const auto value = [](int units) { return wxString::Format("%.2f", double(units) / kScale); };
+    const wxSize label = dc.GetTextExtent("0.00");
+    // Zoomed in, the ends of the axes keep half a label free for the corner values.
+    const int xEnd = d.right - (zoomed ? label.x / 2 : 0);
+    const int yTop = d.top + (zoomed ? label.y / 2 : 0), yBottom = d.bottom - (zoomed ? label.y / 2 : 0);
+    const int below = d.bottom + 20 - label.y / 2;
+    int previousEnd = INT_MIN / 2;
+    for (int t = 0; t <= kScale; t += kScale / 10) {
+        if (t < visible.left || t > visible.right) continue;
+        const wxString text = value(t);
+        const int w = dc.GetTextExtent(text).x;
+        const int x = d.left + m_diagram->DiagramToClient(t, 1, 0) - w / 2;
+        if (x < previousEnd + 5 || x + w > xEnd) continue;
+        dc.DrawText(text, x, below);
+        previousEnd = x + w;
+    }
+    int previousTop = INT_MAX / 2;
+    for (int t = 0; t <= kScale; t += kScale / 10) {
+        if (t < visible.top || t > visible.bottom) continue;
+        const wxString text = value(t);
+        const wxSize extent = dc.GetTextExtent(text);
+        const int centre = d.top + m_diagram->DiagramToClient(t, 1, 1);
+        const int y = centre - extent.y / 2;
+        // upwards from the lowest value: each keeps clear of the one below it
+        if (centre < yTop || centre > yBottom || y + extent.y + 2 > previousTop) continue;
+        dc.DrawText(text, d.left - 5 - extent.x, y);
+        previousTop = y;
+    }
+    if (!zoomed) return;
+    const auto down = [](int units) { return units / 10 * 10; };
+    const wxString left = value(down(visible.left)), right = value(down(visible.right));
+    const wxString bottom = value(down(visible.top)), top = value(down(visible.bottom));
+    dc.DrawText(left, d.left, below);
+    dc.DrawText(right, d.right - dc.GetTextExtent(right).x, below);
+    dc.DrawText(top, d.left - 5 - dc.GetTextExtent(top).x, d.top);
+    dc.DrawText(bottom, d.left - 5 - dc.GetTextExtent(bottom).x, d.bottom - dc.GetTextExtent(bottom).y);
 }
 
 void CImgViewDlg::DrawRulers(wxDC& dc) {
@@ -954,7 +1024,8 @@ void CImgViewDlg::DrawRulers(wxDC& dc) {
     view.zoomPercent = m_settings->zoom;
     if (state.GetVisibleImageRect(view.visible) != 0) return;
     // the labels follow the text resolution where that is above the one the panel was laid out at
-    dc.SetFont(UiFont::Make(UiLanguage::English, -7, std::max(m_services.dpi, TextDpi(this))));
+    // nine pixels at 96 dpi: seven leave the digits unreadable; labels that would touch are left out
+    dc.SetFont(UiFont::Make(UiLanguage::English, -9, std::max(m_services.dpi, TextDpi(this))));
     const wxSize label = dc.GetTextExtent("999");
     view.labelWidth = label.x;
     view.labelHeight = label.y;
@@ -1010,9 +1081,55 @@ void CImgViewDlg::DrawReadoutText(wxDC& dc) {
     const int y = m_geometry.lowerEdit.bottom;
     dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
     dc.SetTextForeground(kText);
-    const std::string value = FormatQuantityValue(unsigned(s.quantity), s.cursorValue, Output());
-    dc.DrawText(wxString::Format("X:%d Y:%d  %s", s.cursorX, s.cursorY, wxString::FromUTF8(value)), 4,
-                y + 19);
+    const std::string text = ReadoutText();
+    if (!text.empty()) dc.DrawText(wxString::FromUTF8(text), 0, y + 19);
+}
+
+std::string CImgViewDlg::ReadoutText() const {
+    const ViewDisplaySettings& s = *m_settings;
+    if (!m_dataShown) return {};
+    // The tool tip's form: a sentinel pixel reads "----", never its stored number.
+    std::string text;
+    FormatPixelValueText(s.cursorX, s.cursorY, s.cursorValue, text, s.quantity, Output());
+    return text;
+}
+
+int CImgViewDlg::DrawCrossSectionScales(wxDC& dc) {
+    const LayoutRect& h = m_geometry.horizontalSection;
+    const LayoutRect& v = m_geometry.verticalSection;
+    // the shadows first: the numbers lie partly over them
+    if (m_shadows) {
+        DrawShadowFrame(dc, h.left, h.top, h.right, h.bottom);
+        DrawShadowFrame(dc, v.left, v.top, v.right, v.bottom);
+    }
+    // the size of the scale's labels: smaller digits, rotated, are not readable
+    dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
+    dc.SetTextForeground(kText);
+    const int height = dc.GetTextExtent("0").y;
+    PixelRect visible{};
+    // the frame below keeps a pixel clear of the numbers
+    if (!m_dataShown || m_picture->State().GetVisibleImageRect(visible) != 0) return height + 2;
+    const ViewDisplaySettings& s = *m_settings;
+    const auto number = [](int value) { return wxString::Format("%d", value); };
+    const auto limit = [&](float value) { return number(int(std::trunc(double(value) + 0.5))); };
+    // Below the horizontal graph its first and last column; its limits, reading upwards, in the
+    // margin to its left, the lower one ending at the graph's bottom, the upper one starting at its top.
+    const wxString first = number(visible.left), last = number(visible.right);
+    dc.DrawText(first, h.left, h.bottom + 1);
+    dc.DrawText(last, h.right - dc.GetTextExtent(last).x, h.bottom + 1);
+    const int margin = std::max(h.left - 2 - height, 0);
+    const wxString lower = limit(s.lowerLimit), upper = limit(s.upperLimit);
+    dc.DrawRotatedText(lower, margin, h.bottom, 90);
+    dc.DrawRotatedText(upper, margin, h.top + dc.GetTextExtent(upper).x, 90);
+    // The vertical graph turned: its first and last row right of it, its limits below it, the lower
+    // one at its right edge (the values grow leftwards).
+    const wxString top = number(visible.top), bottom = number(visible.bottom);
+    dc.DrawRotatedText(top, v.right + 1, v.top + dc.GetTextExtent(top).x, 90);
+    dc.DrawRotatedText(bottom, v.right + 1, v.bottom, 90);
+    const int below = v.bottom + 2;
+    dc.DrawRotatedText(lower, v.right - height, below + dc.GetTextExtent(lower).x, 90);
+    dc.DrawRotatedText(upper, v.left, below + dc.GetTextExtent(upper).x, 90);
+    return height + 2;
 }
 
 int CImgViewDlg::CopyViewToClipboard(int atPoint) {
@@ -1097,18 +1214,15 @@ wxImage CImgViewDlg::ChromaticityCopy(bool white) {
     // the diagram with equal margins left, right and below, its title in the top margin
     const int margin = g.diagram.left - g.regionList.left;
     const wxRect at(margin, g.diagram.top, diagram.GetWidth(), diagram.GetHeight());
-    const int w = at.GetRight() + 1 + margin, h = at.GetBottom() + 1 + margin;
+    // the axis values below the diagram need their room even when the side margin is narrow
+    const int w = at.GetRight() + 1 + margin, h = at.GetBottom() + 1 + std::max(margin, 20 + 20);
     if (margin < 0 || w <= 0 || h <= 0) return {};
     wxBitmap ink(w, h, 24);
     {
         wxMemoryDC dc(ink);
         dc.SetBackground(wxBrush(kPanel));
         dc.Clear();
-        dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
-        dc.SetTextForeground(kText);
-        const wxString title = wxString::FromUTF8(Text(m_settings->diagramColorSpace == 0 ? 626 : 627));
-        dc.DrawText(title, at.x, 0);
-        if (!white) DrawShadowFrame(dc, at.x, at.y, at.GetRight(), at.GetBottom());
+        DrawChromaticityCaptions(dc, LayoutRect::At(at.x, at.y, at.width, at.height), !white);
     }
     wxBitmap composed = ink.GetSubBitmap(wxRect(0, 0, w, h));
     {

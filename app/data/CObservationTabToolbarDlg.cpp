@@ -1,79 +1,20 @@
 #include "app/data/CObservationTabToolbarDlg.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyDList.h"
+#include "app/controls/CZyTab.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/views/ViewDisplaySettings.h"
 
-#include <wx/choice.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
 
 namespace zy {
-
-// One view-mode tab: its state picture, icon and text; a click is a wxEVT_BUTTON with its id.
-class ObservationTab : public wxWindow {
-public:
-    ObservationTab(wxWindow* parent, int id, const wxString& text, const unsigned (&icons)[3],
-                   const unsigned (&states)[4])
-        : wxWindow(parent, id), m_text(text) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        for (int i = 0; i < 3; ++i)
-            LoadPngResource(m_icons[i], icons[i], false);
-        for (int i = 0; i < 4; ++i)
-            LoadPngResource(m_states[i], states[i], false);
-        const wxImage& normal = m_states[0];
-        SetSize(normal.IsOk() ? normal.GetSize() : wxSize(136, 26));
-        Bind(wxEVT_PAINT, &ObservationTab::OnPaint, this);
-        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) { SetHover(true); });
-        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { SetHover(false); });
-        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
-            if (!IsEnabled()) return;
-            wxCommandEvent click(wxEVT_BUTTON, GetId());
-            click.SetEventObject(this);
-            GetParent()->GetEventHandler()->ProcessEvent(click);
-        });
-    }
-    void SetSelected(bool selected) {
-        if (selected != m_selected) {
-            m_selected = selected;
-            Refresh(false);
-        }
-    }
-    bool AcceptsFocus() const override { return false; }
-
-private:
-    void SetHover(bool hover) {
-        m_hover = hover;
-        Refresh(false);
-    }
-    void OnPaint(wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        // 0 normal, 1 pressed, 2 hover, 3 disabled
-        const int state = !IsEnabled() ? 3 : m_selected ? 1 : m_hover ? 2 : 0;
-        if (m_states[state].IsOk()) dc.DrawBitmap(wxBitmap(m_states[state]), 0, 0, true);
-        const wxImage& icon = m_icons[!IsEnabled() ? 2 : m_selected ? 1 : 0];
-        const wxSize size = GetClientSize();
-        int x = 8;
-        if (icon.IsOk()) {
-            const wxImage small = icon.Scale(18, 18, wxIMAGE_QUALITY_HIGH);
-            dc.DrawBitmap(wxBitmap(small), x, (size.y - 18) / 2, true);
-            x += 22;
-        }
-        dc.SetFont(GetFont());
-        dc.SetTextForeground(!IsEnabled() ? wxColour(0xAA, 0xAA, 0xAA) : wxColour(0x33, 0x33, 0x33));
-        const wxSize extent = dc.GetTextExtent(m_text);
-        dc.DrawText(m_text, x, (size.y - extent.y) / 2);
-    }
-
-    wxString m_text;
-    wxImage m_icons[3];
-    wxImage m_states[4];
-    bool m_selected = false;
-    bool m_hover = false;
-};
 
 namespace {
 
@@ -129,15 +70,23 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
       m_settings(settings), m_services(std::move(services)), m_state(settings) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(UiFont::Make(m_services.language, 12, FromDIP(96), false));
-    // The state pictures follow the language: English tabs are wider.
+    // The state pictures and the icon's place follow the language: English tabs are wider.
     const bool english = m_services.language == UiLanguage::English;
-    const unsigned states[4] = {english ? 3322u : 3215u, english ? 3324u : 3217u, english ? 3323u : 3216u,
-                                english ? 3321u : 3214u};
     for (const TabRow& row : kTabs) {
-        auto* tab = new ObservationTab(this, row.id, wxString::FromUTF8(Text(row.text)), row.icons, states);
+        auto* tab = new CZyTab(this, row.id, wxString::FromUTF8(Text(row.text)));
         tab->SetFont(GetFont());
+        tab->LoadIconImages(english ? 2 : 10, row.icons[0], row.icons[1], row.icons[2]);
+        if (english)
+            tab->LoadImages(3322, 3324, 3323, 3321);
+        else
+            tab->LoadImages(3215, 3217, 3216, 3214);
+        // the caption's font grows with the screen's resolution, the tab with it
+        tab->ScalePictures(TextDpi(this));
+        // Space on a tab switches the view mode like a click
+        tab->SetNotify(this, row.id);
         m_tabs[row.id] = tab;
     }
+    m_background.LoadImages(3333, 3333);
     for (const ButtonRow& row : kButtons) {
         if (row.separatorBefore != 0) {
             auto* separator = new wxWindow(this, row.separatorBefore, wxDefaultPosition, wxSize(1, 30));
@@ -159,10 +108,19 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         button->SetToolTip(wxString::FromUTF8(Text(row.tooltip)));
         m_buttons[row.id] = button;
     }
-    m_quantity = new wxChoice(this, ObservationToolState::ComboQuantity);
+    m_quantity = new CZyCMBox();
+    m_quantity->Create(this, ObservationToolState::ComboQuantity, wxDefaultPosition,
+                       wxSize(FromDIP(150), std::max(22, GetCharHeight() + 8)), wxArrayString(),
+                       wxCB_READONLY);
+    m_quantity->LoadImages(0);
     for (int quantity : ObservationToolState::OfferedQuantities())
         m_quantity->Append(wxString::FromUTF8(Text(kQuantityNames[quantity])),
                            reinterpret_cast<void*>(static_cast<std::intptr_t>(quantity)));
+    int widest = 0;
+    for (unsigned i = 0; i < m_quantity->GetCount(); ++i)
+        widest = std::max(widest, m_quantity->GetTextExtent(m_quantity->GetString(i)).x);
+    // wide enough for the longest quantity name beside the drop button
+    m_quantity->SetSize(wxSize(std::max(FromDIP(150), widest + m_quantity->GetSize().y + 16), -1));
     for (unsigned i = 0; i < m_quantity->GetCount(); ++i)
         if (reinterpret_cast<std::intptr_t>(m_quantity->GetClientData(i)) == m_settings->quantity)
             m_quantity->SetSelection(static_cast<int>(i));
@@ -171,7 +129,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
 
     Bind(wxEVT_BUTTON, &CObservationTabToolbarDlg::OnButton, this);
     Bind(EVT_ZY_DLIST_SELECT, &CObservationTabToolbarDlg::OnListChoice, this);
-    m_quantity->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    m_quantity->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         ObservationToolState::Inputs inputs;
         const int selection = m_quantity->GetSelection();
         if (selection != wxNOT_FOUND)
@@ -180,6 +138,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         RunAction(19, inputs);
     });
     Bind(wxEVT_PAINT, &CObservationTabToolbarDlg::OnPaint, this);
+    Bind(wxEVT_CHAR_HOOK, &CObservationTabToolbarDlg::OnCharHook, this);
     // The strip starts disabled until the view has data.
     m_state.UpdateEnabling(false);
     UpdateLooks();
@@ -200,7 +159,7 @@ void CObservationTabToolbarDlg::LayoutControls() {
     int x = 0;
     int tabBottom = 0;
     for (const TabRow& row : kTabs) {
-        ObservationTab* tab = m_tabs[row.id];
+        CZyTab* tab = m_tabs[row.id];
         tab->SetPosition(wxPoint(x, 0));
         x += tab->GetSize().x;
         tabBottom = std::max(tabBottom, tab->GetSize().y);
@@ -227,8 +186,8 @@ void CObservationTabToolbarDlg::LayoutControls() {
         height = std::max(height, button->GetSize().y);
         first = false;
     }
-    const wxSize combo = m_quantity->GetBestSize();
-    m_quantity->SetSize(x + 12, top + (height - combo.y) / 2, std::max(combo.x, FromDIP(150)), combo.y);
+    const wxSize combo = m_quantity->GetSize();
+    m_quantity->SetSize(x + 12, top + (height - combo.y) / 2, combo.x, combo.y);
     const int stripHeight = top + height + 5;
     SetMinSize(wxSize(-1, stripHeight));
     SetSize(wxSize(GetSize().x, stripHeight));
@@ -357,28 +316,132 @@ void CObservationTabToolbarDlg::ReleaseTools() {
     UpdateLooks();
 }
 
+std::vector<wxWindow*> CObservationTabToolbarDlg::TabStops() const {
+    std::vector<wxWindow*> stops;
+    for (const TabRow& row : kTabs)
+        stops.push_back(m_tabs.at(row.id));
+    stops.push_back(m_quantity);
+    return stops;
+}
+
 int CObservationTabToolbarDlg::MoveFocus(bool previous) {
-    // The strip's own tab stop is the quantity box; leaving it goes to the panel.
-    if (FindFocus() == m_quantity) {
-        if (m_services.post) m_services.post(previous ? OBS_FOCUS_PANEL_PREVIOUS : OBS_FOCUS_PANEL_NEXT, 1);
+    // The strip's tab stops are the four tabs and the quantity box; of the tabs only the current one
+    // is stepped onto, and leaving the strip hands the focus to the panel.
+    const std::vector<wxWindow*> stops = TabStops();
+    wxWindow* focus = FindFocus();
+    wxWindow* first = stops.front();
+    wxWindow* last = stops.back();
+    const bool onTab =
+        std::any_of(m_tabs.begin(), m_tabs.end(), [focus](const auto& t) { return t.second == focus; });
+    if (focus == nullptr) {
+        (previous ? last : first)->SetFocus();
         return 0;
     }
-    m_quantity->SetFocus();
+    if (onTab) {
+        if (previous) {
+            if (m_services.post) m_services.post(OBS_FOCUS_PANEL_PREVIOUS, 1);
+        } else {
+            m_quantity->SetFocus();
+        }
+        return 0;
+    }
+    if (focus == last && !previous) {
+        if (m_services.post) m_services.post(OBS_FOCUS_PANEL_NEXT, 1);
+        return 0;
+    }
+    if (focus == first && previous) {
+        if (m_services.post) m_services.post(OBS_FOCUS_PANEL_PREVIOUS, 1);
+        return 0;
+    }
+    const int count = static_cast<int>(stops.size());
+    for (int step = 0; step < count; ++step) {
+        wxWindow* w = stops[std::size_t(previous ? count - 1 - step : step)];
+        if (w == focus || !w->IsEnabled() || !w->IsShown()) continue;
+        if (auto* tab = dynamic_cast<CZyTab*>(w); tab != nullptr && !tab->IsCurrentTab()) continue;
+        w->SetFocus();
+        return 0;
+    }
     return 0;
+}
+
+void CObservationTabToolbarDlg::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    switch (key) {
+    case WXK_ESCAPE:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return; // the strip is no dialog to end
+    case WXK_TAB:
+        if (!event.ControlDown() && !event.AltDown()) {
+            MoveFocus(event.ShiftDown());
+            return;
+        }
+        break;
+    case WXK_LEFT:
+    case WXK_RIGHT: {
+        // from a tab, the arrow goes to the neighbouring tab stop and switches the view mode to it
+        wxWindow* focus = FindFocus();
+        const std::vector<wxWindow*> stops = TabStops();
+        const auto at = std::find(stops.begin(), stops.end(), focus);
+        if (at == stops.end() || *at == m_quantity) break;
+        const int count = static_cast<int>(stops.size());
+        const int index = static_cast<int>(at - stops.begin());
+        const int next = (index + (key == WXK_LEFT ? count - 1 : 1)) % count;
+        if (auto* tab = dynamic_cast<CZyTab*>(stops[std::size_t(next)]); tab != nullptr && tab->IsEnabled()) {
+            wxCommandEvent command(wxEVT_BUTTON, tab->GetId());
+            command.SetEventObject(tab);
+            ProcessWindowEvent(command);
+            tab->SetFocus();
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    event.Skip();
+}
+
+wxRect CObservationTabToolbarDlg::TabBand() const {
+    wxRect band;
+    for (const auto& [id, tab] : m_tabs)
+        band.Union(tab->GetRect());
+    return wxRect(0, 0, band.GetRight() + 1, band.GetBottom() + 1);
+}
+
+void CObservationTabToolbarDlg::PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) {
+    // around the tool row the strip is white; the tabs take their piece of the band at each paint
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxPoint(0, 0), size);
 }
 
 void CObservationTabToolbarDlg::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    const wxRect band = TabBand();
+    const bool supplied = std::all_of(m_tabs.begin(), m_tabs.end(),
+                                      [](const auto& t) { return t.second->BackgroundSupplied(); });
+    // A capture repaints the tabs: only when the band changed, so that painting does not feed itself.
+    if (band.width > 0 && band.height > 0 && (band != m_capturedBand || !supplied)) {
+        m_capturedBand = band;
+        // The main window's band picture behind the tabs; every tab takes its piece from the band's
+        // start at its own phase of the band's 3-pixel pattern, so the skin lines up with it.
+        wxBitmap picture(band.width + 3, band.height + 3);
+        wxMemoryDC memory(picture);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        m_background.Draw(wxRect(0, 0, band.width + 3, band.height + 3), memory);
+        for (auto& [id, tab] : m_tabs) {
+            const wxPoint at = tab->GetPosition();
+            tab->CaptureBackground(memory, (at.x + 3) % 3, (band.y + 2) % 3);
+        }
+        memory.SelectObject(wxNullBitmap);
+    }
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    int tabBottom = 0, tabsRight = 0;
-    for (auto& [id, tab] : m_tabs) {
-        tabBottom = std::max(tabBottom, tab->GetRect().GetBottom() + 1);
-        tabsRight = std::max(tabsRight, tab->GetRect().GetRight() + 1);
-    }
+    const wxSize client = GetClientSize();
     dc.SetPen(wxPen(wxColour(0x99, 0x99, 0x99)));
-    dc.DrawLine(tabsRight, tabBottom - 1, GetClientSize().x, tabBottom - 1);
-    dc.DrawLine(0, tabBottom, 0, GetClientSize().y);
+    dc.DrawLine(band.GetRight() + 1, band.GetBottom(), client.x, band.GetBottom());
+    dc.DrawLine(0, band.GetBottom() + 1, 0, client.y);
 }
 
 } // namespace zy

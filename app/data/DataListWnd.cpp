@@ -295,6 +295,8 @@ void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
 void DataListWnd::ShowFolder(const std::string& folder) {
     m_folderField->Enable();
     m_folderField->ChangeValue(FromUtf8(folder));
+    // The project folder's own name is at the end of the path: that end shows.
+    m_folderField->SetInsertionPointEnd();
     m_folderField->SetToolTip(FromUtf8(folder));
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return;

@@ -70,7 +70,7 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
 
     m_header = new wxHeaderCtrlSimple(this, wxID_ANY);
     m_grid = new CustomPropertyGridCtrl(this, kIdGrid, wxDefaultPosition, wxDefaultSize,
-                                        wxPG_DEFAULT_STYLE | wxBORDER_SIMPLE);
+                                        wxPG_DEFAULT_STYLE | wxPG_TOOLTIPS | wxBORDER_SIMPLE);
     m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     wxPGProperty* range =
         m_grid->Append(new wxStringProperty(TextOf(61304, texts), "range", TextOf(61303, texts)));
@@ -81,8 +81,9 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
     for (int q = 0; q < QuantityTypeCount; ++q)
         m_rows[std::size_t(q)] = m_grid->Append(new wxEditEnumProperty(
             TextOf(kQuantityTextIds[std::size_t(q)], texts), wxString::Format("q%d", q), options));
-    m_grid->SetOwnLayout(true);
-    m_grid->SetNameColumnPercent(60);
+    // the toolkit's own layout with the name column at half the width
+    m_grid->SetOwnLayout(false);
+    m_grid->SetNameColumnPercent(50);
     m_grid->Bind(wxEVT_PG_CHANGED, &DataOutputDlg::OnGridChanged, this);
 
     // as wide as the longer caption needs, the pictures stretched to it
@@ -116,7 +117,7 @@ void DataOutputDlg::LayoutControls() {
     const int headerHeight = m_header->GetBestSize().y;
     const int gridHeight = rowHeight * (QuantityTypeCount + 1) + 2;
 
-    // the name column (60 %) holds the longest quantity name
+    // the name column (half the grid) holds the longest quantity name
     int widestName = 0;
     for (wxPGProperty* row : m_rows)
         widestName = std::max(widestName, m_grid->GetTextExtent(row->GetLabel()).x);

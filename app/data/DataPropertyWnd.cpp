@@ -25,7 +25,7 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
       m_menuText(std::move(menuText)) {
     m_grid = new wxPropertyGrid(this, 1, wxDefaultPosition, GetClientSize(),
                                 wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxPG_STATIC_SPLITTER |
-                                    wxPG_SPLITTER_AUTO_CENTER);
+                                    wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
     m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     m_grid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     ShowEmptyProperties();
@@ -72,10 +72,7 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
         }
         m_rows.push_back(group);
     }
-    // Labels in full where the pane allows it, but the values keep at least 40 % of the width.
-    m_grid->SetSplitterLeft(true);
-    const int widest = GetClientSize().x * 3 / 5;
-    if (m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+    FitSplitter();
     m_grid->Thaw();
     m_grid->Refresh();
 }
@@ -105,8 +102,17 @@ void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
+void DataPropertyWnd::FitSplitter() {
+    // Labels in full where the pane allows it, but the values keep at least 40 % of the width; a label
+    // cut short shows whole in its tool tip. Again at every size: the pane is laid out after it is filled.
+    m_grid->SetSplitterLeft(true);
+    const int widest = GetClientSize().x * 3 / 5;
+    if (m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+}
+
 void DataPropertyWnd::OnResize(wxSizeEvent& event) {
     m_grid->SetSize(GetClientSize());
+    FitSplitter();
     event.Skip();
 }
 

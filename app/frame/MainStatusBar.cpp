@@ -16,6 +16,19 @@ void MainStatusBar::LayoutPanes() {
     SetStatusWidths(StatusPaneCount, widths.data());
     wxRect rect;
     if (GetFieldRect(1, rect)) m_gauge->SetSize(rect.Deflate(1));
+    ShowConnectionText();
+}
+
+void MainStatusBar::ShowConnectionText() {
+    wxRect rect;
+    if (!GetFieldRect(kConnectionPane, rect)) return;
+    // The field's own border and the text's inset take a few pixels of the rectangle.
+    const int room = rect.width - 2 * FromDIP(4);
+    const std::string shown = ElideFromStart(m_texts[kConnectionPane], room, [this](const std::string& text) {
+        return GetTextExtent(wxString::FromUTF8(text)).x;
+    });
+    if (GetStatusText(kConnectionPane).utf8_string() != shown)
+        SetStatusText(wxString::FromUTF8(shown), kConnectionPane);
 }
 
 void MainStatusBar::OnSize(wxSizeEvent& event) {
@@ -27,7 +40,10 @@ void MainStatusBar::SetPaneText(int pane, const std::string& text) {
     auto& last = m_texts.at(static_cast<std::size_t>(pane));
     if (pane != 0 && last == text) return;
     last = text;
-    SetStatusText(wxString::FromUTF8(text), pane);
+    if (pane == kConnectionPane)
+        ShowConnectionText();
+    else
+        SetStatusText(wxString::FromUTF8(text), pane);
 }
 
 bool MainStatusBar::IsShown() const {

@@ -44,7 +44,14 @@ void OptionsPathDlg::ShowRecord(const OptionsRecord& record) {
     const std::string* folders[] = {&record.calibDataPath, &record.measureCondPath, &record.evalCondPath,
                                     &record.userCalibPath};
     for (std::size_t k = 0; k < 4; ++k)
-        m_edits[k]->SetValue(wxString::FromUTF8(*folders[k]));
+        ShowFolder(*m_edits[k], *folders[k]);
+}
+
+void OptionsPathDlg::ShowFolder(ZyEditBox& edit, const std::string& folder) {
+    edit.SetValue(wxString::FromUTF8(folder));
+    // A long path shows its end, the folder's own name; the whole path is in the tool tip.
+    edit.TextCtrl()->SetInsertionPointEnd();
+    edit.SetToolTipText(wxString::FromUTF8(folder));
 }
 
 void OptionsPathDlg::ReadRecord(OptionsRecord& record) const {
@@ -58,7 +65,7 @@ void OptionsPathDlg::OnBrowse(int row) {
     ZyEditBox* edit = m_edits[std::size_t(row)];
     std::string chosen;
     if (m_chooseFolder && m_chooseFolder(this, edit->GetValue().utf8_string(), chosen))
-        edit->SetValue(wxString::FromUTF8(chosen));
+        ShowFolder(*edit, chosen);
 }
 
 void OptionsPathDlg::PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) {

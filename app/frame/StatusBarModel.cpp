@@ -8,6 +8,22 @@ std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth) {
     return {w6, w6, w12, w6 + w12, w6, w6};
 }
 
+std::string ElideFromStart(const std::string& text, int width,
+                           const std::function<int(const std::string&)>& measure) {
+    if (measure(text) <= width) return text;
+    static const std::string ellipsis = "\u2026";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // The next character's start: UTF-8 continuation bytes are 10xxxxxx.
+        do
+            ++start;
+        while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+        const std::string shown = ellipsis + text.substr(start);
+        if (measure(shown) <= width) return shown;
+    }
+    return ellipsis;
+}
+
 void ProgressPosition::Set(int position) {
     if (position == 120) {
         m_bar.SetPosition(0);

@@ -55,6 +55,18 @@ CalibrationCopy::Outcome CalibrationCopy::Fail(std::error_code error, const fs::
     return Outcome::Failed;
 }
 
+void CalibrationCopy::InstallFile(const fs::path& source, const fs::path& target, std::error_code& ec) {
+    // A set on the same file system (one generated on this computer) costs no second copy of its
+    // bytes; a medium, another file system or a refused link gets a copy.
+    fs::create_hard_link(source, target, ec);
+    if (!ec) {
+        ++m_linkedFiles;
+        return;
+    }
+    ec.clear();
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+}
+
 CalibrationCopy::Outcome CalibrationCopy::Copy() {
     std::error_code ec;
     // The files first, so that the progress has its total before any byte moves.
@@ -92,7 +104,7 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
         }
         if (!entry.is_regular_file(ec)) continue; // links and devices are not calibration data
         if (beforeFile) ec = beforeFile(entry.path());
-        if (!ec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+        if (!ec) InstallFile(entry.path(), target, ec);
         if (ec) {
             discard();
             return Fail(ec, entry.path());

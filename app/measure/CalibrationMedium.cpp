@@ -54,8 +54,12 @@ fs::path CalibrationMedium::FirstMediumRoot() const {
 
 fs::path CalibrationMedium::SerialFolder(const fs::path& root, int serial) {
     if (root.empty()) return {};
-    const fs::path folder = root / std::to_string(serial);
+    const std::string name = std::to_string(serial);
     std::error_code ec;
+    // The user may pick the instrument's own folder as well as the one that holds it.
+    const fs::path chosen = root.filename().empty() ? root.parent_path() : root;
+    if (chosen.filename() == name && fs::is_directory(chosen, ec)) return chosen;
+    const fs::path folder = root / name;
     return fs::is_directory(folder, ec) ? folder : fs::path();
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/UserMessages.h"
 #include "app/measure/CalibrationMedium.h"
 #include "app/measure/InstrumentFacade.h"
+#include "platform/UserFolders.h"
 
 #include <system_error>
 
@@ -24,7 +25,8 @@ constexpr int kTooManyDefects = -1403;
 
 ConnectDialogModel::ConnectDialogModel(InstrumentFacade& facade, ProjectSettings& project,
                                        ApplicationSettings& application, UserMessages& messages)
-    : m_facade(facade), m_project(project), m_application(application), m_messages(messages) {}
+    : m_facade(facade), m_project(project), m_application(application), m_messages(messages),
+      m_chooserStart(platform::DefaultCalibrationFolder()) {}
 
 int ConnectDialogModel::ModelTextId(int modelVariant) {
     return modelVariant == 0 ? 135 : modelVariant == 1 ? 136 : 137;
@@ -184,7 +186,10 @@ ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const 
     const fs::path root = medium.FirstMediumRoot();
     fs::path source = SourceFor(root);
     if (source.empty()) {
-        const std::optional<fs::path> chosen = window.ChooseFolder(root);
+        std::error_code missing;
+        const fs::path start =
+            !root.empty() || !fs::is_directory(m_chooserStart, missing) ? root : m_chooserStart;
+        const std::optional<fs::path> chosen = window.ChooseFolder(start);
         if (!chosen) return InstallResult::Stopped;
         source = SourceFor(*chosen);
         if (source.empty()) {

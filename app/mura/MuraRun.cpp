@@ -17,7 +17,8 @@ struct ProgressContext {
 int OnStep(void* context, int step) {
     auto* c = static_cast<ProgressContext*>(context);
     if (c->position.Advance(step) && c->report->progress) c->report->progress(c->position.Position());
-    return 0;
+    // non-zero: the evaluation goes on (it cannot be interrupted)
+    return 1;
 }
 
 } // namespace

@@ -282,13 +282,18 @@ void ColorSpots(cairo_t* cr, double x, double y, double size, int count) {
 
 void DrawSplash(cairo_t* cr, int w, int h) {
     FillAll(cr, kWhite);
-    Rgb(cr, kDark);
+    // The splash and the About box write the version, product line and copyright in dark grey over
+    // the bottom band: it stays light.
+    Rgb(cr, 0xF2F2F2);
     cairo_rectangle(cr, 0, h - 64, w, 64);
+    cairo_fill(cr);
+    Rgb(cr, kLight);
+    cairo_rectangle(cr, 0, h - 64, w, 1);
     cairo_fill(cr);
     ColorSpots(cr, 40, 60, 26, 12);
     Text(cr, "ZY-Q41w", 40, 170, 52, kDark, true);
     Text(cr, "Two-dimensional colour analyser", 42, 205, 20, kMid);
-    Text(cr, "X  Y  Z  per pixel", 42, h - 26, 16, kLight);
+    Text(cr, "X  Y  Z  per pixel", 42, 236, 16, kLight);
     Frame(cr, 0, 0, w, h, kMid);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 namespace zy5k {
@@ -121,6 +123,15 @@ bool applyDeviceKey(DeviceConfig& device, const std::string& key, const std::str
             problem = "function must be an integer";
             return false;
         }
+    } else if (key == "scene") {
+        if (value == "display")
+            device.scene = SceneKind::Display;
+        else if (value == "uniform")
+            device.scene = SceneKind::Uniform;
+        else {
+            problem = "scene must be display or uniform";
+            return false;
+        }
     } else if (key == "brightness") {
         if (!parseDouble(value, device.brightness) || !std::isfinite(device.brightness) ||
             device.brightness < 0.0) {
@@ -139,6 +150,19 @@ bool applyDeviceKey(DeviceConfig& device, const std::string& key, const std::str
 }
 
 } // namespace
+
+DeviceConfig::DeviceConfig() {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d 09:00", today.tm_year + 1900, today.tm_mon + 1,
+                  today.tm_mday);
+    dates[0] = text;
+    periodic[0] = today.tm_year + 1900;
+    periodic[1] = today.tm_mon + 1;
+    periodic[2] = today.tm_mday;
+}
 
 std::string DeviceConfig::informationText() const {
     if (!information.empty()) return information;

@@ -10,21 +10,34 @@
 
 namespace zy5k {
 
+// What the instrument looks at: the built-in display under test (DisplayScene, its white at
+// `brightness`) or a uniform grey field of Y = `brightness`.
+enum class SceneKind { Display, Uniform };
+
 // One simulated instrument as a scenario describes it.
 struct DeviceConfig {
+    // The instrument date and the periodic-calibration record are today's, so that nothing is due;
+    // the lens dates stay before any calibration set the generator writes.
+    DeviceConfig();
+
     int serial = 21000001;
     std::string firmware = "1.21.0003";
     int variant = 1; // 0: the information text names model 1735
-    std::string dates[6] = {"2019/04/16 10:30", "2019/01/01 00:00", "2019/01/01 00:00",
-                            "2019/01/01 00:00", "2019/01/01 00:00", "2019/01/01 00:00"};
+    std::string dates[6] = {"",
+                            "2019/01/01 00:00",
+                            "2019/01/01 00:00",
+                            "2019/01/01 00:00",
+                            "2019/01/01 00:00",
+                            "2019/01/01 00:00"};
     std::string information; // replaces the built text when not empty
     float temperature = 25.0f;
-    int periodic[4] = {2019, 4, 16, 12};     // year, month, day, interval in months
+    int periodic[4] = {0, 0, 0, 12};         // year, month, day, interval in months
     int maintenanceValue[2] = {1, 2};        // "gau" answer per unit
     int maintenanceCounter[2] = {1200, 350}; // "gdt" answer per unit
     int functionFlag = 1;                    // "gfs" answer
-    double brightness = 500.0;               // Y of the uniform grey scene
-    std::vector<HotPixelBlock> hotPixels;    // extra dark current (hot_pixels, hot_pixel_grid)
+    SceneKind scene = SceneKind::Display;
+    double brightness = 500.0;            // Y of the uniform field, or of the display's white
+    std::vector<HotPixelBlock> hotPixels; // extra dark current (hot_pixels, hot_pixel_grid)
 
     // The "gci" text: 32 characters of model name, entry 0 at 32, two blanks, entries 1..5 at 50..129.
     std::string informationText() const;

@@ -79,6 +79,16 @@ bool SensorModel::setScene(const float* x, const float* y, const float* z, int w
     return true;
 }
 
+bool SensorModel::setSensorSizedScene(const std::vector<float>& x, const std::vector<float>& y,
+                                      const std::vector<float>& z) {
+    const size_t count = static_cast<size_t>(kRows) * kColumns;
+    if (x.size() != count || y.size() != count || z.size() != count) return false;
+    planes_[0] = x;
+    planes_[1] = y;
+    planes_[2] = z;
+    return true;
+}
+
 double SensorModel::sceneValue(int filter, int row, int column) const {
     const int plane = planeOfFilter(filter);
     if (plane < 0) return 0.0;

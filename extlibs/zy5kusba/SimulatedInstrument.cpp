@@ -1,9 +1,12 @@
 #include "extlibs/zy5kusba/SimulatedInstrument.h"
 
+#include "extlibs/zy5kusba/DisplayScene.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace zy5k {
 
@@ -53,8 +56,21 @@ SimulatedInstrument::SimulatedInstrument(const DeviceConfig& config, std::uint64
     : config_(config), rng_(seed ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(config.serial))),
       noise_(seed != 0) {
     const double y = config.brightness;
-    sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y),
-                            static_cast<float>(kWhiteZ * y));
+    if (config.scene == SceneKind::Display) {
+        // Every reset makes the instruments again: the picture is drawn once per white level.
+        static std::mutex cacheLock;
+        static double cachedPeak = -1.0;
+        static std::vector<float> cachedX, cachedY, cachedZ;
+        std::lock_guard lock(cacheLock);
+        if (cachedPeak != y) {
+            DisplayScene::build(y, cachedX, cachedY, cachedZ);
+            cachedPeak = y;
+        }
+        sensor_.setSensorSizedScene(cachedX, cachedY, cachedZ);
+    } else {
+        sensor_.setUniformScene(static_cast<float>(kWhiteX * y), static_cast<float>(y),
+                                static_cast<float>(kWhiteZ * y));
+    }
 }
 
 void SimulatedInstrument::settle(Clock::time_point now) {

@@ -17,6 +17,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
+#include "app/core/CurrentData.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
@@ -24,6 +25,7 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/CImgViewDlg.h"
 #include "app/data/DataListWnd.h"
 #include "app/data/DataPropertyWnd.h"
 #include "app/data/DataWindowServices.h"
@@ -49,6 +51,8 @@
 #include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotSetting.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/PseudoColorView.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/DynamicLibrary.h"
@@ -507,6 +511,25 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
         EXPECT_EQ(9u, condition.spotLayout.spots.size());
     }
     EXPECT_NE(0, settings.changed);
+    // In spot mode the data view's picture draws the nine spot frames over the picture: it reads them
+    // from the shown data, which the view hands to its picture after the evaluation.
+    ViewDisplaySettings& display = dataView->DisplaySettings();
+    ASSERT_NE(display.currentData, nullptr);
+    EXPECT_EQ(display.currentData->dataFile, m_project->GetDataManager()->GetCurrentDataFile());
+    display.viewMode = 2;
+    display.colorShiftShown = 0;
+    const wxImage framed = dataView->Panel()->Picture()->RenderBitmap().ConvertToImage();
+    CurrentData* kept = display.currentData;
+    display.currentData = nullptr;
+    const wxImage bare = dataView->Panel()->Picture()->RenderBitmap().ConvertToImage();
+    display.currentData = kept;
+    ASSERT_TRUE(framed.IsOk() && bare.IsOk());
+    int differing = 0;
+    for (int y = 0; y < framed.GetHeight(); ++y)
+        for (int x = 0; x < framed.GetWidth(); ++x)
+            if (framed.GetRed(x, y) != bare.GetRed(x, y) || framed.GetGreen(x, y) != bare.GetGreen(x, y))
+                ++differing;
+    EXPECT_GT(differing, 100) << "the spot frames";
     ColorImage::BindSpotValuesCalculation(nullptr);
     SpotLayoutInstance::BindLayoutCalculation(nullptr);
     EvalRangeSpotLibrary::Unbind();

@@ -1,4 +1,5 @@
 #include "app/CZy2DwView.h"
+#include "app/FrameworkLanguage.h"
 #include "app/ProgramDocuments.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
@@ -16,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filehistory.h>
+#include <wx/translation.h>
 
 #include <filesystem>
 #include <fstream>
@@ -258,4 +260,27 @@ TEST_F(ProgramDocumentsTest, AProjectFolderWithAFifoAndADamagedDataFileOpensAndN
     EXPECT_EQ(m_dialogs.refused[0].path, damaged.string());
     EXPECT_EQ(m_dialogs.refused[0].refusal.reason, FileRefusal::Reason::Damaged);
     EXPECT_EQ(m_dialogs.errors, std::vector<int>{725});
+}
+
+// The document manager's save prompt and wx's other own texts follow the program's language, not the
+// process locale (C here).
+TEST(FrameworkLanguage, WxOwnTextsSpeakTheProgramsLanguage) {
+    const wxString prompt = "Do you want to save changes to %s?";
+    struct Case {
+        int languageIndex;
+        const char* expected;
+    } cases[] = {
+        {0, "\u5909\u66f4\u7d50\u679c\u3092 %s \u3078\u4fdd\u5b58\u3057\u307e\u3059\u304b?"},
+        {2, nullptr}, // Chinese: anything but the English text
+        {1, "Do you want to save changes to %s?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageIndex);
+        zy::FrameworkLanguage::Use(c.languageIndex);
+        const wxString shown = wxGetTranslation(prompt);
+        if (c.expected != nullptr)
+            EXPECT_EQ(wxString::FromUTF8(c.expected), shown);
+        else
+            EXPECT_NE(prompt, shown);
+    }
 }

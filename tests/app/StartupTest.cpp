@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -44,6 +45,7 @@ public:
     fs::path Root() const { return m_root; }
     fs::path SettingsFile() const { return m_root / ".config/ZY-Q41w/ZY-Q41w.conf"; }
     void Set(const std::string& key, const std::string& value) { m_env[key] = value; }
+    void Unset(const std::string& key) { m_env.erase(key); }
 
     struct Child {
         pid_t pid = -1;
@@ -241,4 +243,28 @@ TEST(ProgramStartup, OptionsOpenBeforeTheStartDialogOnAFirstRunOnly) {
     std::ofstream(home.SettingsFile()) << settings;
     ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
     EXPECT_NE(std::string::npos, log.find("dialog 360 answered Cancel")) << log;
+}
+
+// What run.sh does without a display: a picture run that nobody attends. Every dialog of the start
+// sequence is photographed and cancelled, and the run ends by itself, the first time and the next.
+TEST(ProgramStartup, APictureRunPhotographsTheStartSequenceAndEndsByItself) {
+    Home home("pictures");
+    home.Unset("ZY_UNATTENDED");
+    for (const char* run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        const fs::path shots = home.Root() / run;
+        fs::create_directories(shots);
+        std::string log;
+        ASSERT_EQ(0, home.Run({"--screenshot=" + shots.string()}, log)) << log;
+        for (const char* picture : {"splash.png", "main.png", "about.png"})
+            EXPECT_GT(fs::file_size(shots / picture), 1000u) << picture << "\n" << log;
+        std::vector<std::string> dialogs;
+        for (const fs::directory_entry& entry : fs::directory_iterator(shots))
+            if (entry.path().filename().string().rfind("dialog", 0) == 0)
+                dialogs.push_back(entry.path().filename().string());
+        std::sort(dialogs.begin(), dialogs.end());
+        const std::vector<std::string> expected{"dialog1-OptionsDlg.png", "dialog2-ConnectDialog.png",
+                                                "dialog3-StartDlg.png"};
+        EXPECT_EQ(expected, dialogs) << log;
+    }
 }

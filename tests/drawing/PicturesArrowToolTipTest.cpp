@@ -71,6 +71,14 @@ TEST(ColorShift, TypeZeroDrawsOnlyTheShaftAndTypeFourClosesItsHead) {
         EXPECT_EQ(0xFF0000u, closed.At(26, y)) << y;
     EXPECT_EQ(0xFF0000u, closed.At(32, 10)); // the head's lines reach the tip
 
+    // A spot without colour shift: nothing of an arrow, whatever its head.
+    for (int type : {1, 4, 6}) {
+        PixelCanvas still(40, 40);
+        before = still.Pixels();
+        ASSERT_EQ(0, CZy2DDrawing_ColorShift(still.Dc(), 0x000000FF, type, 20, 20, 20, 20, 0, {}));
+        EXPECT_TRUE(still.ChangedSince(before).empty()) << type;
+    }
+
     PixelCanvas circled(40, 40);
     before = circled.Pixels();
     ASSERT_EQ(0, CZy2DDrawing_ColorShift(circled.Dc(), 0x000000FF, 0, 20, 20, 20, 20, 1, {10, 10, 30, 30}));

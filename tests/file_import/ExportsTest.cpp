@@ -232,7 +232,7 @@ TEST(FileImportExports, NamesFromFilesNeverLeaveTheFolder) {
     // Plane names that point outside the folder are looked up by their base names inside it.
     McpSpec escaping = spec;
     escaping.planeFileX = "../Outside_X.raw";
-    escaping.planeFileY = "/work/../Outside_Y.raw";
+    escaping.planeFileY = (folder / ".." / "Outside_Y.raw").string(); // absolute, under the test's folder
     escaping.planeFileZ = "..\\Outside_Z.raw";
     WriteFile(folder / "Escaping.mcp", BuildMcp(escaping));
     auto xyz = Xyz();

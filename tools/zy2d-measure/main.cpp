@@ -7,6 +7,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/FileNameHelpers.h"
 #include "app/core/LensFocusTable.h"
+#include "app/core/ProgramCalibrationFolder.h"
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectInstrument.h"
 #include "app/core/ProjectSettings.h"
@@ -26,6 +27,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <wx/init.h>
 
 namespace fs = std::filesystem;
 using zy::NOTIFY_MEASURE_DONE;
@@ -70,8 +73,12 @@ private:
 
 void Usage(std::ostream& out) {
     out << "usage: zy2d-measure [--calibration FOLDER] [--size 980|490|196] PROJECT_FOLDER\n"
+           "       zy2d-measure --calibration-folder\n"
            "Measures once and writes the data into PROJECT_FOLDER (created when missing), named by the\n"
-           "project's data-name pattern; PROJECT_FOLDER/<folder name>.pzy is written when missing.\n";
+           "project's data-name pattern; PROJECT_FOLDER/<folder name>.pzy is written when missing.\n"
+           "The calibration data is looked for where the program looks (its settings' calibration folder,\n"
+           "else the one its first run makes) unless --calibration names a folder;\n"
+           "--calibration-folder prints that folder and ends.\n";
 }
 
 int Fail(const std::string& what, int code = 0) {
@@ -102,15 +109,31 @@ bool Measure(std::vector<float>& xyz) {
     return true;
 }
 
+// The calibration data of the instrument that will be connected: a folder named by its serial number.
+bool HasCalibrationData(const std::string& folder, std::int32_t serial) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(folder) / std::to_string(serial), ec);
+}
+
+int NoCalibrationData(std::int32_t serial, const std::string& folder) {
+    return Fail("no calibration data for instrument " + std::to_string(serial) + " in " + folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's documents folder comes from wx, which wants its application object.
+    wxInitializer wx;
     std::string calibration, folderArg;
     int size = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             Usage(std::cout);
+            return 0;
+        }
+        if (a == "--calibration-folder" && argc == 2) {
+            std::cout << zy::ProgramCalibrationFolder::OfThisUser().string() << '\n';
             return 0;
         }
         if ((a == "--calibration" || a == "--size") && i + 1 < argc) {
@@ -164,26 +187,50 @@ int main(int argc, char** argv) {
             evalRange.Symbol("Zy2DEvalRange_Spot_GetEvalRangeExtractorInterface"));
     if (makeExtractor != nullptr) project.GetDataManager()->SetExtractorSource(makeExtractor);
 
+    if (calibration.empty()) calibration = zy::ProgramCalibrationFolder::OfThisUser().string();
     if (Zy2DSDK_Enable() != RESULT_OK) return Fail("the SDK library is not available");
     int result = 1;
     do {
-        if (!calibration.empty())
-            if (const int r = Zy2DSDK_SetCalibrationFolderPath(calibration.c_str()); r != RESULT_OK) {
-                Fail("the calibration folder was refused", r);
-                break;
+        if (const int r = Zy2DSDK_SetCalibrationFolderPath(calibration.c_str()); r != RESULT_OK) {
+            if (r == zy::ERR_PATH) {
+                InstrumentProperty first{};
+                instrument.UpdateInstrumentList();
+                if (Zy2DSDK_GetInstrumentProperty(0, &first) == RESULT_OK) {
+                    NoCalibrationData(first.serialNumber, calibration);
+                    break;
+                }
             }
+            Fail("the calibration folder " + calibration + " was refused", r);
+            break;
+        }
         if (instrument.UpdateInstrumentList() < 1) {
             Fail("no instrument attached");
             break;
         }
+        InstrumentProperty first{};
+        Zy2DSDK_GetInstrumentProperty(0, &first);
+        if (!HasCalibrationData(calibration, first.serialNumber)) {
+            NoCalibrationData(first.serialNumber, calibration);
+            break;
+        }
         if (const int r = Zy2DSDK_ConnectInstrument(0); r != RESULT_OK) {
-            Fail("the instrument did not connect", r);
+            if (r == zy::ERR_NO_CALIBRATION_DATA)
+                NoCalibrationData(first.serialNumber, calibration);
+            else
+                Fail("the instrument did not connect", r);
             break;
         }
         InstrumentCondition condition{};
         zy::FillInstrumentCondition(settings.measureCondition, condition);
         if (const int r = Zy2DSDK_SetInstrumentCondition(&condition); r != RESULT_OK) {
-            Fail("the instrument refused the project's measurement condition", r);
+            // The lens's files are read when the condition is sent.
+            if (r == zy::ERR_CALIBRATION_FILE)
+                Fail("the calibration data of lens " + std::to_string(settings.measureCondition.lens) +
+                         " of instrument " + std::to_string(first.serialNumber) + " in " + calibration +
+                         " is missing or damaged",
+                     r);
+            else
+                Fail("the instrument refused the project's measurement condition", r);
             break;
         }
         std::vector<float> xyz;

@@ -1,5 +1,7 @@
 #include "app/data/model/DataViewOperations.h"
 
+#include "app/core/DataIlluminance.h"
+
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
 #include "app/core/EvalRangePixels.h"
@@ -47,11 +49,11 @@ std::vector<SpotEntry> BuildSpotEntries(const EvaluationCondition& condition, in
 }
 
 int IlluminanceUnitFor(std::optional<int> brightness) {
-    return brightness && *brightness == 0 ? 1 : 0;
+    return DataIlluminance::UnitFor(brightness);
 }
 
 bool AcceptIlluminanceFactor(float factor) {
-    return factor >= 0.01f && factor <= 100.0f;
+    return DataIlluminance::AcceptsFactor(factor);
 }
 
 int DataViewOperations::LoadCurrentData(DataFile* data, int rebuildColumns, int keepSpotResults) {
@@ -83,8 +85,10 @@ int DataViewOperations::LoadCurrentData(DataFile* data, int rebuildColumns, int 
 
     m_settings.spots = BuildSpotEntries(data->evaluationCondition, m);
 
-    m_unit = IlluminanceUnitFor(m_services.brightness);
-    if (AcceptIlluminanceFactor(data->dataSettings.reflectance)) m_evFactor = data->dataSettings.reflectance;
+    const DataIlluminance illuminance =
+        DataIlluminance::Of(m_services.brightness, data->dataSettings.reflectance, m_evFactor);
+    m_unit = illuminance.unit;
+    m_evFactor = illuminance.factor;
     image->SetIlluminance(m_unit, m_evFactor);
 
     if (int code =

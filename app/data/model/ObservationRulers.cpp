@@ -25,6 +25,10 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
     if (v.imageWidth <= 0 || v.span <= 0 || p.Width() <= 0 || p.Height() <= 0) return marks;
     // The frame lines lie one pixel above and left of the picture and on its right and bottom edges.
     const int above = p.top - 1, left = p.left - 1;
+    // A number that would touch the one before it is left out: zoomed out, the numbers every 100
+    // pixels stand closer than a label is wide. Two pixels keep neighbours apart.
+    constexpr int kGap = 2;
+    int columnEnd = p.left - kGap, rowEnd = p.top - kGap;
     for (int o = 0; o < v.imageWidth; o += 10) {
         const int length = TickLength(o);
         const bool numbered = length == kLongTick && o > 0;
@@ -32,7 +36,9 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
         if (x >= p.left && x <= p.right) {
             marks.ticks.push_back({x, above, x, above - length});
             marks.ticks.push_back({x, p.bottom, x, p.bottom + length});
-            if (numbered && x - p.left >= v.labelWidth && p.right - x >= v.labelWidth) {
+            if (numbered && x - p.left >= v.labelWidth && p.right - x >= v.labelWidth &&
+                x + 1 >= columnEnd + kGap) {
+                columnEnd = x + 1 + v.labelWidth;
                 marks.labels.push_back({o, x + 1, 1, Anchor::TopLeft});
                 marks.labels.push_back({o, x + 1, p.bottom + kLongTick, Anchor::BottomLeft});
             }
@@ -41,7 +47,9 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
         if (y >= p.top && y <= p.bottom) {
             marks.ticks.push_back({left, y, left - length, y});
             marks.ticks.push_back({p.right, y, p.right + length, y});
-            if (numbered && y - p.top >= v.labelHeight && p.bottom - y >= v.labelHeight) {
+            if (numbered && y - p.top >= v.labelHeight && p.bottom - y >= v.labelHeight &&
+                y >= rowEnd + kGap) {
+                rowEnd = y + v.labelHeight;
                 marks.labels.push_back({o, 1, y, Anchor::TopLeft});
                 marks.labels.push_back({o, p.right + kLongTick, y, Anchor::TopRight});
             }

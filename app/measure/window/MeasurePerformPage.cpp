@@ -1,7 +1,13 @@
 #include "app/measure/window/MeasurePerformPage.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZySPControl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
 #include "app/core/MeasureCondition.h"
 #include "app/measure/FinderBuffers.h"
@@ -15,16 +21,13 @@
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <algorithm>
 #include <ctime>
@@ -44,6 +47,33 @@ wxString Wide(const std::u16string& text) {
 std::u16string Narrow(const wxString& text) {
     return ArchiveTextCodec::FromUtf8(text.utf8_string());
 }
+
+// Lays its items out inside a group box below the box's caption band and keeps the box around them,
+// as a static box sizer does for a stock group box.
+class PerformGroupSizer : public wxBoxSizer {
+public:
+    PerformGroupSizer(CZyGroupBox* box, int orient) : wxBoxSizer(orient), m_box(box) {}
+
+    wxSize CalcMin() override {
+        const wxSize inner = wxBoxSizer::CalcMin();
+        return wxSize(inner.x + 2 * kPad, inner.y + Band() + kPad);
+    }
+    void RepositionChildren(const wxSize& minSize) override {
+        m_box->SetSize(wxRect(m_position, m_size));
+        const wxPoint position = m_position;
+        const wxSize size = m_size;
+        m_position += wxPoint(kPad, Band());
+        m_size = wxSize(std::max(0, size.x - 2 * kPad), std::max(0, size.y - Band() - kPad));
+        wxBoxSizer::RepositionChildren(minSize);
+        m_position = position;
+        m_size = size;
+    }
+
+private:
+    static constexpr int kPad = 6;
+    int Band() const { return m_box->GetCaptionRect().height + 2; }
+    CZyGroupBox* m_box;
+};
 
 } // namespace
 
@@ -83,40 +113,66 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     const int columnWidth = std::max(kColumnWidth, m_window->GetCharWidth() * 52);
     m_panel = new Measureparam_Simple_Panel(m_window, IdPanel, wxPoint(8, 8), columnWidth, panel);
 
-    m_nameGroup = new wxStaticBox(m_window, IdNameGroup, wxString::FromUTF8(Text(267)));
+    // the group boxes first, so that the controls inside them lie above them
+    const auto group = [this](int id, int text) {
+        auto* box = new CZyGroupBox(m_window, id, wxString::FromUTF8(Text(text)));
+        box->SetBackgroundColour(*wxWHITE);
+        return box;
+    };
+    m_nameGroup = group(IdNameGroup, 267);
+    m_commentGroup = group(IdCommentGroup, 258);
+    m_evaluationGroup = group(IdEvaluationGroup, 22);
+    m_dataGroup = group(IdDataGroup, 23);
+    const int boxHeight = std::max(24, m_window->GetCharHeight() + 10);
+
     wxArrayString patterns;
     patterns.Add("DATA$N");
     patterns.Add("$Y-$M-$D_$h-$m-$s");
-    m_name = new wxComboBox(m_nameGroup, IdName, "DATA$N", wxDefaultPosition, wxDefaultSize, patterns);
+    m_name = new CZyCMBox();
+    m_name->Create(m_window, IdName, wxDefaultPosition, wxSize(-1, boxHeight), patterns, 0);
+    m_name->LoadImages(0);
+    m_name->SetValue("DATA$N");
     m_name->SetMaxLength(50);
-    m_info = new wxButton(m_nameGroup, IdInfo, "i", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_info = new wxButton(m_window, IdInfo, "i", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_info->SetToolTip(wxString::FromUTF8(Text(109)));
-    m_numberLabel = new wxStaticText(m_nameGroup, IdNumberLabel, wxString::FromUTF8(Text(314)));
-    m_number = new wxTextCtrl(m_nameGroup, IdNumber, "0", wxDefaultPosition, wxDefaultSize, 0,
-                              wxTextValidator(wxFILTER_DIGITS));
+    m_numberLabel = new wxStaticText(m_window, IdNumberLabel, wxString::FromUTF8(Text(314)));
+    m_number = new ZyEditBox(m_window, IdNumber, wxDefaultPosition,
+                             wxSize(std::max(60, m_window->GetTextExtent("99999").x + 16), boxHeight));
+    // digits only: no sign, no decimals
+    m_number->SetMode(2);
+    m_number->SetDecimalAllowed(false);
+    m_number->SetSignAllowed(false);
+    m_number->BuildFilter();
     m_number->SetMaxLength(4);
-    m_spin = new wxSpinButton(m_nameGroup, IdSpin, wxDefaultPosition, wxDefaultSize,
-                              wxSP_VERTICAL | wxSP_ARROW_KEYS | wxSP_WRAP);
+    m_number->SetValue("0");
+    m_spin = new CZySPControl(m_window, IdSpin, wxDefaultPosition, wxSize(boxHeight * 3 / 4, boxHeight));
+    m_spin->LoadImages();
     m_spin->SetRange(0, MeasurePerformModel::kMaxNumber);
+    m_spin->SetWrap(true);
 
-    m_commentGroup = new wxStaticBox(m_window, IdCommentGroup, wxString::FromUTF8(Text(258)));
-    m_comment =
-        new wxTextCtrl(m_commentGroup, IdComment, "", wxDefaultPosition, wxSize(-1, 60), wxTE_MULTILINE);
+    m_comment = new wxTextCtrl(m_window, IdComment, "", wxDefaultPosition, wxSize(-1, 60),
+                               wxTE_MULTILINE | wxVSCROLL);
 
-    m_evaluationGroup = new wxStaticBox(m_window, IdEvaluationGroup, wxString::FromUTF8(Text(22)));
-    m_apply = new wxCheckBox(m_evaluationGroup, IdApply, wxString::FromUTF8(Text(175)));
-    m_file = new wxTextCtrl(m_evaluationGroup, IdFile, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    m_browse = new CZyBTButton(m_evaluationGroup, IdBrowse, wxString(), wxDefaultPosition, wxSize(24, 24));
+    m_apply = new CZyCKBox(m_window, IdApply, wxString::FromUTF8(Text(175)));
+    m_apply->LoadImages();
+    m_apply->ScalePictures(TextDpi(m_window));
+    m_file = new ZyEditBox(m_window, IdFile, wxDefaultPosition, wxSize(-1, boxHeight));
+    m_file->SetMode(-1);
+    m_file->BuildFilter();
+    m_file->SetReadOnly(true);
+    m_browse = new CZyBTButton(m_window, IdBrowse, wxString(), wxDefaultPosition, wxSize(24, 24));
     m_browse->LoadImages(0, 3297, 3299, 3298, 3296);
 
-    m_dataGroup = new wxStaticBox(m_window, IdDataGroup, wxString::FromUTF8(Text(23)));
-    m_dataSettings = new wxButton(m_dataGroup, IdDataSettings, wxString::FromUTF8(Text(61345)),
-                                  wxDefaultPosition, wxSize(-1, 24));
+    const wxString dataCaption = wxString::FromUTF8(Text(61345));
+    m_dataSettings = new CZyBTButton(m_window, IdDataSettings, dataCaption, wxDefaultPosition,
+                                     wxSize(std::max(160, m_window->GetTextExtent(dataCaption).x + 24),
+                                            std::max(24, m_window->GetCharHeight() + 8)));
+    m_dataSettings->LoadImages(1, 3271, 3272, 3273, 3274);
     m_dataSettings->Enable(static_cast<bool>(m_options.runDataSettings));
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_panel, 0, wxEXPAND | wxBOTTOM, 12);
-    auto* name = new wxStaticBoxSizer(m_nameGroup, wxVERTICAL);
+    auto* name = new PerformGroupSizer(m_nameGroup, wxVERTICAL);
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
     nameRow->Add(m_name, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     nameRow->Add(m_info, 0, wxALIGN_CENTER_VERTICAL);
@@ -124,19 +180,19 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     numberRow->Add(m_numberLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     numberRow->Add(m_number, 0, wxALIGN_CENTER_VERTICAL);
     numberRow->Add(m_spin, 0, wxALIGN_CENTER_VERTICAL);
-    name->Add(nameRow, 0, wxEXPAND | wxALL, 6);
-    name->Add(numberRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    name->Add(nameRow, 0, wxEXPAND | wxBOTTOM, 6);
+    name->Add(numberRow, 0);
     column->Add(name, 0, wxEXPAND | wxBOTTOM, 8);
-    auto* comment = new wxStaticBoxSizer(m_commentGroup, wxVERTICAL);
-    comment->Add(m_comment, 0, wxEXPAND | wxALL, 6);
+    auto* comment = new PerformGroupSizer(m_commentGroup, wxVERTICAL);
+    comment->Add(m_comment, 0, wxEXPAND);
     column->Add(comment, 0, wxEXPAND | wxBOTTOM, 8);
-    auto* evaluation = new wxStaticBoxSizer(m_evaluationGroup, wxHORIZONTAL);
-    evaluation->Add(m_apply, 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
-    evaluation->Add(m_file, 1, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 6);
-    evaluation->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
+    auto* evaluation = new PerformGroupSizer(m_evaluationGroup, wxHORIZONTAL);
+    evaluation->Add(m_apply, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    evaluation->Add(m_file, 1, wxALIGN_CENTER_VERTICAL);
+    evaluation->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
     column->Add(evaluation, 0, wxEXPAND | wxBOTTOM, 8);
-    auto* data = new wxStaticBoxSizer(m_dataGroup, wxVERTICAL);
-    data->Add(m_dataSettings, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
+    auto* data = new PerformGroupSizer(m_dataGroup, wxVERTICAL);
+    data->Add(m_dataSettings, 0, wxALIGN_CENTER_HORIZONTAL);
     column->Add(data, 0, wxEXPAND);
     auto* page = new wxBoxSizer(wxHORIZONTAL);
     if (m_view) page->Add(m_view, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 8);
@@ -155,13 +211,23 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
         }
         m_context.enableApply();
     });
+    // the spin writes its number into the field; the field's arrow keys step the spin
+    m_number->TextCtrl()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key != WXK_UP && key != WXK_DOWN) || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        m_spin->SetValue(MeasurePerformModel::LeadingNumber(m_number->GetValue().utf8_string()));
+        m_spin->StepOnce(key == WXK_UP);
+    });
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        m_number->ChangeValue(wxString::Format("%d", event.GetPosition()));
+        m_number->SetValue(wxString::Format("%d", event.GetPosition()));
         m_context.model->WorkingPageState().dataNameCounter = static_cast<std::int16_t>(event.GetPosition());
         m_context.enableApply();
     });
     m_apply->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        m_model->SetApply(m_apply->GetValue());
+        m_model->SetApply(m_apply->IsChecked());
         m_context.enableApply();
         ShowEvaluationState();
     });
@@ -198,8 +264,8 @@ void MeasurePerformPage::LayoutPage() {
 }
 
 void MeasurePerformPage::FocusNumberField() {
-    m_number->SetFocus();
-    m_number->SelectAll();
+    m_number->TextCtrl()->SetFocus();
+    m_number->TextCtrl()->SelectAll();
 }
 
 void MeasurePerformPage::UpdateNumberControls(const std::u16string& pattern) {
@@ -212,10 +278,10 @@ void MeasurePerformPage::UpdateNumberControls(const std::u16string& pattern) {
 void MeasurePerformPage::ShowEvaluationState() {
     const bool has = m_model->HasEvaluationFile();
     m_apply->Enable(has);
-    m_apply->SetValue(has && m_model->ApplyEvaluation());
+    m_apply->SetCheck(has && m_model->ApplyEvaluation() ? 1 : 0);
     const std::string path = m_model->EvaluationFile();
-    m_file->ChangeValue(wxString::FromUTF8(path.substr(path.find_last_of("/\\") + 1)));
-    m_file->SetToolTip(wxString::FromUTF8(path));
+    m_file->SetValue(wxString::FromUTF8(path.substr(path.find_last_of("/\\") + 1)));
+    m_file->SetToolTipText(wxString::FromUTF8(path));
     ShowEvaluationLayout();
 }
 
@@ -255,7 +321,7 @@ void MeasurePerformPage::Refresh() {
     const DisplayMarks::MeasurementPageState& state = m_context.model->WorkingPageState();
     UpdateNumberControls(state.dataNamePattern);
     m_name->ChangeValue(Wide(state.dataNamePattern));
-    m_number->ChangeValue(wxString::Format("%d", state.dataNameCounter));
+    m_number->SetValue(wxString::Format("%d", state.dataNameCounter));
     m_spin->SetValue(state.dataNameCounter);
     m_comment->ChangeValue(Wide(state.newDataName));
     m_model->ReloadEvaluationCondition();

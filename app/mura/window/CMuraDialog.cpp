@@ -667,32 +667,52 @@ void CMuraDialog::OnDefault() {
     m_thresholds.Show(m_settings);
 }
 
+namespace {
+
+// The open and save dialogs of ".mura" files: the proposed name, the filter of the language library
+// (a plain one without it) and the extension added to a name typed without it.
+std::string ChooseMuraSettingsFile(wxWindow* owner, bool save, const std::string& filter) {
+    const wxString usable =
+        wxString::FromUTF8(filter).Contains("|") ? wxString::FromUTF8(filter) : wxString("*.mura|*.mura");
+    wxFileDialog dialog(owner, wxEmptyString, wxEmptyString, "MuraSettings.mura", usable,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return {};
+    return dialog.GetPath().utf8_string();
+}
+
+std::string WithMuraExtension(std::string path) {
+    if (!path.empty() && !wxString::FromUTF8(path).Lower().EndsWith(".mura")) path += ".mura";
+    return path;
+}
+
+} // namespace
+
 void CMuraDialog::OnOpenSettings() {
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "*.mura",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const std::string path = dialog.GetPath().utf8_string();
+    const std::string filter = Text(40019);
+    const std::string path = m_services.chooseSettingsFile ? m_services.chooseSettingsFile(false, filter)
+                                                           : ChooseMuraSettingsFile(this, false, filter);
+    if (path.empty()) return;
     MuraSettingsRecord loaded = m_settings;
     if (LoadMuraSettingsFile(path, loaded) != 0) {
         ShowError(Text(725) + " - " + path);
         return;
     }
-    // the trim belongs to the data shown
-    loaded.TrimLeft = m_settings.TrimLeft;
-    loaded.TrimTop = m_settings.TrimTop;
-    loaded.TrimRight = m_settings.TrimRight;
-    loaded.TrimBottom = m_settings.TrimBottom;
+    // The whole record, trim included: the file's trim becomes the data view's (the next run uses it).
     m_settings = loaded;
     m_thresholds.Show(m_settings);
+    m_views[0]->SetTrimRect({loaded.TrimLeft, loaded.TrimTop, loaded.TrimRight, loaded.TrimBottom});
+    OnTrimChanged();
 }
 
 void CMuraDialog::OnSaveSettings() {
     if (!TransferDataFromWindow()) return;
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "*.mura",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
+    const std::string filter = Text(40019);
+    const std::string chosen = m_services.chooseSettingsFile ? m_services.chooseSettingsFile(true, filter)
+                                                             : ChooseMuraSettingsFile(this, true, filter);
+    const std::string path = WithMuraExtension(chosen);
+    if (path.empty()) return;
     std::string error;
-    if (SaveMuraSettingsFile(dialog.GetPath().utf8_string(), m_settings, &error) != 0) ShowError(error);
+    if (SaveMuraSettingsFile(path, m_settings, &error) != 0) ShowError(error);
 }
 
 void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {

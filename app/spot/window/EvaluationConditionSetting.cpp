@@ -69,6 +69,9 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     // read in place, as the data itself is, while the dialog lives; the pages and pictures read them
     // through the image
     if (planes != nullptr) m_image.ShareXyzPlanes(shown, shown, planes);
+    // Ev as the data view computes it: the brightness unit and the data's reflectance
+    m_illuminance = DataIlluminance::Of(m_services.unitChoice, data.dataSettings.reflectance);
+    m_image.SetIlluminance(m_illuminance.unit, m_illuminance.factor);
     m_table.SetItems(m_model.ValueItems(), m_model.StatisticItems());
 
     const auto text = [this](const char* placeholder) {
@@ -167,6 +170,7 @@ void EvaluationConditionSetting::CreatePages() {
     b.messages = m_services.messages;
     b.menus = m_services.menus;
     b.unitChoice = m_services.unitChoice;
+    b.illuminanceFactor = m_illuminance.factor;
     b.output = m_output;
     m_rangePage = new EvaluationRangeSetting(this, b);
     m_spotPage = new SpotSetting(this, b);
@@ -253,6 +257,8 @@ bool EvaluationConditionSetting::LoadFile(const std::string& path) {
     const int current = CurrentPage();
     RefreshPage(current);
     if (current == ResultPage) m_resultPage->ReloadAfterConditionLoad();
+    // last: an automatic condition is extracted again on this data before OK can store it
+    m_rangePage->AfterConditionLoad();
     return true;
 }
 

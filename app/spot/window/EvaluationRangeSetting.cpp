@@ -117,6 +117,15 @@ void EvaluationRangeSetting::Build() {
     m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
     BindViewContextMenu(this, m_view, [this] { OnContextMenu(); });
     m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
+    // The list's empty part below the rows opens the same menu; the grid reports clicks on cells only.
+    m_list->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        const wxPoint at = m_list->CalcUnscrolledPosition(event.GetPosition());
+        if (m_list->YToRow(at.y) != wxNOT_FOUND) {
+            event.Skip();
+            return;
+        }
+        OnContextMenu();
+    });
     Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnListSelection(); });
     Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { OnListSelection(); });
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
@@ -553,6 +562,21 @@ void EvaluationRangeSetting::OnZoomChanged() {
         ((mode == TOOL_ZOOM_OUT || mode == TOOL_PAN) && !RangePageState::CanZoomOutOrPan(zoom)))
         SetTool(TOOL_EDIT_RANGES);
     PublishViewState();
+}
+
+void EvaluationRangeSetting::AfterConditionLoad() {
+    EvaluationRangeEditor& editor = m_view->Editor();
+    const EvalRangeDef::Area& area = m_condition.rangeDef.autoArea;
+    editor.SetExtractionArea(area.left, area.top, area.right, area.bottom);
+    editor.SetMaxRangeCount(MaxRangeCountForLayout(m_condition.spotLayout));
+    // The view still had the old condition's mode: a drag in it would have worked in that mode.
+    editor.SetManualMode(m_state.IsAutomatic() ? 0 : 1);
+    editor.ResetRangeSelection();
+    m_state.ClearPending();
+    RefreshConditionTexts();
+    RefreshRangeList(true);
+    UpdateToolButtons();
+    m_view->Refresh(false);
 }
 
 void EvaluationRangeSetting::ShowPage() {

@@ -1,18 +1,16 @@
 #include "app/spot/window/SpotUserCalibration.h"
 
-#include "app/controls/CInPlaceEdit.h"
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
-#include "app/controls/EditFilter.h"
-#include "app/controls/MyListCtrl.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dc.h>
-#include <wx/listctrl.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -24,15 +22,6 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kInvalidValues = 126;
 constexpr int kRefused = 19;
-
-EditFilter::Settings CellFilter() {
-    EditFilter::Settings s;
-    s.mode = 1;
-    s.decimalAllowed = true;
-    s.signAllowed = true;
-    s.decimals = SpotUserCalibrationModel::kDecimals;
-    return s;
-}
 
 } // namespace
 
@@ -49,28 +38,45 @@ SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationMo
     m_group = new CZyGroupBox(this, kIdGroup, text("{{404}}"));
     m_measuredLabel = new wxStaticText(this, kIdMeasuredLabel, text("{{80}}"));
     m_referenceLabel = new wxStaticText(this, kIdReferenceLabel, text("{{81}}"));
-    m_measured = new MyListCtrl(this, kIdMeasured);
-    m_reference = new MyListCtrl(this, kIdReference);
-    for (MyListCtrl* grid : {m_measured, m_reference}) {
+    m_measured = new CListCtrlEx(this, kIdMeasured);
+    m_reference = new CListCtrlEx(this, kIdReference);
+    // one hidden box edits every cell of both grids: signed numbers of at most four decimals
+    m_cellEditor = new ZyEditBox(this, kIdCellEditor);
+    m_cellEditor->Hide();
+    m_cellEditor->SetMode(1);
+    m_cellEditor->SetDecimalAllowed(true);
+    m_cellEditor->SetSignAllowed(true);
+    m_cellEditor->SetDecimals(SpotUserCalibrationModel::kDecimals);
+    m_cellEditor->SetSeparator(m_separator);
+    m_cellEditor->BuildFilter();
+    m_cellEditor->SetRightAligned(true);
+    for (CListCtrlEx* grid : {m_measured, m_reference}) {
         grid->InsertColumn(0, text("{{283}}"), 60, wxALIGN_RIGHT);
         grid->InsertColumn(1, text("{{284}}"), 60, wxALIGN_RIGHT);
         grid->InsertColumn(2, text("{{285}}"), 60, wxALIGN_RIGHT);
+        for (int c = 0; c < 3; ++c)
+            grid->SetColumnEditor(
+                c,
+                [this](ListExEditModel::CellEditArgs& a) {
+                    m_cellEditor->SetValue(CellText(*a.text, m_separator));
+                    m_cellEditor->TextCtrl()->SelectAll();
+                    return 1;
+                },
+                [this](ListExEditModel::CellEditArgs& a) {
+                    if (a.flag == 0) return 0; // Escape keeps the cell
+                    *a.text = CellText(m_cellEditor->GetValue(), m_separator);
+                    return 1;
+                },
+                m_cellEditor);
         grid->SubclassHeader();
+        grid->EnableGridLines(true);
         grid->DisableDragColSize();
         grid->InsertItem(0, wxString());
-        // A click opens the editor on its cell at once; the row is never shown selected.
-        grid->Bind(EVT_LIST_CLICK_ITEM,
-                   [this, grid](wxCommandEvent& event) { OnCellClick(grid, event.GetInt()); });
-        grid->ClearSelection();
+        grid->SetItemUserValue(0, 0);
     }
     m_switch->SetCheck(m_model.PageOn());
     ShowCells(m_model.StoredCells());
     Bind(wxEVT_CHECKBOX, &SpotUserCalibration::OnSwitch, this, kIdSwitch);
-    Bind(wxEVT_LIST_END_LABEL_EDIT, &SpotUserCalibration::OnEndEdit, this);
-    Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-        event.Skip();
-        if (auto* editor = dynamic_cast<CInPlaceEdit*>(event.GetEventObject())) FilterEditor(editor);
-    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         LayoutControls();
@@ -113,7 +119,7 @@ void SpotUserCalibration::LayoutControls() {
                        group.width - 2 * kMargin, group.height - caption.GetBottom() - 1 - 2 * kMargin);
     const int half = std::max(1, (inner.width - kMargin) / 2);
     const wxWindow* labels[] = {m_measuredLabel, m_referenceLabel};
-    MyListCtrl* grids[] = {m_measured, m_reference};
+    CListCtrlEx* grids[] = {m_measured, m_reference};
     for (int i = 0; i < 2; ++i) {
         const int left = inner.x + i * (half + kMargin);
         wxWindow* label = const_cast<wxWindow*>(labels[i]);
@@ -147,75 +153,41 @@ SpotUserCalibrationModel::Cells SpotUserCalibration::ShownCells() const {
 
 void SpotUserCalibration::ShowEnableState() {
     const bool on = m_model.GridsEnabled();
-    for (MyListCtrl* grid : {m_measured, m_reference}) {
+    for (CListCtrlEx* grid : {m_measured, m_reference}) {
         grid->Enable(on);
-        grid->Clicks().SetClickMode(on ? ListClickModel::kNormalClicks : ListClickModel::kIgnoreClicks);
         // the row on white, its text grey while the grids are off
-        grid->SetDefaultCellTextColour(on ? *wxBLACK : wxColour(0x80, 0x80, 0x80));
+        grid->SetRowColors(0, 0x00FFFFFF, on ? 0x00000000 : 0x00808080);
         grid->ForceRefresh();
     }
 }
 
+bool SpotUserCalibration::EndOpenEdit() {
+    bool ended = false;
+    for (CListCtrlEx* grid : {m_measured, m_reference})
+        if (grid->GetModel().EditOpen()) {
+            grid->EndCellEdit(1);
+            ended = true;
+        }
+    return ended;
+}
+
 void SpotUserCalibration::OnSwitch(wxCommandEvent&) {
-    if (m_measured->Editor()) m_measured->EndEdit();
-    if (m_reference->Editor()) m_reference->EndEdit();
+    EndOpenEdit();
     if (m_model.CheckClicked(m_switch->IsChecked(), ShownCells())) ShowCells(m_model.StoredCells());
     ShowEnableState();
 }
 
-void SpotUserCalibration::OnEndEdit(wxListEvent& event) {
-    m_filtered = nullptr;
-    if (event.IsEditCancelled()) return;
-    auto* grid = dynamic_cast<MyListCtrl*>(event.GetEventObject());
-    if (grid == nullptr) return;
-    grid->SetItemText(int(event.GetIndex()), event.GetColumn(), CellText(event.GetLabel(), m_separator));
-}
-
-void SpotUserCalibration::FilterEditor(CInPlaceEdit* editor) {
-    // The editor is free text; this page lets it hold numbers of the cells' form only.
-    if (editor != m_filtered) {
-        m_filtered = editor;
-        m_acceptedText = editor->InitialText();
-    }
-    const EditFilter filter(CellFilter(), m_separator);
-    const wxString text = editor->GetValue();
-    if (filter.Accepts(text.ToStdWstring())) {
-        m_acceptedText = text;
-        return;
-    }
-    const long caret = std::max(0L, editor->GetInsertionPoint() - 1);
-    editor->ChangeValue(m_acceptedText);
-    editor->SetInsertionPoint(std::min(caret, long(m_acceptedText.length())));
-}
-
-void SpotUserCalibration::OnCellClick(MyListCtrl* grid, int row) {
-    grid->ClearSelection();
-    // the press opens the editor; the release over the cell finds it open
-    if (row != 0 || grid->Editor() != nullptr || !m_model.GridsEnabled()) return;
-    int position = -1;
-    const int hit = grid->HitTestCell(grid->ScreenToClient(wxGetMousePosition()), &position);
-    if (hit != 0 || position < 0 || position > 2) return;
-    EditCell((grid == m_measured ? 0 : 3) + position);
-}
-
-CInPlaceEdit* SpotUserCalibration::EditCell(int position) {
+ZyEditBox* SpotUserCalibration::EditCell(int position) {
     if (position < 0 || position > 5) return nullptr;
-    MyListCtrl* grid = Grid(position / 3);
-    CInPlaceEdit* editor = grid->EditSubItem(position % 3, 0, position % 3);
-    if (editor != nullptr) {
-        editor->SetFocus();
-        editor->SelectAll();
-    }
-    return editor;
+    if (Grid(position / 3)->BeginCellEdit(0, position % 3) != 1) return nullptr;
+    m_cellEditor->TextCtrl()->SetFocus();
+    m_cellEditor->TextCtrl()->SelectAll();
+    return m_cellEditor;
 }
 
 bool SpotUserCalibration::Commit() {
     // An open edit ends first and is written into its cell.
-    if (m_measured->Editor() || m_reference->Editor()) {
-        SetFocus();
-        m_measured->EndEdit();
-        m_reference->EndEdit();
-    }
+    if (EndOpenEdit()) SetFocus();
     const SpotUserCalibrationModel::CommitResult result =
         m_model.CommitPage(m_switch->IsChecked(), ShownCells());
     if (result.kind == SpotUserCalibrationModel::Commit::Ok) return true;

@@ -1,4 +1,4 @@
-#include "app/views/CColorStatistics.h"
+#include "app/core/CColorStatistics.h"
 #include "app/views/CMyDibSection.h"
 #include "app/views/ContourGrid.h"
 #include "app/views/XyzPictureRenderer.h"

@@ -1,3 +1,4 @@
+#include "app/controls/CZySPControl.h"
 #include "app/controls/ComboLook.h"
 #include "app/controls/DialogLayoutManager.h"
 #include "app/controls/ProgressPainter.h"
@@ -139,6 +140,20 @@ TEST(ComboLook, MissingPictureFallsBackToNormal) {
 }
 
 // ---- spin control and progress bar
+
+TEST(SpinStep, ClampsAtTheEndsOrWrapsToTheOtherOne) {
+    struct Case {
+        int value;
+        bool up, wrap;
+        int next;
+    };
+    const Case cases[] = {{5, true, false, 6}, {10, true, false, 10}, {0, false, false, 0},
+                          {10, true, true, 0}, {0, false, true, 10},  {5, false, true, 4},
+                          {12, true, true, 0}, {-3, false, true, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CZySPControl::NextValue(c.value, c.up, 0, 10, c.wrap), c.next)
+            << c.value << (c.up ? " up" : " down") << (c.wrap ? " wrapping" : "");
+}
 
 TEST(SpinLook, SlotsByStateAndHalf) {
     auto slot = [](bool disabled, bool pressed, bool hover, bool upper) {

@@ -339,8 +339,8 @@ TEST_F(SkinnedControls, SplashPictureOneToOneAndStretched) {
     Park(dialog);
     EXPECT_EQ(exact->PictureWidth(), 570);
     EXPECT_EQ(PixelAt(exact, {300, 10}), kWhite);
-    EXPECT_EQ(PixelAt(exact, {300, 320}), 0x666666u) << "the band at the bottom";
-    EXPECT_EQ(PixelAt(small, {150, 160}), 0x666666u) << "shrunk: the band at half height";
+    EXPECT_EQ(PixelAt(exact, {300, 320}), 0xF2F2F2u) << "the light band at the bottom";
+    EXPECT_EQ(PixelAt(small, {150, 160}), 0xF2F2F2u) << "shrunk: the band at half height";
 }
 
 } // namespace

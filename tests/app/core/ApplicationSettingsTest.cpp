@@ -139,9 +139,20 @@ TEST_F(SettingsTest, AMuraPathToAMissingFolderIsKeptAndNotCreated) {
     EXPECT_FALSE(fs::exists(Docs("gone")));
 }
 
+TEST_F(SettingsTest, AnEmptyMuraPathFallsBackToTheDocumentsDefault) {
+    m_config.Write("/AppSetting/Location", wxString::FromUTF8(Docs("p")));
+    m_config.Write("/AppSetting/MuraPath", "");
+    zy::ApplicationSettings s;
+    s.Load(m_config, m_env);
+    EXPECT_EQ(0, s.FirstRun);
+    EXPECT_EQ(Docs("TOLVIRA NEMSKO/ZY-Mura"), s.MuraPath);
+    EXPECT_FALSE(fs::exists(s.MuraPath));
+}
+
 TEST_F(SettingsTest, AFolderThatCannotBeCreatedIsReportedAndReplacedByDocuments) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root creates folders anywhere";
-    ::chmod((m_root / "Documents").c_str(), 0555);
+    // A file stands where the folder should be: no user, root included, can make it.
+    fs::create_directories(m_root / "Documents");
+    std::ofstream(Docs("blocked")) << "x";
     m_config.Write("/AppSetting/Location", wxString::FromUTF8(Docs("blocked/p")));
     zy::ApplicationSettings s;
     s.Load(m_config, m_env);

@@ -159,6 +159,8 @@ TEST_F(Project, StatusPaneTexts) {
     EXPECT_EQ(project.GetUnitText(), "<61255>");
 
     project.SetInstrumentPresent(true);
+    instrument.serial = 0; // listed, not connected: no model, no serial
+    EXPECT_EQ(project.GetConnectionStatusText(), "");
     instrument.serial = 12345;
     struct Case {
         std::int32_t model;
@@ -201,13 +203,15 @@ TEST_F(Project, UpdateCurrentDataReportsProgress80Then100Then120) {
     };
     frame.calls.clear();
     ASSERT_EQ(manager.SelectData(0), 1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"61220 <61250>", "61221 80", "61221 100"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"61220 <61250>", "61221 80", "61221 100", "61220 <61220>",
+                                              "61221 120"}));
     EXPECT_EQ(project.GetProgress(), 120);
     EXPECT_EQ(project.GetStatusText(), "<61220>");
     EXPECT_EQ(document.data, manager.GetCurrentData());
     EXPECT_EQ(document.updates, 1);
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"Send 61220", "Send 61221", "ShowDataPreview data",
-                                                     "ShowDataProperties data", "Send 61221"}));
+                                                     "ShowDataProperties data", "Send 61221", "Send 61220",
+                                                     "Send 61221"}));
 
     // Without data, status and progress stay and the panes show nothing.
     project.SetProgress(42);

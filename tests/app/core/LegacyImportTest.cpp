@@ -42,6 +42,8 @@ struct ImportFixture : testing::Test {
         };
         s.createImportProject = [this](const std::string& name) {
             const fs::path folder = Projects() / name;
+            // as the program's: an existing project is never written over
+            if (fs::exists(folder / (name + ".pzy"))) return 0;
             fs::create_directories(folder);
             WriteFile(folder / (name + ".pzy"), std::string("project"));
             project.SetProjectFolder(folder.string());
@@ -58,6 +60,7 @@ struct ImportFixture : testing::Test {
             t.tm_mday = 14;
             return t;
         };
+        s.busy = [this](bool on) { busy.push_back(on); };
         s.rescaleSpotLayout = [this](SpotLayoutDef&, const std::array<int, 4>& from,
                                      const std::array<int, 4>& to) {
             rescaled.push_back({from, to});
@@ -86,6 +89,7 @@ struct ImportFixture : testing::Test {
     std::vector<int> questions;
     std::vector<int> errors;
     std::vector<std::string> prepared;
+    std::vector<bool> busy;
     std::vector<std::pair<std::array<int, 4>, std::array<int, 4>>> rescaled;
 };
 
@@ -142,6 +146,23 @@ TEST_F(ImportFixture, ExistingNameAsksAndCancelChangesNothing) {
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(DataFiles(Projects() / "Old").empty());
     EXPECT_TRUE(fs::exists(Projects() / "Old" / "Old.pzy"));
+}
+
+// OK to the taken name: the project there is not written over, and the user is told that nothing
+// was imported instead of the import ending without a word.
+TEST_F(ImportFixture, ATakenNameAnsweredOkSaysWhyNothingWasImported) {
+    fs::create_directories(Projects() / "Old");
+    WriteFile(Projects() / "Old" / "Old.pzy", std::string("older project"));
+    WriteMeasurement(Older(), "M1", McpSpec{}, 196, 1.0f);
+    WriteFile(Older() / "Old.mcl", BuildMcl({"M1.mcp"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    answer = LegacyImport::Answer::Ok;
+    Run();
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_TRUE(DataFiles(Projects() / "Old").empty());
+    EXPECT_EQ(fs::file_size(Projects() / "Old" / "Old.pzy"), std::string("older project").size());
+    EXPECT_TRUE(busy.empty()); // the wait cursor is the CSV import's
 }
 
 TEST_F(ImportFixture, ImportThatLandsNothingLeavesTheFolderAsItWas) {
@@ -217,6 +238,7 @@ TEST_F(ImportFixture, CsvGroups) {
     EXPECT_EQ(std::vector<std::string>{"one"}, prepared); // the first group makes the project
     EXPECT_EQ((std::vector<std::string>{"one.dzy", "three.dzy"}), DataFiles(Projects() / "one"));
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors); // "two" and "_X" were skipped
+    EXPECT_EQ((std::vector<bool>{true, false}), busy);             // a wait cursor while it ran
     DataFile stored;
     ASSERT_EQ(1, stored.Load((Projects() / "one" / "one.dzy").string()));
     EXPECT_EQ(5.0f, stored.Plane(0)[0]);

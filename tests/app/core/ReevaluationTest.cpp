@@ -240,7 +240,9 @@ TEST_F(Reevaluation, DataSettingsGoToEveryFileExceptTheImageCorrectionOfLastFocu
         EXPECT_EQ(cases[i].keepsCorrection ? 9 : 3, data->dataSettings.rows);
     }
     EXPECT_EQ(490, Loaded(a)->dataSettings.dataSize);
-    EXPECT_EQ((std::vector<std::string>{"Send 61220", "Send 61221", "Send 61221"}), frame.calls);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Send 61220", "Send 61221", "Send 61221", "Send 61220", "Send 61221"}),
+        frame.calls);
     EXPECT_EQ(120, project.GetProgress());
 
     // Only the current data selected: it is written, nothing else is loaded, one size listed.

@@ -111,15 +111,16 @@ TEST(NewProjectCheck, FolderProblemsGiveTheSystemErrorAndMakeNothing) {
 }
 
 TEST(NewProjectCheck, FailedProjectFileRemovesTheFolderItMade) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     datatest::TempFolder temp;
-    const fs::path locked = temp.Path() / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    const auto out = NewProjectCheck::CreateProject({"Panel", locked.string(), 0});
-    EXPECT_EQ(out.systemError, EACCES);
-    fs::permissions(locked, fs::perms::owner_all);
-    EXPECT_EQ(Entries(locked), 0u);
+    // 85 three-byte characters: the folder name takes the longest name a folder entry can have, the
+    // project file's name (".pzy" added) one more than that, whoever runs the test.
+    std::string name;
+    for (int i = 0; i < 85; ++i)
+        name += "\xE3\x81\x82";
+    const auto out = NewProjectCheck::CreateProject({name, temp.Path().string(), 1});
+    EXPECT_FALSE(out.accepted);
+    EXPECT_EQ(out.systemError, ENAMETOOLONG);
+    EXPECT_EQ(Entries(temp.Path()), 0u);
 }
 
 TEST(NewProjectCheck, TheTrimmedNameIsTheOneUsedAndStored) {

@@ -95,6 +95,10 @@ TEST(DataOutputDlg, Screenshots) {
         const wxRect last = dialog->Grid()->GetPropertyRect(dialog->DecimalsRow(QuantityTypeCount - 1),
                                                             dialog->DecimalsRow(QuantityTypeCount - 1));
         EXPECT_LE(last.GetBottom(), dialog->Grid()->GetClientSize().y) << suffix;
+        // the toolkit's layout with the names in the left half
+        EXPECT_FALSE(dialog->Grid()->OwnLayout());
+        EXPECT_NEAR(dialog->Grid()->GetSplitterPosition(), dialog->Grid()->GetClientSize().x / 2, 1)
+            << suffix;
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
         // the texts' boxes keep a frame of a few pixels around their line at a larger font too
         for (int t = 0; t < 3; ++t) {

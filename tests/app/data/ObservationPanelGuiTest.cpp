@@ -15,9 +15,11 @@
 #include "app/views/window/PseudoColorView.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -31,10 +33,12 @@ namespace {
 
 std::optional<std::string> Texts(unsigned id) {
     static const std::map<unsigned, std::string> table{
-        {452, "No."},    {677, "Upper"},   {678, "Lower"}, {453, "Max"}, {454, "Min"},       {455, "Average"},
-        {456, "SD"},     {542, "Spot"},    {283, "Lv"},    {284, "x"},   {285, "y"},         {82, "Invalid"},
-        {61343, "Cal"},  {579, "Regions"}, {111, "On"},    {112, "Off"}, {583, "Max"},       {584, "Min"},
-        {63, "Average"}, {64, "SD"},       {65, "Ratio"},  {662, "txt"}, {663, "Text|*.txt"}};
+        {452, "No."},   {677, "Upper"},   {678, "Lower"},      {453, "Max"},
+        {454, "Min"},   {455, "Average"}, {456, "SD"},         {542, "Spot"},
+        {283, "Lv"},    {284, "x"},       {285, "y"},          {82, "Invalid"},
+        {61343, "Cal"}, {579, "Regions"}, {111, "On"},         {112, "Off"},
+        {583, "Max"},   {584, "Min"},     {63, "Average"},     {64, "SD"},
+        {65, "Ratio"},  {662, "txt"},     {663, "Text|*.txt"}, {626, "Chromaticity x, y"}};
     const auto it = table.find(id);
     if (it == table.end()) return std::nullopt;
     return it->second;
@@ -50,6 +54,22 @@ zy::MenuDescription Menu() {
         {K::Popup, 0, "Copy", {{K::Item, 32858, "Whole image", {}}, {K::Item, 32861, "Statistics", {}}}},
         {K::Item, 32876, "Copy picture", {}}};
     return {popup};
+}
+
+// Pixels of the panel's light text colour (0xCCCCCC, black on a white page: alpha) in a part of a
+// picture: labels drawn there.
+int LightPixels(const wxImage& image, const wxRect& part) {
+    int count = 0;
+    const wxRect inside = part.Intersect(wxRect(image.GetSize()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (image.GetRed(x, y) >= 0xA8 && image.GetGreen(x, y) >= 0xA8 && image.GetBlue(x, y) >= 0xA8)
+                ++count;
+    return count;
+}
+
+wxRect Between(int left, int top, int right, int bottom) {
+    return wxRect(wxPoint(left, top), wxPoint(right - 1, bottom - 1));
 }
 
 // A 40 x 40 image whose luminance grows from left to right and from top to bottom.
@@ -95,6 +115,7 @@ protected:
         services.spotCount = [](int range) { return range >= 0 && range < 2 ? 4 : -1; };
         services.showError = [this](int code) { m_errors.push_back(code); };
         services.runGraphSettings = [this] { return m_graphSettings; };
+        services.dataTitle = [] { return std::string("Panel data"); };
         m_panel = new CImgViewDlg(m_frame, &m_settings, services);
         m_frame->Show();
         m_panel->SetSize(m_frame->GetClientSize());
@@ -167,6 +188,11 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     auto* statistics = dynamic_cast<zy::CStatisticsWnd*>(list->GetParent());
     ASSERT_NE(nullptr, statistics);
     EXPECT_EQ(statistics->GetContentRect(), list->GetRect());
+    // Every heading whole: "Upper limit" was cut to "Upper li...".
+    wxClientDC dc(list);
+    dc.SetFont(list->GetLabelFont());
+    for (int c = 0; c < 7; ++c)
+        EXPECT_GE(list->GetColumnWidth(c), dc.GetTextExtent(list->GetColumnCaption(c)).x) << c;
     guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
     // The pseudo-colour picture shows the data: low values blue at the top left, high values red at
     // the bottom right.
@@ -350,6 +376,91 @@ TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {
     diagram.SaveFile("screenshots/observation-panel-copy-diagram.png", wxBITMAP_TYPE_PNG);
 }
 
+// Cross-section mode: the first and last visible column under the horizontal graph and the limits
+// left of it, the rows right of the vertical graph and its limits below it; on screen and, 20 pixels
+// lower, in the picture copy.
+TEST_F(ObservationPanelTest, CrossSectionScalesOnScreenAndInTheCopy) {
+    Load(1);
+    const zy::LayoutRect h = m_panel->Geometry().horizontalSection;
+    const zy::LayoutRect v = m_panel->Geometry().verticalSection;
+    struct Place {
+        const char* what;
+        wxRect part;
+    } places[] = {
+        {"columns below the horizontal graph", Between(h.left, h.bottom + 1, h.right, h.bottom + 14)},
+        {"limits left of the horizontal graph", Between(0, h.top, h.left - 1, h.bottom)},
+        {"rows right of the vertical graph", Between(v.right + 1, v.top, v.right + 16, v.bottom)},
+        {"limits below the vertical graph", Between(v.left, v.bottom + 1, v.right, h.bottom)},
+    };
+    const wxImage screen = guitest::Grab(m_panel);
+    const wxImage copy = m_panel->ImageCopy(false);
+    ASSERT_TRUE(copy.IsOk());
+    guitest::SaveScreenshot(m_frame, "observation-panel-cross-section-scales");
+    copy.SaveFile("screenshots/observation-panel-copy-cross-section-scales.png", wxBITMAP_TYPE_PNG);
+    for (const Place& p : places) {
+        EXPECT_GT(LightPixels(screen, p.part), 5) << "screen: " << p.what;
+        const wxRect lower(p.part.GetPosition() + wxPoint(0, 20), p.part.GetSize());
+        EXPECT_GT(LightPixels(copy, lower), 5) << "copy: " << p.what;
+    }
+    // without data nothing is numbered
+    m_panel->SetDataOpened(false);
+    m_panel->Refresh();
+    guitest::ShowAndPaint(m_frame);
+    EXPECT_EQ(LightPixels(guitest::Grab(m_panel), places[0].part), 0);
+}
+
+// Chromaticity mode: the diagram's title with the data's title above it, the axis values below and
+// left of it; on screen and in the diagram copy, whose diagram stands at the side margin.
+TEST_F(ObservationPanelTest, ChromaticityCaptionsOnScreenAndInTheCopy) {
+    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+    Load(3);
+    const zy::LayoutRect d = m_panel->Geometry().diagram;
+    const int margin = d.left - m_panel->Geometry().regionList.left;
+    const wxImage screen = guitest::Grab(m_panel);
+    const wxImage copy = m_panel->ChromaticityCopy(false);
+    ASSERT_TRUE(copy.IsOk());
+    guitest::SaveScreenshot(m_frame, "observation-panel-chromaticity-captions");
+    copy.SaveFile("screenshots/observation-panel-copy-diagram-captions.png", wxBITMAP_TYPE_PNG);
+    for (const auto& [image, left] : {std::pair{screen, d.left}, std::pair{copy, margin}}) {
+        const bool onScreen = left == d.left;
+        SCOPED_TRACE(onScreen ? "screen" : "copy");
+        EXPECT_GT(LightPixels(image, Between(left, 0, left + d.Width(), d.top - 2)), 20) << "titles";
+        EXPECT_GT(LightPixels(image, Between(left, d.bottom + 9, left + d.Width(), d.bottom + 34)), 40)
+            << "x values";
+        EXPECT_GT(LightPixels(image, Between(std::max(left - 40, 0), d.top, left - 1, d.bottom)), 40)
+            << "y values";
+    }
+    // The data title stands right of the diagram's title.
+    const int titleRight = [&] {
+        int right = -1;
+        for (int y = 0; y < d.top - 2; ++y)
+            for (int x = d.left; x < d.right; ++x)
+                if (screen.GetGreen(x, y) >= 0xB0) right = std::max(right, x);
+        return right;
+    }();
+    EXPECT_GT(titleRight, d.left + 60);
+}
+
+// The readout under the scale reads a sentinel pixel as the picture's tool tip does.
+TEST_F(ObservationPanelTest, ReadoutShowsSentinelsAsDashes) {
+    Load(0);
+    m_settings.cursorX = 3;
+    m_settings.cursorY = 4;
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{zy::OverRangeValue, " [3.4] ----"},
+                 {zy::UnderRangeValue, " [3.4] ----"},
+                 {zy::ErrorValue, " [3.4] ----"},
+                 {12.5f, " [3.4] 12.50"}};
+    for (const Case& c : cases) {
+        m_settings.cursorValue = c.value;
+        EXPECT_EQ(m_panel->ReadoutText(), c.text) << c.value;
+    }
+    m_settings.cursorX = -1;
+    EXPECT_EQ(m_panel->ReadoutText(), "");
+}
+
 TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     Load(0);
     // Enter in the upper edit commits the typed limit.
@@ -418,40 +529,64 @@ TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {
     }
 }
 
-// The panel in every view mode with the language library's texts, at the screen's resolution (the
-// CTest screen is 96 dpi; a run on a 144-dpi screen names its pictures so).
-class ObservationPanelJapaneseTest : public ObservationPanelTest {
+// The panel in every view mode with the language library's texts, rulers shown and the mouse over
+// the picture, at the screen's resolution (the CTest screen is 96 dpi; a run by hand with
+// GDK_DPI_SCALE=1.5 takes the 144-dpi pictures and names them so).
+class ObservationPanelLanguageTest : public ObservationPanelTest {
 protected:
-    ObservationPanelJapaneseTest() {
-        // run by hand with GDK_DPI_SCALE=1.5 for the 144-dpi pictures
+    explicit ObservationPanelLanguageTest(std::uint16_t language) {
         guitest::UseChildFontResolution();
-        m_language = 0x0411;
+        m_language = language;
+    }
+    void ScreenshotsOfEveryViewMode(const std::string& prefix) {
+        const char* scale = std::getenv("GDK_DPI_SCALE");
+        if (scale != nullptr && std::string(scale) == "1") {
+            EXPECT_EQ(96, zy::TextDpi(m_frame));
+        }
+        const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
+        const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
+        m_settings.rulersShown = 1;
+        if (ppi > 96) { // room for the larger panel
+            m_frame->SetSize(wxSize(1900, 940));
+            m_panel->SetSize(m_frame->GetClientSize());
+        }
+        ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+        for (int mode = 0; mode < 4; ++mode) {
+            Load(mode);
+            // a cursor over the picture: the readout under the scale
+            m_settings.cursorX = 12;
+            m_settings.cursorY = 30;
+            m_settings.cursorValue = mode == 1 ? zy::OverRangeValue : 51.5f;
+            m_panel->Refresh();
+            guitest::ShowAndPaint(m_frame);
+            guitest::SaveScreenshot(m_frame, prefix + std::to_string(mode) + dpi);
+        }
+        // The rulers' ticks lie in the light grey of the panel's texts above the picture.
+        const zy::LayoutRect picture = m_panel->Geometry().picture;
+        EXPECT_EQ(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+        m_settings.rulersShown = 0;
+        m_panel->Refresh();
+        guitest::ShowAndPaint(m_frame);
+        EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
     }
 };
 
+class ObservationPanelJapaneseTest : public ObservationPanelLanguageTest {
+protected:
+    ObservationPanelJapaneseTest() : ObservationPanelLanguageTest(0x0411) {}
+};
+
+class ObservationPanelEnglishTest : public ObservationPanelLanguageTest {
+protected:
+    ObservationPanelEnglishTest() : ObservationPanelLanguageTest(0x0409) {}
+};
+
 TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
-    const char* scale = std::getenv("GDK_DPI_SCALE");
-    if (scale != nullptr && std::string(scale) == "1") {
-        EXPECT_EQ(96, zy::TextDpi(m_frame));
-    }
-    const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
-    const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
-    m_settings.rulersShown = 1;
-    if (ppi > 96) { // room for the larger panel
-        m_frame->SetSize(wxSize(1900, 940));
-        m_panel->SetSize(m_frame->GetClientSize());
-    }
-    for (int mode = 0; mode < 4; ++mode) {
-        Load(mode);
-        guitest::SaveScreenshot(m_frame, "observation-panel-ja-mode" + std::to_string(mode) + dpi);
-    }
-    // The rulers' ticks lie in the light grey of the panel's texts above the picture.
-    const zy::LayoutRect picture = m_panel->Geometry().picture;
-    EXPECT_EQ(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
-    m_settings.rulersShown = 0;
-    m_panel->Refresh();
-    guitest::ShowAndPaint(m_frame);
-    EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+    ScreenshotsOfEveryViewMode("observation-panel-ja-mode");
+}
+
+TEST_F(ObservationPanelEnglishTest, ScreenshotsOfEveryViewModeWithRulers) {
+    ScreenshotsOfEveryViewMode("observation-panel-en-mode");
 }
 
 namespace {

@@ -1,11 +1,15 @@
 #include "gui/GuiTest.h"
 
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyDDMenu.h"
 #include "app/controls/CZyDList.h"
+#include "app/controls/CZyTab.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/data/CObservationTabToolbarDlg.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "gui/DpiChild.h"
+#include "gui/Languages.h"
 
 #include <wx/frame.h>
 
@@ -19,10 +23,13 @@ protected:
     void Make(const char* language = "en", std::uint16_t code = 0x0409) {
         (void)language;
         ASSERT_TRUE(m_library.Load(LanguageLibrary::FileName(code))) << m_library.Error();
+        Make(m_texts);
+    }
+    void Make(LanguageTexts& texts) {
         m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), wxSize(1100, 260));
         CObservationTabToolbarDlg::Services services;
-        services.text = [this](int id) { return m_texts.String(static_cast<unsigned>(id)).value_or(""); };
-        services.language = m_texts.Language();
+        services.text = [&texts](int id) { return texts.String(static_cast<unsigned>(id)).value_or(""); };
+        services.language = texts.Language();
         services.post = [this](int operation, long value) {
             m_posts.push_back({operation, value});
             return true;
@@ -116,6 +123,127 @@ TEST_F(ObservationToolbarTest, RegionListMarksAndKeepsItsChoice) {
     guitest::MouseUp(list, wxPoint(4, 4));
     EXPECT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }, 1000));
     popup->End(0);
+}
+
+using T = ObservationToolState;
+
+TEST_F(ObservationToolbarTest, TabsTakeTheFocusAndSpaceOrTheArrowsSwitchTheViewMode) {
+    Make();
+    CZyTab* pseudo = m_toolbar->Tab(T::TabPseudoColor);
+    CZyTab* spot = m_toolbar->Tab(T::TabSpot);
+    CZyTab* cross = m_toolbar->Tab(T::TabCrossSection);
+    CZyTab* diagram = m_toolbar->Tab(T::TabChromaticity);
+    ASSERT_TRUE(pseudo && spot && cross && diagram);
+    EXPECT_TRUE(pseudo->IsCurrentTab());
+    spot->SetFocus();
+    guitest::Pump(30);
+    ASSERT_EQ(wxWindow::FindFocus(), spot);
+    guitest::Key(spot, WXK_SPACE);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 2);
+    EXPECT_TRUE(spot->IsCurrentTab());
+    EXPECT_FALSE(pseudo->IsCurrentTab());
+    // the arrows move to the neighbouring tab and switch to its mode
+    guitest::Key(spot, WXK_RIGHT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 1);
+    EXPECT_EQ(wxWindow::FindFocus(), cross);
+    guitest::Key(cross, WXK_RIGHT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 3);
+    // the next stop after the last tab is the quantity box: nothing moves
+    guitest::Key(diagram, WXK_RIGHT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 3);
+    EXPECT_EQ(wxWindow::FindFocus(), diagram);
+    guitest::Key(diagram, WXK_LEFT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 1);
+    // Tab leaves the tabs for the quantity box, then the strip for the panel
+    guitest::Key(cross, WXK_TAB);
+    guitest::Pump(30);
+    EXPECT_EQ(wxWindow::FindFocus(), m_toolbar->Control(T::ComboQuantity));
+    m_posts.clear();
+    EXPECT_EQ(m_toolbar->MoveFocus(false), 0);
+    EXPECT_EQ(m_posts, (std::vector<std::pair<int, long>>{{OBS_FOCUS_PANEL_NEXT, 1}}));
+    // back from the box: only the current tab is a stop
+    m_toolbar->MoveFocus(true);
+    EXPECT_EQ(wxWindow::FindFocus(), cross);
+}
+
+TEST_F(ObservationToolbarTest, TabsBlendOverTheBandAndTheHoveredCurrentTabOpensDownwards) {
+    Make();
+    guitest::Pump(100);
+    CZyTab* pseudo = m_toolbar->Tab(T::TabPseudoColor);
+    CZyTab* spot = m_toolbar->Tab(T::TabSpot);
+    EXPECT_TRUE(pseudo->BackgroundSupplied());
+    const wxSize size = pseudo->GetClientSize();
+    EXPECT_EQ(size, wxSize(200, 26)) << "English tabs take the wide pictures";
+    // the transparent corner right of the tab's curve shows the band, not the strip's white
+    const wxPoint corner(size.x - 2, 1);
+    EXPECT_NE(guitest::PixelAt(pseudo, corner), 0xFFFFFFu);
+    EXPECT_EQ(guitest::PixelAt(pseudo, corner), guitest::PixelAt(spot, corner));
+    // handing the tabs their band does not keep the strip painting
+    int paints = 0;
+    spot->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    guitest::Pump(300);
+    EXPECT_LE(paints, 2);
+    const wxPoint bottom(size.x / 2, size.y - 1);
+    guitest::MouseTo(spot, wxPoint(size.x / 2, size.y / 2));
+    guitest::Pump(50);
+    ASSERT_TRUE(spot->IsHover());
+    const unsigned otherBottom = guitest::PixelAt(spot, bottom);
+    guitest::MouseTo(pseudo, wxPoint(size.x / 2, size.y / 2));
+    guitest::Pump(50);
+    ASSERT_TRUE(pseudo->IsHover());
+    EXPECT_EQ(guitest::PixelAt(pseudo, bottom), 0xFFFFFFu) << "the hovered current tab";
+    EXPECT_NE(otherBottom, 0xFFFFFFu) << "a hovered tab that is not the current one";
+    guitest::MouseTo(m_frame, wxPoint(600, 200));
+}
+
+TEST_F(ObservationToolbarTest, QuantityBoxIsTheSkinnedComboAndItsChoicePostsOnce) {
+    m_settings.quantity = 3;
+    Make();
+    auto* box = dynamic_cast<CZyCMBox*>(m_toolbar->Control(T::ComboQuantity));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCount(), 13u);
+    EXPECT_EQ(box->GetString(box->GetSelection()), wxString::FromUTF8(*m_texts.String(283)));
+    m_posts.clear();
+    box->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, T::ComboQuantity);
+    chosen.SetEventObject(box);
+    chosen.SetInt(0);
+    box->ProcessWindowEvent(chosen);
+    EXPECT_EQ(m_settings.quantity, 0);
+    EXPECT_EQ(m_posts, (std::vector<std::pair<int, long>>{{3, 0}}));
+}
+
+class ObservationToolbarScreens : public ObservationToolbarTest {};
+
+TEST_F(ObservationToolbarScreens, Screenshots) {
+    guitest::UseChildFontResolution();
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        m_settings = ViewDisplaySettings();
+        Make(texts);
+        m_toolbar->SelectViewMode(2);
+        guitest::MouseTo(m_toolbar->Tab(T::TabSpot), wxPoint(40, 12));
+        guitest::Pump(100);
+        guitest::SaveScreenshot(m_toolbar,
+                                std::string("observation_toolbar_") + suffix + guitest::DpiSuffix());
+        guitest::MouseTo(m_frame, wxPoint(600, 200));
+        m_frame->Destroy();
+        m_frame = nullptr;
+        guitest::Pump(30);
+    });
+}
+
+TEST(ObservationToolbarScreensAt144, Screenshots) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("ObservationToolbarScreens.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 } // namespace

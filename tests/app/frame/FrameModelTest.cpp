@@ -145,6 +145,19 @@ TEST(StatusBar, PaneWidths) {
     EXPECT_EQ((std::array<int, 6>{0, 0, 0, 0, 0, 0}), zy::StatusPaneWidths(5));
 }
 
+// One unit a byte: an ellipsis is three, a Japanese character three.
+TEST(StatusBar, ANarrowConnectionPaneKeepsTheEndOfItsText) {
+    const auto bytes = [](const std::string& text) { return static_cast<int>(text.size()); };
+    const std::string text = "Model: ZY5K-2000 Serial No.: 21000001";
+    EXPECT_EQ(text, zy::ElideFromStart(text, 100, bytes));
+    EXPECT_EQ(text, zy::ElideFromStart(text, static_cast<int>(text.size()), bytes));
+    EXPECT_EQ("\u2026Serial No.: 21000001", zy::ElideFromStart(text, 23, bytes));
+    EXPECT_EQ("\u202621000001", zy::ElideFromStart(text, 11, bytes));
+    EXPECT_EQ("\u2026", zy::ElideFromStart(text, 2, bytes));
+    // Whole characters go: never half of a multi-byte one.
+    EXPECT_EQ("\u2026\u756a\u53f7: 7", zy::ElideFromStart("\u88fd\u9020\u756a\u53f7: 7", 12, bytes));
+}
+
 class RecordingBar : public zy::ProgressBarView {
 public:
     bool IsShown() const override { return shown; }

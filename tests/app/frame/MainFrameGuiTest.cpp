@@ -171,6 +171,31 @@ TEST_F(MainFrameTest, StatusBarHasSixPanesAndTheStatusOperationSetsTextAndProgre
     EXPECT_EQ(200, m_slept);
 }
 
+// At the frame's smallest width the connection pane gives up the start of its text, never the serial.
+TEST_F(MainFrameTest, TheConnectionPaneKeepsTheWholeSerialAtTheSmallestFrame) {
+    zy::MainStatusBar* bar = m_frame->GetMainStatusBar();
+    const wxSize before = m_frame->GetSize();
+    m_frame->SetSize(m_frame->GetMinSize());
+    Pump();
+    bar->LayoutPanes();
+    const std::string text = "Model: ZY5K-2000 Serial No.: 21000001";
+    bar->SetPaneText(3, text);
+    EXPECT_EQ(text, bar->PaneText(3));
+    const std::string shown = bar->GetStatusText(3).utf8_string();
+    ASSERT_GE(shown.size(), 8u);
+    EXPECT_EQ("21000001", shown.substr(shown.size() - 8));
+    wxRect rect;
+    ASSERT_TRUE(bar->GetFieldRect(3, rect));
+    EXPECT_LE(bar->GetTextExtent(bar->GetStatusText(3)).x, rect.width);
+    // Wide: the whole text.
+    m_frame->SetSize(wxSize(1600, before.y));
+    Pump();
+    bar->LayoutPanes();
+    EXPECT_EQ(text, bar->GetStatusText(3).utf8_string());
+    m_frame->SetSize(before);
+    Pump();
+}
+
 TEST_F(MainFrameTest, TheCommandPaneToggleHidesAndShowsThePane) {
     EXPECT_EQ(zy::CommandTable::Result::Handled, m_frame->Dispatch(zy::cmd::ViewCommandPane));
     EXPECT_FALSE(m_frame->Docking().GetPane(m_frame->GetCommandPane()).IsShown());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -215,6 +217,46 @@ TEST_F(InstallFixture, FromTheFirstMediumOrAChosenFolder) {
     window.chosen = root / "medium";
     EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(noMedium, window));
     EXPECT_EQ(1, window.choices);
+}
+
+// Without a medium the chooser starts where a generated set lies; the instrument's own folder is
+// taken as well as its parent, and a set on the same file system is linked, not copied.
+TEST_F(InstallFixture, TheChosenSerialFolderIsLinkedIntoPlace) {
+    model.SetChooserStart(root / "medium");
+    for (const fs::path& chosen :
+         {root / "medium" / "4711", root / "medium" / "4711" / "", root / "medium"}) {
+        SCOPED_TRACE(chosen);
+        window.chosen = chosen;
+        EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(noMedium, window));
+        EXPECT_EQ(root / "medium", window.startedAt);
+        EXPECT_TRUE(fs::equivalent(root / "medium" / "4711" / "sub" / "b.cal",
+                                   root / "calib" / "4711" / "sub" / "b.cal"));
+        EXPECT_EQ(2u, fs::hard_link_count(root / "calib" / "4711" / "4711_LS0.CAL"));
+    }
+    // No such folder: the chooser starts where it always did.
+    model.SetChooserStart(root / "nowhere");
+    EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(noMedium, window));
+    EXPECT_EQ(fs::path(), window.startedAt);
+}
+
+// A medium is another file system: its files are copied.
+TEST(CalibrationCopy, CopiesWhereNoLinkCanBeMade) {
+    const fs::path source = fs::path("/dev/shm") / ("zy_copy_" + std::to_string(::getpid())) / "4711";
+    const fs::path target = fs::temp_directory_path() / ("zy_copy_" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(source, ec);
+    struct stat a {
+    }, b{};
+    if (ec || ::stat(source.c_str(), &a) != 0 || ::stat(fs::temp_directory_path().c_str(), &b) != 0 ||
+        a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    std::ofstream(source / "4711_LS0.CAL") << "data";
+    zy::CalibrationCopy copy(source, target);
+    EXPECT_EQ(zy::CalibrationCopy::Outcome::Copied, copy.Run());
+    EXPECT_EQ(0, copy.LinkedFiles());
+    EXPECT_EQ(1u, fs::hard_link_count(target / "4711" / "4711_LS0.CAL"));
+    fs::remove_all(source.parent_path());
+    fs::remove_all(target);
 }
 
 TEST_F(InstallFixture, AFolderWithoutTheSerialShows110AndACancelledChoiceNothing) {

@@ -1,5 +1,5 @@
+#include "app/core/CColorStatistics.h"
 #include "app/views/CColorPalette.h"
-#include "app/views/CColorStatistics.h"
 #include "app/views/ColorBarGeometry.h"
 #include "app/views/ColorRamps.h"
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,7 +22,20 @@ TEST(Scenario, BuiltInDefaultIsOneValidVariantOneInstrument) {
     const std::string text = device.informationText();
     ASSERT_EQ(130u, text.size());
     EXPECT_EQ(std::string::npos, text.find("1735"));
-    EXPECT_EQ("2019/04/16 10:30", text.substr(32, 16));
+    // The instrument and its periodic calibration date from today, so nothing is due; the lens dates
+    // stay before any calibration set written since.
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char date[64];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d 09:00", today.tm_year + 1900, today.tm_mon + 1,
+                  today.tm_mday);
+    EXPECT_EQ(date, text.substr(32, 16));
+    EXPECT_EQ(today.tm_year + 1900, device.periodic[0]);
+    EXPECT_EQ(today.tm_mon + 1, device.periodic[1]);
+    EXPECT_EQ(today.tm_mday, device.periodic[2]);
+    EXPECT_EQ(12, device.periodic[3]);
+    EXPECT_EQ(zy5k::SceneKind::Display, device.scene);
     EXPECT_EQ("2019/01/01 00:00", text.substr(50, 16));
     EXPECT_EQ("2019/01/01 00:00", text.substr(114, 16));
     EXPECT_EQ(0.0, scenario.timeScale);
@@ -45,6 +60,7 @@ maintenance0 = 3,4500
 maintenance1 = 4,12
 function = 0
 brightness = 50
+scene = uniform
 
 ; second one, every value defaulted but the serial
 [device]
@@ -72,6 +88,8 @@ action = reply:"00,1.21.03"
     EXPECT_EQ(4, a.maintenanceValue[1]);
     EXPECT_EQ(0, a.functionFlag);
     EXPECT_EQ(50.0, a.brightness);
+    EXPECT_EQ(zy5k::SceneKind::Uniform, a.scene);
+    EXPECT_EQ(zy5k::SceneKind::Display, scenario.devices[1].scene);
     const std::string info = a.informationText();
     EXPECT_NE(std::string::npos, info.find("1735"));
     EXPECT_EQ("1999/12/31 23:59", info.substr(32, 16));
@@ -121,6 +139,7 @@ TEST(Scenario, RefusesBadTextWithTheLineAndLeavesTheResultAlone) {
         {"[device]\nserial = 1\nmaintenance1 = -3,5", "line 3: maintenance1"},
         {"[device]\nserial = 1\ntemperature = warm", "line 3: temperature"},
         {"[device]\nserial = 1\nbrightness = -1", "line 3: brightness"},
+        {"[device]\nserial = 1\nscene = grey", "line 3: scene must be display or uniform"},
         {"[device]\nserial = 1\ninformation = has 1735 in it",
          "variant 1 but its information text contains 1735"},
         {"[device]\nserial = 1\nvariant = 0\ninformation = plain",

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,6 +19,16 @@ namespace {
 
 constexpr int32 kTimeout = 5000;
 constexpr int kDefaultSerial = 21000001;
+
+// The default instrument's dates are the day it is made: today, in the given year/month/day form.
+std::string TodayText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char text[64];
+    std::snprintf(text, sizeof text, format, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+    return text;
+}
 constexpr int64 kIdPrefix = static_cast<int64>(0x5A59) << 32;
 
 class Zy5kUsb : public testing::Test {
@@ -132,7 +144,7 @@ TEST_F(Zy5kUsb, EnumerationListsIdsAndOpensByTheLowBits) {
 TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
     const int64 h = open(kDefaultSerial);
     const std::string info =
-        "ZY5K-2000 IMAGING COLORIMETER   2019/04/16 10:30  " + std::string() +
+        "ZY5K-2000 IMAGING COLORIMETER   " + TodayText("%04d/%02d/%02d 09:00") + "  " +
         "2019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:002019/01/01 00:00";
     struct Case {
         const char* line;
@@ -160,7 +172,7 @@ TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
         {"SCF,0", "00", nullptr, 0},
         {"GVN", "00,1.21.0003", nullptr, 0},
         {"gci", "00," + info, nullptr, 0},
-        {"pdr", "00,2019,04,16,12", nullptr, 0},
+        {"pdr", "00," + TodayText("%04d,%02d,%02d") + ",12", nullptr, 0},
         {"pds,2020,05,06,14", "00", "periodic_interval", 14},
         {"pdr", "00,2020,05,06,14", "periodic_year", 2020},
         {"gfs", "00,1", nullptr, 0},
@@ -193,13 +205,15 @@ TEST_F(Zy5kUsb, CommandsReplyAndKeepTheirState) {
 }
 
 TEST_F(Zy5kUsb, CaptureAtTimeScaleZeroIsDoneAtOnce) {
+    // A uniform field, so every pixel reads alike.
+    ASSERT_EQ(1, zy5ksim_load_scenario("[device]\nserial = 21000001\nscene = uniform\n"));
     const int64 h = open(kDefaultSerial);
     for (const char* line : {"FST,0,0", "FST,1,0", "SSS,0015625", "SAG,0", "SAT,004", "MES,0"})
         ASSERT_EQ("00\r\n", exchange(h, line)) << line;
     EXPECT_EQ("00\r\n", exchange(h, "GMS"));
     std::vector<int32> raw;
     ASSERT_EQ(0, readRaw(h, raw));
-    // Default scene: Y 500, K 10, 15625 us -> 4687.5 + dark 200.3125 per read.
+    // Uniform Y 500, K 10, 15625 us -> 4687.5 + dark 200.3125 per read.
     EXPECT_EQ(4 * 4888, raw[0]);
     EXPECT_EQ(4 * 4888, raw[999999]);
     EXPECT_EQ(4 * 200, raw[1000000]); // smear rows
@@ -367,7 +381,7 @@ TEST_F(Zy5kUsb, FaultsOnCommands) {
     std::memset(reply, '\r', sizeof reply);
     ASSERT_EQ(0, GetStrCommand(h, reply, &status, kTimeout));
     EXPECT_EQ(nullptr, std::memchr(reply, '\r', sizeof reply));
-    EXPECT_STREQ("00,2019,04,16,12", reply);
+    EXPECT_EQ("00," + TodayText("%04d,%02d,%02d") + ",12", std::string(reply));
 
     // A device that stays busy: GMS answers 01 even at time scale 0, until the rule is gone.
     ASSERT_EQ(1, zy5ksim_add_fault("match=GMS action=busy"));

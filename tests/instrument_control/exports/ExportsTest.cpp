@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,8 +151,15 @@ TEST_F(ExportsTest, LoadDataFileRefusesDevicesFoldersFifosAndHugeFiles) {
 
 TEST_F(ExportsTest, EnumerationFindsEachSimulatedInstrument) {
     const Date lens{2019, 1, 1, 0, 0};
-    const std::vector<std::uint8_t> first = PropertyBytes(
-        21000001, 1210003, {0, 0, 0, 0, 0}, 1, {{{2019, 4, 16, 10, 30}, lens, lens, lens, lens, lens}});
+    // The simulated instrument carries today's date, so that nothing of its upkeep is due.
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    const Date instrumentDate{static_cast<std::int16_t>(today.tm_year + 1900),
+                              static_cast<std::int16_t>(today.tm_mon + 1),
+                              static_cast<std::int16_t>(today.tm_mday), 9, 0};
+    const std::vector<std::uint8_t> first = PropertyBytes(21000001, 1210003, {0, 0, 0, 0, 0}, 1,
+                                                          {{instrumentDate, lens, lens, lens, lens, lens}});
     const std::vector<std::uint8_t> second = PropertyBytes(
         21000002, 2050120, {0, 0, 0, 0, 0}, 0, {{{2020, 1, 2, 3, 4}, lens, lens, lens, lens, lens}});
     const std::vector<std::uint8_t> undated = PropertyBytes(

@@ -72,7 +72,7 @@ TEST_P(Gallery, ShowsEveryStateInTheLanguage) {
     EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdDisabled), {0, 4}), kLight);
     EXPECT_EQ(PixelAt(gallery->PictureButton(GalleryDialog::IdSave), {3, 3}), kMid) << "latched";
     EXPECT_EQ(gallery->Button(GalleryDialog::IdStretched)->GetSize(), wxSize(160, 24));
-    EXPECT_EQ(PixelAt(gallery->Splash(), {300, 320}), 0x666666u);
+    EXPECT_EQ(PixelAt(gallery->Splash(), {300, 320}), 0xF2F2F2u) << "the splash picture's light band";
     guitest::KeyUp(pressed, WXK_SPACE);
 
     gallery->Button(GalleryDialog::IdFocused)->SetFocus();

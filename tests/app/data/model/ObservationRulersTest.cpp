@@ -72,6 +72,19 @@ TEST(ObservationRulers, NumbersKeepALabelAwayFromThePictureEdges) {
     EXPECT_TRUE(LabelsOf(ObservationRulers::Compute(v), 100).empty());
 }
 
+TEST(ObservationRulers, ANumberThatWouldTouchThePreviousOneIsLeftOut) {
+    // The numbers every 100 pixels stand about 40 pixels apart; a label 40 wide (a large text
+    // resolution) leaves every second one out, on every side alike.
+    auto v = Picture(980, 0, 0, 100);
+    v.labelWidth = 40;
+    v.labelHeight = 40;
+    const auto m = ObservationRulers::Compute(v);
+    for (const int value : {100, 300, 500, 700})
+        EXPECT_EQ(LabelsOf(m, value).size(), 4u) << value;
+    for (const int value : {200, 400, 600, 800, 900})
+        EXPECT_TRUE(LabelsOf(m, value).empty()) << value;
+}
+
 TEST(ObservationRulers, ZoomedInTheCornersGiveTheVisibleRectangle) {
     // 400 %: 245 image pixels across, starting at (100, 200)
     const auto m = ObservationRulers::Compute(Picture(245, 100, 200, 400));

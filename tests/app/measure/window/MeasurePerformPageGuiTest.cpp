@@ -1,19 +1,24 @@
 #include "gui/GuiTest.h"
 
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZySPControl.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextSource.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/MeasurePerformPage.h"
 #include "app/res/LanguageLibrary.h"
+#include "gui/DpiChild.h"
+#include "gui/Languages.h"
 #include "shared/archive/Archive.h"
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/combobox.h>
 #include <wx/dialog.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -107,19 +112,19 @@ TEST_F(PerformPageTest, DatePatternDisablesTheNumberAndAnExistingFileRefusesStar
     using P = MeasurePerformPage;
     guitest::ShowAndPaint(dialog);
     page->Refresh();
-    EXPECT_TRUE(Find<wxTextCtrl>(P::IdNumber)->IsEnabled());
-    EXPECT_FALSE(Find<wxCheckBox>(P::IdApply)->IsEnabled()) << "no evaluation file";
+    EXPECT_TRUE(Find<ZyEditBox>(P::IdNumber)->IsEnabled());
+    EXPECT_FALSE(Find<CZyCKBox>(P::IdApply)->IsEnabled()) << "no evaluation file";
 
-    Find<wxComboBox>(P::IdName)->SetValue("$Y-$M-$D_$h-$m-$s");
+    Find<CZyCMBox>(P::IdName)->SetValue("$Y-$M-$D_$h-$m-$s");
     guitest::Pump(30);
-    EXPECT_FALSE(Find<wxTextCtrl>(P::IdNumber)->IsEnabled());
+    EXPECT_FALSE(Find<ZyEditBox>(P::IdNumber)->IsEnabled());
     EXPECT_FALSE(Find<wxStaticText>(P::IdNumberLabel)->IsEnabled());
-    EXPECT_FALSE(Find<wxSpinButton>(P::IdSpin)->IsEnabled());
+    EXPECT_FALSE(Find<CZySPControl>(P::IdSpin)->IsEnabled());
     EXPECT_EQ(model.WorkingPageState().dataNamePattern, u"$Y-$M-$D_$h-$m-$s");
     EXPECT_GT(applies, 0);
 
-    Find<wxComboBox>(P::IdName)->SetValue("DATA$N");
-    Find<wxTextCtrl>(P::IdNumber)->SetValue("7");
+    Find<CZyCMBox>(P::IdName)->SetValue("DATA$N");
+    Find<ZyEditBox>(P::IdNumber)->SetValue("7");
     Find<wxTextCtrl>(P::IdComment)->SetValue("under the lamp");
     std::ofstream(folder / "DATA0007.dzy") << "x";
     EXPECT_EQ(page->Validate(true), MeasurePerformModel::kRefused);
@@ -128,7 +133,7 @@ TEST_F(PerformPageTest, DatePatternDisablesTheNumberAndAnExistingFileRefusesStar
     EXPECT_EQ(model.WorkingPageState().dataNameCounter, 7);
     EXPECT_EQ(model.WorkingPageState().newDataName, u"under the lamp");
 
-    Find<wxComboBox>(P::IdName)->SetValue("CON");
+    Find<CZyCMBox>(P::IdName)->SetValue("CON");
     EXPECT_EQ(page->Validate(true), MeasurePerformModel::kPatternInvalid);
     guitest::SaveScreenshot(dialog, "measure-perform-page");
 }
@@ -145,9 +150,9 @@ TEST_F(PerformPageTest, ChosenEvaluationFileAndItsDeletionOnShow) {
 
     wxCommandEvent click(wxEVT_BUTTON, P::IdBrowse);
     Find<wxWindow>(P::IdBrowse)->ProcessWindowEvent(click);
-    EXPECT_TRUE(Find<wxCheckBox>(P::IdApply)->IsEnabled());
-    EXPECT_TRUE(Find<wxCheckBox>(P::IdApply)->GetValue());
-    EXPECT_EQ(Find<wxTextCtrl>(P::IdFile)->GetValue(), "layout.evl");
+    EXPECT_TRUE(Find<CZyCKBox>(P::IdApply)->IsEnabled());
+    EXPECT_TRUE(Find<CZyCKBox>(P::IdApply)->IsChecked());
+    EXPECT_EQ(Find<ZyEditBox>(P::IdFile)->GetValue(), "layout.evl");
     EXPECT_EQ(model.WorkingCondition().conditionWord, 1);
 
     settings.measureCondition = model.WorkingCondition();
@@ -156,43 +161,109 @@ TEST_F(PerformPageTest, ChosenEvaluationFileAndItsDeletionOnShow) {
     page->Window()->Show();
     guitest::Pump(30);
     EXPECT_EQ(messages.shown, std::vector<int>{MeasurePerformModel::kMissingFile});
-    EXPECT_FALSE(Find<wxCheckBox>(P::IdApply)->IsEnabled());
-    EXPECT_FALSE(Find<wxCheckBox>(P::IdApply)->GetValue());
-    EXPECT_TRUE(Find<wxTextCtrl>(P::IdFile)->GetValue().empty());
+    EXPECT_FALSE(Find<CZyCKBox>(P::IdApply)->IsEnabled());
+    EXPECT_FALSE(Find<CZyCKBox>(P::IdApply)->IsChecked());
+    EXPECT_TRUE(Find<ZyEditBox>(P::IdFile)->GetValue().empty());
     EXPECT_TRUE(settings.measureCondition.conditionText.empty());
 }
 
-TEST_F(PerformPageTest, SpinWrapsFromTheTopToZero) {
+TEST_F(PerformPageTest, TheTemplatesSkinnedControlsAreThere) {
     using P = MeasurePerformPage;
-    guitest::ShowAndPaint(dialog);
-    model.WorkingPageState().dataNameCounter = 9999;
-    page->Refresh();
-    Find<wxSpinButton>(P::IdSpin)->SetFocus();
-    guitest::Key(Find<wxSpinButton>(P::IdSpin), WXK_UP);
-    guitest::Pump(30);
-    EXPECT_EQ(Find<wxTextCtrl>(P::IdNumber)->GetValue(), "0");
-    EXPECT_EQ(model.WorkingPageState().dataNameCounter, 0);
+    for (int id : {P::IdNameGroup, P::IdCommentGroup, P::IdEvaluationGroup, P::IdDataGroup})
+        EXPECT_NE(Find<CZyGroupBox>(id), nullptr) << id;
+    EXPECT_NE(Find<CZyBTButton>(P::IdDataSettings), nullptr);
+    EXPECT_TRUE(Find<ZyEditBox>(P::IdFile)->IsReadOnly());
+    EXPECT_EQ(Find<CZyCMBox>(P::IdName)->GetCount(), 2u);
 }
 
-TEST_F(PerformPageTest, ScreenshotsInEnglishAndJapanese) {
-    for (std::uint16_t code : {std::uint16_t(0x0409), std::uint16_t(0x0411)}) {
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
-        LanguageTexts language(library);
+TEST_F(PerformPageTest, SpinStepsTheNumberWithinItsRangeAndWraps) {
+    using P = MeasurePerformPage;
+    guitest::ShowAndPaint(dialog);
+    model.WorkingPageState().dataNameCounter = 9998;
+    page->Refresh();
+    auto* spin = Find<CZySPControl>(P::IdSpin);
+    auto* number = Find<ZyEditBox>(P::IdNumber);
+    const wxPoint upper(spin->GetClientSize().x / 2, 2);
+    const wxPoint lower(spin->GetClientSize().x / 2, spin->GetClientSize().y - 3);
+    const auto press = [&](const wxPoint& at) {
+        guitest::MouseDown(spin, at);
+        guitest::MouseUp(spin, at);
+        guitest::Pump(30);
+    };
+    press(upper);
+    EXPECT_EQ(number->GetValue(), "9999");
+    press(upper);
+    EXPECT_EQ(number->GetValue(), "0") << "past the top it wraps to zero";
+    EXPECT_EQ(model.WorkingPageState().dataNameCounter, 0);
+    press(lower);
+    EXPECT_EQ(number->GetValue(), "9999") << "below zero it wraps to the top";
+    press(lower);
+    EXPECT_EQ(number->GetValue(), "9998");
+    EXPECT_EQ(model.WorkingPageState().dataNameCounter, 9998);
+
+    // the field's arrow keys step the spin from the typed number
+    page->FocusNumberField();
+    for (char k : std::string("41"))
+        guitest::Key(number->TextCtrl(), k);
+    guitest::Key(number->TextCtrl(), WXK_UP);
+    guitest::Pump(30);
+    EXPECT_EQ(number->GetValue(), "42");
+    EXPECT_EQ(spin->GetValue(), 42);
+    guitest::Key(number->TextCtrl(), WXK_DOWN);
+    guitest::Key(number->TextCtrl(), WXK_DOWN);
+    guitest::Pump(30);
+    EXPECT_EQ(number->GetValue(), "40");
+}
+
+TEST_F(PerformPageTest, TheNumberTakesDigitsOnlyAndAtMostFour) {
+    using P = MeasurePerformPage;
+    guitest::ShowAndPaint(dialog);
+    page->Refresh();
+    auto* number = Find<ZyEditBox>(P::IdNumber);
+    page->FocusNumberField();
+    for (char k : std::string("1a-2.3x45"))
+        guitest::Key(number->TextCtrl(), k);
+    guitest::Pump(30);
+    EXPECT_EQ(number->GetValue(), "1234") << "letters, sign and separator refused, a fifth digit too";
+    EXPECT_FALSE(number->SetValue("12b"));
+    EXPECT_EQ(number->GetValue(), "1234");
+    page->Collect();
+    EXPECT_EQ(model.WorkingPageState().dataNameCounter, 1234);
+}
+
+TEST(PerformPageScreens, Screenshots) {
+    guitest::UseChildFontResolution();
+    guitest::ForEachLanguage([&](LanguageTexts& language, const char* suffix) {
+        ProjectSettings settings;
+        MeasurementDialogModel model{settings, 2, {}, nullptr};
+        RecordedMessages messages;
+        std::string projectFolder = ::testing::TempDir();
+        MeasurePageContext context;
+        context.settings = &settings;
+        context.model = &model;
+        context.projectFolder = &projectFolder;
         context.texts = &language;
-        page->Window()->Destroy();
-        page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
+        context.messages = &messages;
+        context.enableApply = [] {};
+        context.currentPage = [] { return 2; };
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "perform", wxDefaultPosition, wxSize(900, 860));
+        auto page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
         page->Window()->SetSize(dialog->GetClientSize());
         page->LayoutPage();
         guitest::ShowAndPaint(dialog);
         page->Refresh();
-        guitest::SaveScreenshot(dialog,
-                                code == 0x0409 ? "measure-perform-page-en" : "measure-perform-page-ja");
-        page->Window()->Destroy();
+        guitest::Pump(100);
+        guitest::SaveScreenshot(dialog, std::string("measure-perform-page-") + suffix + guitest::DpiSuffix());
         page.reset();
-        context.texts = &texts;
-        page = std::make_unique<MeasurePerformPage>(dialog, context, MeasurePerformPage::Options{});
-    }
+        dialog->Destroy();
+        guitest::Pump(30);
+    });
+}
+
+TEST(PerformPageScreens, ScreenshotsAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("PerformPageScreens.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 } // namespace

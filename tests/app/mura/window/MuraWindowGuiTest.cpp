@@ -7,6 +7,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
+#include "app/core/MuraSettingsRecord.h"
 #include "app/mura/MuraLibrary.h"
 #include "app/mura/MuraResultTexts.h"
 #include "app/mura/window/CMuraDetailDialog.h"
@@ -566,3 +567,65 @@ TEST(MuraWindowGui, UnreadableListedFileShowsNoStaleResults) {
 }
 
 } // namespace
+
+// A ".mura" file brings its whole record, trim included, into the window and its data view; a
+// damaged one changes nothing; a name saved without extension gets ".mura". Both dialogs are offered
+// the language library's filter.
+TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
+    MessageBoxRecorder boxes;
+    const auto folder = TempFolder("settings-file");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    MuraDialogServices services;
+    services.texts = &texts;
+    services.workFolder = folder / "work";
+    std::string chosen;
+    std::vector<std::pair<bool, std::string>> offered;
+    services.chooseSettingsFile = [&](bool save, const std::string& filter) {
+        offered.emplace_back(save, filter);
+        return chosen;
+    };
+    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    dialog->InitDialog();
+    guitest::Pump(30);
+
+    MuraSettingsRecord stored;
+    stored.LEdgeThreshold = 1.5;
+    stored.TrimLeft = 100, stored.TrimTop = 200, stored.TrimRight = 700, stored.TrimBottom = 800;
+    const auto file = folder / "Kept.mura";
+    ASSERT_EQ(0, SaveMuraSettingsFile(file, stored));
+    chosen = file.string();
+    dialog->OnOpenSettings();
+    guitest::Pump(30);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(dialog->Settings().LEdgeThreshold, 1.5);
+    EXPECT_EQ(dialog->View(0)->TrimRect(), (MuraTrimRect{100, 200, 700, 800}));
+    EXPECT_EQ(dialog->Settings().TrimLeft, 100);
+    EXPECT_EQ(dialog->Settings().TrimBottom, 800);
+
+    const auto damaged = folder / "Damaged.mura";
+    { std::ofstream(damaged) << "not settings"; }
+    chosen = damaged.string();
+    dialog->OnOpenSettings();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find(damaged.string()), std::string::npos);
+    EXPECT_EQ(dialog->Settings().LEdgeThreshold, 1.5);
+    EXPECT_EQ(dialog->View(0)->TrimRect(), (MuraTrimRect{100, 200, 700, 800}));
+
+    chosen = (folder / "Saved").string();
+    dialog->OnSaveSettings();
+    MuraSettingsRecord saved;
+    ASSERT_EQ(0, LoadMuraSettingsFile(folder / "Saved.mura", saved));
+    EXPECT_EQ(saved.TrimTop, 200);
+    EXPECT_EQ(saved.LEdgeThreshold, 1.5);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Saved"));
+
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0].second, texts.String(40019).value_or(""));
+    EXPECT_NE(offered[0].second.find("*.mura"), std::string::npos);
+    EXPECT_TRUE(offered[2].first);
+    dialog->Destroy();
+    guitest::Pump(30);
+}

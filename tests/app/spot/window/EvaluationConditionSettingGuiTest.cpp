@@ -4,9 +4,11 @@
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
+#include "app/core/EvaluationCondition.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutInstance.h"
@@ -31,6 +33,8 @@
 #include "gui/ModalScript.h"
 #include "gui/StepRow.h"
 #include "platform/DynamicLibrary.h"
+#include "shared/archive/Archive.h"
+#include "shared/archive/ArchiveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,7 @@ protected:
         services.drawing = &s_drawing;
         services.output = &m_output;
         services.folder = m_folder.string();
+        services.unitChoice = m_unitChoice;
         services.chooseFile = [this](wxWindow*, bool, const std::string&, std::string& path) {
             path = m_chosen;
             return !m_chosen.empty();
@@ -125,6 +130,7 @@ protected:
     DataOutputSettings m_output;
     RecordedMessages m_messages;
     std::string m_chosen;
+    int m_unitChoice = 0; // the brightness unit, 0 illuminance units
 };
 
 platform::DynamicLibrary EvaluationConditionSettingTest::s_library;
@@ -202,6 +208,95 @@ TEST_F(EvaluationConditionSettingTest, FilesOnlyFor980DataAndALoadClearsTheUndoH
     // a load means the spots are evaluated again
     ASSERT_TRUE(dialog->TransferDataFromWindow());
     EXPECT_EQ(1, dialog->LauncherResult() & 3);
+    dialog->Destroy();
+}
+
+// The spot result page computes Ev as the data view does: with the data's reflectance and the chosen
+// unit (a reflectance of 50 doubles Ev; the other unit divides it by the lux per foot-candle). The
+// spot page's status line gets the same factor.
+TEST_F(EvaluationConditionSettingTest, ResultPageEvFollowsTheDataReflectanceAndUnit) {
+    const auto ev = [this](float reflectance, int unitChoice) {
+        m_data.dataSettings.reflectance = reflectance;
+        m_unitChoice = unitChoice;
+        EvaluationConditionSetting* dialog = Open();
+        dialog->SelectPage(EvaluationConditionSetting::ResultPage);
+        const std::vector<RangeSpotResults>& results = dialog->ResultModel().Results();
+        EXPECT_EQ(dialog->Illuminance().factor, reflectance > 0.0f ? reflectance : 100.0f);
+        const float value = results.empty() || results[0].spots.empty()
+                                ? 0.0f
+                                : results[0].spots[4].values.value[SpotColorValues::Ev];
+        dialog->Destroy();
+        return double(value);
+    };
+    const double whole = ev(100.0f, 0);
+    ASSERT_GT(whole, 0.0);
+    EXPECT_NEAR(ev(50.0f, 0), 2.0 * whole, 1e-3 * whole);
+    const double other = ev(50.0f, 1);
+    ASSERT_GT(other, 0.0);
+    EXPECT_NEAR(std::max(other, 2.0 * whole) / std::min(other, 2.0 * whole), 10.7639, 1e-2);
+    // a reflectance the data view would not take: 100, as there
+    EXPECT_NEAR(ev(0.0f, 0), whole, 1e-3 * whole);
+}
+
+// A loaded ".evl" is shown whole: the range page's boxes, its view in the loaded mode with the loaded
+// search area, and an automatic condition extracted again on this data before OK stores it.
+TEST_F(EvaluationConditionSettingTest, ALoadedConditionIsShownInItsModeAndExtractedAgain) {
+    m_data.size = 980;
+    m_data.dataSettings.dataSize = 980;
+    const auto write = [this](const char* name, const EvaluationCondition& condition) {
+        EvaluationCondition copy = condition;
+        Archive ar = Archive::ForStoring();
+        SerializeEvaluationCondition(ar, copy);
+        std::error_code ec;
+        const std::string path = (m_folder / name).string();
+        EXPECT_TRUE(ArchiveFile::Save(path, ar, ec)) << ec.message();
+        return path;
+    };
+    // automatic, with a search area and a range found on another picture
+    EvaluationCondition automatic = m_data.evaluationCondition;
+    automatic.rangeDef.rangeMode = 1;
+    automatic.rangeDef.countX = automatic.rangeDef.countY = 1;
+    automatic.rangeDef.extractPercent = 50.0f;
+    automatic.rangeDef.autoArea = {0, 0, 980, 980};
+    automatic.rangeDef.ranges = {tagEvalRangeRect{10, 10, 30, 30}};
+    automatic.rangeDef.rangeCount = 1;
+    ResetSpotAdvanceSettings(automatic.advancedSettings, 1, 9);
+    const std::string automaticFile = write("automatic.evl", automatic);
+    // manual, two ranges
+    EvaluationCondition manual = m_data.evaluationCondition;
+    manual.rangeDef.rangeMode = 0;
+    manual.rangeDef.countX = 3;
+    manual.rangeDef.countY = 2;
+    manual.rangeDef.extractPercent = 25.0f;
+    const std::string manualFile = write("manual.evl", manual);
+
+    EvaluationConditionSetting* dialog = Open();
+    guitest::ShowAndPaint(dialog);
+    EvaluationRangeSetting* page = dialog->RangeSetting();
+    EvaluationCondition& working = dialog->Model().Working();
+
+    m_chosen = automaticFile;
+    Press(dialog, EvaluationConditionSetting::kIdLoad);
+    guitest::Pump(50);
+    EXPECT_TRUE(m_messages.shown.empty());
+    EXPECT_EQ(1, working.rangeDef.rangeMode);
+    EXPECT_EQ(0, page->View()->Editor().ManualMode());
+    EXPECT_TRUE(page->Tool(EvaluationRangeSetting::kMode)->IsLatched());
+    ASSERT_FALSE(working.rangeDef.ranges.empty());
+    EXPECT_FALSE(SameRange(working.rangeDef.ranges[0], 10, 10, 30, 30)) << "extracted again on this data";
+    EXPECT_EQ(wxString::Format("%.1f%%", 50.0), page->PercentBox()->GetValue());
+
+    m_chosen = manualFile;
+    Press(dialog, EvaluationConditionSetting::kIdLoad);
+    guitest::Pump(50);
+    EXPECT_EQ(0, working.rangeDef.rangeMode);
+    EXPECT_EQ(1, page->View()->Editor().ManualMode()) << "a drag now draws a range";
+    EXPECT_FALSE(page->Tool(EvaluationRangeSetting::kMode)->IsLatched());
+    ASSERT_EQ(2u, working.rangeDef.ranges.size());
+    EXPECT_TRUE(SameRange(working.rangeDef.ranges[0], 100, 100, 301, 301));
+    EXPECT_NE(wxString::npos, page->CountBox()->GetValue().Find("3"));
+    EXPECT_EQ(wxString::Format("%.1f%%", 25.0), page->PercentBox()->GetValue());
+    EXPECT_EQ(2, page->List()->GetItemCount());
     dialog->Destroy();
 }
 

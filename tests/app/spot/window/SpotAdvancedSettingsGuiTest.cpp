@@ -1,10 +1,9 @@
 #include "app/spot/window/SpotAdvancedSettings.h"
 
-#include "app/controls/CInPlaceEdit.h"
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
-#include "app/controls/MyListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
@@ -23,6 +22,7 @@
 #include <wx/bookctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 using namespace zy;
 
@@ -82,19 +82,23 @@ TEST(SpotAdvancedSettings, DefaultsAreShownAndInvalidValuesKeepThePage) {
     EXPECT_TRUE(ChooseTab(dialog, 1));
 
     // An invalid calibration value: message 126, the editor on the cell, the page stays.
-    EXPECT_EQ(0x808080u, dialog.CalibrationPage()->Grid(0)->GetCellTextColour(0, 1).GetRGB());
-    dialog.CalibrationPage()->Switch()->SetCheck(1);
+    SpotUserCalibration* page = dialog.CalibrationPage();
+    EXPECT_EQ(0x808080u, page->Grid(0)->GetModel().ColorsOf(0, 1).text);
+    EXPECT_FALSE(page->Grid(0)->IsEnabled());
+    page->Switch()->SetCheck(1);
     wxCommandEvent on(wxEVT_CHECKBOX, SpotUserCalibration::kIdSwitch);
-    dialog.CalibrationPage()->ProcessWindowEvent(on);
-    EXPECT_EQ(0u, dialog.CalibrationPage()->Grid(0)->GetCellTextColour(0, 1).GetRGB());
-    EXPECT_TRUE(dialog.CalibrationPage()->Grid(1)->IsEnabled());
-    dialog.CalibrationPage()->Grid(1)->SetItemText(0, 1, "1.0000");
+    page->ProcessWindowEvent(on);
+    EXPECT_EQ(0u, page->Grid(0)->GetModel().ColorsOf(0, 1).text);
+    EXPECT_TRUE(page->Grid(1)->IsEnabled());
+    page->Grid(1)->SetItemText(0, 1, "1.0000");
     EXPECT_FALSE(ChooseTab(dialog, 0));
     EXPECT_EQ(126, messages.shown.back());
-    ASSERT_NE(nullptr, dialog.CalibrationPage()->Grid(1)->Editor());
-    EXPECT_EQ(1, dialog.CalibrationPage()->Grid(1)->Editor()->Column());
-    dialog.CalibrationPage()->Grid(1)->Editor()->ChangeValue("0.31");
-    dialog.CalibrationPage()->Grid(1)->EndEdit();
+    ASSERT_TRUE(page->Grid(1)->GetModel().EditOpen());
+    EXPECT_EQ(1, page->Grid(1)->GetModel().EditColumn());
+    EXPECT_EQ(page->CellEditor()->GetParent(), page->Grid(1));
+    EXPECT_EQ("1.0000", page->CellEditor()->GetValue());
+    page->CellEditor()->SetValue("0.31");
+    page->Grid(1)->EndCellEdit(1);
     EXPECT_EQ("0.3100", Cell(dialog, 1, 1));
 
     ASSERT_TRUE(dialog.Validate() && dialog.TransferDataFromWindow());
@@ -115,28 +119,51 @@ TEST(SpotAdvancedSettings, TheCellEditorTakesSignedNumbersOfFourDecimals) {
     record.userCalibrationOn = 1;
     SpotAdvancedSettings dialog(nullptr, record, nullptr, nullptr);
     dialog.InitDialog();
-    CInPlaceEdit* editor = dialog.CalibrationPage()->EditCell(0);
+    SpotUserCalibration* page = dialog.CalibrationPage();
+    ZyEditBox* editor = page->EditCell(0);
     ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(SpotUserCalibration::kIdCellEditor, editor->GetId());
     EXPECT_EQ("160.0000", editor->GetValue());
-    editor->SetValue("12.34567"); // a fifth decimal is refused
+    EXPECT_FALSE(editor->SetValue("12.34567")); // a fifth decimal is refused
+    EXPECT_FALSE(editor->SetValue("1a"));
     EXPECT_EQ("160.0000", editor->GetValue());
     editor->SetValue("-12.5");
     EXPECT_EQ("-12.5", editor->GetValue());
-    dialog.CalibrationPage()->Grid(0)->EndEdit();
+    page->Grid(0)->EndCellEdit(1);
     EXPECT_EQ("-12.5000", Cell(dialog, 0, 0));
+    // Escape keeps the cell as it was
+    page->EditCell(1);
+    editor->SetValue("0.5");
+    page->Grid(0)->EndCellEdit(0);
+    EXPECT_EQ("0.3130", Cell(dialog, 0, 1));
 
-    // A click on a cell opens its editor at once; the row is never shown selected.
+    // A double-click edits a cell of the other grid in the same box; typed keys go through its
+    // filter and Enter stores the value in the cell, which keeps it.
     dialog.SetPosition(wxPoint(40, 40));
     dialog.Tabs()->SetSelection(1);
     guitest::ShowAndPaint(&dialog);
-    MyListCtrl* reference = dialog.CalibrationPage()->Grid(1);
+    CListCtrlEx* reference = page->Grid(1);
     const wxRect cell = reference->CellRectInList(0, 2);
-    guitest::MouseDown(reference, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
-    guitest::MouseUp(reference, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
-    ASSERT_TRUE(guitest::WaitFor([&] { return reference->Editor() != nullptr; }));
-    EXPECT_EQ(2, reference->Editor()->Column());
-    EXPECT_EQ(0, reference->GetSelectedCount());
-    reference->EndEdit();
+    guitest::MouseTo(reference->GetGridWindow(), cell.GetPosition() +
+                                                     wxPoint(cell.width / 2, cell.height / 2) -
+                                                     reference->GetGridWindow()->GetPosition());
+    wxUIActionSimulator().MouseDblClick();
+    ASSERT_TRUE(guitest::WaitFor([&] { return reference->GetModel().EditOpen(); }));
+    EXPECT_EQ(2, reference->GetModel().EditColumn());
+    EXPECT_EQ(editor->GetParent(), reference);
+    EXPECT_EQ("0.3290", editor->GetValue());
+    editor->TextCtrl()->SetFocus();
+    editor->TextCtrl()->SelectAll();
+    for (char k : std::string("0.3x45"))
+        guitest::Key(editor->TextCtrl(), k);
+    guitest::Pump(30);
+    EXPECT_EQ("0.345", editor->GetValue()) << "the letter is refused";
+    guitest::Key(editor->TextCtrl(), WXK_RETURN);
+    ASSERT_TRUE(guitest::WaitFor([&] { return !reference->GetModel().EditOpen(); }));
+    EXPECT_EQ("0.3450", Cell(dialog, 1, 2));
+    guitest::Pump(50);
+    EXPECT_EQ("0.3450", Cell(dialog, 1, 2));
+    EXPECT_EQ("-12.5000", Cell(dialog, 0, 0));
 }
 
 TEST(SpotAdvancedSettings, EnabledStatesFollowTheSwitchesAndOkClosesWithTheRecord) {
@@ -204,6 +231,12 @@ TEST(SpotAdvancedSettings, Screenshots) {
         guitest::Pump(100);
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
                                             guitest::DpiSuffix());
+        // the shared cell box open over a reference cell
+        ASSERT_NE(nullptr, dialog->CalibrationPage()->EditCell(4));
+        guitest::Pump(100);
+        guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_editing_") + suffix +
+                                            guitest::DpiSuffix());
+        dialog->CalibrationPage()->Grid(1)->EndCellEdit(0);
         dialog->Destroy();
     });
 }

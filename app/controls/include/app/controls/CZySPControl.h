@@ -12,7 +12,8 @@ namespace zy {
 
 // The skinned spin buttons: a press in the upper half steps up, in the lower half down (repeating
 // while held), reported as wxEVT_SPIN_UP / wxEVT_SPIN_DOWN and wxEVT_SPIN with the new value; the
-// picture follows the state and the half under the mouse.
+// picture follows the state and the half under the mouse. With wrapping on, a step past one end of the
+// range lands on the other; the owner steps it from its buddy's arrow keys with StepOnce.
 class CZySPControl : public wxControl {
 public:
     CZySPControl() = default;
@@ -27,6 +28,12 @@ public:
     int GetValue() const { return m_value; }
     int GetMin() const { return m_min; }
     int GetMax() const { return m_max; }
+    void SetWrap(bool wrap) { m_wrap = wrap; }
+    bool Wraps() const { return m_wrap; }
+    // One step up or down, notified as a press on that half would be.
+    void StepOnce(bool up);
+    // The value after one step from `value` in [min, max].
+    static int NextValue(int value, bool up, int min, int max, bool wrap);
 
     int CurrentSlot() const;
     bool AcceptsFocus() const override { return false; }
@@ -47,6 +54,7 @@ private:
     bool m_hover = false;
     bool m_upper = false;
     bool m_pressed = false;
+    bool m_wrap = false;
     int m_min = 0;
     int m_max = 100;
     int m_value = 0;

@@ -23,6 +23,9 @@ public:
     int LoadImages(unsigned normal, unsigned selected, unsigned hover, unsigned disabled);
     // Icon slots 0 normal, 1 selected, 3 disabled, drawn at iconX. Returns 1.
     int LoadIconImages(int iconX, unsigned normal, unsigned selected, unsigned disabled);
+    // The pictures and icons drawn for 96 dpi enlarged by textDpi / 96, to hold a larger caption; the
+    // tab takes the new size. Call after loading.
+    void ScalePictures(int textDpi);
     // Copies the tab-sized area at (x, y) of dc (a memory context holding the owner's painted
     // background) as the tab's background from now on.
     void CaptureBackground(wxDC& dc, int x, int y);

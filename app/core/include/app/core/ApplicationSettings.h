@@ -76,6 +76,8 @@ public:
 
     // The folder tree of a first run: <documents>/TOLVIRA NEMSKO/ZY-Q41w.
     static std::filesystem::path DefaultRoot(const std::filesystem::path& documents);
+    // The mura work folder whenever "MuraPath" is empty: <documents>/TOLVIRA NEMSKO/ZY-Mura (not created).
+    static std::filesystem::path DefaultMuraPath(const std::filesystem::path& documents);
 };
 
 // Makes the folder with its parents; false when it does not exist afterwards.

@@ -46,6 +46,8 @@ public:
         // Moves the explicit spots from one rectangle (right and bottom exclusive) to another.
         std::function<void(SpotLayoutDef&, const std::array<int, 4>&, const std::array<int, 4>&)>
             rescaleSpotLayout;
+        // The wait cursor on (true) and off again around a CSV import; none: no cursor change.
+        std::function<void(bool)> busy;
     };
 
     static constexpr int kImporting = 61252;

@@ -73,6 +73,8 @@ public:
         std::function<std::optional<int>()> runGraphSettings;
         // The folder a file export dialog opens in.
         std::function<std::string()> exportFolder;
+        // The current data's title for the chromaticity diagram's caption; empty without data.
+        std::function<std::string()> dataTitle;
         std::function<void(int code)> showError;
         // The file chooser of the file exports; tests replace it. Empty path: cancelled.
         std::function<std::filesystem::path(const wxString& extension, const wxString& filter,
@@ -101,6 +103,8 @@ public:
     CZyDynamicTab* SpotTabs() const { return m_spotTabs; }
     ZyEditBox* UpperEdit() const { return m_upperEdit; }
     ZyEditBox* LowerEdit() const { return m_lowerEdit; }
+    // The cursor readout under the scale, in the picture tool tip's form; empty without a cursor.
+    std::string ReadoutText() const;
 
     // The context menu of the view mode with its enabling; null for another mode or a missing menu.
     wxMenu* BuildContextMenu();
@@ -184,6 +188,12 @@ private:
     void DrawRulers(wxDC& dc);
     void DrawScaleLabels(wxDC& dc);
     void DrawReadoutText(wxDC& dc);
+    // The axis numbers of the two cross sections; returns the height of the numbers below the
+    // horizontal graph.
+    int DrawCrossSectionScales(wxDC& dc);
+    // The diagram's title with the data title, its axis values and, zoomed in, its visible range,
+    // around the diagram at `diagram` (the panel's or a copy's place of it).
+    void DrawChromaticityCaptions(wxDC& dc, const LayoutRect& diagram, bool shadow);
     std::string Text(unsigned id) const;
     DataOutputSettings Output() const;
     void ShowCode(int code);

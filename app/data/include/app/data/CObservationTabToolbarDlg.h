@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controls/BackgroundProvider.h"
+#include "app/controls/CZyBGImage.h"
 #include "app/controls/TextSource.h"
 #include "app/data/model/ObservationPanel.h"
 #include "app/data/model/ObservationToolState.h"
@@ -10,17 +12,16 @@
 #include <map>
 #include <vector>
 
-class wxChoice;
-
 namespace zy {
 
 class CZyButton;
-class ObservationTab;
+class CZyCMBox;
+class CZyTab;
 
-// The strip across the top of a data view: four view-mode tabs, the tool and toggle buttons, the
-// export and region lists and the quantity box. It edits the view's display settings through
-// ObservationToolState and tells the view what to redo by posting observation operations.
-class CObservationTabToolbarDlg : public wxPanel, public ObservationToolbar {
+// The strip across the top of a data view: four view-mode tabs over the main window's band picture,
+// the tool and toggle buttons, the export and region lists and the quantity box. It edits the view's display
+// settings through ObservationToolState and tells the view what to redo by posting observation operations.
+class CObservationTabToolbarDlg : public wxPanel, public ObservationToolbar, public BackgroundProvider {
 public:
     struct Services {
         std::function<std::string(int stringId)> text;
@@ -54,6 +55,9 @@ public:
     void SetEvaluationConditionFlag(int flag);
     ObservationToolState& State() { return m_state; }
     wxWindow* Control(int id) const;
+    CZyTab* Tab(int id) const { return m_tabs.count(id) != 0 ? m_tabs.at(id) : nullptr; }
+
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
 private:
     int Run(const ObservationToolState::Outcome& outcome);
@@ -64,15 +68,22 @@ private:
     void OnListChoice(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The tabs' band: from the strip's top left to the right and bottom edge of the last tab.
+    wxRect TabBand() const;
+    // The four tabs left to right, then the quantity box.
+    std::vector<wxWindow*> TabStops() const;
     std::string Text(int id) const;
 
     ViewDisplaySettings* m_settings;
     Services m_services;
     ObservationToolState m_state;
-    std::map<int, ObservationTab*> m_tabs;
+    std::map<int, CZyTab*> m_tabs;
     std::map<int, CZyButton*> m_buttons;
     std::map<int, wxWindow*> m_separators;
-    wxChoice* m_quantity = nullptr;
+    CZyCMBox* m_quantity = nullptr;
+    CZyBGImage m_background;
+    wxRect m_capturedBand; // the band the tabs took their pieces from
     int m_regionSelection = 0;
     std::vector<int> m_exportEntries; // what the export list holds
 };

@@ -34,6 +34,7 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnResize(wxSizeEvent& event);
+    void FitSplitter();
 
     PropertyTextSources m_sources;
     std::string m_menuText;

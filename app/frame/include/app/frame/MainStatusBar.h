@@ -28,7 +28,11 @@ public:
     int Position() const;
 
 private:
+    static constexpr int kConnectionPane = 3;
+
     void OnSize(wxSizeEvent& event);
+    // The connection text, its start elided when the pane is too narrow for it.
+    void ShowConnectionText();
 
     wxGauge* m_gauge = nullptr;
     std::array<std::string, StatusPaneCount> m_texts;

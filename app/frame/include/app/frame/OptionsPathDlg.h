@@ -40,6 +40,7 @@ public:
 private:
     void LayoutControls();
     void OnBrowse(int row);
+    static void ShowFolder(ZyEditBox& edit, const std::string& folder);
 
     FolderChooser m_chooseFolder;
     std::array<wxStaticText*, 4> m_labels{};

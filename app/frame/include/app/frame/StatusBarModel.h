@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace zy {
 
@@ -9,6 +10,12 @@ inline constexpr int StatusPaneCount = 6;
 
 // Widths of the six status panes for a client width: w6, w6, w12, w6 + w12, w6, w6.
 std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth);
+
+// A pane text that does not fit its width loses its start, not its end, behind "…": the connection
+// pane's serial number, at its end, stays whole at the narrowest frame. measure gives a UTF-8 text's
+// width; whole characters are dropped.
+std::string ElideFromStart(const std::string& text, int width,
+                           const std::function<int(const std::string&)>& measure);
 
 // The progress bar of status pane 1 as the progress logic sees it.
 class ProgressBarView {

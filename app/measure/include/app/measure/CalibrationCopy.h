@@ -11,7 +11,9 @@ namespace zy {
 
 // Installs one instrument's calibration folder from a medium: the source folder is copied into a
 // temporary folder beside the target and renamed into place only when every file arrived, so a
-// failure or a cancel leaves the set installed before exactly as it was. Start runs the copy on a
+// failure or a cancel leaves the set installed before exactly as it was. Files are hard links to the
+// source where the two share a file system (nothing writes a calibration file in place: the one file
+// the program writes, the user defect map, is replaced whole), copies elsewhere. Start runs the copy on a
 // worker thread; the window polls the counters and may Cancel. Run is the same copy on the caller's
 // thread.
 class CalibrationCopy {
@@ -38,6 +40,8 @@ public:
     int ErrorCode() const { return m_error; }
     const std::filesystem::path& ErrorPath() const { return m_errorPath; }
     const std::filesystem::path& Destination() const { return m_destination; }
+    // Files installed as links rather than copies.
+    int LinkedFiles() const { return m_linkedFiles.load(); }
 
     // Called before each file is copied; an error it returns fails the copy (tests inject faults).
     std::function<std::error_code(const std::filesystem::path& file)> beforeFile;
@@ -45,6 +49,8 @@ public:
 private:
     Outcome Copy();
     Outcome Fail(std::error_code error, const std::filesystem::path& path);
+    void InstallFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                     std::error_code& ec);
 
     std::filesystem::path m_source;
     std::filesystem::path m_targetFolder;
@@ -54,6 +60,7 @@ private:
     std::atomic<Outcome> m_outcome{Outcome::Running};
     std::atomic<std::uint64_t> m_bytesDone{0};
     std::atomic<std::uint64_t> m_bytesTotal{0};
+    std::atomic<int> m_linkedFiles{0};
     int m_error = 0;
     std::filesystem::path m_errorPath;
 };

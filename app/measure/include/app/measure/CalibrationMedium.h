@@ -21,7 +21,8 @@ public:
     // The first medium's root; empty when there is none.
     std::filesystem::path FirstMediumRoot() const;
 
-    // The instrument's folder "<root>/<serial>" when it is a folder; empty otherwise.
+    // The instrument's folder: root itself when it is a folder named by the serial number, else
+    // "<root>/<serial>" when that is a folder; empty otherwise.
     static std::filesystem::path SerialFolder(const std::filesystem::path& root, int serial);
 
     // Mount-table fields escape blanks as octal ("\040").

@@ -69,6 +69,9 @@ public:
     int Connect();
     int ConnectInstrument(int row);
     InstallResult LoadCalibrationData(const CalibrationMedium& medium, InstallWindow& window);
+    // Where the folder chooser starts when no medium is in: by default the instrument-control
+    // library's own calibration folder, where the simulated instrument's set is generated.
+    void SetChooserStart(std::filesystem::path folder) { m_chooserStart = std::move(folder); }
 
     const Controls& State() const { return m_controls; }
     int ChosenLens() const { return m_lens; }
@@ -87,6 +90,7 @@ private:
     int m_lens = 0;
     int m_selected = -1;
     Controls m_controls;
+    std::filesystem::path m_chooserStart;
 };
 
 } // namespace zy

@@ -25,6 +25,8 @@ public:
     bool ReevaluateIfNeeded();
     // How often an evaluation ran because the flag asked for it.
     int FlaggedEvaluations() const { return m_flaggedEvaluations; }
+    // The results of the last evaluation, by range.
+    const std::vector<RangeSpotResults>& Results() const { return m_results; }
 
     int RangeCount() const { return int(m_condition.rangeDef.ranges.size()); }
     // The spots the layout gives in the range (0 for a range that does not exist).

@@ -73,6 +73,9 @@ public:
     // Planes of width x height, resampled bilinearly (pixel centres) to the sensor grid.
     // False, and the scene unchanged, for null planes or a size outside 1..16384.
     bool setScene(const float* x, const float* y, const float* z, int width, int height);
+    // Planes already of the sensor's size (kRows x kColumns), copied as they are; false otherwise.
+    bool setSensorSizedScene(const std::vector<float>& x, const std::vector<float>& y,
+                             const std::vector<float>& z);
 
     // Scene value that filter position sees at a sensor pixel (0 for an opaque position).
     double sceneValue(int filter, int row, int column) const;

@@ -8,11 +8,7 @@
 #include <memory>
 
 class wxButton;
-class wxCheckBox;
-class wxComboBox;
 class wxPanel;
-class wxSpinButton;
-class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -23,6 +19,11 @@ class DrawingLibrary;
 }
 
 class CZyBTButton;
+class CZyCKBox;
+class CZyCMBox;
+class CZyGroupBox;
+class CZySPControl;
+class ZyEditBox;
 class ExposureRangeImageView;
 class FinderBuffers;
 class FinderView;
@@ -102,20 +103,20 @@ private:
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
     Measureparam_Simple_Panel* m_panel = nullptr;
-    wxStaticBox* m_nameGroup = nullptr;
-    wxComboBox* m_name = nullptr;
+    CZyGroupBox* m_nameGroup = nullptr;
+    CZyCMBox* m_name = nullptr;
     wxButton* m_info = nullptr;
     wxStaticText* m_numberLabel = nullptr;
-    wxTextCtrl* m_number = nullptr;
-    wxSpinButton* m_spin = nullptr;
-    wxStaticBox* m_commentGroup = nullptr;
+    ZyEditBox* m_number = nullptr;
+    CZySPControl* m_spin = nullptr;
+    CZyGroupBox* m_commentGroup = nullptr;
     wxTextCtrl* m_comment = nullptr;
-    wxStaticBox* m_evaluationGroup = nullptr;
-    wxCheckBox* m_apply = nullptr;
-    wxTextCtrl* m_file = nullptr;
+    CZyGroupBox* m_evaluationGroup = nullptr;
+    CZyCKBox* m_apply = nullptr;
+    ZyEditBox* m_file = nullptr;
     CZyBTButton* m_browse = nullptr;
-    wxStaticBox* m_dataGroup = nullptr;
-    wxButton* m_dataSettings = nullptr;
+    CZyGroupBox* m_dataGroup = nullptr;
+    CZyBTButton* m_dataSettings = nullptr;
 };
 
 } // namespace zy

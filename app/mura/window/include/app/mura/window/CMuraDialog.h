@@ -48,6 +48,8 @@ struct MuraDialogServices {
     std::function<std::optional<MenuDescription>(int)> menus;
     // What the views draw their markers, frames and handles with; none: the pictures only.
     const views::DrawingLibrary* drawing = nullptr;
+    // The ".mura" file chooser (save or open); tests replace it. Empty: cancelled.
+    std::function<std::string(bool save, const std::string& filter)> chooseSettingsFile;
 };
 
 // The mura window: walks through the selected data files, proposes a trim from each data's first
@@ -88,6 +90,10 @@ public:
     void RunMuraEvaluation();
     void OnPreviousData();
     void OnNextData();
+    // Buttons 1011 and 1012: the settings from and to a ".mura" file.
+    void OnOpenSettings();
+    void OnSaveSettings();
+    const MuraSettingsRecord& Settings() const { return m_settings; }
     void SelectTool(int buttonId);
     void FitResultViews();
     void OnResultViewButtonUp(int imageKind);
@@ -101,7 +107,6 @@ public:
     CustomPropertyGridCtrl* Grid(int id) const;
     // The value shown in a row of a result grid ("" past its last row).
     std::string GridValue(int id, int row) const;
-    const MuraSettingsRecord& Settings() const { return m_settings; }
     const MuraResults* Results() const { return m_hasResults ? &m_results : nullptr; }
     const MuraTrimRect& LastRunTrim() const { return m_lastRunTrim; }
     const MuraDataList& DataList() const { return m_list; }
@@ -127,8 +132,6 @@ private:
     void StepDone();
     void OnDetail();
     void OnDefault();
-    void OnOpenSettings();
-    void OnSaveSettings();
     void OnContextMenu(wxContextMenuEvent& event);
     void ShowError(const std::string& text);
     std::string Text(int id) const;

@@ -2,6 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/core/ColorImage.h"
+#include "app/core/DataIlluminance.h"
 #include "app/core/DataOutputSettings.h"
 #include "app/res/MenuDescription.h"
 #include "app/spot/AspectSizing.h"
@@ -77,6 +78,8 @@ public:
     EvaluationRangeSetting* RangeSetting() const { return m_rangePage; }
     SpotSetting* SpotsSetting() const { return m_spotPage; }
     SpotResultDisplay* ResultDisplay() const { return m_resultPage; }
+    const SpotResultPageModel& ResultModel() const { return m_resultModel; }
+    const DataIlluminance& Illuminance() const { return m_illuminance; }
     SpotResultImageView* ResultView() const { return m_resultView; }
     // The image view of the page in front, which Shift, Ctrl and Space presses and releases reach.
     wxWindow* FrontView() const;
@@ -112,6 +115,7 @@ private:
     ColorImage m_image;
     std::array<wxImage, 2> m_pictures; // grey, colour
     DataOutputSettings m_output;
+    DataIlluminance m_illuminance; // the data's Ev unit and factor
     SpotResultTable m_table;
     SpotResultPageModel m_resultModel;
     EvaluationRangeSetting* m_rangePage = nullptr;

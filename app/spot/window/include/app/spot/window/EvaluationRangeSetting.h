@@ -106,6 +106,9 @@ public:
 
     // The page became visible: shared view state, picture, selection, limits, list.
     void ShowPage();
+    // A loaded condition replaced the working one: its counts and percentage in the boxes, the view
+    // in its mode with its search area, and an automatic condition extracted again on this data.
+    void AfterConditionLoad();
     // Runs a command of the tool row, the settings button or the menu as a click would.
     void Command(int id);
     // The extraction with pendingAction's roll-back; true when it ended with OK.

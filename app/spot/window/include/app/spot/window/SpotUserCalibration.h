@@ -3,22 +3,22 @@
 #include "app/controls/BackgroundProvider.h"
 #include "app/spot/SpotUserCalibrationModel.h"
 
-#include <wx/listbase.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
 namespace zy {
 
-class CInPlaceEdit;
+class CListCtrlEx;
 class CZyCKBox;
 class CZyGroupBox;
-class MyListCtrl;
+class ZyEditBox;
 class TextSource;
 class UserMessages;
 
 // The user-calibration page of the per-spot settings: the switch and two one-row grids of Lv, x and
-// y, measured on the left and reference on the right, edited cell by cell with numbers of at most
-// four decimals in the user's decimal character. A white child page of the settings dialog.
+// y, measured on the left and reference on the right. A double-click (or Tab) edits a cell in one box
+// shared by both grids, which takes signed numbers of at most four decimals in the user's decimal
+// character. A white child page of the settings dialog.
 class SpotUserCalibration : public wxPanel, public BackgroundProvider {
 public:
     enum : int {
@@ -27,7 +27,8 @@ public:
         kIdMeasuredLabel = 881,
         kIdReferenceLabel = 882,
         kIdMeasured = 883,
-        kIdReference = 405
+        kIdReference = 405,
+        kIdCellEditor = 885
     };
 
     SpotUserCalibration(wxWindow* parent, SpotUserCalibrationModel& model, const TextSource* texts,
@@ -39,10 +40,11 @@ public:
 
     // The six cells in the order measured Lv, x, y, reference Lv, x, y, as shown.
     SpotUserCalibrationModel::Cells ShownCells() const;
-    MyListCtrl* Grid(int index) const { return index == 0 ? m_measured : m_reference; }
+    CListCtrlEx* Grid(int index) const { return index == 0 ? m_measured : m_reference; }
+    ZyEditBox* CellEditor() const { return m_cellEditor; }
     CZyCKBox* Switch() const { return m_switch; }
-    // Opens the cell editor on a cell (0..5); null when it cannot be opened.
-    CInPlaceEdit* EditCell(int position);
+    // Opens the cell editor on a cell (0..5) with its whole text selected; null when it cannot be opened.
+    ZyEditBox* EditCell(int position);
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
@@ -59,9 +61,8 @@ private:
     void ShowCells(const SpotUserCalibrationModel::Cells& cells);
     void ShowEnableState();
     void OnSwitch(wxCommandEvent& event);
-    void OnEndEdit(wxListEvent& event);
-    void OnCellClick(MyListCtrl* grid, int row);
-    void FilterEditor(CInPlaceEdit* editor);
+    // Ends an open cell edit, writing it into its cell; true when one was open.
+    bool EndOpenEdit();
 
     SpotUserCalibrationModel& m_model;
     const TextSource* m_texts;
@@ -71,11 +72,9 @@ private:
     CZyGroupBox* m_group = nullptr;
     wxWindow* m_measuredLabel = nullptr;
     wxWindow* m_referenceLabel = nullptr;
-    MyListCtrl* m_measured = nullptr;
-    MyListCtrl* m_reference = nullptr;
-    // The open editor's last text that passed the cells' filter.
-    const CInPlaceEdit* m_filtered = nullptr;
-    wxString m_acceptedText;
+    CListCtrlEx* m_measured = nullptr;
+    CListCtrlEx* m_reference = nullptr;
+    ZyEditBox* m_cellEditor = nullptr;
 };
 
 } // namespace zy

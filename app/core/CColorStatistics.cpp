@@ -1,4 +1,4 @@
-#include "app/views/CColorStatistics.h"
+#include "app/core/CColorStatistics.h"
 
 #include <cmath>
 

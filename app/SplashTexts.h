@@ -14,8 +14,8 @@ struct SplashTexts {
     int fontPixelHeight = 11;
 };
 
-// The program's picture over the whole area, then its texts in dark grey: the product line and the
-// copyright along the bottom, the version title right-aligned above `textBottom`.
-void DrawSplashPicture(wxDC& dc, const wxSize& size, const SplashTexts& texts, int textBottom);
+// The texts over the program's picture, transparently in dark grey: the product line and the copyright
+// along the bottom, the version title right-aligned above `textBottom`.
+void DrawSplashTexts(wxDC& dc, const wxSize& size, const SplashTexts& texts, int textBottom);
 
 } // namespace zy
