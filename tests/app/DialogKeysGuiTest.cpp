@@ -29,7 +29,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <wx/combobox.h>
+#include <wx/combo.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -153,7 +153,7 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
         return m_dialogs.RunNewProjectDialog(m_record);
     };
     const auto nameField = [](wxDialog& dialog) {
-        return static_cast<wxComboBox*>(dialog.FindWindow(MeasurePerformPage::IdName));
+        return dynamic_cast<wxComboCtrl*>(dialog.FindWindow(MeasurePerformPage::IdName));
     };
 
     const Case cases[] = {
@@ -173,7 +173,7 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
          0, [] { EXPECT_EQ(0, Zy2DSDK_IsConnectInstrument()); }},
         {"measurement: a data name typed", nullptr, [this] { return RunMeasurementDialog(); },
          [&](wxDialog& dialog) {
-             wxComboBox* name = nameField(dialog);
+             wxComboCtrl* name = nameField(dialog);
              ASSERT_NE(name, nullptr);
              Click(name, wxPoint(10, name->GetSize().y / 2));
              name->SelectAll();
