@@ -14,6 +14,7 @@
 #include "app/SdkPathCalls.h"
 #include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/core/AssertionLog.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataManager.h"
@@ -143,13 +144,9 @@ bool CZy2DwApp::OnInit() {
     m_unattended = EnvironmentFlag("ZY_UNATTENDED");
     if (!wxApp::OnInit()) return false;
     wxInitAllImageHandlers();
+    // A toolkit assertion is logged with its place, never a box whose Stop ends the program.
+    AssertionLog::Install();
     if (m_unattended) {
-        // An assertion must not wait for a click that never comes.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            std::fprintf(stderr, "ZY-Q41w: assertion %s failed in %s (%s:%d): %s\n", cond.utf8_str().data(),
-                         func.utf8_str().data(), file.utf8_str().data(), line, msg.utf8_str().data());
-        });
         static CancelModalDialogs hook;
         hook.Register();
     } else if (!m_screenshotFolder.empty()) {

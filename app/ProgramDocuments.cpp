@@ -40,12 +40,16 @@ bool ProgramDocuments::CreateDocument() {
 
 bool ProgramDocuments::OpenDocument(const std::string& path) {
     if (m_manager.CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) == nullptr) return false;
-    m_history.AddFileToHistory(wxString::FromUTF8(path));
+    Add(path);
     return true;
 }
 
 void ProgramDocuments::SetDocumentTitle(const std::string& title) {
-    if (wxDocument* document = Current()) document->SetTitle(wxString::FromUTF8(title));
+    wxDocument* document = Current();
+    if (document == nullptr) return;
+    document->SetTitle(wxString::FromUTF8(title));
+    // the framework tells the views of a new file name only: the window's tab shows the title
+    document->OnChangeFilename(true);
 }
 
 void ProgramDocuments::LinkDocument() {
@@ -65,6 +69,10 @@ std::string ProgramDocuments::Get(int index) {
 
 void ProgramDocuments::Remove(int index) {
     m_history.RemoveFileFromHistory(index);
+}
+
+void ProgramDocuments::Add(const std::string& path) {
+    m_history.AddFileToHistory(wxString::FromUTF8(path));
 }
 
 } // namespace zy

@@ -26,6 +26,7 @@ public:
     int Count() override;
     std::string Get(int index) override;
     void Remove(int index) override;
+    void Add(const std::string& path) override;
 
 private:
     wxDocument* Current();

@@ -2,12 +2,17 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/DialogControlColors.h"
+#include "app/controls/DialogReturnKey.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 
+#include <wx/anybutton.h>
+#include <wx/combo.h>
 #include <wx/dcbuffer.h>
+#include <wx/grid.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -71,6 +76,7 @@ void ZyDialog::AddOkCancel(const wxString& okCaption, const wxString& cancelCapt
     }
     // keyboard order: OK before Cancel
     ok->MoveBeforeInTabOrder(cancel);
+    SetDefaultItem(ok);
 }
 
 std::string ZyDialog::ExpandPlaceholders(const std::string& text, const TextSource* texts) {
@@ -145,7 +151,63 @@ void ZyDialog::OnPaint(wxPaintEvent&) {
     m_background.Draw(wxRect(GetClientSize()), dc);
 }
 
+namespace {
+
+bool IsPushButton(const wxWindow* window) {
+    return dynamic_cast<const SkinnedButton*>(window) != nullptr ||
+           dynamic_cast<const wxAnyButton*>(window) != nullptr;
+}
+
+// What the focused window and the controls it is part of (an edit box's text field, a grid's cell
+// area) do with Return, up to the dialog.
+DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dialog) {
+    DialogReturnKey::Focus out;
+    for (wxWindow* w = focus; w != nullptr && w != dialog && !w->IsTopLevel(); w = w->GetParent()) {
+        if (w == focus && IsPushButton(w)) out.button = true;
+        if (auto* text = dynamic_cast<wxTextCtrl*>(w)) {
+            if (text->IsMultiLine()) out.multiLine = true;
+            if (text->HasFlag(wxTE_PROCESS_ENTER)) out.wantsEnter = true;
+        }
+        if (auto* combo = dynamic_cast<wxComboCtrlBase*>(w); combo && combo->IsPopupShown())
+            out.dropDownOpen = true;
+        if (auto* grid = dynamic_cast<wxGrid*>(w); grid && grid->IsCellEditControlShown())
+            out.cellEditing = true;
+        // a property grid edits and commits its values with Return
+        if (dynamic_cast<wxPropertyGrid*>(w) != nullptr) out.wantsEnter = true;
+    }
+    return out;
+}
+
+// The button that Return presses: the default item when one is set, else the OK button.
+wxWindow* DialogDefaultButton(const wxDialog& dialog) {
+    if (wxWindow* item = dialog.GetDefaultItem()) return item;
+    for (wxWindow* child : dialog.GetChildren())
+        if (child->GetId() == ZyDialog::kIdOk && IsPushButton(child)) return child;
+    return nullptr;
+}
+
+// true: Return was taken (the default button pressed, or swallowed while it cannot be pressed).
+bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
+    wxWindow* button = DialogDefaultButton(dialog);
+    const bool usable = button != nullptr && button->IsEnabled() && button->IsShown();
+    const DialogReturnKey::Target target = DialogReturnKey::Route(
+        DescribeReturnFocus(wxWindow::FindFocus(), &dialog), event.ControlDown() || event.AltDown(), usable);
+    if (target == DialogReturnKey::Target::Control) return false;
+    if (target == DialogReturnKey::Target::DefaultButton) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+    return true;
+}
+
+} // namespace
+
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
+    if (DialogReturnKey::IsReturn(event.GetKeyCode())) {
+        if (!TakeReturn(*this, event)) event.Skip();
+        return;
+    }
     if (event.GetKeyCode() != WXK_ESCAPE) {
         event.Skip();
         return;

@@ -57,6 +57,7 @@ void ProjectFileCommands::OnFileNew() {
         m_documents.SetDocumentTitle(StripFolder(path));
         m_documents.LinkDocument();
         m_project.SetProjectFolder(folder);
+        m_recent.Add(path);
         return;
     }
     // Not written: only what this command left behind goes, the empty project file and then its
@@ -156,6 +157,7 @@ int ProjectFileCommands::CreateImportProject(const std::string& name) {
         m_documents.LinkDocument();
         m_project.SetProjectFolder(folder);
         m_importFolderMade.clear();
+        m_recent.Add(path);
         return 1;
     }
     if (!ec && size == 0) fs::remove(path, ec);

@@ -320,7 +320,9 @@ void DataListWnd::ShowFolder(const std::string& folder) {
             }
     }
     SelectOnly(row);
+    m_showingFolder = true;
     OpenSelectedData();
+    m_showingFolder = false;
 }
 
 void DataListWnd::ClearList() {
@@ -339,7 +341,7 @@ void DataListWnd::Remember(const std::string& path) {
     if (SameNameIgnoringCase(ArchiveTextCodec::ToUtf8(name), ArchiveTextCodec::ToUtf8(m_marks->dataSetText)))
         return;
     m_marks->dataSetText = name;
-    if (m_frame != nullptr) m_frame->SetModified();
+    if (m_frame != nullptr && !m_showingFolder) m_frame->SetModified();
 }
 
 void DataListWnd::OpenSelectedData() {

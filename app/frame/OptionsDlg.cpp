@@ -3,7 +3,10 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/frame/OptionsUnitDlg.h"
+
+#include <wx/textctrl.h>
 
 namespace zy {
 
@@ -43,6 +46,8 @@ bool OptionsDlg::TransferDataToWindow() {
     m_pathPage->ShowRecord(m_record);
     m_unitPage->ShowRecord(m_record);
     m_showOnStartup->SetCheck(m_record.showOnStartup != 0 ? 1 : 0);
+    // the dialog opens in its first box, not on the tab strip (Return then reaches OK)
+    m_pathPage->Edit(0)->TextCtrl()->SetFocus();
     return true;
 }
 

@@ -190,6 +190,9 @@ int StoreDisplaySettings(DisplaySettingsRef& ref) {
     if (!ref.record || !ref.project || !ref.project->settings) return kNoSettings;
     const ViewDisplaySettings& s = *ref.record;
     DisplayMarks& d = ref.project->settings->display;
+    // Only a real change marks the project: a view storing what it has just loaded (a project
+    // opened with its data) leaves it unmodified.
+    const DisplayMarks before = d;
     WriteToneHeader(s, d.blockA.common);
     WriteToneHeader(s, d.blockB.common);
     WriteToneHeader(s, d.blockC.common);
@@ -247,7 +250,7 @@ int StoreDisplaySettings(DisplaySettingsRef& ref) {
     dd.chromaticityWord7 = s.rangeFixed;
     dd.chromaticityValues = s.range;
 
-    if (ref.project->setModified) ref.project->setModified();
+    if (!(d == before) && ref.project->setModified) ref.project->setModified();
     return kOk;
 }
 

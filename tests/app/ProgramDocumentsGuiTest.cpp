@@ -167,6 +167,33 @@ TEST_F(ProgramDocumentsTest, NewWritesTheProjectAndLinksItsDocument) {
     EXPECT_EQ(folder, (m_root / "Proj").string());
 }
 
+// The project window's tab names the project, new or opened; a new project is a recent file at once,
+// and an opened one is not modified.
+TEST_F(ProgramDocumentsTest, TabsNameTheProjectAndNewProjectsAreRecentFiles) {
+    const auto tabTitle = [this] {
+        wxDocument* document = m_docs.GetCurrentDocument();
+        wxView* view = document != nullptr ? document->GetFirstView() : nullptr;
+        return view != nullptr && view->GetFrame() != nullptr ? view->GetFrame()->GetLabel().utf8_string()
+                                                              : std::string("(no window)");
+    };
+    m_record.projectName = "New1";
+    m_commands->OnFileNew();
+    const std::string created = (m_root / "New1" / "New1.pzy").string();
+    ASSERT_TRUE(IsOpen(created));
+    EXPECT_EQ("New1.pzy", tabTitle());
+    ASSERT_EQ(1u, m_history.GetCount());
+    EXPECT_EQ(created, m_history.GetHistoryFile(0).utf8_string());
+
+    const std::string other = MakeProject("Other");
+    m_commands->OpenProjectFile(created);
+    ASSERT_TRUE(IsOpen(created));
+    EXPECT_EQ("New1.pzy", tabTitle());
+    EXPECT_FALSE(m_docs.GetCurrentDocument()->IsModified());
+    ASSERT_EQ(2u, m_history.GetCount());
+    EXPECT_EQ(created, m_history.GetHistoryFile(0).utf8_string());
+    EXPECT_EQ(other, m_history.GetHistoryFile(1).utf8_string());
+}
+
 TEST_F(ProgramDocumentsTest, ACommandLineAndADroppedProjectOpen) {
     const std::string first = MakeProject("A");
     const std::string second = MakeProject("B");

@@ -1,4 +1,7 @@
-// main() of every in-process GUI test: a wx application on the fixture's display, then the tests.
+// main() of every in-process GUI test: a wx application on the fixture's display, then the tests; a wx
+// assertion fails the test that raised it.
+#include "support/ToolkitAssertions.h"
+
 #include <wx/app.h>
 #include <wx/image.h>
 
@@ -25,8 +28,10 @@ int main(int argc, char** argv) {
         wxEntryCleanup();
         return 1;
     }
+    // once the toolkit has started, before anything a test opens
+    testsupport::FailOnToolkitAssertions();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return result;
+    return result != 0 || testsupport::ToolkitAssertionsOutsideTests() > 0 ? 1 : 0;
 }

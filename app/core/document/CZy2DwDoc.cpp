@@ -74,11 +74,11 @@ bool CZy2DwDoc::Save() {
         if (madeFolder) fs::remove(folder, ec);
         return false;
     }
-    SetFilename(wxString::FromUTF8(path), true);
+    // The title first: the views take it when they hear of the new file name (the window's tab).
     SetTitle(wxString::FromUTF8(StripFolder(path)));
+    SetFilename(wxString::FromUTF8(path), true);
     SetDocumentSaved(true);
     Modify(false);
-    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(wxString::FromUTF8(path));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/controls/ButtonKeys.h"
+#include "app/controls/DialogReturnKey.h"
 #include "app/controls/StateImageSet.h"
 
 #include <wx/defs.h>
@@ -89,6 +90,35 @@ TEST(ButtonKeys, DialogKeysMoveFocusAndCancelOnlyUnderADialog) {
     RunKeys("arrows outside a dialog", false, {{true, WXK_LEFT, false, Action::Default}});
     RunKeys("space", true,
             {{true, WXK_SPACE, false, Action::Default}, {false, WXK_SPACE, false, Action::Default}});
+}
+
+TEST(DialogReturnKey, ControlsThatUseReturnKeepItTheRestPressTheDefault) {
+    using Focus = DialogReturnKey::Focus;
+    using Target = DialogReturnKey::Target;
+    struct Case {
+        const char* name;
+        Focus focus;
+        bool ctrlOrAlt;
+        bool defaultUsable;
+        Target target;
+    } cases[] = {
+        {"plain edit or list", {}, false, true, Target::DefaultButton},
+        {"plain edit, default disabled: swallowed", {}, false, false, Target::Nothing},
+        {"a focused button presses itself", {true, false, false, false, false}, false, true, Target::Control},
+        {"multi-line edit", {false, true, false, false, false}, false, true, Target::Control},
+        {"edit that acts on Return", {false, false, true, false, false}, false, true, Target::Control},
+        {"combo box with its list open", {false, false, false, true, false}, false, true, Target::Control},
+        {"list with a cell editor open", {false, false, false, false, true}, false, false, Target::Control},
+        {"with Ctrl or Alt", {}, true, true, Target::Control},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<int>(DialogReturnKey::Route(c.focus, c.ctrlOrAlt, c.defaultUsable)),
+                  static_cast<int>(c.target));
+    }
+    EXPECT_TRUE(DialogReturnKey::IsReturn(WXK_RETURN));
+    EXPECT_TRUE(DialogReturnKey::IsReturn(WXK_NUMPAD_ENTER));
+    EXPECT_FALSE(DialogReturnKey::IsReturn(WXK_SPACE));
 }
 
 } // namespace

@@ -50,6 +50,10 @@ struct FakeRecent : RecentFiles {
     int Count() override { return int(paths.size()); }
     std::string Get(int i) override { return paths.at(std::size_t(i)); }
     void Remove(int i) override { paths.erase(paths.begin() + i); }
+    void Add(const std::string& path) override {
+        std::erase(paths, path);
+        paths.insert(paths.begin(), path);
+    }
 };
 
 struct ScriptedDialogs : DialogLaunchers {
@@ -107,6 +111,8 @@ TEST_F(Commands, TheFirstNewOpensTheDialogAndLinksTheWrittenProject) {
     commands.OnFileNew();
     EXPECT_EQ(documents.calls, (std::vector<std::string>{"Create", "Title Proj.pzy", "Link"}));
     EXPECT_EQ(record.projectName, "Proj");
+    // created and written: a recent file, as an opened project is
+    EXPECT_EQ(recent.paths, std::vector<std::string>{documents.newPath});
     EXPECT_EQ(frame.calls.back(), "ShowProjectFolder " + (folder.Path() / "Proj").string());
     EXPECT_EQ(project.GetSettings()->measureCondition.lens, 2);
     EXPECT_EQ(project.GetSettings()->measureCondition.focusIndex, 5);
@@ -137,6 +143,7 @@ TEST_F(Commands, ANewProjectThatWasNotWrittenRemovesOnlyWhatItLeftBehind) {
     fs::remove(folder.Path() / "New" / "keep.dzy");
     commands.OnFileNew();
     EXPECT_FALSE(fs::exists(folder.Path() / "New"));
+    EXPECT_TRUE(recent.paths.empty());
 }
 
 TEST_F(Commands, OpenRefusesOtherExtensionsAndAskedToStayKeepsTheProject) {
@@ -218,6 +225,7 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
     EXPECT_EQ((std::vector<std::string>{"Create", "Title Fresh", "Link"}), documents.calls);
     EXPECT_EQ("Fresh", record.projectName);
     EXPECT_EQ("ShowProjectFolder " + (folder.Path() / "Fresh").string(), frame.calls.back());
+    EXPECT_EQ(std::vector<std::string>{documents.newPath}, recent.paths);
 
     // Not written: the folder Prepare made goes again, with what the attempt left in it.
     EXPECT_EQ(1, commands.PrepareImportProject("Failed", cancelled));
@@ -226,4 +234,5 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
     EXPECT_EQ(0, commands.CreateImportProject("Failed"));
     EXPECT_FALSE(fs::exists(folder.Path() / "Failed"));
     EXPECT_TRUE(fs::exists(folder.Path() / "Taken" / "Taken.pzy"));
+    EXPECT_EQ(1u, recent.paths.size());
 }

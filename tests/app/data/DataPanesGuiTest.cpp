@@ -13,6 +13,8 @@
 #include "app/core/RecordingFrameMediator.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -127,10 +129,13 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     marks.leadingWord3 = 0;
     marks.leadingWord4 = 0;
     list->SetListSettings(&marks);
+    m_frame.calls.clear();
     list->ShowFolder(m_folder.string());
     EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA2", "DATA10"}), list->RowTexts(0));
     EXPECT_EQ((std::vector<std::string>{"DATA1.dzy"}), m_frame.opened);
+    // the data a project opens with is remembered; the project stays as it was saved
     EXPECT_EQ(u"DATA1.dzy", marks.dataSetText);
+    EXPECT_EQ(0, std::count(m_frame.calls.begin(), m_frame.calls.end(), "SetModified"));
 
     m_frame.calls.clear();
     list->SortByColumn(0); // the same heading again: descending

@@ -66,6 +66,30 @@ TEST_F(DisplaySettingsEdit, MovesClampIntoTheImage) {
     EXPECT_EQ(AddPointMark(ref, 1, 1, 0), 4);
 }
 
+// A view that stores what it has just loaded (a project opened with its data) changes nothing and
+// leaves the project unmodified; a changed value marks it.
+TEST_F(DisplaySettingsProject, StoringWhatWasLoadedDoesNotMarkTheProject) {
+    record.tones = 64;
+    record.zoom = 200;
+    record.originX = 12;
+    ASSERT_EQ(AddPointMark(ref, 100, 37, 0x123456), 0);
+    ASSERT_EQ(StoreDisplaySettings(ref), 0);
+    modified = 0;
+
+    ViewDisplaySettings reopened;
+    DisplaySettingsRef view{&reopened, 980, 490, &link};
+    ASSERT_EQ(LoadDisplaySettings(view), 0);
+    // as the view does: the stored origin scaled to the shown data
+    reopened.originX /= 2;
+    reopened.originY /= 2;
+    ASSERT_EQ(StoreDisplaySettings(view), 0);
+    EXPECT_EQ(modified, 0);
+
+    reopened.tones = 128;
+    ASSERT_EQ(StoreDisplaySettings(view), 0);
+    EXPECT_EQ(modified, 1);
+}
+
 TEST_F(DisplaySettingsProject, StoreAndLoadRoundTrip) {
     record.rulersShown = 0;
     record.gridShown = 1;

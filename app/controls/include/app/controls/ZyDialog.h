@@ -17,6 +17,8 @@ class CZyBTButton;
 // buttons, and the ids of the dialog templates (OK 1, Cancel 2), which ShowModal returns. Derived dialogs
 // edit a copy of their record and move it in and out in TransferDataToWindow and TransferDataFromWindow,
 // which wx calls when the dialog opens and when OK is pressed; Cancel therefore changes nothing.
+// Return presses the default button (the default item, else OK) from any control that does not use
+// Return itself (DialogReturnKey); Escape is Cancel.
 class ZyDialog : public wxDialog, public BackgroundProvider {
 public:
     static constexpr int kIdOk = 1;

@@ -31,11 +31,14 @@ public:
     virtual int Count() = 0;
     virtual std::string Get(int index) = 0;
     virtual void Remove(int index) = 0;
+    // To the top of the list (an entry of the same path moves there).
+    virtual void Add(const std::string& path) = 0;
 };
 
 // New, Open, the recent files, a project named on the command line and a dropped file. Each first
 // closes the open project when the user allows it, then creates or opens the document, links it
-// with the project and shows the project's folder. Main thread only.
+// with the project and shows the project's folder. A project created and written (New, an import's
+// project) enters the recent-file list as an opened one does. Main thread only.
 class ProjectFileCommands {
 public:
     static constexpr int kFirstRecentFileCommand = 57616;

@@ -152,6 +152,9 @@ private:
     bool m_ascending = true;
     int m_pressedColumn = -1; // heading pressed, sorted at its release unless it was dragged
     bool m_columnMoved = false;
+    // While a project's folder is first shown: the data it opens is remembered without marking the
+    // project modified (an opened project is as it was saved).
+    bool m_showingFolder = false;
 };
 
 } // namespace zy
