@@ -148,7 +148,6 @@ protected:
         m_frame = m_program.MainFrame();
         m_docs = m_program.DocManager();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
-        m_program.Settings().ProjectName = "Road";
         m_frame->SetSize(40, 40, 1200, 800);
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
@@ -169,6 +168,10 @@ protected:
                 document->Modify(false);
             m_docs->CloseDocuments(true);
         }
+        // the frame goes first, as at the end of the program's main loop
+        m_project->SetFrameMediator(nullptr);
+        m_frame->Destroy();
+        guitest::Pump(50);
         m_program.Shutdown();
         guitest::Pump(50);
         Zy2DSDK_Disable();
@@ -187,11 +190,19 @@ protected:
 
 TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     NewProject();
-    const fs::path folder = m_root / "projects" / "Road";
-    ASSERT_TRUE(fs::exists(folder / "Road.pzy"));
+    // the dialog's proposed name
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    while (projectFolder.size() > 1 && projectFolder.back() == '/')
+        projectFolder.pop_back();
+    const fs::path folder = fs::path(projectFolder);
+    ASSERT_EQ(m_root / "projects", folder.parent_path());
+    ASSERT_TRUE(fs::exists(folder / (folder.filename().string() + ".pzy")));
     ProjectSettings& settings = *m_project->GetSettings();
     settings.display.measurementPage.dataNameCounter = 1;
 
+    // the maintenance window that a connection asks for stands aside: the second test counts it
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
     ModalScript script;
     // F5: the connect dialog chooses the one instrument
     script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
