@@ -288,6 +288,8 @@ bool CZy2DwApp::InitInstance() {
 int CZy2DwApp::ExitInstance() {
     if (m_shutDown) return 0;
     m_shutDown = true;
+    // A start-up that ended before the program was built read no settings and writes none.
+    if (!m_program.Built()) Log("shut-down: settings were not loaded and stay as they are");
     m_program.Shutdown();
     // A start-up that ended before the program was built still has the library enabled.
     if (m_sdkEnabled) {

@@ -105,6 +105,7 @@ public:
     int MaintenanceAutoOpenFlag() const { return m_maintenanceAutoOpen; }
     void SetMaintenanceAutoOpenFlag(int flag) { m_maintenanceAutoOpen = flag; }
     bool SettingsLoaded() const { return m_settingsLoaded; }
+    bool Built() const { return m_built; }
 
     // DataViewHost.
     CZy2DProject* ViewProject() const override { return m_project.get(); }
