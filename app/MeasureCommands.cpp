@@ -49,18 +49,19 @@ MeasurementProgress::Services MeasureCommands::Services() {
     return s;
 }
 
-void MeasureCommands::RunMeasurement() {
+int MeasureCommands::RunMeasurementProgress() {
     ProjectSettings* settings = m_project.GetSettings();
     DataManager* data = m_project.GetDataManager();
-    if (settings == nullptr || data == nullptr) return;
+    if (settings == nullptr || data == nullptr) return 0;
     std::string folder;
     m_project.GetProjectFolder(folder);
-    // a finished measurement refreshes it from the library (the exposure it determined); otherwise the
-    // launcher sends it again
+    // A finished measurement leaves the condition as it measured (the exposure it determined); any
+    // other end is the project's to send again.
     InstrumentCondition kept = m_facade.CurrentCondition();
-    if (MeasurementLauncher::RunMeasurement(m_parent(), Services(), *settings, *data, folder, kept) ==
-        ZyDialog::kIdOk)
-        m_facade.SetCurrentCondition(kept);
+    MeasurementProgress dialog(m_parent(), Services(), *settings, *data, folder, &kept);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    m_facade.SetCurrentCondition(kept);
+    return 1;
 }
 
 } // namespace zy

@@ -31,7 +31,8 @@ public:
     MeasureCommands(const MeasureCommands&) = delete;
     MeasureCommands& operator=(const MeasureCommands&) = delete;
 
-    void RunMeasurement();
+    // The measurement progress on the project's condition: 1 when it ended with OK.
+    int RunMeasurementProgress();
     MeasurementProgress::Services Services();
 
 private:

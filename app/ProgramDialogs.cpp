@@ -24,6 +24,8 @@
 
 #include <wx/config.h>
 
+#include <filesystem>
+
 #include <wx/filedlg.h>
 
 namespace zy {
@@ -104,7 +106,7 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
                                                      mode);
 }
 int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
-    return 0;
+    return m_runMeasurement ? m_runMeasurement() : 0;
 }
 void ProgramDialogs::SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
                                           const LanguageLibrary* language) {
@@ -194,17 +196,21 @@ int ProgramDialogs::RunDataOutputDialog() {
 int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
     files.clear();
     incomplete = 0;
-    wxFileDialog dialog(m_parent(), wxEmptyString, wxEmptyString, wxEmptyString, LegacyFilter,
-                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return -2;
-    wxArrayString chosen;
-    dialog.GetPaths(chosen);
     std::vector<std::string> names;
-    for (const wxString& name : chosen)
-        names.push_back(name.utf8_string());
+    if (m_pickLegacyFiles) {
+        if (!m_pickLegacyFiles(names) || names.empty()) return -2;
+    } else {
+        wxFileDialog dialog(m_parent(), wxEmptyString, wxEmptyString, wxEmptyString, LegacyFilter,
+                            wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return -2;
+        wxArrayString chosen;
+        dialog.GetPaths(chosen);
+        for (const wxString& name : chosen)
+            names.push_back(name.utf8_string());
+    }
     const int result = SelectLegacyFileNames(names, files, incomplete);
     // One file: its full path; several: their folder.
-    path = names.size() == 1 ? names.front() : dialog.GetDirectory().utf8_string();
+    path = names.size() == 1 ? names.front() : std::filesystem::path(names.front()).parent_path().string();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/CZy2DProject.h"
 
+#include "app/core/CommandIds.h"
 #include "app/core/DataManager.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/DocumentLink.h"
@@ -68,13 +69,13 @@ void CZy2DProject::UpdateCurrentData() {
     DataFile* data = m_dataManager->GetCurrentDataFile();
     if (data != nullptr) {
         m_statusText = LoadString(61250);
-        Send(ids::ID_INDICATOR_STATUS);
+        Send(cmd::IndicatorStatus);
     }
     CurrentData* shown = m_dataManager->GetCurrentData();
     shown->dataFile = data;
     if (data != nullptr) {
         m_progress = 80;
-        Send(ids::ID_INDICATOR_PROGRESS);
+        Send(cmd::IndicatorProgress);
     }
     if (m_frame != nullptr) {
         m_frame->ShowDataPreview(shown);
@@ -82,16 +83,16 @@ void CZy2DProject::UpdateCurrentData() {
     }
     if (data != nullptr) {
         m_progress = 100;
-        Send(ids::ID_INDICATOR_PROGRESS);
+        Send(cmd::IndicatorProgress);
         if (m_document != nullptr) {
             m_document->SetCurrentData(shown);
             m_document->RefreshViews();
         }
         // Ready, and the bar empty again: left at 100 it would read as work still going on.
         m_statusText = LoadString(61220);
-        Send(ids::ID_INDICATOR_STATUS);
+        Send(cmd::IndicatorStatus);
         m_progress = 120;
-        Send(ids::ID_INDICATOR_PROGRESS);
+        Send(cmd::IndicatorProgress);
     }
 }
 
@@ -238,17 +239,17 @@ std::string CZy2DProject::ChangeSyncFrequency(int kind, std::int16_t key, double
 
 int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& path) {
     const int instruments = m_instrument != nullptr ? m_instrument->UpdateInstrumentList() : 0;
-    if (m_services.showOptionsAtStart && m_services.showOptionsAtStart()) Send(ids::ID_OPTIONS);
+    if (m_services.showOptionsAtStart && m_services.showOptionsAtStart()) Send(cmd::Options);
     m_lens = 0;
     m_focus = 0;
     if (instruments >= 1) {
         m_instrumentPresent = 1;
-        Send(ids::ID_INSTRUMENT_CONNECT);
+        Send(cmd::InstrumentConnect);
     }
     if (commandLineProject) {
         if (m_services.openProjectAtStart) m_services.openProjectAtStart(path);
     } else {
-        Send(ids::ID_START_DIALOG);
+        Send(cmd::StartDialog);
     }
     m_statusText = LoadString(61220);
     m_progress = 120;
@@ -271,11 +272,11 @@ int CZy2DProject::ShowMeasurementDialog(int mode) {
     const int result = m_dialogs->RunMeasurementDialog(*GetSettings(), m_projectFolder, mode);
     const int sent = ResendConditionAtFirstRow();
     if (sent == 1) {
-        if (result == 1) Post(ids::ID_MEASURE_RUN);
+        if (result == 1) Post(cmd::MeasureRun);
         return result;
     }
     if (result == 1 && m_messages != nullptr) InstrumentError(*m_messages).ShowError(sent);
-    Post(ids::ID_INSTRUMENT_DISCONNECT);
+    Post(cmd::InstrumentDisconnect);
     return result;
 }
 
@@ -283,7 +284,7 @@ int CZy2DProject::RunMeasurement() {
     if (m_dialogs == nullptr || GetSettings() == nullptr) return 0;
     // A measurement that ended with OK leaves the condition as it measured.
     if (m_dialogs->RunMeasurementProgress(*GetSettings(), m_projectFolder) == 1) return 0;
-    if (ResendConditionAtFirstRow() != 1) Post(ids::ID_INSTRUMENT_DISCONNECT);
+    if (ResendConditionAtFirstRow() != 1) Post(cmd::InstrumentDisconnect);
     return 0;
 }
 
@@ -293,11 +294,11 @@ int CZy2DProject::ShowConnectDialog() {
     m_dialogs->RunConnectDialog(*settings);
     SetLensSelection(std::int16_t(settings->measureCondition.lens), settings->measureCondition.focusIndex);
     if (m_instrument == nullptr || m_instrument->GetConnectedSerial() <= 0) return 0;
-    Send(ids::ID_INDICATOR_INSTRUMENT);
-    Send(ids::ID_INDICATOR_CONNECTION);
+    Send(cmd::IndicatorPresence);
+    Send(cmd::IndicatorConnection);
     if (m_frame != nullptr) m_frame->UpdateCommandState();
     if (m_services.setMaintenanceAutoOpen) m_services.setMaintenanceAutoOpen(1);
-    Post(ids::ID_MAINTENANCE_INFO);
+    Post(cmd::MaintenanceInfo);
     return 1;
 }
 

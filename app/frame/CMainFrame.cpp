@@ -5,12 +5,12 @@
 
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
-#include "app/frame/CommandIds.h"
 #include "app/frame/CommandWnd.h"
 #include "app/frame/DataWndBase.h"
 #include "app/frame/FrameToolbars.h"
@@ -27,6 +27,7 @@
 #include <wx/notifmsg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace zy {
@@ -70,58 +71,27 @@ private:
     CMainFrame* m_frame;
 };
 
-// Commands of the frame's menus that the table decides on; other ids pass to the framework.
-bool IsFrameCommand(int id) {
-    static const int ids[] = {cmd::ImportLegacy,
-                              cmd::StartDialog,
-                              cmd::SoftwareManual,
-                              cmd::HardwareManual,
-                              cmd::InstrumentConnect,
-                              cmd::InstrumentDisconnect,
-                              cmd::MaintenanceInfo,
-                              cmd::MeasureRun,
-                              cmd::MeasureDialog,
-                              cmd::UserCalibration,
-                              cmd::ToolbarCustomize,
-                              cmd::ViewDataPreview,
-                              cmd::ViewDataProperty,
-                              cmd::ViewDataList,
-                              cmd::WindowsDialog,
-                              cmd::Options,
-                              cmd::DataOutputSettings,
-                              cmd::MeasureDialogDataExists,
-                              cmd::MeasureDialogCalibError,
-                              cmd::CalibrationNoticePostpone,
-                              cmd::MuraEvaluation,
-                              cmd::ViewCommandPane,
-                              cmd::FileNew,
-                              cmd::FileOpen,
-                              cmd::FileClose,
-                              cmd::FileSave,
-                              cmd::FileSaveAs,
-                              cmd::AppAbout,
-                              cmd::AppExit};
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids) ||
-           (id >= cmd::RecentFile1 && id <= cmd::RecentFile5);
-}
+// The keys of the main window (accelerator table 241).
+struct FrameKey {
+    int flags;
+    int key;
+    int command;
+};
+constexpr FrameKey FrameKeys[] = {
+    {wxACCEL_CTRL, 'N', cmd::FileNew},
+    {wxACCEL_CTRL, 'O', cmd::FileOpen},
+    {wxACCEL_CTRL, 'S', cmd::FileSave},
+    {wxACCEL_NORMAL, WXK_F2, cmd::MeasureDialog},
+    {wxACCEL_NORMAL, WXK_F4, cmd::MeasureRun},
+    {wxACCEL_NORMAL, WXK_F5, cmd::InstrumentConnect},
+    {wxACCEL_SHIFT, WXK_F5, cmd::InstrumentDisconnect},
+};
 
-wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
-    auto* menu = new wxMenu;
-    for (const MenuNode& item : items) {
-        switch (item.kind) {
-        case MenuNode::Kind::Separator:
-            menu->AppendSeparator();
-            break;
-        case MenuNode::Kind::Popup:
-            menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.text));
-            break;
-        case MenuNode::Kind::Item:
-            // Keys are the frame's accelerator table: the text shows them, the table acts.
-            menu->Append(MenuItemId(item.command), wxString::FromUTF8(item.text));
-            break;
-        }
-    }
-    return menu;
+// The name of a recent-file entry as the menu shows it: its number as mnemonic, then the path.
+wxString RecentEntryText(std::size_t index, const std::string& path) {
+    wxString name = wxString::FromUTF8(path);
+    name.Replace("&", "&&");
+    return wxString::Format("&%d %s", static_cast<int>(index + 1), name);
 }
 
 } // namespace
@@ -176,8 +146,8 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
         m_statusBar->SetPaneText(pane, Text(cmd::IndicatorStatus + pane));
     m_statusBar->SetShown(false);
 
+    m_commands.SetConditions([this] { return CurrentConditions(); });
     CreatePanes();
-    AddFrameCommands();
 
     // Toolbars: the standard one hidden until the user shows it, and the user's own from the settings.
     std::vector<MenuDescription> menus;
@@ -195,6 +165,16 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         // The first idle after showing ends the start-up phase, as the status refresh does.
         if (IsShown() && m_sizeWarning->InStartup()) RefreshAllStatusPanes();
+        // Menu 242 while a project is open, 241 while none; the recent entries as the list holds them.
+        RefreshMenuBar();
+        event.Skip();
+    });
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        ++m_openMenus;
+        event.Skip();
+    });
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+        if (m_openMenus > 0) --m_openMenus;
         event.Skip();
     });
     SetDropTarget(new FrameDropTarget(this));
@@ -212,29 +192,98 @@ std::string CMainFrame::Text(int stringId) const {
     return m_context.messages->Text(stringId).value_or(std::string());
 }
 
-void CMainFrame::BuildMenuBar() {
-    auto* bar = new wxMenuBar;
-    if (m_context.menu) {
-        if (const std::optional<MenuDescription> menus = m_context.menu(res::IDR_MAINFRAME)) {
-            for (const MenuNode& popup : *menus)
-                if (popup.kind == MenuNode::Kind::Popup)
-                    bar->Append(BuildMenu(popup.children), wxString::FromUTF8(popup.text));
+bool CMainFrame::ProjectOpen() const {
+    return m_context.docManager != nullptr && !m_context.docManager->GetDocumentsVector().empty();
+}
+
+std::vector<std::string> CMainFrame::RecentFiles() const {
+    return m_context.recentFiles ? m_context.recentFiles() : std::vector<std::string>{};
+}
+
+wxMenu* CMainFrame::BuildMenu(const std::vector<MenuNode>& items, const std::vector<std::string>& recent) {
+    auto* menu = new wxMenu;
+    for (const MenuNode& item : items) {
+        switch (item.kind) {
+        case MenuNode::Kind::Separator:
+            menu->AppendSeparator();
+            break;
+        case MenuNode::Kind::Popup:
+            menu->AppendSubMenu(BuildMenu(item.children, recent), wxString::FromUTF8(item.text));
+            break;
+        case MenuNode::Kind::Item:
+            // The first recent-file item stands for the list: the entries take its place, in order.
+            if (item.command == cmd::RecentFile1 && !recent.empty()) {
+                for (std::size_t i = 0; i < recent.size() && i < 5; ++i)
+                    menu->Append(MenuItemId(cmd::RecentFile1 + static_cast<int>(i)),
+                                 RecentEntryText(i, recent[i]));
+                break;
+            }
+            // Keys are the frame's accelerator table: the text shows them, the table acts.
+            menu->Append(MenuItemId(item.command), wxString::FromUTF8(item.text), wxString(),
+                         m_commands.IsCheckItem(item.command) ? wxITEM_CHECK : wxITEM_NORMAL);
+            break;
         }
     }
+    return menu;
+}
+
+void CMainFrame::BuildMenuBar() {
+    const bool project = ProjectOpen();
+    std::vector<std::string> recent = RecentFiles();
+    auto* bar = new wxMenuBar;
+    if (m_context.menu) {
+        if (const std::optional<MenuDescription> menus =
+                m_context.menu(project ? res::IDR_PROJECT : res::IDR_MAINFRAME)) {
+            for (const MenuNode& popup : *menus)
+                if (popup.kind == MenuNode::Kind::Popup)
+                    bar->Append(BuildMenu(popup.children, recent), wxString::FromUTF8(popup.text));
+        }
+    }
+    wxMenuBar* old = GetMenuBar();
     SetMenuBar(bar);
+    delete old;
+    m_projectMenu = project;
+    m_menuRecentFiles = std::move(recent);
+}
+
+void CMainFrame::RefreshMenuBar() {
+    // Never under an open menu: its items would go while the toolkit still shows them.
+    if (m_openMenus > 0) return;
+    if (ProjectOpen() != m_projectMenu || RecentFiles() != m_menuRecentFiles) BuildMenuBar();
+}
+
+int CMainFrame::MenuBarId() const {
+    return m_projectMenu ? res::IDR_PROJECT : res::IDR_MAINFRAME;
 }
 
 void CMainFrame::BuildAccelerators() {
-    wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'N', MenuItemId(cmd::FileNew)},
-        {wxACCEL_CTRL, 'O', MenuItemId(cmd::FileOpen)},
-        {wxACCEL_CTRL, 'S', MenuItemId(cmd::FileSave)},
-        {wxACCEL_NORMAL, WXK_F2, MenuItemId(cmd::MeasureDialog)},
-        {wxACCEL_NORMAL, WXK_F4, MenuItemId(cmd::MeasureRun)},
-        {wxACCEL_NORMAL, WXK_F5, MenuItemId(cmd::InstrumentConnect)},
-        {wxACCEL_SHIFT, WXK_F5, MenuItemId(cmd::InstrumentDisconnect)},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+    std::vector<wxAcceleratorEntry> entries;
+    for (const FrameKey& key : FrameKeys)
+        entries.emplace_back(key.flags, key.key, MenuItemId(key.command));
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+std::vector<int> CMainFrame::AcceleratorCommands() {
+    std::vector<int> commands;
+    for (const FrameKey& key : FrameKeys)
+        commands.push_back(key.command);
+    return commands;
+}
+
+std::vector<int> CMainFrame::UnhandledCommands() const {
+    std::vector<int> ids;
+    if (m_context.menu)
+        for (int menuId : {res::IDR_MAINFRAME, res::IDR_PROJECT})
+            if (const std::optional<MenuDescription> menu = m_context.menu(menuId))
+                for (int command : MenuCommands(*menu))
+                    ids.push_back(command);
+    for (int command : AcceleratorCommands())
+        ids.push_back(command);
+    for (int command : CommandWnd::Commands())
+        ids.push_back(command);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return m_commands.Unhandled(ids);
 }
 
 void CMainFrame::CreatePanes() {
@@ -307,38 +356,51 @@ void CMainFrame::CreatePanes() {
     m_panesCreated = true;
 }
 
-void CMainFrame::AddFrameCommands() {
-    m_commands.Add(
-        cmd::InstrumentDisconnect,
-        [this] {
-            if (m_context.disconnectInstrument != nullptr && m_context.disconnectInstrument() == 1 &&
-                m_context.facade != nullptr)
-                m_context.facade->SetConnectedIndex(-1);
-            m_connected = false;
-        },
-        [this] { return IsCommandEnabled(cmd::InstrumentDisconnect, CurrentConditions()); });
-    m_commands.Add(cmd::ViewCommandPane, [this] {
-        TogglePane(m_commandPane);
-        m_statusBar->LayoutPanes();
-    });
-    m_commands.Add(cmd::ViewDataList, [this] { TogglePane(GetDataPane(DataWndBase::DataList)); });
-    m_commands.Add(cmd::ViewDataPreview, [this] { TogglePane(GetDataPane(DataWndBase::DataPreview)); });
-    m_commands.Add(cmd::ViewDataProperty, [this] { TogglePane(GetDataPane(DataWndBase::DataProperty)); });
-    m_commands.Add(cmd::AppExit, [this] { Close(); });
-    for (int id : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs}) {
-        // The document's own commands: the document manager acts on them under the framework's ids.
-        m_commands.Add(id, [this, id] {
-            wxCommandEvent event(wxEVT_MENU, ToFrameworkId(id));
-            m_context.docManager->ProcessEvent(event);
-        });
+void CMainFrame::DisconnectInstrument() {
+    if (m_context.disconnectInstrument != nullptr && m_context.disconnectInstrument() == 1 &&
+        m_context.facade != nullptr)
+        m_context.facade->SetConnectedIndex(-1);
+    // cleared whatever the library answered
+    m_connected = false;
+}
+
+void CMainFrame::RunDocumentCommand(int commandId) {
+    // The document's own commands: the document manager acts on them under the framework's ids.
+    if (m_context.docManager == nullptr) return;
+    wxCommandEvent event(wxEVT_MENU, ToFrameworkId(commandId));
+    m_context.docManager->ProcessEvent(event);
+}
+
+wxWindow* CMainFrame::PaneOfCommand(int commandId) const {
+    switch (commandId) {
+    case cmd::ViewCommandPane:
+        return m_commandPane;
+    case cmd::ViewDataList:
+        return GetDataPane(DataWndBase::DataList);
+    case cmd::ViewDataPreview:
+        return GetDataPane(DataWndBase::DataPreview);
+    case cmd::ViewDataProperty:
+        return GetDataPane(DataWndBase::DataProperty);
+    default:
+        return nullptr;
     }
 }
 
-void CMainFrame::TogglePane(wxWindow* pane) {
+bool CMainFrame::IsPaneShown(int commandId) {
+    wxWindow* pane = PaneOfCommand(commandId);
+    if (pane == nullptr) return false;
+    wxAuiPaneInfo& info = m_aui.GetPane(pane);
+    return info.IsOk() && info.IsShown();
+}
+
+void CMainFrame::TogglePane(int commandId) {
+    wxWindow* pane = PaneOfCommand(commandId);
+    if (pane == nullptr) return;
     wxAuiPaneInfo& info = m_aui.GetPane(pane);
     if (!info.IsOk()) return;
     info.Show(!info.IsShown());
     m_aui.Update();
+    if (commandId == cmd::ViewCommandPane) m_statusBar->LayoutPanes();
 }
 
 CommandConditions CMainFrame::CurrentConditions() const {
@@ -348,31 +410,32 @@ CommandConditions CMainFrame::CurrentConditions() const {
     c.projectConnected = m_projectConnected;
     c.activeDocument =
         m_context.docManager != nullptr && m_context.docManager->GetCurrentDocument() != nullptr;
-    c.selectedDataFiles = 0; // the data list pane reports its selection when it lands
+    c.selectedDataFiles = static_cast<int>(SelectedDataPaths().size());
+    c.recentFiles = static_cast<int>(RecentFiles().size());
     return c;
 }
 
 CommandTable::Result CMainFrame::Dispatch(int commandId) {
-    return m_commands.Dispatch(commandId);
+    const CommandTable::Result result = m_commands.Dispatch(commandId);
+    if (result == CommandTable::Result::NoHandler)
+        std::fprintf(stderr, "ZY-Q41w: command %d has no handler\n", commandId);
+    return result;
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
     const int id = CommandFromMenuItem(event.GetId());
-    if (m_commands.Dispatch(id) == CommandTable::Result::Unknown && !IsFrameCommand(id)) event.Skip();
+    // Ids without a row are the toolkit's own (the MDI windows' commands, for one).
+    if (Dispatch(id) == CommandTable::Result::Unknown) event.Skip();
 }
 
 void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     const int id = CommandFromMenuItem(event.GetId());
-    if (!IsFrameCommand(id)) {
+    if (!m_commands.Contains(id)) {
         event.Skip();
         return;
     }
     event.Enable(m_commands.IsEnabled(id));
-    if (id == cmd::ViewCommandPane) event.Check(m_aui.GetPane(m_commandPane).IsShown());
-    if (id == cmd::ViewDataList || id == cmd::ViewDataPreview || id == cmd::ViewDataProperty) {
-        const int kind = id == cmd::ViewDataList ? 0 : id == cmd::ViewDataPreview ? 1 : 2;
-        event.Check(m_aui.GetPane(GetDataPane(kind)).IsShown());
-    }
+    if (m_commands.IsCheckItem(id)) event.Check(IsPaneShown(id));
 }
 
 void CMainFrame::PollConnectedFlag() {
@@ -631,7 +694,16 @@ void CMainFrame::EditEvaluationCondition() {
     // rebuild the columns when the chosen lists changed; keep the spot results when they are current
     NotifyActiveView(1, (result & 4) != 0 ? 1 : 0, (result & 2) != 0 ? 1 : 0);
 }
-void CMainFrame::EditDataSettings() {}
+void CMainFrame::EditDataSettings() {
+    if (m_context.project == nullptr) return;
+    std::vector<int> sizes;
+    // The project names the files it could not re-evaluate.
+    const int result = m_context.project->EditDataSettings(SelectedDataPaths(), sizes);
+    if (result == 0) return;
+    InvalidatePreview();
+    NotifyActiveView(result == 2 ? 2 : 1, 0, 0);
+    ShowDataProperties(ProjectCurrentData());
+}
 int CMainFrame::HaveSameResolution() {
     DataListOperations* list = DataList();
     if (list == nullptr || m_context.project == nullptr) return 0;

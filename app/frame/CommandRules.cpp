@@ -1,25 +1,28 @@
 #include "app/frame/CommandRules.h"
 
-#include "app/frame/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 namespace zy {
 
-bool IsCommandEnabled(int id, const CommandConditions& c) {
-    switch (id) {
-    case cmd::InstrumentConnect:
+bool IsRuleMet(CommandRule rule, int id, const CommandConditions& c) {
+    switch (rule) {
+    case CommandRule::InstrumentClosed:
         return c.sdkConnected <= 0;
-    case cmd::InstrumentDisconnect:
+    case CommandRule::InstrumentOpen:
         return c.sdkConnected > 0;
-    case cmd::MaintenanceInfo:
+    case CommandRule::FrameConnected:
         return c.frameConnected;
-    case cmd::MeasureRun:
-    case cmd::MeasureDialog:
+    case CommandRule::ConnectedWithDocument:
         return c.projectConnected && c.activeDocument;
-    case cmd::MuraEvaluation:
+    case CommandRule::DataSelected:
         return c.selectedDataFiles > 0;
-    default:
+    case CommandRule::RecentFileListed:
+        return id >= cmd::RecentFile1 && id - cmd::RecentFile1 < c.recentFiles;
+    case CommandRule::Always:
+    case CommandRule::PaneShown:
         return true;
     }
+    return false;
 }
 
 } // namespace zy

@@ -1,7 +1,7 @@
 #include "app/frame/CommandWnd.h"
 
 #include "app/controls/CZyBTButton.h"
-#include "app/frame/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 namespace zy {
 
@@ -28,6 +28,13 @@ constexpr ButtonRow Buttons[] = {
 };
 
 } // namespace
+
+std::vector<int> CommandWnd::Commands() {
+    std::vector<int> commands;
+    for (const ButtonRow& row : Buttons)
+        commands.push_back(row.command);
+    return commands;
+}
 
 CommandWnd::CommandWnd(wxWindow* parent, const TextSource& text, CommandSink send, EnableRule enabled)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, PaneHeight)), m_send(std::move(send)),

@@ -1,6 +1,6 @@
 #include "app/frame/FrameworkCommandIds.h"
 
-#include "app/frame/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 #include <wx/defs.h>
 
@@ -39,42 +39,11 @@ int MenuItemId(int commandId) {
 }
 
 int CommandFromMenuItem(int itemId) {
-    static const int commands[] = {cmd::ImportLegacy,
-                                   cmd::StartDialog,
-                                   cmd::SoftwareManual,
-                                   cmd::HardwareManual,
-                                   cmd::InstrumentConnect,
-                                   cmd::InstrumentDisconnect,
-                                   cmd::MaintenanceInfo,
-                                   cmd::MeasureRun,
-                                   cmd::MeasureDialog,
-                                   cmd::UserCalibration,
-                                   cmd::ToolbarCustomize,
-                                   cmd::ViewDataPreview,
-                                   cmd::ViewDataProperty,
-                                   cmd::ViewDataList,
-                                   cmd::WindowsDialog,
-                                   cmd::Options,
-                                   cmd::DataOutputSettings,
-                                   cmd::MeasureDialogDataExists,
-                                   cmd::MeasureDialogCalibError,
-                                   cmd::CalibrationNoticePostpone,
-                                   cmd::ViewCommandPane,
-                                   cmd::FileNew,
-                                   cmd::FileOpen,
-                                   cmd::FileClose,
-                                   cmd::FileSave,
-                                   cmd::FileSaveAs,
-                                   cmd::RecentFile1,
-                                   cmd::RecentFile1 + 1,
-                                   cmd::RecentFile1 + 2,
-                                   cmd::RecentFile1 + 3,
-                                   cmd::RecentFile5,
-                                   cmd::AppAbout,
-                                   cmd::AppExit};
-    for (int command : commands)
-        if (MenuItemId(command) == itemId) return command;
-    return itemId;
+    // The one command below 0x8000 and the framework's own ids keep their numbers; every other item
+    // below 0x8000 is a shifted command.
+    if (itemId == cmd::MuraEvaluation || itemId < 0 || itemId >= 0x8000) return itemId;
+    if (itemId >= wxID_LOWEST && itemId <= wxID_HIGHEST) return itemId;
+    return itemId + 0x8000;
 }
 
 } // namespace zy

@@ -1,6 +1,6 @@
 #include "app/frame/ToolbarCommandList.h"
 
-#include "app/frame/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 #include <algorithm>
 

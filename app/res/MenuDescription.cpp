@@ -56,3 +56,24 @@ std::optional<MenuDescription> BuildMenuDescription(const ZyResMenuEntry* entrie
 }
 
 } // namespace zy
+
+namespace zy {
+
+namespace {
+
+void CollectMenuCommands(const std::vector<MenuNode>& nodes, std::vector<std::int32_t>& out) {
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Kind::Item) out.push_back(node.command);
+        if (node.kind == MenuNode::Kind::Popup) CollectMenuCommands(node.children, out);
+    }
+}
+
+} // namespace
+
+std::vector<std::int32_t> MenuCommands(const MenuDescription& menu) {
+    std::vector<std::int32_t> commands;
+    CollectMenuCommands(menu, commands);
+    return commands;
+}
+
+} // namespace zy

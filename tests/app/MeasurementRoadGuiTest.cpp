@@ -1,3 +1,4 @@
+#include "ProgramUnderTest.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -17,6 +18,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
+#include "app/core/CommandIds.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
@@ -31,7 +33,6 @@
 #include "app/data/DataWindowServices.h"
 #include "app/data/model/ColorGamutEngine.h"
 #include "app/frame/CMainFrame.h"
-#include "app/frame/CommandIds.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
@@ -81,33 +82,6 @@ namespace {
 
 constexpr int kSerial = 21000001;
 
-// The program's dialogs, with the new-project dialog answered by the test's record.
-class RoadDialogs : public ProgramDialogs {
-public:
-    using ProgramDialogs::ProgramDialogs;
-    int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
-    int RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record, float* planes) override {
-        evaluationResult = ProgramDialogs::RunEvaluationConditionDialog(settings, record, planes);
-        return evaluationResult;
-    }
-    int evaluationResult = -1;
-};
-
-// The data view's host as the application object is in the program.
-class RoadHost : public DataViewHost {
-public:
-    CZy2DProject* project = nullptr;
-    DataWindowServices* services = nullptr;
-    UserMessages* messages = nullptr;
-    const ApplicationSettings* settings = nullptr;
-
-    CZy2DProject* ViewProject() const override { return project; }
-    DataWindowServices* DataServices() const override { return services; }
-    UserMessages* ViewMessages() const override { return messages; }
-    std::optional<int> Brightness() const override { return settings->Brightness; }
-    DataOutputSettings OutputSettings() const override { return settings->GetDataOutputSettings(); }
-};
-
 // A combo box choice as the user's pick sends it.
 void Choose(Measureparam_Detailed_Panel* panel, int id, int index) {
     CZyCMBox* box = panel->Combo(id);
@@ -152,8 +126,7 @@ protected:
             << error;
         // ZY_ROAD_LANGUAGE (0411, 0804) takes the road's pictures in another language
         const char* language = std::getenv("ZY_ROAD_LANGUAGE");
-        const std::string library = std::string("libres") + (language ? language : "0409") + ".so";
-        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / library));
+        m_options = test::WriteProgramSettings(m_root, language ? language : "0409", m_root / "calib");
         Zy2DSDK_Disable();
         zy5ksim_reset();
         ASSERT_EQ(
@@ -173,86 +146,38 @@ protected:
             }
         ASSERT_EQ(1, zy5ksim_set_scene(kSerial, x.data(), y.data(), z.data(), side, side));
         ASSERT_EQ(1, Zy2DSDK_Enable());
-        m_settings.CalibDataPath = (m_root / "calib").string();
-        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_settings.CalibDataPath.c_str()));
-
-        m_record = NewProjectRecord{"Road", m_root.string(), 1};
-        m_project = std::make_unique<CZy2DProject>(CZy2DProject::Services{});
-        m_project->SetInstrument(&m_instrument);
-        m_dialogs = std::make_unique<RoadDialogs>([this]() -> wxWindow* { return m_frame; }, m_messages);
-        m_dialogs->SetInstrumentContext(&m_facade, &m_settings, &m_language);
-        // the dialogs' texts and settings, as the application object gives them
-        StartupDialogContext startupDialogs;
-        startupDialogs.texts = &m_texts;
-        startupDialogs.settings = &m_settings;
-        m_dialogs->SetStartupDialogContext(std::move(startupDialogs));
-        // the program's data services, as the application object makes them
-        m_data = std::make_unique<ProgramDataServices>(
-            m_language, &m_messages, [this] { return m_project.get(); },
-            [this] { return m_settings.GetDataOutputSettings(); });
-        DataWindowServices& services = m_data->Services();
-        ASSERT_EQ(0, services.colorImage.LoadColorLibrary());
-        ASSERT_EQ(views::DrawingLibrary::Loaded, services.drawing.Load());
-        m_project->GetDataManager()->SetImageCorrector(&m_data->ImageCorrector());
-        m_host.project = m_project.get();
-        m_host.services = &services;
-        m_host.messages = &m_messages;
-        m_host.settings = &m_settings;
-        CZy2DwView::SetHost(&m_host);
-        m_dialogs->SetCalibrationContext(&m_gamutEngine, &services.drawing);
-        m_project->SetDialogs(m_dialogs.get());
-        m_project->SetMessages(&m_messages);
-        m_documents = std::make_unique<ProgramDocuments>(m_docs, m_history, *m_project);
-        m_commands = std::make_unique<ProjectFileCommands>(*m_project, *m_documents, *m_dialogs, *m_documents,
-                                                           m_record);
-        CZy2DwDoc::Context documentContext;
-        documentContext.project = m_project.get();
-        documentContext.dialogs = m_dialogs.get();
-        documentContext.newProjectRecord = [this] { return m_record; };
-        new CZy2DwDocTemplate(&m_docs, CLASSINFO(CZy2DwView), documentContext);
-
-        MainFrameContext context;
-        context.docManager = &m_docs;
-        context.project = m_project.get();
-        context.facade = &m_facade;
-        context.settings = &m_settings;
-        context.messages = &m_messages;
-        context.menu = [this](int id) { return m_language.Menu(id); };
-        context.isConnectInstrument = &Zy2DSDK_IsConnectInstrument;
-        context.disconnectInstrument = &Zy2DSDK_DisconnectInstrument;
-        context.sleep = [](int) {};
-        context.createDataPane = [this](wxWindow* parent, int kind, int paneId) {
-            return m_data->Services().CreatePane(parent, kind, paneId);
-        };
-        context.sharedVisibleRect = &m_data->Services().sharedVisibleRect;
-        m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
+        // the program as the application object builds it
+        ASSERT_TRUE(m_program.Build(m_options));
+        m_project = m_program.Project();
+        m_frame = m_program.MainFrame();
+        m_docs = m_program.DocManager();
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
         m_frame->SetSize(40, 40, 1200, 800);
         wxTheApp->SetTopWindow(m_frame);
-        m_project->SetFrameMediator(m_frame);
-        m_measure =
-            std::make_unique<MeasureCommands>(*m_project, m_facade, m_messages, m_language, m_gamutEngine,
-                                              [this]() -> wxWindow* { return m_frame; });
-        // the program's handlers of these commands (CZy2DwApp::RegisterCommands)
-        CommandTable& commands = m_frame->Commands();
-        commands.Add(cmd::MeasureRun, [this] { m_measure->RunMeasurement(); });
-        commands.Add(
-            cmd::MeasureDialog, [this] { m_project->ShowMeasurementDialog(0); },
-            [this] { return IsCommandEnabled(cmd::MeasureDialog, m_frame->CurrentConditions()); });
-        commands.Add(cmd::InstrumentConnect,
-                     [this] { m_frame->SetInstrumentConnected(m_project->ShowConnectDialog() == 1); });
         m_frame->Show();
         guitest::Pump(100);
     }
+    // File > New through the menu item, the new-project dialog confirmed as it opens.
+    void NewProject() {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::FileNew));
+        guitest::Pump(50);
+        ASSERT_EQ(0, script.Unexpected());
+    }
     void TearDown() override {
-        m_project->SetFrameMediator(nullptr);
         // closed without the save question
-        for (wxDocument* document : m_docs.GetDocumentsVector())
-            document->Modify(false);
-        m_docs.CloseDocuments(true);
+        if (m_docs != nullptr) {
+            for (wxDocument* document : m_docs->GetDocumentsVector())
+                document->Modify(false);
+            m_docs->CloseDocuments(true);
+        }
+        // the frame goes first, as at the end of the program's main loop
+        m_project->SetFrameMediator(nullptr);
         m_frame->Destroy();
         guitest::Pump(50);
-        CZy2DwView::SetHost(nullptr);
-        m_project->SetDialogs(nullptr);
+        m_program.Shutdown();
+        guitest::Pump(50);
         Zy2DSDK_Disable();
         zy5ksim_reset();
         std::error_code ec;
@@ -260,35 +185,28 @@ protected:
     }
 
     fs::path m_root = fs::temp_directory_path() / ("zy_road_" + std::to_string(::getpid()));
-    LanguageLibrary m_language;
-    LanguageTexts m_texts{m_language};
-    AppMessages m_messages{m_language, true};
-    ApplicationSettings m_settings;
-    LinkedInstrumentSdk m_sdk;
-    InstrumentFacade m_facade{m_sdk};
-    FacadeInstrument m_instrument{m_facade};
-    NewProjectRecord m_record;
-    wxDocManager m_docs;
-    wxFileHistory m_history{5};
-    std::unique_ptr<CZy2DProject> m_project;
-    std::unique_ptr<ProgramDataServices> m_data;
-    RoadHost m_host;
-    std::unique_ptr<RoadDialogs> m_dialogs;
-    std::unique_ptr<ProgramDocuments> m_documents;
-    std::unique_ptr<ProjectFileCommands> m_commands;
-    ColorGamutEngine m_gamutEngine;
-    std::unique_ptr<MeasureCommands> m_measure;
+    ProgramOptions m_options;
+    ProgramRoot m_program;
+    CZy2DProject* m_project = nullptr;
+    wxDocManager* m_docs = nullptr;
     CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
-    m_commands->OnFileNew();
-    guitest::Pump(50);
-    const fs::path folder = m_root / "Road";
-    ASSERT_TRUE(fs::exists(folder / "Road.pzy"));
+    NewProject();
+    // the dialog's proposed name
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    while (projectFolder.size() > 1 && projectFolder.back() == '/')
+        projectFolder.pop_back();
+    const fs::path folder = fs::path(projectFolder);
+    ASSERT_EQ(m_root / "projects", folder.parent_path());
+    ASSERT_TRUE(fs::exists(folder / (folder.filename().string() + ".pzy")));
     ProjectSettings& settings = *m_project->GetSettings();
     settings.display.measurementPage.dataNameCounter = 1;
 
+    // the maintenance window that a connection asks for stands aside: the second test counts it
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
     ModalScript script;
     // F5: the connect dialog chooses the one instrument
     script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
@@ -436,23 +354,17 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_NE(std::string::npos, property->CopyText().find(areaText)) << property->CopyText();
     EXPECT_NE(std::string::npos, property->CopyText().find(std::to_string(kSerial)));
     // the data view shows the measured data
-    wxView* current = m_docs.GetCurrentView();
-    if (current == nullptr && m_docs.GetCurrentDocument() != nullptr)
-        current = m_docs.GetCurrentDocument()->GetFirstView();
+    wxView* current = m_docs->GetCurrentView();
+    if (current == nullptr && m_docs->GetCurrentDocument() != nullptr)
+        current = m_docs->GetCurrentDocument()->GetFirstView();
     auto* dataView = dynamic_cast<CZy2DwView*>(current);
     ASSERT_NE(dataView, nullptr);
     EXPECT_TRUE(dataView->PanelHasData());
-    EXPECT_EQ(980, m_data->Services().colorImage.Width());
+    EXPECT_EQ(980, m_program.DataServices()->colorImage.Width());
     guitest::SaveScreenshot(m_frame, "road-main-window");
 
-    // The evaluation condition from the data list's menu, with the range library bound as the
-    // program binds it: a range drawn on the range page, a 3 x 3 grid laid on the spot page, OK.
-    platform::DynamicLibrary rangeLibrary;
-    ASSERT_TRUE(
-        rangeLibrary.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind)));
-    EvalRangeSpotLibrary::Bind(rangeLibrary);
-    SpotLayoutInstance::BindLayoutCalculation(EvalRangeSpotLibrary::EntryPoints().gridLayout);
-    ColorImage::BindSpotValuesCalculation(EvalRangeSpotLibrary::EntryPoints().spotValuesInvalidPixel);
+    // The evaluation condition from the data list's menu, with the range library the program bound:
+    // a range drawn on the range page, a 3 x 3 grid laid on the spot page, OK.
     const std::size_t rangesBefore = shown->evaluationCondition.rangeDef.ranges.size();
     std::size_t rangesDrawn = 0;
     // the measurement's script steps aside meanwhile (and comes back however the test ends)
@@ -494,8 +406,6 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_TRUE(evaluation.Done());
     EXPECT_EQ(0, evaluation.Unexpected());
     EXPECT_EQ(rangesBefore + 1, rangesDrawn);
-    // OK with the spots changed: they need evaluating again (1), and the lists stayed (8)
-    EXPECT_EQ(1 | 8, m_dialogs->evaluationResult);
     // the data file rewritten with the drawn range and the grid, and the shown data holds them
     DataFile rewritten;
     ASSERT_EQ(1, rewritten.Load((folder / "DATA0001.dzy").string()));
@@ -530,20 +440,18 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             if (framed.GetRed(x, y) != bare.GetRed(x, y) || framed.GetGreen(x, y) != bare.GetGreen(x, y))
                 ++differing;
     EXPECT_GT(differing, 100) << "the spot frames";
-    ColorImage::BindSpotValuesCalculation(nullptr);
-    SpotLayoutInstance::BindLayoutCalculation(nullptr);
-    EvalRangeSpotLibrary::Unbind();
 }
 
 // Connect in the program against the simulated instrument: the library connects the chosen serial,
 // both instrument panes of the status bar are refreshed from the project, and the maintenance window
 // is asked for by a posted 32802, after the connect command has returned.
 TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
-    m_commands->OnFileNew();
-    guitest::Pump(50);
+    NewProject();
     ASSERT_NE(nullptr, m_project->GetSettings());
+    // the maintenance window stands aside: only its request is counted
     int maintenanceRequests = 0;
-    m_frame->Commands().Add(cmd::MaintenanceInfo, [&maintenanceRequests] { ++maintenanceRequests; });
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always,
+                            [&maintenanceRequests] { ++maintenanceRequests; });
     MainStatusBar* status = m_frame->GetMainStatusBar();
     status->SetPaneText(2, "-");
     status->SetPaneText(3, "-");

@@ -2,6 +2,7 @@
 #include "RecordingFrameMediator.h"
 
 #include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/DialogLaunchers.h"
@@ -197,9 +198,9 @@ TEST_F(Project, UpdateCurrentDataReportsProgress80Then100Then120) {
 
     std::vector<std::string> seen;
     frame.onSend = [&](int id) {
-        seen.push_back(std::to_string(id) + " " +
-                       (id == ids::ID_INDICATOR_STATUS ? project.GetStatusText()
-                                                       : std::to_string(project.GetProgress())));
+        seen.push_back(
+            std::to_string(id) + " " +
+            (id == cmd::IndicatorStatus ? project.GetStatusText() : std::to_string(project.GetProgress())));
     };
     frame.calls.clear();
     ASSERT_EQ(manager.SelectData(0), 1);

@@ -1,4 +1,4 @@
-#include "app/frame/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -17,8 +17,10 @@ namespace {
 using zy::CommandConditions;
 
 TEST(CommandRules, EnableRulesThroughDispatch) {
+    using zy::CommandRule;
     struct Case {
         const char* name;
+        CommandRule rule;
         int id;
         CommandConditions conditions;
         bool enabled;
@@ -36,55 +38,75 @@ TEST(CommandRules, EnableRulesThroughDispatch) {
     both.activeDocument = true;
     CommandConditions selected;
     selected.selectedDataFiles = 1;
+    CommandConditions twoRecent;
+    twoRecent.recentFiles = 2;
+    const int connect = zy::cmd::InstrumentConnect;
+    const int recent = zy::cmd::RecentFile1;
     const Case cases[] = {
-        {"connect while nothing open", zy::cmd::InstrumentConnect, none, true},
-        {"connect follows the library, not the frame flag", zy::cmd::InstrumentConnect, frameFlagOnly, true},
-        {"connect while open", zy::cmd::InstrumentConnect, sdkOpen, false},
-        {"disconnect while nothing open", zy::cmd::InstrumentDisconnect, frameFlagOnly, false},
-        {"disconnect while open", zy::cmd::InstrumentDisconnect, sdkOpen, true},
-        {"maintenance follows the frame flag", zy::cmd::MaintenanceInfo, frameFlagOnly, true},
-        {"maintenance without the flag", zy::cmd::MaintenanceInfo, sdkOpen, false},
-        {"measure without a document", zy::cmd::MeasureRun, projectFlagNoDocument, false},
-        {"measure without a connection", zy::cmd::MeasureRun, documentNoFlag, false},
-        {"measure with both", zy::cmd::MeasureRun, both, true},
-        {"measurement dialog without a document", zy::cmd::MeasureDialog, projectFlagNoDocument, false},
-        {"measurement dialog with both", zy::cmd::MeasureDialog, both, true},
-        {"calibration-error dialog is never disabled", zy::cmd::MeasureDialogCalibError, none, true},
-        {"data-exists dialog is never disabled", zy::cmd::MeasureDialogDataExists, none, true},
-        {"mura without a selection", zy::cmd::MuraEvaluation, both, false},
-        {"mura with a selection", zy::cmd::MuraEvaluation, selected, true},
-        {"options always", zy::cmd::Options, none, true},
+        {"connect while nothing open", CommandRule::InstrumentClosed, connect, none, true},
+        {"connect follows the library, not the frame flag", CommandRule::InstrumentClosed, connect,
+         frameFlagOnly, true},
+        {"connect while open", CommandRule::InstrumentClosed, connect, sdkOpen, false},
+        {"disconnect while nothing open", CommandRule::InstrumentOpen, 0, frameFlagOnly, false},
+        {"disconnect while open", CommandRule::InstrumentOpen, 0, sdkOpen, true},
+        {"maintenance follows the frame flag", CommandRule::FrameConnected, 0, frameFlagOnly, true},
+        {"maintenance without the flag", CommandRule::FrameConnected, 0, sdkOpen, false},
+        {"measure without a document", CommandRule::ConnectedWithDocument, 0, projectFlagNoDocument, false},
+        {"measure without a connection", CommandRule::ConnectedWithDocument, 0, documentNoFlag, false},
+        {"measure with both", CommandRule::ConnectedWithDocument, 0, both, true},
+        {"mura without a selection", CommandRule::DataSelected, 0, both, false},
+        {"mura with a selection", CommandRule::DataSelected, 0, selected, true},
+        {"second recent entry of two", CommandRule::RecentFileListed, recent + 1, twoRecent, true},
+        {"third recent entry of two", CommandRule::RecentFileListed, recent + 2, twoRecent, false},
+        {"the list's item with an empty list", CommandRule::RecentFileListed, recent, none, false},
+        {"a pane toggle is never disabled", CommandRule::PaneShown, 0, none, true},
+        {"options always", CommandRule::Always, 0, none, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.enabled, zy::IsCommandEnabled(c.id, c.conditions));
+        EXPECT_EQ(c.enabled, zy::IsRuleMet(c.rule, c.id, c.conditions));
         zy::CommandTable table;
+        table.SetConditions([&] { return c.conditions; });
         int runs = 0;
-        table.Add(
-            c.id, [&] { ++runs; }, [&] { return zy::IsCommandEnabled(c.id, c.conditions); });
+        table.Add(c.id, c.rule, [&] { ++runs; });
+        EXPECT_EQ(c.enabled, table.IsEnabled(c.id));
         EXPECT_EQ(c.enabled ? zy::CommandTable::Result::Handled : zy::CommandTable::Result::Disabled,
                   table.Dispatch(c.id));
         EXPECT_EQ(c.enabled ? 1 : 0, runs);
     }
 }
 
-TEST(CommandTable, UnknownCommandsAndRulelessCommands) {
+TEST(CommandTable, UnknownIdsAndRowsWithoutAHandlerAreFailuresNotGreyItems) {
     zy::CommandTable table;
     int runs = 0;
-    table.Add(zy::cmd::Options, [&] { ++runs; });
-    EXPECT_TRUE(table.IsEnabled(zy::cmd::Options));
+    table.Add(zy::cmd::Options, zy::CommandRule::Always, [&] { ++runs; });
+    table.Add(zy::cmd::UserCalibration, zy::CommandRule::Always, {});
     EXPECT_EQ(zy::CommandTable::Result::Handled, table.Dispatch(zy::cmd::Options));
     EXPECT_EQ(zy::CommandTable::Result::Unknown, table.Dispatch(12345));
     EXPECT_FALSE(table.IsEnabled(12345));
+    EXPECT_EQ(zy::CommandTable::Result::NoHandler, table.Dispatch(zy::cmd::UserCalibration));
+    // what the start-up check and the menu test report
+    EXPECT_EQ((std::vector<int>{12345, zy::cmd::UserCalibration}),
+              table.Unhandled({zy::cmd::Options, 12345, zy::cmd::UserCalibration}));
+    EXPECT_EQ((std::vector<int>{zy::cmd::UserCalibration, zy::cmd::Options}), table.Ids());
     EXPECT_EQ(1, runs);
+}
+
+TEST(CommandTable, OnlyPaneTogglesAreCheckItems) {
+    zy::CommandTable table;
+    table.Add(zy::cmd::ViewDataList, zy::CommandRule::PaneShown, [] {});
+    table.Add(zy::cmd::MuraEvaluation, zy::CommandRule::DataSelected, [] {});
+    EXPECT_TRUE(table.IsCheckItem(zy::cmd::ViewDataList));
+    EXPECT_FALSE(table.IsCheckItem(zy::cmd::MuraEvaluation));
+    EXPECT_FALSE(table.IsCheckItem(12345));
 }
 
 TEST(CommandTable, AHandlerMayReplaceItsOwnEntry) {
     zy::CommandTable table;
     std::vector<std::string> log;
-    table.Add(1, [&] {
+    table.Add(1, zy::CommandRule::Always, [&] {
         log.push_back("first");
-        table.Add(1, [&] { log.push_back("second"); });
+        table.Add(1, zy::CommandRule::Always, [&] { log.push_back("second"); });
     });
     table.Dispatch(1);
     table.Dispatch(1);
@@ -105,9 +127,10 @@ TEST(FrameworkCommandIds, FileCommandsMapBothWays) {
 }
 
 TEST(FrameworkCommandIds, MenuItemIdsStayBelowTheFrameworkLimitAndMapBack) {
-    for (int id :
-         {zy::cmd::InstrumentConnect, zy::cmd::ViewCommandPane, zy::cmd::FileNew, zy::cmd::RecentFile5,
-          zy::cmd::AppExit, zy::cmd::MuraEvaluation, zy::cmd::HardwareManual}) {
+    for (int id : {zy::cmd::InstrumentConnect, zy::cmd::ViewCommandPane, zy::cmd::FileNew,
+                   zy::cmd::RecentFile5, zy::cmd::AppExit, zy::cmd::MuraEvaluation, zy::cmd::HardwareManual,
+                   // the panes' and the observation panel's context-menu commands come back too
+                   32851, 32856, 32876}) {
         SCOPED_TRACE(id);
         EXPECT_LT(zy::MenuItemId(id), 0x7FFF);
         EXPECT_GE(zy::MenuItemId(id), 0);

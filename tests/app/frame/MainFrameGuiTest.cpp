@@ -1,8 +1,8 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/CMainFrame.h"
-#include "app/frame/CommandIds.h"
 #include "app/frame/CommandWnd.h"
 #include "app/frame/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
@@ -124,6 +124,8 @@ TEST_F(MainFrameTest, TheConnectButtonSwapsWithinOnePollAndNotWhileADialogIsOpen
 }
 
 TEST_F(MainFrameTest, DisconnectFollowsTheLibraryAndClearsTheFlagsThroughDispatch) {
+    m_frame->Commands().Add(zy::cmd::InstrumentDisconnect, zy::CommandRule::InstrumentOpen,
+                            [this] { m_frame->DisconnectInstrument(); });
     m_frame->SetInstrumentConnected(true);
     m_facade->SetConnectedIndex(0);
     EXPECT_EQ(zy::CommandTable::Result::Disabled, m_frame->Dispatch(zy::cmd::InstrumentDisconnect));
@@ -197,9 +199,10 @@ TEST_F(MainFrameTest, TheConnectionPaneKeepsTheWholeSerialAtTheSmallestFrame) {
 }
 
 TEST_F(MainFrameTest, TheCommandPaneToggleHidesAndShowsThePane) {
-    EXPECT_EQ(zy::CommandTable::Result::Handled, m_frame->Dispatch(zy::cmd::ViewCommandPane));
+    m_frame->TogglePane(zy::cmd::ViewCommandPane);
     EXPECT_FALSE(m_frame->Docking().GetPane(m_frame->GetCommandPane()).IsShown());
-    m_frame->Dispatch(zy::cmd::ViewCommandPane);
+    EXPECT_FALSE(m_frame->IsPaneShown(zy::cmd::ViewCommandPane));
+    m_frame->TogglePane(zy::cmd::ViewCommandPane);
     EXPECT_TRUE(m_frame->Docking().GetPane(m_frame->GetCommandPane()).IsShown());
 }
 

@@ -1,5 +1,5 @@
 #include "app/frame/ToolbarSetup.h"
-#include "app/frame/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/frame/ToolbarCommandList.h"
 
 #include <gtest/gtest.h>

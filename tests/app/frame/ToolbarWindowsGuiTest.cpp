@@ -1,10 +1,10 @@
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CMainFrame.h"
-#include "app/frame/CommandIds.h"
 #include "app/frame/FrameToolbars.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/ToolbarCustomizer.h"
@@ -145,9 +145,14 @@ TEST_F(ToolbarWindows, TheStandardToolbarStartsHiddenShowsFromTheDialogAndSendsT
     // a button is its menu item: the same table entry, the same rule
     int opened = 0, measured = 0;
     bool measureAllowed = false;
-    m_frame->Commands().Add(cmd::FileOpen, [&] { ++opened; });
-    m_frame->Commands().Add(
-        cmd::MeasureRun, [&] { ++measured; }, [&] { return measureAllowed; });
+    m_frame->Commands().Add(cmd::FileOpen, CommandRule::Always, [&] { ++opened; });
+    m_frame->Commands().Add(cmd::MeasureRun, CommandRule::ConnectedWithDocument, [&] { ++measured; });
+    m_frame->Commands().SetConditions([&] {
+        CommandConditions conditions;
+        conditions.projectConnected = measureAllowed;
+        conditions.activeDocument = measureAllowed;
+        return conditions;
+    });
     IdleUpdate(bar);
     EXPECT_TRUE(bar->GetToolEnabled(MenuItemId(cmd::FileOpen)));
     EXPECT_FALSE(bar->GetToolEnabled(MenuItemId(cmd::MeasureRun)));
@@ -222,9 +227,9 @@ TEST_F(ToolbarWindows, AToolbarOfTheUsersOwnIsBuiltFromTheMenusAndComesBackAtThe
     ASSERT_EQ(bar->GetToolCount(), 2u);
     EXPECT_EQ(bar->FindTool(MenuItemId(cmd::MuraEvaluation))->GetLabel(), "Mura Evaluation");
     // the Mura rule (a selected data row) greys it as it greys the menu item
-    m_frame->Commands().Add(
-        cmd::MuraEvaluation, [] {}, [] { return false; });
-    m_frame->Commands().Add(cmd::DataOutputSettings, [] {});
+    m_frame->Commands().Add(cmd::MuraEvaluation, CommandRule::DataSelected, [] {});
+    m_frame->Commands().Add(cmd::DataOutputSettings, CommandRule::Always, [] {});
+    m_frame->Commands().SetConditions([] { return CommandConditions{}; });
     IdleUpdate(bar);
     EXPECT_FALSE(bar->GetToolEnabled(MenuItemId(cmd::MuraEvaluation)));
     EXPECT_TRUE(bar->GetToolEnabled(MenuItemId(cmd::DataOutputSettings)));

@@ -19,20 +19,7 @@ class SettingManager;
 class UserMessages;
 struct ProjectSettings;
 
-// Status-bar panes and the commands the start sequence sends to the main window.
 namespace ids {
-inline constexpr int ID_INDICATOR_STATUS = 61220;
-inline constexpr int ID_INDICATOR_PROGRESS = 61221;
-inline constexpr int ID_INDICATOR_INSTRUMENT = 61222;
-inline constexpr int ID_INDICATOR_CONNECTION = 61223;
-inline constexpr int ID_INDICATOR_RESOLUTION = 61224;
-inline constexpr int ID_INDICATOR_UNIT = 61225;
-inline constexpr int ID_START_DIALOG = 32798;
-inline constexpr int ID_INSTRUMENT_CONNECT = 32800;
-inline constexpr int ID_INSTRUMENT_DISCONNECT = 32801;
-inline constexpr int ID_MAINTENANCE_INFO = 32802;
-inline constexpr int ID_MEASURE_RUN = 32803;
-inline constexpr int ID_OPTIONS = 32869;
 // The box that names the files a re-evaluation could not load or write.
 inline constexpr int IDS_FILES_NOT_UPDATED = 61390;
 } // namespace ids

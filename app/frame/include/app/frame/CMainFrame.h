@@ -51,6 +51,8 @@ struct MainFrameContext {
     UserMessages* messages = nullptr;
     std::function<std::optional<MenuDescription>(int menuId)> menu;
     std::function<void(const std::string& path)> openProjectFile;
+    // The recent-file list, newest first (the menu shows it in place of the list's item).
+    std::function<std::vector<std::string>()> recentFiles;
     int (*isConnectInstrument)() = nullptr;
     int (*disconnectInstrument)() = nullptr;
     std::function<void(int milliseconds)> sleep;
@@ -71,9 +73,33 @@ public:
     ~CMainFrame() override;
 
     CommandTable& Commands() { return m_commands; }
-    // Runs a command as a menu item would: refused when its enable rule is false.
+    // Runs a command as a menu item would: refused when its enable rule is false; a row without a
+    // handler is logged.
     CommandTable::Result Dispatch(int commandId);
     CommandConditions CurrentConditions() const;
+    // The commands of the menus 241 and 242, the keys and the command pane that have no row with a
+    // handler in the table.
+    std::vector<int> UnhandledCommands() const;
+    static std::vector<int> AcceleratorCommands();
+    // Builds the menu bar again when a project was opened or closed or the recent files changed
+    // (idle does it too).
+    void RefreshMenuBar();
+    // Builds the menu bar anew (once the command rows are in: their check items).
+    void RebuildMenuBar() { BuildMenuBar(); }
+    // 242 while a project is open, 241 while none.
+    int MenuBarId() const;
+
+    // What the frame's own command rows run.
+    void DisconnectInstrument();
+    // Close, save and save as, through the document manager.
+    void RunDocumentCommand(int commandId);
+    // The command pane (59392) or a data pane (32820 to 32822): hidden when shown, else shown.
+    void TogglePane(int commandId);
+    bool IsPaneShown(int commandId);
+    // The toolbar customisation (32819) and the window-management dialog (32825), in
+    // FrameToolDialogs.cpp.
+    void CustomizeToolbars();
+    void ManageWindows();
 
     CommandWnd* GetCommandPane() const { return m_commandPane; }
     DataWndBase* GetDataPane(int kind) const { return m_dataPanes.at(static_cast<std::size_t>(kind)); }
@@ -141,11 +167,13 @@ private:
     CurrentData* ProjectCurrentData() const;
     // The panel has data again: its flags, the toolbar and a reload of the view.
     void DataOpenedInView();
+    bool ProjectOpen() const;
+    std::vector<std::string> RecentFiles() const;
+    wxMenu* BuildMenu(const std::vector<MenuNode>& items, const std::vector<std::string>& recent);
     void BuildMenuBar();
     void BuildAccelerators();
     void CreatePanes();
-    void AddFrameCommands();
-    void TogglePane(wxWindow* pane);
+    wxWindow* PaneOfCommand(int commandId) const;
     void OnMenu(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -170,6 +198,9 @@ private:
     wxRect m_lastNormalRect;
     bool m_panesCreated = false;
     bool m_sizeChangedWhileMoving = false;
+    bool m_projectMenu = false;
+    std::vector<std::string> m_menuRecentFiles;
+    int m_openMenus = 0;
 };
 
 } // namespace zy

@@ -9,9 +9,27 @@ struct CommandConditions {
     bool projectConnected = false; // the project's copy of it
     bool activeDocument = false;   // an MDI child with a document exists
     int selectedDataFiles = 0;     // rows selected in the data list pane
+    int recentFiles = 0;           // entries of the recent-file list
 };
 
-// The enable rule of a main-window command; commands without a rule are always enabled.
-bool IsCommandEnabled(int id, const CommandConditions& c);
+// The update rule of a command row: when it is enabled (and, for pane toggles, what its check mark
+// follows).
+enum class CommandRule {
+    Always,
+    InstrumentClosed,      // the library reports no open instrument
+    InstrumentOpen,        // the library reports an open instrument
+    FrameConnected,        // the frame's connected flag is set
+    ConnectedWithDocument, // the project's connected flag is set and a document window is active
+    DataSelected,          // at least one row of the data list is selected
+    RecentFileListed,      // the recent-file list holds the entry of this command
+    PaneShown,             // always enabled; checked while its pane is visible
+};
+
+// True when a command of this rule is enabled; id is the command's own (recent-file entries).
+bool IsRuleMet(CommandRule rule, int id, const CommandConditions& c);
+// Rules whose menu item is a check item.
+inline bool IsCheckRule(CommandRule rule) {
+    return rule == CommandRule::PaneShown;
+}
 
 } // namespace zy

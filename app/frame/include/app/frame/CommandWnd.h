@@ -24,6 +24,9 @@ public:
 
     CommandWnd(wxWindow* parent, const TextSource& text, CommandSink send, EnableRule enabled);
 
+    // The commands of its buttons, left to right.
+    static std::vector<int> Commands();
+
     void SetConnected(bool connected) { m_connected = connected; }
     bool Connected() const { return m_connected; }
     // The button of a command id (window ids stay below the framework's limit; commands do not).

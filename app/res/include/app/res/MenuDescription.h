@@ -28,4 +28,7 @@ using MenuDescription = std::vector<MenuNode>;
 // unknown kind, an item without command or text).
 std::optional<MenuDescription> BuildMenuDescription(const ZyResMenuEntry* entries, std::int32_t count);
 
+// The command of every item, nested pop-ups included, in menu order.
+std::vector<std::int32_t> MenuCommands(const MenuDescription& menu);
+
 } // namespace zy
