@@ -2,8 +2,8 @@
 
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
-#include "app/core/UserMessages.h"
 #include "app/core/CommandIds.h"
+#include "app/core/UserMessages.h"
 #include "app/frame/FrameworkCommandIds.h"
 
 #include <wx/aui/aui.h>
