@@ -6,9 +6,6 @@
 namespace zy {
 namespace {
 
-constexpr std::uint64_t kReadoutUs = 30000;
-constexpr std::uint64_t kFilterMoveUs = 300000;
-constexpr std::uint64_t kExposureOverheadUs = 1000000;
 constexpr std::uint64_t kExposureGapUs = 200000;
 
 } // namespace
@@ -31,7 +28,7 @@ std::uint64_t ExpectedTime::FramesUs(const FrameList& list, const tagExposureInf
         // Frames 0 and 1 use channel A, the others channel B.
         const std::int32_t exposure = list.frames[i] <= 1 ? row.exposureA : row.exposureB;
         sum += static_cast<std::uint64_t>(std::max(accumulation, 0)) *
-                   (static_cast<std::uint64_t>(std::max(exposure, 0)) + kReadoutUs) +
+                   (static_cast<std::uint64_t>(std::max(exposure, 0)) + kFrameReadoutUs) +
                kFilterMoveUs;
     }
     return sum;

@@ -16,6 +16,11 @@ struct FrameList {
     static FrameList For(std::int16_t singleFilter, std::int16_t filterPair);
 };
 
+// The instrument's timing that the expected time and the capture wait's bound are made of.
+inline constexpr std::uint64_t kFrameReadoutUs = 30000;
+inline constexpr std::uint64_t kFilterMoveUs = 300000;
+inline constexpr std::uint64_t kExposureOverheadUs = 1000000;
+
 // The expected total time of an acquisition in milliseconds, for progress display: per frame the
 // accumulated exposures of its channel with 30 ms readout each and 300 ms of filter move, one second
 // per exposure, and 200 ms between the exposures of a plan. Summed in 64 bits and capped, so that
