@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -26,7 +28,10 @@ bool CZyGroupBox::Create(wxWindow* parent, wxWindowID id, const wxString& captio
 int CZyGroupBox::CaptionLineHeight() const {
     wxClientDC dc(const_cast<CZyGroupBox*>(this));
     dc.SetFont(GetFont());
-    return dc.GetMultiLineTextExtent("WWWg").y;
+    // A Japanese or Chinese caption's glyphs come from a taller font than the Latin sample.
+    const wxString label = GetLabel();
+    const int sample = dc.GetMultiLineTextExtent("WWWg").y;
+    return label.empty() ? sample : std::max(sample, dc.GetMultiLineTextExtent(label).y);
 }
 
 wxRect CZyGroupBox::GetCaptionRect() const {
@@ -78,7 +83,7 @@ void CZyGroupBox::OnPaint(wxPaintEvent&) {
     dc.SetClippingRegion(wxRect(wxPoint(left + 10, top + 3), wxPoint(right - 10 - 1, bottom - 3 - 1)));
     dc.DrawText(GetLabel(), left + 10, top + 3);
     dc.DestroyClippingRegion();
-    const int lineHeight = dc.GetMultiLineTextExtent("WWWg").y;
+    const int lineHeight = CaptionLineHeight();
     const int captionBottom = top + 3 + lineHeight;
 
     dc.DrawLine(left, captionBottom + 3, right, captionBottom + 3);
