@@ -17,6 +17,7 @@
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
@@ -309,6 +310,29 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
     EXPECT_EQ(WindowsDialog::Run(m_frame, &m_messages), wxID_CANCEL);
     guitest::Pump(50);
     EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 1u);
+}
+
+// A project window opens inside the main window without a word from the toolkit (its realize steps
+// once took it for a top-level window: a cast warning and a resize-grip one).
+TEST_F(ToolbarWindows, AProjectWindowOpensWithoutToolkitWarnings) {
+    int warnings = 0;
+    const auto count = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer data) {
+        ++*static_cast<int*>(data);
+        ADD_FAILURE() << (domain != nullptr ? domain : "") << ": " << message;
+    };
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+    std::vector<std::pair<const char*, guint>> handlers;
+    for (const char* domain : {"GLib-GObject", "Gtk", "Gdk"})
+        handlers.emplace_back(domain, g_log_set_handler(domain, levels, count, &warnings));
+    auto* document = new CountingDocument;
+    auto* view = new PlainView;
+    view->SetDocument(document);
+    auto* child = new CChildFrame(document, view, m_frame, "P1");
+    guitest::Pump(100);
+    EXPECT_TRUE(child->IsShownOnScreen());
+    for (const auto& [domain, id] : handlers)
+        g_log_remove_handler(domain, id);
+    EXPECT_EQ(warnings, 0);
 }
 
 // Both dialogs and the bars in each language, for review (and at 144 dpi in the child run).
