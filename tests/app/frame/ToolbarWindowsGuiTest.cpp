@@ -5,6 +5,7 @@
 #include "app/core/UserMessages.h"
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CommandWnd.h"
 #include "app/frame/FrameToolbars.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/ToolbarCustomizer.h"
@@ -371,6 +372,17 @@ TEST_F(ToolbarWindows, Screenshots) {
         dialog->Destroy();
         guitest::Pump(100);
         guitest::SaveScreenshot(m_frame, std::string("main_window_toolbars_") + suffix + dpi);
+        // the command pane's captions fit their buttons, with the margin the buttons keep, and the
+        // pane is as tall as its buttons
+        CommandWnd* pane = m_frame->GetCommandPane();
+        for (int command : CommandWnd::Commands()) {
+            wxControl* button = pane->FindButton(command);
+            ASSERT_NE(button, nullptr);
+            EXPECT_LE(button->GetTextExtent(button->GetLabel()).x + 24, button->GetSize().x)
+                << suffix << dpi << " " << button->GetLabel().utf8_string();
+            EXPECT_LE(button->GetRect().GetBottom(), pane->GetClientSize().y)
+                << suffix << dpi << " " << command;
+        }
         bool shot = false;
         wxTheApp->CallAfter([&] {
             for (wxWindow* w : wxTopLevelWindows)
