@@ -5,6 +5,7 @@
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/data/CObservationTabToolbarDlg.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -26,7 +27,9 @@ protected:
         Make(m_texts);
     }
     void Make(LanguageTexts& texts) {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), wxSize(1100, 260));
+        // the strip grows with the text resolution: at 144 dpi its tool row is half as wide again
+        const wxSize size(guitest::At144DpiChild() ? 1400 : 1100, 260);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), size);
         CObservationTabToolbarDlg::Services services;
         services.text = [&texts](int id) { return texts.String(static_cast<unsigned>(id)).value_or(""); };
         services.language = texts.Language();
@@ -233,6 +236,11 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         guitest::Pump(100);
         guitest::SaveScreenshot(m_toolbar,
                                 std::string("observation_toolbar_") + suffix + guitest::DpiSuffix());
+        // the 36 x 30 tool pictures grow with the texts, as the tabs do
+        const int dpi = TextDpi(m_toolbar);
+        for (int id : {T::ButtonPointer, T::ListRegion})
+            EXPECT_EQ(m_toolbar->Control(id)->GetSize(), wxSize(36 * dpi / 96, 30 * dpi / 96))
+                << suffix << id;
         guitest::MouseTo(m_frame, wxPoint(600, 200));
         m_frame->Destroy();
         m_frame = nullptr;
