@@ -1,5 +1,6 @@
 #include "app/controls/FileChooser.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace zy {
@@ -12,6 +13,13 @@ FileChooser::Answer& CurrentFileAnswer() {
 }
 
 std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) {
+    if (request.mode == FileChooser::Mode::Folder) {
+        // an empty start folder preselects nothing
+        wxDirDialog dialog(request.owner, wxDirSelectorPromptStr, request.folder,
+                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return {};
+        return {dialog.GetPath().utf8_string()};
+    }
     long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     if (request.mode == FileChooser::Mode::OpenMany) style |= wxFD_MULTIPLE;
     if (request.mode == FileChooser::Mode::Save)

@@ -11,11 +11,12 @@ class wxWindow;
 
 namespace zy {
 
-// Every open and save choice of a file goes through here: the toolkit's file dialog, or the answer
-// set in its place (the window tests, since the native dialog cannot be driven from inside).
+// Every open and save choice of a file, and every choice of a folder, goes through here: the
+// toolkit's dialog, or the answer set in its place (the window tests, since the native dialogs
+// cannot be driven from inside).
 class FileChooser {
 public:
-    enum class Mode { Open, OpenMany, Save };
+    enum class Mode { Open, OpenMany, Save, Folder };
 
     struct Request {
         Mode mode = Mode::Open;
@@ -28,7 +29,7 @@ public:
     };
 
     // The chosen paths (several only for OpenMany); empty when cancelled. Opening accepts only
-    // existing files.
+    // existing files, a folder only an existing folder.
     static std::vector<std::string> Choose(const Request& request);
     // The one chosen path; nullopt when cancelled.
     static std::optional<std::string> ChooseOne(const Request& request);
