@@ -77,6 +77,14 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_project = std::make_unique<CZy2DProject>(std::move(services));
     m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
+    m_writeBackReceiver = std::make_unique<platform::WindowMessageReceiver>(m_writeBackEvents);
+    m_writeBackEvents.Bind(platform::EVT_WINDOW_MESSAGE, [this](platform::WindowMessageEvent& event) {
+        if (event.Message() == WM_DATA_WRITTEN_BACK && m_project)
+            m_project->GetDataManager()->FinishWriteBack();
+    });
+    m_project->GetDataManager()->SetWriteBackNotice([handle = m_writeBackReceiver->Handle()] {
+        platform::PostMessage(handle, WM_DATA_WRITTEN_BACK, 0, 0);
+    });
 
     m_settingsFile = std::make_unique<SettingsFile>(options.settingsPath);
     const bool settingsReadable = m_settingsFile->Load();

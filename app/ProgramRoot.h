@@ -11,6 +11,8 @@
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/res/LanguageLibrary.h"
 
+#include "platform/wx/WindowMessageReceiver.h"
+
 #include <wx/weakref.h>
 
 #include <filesystem>
@@ -152,6 +154,9 @@ private:
     bool m_built = false;
     bool m_shutDown = false;
     std::vector<std::string> m_openedProjectFiles;
+    // The end of a data file's rewrite, from its writing thread to the main thread.
+    wxEvtHandler m_writeBackEvents;
+    std::unique_ptr<platform::WindowMessageReceiver> m_writeBackReceiver;
 };
 
 } // namespace zy

@@ -366,6 +366,36 @@ TEST_F(ProgramMenusTest, MuraEvaluationOfTheSelectedRow) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// A data file stored at 490, selected in the list: shown at once and rewritten at 980 by a thread of
+// its own, whose end reaches the main thread through the program's receiver, which collects it.
+TEST_F(ProgramMenusTest, AReducedDataFileSelectedIsWrittenBackAndCollectedOnTheMainThread) {
+    NewProject();
+    const fs::path path = ProjectFolder() / "DATA0001.dzy";
+    {
+        DataFile reduced;
+        reduced.size = 490;
+        reduced.dataSettings.dataSize = 490;
+        ASSERT_EQ(reduced.Save(path.string()), 0);
+    }
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    DataManager* data = m_program.Project()->GetDataManager();
+    const auto collected = [&] {
+        return data->GetCurrentDataFile() != nullptr && !data->GetCurrentDataFile()->WriteBackInProgress();
+    };
+    ASSERT_TRUE(guitest::WaitFor(collected, 10000));
+    EXPECT_EQ(data->GetCurrentDataFile()->size, 980);
+    std::int16_t stored = 0;
+    std::int32_t version = 0;
+    std::u16string name;
+    std::tm time{};
+    ASSERT_EQ(LoadDataFileHeader(path.string(), stored, version, name, time), 1);
+    EXPECT_EQ(stored, 980);
+    EXPECT_EQ(0, g_assertions);
+}
+
 // Tools > User Calibration to saved files: a new RGB calibration written into the calibration folder;
 // then that file taken through the open dialog, edited and saved elsewhere through the save dialog,
 // and read back; then a new colour-gamut list written as a .ccl.
