@@ -28,7 +28,8 @@ public:
     virtual void SelectData(int index) = 0;
     // DataFile::Load into the project's current data file; its result.
     virtual int LoadDataFile(std::string path) = 0;
-    // Selects the row in the data list, resets the preview, shows the properties, reloads the view.
+    // Selects the row of catalog entry `row` in the data list, resets the preview, shows the
+    // properties, reloads the view.
     virtual void RefreshDataPanes(int row) = 0;
     // DataManager::AddDataFile; why a file was refused (no reason when it was listed or left out on
     // purpose).
