@@ -178,6 +178,7 @@ std::vector<std::string> DataListWnd::RowTexts(int column) const {
 
 void DataListWnd::ShowRows(const std::vector<DataCatalogEntry>& rows, const std::string& selectPath) {
     m_rows = rows;
+    ++m_rowFills;
     m_list->BeginBatch();
     m_list->DeleteAllItems();
     for (const DataCatalogEntry& entry : m_rows) {
@@ -250,29 +251,34 @@ void DataListWnd::SetListSettings(DisplayMarks* marks) {
     }
 }
 
+void DataListWnd::ShowSorted(const std::vector<DataCatalogEntry>& rows, const std::string& keep) {
+    const int column = m_sortColumn == 0 || m_sortColumn == 1 ? m_sortColumn : 2;
+    const std::vector<std::size_t> order = SortDataRows(rows, column, m_ascending);
+    std::vector<DataCatalogEntry> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order)
+        sorted.push_back(rows[i]);
+    ShowRows(sorted, keep);
+}
+
 void DataListWnd::SortRows() {
     const std::vector<int> selected = SelectedRows();
     const std::string keep =
         selected.empty() ? std::string() : m_rows[static_cast<std::size_t>(selected.front())].path;
-    const int column = m_sortColumn == 0 || m_sortColumn == 1 ? m_sortColumn : 2;
-    const std::vector<std::size_t> order = SortDataRows(m_rows, column, m_ascending);
-    std::vector<DataCatalogEntry> sorted;
-    for (std::size_t i : order)
-        sorted.push_back(m_rows[i]);
-    ShowRows(sorted, keep);
+    ShowSorted(m_rows, keep);
 }
 
 void DataListWnd::FillFromCatalog(DataCatalog* catalog) {
-    ShowRows(catalog != nullptr ? catalog->Entries() : std::vector<DataCatalogEntry>{}, {});
+    // Filled in the list's order at once: no second fill to sort it.
+    const std::vector<int> selected = SelectedRows();
+    const std::string keep =
+        selected.empty() ? std::string() : m_rows[static_cast<std::size_t>(selected.front())].path;
+    ShowSorted(catalog != nullptr ? catalog->Entries() : std::vector<DataCatalogEntry>{}, keep);
 }
 
 void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
     if (m_frame == nullptr) return;
     m_frame->ClearDataCatalog();
-    if (paths.empty()) {
-        ShowRows({}, {});
-        return;
-    }
     std::vector<RefusedFile> refused;
     for (const std::string& path : paths)
         if (FileRefusal why = m_frame->AddDataFile(path)) {
@@ -309,7 +315,6 @@ void DataListWnd::ShowFolder(const std::string& folder) {
         if (m_frame != nullptr) m_frame->SelectData(-1);
         return;
     }
-    SortRows();
     int row = 0;
     if (m_marks != nullptr && !m_marks->dataSetText.empty()) {
         const std::string remembered = GetFileTitleNoExt(ArchiveTextCodec::ToUtf8(m_marks->dataSetText));
@@ -383,13 +388,17 @@ void DataListWnd::ClearSelectionAndData() {
     m_list->ClearSelection();
 }
 
-void DataListWnd::SelectRow(int row) {
+void DataListWnd::SelectEntry(const std::string& path) {
+    int row = -1;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (!path.empty() && m_rows[i].path == path) row = static_cast<int>(i);
     SelectOnly(row);
-    const std::string path = RowPath(row);
-    SortRows();
-    if (!path.empty()) Remember(path);
-    const std::vector<int> selected = SelectedRows();
-    if (!selected.empty()) m_list->MakeCellVisible(selected.front(), m_list->GetGridCursorCol());
+    if (row >= 0) Remember(RowPath(row));
+}
+
+void DataListWnd::SelectRow(int row) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+        SelectEntry(m_rows[static_cast<std::size_t>(row)].path);
 }
 
 void DataListWnd::MoveSelection(int step) {
@@ -447,7 +456,6 @@ void DataListWnd::RescanFolder() {
     ListDataFiles(m_folder, paths);
     if (m_frame != nullptr) m_frame->SetStatus(Text(61339), 60);
     RebuildCatalog(paths);
-    SortRows();
     int row = -1;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (RowPath(static_cast<int>(i)) == keep) row = static_cast<int>(i);
@@ -469,7 +477,6 @@ void DataListWnd::DeleteSelected() {
         if (MoveToRecycleBin(path)) m_frame->RemoveDataEntry(path);
     }
     m_frame->RefreshDataList();
-    SortRows();
     if (m_rows.empty()) {
         m_frame->SelectData(-1);
         Remember({});
