@@ -247,8 +247,17 @@ TEST_F(ProgramMenusTest, EveryMenuItemKeyAndButtonIsAHandledCommandInEachLanguag
 TEST_F(ProgramMenusTest, BothMenuBarsFollowTheSessionAndEveryItemItsRule) {
     ExpectMenuBar(res::IDR_MAINFRAME, {cmd::InstrumentDisconnect, cmd::MaintenanceInfo});
     EXPECT_TRUE(Item(cmd::ViewCommandPane)->IsChecked());
+    // the document's own commands need a document, on the command pane as in the menus
+    const auto paneButtonEnabled = [this](int command) {
+        m_frame->GetCommandPane()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_frame->GetCommandPane()->FindButton(command)->IsEnabled();
+    };
+    EXPECT_FALSE(paneButtonEnabled(cmd::FileSave));
+    EXPECT_FALSE(paneButtonEnabled(cmd::FileSaveAs));
 
     NewProject();
+    EXPECT_TRUE(paneButtonEnabled(cmd::FileSave));
+    EXPECT_TRUE(paneButtonEnabled(cmd::FileSaveAs));
     const std::set<int> measurement = {cmd::MeasureDialog, cmd::MeasureRun};
     std::set<int> off = {cmd::InstrumentDisconnect, cmd::MaintenanceInfo, cmd::MuraEvaluation};
     off.insert(measurement.begin(), measurement.end());
