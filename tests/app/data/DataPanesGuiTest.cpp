@@ -19,12 +19,14 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -217,6 +219,96 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
     EXPECT_EQ(m_messages.shown.back(), 145);
     EXPECT_EQ(m_messages.texts.back(), "T145 - " + (m_folder / "DATA2.dzy").string() + "\nT61754");
     EXPECT_EQ((std::vector<std::string>{"DATA1"}), list->RowTexts(0)); // its row goes
+}
+
+// What the screen shows against a full repaint of the window: pixels a paint left behind. Shades
+// that differ by a step or two (the toolkit's rounding, a fading scroll bar) are no debris.
+int PixelsLeftBehind(wxWindow* window) {
+    const wxImage shown = guitest::Grab(window);
+    window->Refresh();
+    window->Update();
+    guitest::Pump(80);
+    const wxImage fresh = guitest::Grab(window);
+    if (!shown.IsOk() || !fresh.IsOk() || shown.GetSize() != fresh.GetSize()) return -1;
+    int differing = 0;
+    const unsigned char* a = shown.GetData();
+    const unsigned char* b = fresh.GetData();
+    for (int i = 0; i < shown.GetWidth() * shown.GetHeight() * 3; i += 3)
+        if (std::abs(a[i] - b[i]) > 40 || std::abs(a[i + 1] - b[i + 1]) > 40 ||
+            std::abs(a[i + 2] - b[i + 2]) > 40)
+            ++differing;
+    return differing;
+}
+
+TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndAResize) {
+    WriteData(m_folder / "DATA1.dzy");
+    WriteData(m_folder / "DATA2.dzy", 490);
+    zy::DataFile first, second;
+    ASSERT_EQ(1, first.Load((m_folder / "DATA1.dzy").string()));
+    ASSERT_EQ(1, second.Load((m_folder / "DATA2.dzy").string()));
+    zy::PropertyTextSources sources;
+    sources.text = Text;
+    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
+    auto* holder = new wxPanel(m_top);
+    auto* pane = new zy::DataPropertyWnd(holder, 61331, sources, "Copy");
+    // shorter than its rows: the grid scrolls
+    pane->SetSize(wxSize(260, 240));
+    guitest::ShowAndPaint(m_top);
+    zy::CurrentData current;
+    current.dataFile = &first;
+    pane->ShowProperties(&current);
+    guitest::Pump(100);
+    wxPropertyGrid* grid = pane->Grid();
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "filled";
+    // scrolled down, a value clicked, so the grid holds it selected (with its read-only editor)
+    grid->Scroll(0, 6);
+    guitest::Pump(100);
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "scrolled";
+    wxPGProperty* area = nullptr;
+    for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
+        if ((*it)->GetValueAsString().Contains("979")) area = *it;
+    ASSERT_NE(area, nullptr);
+    grid->EnsureVisible(area);
+    guitest::Pump(60);
+    const wxRect row = grid->GetPropertyRect(area, area);
+    int top = 0;
+    grid->CalcScrolledPosition(0, row.y, nullptr, &top);
+    const wxPoint value(grid->GetSplitterPosition() + 8, top + row.height / 2);
+    guitest::MouseDown(grid, value);
+    guitest::MouseUp(grid, value);
+    guitest::Pump(100);
+    guitest::SaveScreenshot(holder, "property-pane-selected");
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "selected";
+    // the selected value's read-only box follows its cell when the pane is resized
+    for (const wxSize size : {wxSize(200, 240), wxSize(420, 300), wxSize(260, 240)}) {
+        pane->SetSize(size);
+        guitest::Pump(100);
+        wxWindow* editor = grid->GetEditorControl();
+        if (editor == nullptr || !editor->IsShown()) continue;
+        const wxRect cell = grid->GetPropertyRect(area, area);
+        int cellTop = 0;
+        grid->CalcScrolledPosition(0, cell.y, nullptr, &cellTop);
+        const wxRect box = editor->GetRect();
+        EXPECT_GE(box.x, grid->GetSplitterPosition()) << size.x;
+        EXPECT_LE(box.GetRight(), grid->GetClientSize().x) << size.x;
+        EXPECT_NEAR(box.y, cellTop, 3) << size.x;
+    }
+    // an evaluation rewrites the shown data and the pane is filled again
+    first.evaluationCondition.rangeDef.ranges[0] = {50, 50, 500, 500};
+    pane->ShowProperties(&current);
+    guitest::Pump(100);
+    guitest::SaveScreenshot(holder, "property-pane-after-evaluation");
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "after the evaluation";
+    current.dataFile = &second;
+    pane->ShowProperties(&current);
+    guitest::Pump(100);
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "another data file";
+    for (const wxSize size : {wxSize(180, 200), wxSize(320, 400), wxSize(240, 150)}) {
+        pane->SetSize(size);
+        guitest::Pump(100);
+        EXPECT_EQ(0, PixelsLeftBehind(grid)) << "at " << size.x << " x " << size.y;
+    }
+    guitest::SaveScreenshot(holder, "property-pane-resized");
 }
 
 TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
