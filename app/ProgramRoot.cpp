@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CZy2DwView.h"
+#include "app/CommandWindowGuard.h"
 #include "app/FacadeInstrument.h"
 #include "app/FrameworkLanguage.h"
 #include "app/MeasureCommands.h"
@@ -120,7 +121,6 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
     m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
-    if (options.pickLegacyFiles) m_dialogs->SetLegacyFilePicker(options.pickLegacyFiles);
     StartupDialogContext startupDialogs;
     startupDialogs.texts = m_texts.get();
     startupDialogs.settings = &m_settings;
@@ -251,12 +251,17 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
          [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Hardware); }},
         {cmd::AppAbout, Rule::Always, [this] { OnAppAbout(); }},
     };
+    // A window that fails to open is told to the user and leaves nothing behind.
+    const CommandWindowGuard guard(m_messages.get(), [this](const std::string& reason) {
+        std::fprintf(stderr, "ZY-Q41w: %s\n", reason.c_str());
+        Log(reason);
+    });
     for (const CommandTable::Row& row : rows)
-        commands.Add(row);
+        commands.Add(row.id, row.rule, guard.Guard(row.id, row.handler));
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
-        commands.Add(id, Rule::RecentFileListed, [this, id] {
+        commands.Add(id, Rule::RecentFileListed, guard.Guard(id, [this, id] {
             RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); });
-        });
+        }));
 }
 
 void ProgramRoot::RunMuraEvaluation() {

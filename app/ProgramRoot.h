@@ -55,8 +55,6 @@ struct ProgramOptions {
     // At shut-down, after the calculation libraries and before the windows go: the instrument's
     // disconnect and the library's end.
     std::function<void()> releaseInstrument;
-    // Chooses the older files of the import in place of the file dialog; unset: the file dialog.
-    std::function<bool(std::vector<std::string>& paths)> pickLegacyFiles;
 };
 
 // The program assembled: settings, libraries, language, project, instrument, dialogs, documents, the
