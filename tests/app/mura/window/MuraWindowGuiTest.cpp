@@ -377,8 +377,9 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
         engine.run = [&](MuraProgressCallback callback, void* context) {
             for (const int step : {0, 3, 2, 5})
                 answers.push_back(callback(context, step));
-            // holds the run until the window has been tried
-            while (!release)
+            // holds the run until the window has been tried (at most ten seconds, so a failing test ends)
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!release && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (runResult == 0) answers.push_back(callback(context, 15));
             return runResult;
