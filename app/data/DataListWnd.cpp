@@ -28,11 +28,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <glib-object.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace zy {
@@ -94,6 +96,7 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     });
     m_list->GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, &DataListWnd::OnHeaderRelease, this);
     m_list->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &DataListWnd::OnListKey, this);
+    m_list->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &DataListWnd::OnRightDown, this);
     m_list->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &DataListWnd::OnRightUp, this);
     // A menu asked for from the keyboard or over the headings opens nothing.
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
@@ -585,6 +588,20 @@ void DataListWnd::OnListKey(wxKeyEvent& event) {
     event.Skip();
 }
 
+void DataListWnd::OnRightDown(wxMouseEvent& event) {
+    // As a list does: the right button selects the row under it unless that row is already selected,
+    // and below the rows it leaves none, so the menu is for the row the user pointed at.
+    event.Skip();
+    const int row =
+        m_list->HitTestCell(event.GetPosition() + m_list->GetGridWindow()->GetPosition(), nullptr);
+    if (row < 0) {
+        m_list->ClearSelection();
+        return;
+    }
+    const std::vector<int> selected = SelectedRows();
+    if (std::find(selected.begin(), selected.end(), row) == selected.end()) SelectOnly(row);
+}
+
 void DataListWnd::OnRightUp(wxMouseEvent& event) {
     std::unique_ptr<wxMenu> menu(BuildContextMenu());
     if (!menu) return;
@@ -595,16 +612,25 @@ void DataListWnd::OnRightUp(wxMouseEvent& event) {
 
 namespace {
 
-void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes) {
+// An item's picture is given before the item is appended: GTK makes a menu item that can show one
+// only then.
+void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes,
+                     const std::function<wxBitmap(int command)>& bitmapOf) {
     for (const MenuNode& node : nodes) {
         if (node.kind == MenuNode::Kind::Separator) {
             menu.AppendSeparator();
         } else if (node.kind == MenuNode::Kind::Popup) {
             auto* sub = new wxMenu;
-            AppendMenuNodes(*sub, node.children);
+            AppendMenuNodes(*sub, node.children, bitmapOf);
             menu.AppendSubMenu(sub, FromUtf8(node.text));
         } else {
-            menu.Append(MenuItemId(node.command), FromUtf8(node.text));
+            auto* item = new wxMenuItem(&menu, MenuItemId(node.command), FromUtf8(node.text));
+            const wxBitmap bitmap = bitmapOf(node.command);
+            if (bitmap.IsOk()) item->SetBitmap(bitmap);
+            menu.Append(item);
+            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
+            if (bitmap.IsOk() && item->GetMenuItem() != nullptr)
+                g_object_set(item->GetMenuItem(), "always-show-image", TRUE, nullptr);
         }
     }
 }
@@ -617,11 +643,12 @@ wxMenu* DataListWnd::BuildContextMenu() {
     if (!description || description->empty() || description->front().kind != MenuNode::Kind::Popup)
         return nullptr;
     auto* menu = new wxMenu;
-    AppendMenuNodes(*menu, description->front().children);
     const int withBitmaps[3] = {MenuEvaluation, MenuDataSettings, MenuDelete};
-    for (int i = 0; i < 3; ++i)
-        if (wxMenuItem* item = menu->FindItem(MenuItemId(withBitmaps[i])); item && m_menuBitmaps[i].IsOk())
-            item->SetBitmap(m_menuBitmaps[i]);
+    AppendMenuNodes(*menu, description->front().children, [&](int command) {
+        for (int i = 0; i < 3; ++i)
+            if (command == withBitmaps[i]) return m_menuBitmaps[i];
+        return wxBitmap();
+    });
     const bool selected = !SelectedRows().empty();
     const bool sameResolution = selected && m_frame != nullptr && m_frame->HaveSameResolution() != 0;
     for (int command : {MenuEvaluation, MenuDataSettings, MenuDelete, CopyImage, CopyRanges, CopySpots,

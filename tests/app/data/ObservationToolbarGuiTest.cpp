@@ -11,6 +11,7 @@
 #include "gui/DpiChild.h"
 #include "gui/Languages.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,27 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         guitest::Pump(100);
         guitest::SaveScreenshot(m_toolbar,
                                 std::string("observation_toolbar_") + suffix + guitest::DpiSuffix());
+        // Every item of both lists fits, its text and a margin inside the popup's right edge.
+        for (const int id : {T::ListRegion, T::ListExport}) {
+            CZyDList* list = List(id);
+            list->ShowDropDown();
+            guitest::Pump(100);
+            CZyDDMenu* popup = list->Popup();
+            EXPECT_TRUE(popup->IsShown());
+            wxClientDC dc(popup);
+            dc.SetFont(popup->GetFont());
+            for (const std::string& item : list->Model().Items()) {
+                const wxSize text = dc.GetTextExtent(wxString::FromUTF8(item));
+                EXPECT_LE(popup->TextLeft() + text.x + 4, popup->GetClientSize().x - 1)
+                    << item << " " << suffix;
+                EXPECT_LE(text.y, popup->ItemSize().y) << item;
+            }
+            guitest::SaveScreenshot(m_frame, std::string("observation_toolbar_") +
+                                                 (id == T::ListRegion ? "region_list_" : "export_list_") +
+                                                 suffix + guitest::DpiSuffix());
+            popup->End(0);
+            guitest::Pump(30);
+        }
         guitest::MouseTo(m_frame, wxPoint(600, 200));
         m_frame->Destroy();
         m_frame = nullptr;

@@ -133,6 +133,7 @@ private:
     void OnHeaderClick(wxGridEvent& event);
     void OnHeaderRelease(wxMouseEvent& event);
     void OnListKey(wxKeyEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void ClearSelectionAndData();
     void EditSelected(int command);
