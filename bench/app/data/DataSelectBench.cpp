@@ -111,7 +111,8 @@ struct BenchFile {
 // Never destroyed: the exit handler that removes the folder runs after static destructors.
 const fs::path& BenchFolder() {
     static const fs::path* const folder = [] {
-        const auto* f = new fs::path(fs::temp_directory_path() / ("zy-bench-select-" + std::to_string(::getpid())));
+        const auto* f =
+            new fs::path(fs::temp_directory_path() / ("zy-bench-select-" + std::to_string(::getpid())));
         fs::create_directories(*f);
         std::atexit([] {
             std::error_code ignored;
