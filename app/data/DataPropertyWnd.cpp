@@ -1,5 +1,6 @@
 #include "app/data/DataPropertyWnd.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
 
@@ -107,7 +108,7 @@ void DataPropertyWnd::FitSplitter() {
     // tip. Only a pane too narrow for the names cuts them, so that some of each value stays in view.
     // Again at every size: the pane is laid out after it is filled.
     m_grid->SetSplitterLeft(true);
-    const int widest = GetClientSize().x - FromDIP(MinValueWidth);
+    const int widest = GetClientSize().x - MinValueWidth * TextDpi(this) / 96;
     if (widest > 0 && m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
 }
 

@@ -1,3 +1,4 @@
+#include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataManager.h"
@@ -261,7 +262,7 @@ TEST_F(DataPanesTest, PropertyNamesShowWholeUnlessThePaneIsTooNarrow) {
     current.dataFile = &file;
     pane->ShowProperties(&current);
     const int nameWidth = pane->Grid()->GetTextExtent(wxString::FromUTF8(longest)).x;
-    const int minValue = pane->FromDIP(zy::DataPropertyWnd::MinValueWidth);
+    const int minValue = zy::DataPropertyWnd::MinValueWidth * zy::TextDpi(pane) / 96;
     for (const int width : {pane->FromDIP(250), nameWidth + minValue + pane->FromDIP(20), nameWidth / 2}) {
         SCOPED_TRACE(width);
         pane->SetSize(width, 400);

@@ -12,7 +12,8 @@ namespace zy {
 class DataPropertyWnd : public DataWndBase {
 public:
     static constexpr int kCopyCommand = 61369;
-    // The value column keeps at least this much (device-independent pixels) when the names are long.
+    // The value column keeps at least this much (pixels at 96 dpi, scaled with the text) when the names are
+    // long.
     static constexpr int MinValueWidth = 48;
     static constexpr int kContextMenu = 61368;
 
