@@ -76,12 +76,24 @@ void ScreenshotTabs::Start(std::function<void()> done) {
     m_done = std::move(done);
     m_next = 0;
     m_clicked = -1;
+    m_pointGiven = false;
     Step();
 }
 
 // Each step photographs the tab clicked in the step before, then clicks the next enabled one.
 void ScreenshotTabs::Step() {
     CObservationTabToolbarDlg* strip = ShownStrip(m_frame);
+    // The cross sections need a point: once the mode is laid out, a click below the picture's middle,
+    // through the patches of a display under test.
+    if (strip != nullptr && m_clicked >= 0 &&
+        TabIds()[std::size_t(m_clicked)] == ObservationToolState::TabCrossSection && !m_pointGiven) {
+        m_pointGiven = true;
+        if (PseudoColorView* picture = FindShownPicture(m_frame)) {
+            ClickPicture(picture, 0.5, 0.8);
+            m_timer.StartOnce(m_settleMilliseconds);
+            return;
+        }
+    }
     if (strip != nullptr && m_clicked >= 0) {
         const std::string name = PictureName(m_clicked + 1, TabIds()[std::size_t(m_clicked)]);
         m_photographer(m_frame, name);
@@ -102,11 +114,6 @@ void ScreenshotTabs::Step() {
     click.SetEventObject(tab);
     tab->ProcessWindowEvent(click);
     m_clicked = static_cast<int>(m_next++);
-    // The cross sections need a point: one below the middle, through the patches of a display under test.
-    if (tab->GetId() == ObservationToolState::TabCrossSection)
-        m_frame->CallAfter([this] {
-            if (PseudoColorView* picture = FindShownPicture(m_frame)) ClickPicture(picture, 0.5, 0.8);
-        });
     m_timer.StartOnce(m_settleMilliseconds);
 }
 

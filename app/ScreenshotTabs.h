@@ -45,6 +45,7 @@ private:
     std::function<void()> m_done;
     std::size_t m_next = 0; // the next tab to click
     int m_clicked = -1;     // the tab clicked last, to photograph
+    bool m_pointGiven = false;
     std::vector<std::string> m_pictures;
 };
 
