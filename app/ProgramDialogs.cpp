@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/MeasurementPages.h"
 #include "app/controls/CFolderDlg.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DataFile.h"
@@ -25,8 +26,6 @@
 #include <wx/config.h>
 
 #include <filesystem>
-
-#include <wx/filedlg.h>
 
 namespace zy {
 
@@ -196,18 +195,12 @@ int ProgramDialogs::RunDataOutputDialog() {
 int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
     files.clear();
     incomplete = 0;
-    std::vector<std::string> names;
-    if (m_pickLegacyFiles) {
-        if (!m_pickLegacyFiles(names) || names.empty()) return -2;
-    } else {
-        wxFileDialog dialog(m_parent(), wxEmptyString, wxEmptyString, wxEmptyString, LegacyFilter,
-                            wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return -2;
-        wxArrayString chosen;
-        dialog.GetPaths(chosen);
-        for (const wxString& name : chosen)
-            names.push_back(name.utf8_string());
-    }
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::OpenMany;
+    request.owner = m_parent();
+    request.filter = LegacyFilter;
+    const std::vector<std::string> names = FileChooser::Choose(request);
+    if (names.empty()) return -2;
     const int result = SelectLegacyFileNames(names, files, incomplete);
     // One file: its full path; several: their folder.
     path = names.size() == 1 ? names.front() : std::filesystem::path(names.front()).parent_path().string();
@@ -215,19 +208,28 @@ int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::stri
 }
 
 bool ProgramDialogs::ChooseProjectToOpen(const std::string& initialFolder, std::string& path) {
-    wxFileDialog dialog(m_parent(), wxEmptyString, wxString::FromUTF8(initialFolder), wxEmptyString,
-                        ProjectFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath().utf8_string();
+    FileChooser::Request request;
+    request.owner = m_parent();
+    request.folder = wxString::FromUTF8(initialFolder);
+    request.filter = ProjectFilter;
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return false;
+    path = *chosen;
     return true;
 }
 
 bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, const std::string& initialName,
                                            std::string& path) {
-    wxFileDialog dialog(m_parent(), wxEmptyString, wxString::FromUTF8(initialFolder),
-                        wxString::FromUTF8(initialName), ProjectFilter, wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath().utf8_string();
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::Save;
+    request.owner = m_parent();
+    request.folder = wxString::FromUTF8(initialFolder);
+    request.name = wxString::FromUTF8(initialName);
+    request.filter = ProjectFilter;
+    request.overwritePrompt = false;
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return false;
+    path = *chosen;
     return true;
 }
 

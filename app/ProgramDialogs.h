@@ -64,10 +64,6 @@ public:
         m_gamutEngine = engine;
         m_drawing = drawing;
     }
-    // Chooses the older files to import in place of the file dialog (the window tests); false when
-    // cancelled.
-    using FilePicker = std::function<bool(std::vector<std::string>& paths)>;
-    void SetLegacyFilePicker(FilePicker picker) { m_pickLegacyFiles = std::move(picker); }
     // The measurement progress's launcher (the program's measurement commands): 1 when it ended with
     // OK; until it is given it answers 0.
     void SetMeasurementRunner(std::function<int()> runner) { m_runMeasurement = std::move(runner); }
@@ -87,7 +83,6 @@ private:
     StartupDialogContext m_startup;
     std::function<int()> m_runMaintenanceInfo;
     std::function<int()> m_runMeasurement;
-    FilePicker m_pickLegacyFiles;
 };
 
 } // namespace zy

@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CZy2DwView.h"
+#include "app/CommandWindowGuard.h"
 #include "app/FacadeInstrument.h"
 #include "app/FrameworkLanguage.h"
 #include "app/MeasureCommands.h"
@@ -76,6 +77,14 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_project = std::make_unique<CZy2DProject>(std::move(services));
     m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
+    m_writeBackReceiver = std::make_unique<platform::WindowMessageReceiver>(m_writeBackEvents);
+    m_writeBackEvents.Bind(platform::EVT_WINDOW_MESSAGE, [this](platform::WindowMessageEvent& event) {
+        if (event.Message() == WM_DATA_WRITTEN_BACK && m_project)
+            m_project->GetDataManager()->FinishWriteBack();
+    });
+    m_project->GetDataManager()->SetWriteBackNotice([handle = m_writeBackReceiver->Handle()] {
+        platform::PostMessage(handle, WM_DATA_WRITTEN_BACK, 0, 0);
+    });
 
     m_settingsFile = std::make_unique<SettingsFile>(options.settingsPath);
     const bool settingsReadable = m_settingsFile->Load();
@@ -120,7 +129,6 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
     m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
-    if (options.pickLegacyFiles) m_dialogs->SetLegacyFilePicker(options.pickLegacyFiles);
     StartupDialogContext startupDialogs;
     startupDialogs.texts = m_texts.get();
     startupDialogs.settings = &m_settings;
@@ -251,12 +259,17 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
          [this] { m_upkeepCommands->OpenManual(ManualOpener::Kind::Hardware); }},
         {cmd::AppAbout, Rule::Always, [this] { OnAppAbout(); }},
     };
+    // A window that fails to open is told to the user and leaves nothing behind.
+    const CommandWindowGuard guard(m_messages.get(), [this](const std::string& reason) {
+        std::fprintf(stderr, "ZY-Q41w: %s\n", reason.c_str());
+        Log(reason);
+    });
     for (const CommandTable::Row& row : rows)
-        commands.Add(row);
+        commands.Add(row.id, row.rule, guard.Guard(row.id, row.handler));
     for (int id = cmd::RecentFile1; id <= cmd::RecentFile5; ++id)
-        commands.Add(id, Rule::RecentFileListed, [this, id] {
+        commands.Add(id, Rule::RecentFileListed, guard.Guard(id, [this, id] {
             RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); });
-        });
+        }));
 }
 
 void ProgramRoot::RunMuraEvaluation() {

@@ -11,6 +11,8 @@
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/res/LanguageLibrary.h"
 
+#include "platform/wx/WindowMessageReceiver.h"
+
 #include <wx/weakref.h>
 
 #include <filesystem>
@@ -55,8 +57,6 @@ struct ProgramOptions {
     // At shut-down, after the calculation libraries and before the windows go: the instrument's
     // disconnect and the library's end.
     std::function<void()> releaseInstrument;
-    // Chooses the older files of the import in place of the file dialog; unset: the file dialog.
-    std::function<bool(std::vector<std::string>& paths)> pickLegacyFiles;
 };
 
 // The program assembled: settings, libraries, language, project, instrument, dialogs, documents, the
@@ -154,6 +154,9 @@ private:
     bool m_built = false;
     bool m_shutDown = false;
     std::vector<std::string> m_openedProjectFiles;
+    // The end of a data file's rewrite, from its writing thread to the main thread.
+    wxEvtHandler m_writeBackEvents;
+    std::unique_ptr<platform::WindowMessageReceiver> m_writeBackReceiver;
 };
 
 } // namespace zy

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -118,7 +119,7 @@ bool AtomicFile::Write(const void* data, std::size_t size, std::error_code& ec) 
     return true;
 }
 
-bool AtomicFile::Commit(std::error_code& ec) {
+bool AtomicFile::SyncAndClose(std::error_code& ec) {
     if (m_fd < 0) {
         ec = std::make_error_code(std::errc::bad_file_descriptor);
         return false;
@@ -135,12 +136,10 @@ bool AtomicFile::Commit(std::error_code& ec) {
         return false;
     }
     m_fd = -1;
-    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        ec = LastError();
-        Discard();
-        return false;
-    }
-    m_temp.clear();
+    return true;
+}
+
+void AtomicFile::SyncFolder() const {
     std::filesystem::path folder = m_target.parent_path();
     if (folder.empty()) folder = ".";
     int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -148,6 +147,71 @@ bool AtomicFile::Commit(std::error_code& ec) {
         fsync(dir);
         close(dir);
     }
+}
+
+bool AtomicFile::Commit(std::error_code& ec) {
+    if (!SyncAndClose(ec)) return false;
+    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        ec = LastError();
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    SyncFolder();
+    ec.clear();
+    return true;
+}
+
+bool AtomicFile::CommitOver(std::uint64_t device, std::uint64_t inode, std::error_code& ec) {
+    if (!SyncAndClose(ec)) return false;
+    const auto isExpected = [&](const char* path) {
+        struct stat st {};
+        return lstat(path, &st) == 0 && std::uint64_t(st.st_dev) == device &&
+               std::uint64_t(st.st_ino) == inode;
+    };
+    // The exchange fails on a target that is gone; afterwards the temporary's name holds the file
+    // that was there, to be checked and removed.
+    if (renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) == 0) {
+        if (!isExpected(m_temp.c_str())) {
+            // Another file took the target's place after it was read: it goes back.
+            if (renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) != 0) {
+                // The other file is under the temporary's name: over ours, or left there, never removed.
+                rename(m_temp.c_str(), m_target.c_str());
+                m_temp.clear();
+            }
+            SyncFolder();
+            Discard();
+            ec = std::make_error_code(std::errc::operation_canceled);
+            return false;
+        }
+        unlink(m_temp.c_str());
+        m_temp.clear();
+        SyncFolder();
+        ec.clear();
+        return true;
+    }
+    const int exchangeError = errno;
+    if (exchangeError != EINVAL && exchangeError != ENOSYS) {
+        ec = exchangeError == ENOENT ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                     : std::error_code(exchangeError, std::generic_category());
+        Discard();
+        return false;
+    }
+    // A file system without the exchange: check, then replace.
+    if (!isExpected(m_target.c_str())) {
+        struct stat st {};
+        ec = std::make_error_code(lstat(m_target.c_str(), &st) != 0 ? std::errc::no_such_file_or_directory
+                                                                    : std::errc::operation_canceled);
+        Discard();
+        return false;
+    }
+    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        ec = LastError();
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    SyncFolder();
     ec.clear();
     return true;
 }

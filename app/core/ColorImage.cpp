@@ -1,4 +1,5 @@
 #include "app/core/ColorImage.h"
+#include "platform/LargeBuffer.h"
 
 #include "app/core/CColorStatistics.h"
 #include "app/core/EvaluationConditionScaling.h"
@@ -30,7 +31,7 @@ int RoundHalfAway(double v) {
 
 template <typename T> bool Allocate(std::vector<T>& plane, std::size_t count) {
     try {
-        plane.assign(count, T{});
+        platform::AssignLarge(plane, count);
         return true;
     } catch (const std::bad_alloc&) {
         plane.clear();

@@ -5,6 +5,7 @@
 #include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
 #include "platform/BoundedFileRead.h"
+#include "platform/LargeBuffer.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
 
@@ -12,6 +13,7 @@
 #include <bit>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -237,7 +239,8 @@ void WriteBody(Archive& ar, DataRecord& record) {
 
 } // namespace
 
-DataRecord::DataRecord() : xyz(3 * kPlaneValues, 0.0f) {
+DataRecord::DataRecord() {
+    platform::AssignLarge(xyz, 3 * kPlaneValues);
     ResetEvaluationCondition(evaluationCondition);
 }
 
@@ -259,7 +262,9 @@ int SerializeDataFile(Archive& archive, DataRecord& record, std::string* reason)
 }
 
 // The record's own construction gives the defaults.
-DataFile::DataFile() : working(3 * kPlaneValues, 0.0f) {}
+DataFile::DataFile() {
+    platform::AssignLarge(working, 3 * kPlaneValues);
+}
 
 DataFile::~DataFile() = default;
 
@@ -323,24 +328,63 @@ void DataFile::SetDateTime(const std::tm& local) {
     second = static_cast<std::int16_t>(local.tm_sec);
 }
 
+namespace {
+
+// A file that cannot be created is the user's to mend (folder, rights); a failed write is not.
+bool IsDataFileCreateError(const std::error_code& ec) {
+    return ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
+           ec == std::errc::read_only_file_system || ec == std::errc::not_a_directory ||
+           ec == std::errc::is_a_directory || ec == std::errc::filename_too_long;
+}
+
+// The buffer a whole file is collected in, grown once for a file at 980.
+std::vector<std::byte> DataFileBuffer(DataFileWriteBack& writeBack) {
+    std::vector<std::byte> bytes = writeBack.TakeBuffer();
+    try {
+        platform::ReserveLarge(bytes, 3 * DataRecord::kPlaneValues * sizeof(float) + (std::size_t(1) << 16));
+    } catch (const std::bad_alloc&) {
+        // The archive grows as it must, and reports what it cannot get.
+    }
+    return bytes;
+}
+
+} // namespace
+
 int DataFile::Save(const std::string& path) {
+    FinishWriteBack();
     m_path = path;
-    // The file's bytes are collected in the buffer loads use: no fresh 11.5 MB for every save.
-    Archive ar = Archive::ForStoring(std::move(m_fileBytes));
+    // The file's bytes are collected in the write-back's buffer: no fresh 11.5 MB for every save.
+    Archive ar = Archive::ForStoring(DataFileBuffer(m_writeBack));
     const int serialized = SerializeDataFile(ar, *this);
     std::error_code ec;
     const bool saved = serialized == 1 && ArchiveFile::Save(path, ar, ec);
-    m_fileBytes = ar.ReleaseBytes();
+    m_writeBack.ReturnBuffer(ar.ReleaseBytes());
     if (serialized != 1) return 3;
     if (saved) return 0;
-    // A file that cannot be created is the user's to mend (folder, rights); a failed write is not.
-    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
-        ec == std::errc::read_only_file_system || ec == std::errc::not_a_directory ||
-        ec == std::errc::is_a_directory || ec == std::errc::filename_too_long) {
+    if (IsDataFileCreateError(ec)) {
         ShowLastSystemError(ec.value());
         return 7;
     }
     return 3;
+}
+
+int DataFile::FinishWriteBack() {
+    std::error_code ec;
+    if (m_writeBack.Finish(ec) != DataFileWriteBack::Outcome::Failed) return 0;
+    if (IsDataFileCreateError(ec)) {
+        ShowLastSystemError(ec.value());
+        return 7;
+    }
+    return 3;
+}
+
+void DataFile::StartWriteBack(const std::string& path) {
+    Archive ar = Archive::ForStoring(DataFileBuffer(m_writeBack));
+    if (SerializeDataFile(ar, *this) != 1) {
+        m_writeBack.ReturnBuffer(ar.ReleaseBytes());
+        return;
+    }
+    m_writeBack.Start(path, ar.ReleaseBytes(), m_lastRead, m_writeBackNotice);
 }
 
 bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
@@ -351,6 +395,9 @@ bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
         m_lastRefusal = FileRefusal::FromOpenError(openError);
         return false;
     }
+    struct stat st {};
+    m_lastRead = ::fstat(fd, &st) == 0 ? FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)}
+                                       : FileIdentity{};
     // Anything that goes wrong from here on is the content's fault.
     m_lastRefusal = FileRefusal::Because(::lseek(fd, 0, SEEK_END) == 0 ? FileRefusal::Reason::Empty
                                                                        : FileRefusal::Reason::Damaged);
@@ -409,6 +456,7 @@ bool DataFile::ReadInto(const std::string& path, DataRecord& record) {
 }
 
 int DataFile::Load(const std::string& path) {
+    FinishWriteBack();
     m_path = path;
     if (path.empty()) return 0;
     if (!m_spare) m_spare = std::make_unique<DataRecord>();
@@ -416,10 +464,9 @@ int DataFile::Load(const std::string& path) {
     const bool reduced = m_spare->size < kPlaneEdge;
     if (reduced) EnlargeDataRecord(*m_spare);
     std::swap(static_cast<DataRecord&>(*this), *m_spare);
-    if (reduced) {
-        // Stored at 980 from now on; a failed write keeps the reduced file, which loads the same.
-        Save(path);
-    }
+    // Stored at 980 from now on. The write and its wait for the disk run beside what follows the
+    // load; a failed write keeps the reduced file, which loads the same.
+    if (reduced) StartWriteBack(path);
     return 1;
 }
 

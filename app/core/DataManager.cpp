@@ -86,8 +86,20 @@ DataFile* DataManager::EnsureDataFile() {
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
+        m_current->SetWriteBackNotice(m_writeBackNotice);
     }
     return m_current.get();
+}
+
+void DataManager::SetWriteBackNotice(std::function<void()> notice) {
+    m_writeBackNotice = std::move(notice);
+    for (DataFile* data : {m_current.get(), m_closed.get()})
+        if (data != nullptr) data->SetWriteBackNotice(m_writeBackNotice);
+}
+
+void DataManager::FinishWriteBack() {
+    for (DataFile* data : {m_current.get(), m_closed.get()})
+        if (data != nullptr) data->FinishWriteBack();
 }
 
 void DataManager::CloseDataFile() {

@@ -3,6 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/ProgramCursor.h"
@@ -33,7 +34,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
 #include <wx/utils.h>
@@ -1327,10 +1327,13 @@ int CImgViewDlg::RunCommand(int command) {
         if (m_services.chooseFile) {
             file = m_services.chooseFile(wxString::FromUTF8(extension), wxString::FromUTF8(filter), folder);
         } else {
-            wxFileDialog dialog(nullptr, wxString(), folder, wxString(), wxString::FromUTF8(filter),
-                                wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-            if (dialog.ShowModal() != wxID_OK) return 0;
-            file = std::filesystem::path(dialog.GetPath().utf8_string());
+            FileChooser::Request request;
+            request.mode = FileChooser::Mode::Save;
+            request.folder = folder;
+            request.filter = wxString::FromUTF8(filter);
+            const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+            if (!chosen) return 0;
+            file = std::filesystem::path(*chosen);
             if (!file.has_extension()) file += "." + extension;
         }
         if (file.empty()) return 0;

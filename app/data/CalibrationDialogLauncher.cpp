@@ -1,5 +1,6 @@
 #include "app/data/CalibrationDialogLauncher.h"
 
+#include "app/controls/FileChooser.h"
 #include "app/controls/TextSource.h"
 #include "app/core/ColorGamutSet.h"
 #include "app/core/SystemError.h"
@@ -10,8 +11,6 @@
 #include "app/data/UserCalibEdit.h"
 #include "app/data/UserCalibTypeSelection.h"
 #include "app/data/model/UserCalibFiles.h"
-
-#include <wx/filedlg.h>
 
 #include <filesystem>
 #include <memory>
@@ -32,12 +31,14 @@ template <class Dialog> using DialogPtr = std::unique_ptr<Dialog, Destroyer<Dial
 
 std::optional<std::string> ChooseFile(wxWindow* parent, const std::string& filter, const std::string& folder,
                                       const std::string& name, const std::string& extension, bool save) {
-    const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    wxFileDialog dialog(parent, wxEmptyString, wxString::FromUTF8(folder), wxString::FromUTF8(name),
-                        wxString::FromUTF8(filter), style);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    std::string path = dialog.GetPath().utf8_string();
-    if (save && std::filesystem::path(path).extension().empty()) path += extension;
+    FileChooser::Request request;
+    request.mode = save ? FileChooser::Mode::Save : FileChooser::Mode::Open;
+    request.owner = parent;
+    request.folder = wxString::FromUTF8(folder);
+    request.name = wxString::FromUTF8(name);
+    request.filter = wxString::FromUTF8(filter);
+    std::optional<std::string> path = FileChooser::ChooseOne(request);
+    if (path && save && std::filesystem::path(*path).extension().empty()) *path += extension;
     return path;
 }
 

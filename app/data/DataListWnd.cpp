@@ -1,6 +1,7 @@
 #include "app/data/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
@@ -23,7 +24,6 @@
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/clipbrd.h>
-#include <wx/filedlg.h>
 #include <wx/listbase.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -664,10 +664,14 @@ void DataListWnd::RunMenuCommand(int command) {
     if (m_export.chooseFile) {
         file = m_export.chooseFile(FromUtf8(extension), FromUtf8(filter), folder);
     } else {
-        wxFileDialog dialog(this, wxString(), folder, wxString(), FromUtf8(filter),
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (dialog.ShowModal() != wxID_OK) return;
-        file = std::filesystem::path(dialog.GetPath().utf8_string());
+        FileChooser::Request request;
+        request.mode = FileChooser::Mode::Save;
+        request.owner = this;
+        request.folder = folder;
+        request.filter = FromUtf8(filter);
+        const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+        if (!chosen) return;
+        file = std::filesystem::path(*chosen);
         if (!file.has_extension()) file += "." + extension;
     }
     if (file.empty()) return;

@@ -1,4 +1,5 @@
 #include "app/views/CMyDibSection.h"
+#include "platform/LargeBuffer.h"
 
 #include <cstring>
 #include <limits>
@@ -29,7 +30,7 @@ int CMyDibSection::Create(int width, int height) {
     InitDibHeader(width, 96, m_header, height);
     m_resolution = 96;
     try {
-        m_bits.assign(m_header.sizeImage, 0);
+        platform::AssignLarge(m_bits, std::size_t(m_header.sizeImage), std::uint8_t(0));
     } catch (const std::bad_alloc&) {
         Destroy();
         return kOutOfMemory;

@@ -1,12 +1,20 @@
 #include "ProgramUnderTest.h"
+#include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
+#include "app/CommandWindowGuard.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataManager.h"
+#include "app/core/ProjectSettings.h"
+#include "app/data/ColorGamutEdit.h"
+#include "app/data/ColorGamutManage.h"
 #include "app/data/DataListWnd.h"
+#include "app/data/UserCalibEdit.h"
+#include "app/data/UserCalibTypeSelection.h"
+#include "app/data/model/UserCalibFiles.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CommandWnd.h"
 #include "app/frame/DataWndBase.h"
@@ -26,11 +34,14 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,7 +69,7 @@ void Press(wxDialog& dialog, int id) {
 }
 
 // The program built as the application builds it, with the simulated instrument and a calibration
-// set for it; the import's file choice is the test's.
+// set for it.
 class ProgramMenusTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -82,10 +93,6 @@ protected:
             1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
         ASSERT_EQ(1, Zy2DSDK_Enable());
         ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
-        options.pickLegacyFiles = [this](std::vector<std::string>& paths) {
-            paths = m_picked;
-            return !paths.empty();
-        };
         ASSERT_TRUE(m_program.Build(options));
         m_frame = m_program.MainFrame();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
@@ -183,10 +190,14 @@ protected:
         for (const char* group : {"panel", "edge"})
             for (const char* plane : {"_X", "_Y", "_Z"})
                 fixtures::WriteFile(m_root / "older" / (std::string(group) + plane + ".csv"), matrix(10.0f));
-        m_picked = {(m_root / "older" / "panel_X.csv").string(), (m_root / "older" / "edge_X.csv").string()};
+        FileChoiceScript files;
+        files.ThenChoose(
+            {(m_root / "older" / "panel_X.csv").string(), (m_root / "older" / "edge_X.csv").string()});
         ModalScript answers; // none expected
         Choose(cmd::ImportLegacy);
         EXPECT_EQ(0, answers.Unexpected());
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
     }
     DataListWnd* List() const {
         return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
@@ -195,7 +206,6 @@ protected:
     fs::path m_root = fs::temp_directory_path() / ("zy_menus_" + std::to_string(::getpid()));
     ProgramRoot m_program;
     CMainFrame* m_frame = nullptr;
-    std::vector<std::string> m_picked;
     wxAssertHandler_t m_previousHandler = nullptr;
 };
 
@@ -320,11 +330,15 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectThroughTheMenu) {
     fixtures::WriteMeasurement(m_root / "older", "M2", spec, 196, 2.0f);
     fixtures::WriteFile(m_root / "older" / "old.mct", fixtures::BuildMct(fixtures::MctSpec{}));
     fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp"}));
-    m_picked = {(m_root / "older" / "Old.mcl").string()};
     {
+        FileChoiceScript files;
+        files.ThenChoose({(m_root / "older" / "Old.mcl").string()});
         ModalScript answers; // the open project is left without a question: it was saved
         Choose(cmd::ImportLegacy);
         EXPECT_EQ(0, answers.Unexpected());
+        EXPECT_EQ(0, files.Unexpected());
+        ASSERT_EQ(1u, files.Requests().size());
+        EXPECT_EQ(FileChooser::Mode::OpenMany, files.Requests()[0].mode);
     }
     EXPECT_EQ("Old", ProjectFolder().filename().string());
     EXPECT_EQ(2u, DataFiles());
@@ -349,6 +363,184 @@ TEST_F(ProgramMenusTest, MuraEvaluationOfTheSelectedRow) {
     Choose(cmd::MuraEvaluation);
     EXPECT_TRUE(mura);
     EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// A data file stored at 490, selected in the list: shown at once and rewritten at 980 by a thread of
+// its own, whose end reaches the main thread through the program's receiver, which collects it.
+TEST_F(ProgramMenusTest, AReducedDataFileSelectedIsWrittenBackAndCollectedOnTheMainThread) {
+    NewProject();
+    const fs::path path = ProjectFolder() / "DATA0001.dzy";
+    {
+        DataFile reduced;
+        reduced.size = 490;
+        reduced.dataSettings.dataSize = 490;
+        ASSERT_EQ(reduced.Save(path.string()), 0);
+    }
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    DataManager* data = m_program.Project()->GetDataManager();
+    const auto collected = [&] {
+        return data->GetCurrentDataFile() != nullptr && !data->GetCurrentDataFile()->WriteBackInProgress();
+    };
+    ASSERT_TRUE(guitest::WaitFor(collected, 10000));
+    EXPECT_EQ(data->GetCurrentDataFile()->size, 980);
+    std::int16_t stored = 0;
+    std::int32_t version = 0;
+    std::u16string name;
+    std::tm time{};
+    ASSERT_EQ(LoadDataFileHeader(path.string(), stored, version, name, time), 1);
+    EXPECT_EQ(stored, 980);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Tools > User Calibration to saved files: a new RGB calibration written into the calibration folder;
+// then that file taken through the open dialog, edited and saved elsewhere through the save dialog,
+// and read back; then a new colour-gamut list written as a .ccl.
+TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
+    NewProject();
+    Connect();
+    const fs::path folder = m_program.Settings().UserCalibPath;
+    const fs::path saved = m_root / "saved";
+    fs::create_directories(saved);
+    const auto type = [](wxDialog& d) -> UserCalibTypeSelection& {
+        return dynamic_cast<UserCalibTypeSelection&>(d);
+    };
+    const auto edit = [](wxDialog& d) -> UserCalibEdit& { return dynamic_cast<UserCalibEdit&>(d); };
+    const auto setText = [](wxTextCtrl* box, const char* text) { box->SetValue(text); };
+    {
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(2);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            setText(edit(d).NameBox(), "Lab");
+            Press(d, ZyDialog::kIdOk);
+        });
+        FileChoiceScript files; // a new calibration goes to the calibration folder without asking
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_TRUE(files.Requests().empty());
+    }
+    ASSERT_TRUE(fs::exists(folder / "Lab.ucl"));
+    {
+        ModalScript script;
+        FileChoiceScript files;
+        files.ThenChoose({(folder / "Lab.ucl").string()});
+        files.Then([&](const FileChoiceScript::Request& request) {
+            EXPECT_EQ(FileChooser::Mode::Save, request.mode);
+            return std::vector<std::string>{(saved / "Copy").string()}; // the extension comes with the type
+        });
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(5);
+            Press(d, UserCalibTypeSelection::IdSelect);
+            EXPECT_EQ((folder / "Lab.ucl").string(), type(d).PathBox()->GetValue().utf8_string());
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            EXPECT_EQ(3, edit(d).Rows());
+            setText(edit(d).Cell(1, 0, 0), "0.06");
+            Press(d, ZyDialog::kIdOk);
+        });
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
+        ASSERT_EQ(2u, files.Requests().size());
+        EXPECT_EQ(FileChooser::Mode::Open, files.Requests()[0].mode);
+        EXPECT_EQ(folder.string(), files.Requests()[0].folder.utf8_string());
+    }
+    UserCalibData read;
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::LoadUserCalib((saved / "Copy.ucl").string(), read, {}));
+    EXPECT_EQ(UserCalibData::Rgb, read.type);
+    EXPECT_DOUBLE_EQ(0.06, read.red.reference.lv);
+    EXPECT_DOUBLE_EQ(0.06, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
+    {
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(4);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            script.Then([&](wxDialog& e) {
+                auto& gamut = dynamic_cast<ColorGamutEdit&>(e);
+                setText(gamut.NameBox(), "Red");
+                for (const auto& [x, y] : {std::pair{"0.5", "0.3"}, {"0.7", "0.3"}, {"0.6", "0.38"}}) {
+                    setText(gamut.XBox(), x);
+                    setText(gamut.YBox(), y);
+                    gamut.AddPoint();
+                }
+                Press(e, ZyDialog::kIdOk);
+            });
+            Press(d, ColorGamutManage::IdAdd);
+            setText(dynamic_cast<ColorGamutManage&>(d).NameBox(), "Area");
+            Press(d, ZyDialog::kIdOk);
+        });
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+    }
+    ColorGamutSet gamuts;
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::LoadGamutSet((folder / "Area.ccl").string(), gamuts, {}));
+    ASSERT_EQ(1, gamuts.gamutCount);
+    EXPECT_EQ(u"Red", gamuts.gamuts[0].name);
+    EXPECT_EQ(gamuts.gamuts, m_program.Project()->GetSettings()->colorGamuts.gamuts);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Opening fails as soon as a dialog is about to show.
+class FailingDialogOpen : public wxModalDialogHook {
+public:
+    FailingDialogOpen() { Register(); }
+    ~FailingDialogOpen() override { Unregister(); }
+    int opened = 0;
+
+protected:
+    int Enter(wxDialog*) override {
+        ++opened;
+        throw std::runtime_error("no window for the test");
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A command whose window fails to open (a dialog on the stack, one of a flow, and the start dialog,
+// which the start sequence sends and which is built on the heap) shows the message and leaves no
+// window behind; the program goes on.
+TEST_F(ProgramMenusTest, ACommandWhoseWindowFailsToOpenShowsTheMessage) {
+    NewProject();
+    const std::vector<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (int command :
+         {cmd::Options, cmd::DataOutputSettings, cmd::UserCalibration, cmd::AppAbout, cmd::StartDialog}) {
+        SCOPED_TRACE(command);
+        OpenMenus();
+        std::string printed;
+        {
+            FailingDialogOpen failing;
+            testing::internal::CaptureStderr();
+            if (command == cmd::StartDialog)
+                EXPECT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(command));
+            else
+                Choose(command);
+            printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(1, failing.opened);
+        }
+        EXPECT_NE(std::string::npos,
+                  printed.find(std::string("message 0: ") + CommandWindowGuard::kCreateFailedText))
+            << printed;
+        guitest::Pump(50);
+        EXPECT_EQ(before, std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()));
+    }
+    // the same command opens once nothing stands in its way
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdCancel); });
+    Choose(cmd::Options);
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, g_assertions);
 }
 

@@ -66,6 +66,45 @@ TEST(AtomicFile, UnwritableFolderFailsWithoutTouchingTarget) {
     EXPECT_TRUE(ec);
 }
 
+// A rewrite of the file a caller read replaces that file only: one deleted or replaced meanwhile
+// stays as it is, and no temporary is left.
+TEST(AtomicFile, CommitOverReplacesOnlyTheFileThatWasRead) {
+    struct Case {
+        const char* name;
+        int change; // 0 none, 1 removed, 2 replaced by another file
+        bool committed;
+        std::errc error;
+    };
+    const Case cases[] = {{"unchanged", 0, true, std::errc()},
+                          {"removed", 1, false, std::errc::no_such_file_or_directory},
+                          {"replaced", 2, false, std::errc::operation_canceled}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path target = dir.path / "d.dzy";
+        std::error_code ec;
+        std::string read = "reduced", rewritten = "enlarged", other = "saved anew";
+        ASSERT_TRUE(WriteFileAtomically(target, std::as_bytes(std::span(read)), ec));
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        AtomicFile file(target);
+        ASSERT_TRUE(file.Open(ec));
+        ASSERT_TRUE(file.Write(rewritten.data(), rewritten.size(), ec));
+        if (c.change == 1) fs::remove(target);
+        if (c.change == 2) ASSERT_TRUE(WriteFileAtomically(target, std::as_bytes(std::span(other)), ec));
+        EXPECT_EQ(file.CommitOver(st.st_dev, st.st_ino, ec), c.committed);
+        if (c.committed)
+            EXPECT_FALSE(ec) << ec.message();
+        else
+            EXPECT_EQ(ec, std::make_error_code(c.error));
+        const std::string expected[] = {rewritten, "", other};
+        EXPECT_EQ(fs::exists(target), c.change != 1);
+        if (c.change != 1) EXPECT_EQ(ReadAll(target), expected[c.change]);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()),
+                  c.change == 1 ? 0 : 1);
+    }
+}
+
 // A save killed before its rename leaves ".<name>.XXXXXX"; the next save of that format into the
 // folder removes it, and nothing that is not plainly such a leftover.
 TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfItsFormatOnly) {

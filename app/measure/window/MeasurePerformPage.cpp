@@ -5,6 +5,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZySPControl.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
@@ -22,7 +23,6 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
-#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -399,9 +399,12 @@ void MeasurePerformPage::OnBrowse() {
     } else {
         std::string filter = Text(131);
         if (filter.empty()) filter = "*.evl|*.evl";
-        wxFileDialog dialog(m_window, wxEmptyString, wxString::FromUTF8(m_options.evaluationFolder),
-                            "EvalCond.evl", wxString::FromUTF8(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath().utf8_string();
+        FileChooser::Request request;
+        request.owner = m_window;
+        request.folder = wxString::FromUTF8(m_options.evaluationFolder);
+        request.name = "EvalCond.evl";
+        request.filter = wxString::FromUTF8(filter);
+        path = FileChooser::ChooseOne(request).value_or(std::string());
     }
     if (!path.empty()) {
         m_model->ChooseEvaluationCondition(path);

@@ -5,6 +5,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
@@ -17,7 +18,6 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
 #include <wx/utils.h>
 
 namespace zy {
@@ -325,11 +325,15 @@ void MeasurementDialog::ShowFileError(int stringId, const std::string& text) {
 bool MeasurementDialog::ChooseFile(bool save, std::string& path) {
     if (m_services.chooseFile) return m_services.chooseFile(this, save, m_services.conditionFolder, path);
     const wxString filter = wxString::FromUTF8(ExpandPlaceholders("{{130}}", Texts()));
-    wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(m_services.conditionFolder), "MeasCond.szy",
-                        filter.Contains("{{") ? wxString("*.szy|*.szy") : filter,
-                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath().utf8_string();
+    FileChooser::Request request;
+    request.mode = save ? FileChooser::Mode::Save : FileChooser::Mode::Open;
+    request.owner = this;
+    request.folder = wxString::FromUTF8(m_services.conditionFolder);
+    request.name = "MeasCond.szy";
+    request.filter = filter.Contains("{{") ? wxString("*.szy|*.szy") : filter;
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return false;
+    path = *chosen;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
@@ -17,7 +18,6 @@
 #include "app/measure/window/ProgressDialog.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/filedlg.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -258,10 +258,12 @@ void Measureparam_Detailed_Panel::OnBrowse(wxCommandEvent&) {
         path = m_context.chooseFile();
     } else {
         const wxString filter = wxString::FromUTF8(Text(127));
-        wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(m_context.calibrationFolder),
-                            "UserCalib.ucl", filter.empty() ? wxString("*.ucl;*.ccl|*.ucl;*.ccl") : filter,
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) path = dialog.GetPath().utf8_string();
+        FileChooser::Request request;
+        request.owner = this;
+        request.folder = wxString::FromUTF8(m_context.calibrationFolder);
+        request.name = "UserCalib.ucl";
+        request.filter = filter.empty() ? wxString("*.ucl;*.ccl|*.ucl;*.ccl") : filter;
+        path = FileChooser::ChooseOne(request).value_or(std::string());
     }
     if (path.empty()) return;
     m_model->OnCalibrationFileChosen(path);

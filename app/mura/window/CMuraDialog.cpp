@@ -5,6 +5,7 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
@@ -29,7 +30,6 @@
 #include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
-#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
 #include <wx/stattext.h>
@@ -674,10 +674,12 @@ namespace {
 std::string ChooseMuraSettingsFile(wxWindow* owner, bool save, const std::string& filter) {
     const wxString usable =
         wxString::FromUTF8(filter).Contains("|") ? wxString::FromUTF8(filter) : wxString("*.mura|*.mura");
-    wxFileDialog dialog(owner, wxEmptyString, wxEmptyString, "MuraSettings.mura", usable,
-                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return {};
-    return dialog.GetPath().utf8_string();
+    FileChooser::Request request;
+    request.mode = save ? FileChooser::Mode::Save : FileChooser::Mode::Open;
+    request.owner = owner;
+    request.name = "MuraSettings.mura";
+    request.filter = usable;
+    return FileChooser::ChooseOne(request).value_or(std::string());
 }
 
 std::string WithMuraExtension(std::string path) {

@@ -4,6 +4,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/DialogLayoutManager.h"
+#include "app/controls/FileChooser.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
@@ -17,7 +18,6 @@
 #include "app/views/XyzPictureRenderer.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/filedlg.h>
 
 #include <algorithm>
 
@@ -45,10 +45,15 @@ bool ChooseEvlFile(wxWindow* owner, bool save, const std::string& folder, std::s
     const wxString filter = wxString::FromUTF8(ZyDialog::ExpandPlaceholders("{{131}}", texts));
     // the language library's filter text, else the plain one
     const wxString usable = filter.Contains("|") ? filter : wxString("Evaluation condition (*.evl)|*.evl");
-    wxFileDialog dialog(owner, wxEmptyString, wxString::FromUTF8(folder), save ? "EvalCond.evl" : "", usable,
-                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    path = dialog.GetPath().utf8_string();
+    FileChooser::Request request;
+    request.mode = save ? FileChooser::Mode::Save : FileChooser::Mode::Open;
+    request.owner = owner;
+    request.folder = wxString::FromUTF8(folder);
+    request.name = save ? "EvalCond.evl" : "";
+    request.filter = usable;
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return false;
+    path = *chosen;
     if (save && !wxString::FromUTF8(path).Lower().EndsWith(".evl")) path += ".evl";
     return true;
 }

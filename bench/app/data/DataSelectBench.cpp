@@ -12,11 +12,13 @@
 #include "app/views/XyzPictureRenderer.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -155,7 +157,8 @@ struct Selection {
     const BenchFile& file;
     const int edge;
 
-    explicit Selection(int stored) : file(DataPath(stored)), edge(stored) {
+    // warm: one selection made first, as in a program that has shown data before.
+    explicit Selection(int stored, bool warm = true) : file(DataPath(stored)), edge(stored) {
         image.LoadColorLibrary();
         zy::DataViewOperations::Services services;
         services.image = &image;
@@ -170,17 +173,27 @@ struct Selection {
             return focus.GetFocusDistanceText(index, lens, decimal);
         };
         data.AddDataFile(file.path);
-        // A program that has shown data before: what the first data of a run costs once is left out.
-        Open();
-        view.LoadCurrentData(data.GetCurrentDataFile(), 1, 0);
-        Preview();
+        if (!warm) return;
+        Select();
+        data.FinishWriteBack();
     }
-    // A reduced file is rewritten at 980 by its load: the next load finds it reduced again.
+    // A reduced file is rewritten at 980 after its load: the next load finds it reduced again once
+    // that write is over and the file put back. Both untimed: the write runs beside the selection.
     void PutBackReducedFile(benchmark::State& state) {
         if (edge == 980) return;
         state.PauseTiming();
-        fs::copy_file(file.pristine, file.path, fs::copy_options::overwrite_existing);
+        PutBack();
         state.ResumeTiming();
+    }
+    void PutBack() {
+        data.FinishWriteBack();
+        if (edge != 980) fs::copy_file(file.pristine, file.path, fs::copy_options::overwrite_existing);
+    }
+    void Select() {
+        Open();
+        view.LoadCurrentData(data.GetCurrentDataFile(), 1, 0);
+        Preview();
+        benchmark::DoNotOptimize(zy::BuildDataProperties(data.GetCurrentDataFile(), texts));
     }
     void Open() {
         data.SelectData(-1);
@@ -238,12 +251,30 @@ void BM_SelectRowTotal(benchmark::State& state) {
     Selection s(int(state.range(0)));
     for (auto _ : state) {
         s.PutBackReducedFile(state);
-        s.Open();
-        s.view.LoadCurrentData(s.data.GetCurrentDataFile(), 1, 0);
-        s.Preview();
-        benchmark::DoNotOptimize(zy::BuildDataProperties(s.data.GetCurrentDataFile(), s.texts));
+        s.Select();
     }
 }
 BENCHMARK(BM_SelectRowTotal)->Apply(StoredEdges)->Unit(benchmark::kMillisecond);
+
+// The first selection after the program started: a fresh Selection each time, whose data file,
+// planes and pictures are new memory. Large blocks come straight from the system for every
+// iteration (a fixed mmap threshold), as in a program's first selection; malloc's own threshold
+// would otherwise rise after the first free and later iterations reuse warm memory.
+void BM_FirstSelection(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto s = std::make_unique<Selection>(int(state.range(0)), false);
+            s->PutBack();
+            state.ResumeTiming();
+            s->Select();
+            state.PauseTiming();
+            s->data.FinishWriteBack();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSelection)->Apply(StoredEdges)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/PlatformExport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -25,9 +26,16 @@ public:
     bool Open(std::error_code& ec);
     bool Write(const void* data, std::size_t size, std::error_code& ec);
     bool Commit(std::error_code& ec);
+    // Commit only over the file that is there now with this device and inode, the file a caller
+    // read: a target deleted, moved or replaced meanwhile stays as it is (no_such_file_or_directory,
+    // or operation_canceled when another file took its place).
+    bool CommitOver(std::uint64_t device, std::uint64_t inode, std::error_code& ec);
     void Discard();
 
 private:
+    bool SyncAndClose(std::error_code& ec);
+    void SyncFolder() const;
+
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
     int m_fd = -1;

@@ -1,22 +1,26 @@
 #include "app/controls/CFolderDlg.h"
+#include "app/controls/FileChooser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace zy {
 namespace {
 
 class FolderChooser : public testing::Test {
 protected:
-    void TearDown() override { CFolderDlg::SetChooser({}); }
+    void TearDown() override { FileChooser::SetAnswer({}); }
     // Answers `answer` and records the start folder it was given.
     void Answer(std::optional<wxString> answer) {
-        CFolderDlg::SetChooser([this, answer](wxWindow*, const wxString& start) {
-            seenStart = start;
+        FileChooser::SetAnswer([this, answer](const FileChooser::Request& request) {
+            EXPECT_EQ(FileChooser::Mode::Folder, request.mode);
+            seenStart = request.folder;
             ++calls;
-            return answer;
+            return answer ? std::vector<std::string>{answer->utf8_string()} : std::vector<std::string>{};
         });
     }
     wxString seenStart = "unset";

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 using namespace zy;
 using datatest::TempFolder;
@@ -179,6 +183,8 @@ TEST(DataFile, ReducedFilesLoadEnlargedWithScaledCoordinatesAndAreRewrittenAt980
         EXPECT_FLOAT_EQ(vertices.at(0).x, 1.5f * c.factor);
         EXPECT_FLOAT_EQ(vertices.at(1).y, 4.0f * c.factor);
 
+        // Written back beside what follows the load; finished, the file is stored at 980.
+        EXPECT_EQ(data.FinishWriteBack(), 0);
         std::int16_t stored = 0;
         std::int32_t version = 0;
         std::u16string name;
@@ -256,13 +262,59 @@ TEST(DataFile, AFailedWriteBackKeepsTheReducedFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     DataFile data;
     const int loaded = data.Load(folder.File("small.dzy"));
+    const int written = data.FinishWriteBack();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(written, 3);
     EXPECT_EQ(data.size, 980);
     EXPECT_TRUE(datatest::ReadAll(folder.File("small.dzy")) == before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(DataFile, TheWriteBackRunsBesideTheLoadAndIsFinishedBeforeTheFileIsTouchedAgain) {
+    TempFolder folder;
+    DataRecord record;
+    datatest::FillPacked(record, 196);
+    datatest::WriteRecord(folder.File("small.dzy"), record);
+    std::mutex lock;
+    std::condition_variable over;
+    std::vector<std::thread::id> notices;
+    DataFile data;
+    data.SetWriteBackNotice([&] {
+        std::lock_guard<std::mutex> hold(lock);
+        notices.push_back(std::this_thread::get_id());
+        over.notify_all();
+    });
+    ASSERT_EQ(data.Load(folder.File("small.dzy")), 1);
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        ASSERT_TRUE(over.wait_for(hold, std::chrono::seconds(30), [&] { return !notices.empty(); }));
+    }
+    EXPECT_EQ(data.FinishWriteBack(), 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0], std::this_thread::get_id());
+    EXPECT_FALSE(data.WriteBackInProgress());
+
+    // A save right after the load: the write-back ends first, the save's content stays.
+    datatest::WriteRecord(folder.File("small.dzy"), record);
+    ASSERT_EQ(data.Load(folder.File("small.dzy")), 1);
+    data.dataName = u"saved";
+    ASSERT_EQ(data.Save(folder.File("small.dzy")), 0);
+    DataFile again;
+    ASSERT_EQ(again.Load(folder.File("small.dzy")), 1);
+    EXPECT_EQ(again.dataName, u"saved");
+    EXPECT_TRUE(again.xyz == data.xyz);
+
+    // Deleted while its write-back may still run: it stays deleted (the write finds it gone).
+    datatest::WriteRecord(folder.File("small.dzy"), record);
+    ASSERT_EQ(data.Load(folder.File("small.dzy")), 1);
+    std::filesystem::rename(folder.File("small.dzy"), folder.File("moved.away"));
+    EXPECT_EQ(data.FinishWriteBack(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("small.dzy")));
+    EXPECT_EQ(notices.size(), 3u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1); // no temporary
 }
 
 TEST(DataFile, SaveIntoAMissingFolderShowsTheSystemTextAndReturns7) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -195,6 +196,31 @@ TEST_F(ProjectFixture, OpenSelectAndCloseAsThePartsEdgeCasesSay) {
     EXPECT_EQ(manager().GetCurrentDataFile(), nullptr);
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"ShowDataPreview none", "ShowDataProperties none"}));
     EXPECT_EQ(manager().SelectData(-1), 0);
+}
+
+TEST_F(ProjectFixture, TheRewriteOfAReducedFileTellsItsEndAndIsCollectedByTheManager) {
+    WriteDataFile(folder.File("A.dzy"), u"a");
+    WriteDataFile(folder.File("B.dzy"), u"b");
+    manager().FillCatalogFromFolder(folder.Path().string());
+    std::atomic<int> notices{0};
+    manager().SetWriteBackNotice([&] { ++notices; });
+    ASSERT_EQ(manager().OpenData(folder.File("A.dzy")), 1);
+    // Closed with its write-back perhaps still running: collected all the same.
+    ASSERT_EQ(manager().SelectData(-1), 1);
+    manager().FinishWriteBack();
+    EXPECT_EQ(notices.load(), 1);
+    ASSERT_EQ(manager().OpenData(folder.File("B.dzy")), 1);
+    manager().FinishWriteBack();
+    EXPECT_EQ(notices.load(), 2);
+    EXPECT_FALSE(manager().GetCurrentDataFile()->WriteBackInProgress());
+    for (const char* name : {"A.dzy", "B.dzy"}) {
+        std::int16_t size = 0;
+        std::int32_t version = 0;
+        std::u16string text;
+        std::tm time{};
+        ASSERT_EQ(LoadDataFileHeader(folder.File(name), size, version, text, time), 1);
+        EXPECT_EQ(size, 980) << name;
+    }
 }
 
 TEST_F(ProjectFixture, DataOpenedAfterClosingEqualsDataOpenedFresh) {

@@ -1,8 +1,8 @@
 #include "app/measure/window/LivePageFixture.h"
+#include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
-#include "app/controls/CFolderDlg.h"
 #include "app/controls/CZyListCtrl.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
@@ -159,11 +159,11 @@ TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
         EXPECT_EQ(std::vector<int>{110}, m_messages.shown);
         dialog.EndModal(ZyDialog::kIdCancel);
     });
-    const wxString empty = wxString::FromUTF8((m_root / "empty").string());
-    CFolderDlg::SetChooser([empty](wxWindow*, const wxString&) { return std::optional<wxString>(empty); });
+    FileChoiceScript folders;
+    folders.ThenChoose({(m_root / "empty").string()});
     auto dialog = MakeDialog();
     dialog->Run();
-    CFolderDlg::SetChooser(nullptr);
+    EXPECT_TRUE(folders.Done());
     EXPECT_EQ("installed before", ReadAll(marker));
 }
 

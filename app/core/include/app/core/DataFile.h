@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/DataFileWriteBack.h"
 #include "app/core/DataSettingsRecord.h"
 #include "app/core/EvaluationCondition.h"
 #include "app/core/FileRefusal.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -90,8 +92,16 @@ public:
     // The file on disk keeps its old content unless the whole new one was written.
     int Save(const std::string& path);
     // 1 loaded, 0 not. A failed load leaves every stored field as it was; planes stored at 490
-    // or 196 are enlarged to 980 and the file is rewritten at 980 (kept as it was when that fails).
+    // or 196 are enlarged to 980 and the file is rewritten at 980 (kept as it was when that fails)
+    // by a write-back that runs on after the load returns.
     int Load(const std::string& path);
+    // Waits for the write-back of the last load: 0 written or none, 3 writing failed, 7 the file
+    // could not be created (the system's text is shown). Loads and saves finish it first; the
+    // program also does when the notice says it is over.
+    int FinishWriteBack();
+    bool WriteBackInProgress() const { return m_writeBack.InProgress(); }
+    // Called on the writing thread when a write-back is over: a post to the main thread, no more.
+    void SetWriteBackNotice(std::function<void()> notice) { m_writeBackNotice = std::move(notice); }
     // Why the last load failed; no reason after a successful one.
     const FileRefusal& LastRefusal() const { return m_lastRefusal; }
 
@@ -100,13 +110,18 @@ public:
 
 private:
     bool ReadInto(const std::string& path, DataRecord& record);
+    void StartWriteBack(const std::string& path);
 
     std::string m_path;
     // Kept between loads, so that loading one file after another allocates nothing: the bytes of
-    // the file, and the record a load reads into before it replaces this one.
+    // the file around its planes, and the record a load reads into before it replaces this one.
     std::vector<std::byte> m_fileBytes;
     std::unique_ptr<DataRecord> m_spare;
     FileRefusal m_lastRefusal;
+    FileIdentity m_lastRead; // of the file the last load read
+    std::function<void()> m_writeBackNotice;
+    // Last: the write in progress is waited for before anything else goes.
+    DataFileWriteBack m_writeBack;
 };
 
 // Brings a record read at a reduced size to 980: planes enlarged, coordinates scaled unless the

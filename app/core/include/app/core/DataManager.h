@@ -19,6 +19,9 @@ class CommandSink;
 class ImageCorrector;
 class ProjectMediator;
 
+// Posted by the program's write-back notice to its own receiver: a data file's rewrite is over.
+inline constexpr std::uint32_t WM_DATA_WRITTEN_BACK = 0x0400 + 600;
+
 // The project's data: the catalog of its data files and the one data file open for viewing.
 // Tells the project through its ProjectMediator when the current data changed. Main thread only.
 class DataManager {
@@ -36,6 +39,12 @@ public:
     void SetImageCorrector(ImageCorrector* corrector) { m_corrector = corrector; }
     // The main window's commands (status pane refreshes) and the language library's texts.
     void SetCommandSink(CommandSink* sink) { m_commands = sink; }
+    // Called on a writing thread when the rewrite of an enlarged data file is over; the program
+    // posts to the main thread, which then calls FinishWriteBack.
+    void SetWriteBackNotice(std::function<void()> notice);
+    // Collects the rewrites that are over or still running (waiting for them); a failure to create
+    // the file shows the system's text, as a save does.
+    void FinishWriteBack();
     void SetTextSource(std::function<std::string(int stringId)> texts) { m_texts = std::move(texts); }
 
     DataCatalog* GetCatalog() { return &m_catalog; }
@@ -140,6 +149,7 @@ private:
     CommandSink* m_commands = nullptr;
     std::function<std::string(int)> m_texts;
     std::vector<std::string> m_reevaluationFailures;
+    std::function<void()> m_writeBackNotice;
 };
 
 } // namespace zy
