@@ -3,6 +3,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/FileChooser.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataFileListing.h"
@@ -76,8 +77,10 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     m_folderField->Disable();
     m_list = new DataListCtrl(this, kListId);
     const int headings[] = {267, 269, 258};
+    // 100 pixels at 96 dpi, growing with the text (the toolkit's DIP stays 1 when only the fonts scale).
+    const int columnWidth = 100 * TextDpi(this) / 96;
     for (int column = 0; column < 3; ++column)
-        m_list->InsertColumn(column, FromUtf8(Text(headings[column])), FromDIP(100), wxALIGN_LEFT);
+        m_list->InsertColumn(column, FromUtf8(Text(headings[column])), columnWidth, wxALIGN_LEFT);
     // Only the title and the data name open the editor.
     m_list->LockColumn(m_list->GetColumnCaption(1));
     m_list->SubclassHeader();

@@ -1,5 +1,7 @@
 #include "app/frame/CMainFrame.h"
 
+#include "app/controls/TextResolution.h"
+
 #include "app/frame/ActiveDataView.h"
 #include "app/frame/DataListOperations.h"
 
@@ -330,7 +332,8 @@ void CMainFrame::CreatePanes() {
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
         // Without a stored layout: wide enough for the list's date column and the property labels.
-        if (width <= 0) width = 250;
+        // (250 pixels at 96 dpi, growing with the text: the toolkit's DIP stays 1 when only the fonts scale).
+        if (width <= 0) width = 250 * TextDpi(this) / 96;
         DataWndBase* pane =
             m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
         if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);

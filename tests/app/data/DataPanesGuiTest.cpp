@@ -1,3 +1,4 @@
+#include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataManager.h"
@@ -341,6 +342,37 @@ TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
     EXPECT_EQ(21, std::count(text.begin(), text.end(), '\t'));
     EXPECT_NE(std::string::npos, text.find("T61248\t21000001\r\n"));
     guitest::SaveScreenshot(m_top, "data-properties");
+}
+
+// Long names show whole at the pane's usual width; only a pane too narrow for them cuts them, and the
+// values keep a strip of their own.
+TEST_F(DataPanesTest, PropertyNamesShowWholeUnlessThePaneIsTooNarrow) {
+    WriteData(m_folder / "DATA1.dzy");
+    zy::DataFile file;
+    ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
+    zy::PropertyTextSources sources;
+    const std::string longest = "Invalid pixel exclusion threshold";
+    sources.text = [&](int id) { return id == 82 ? longest : id == 2 ? "Synchronization (Hz)" : Text(id); };
+    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
+    auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "Copy");
+    guitest::ShowAndPaint(m_top);
+    zy::CurrentData current;
+    current.dataFile = &file;
+    pane->ShowProperties(&current);
+    const int nameWidth = pane->Grid()->GetTextExtent(wxString::FromUTF8(longest)).x;
+    const int minValue = zy::DataPropertyWnd::MinValueWidth * zy::TextDpi(pane) / 96;
+    for (const int width : {pane->FromDIP(250), nameWidth + minValue + pane->FromDIP(20), nameWidth / 2}) {
+        SCOPED_TRACE(width);
+        pane->SetSize(width, 400);
+        guitest::Pump();
+        const int splitter = pane->Grid()->GetSplitterPosition();
+        if (width >= nameWidth + minValue + pane->FromDIP(20)) {
+            EXPECT_GE(splitter, nameWidth);
+            EXPECT_GE(pane->GetClientSize().x - splitter, minValue);
+        } else {
+            EXPECT_EQ(pane->GetClientSize().x - minValue, splitter);
+        }
+    }
 }
 
 TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {
