@@ -10,6 +10,7 @@
 #include "app/ProgramDialogs.h"
 #include "app/ProgramDocuments.h"
 #include "app/ScreenshotDialogs.h"
+#include "app/ScreenshotTabs.h"
 #include "app/SdkPathCalls.h"
 #include "app/UpkeepCommands.h"
 #include "app/controls/LanguageTexts.h"
@@ -265,23 +266,7 @@ bool CZy2DwApp::InitInstance() {
             TakeScreenshot(m_frame, "main.png");
             // Not here: the handler belongs to the timer.
             CallAfter([shot] { delete shot; });
-            // The About box too, shown without its modal loop for the picture.
-            const LanguageLibrary& language = m_program.Language();
-            auto* about = new CAboutDlg(m_frame, m_program.SplashTextsOfThisRun(),
-                                        language.String(41).value_or(std::string()),
-                                        language.String(30).value_or(std::string()), ScreenDpi());
-            about->Show();
-            auto* aboutShot = new wxTimer;
-            aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {
-                TakeScreenshot(about, "about.png");
-                about->Destroy();
-                // A picture run leaves the user's project as it found it, and asks nothing.
-                for (wxObject* document : m_program.DocManager()->GetDocuments())
-                    static_cast<wxDocument*>(document)->Modify(false);
-                m_frame->Close();
-                CallAfter([aboutShot] { delete aboutShot; });
-            });
-            aboutShot->StartOnce(500);
+            PhotographTabsThenAbout();
         });
         shot->StartOnce(3000);
     }
@@ -291,6 +276,7 @@ bool CZy2DwApp::InitInstance() {
 int CZy2DwApp::ExitInstance() {
     if (m_shutDown) return 0;
     m_shutDown = true;
+    m_screenshotTabs.reset();
     m_screenshotDialogs.reset();
     // A start-up that ended before the program was built read no settings and writes none.
     if (!m_program.Built()) Log("shut-down: settings were not loaded and stay as they are");
@@ -321,6 +307,32 @@ void CZy2DwApp::StartScreenshotRun() {
         std::fflush(stderr);
         std::_Exit(3);
     }).detach();
+}
+
+void CZy2DwApp::PhotographTabsThenAbout() {
+    m_screenshotTabs = std::make_unique<ScreenshotTabs>(
+        m_frame.get(), [this](wxWindow* window, const std::string& name) { TakeScreenshot(window, name); });
+    m_screenshotTabs->Start([this] { CallAfter([this] { PhotographAboutAndEnd(); }); });
+}
+
+void CZy2DwApp::PhotographAboutAndEnd() {
+    // The About box too, shown without its modal loop for the picture.
+    const LanguageLibrary& language = m_program.Language();
+    auto* about =
+        new CAboutDlg(m_frame, m_program.SplashTextsOfThisRun(), language.String(41).value_or(std::string()),
+                      language.String(30).value_or(std::string()), ScreenDpi());
+    about->Show();
+    auto* aboutShot = new wxTimer;
+    aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {
+        TakeScreenshot(about, "about.png");
+        about->Destroy();
+        // A picture run leaves the user's project as it found it, and asks nothing.
+        for (wxObject* document : m_program.DocManager()->GetDocuments())
+            static_cast<wxDocument*>(document)->Modify(false);
+        m_frame->Close();
+        CallAfter([aboutShot] { delete aboutShot; });
+    });
+    aboutShot->StartOnce(500);
 }
 
 void CZy2DwApp::TakeScreenshot(wxWindow* window, const std::string& name) const {

@@ -17,6 +17,7 @@ namespace zy {
 
 class CMainFrame;
 class ScreenshotDialogs;
+class ScreenshotTabs;
 
 // The application object: the toolkit's life cycle around the program. Start-up reads the command
 // line, keeps a second start out, enables the instrument library, builds the program (ProgramRoot),
@@ -47,6 +48,9 @@ private:
     void TakeScreenshot(wxWindow* window, const std::string& name) const;
     // --screenshot without ZY_UNATTENDED: the start sequence's dialogs are photographed and cancelled.
     void StartScreenshotRun();
+    // After the main window's picture: each view mode of an open data view, the About box, the end.
+    void PhotographTabsThenAbout();
+    void PhotographAboutAndEnd();
     int ScreenDpi() const;
 
     ProgramRoot m_program;
@@ -61,6 +65,7 @@ private:
     bool m_unattended = false;
     std::string m_screenshotFolder;
     std::unique_ptr<ScreenshotDialogs> m_screenshotDialogs;
+    std::unique_ptr<ScreenshotTabs> m_screenshotTabs;
     bool m_shutDown = false;
     std::array<std::vector<unsigned char>, 4> m_finderImageBuffers;
 };

@@ -6,7 +6,6 @@
 #include "app/data/model/ColorGamutEngine.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
-#include "app/measure/window/MeasurementLauncher.h"
 
 namespace zy {
 

@@ -213,9 +213,9 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         // File
         {cmd::FileNew, Rule::Always, file(&ProjectFileCommands::OnFileNew)},
         {cmd::FileOpen, Rule::Always, file(&ProjectFileCommands::OnFileOpen)},
-        {cmd::FileClose, Rule::Always, [frame] { frame->RunDocumentCommand(cmd::FileClose); }},
-        {cmd::FileSave, Rule::Always, [frame] { frame->RunDocumentCommand(cmd::FileSave); }},
-        {cmd::FileSaveAs, Rule::Always, [frame] { frame->RunDocumentCommand(cmd::FileSaveAs); }},
+        {cmd::FileClose, Rule::DocumentOpen, [frame] { frame->RunDocumentCommand(cmd::FileClose); }},
+        {cmd::FileSave, Rule::DocumentOpen, [frame] { frame->RunDocumentCommand(cmd::FileSave); }},
+        {cmd::FileSaveAs, Rule::DocumentOpen, [frame] { frame->RunDocumentCommand(cmd::FileSaveAs); }},
         {cmd::ImportLegacy, Rule::Always, [this] { ImportLegacyData(); }},
         {cmd::StartDialog, Rule::Always, [this] { m_project->RunStartChoice(); }},
         {cmd::AppExit, Rule::Always, [frame] { frame->Close(); }},

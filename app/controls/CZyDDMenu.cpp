@@ -26,8 +26,11 @@ void CZyDDMenu::SetItems(const std::vector<std::string>* items, int itemWidth, i
     m_itemWidth = itemWidth;
     m_itemHeight = itemHeight;
     m_marks = marks;
+    // A platform menu widens every owner-drawn item by its check-mark column; without that room the
+    // text, which starts behind the mark, ran into the right edge.
+    m_menuWidth = itemWidth + std::max(0, itemHeight - 4);
     const int count = items != nullptr ? static_cast<int>(items->size()) : 0;
-    SetClientSize(wxSize(std::max(1, itemWidth), std::max(1, itemHeight * count)));
+    SetClientSize(wxSize(std::max(1, m_menuWidth), std::max(1, itemHeight * count)));
 }
 
 void CZyDDMenu::OpenAt(const wxPoint& screen) {
@@ -54,7 +57,7 @@ void CZyDDMenu::OnDismiss() {
 }
 
 int CZyDDMenu::ItemAt(const wxPoint& client) const {
-    if (m_items == nullptr || m_itemHeight <= 0 || client.x < 0 || client.y < 0 || client.x >= m_itemWidth)
+    if (m_items == nullptr || m_itemHeight <= 0 || client.x < 0 || client.y < 0 || client.x >= m_menuWidth)
         return -1;
     const int index = client.y / m_itemHeight;
     return index < static_cast<int>(m_items->size()) ? index : -1;
@@ -68,13 +71,13 @@ void CZyDDMenu::OnPaint(wxPaintEvent&) {
     dc.SetFont(GetFont());
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (int i = 0; i < static_cast<int>(m_items->size()); ++i) {
-        const wxRect item(0, i * m_itemHeight, m_itemWidth, m_itemHeight);
+        const wxRect item(0, i * m_itemHeight, m_menuWidth, m_itemHeight);
         const bool highlighted = i == m_highlight;
         dc.SetBrush(highlighted ? wxBrush(wxColour(51, 153, 204)) : *wxWHITE_BRUSH);
         dc.DrawRectangle(item);
         dc.SetTextForeground(highlighted ? *wxWHITE : *wxBLACK);
-        const int left = item.x + 2 + (m_marks ? m_itemHeight : 0);
-        dc.DrawText(wxString::FromUTF8((*m_items)[static_cast<std::size_t>(i)]), left, item.y + 2);
+        dc.DrawText(wxString::FromUTF8((*m_items)[static_cast<std::size_t>(i)]), item.x + TextLeft(),
+                    item.y + 2);
         if (m_marks) {
             const wxImage& mark = m_markImages[i == m_selectedIndex ? 1 : 0];
             if (mark.IsOk())

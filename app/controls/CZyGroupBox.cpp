@@ -34,10 +34,22 @@ int CZyGroupBox::CaptionLineHeight() const {
     return label.empty() ? sample : std::max(sample, dc.GetMultiLineTextExtent(label).y);
 }
 
+int CZyGroupBox::BandBottom() const {
+    // A box without a caption has no band: only its top frame line is above the inside.
+    return GetLabel().empty() ? 1 : CaptionBandBottom(0, CaptionLineHeight());
+}
+
 wxRect CZyGroupBox::GetCaptionRect() const {
     wxRect rect(GetClientSize());
-    rect.height = CaptionBandBottom(0, CaptionLineHeight());
+    rect.height = BandBottom();
     return rect;
+}
+
+void CZyGroupBox::SetLabel(const wxString& label) {
+    if (label == GetLabel()) return;
+    wxControl::SetLabel(label);
+    UpdateInnerRect();
+    Refresh();
 }
 
 void CZyGroupBox::SetFilled(bool filled) {
@@ -48,7 +60,7 @@ void CZyGroupBox::SetFilled(bool filled) {
 
 void CZyGroupBox::UpdateInnerRect() {
     const wxSize client = GetClientSize();
-    const int top = CaptionBandBottom(0, CaptionLineHeight());
+    const int top = BandBottom();
     m_inner = wxRect(wxPoint(1, top), wxPoint(client.x - 2 - 1, client.y - 2 - 1));
 }
 
@@ -77,21 +89,28 @@ void CZyGroupBox::OnPaint(wxPaintEvent&) {
         dc.DrawLine(left, bottom - 1, left, top);
     }
 
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(GetForegroundColour());
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetClippingRegion(wxRect(wxPoint(left + 10, top + 3), wxPoint(right - 10 - 1, bottom - 3 - 1)));
-    dc.DrawText(GetLabel(), left + 10, top + 3);
-    dc.DestroyClippingRegion();
-    const int lineHeight = CaptionLineHeight();
-    const int captionBottom = top + 3 + lineHeight;
-
-    dc.DrawLine(left, captionBottom + 3, right, captionBottom + 3);
     dc.SetPen(wxPen(kShadow, 1));
-    dc.DrawLine(left + 2, captionBottom + 2, right - 2, captionBottom + 2);
-    dc.DrawLine(right - 2, captionBottom + 2, right - 2, top + 1);
-    dc.DrawLine(left + 2, bottom - 2, right - 2, bottom - 2);
-    dc.DrawLine(right - 2, bottom - 2, right - 2, captionBottom + 4);
+    const wxString label = GetLabel();
+    if (label.empty()) {
+        dc.DrawLine(right - 2, top + 1, right - 2, bottom - 2);
+        dc.DrawLine(left + 2, bottom - 2, right - 2, bottom - 2);
+    } else {
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(GetForegroundColour());
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetClippingRegion(wxRect(wxPoint(left + 10, top + 3), wxPoint(right - 10 - 1, bottom - 3 - 1)));
+        dc.DrawText(label, left + 10, top + 3);
+        dc.DestroyClippingRegion();
+        const int captionBottom = top + 3 + CaptionLineHeight();
+
+        dc.SetPen(wxPen(kFrame, 1));
+        dc.DrawLine(left, captionBottom + 3, right, captionBottom + 3);
+        dc.SetPen(wxPen(kShadow, 1));
+        dc.DrawLine(left + 2, captionBottom + 2, right - 2, captionBottom + 2);
+        dc.DrawLine(right - 2, captionBottom + 2, right - 2, top + 1);
+        dc.DrawLine(left + 2, bottom - 2, right - 2, bottom - 2);
+        dc.DrawLine(right - 2, bottom - 2, right - 2, captionBottom + 4);
+    }
 
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

@@ -290,18 +290,21 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         return;
     }
 
-    // Completion.
-    m_project.ShowDataList(m_project.GetDataCatalog());
-    Status(m_statusText, 100);
-    ResetProjectSettings(settings);
-    std::int16_t lens = 0, focus = 0;
-    m_project.GetLensSelection(lens, focus);
-    settings->measureCondition.lens = lens;
-    settings->measureCondition.focusIndex = focus;
-    CopyMeasureSnapshot(snapshot, settings->measureCondition);
-    manager->ApplyDataSettings();
-    m_project.UpdateCurrentData();
-    if (FrameMediator* frame = m_project.GetFrameMediator()) frame->RefreshDataPanes(lastIndex);
+    // Completion: the list and panes shown once, at the end of the hold.
+    {
+        DataRefreshHold hold(m_project.GetFrameMediator());
+        m_project.ShowDataList(m_project.GetDataCatalog());
+        Status(m_statusText, 100);
+        ResetProjectSettings(settings);
+        std::int16_t lens = 0, focus = 0;
+        m_project.GetLensSelection(lens, focus);
+        settings->measureCondition.lens = lens;
+        settings->measureCondition.focusIndex = focus;
+        CopyMeasureSnapshot(snapshot, settings->measureCondition);
+        manager->ApplyDataSettings();
+        m_project.UpdateCurrentData();
+        if (FrameMediator* frame = m_project.GetFrameMediator()) frame->RefreshDataPanes(lastIndex);
+    }
     std::string projectFolder;
     m_project.GetProjectFolder(projectFolder);
     m_project.SetProjectFolder(projectFolder);
@@ -487,6 +490,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         Status(kImporting, progress += tenth);
     }
     if (lastIndex != -1) {
+        DataRefreshHold hold(m_project.GetFrameMediator());
         m_project.ShowDataList(m_project.GetDataCatalog());
         manager->ApplyDataSettings();
         m_project.UpdateCurrentData();

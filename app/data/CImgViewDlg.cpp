@@ -746,6 +746,16 @@ int CImgViewDlg::FillSpotResultList(int rebuildColumns) {
                 m_resultList->SetItemText(static_cast<int>(r), static_cast<int>(c),
                                           wxString::FromUTF8(table.rows[r][c]));
     }
+    // The row names ("Std. deviation", "Min/Max ratio") are never cut either.
+    wxClientDC rowMeasure(m_resultList);
+    rowMeasure.SetFont(m_resultList->GetFont());
+    int widestName = 0;
+    for (const std::vector<std::string>& row : table.rows)
+        if (!row.empty())
+            widestName = std::max(widestName, rowMeasure.GetTextExtent(wxString::FromUTF8(row[0])).x);
+    const int nameWidth = widestName + ScaleByDpi(16, m_services.dpi);
+    if (m_resultList->GetColumnCount() > 0 && m_resultList->GetColumnWidth(0) < nameWidth)
+        m_resultList->SetColumnWidth(0, nameWidth);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/FileChooser.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataFileListing.h"
@@ -28,11 +29,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <glib-object.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace zy {
@@ -74,8 +77,10 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     m_folderField->Disable();
     m_list = new DataListCtrl(this, kListId);
     const int headings[] = {267, 269, 258};
+    // 100 pixels at 96 dpi, growing with the text (the toolkit's DIP stays 1 when only the fonts scale).
+    const int columnWidth = 100 * TextDpi(this) / 96;
     for (int column = 0; column < 3; ++column)
-        m_list->InsertColumn(column, FromUtf8(Text(headings[column])), FromDIP(100), wxALIGN_LEFT);
+        m_list->InsertColumn(column, FromUtf8(Text(headings[column])), columnWidth, wxALIGN_LEFT);
     // Only the title and the data name open the editor.
     m_list->LockColumn(m_list->GetColumnCaption(1));
     m_list->SubclassHeader();
@@ -94,6 +99,7 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     });
     m_list->GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, &DataListWnd::OnHeaderRelease, this);
     m_list->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &DataListWnd::OnListKey, this);
+    m_list->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &DataListWnd::OnRightDown, this);
     m_list->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &DataListWnd::OnRightUp, this);
     // A menu asked for from the keyboard or over the headings opens nothing.
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
@@ -178,6 +184,7 @@ std::vector<std::string> DataListWnd::RowTexts(int column) const {
 
 void DataListWnd::ShowRows(const std::vector<DataCatalogEntry>& rows, const std::string& selectPath) {
     m_rows = rows;
+    ++m_rowFills;
     m_list->BeginBatch();
     m_list->DeleteAllItems();
     for (const DataCatalogEntry& entry : m_rows) {
@@ -250,29 +257,34 @@ void DataListWnd::SetListSettings(DisplayMarks* marks) {
     }
 }
 
+void DataListWnd::ShowSorted(const std::vector<DataCatalogEntry>& rows, const std::string& keep) {
+    const int column = m_sortColumn == 0 || m_sortColumn == 1 ? m_sortColumn : 2;
+    const std::vector<std::size_t> order = SortDataRows(rows, column, m_ascending);
+    std::vector<DataCatalogEntry> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order)
+        sorted.push_back(rows[i]);
+    ShowRows(sorted, keep);
+}
+
 void DataListWnd::SortRows() {
     const std::vector<int> selected = SelectedRows();
     const std::string keep =
         selected.empty() ? std::string() : m_rows[static_cast<std::size_t>(selected.front())].path;
-    const int column = m_sortColumn == 0 || m_sortColumn == 1 ? m_sortColumn : 2;
-    const std::vector<std::size_t> order = SortDataRows(m_rows, column, m_ascending);
-    std::vector<DataCatalogEntry> sorted;
-    for (std::size_t i : order)
-        sorted.push_back(m_rows[i]);
-    ShowRows(sorted, keep);
+    ShowSorted(m_rows, keep);
 }
 
 void DataListWnd::FillFromCatalog(DataCatalog* catalog) {
-    ShowRows(catalog != nullptr ? catalog->Entries() : std::vector<DataCatalogEntry>{}, {});
+    // Filled in the list's order at once: no second fill to sort it.
+    const std::vector<int> selected = SelectedRows();
+    const std::string keep =
+        selected.empty() ? std::string() : m_rows[static_cast<std::size_t>(selected.front())].path;
+    ShowSorted(catalog != nullptr ? catalog->Entries() : std::vector<DataCatalogEntry>{}, keep);
 }
 
 void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
     if (m_frame == nullptr) return;
     m_frame->ClearDataCatalog();
-    if (paths.empty()) {
-        ShowRows({}, {});
-        return;
-    }
     std::vector<RefusedFile> refused;
     for (const std::string& path : paths)
         if (FileRefusal why = m_frame->AddDataFile(path)) {
@@ -309,7 +321,6 @@ void DataListWnd::ShowFolder(const std::string& folder) {
         if (m_frame != nullptr) m_frame->SelectData(-1);
         return;
     }
-    SortRows();
     int row = 0;
     if (m_marks != nullptr && !m_marks->dataSetText.empty()) {
         const std::string remembered = GetFileTitleNoExt(ArchiveTextCodec::ToUtf8(m_marks->dataSetText));
@@ -383,13 +394,17 @@ void DataListWnd::ClearSelectionAndData() {
     m_list->ClearSelection();
 }
 
-void DataListWnd::SelectRow(int row) {
+void DataListWnd::SelectEntry(const std::string& path) {
+    int row = -1;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (!path.empty() && m_rows[i].path == path) row = static_cast<int>(i);
     SelectOnly(row);
-    const std::string path = RowPath(row);
-    SortRows();
-    if (!path.empty()) Remember(path);
-    const std::vector<int> selected = SelectedRows();
-    if (!selected.empty()) m_list->MakeCellVisible(selected.front(), m_list->GetGridCursorCol());
+    if (row >= 0) Remember(RowPath(row));
+}
+
+void DataListWnd::SelectRow(int row) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+        SelectEntry(m_rows[static_cast<std::size_t>(row)].path);
 }
 
 void DataListWnd::MoveSelection(int step) {
@@ -447,7 +462,6 @@ void DataListWnd::RescanFolder() {
     ListDataFiles(m_folder, paths);
     if (m_frame != nullptr) m_frame->SetStatus(Text(61339), 60);
     RebuildCatalog(paths);
-    SortRows();
     int row = -1;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (RowPath(static_cast<int>(i)) == keep) row = static_cast<int>(i);
@@ -469,7 +483,6 @@ void DataListWnd::DeleteSelected() {
         if (MoveToRecycleBin(path)) m_frame->RemoveDataEntry(path);
     }
     m_frame->RefreshDataList();
-    SortRows();
     if (m_rows.empty()) {
         m_frame->SelectData(-1);
         Remember({});
@@ -578,6 +591,20 @@ void DataListWnd::OnListKey(wxKeyEvent& event) {
     event.Skip();
 }
 
+void DataListWnd::OnRightDown(wxMouseEvent& event) {
+    // As a list does: the right button selects the row under it unless that row is already selected,
+    // and below the rows it leaves none, so the menu is for the row the user pointed at.
+    event.Skip();
+    const int row =
+        m_list->HitTestCell(event.GetPosition() + m_list->GetGridWindow()->GetPosition(), nullptr);
+    if (row < 0) {
+        m_list->ClearSelection();
+        return;
+    }
+    const std::vector<int> selected = SelectedRows();
+    if (std::find(selected.begin(), selected.end(), row) == selected.end()) SelectOnly(row);
+}
+
 void DataListWnd::OnRightUp(wxMouseEvent& event) {
     std::unique_ptr<wxMenu> menu(BuildContextMenu());
     if (!menu) return;
@@ -588,16 +615,25 @@ void DataListWnd::OnRightUp(wxMouseEvent& event) {
 
 namespace {
 
-void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes) {
+// An item's picture is given before the item is appended: GTK makes a menu item that can show one
+// only then.
+void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes,
+                     const std::function<wxBitmap(int command)>& bitmapOf) {
     for (const MenuNode& node : nodes) {
         if (node.kind == MenuNode::Kind::Separator) {
             menu.AppendSeparator();
         } else if (node.kind == MenuNode::Kind::Popup) {
             auto* sub = new wxMenu;
-            AppendMenuNodes(*sub, node.children);
+            AppendMenuNodes(*sub, node.children, bitmapOf);
             menu.AppendSubMenu(sub, FromUtf8(node.text));
         } else {
-            menu.Append(MenuItemId(node.command), FromUtf8(node.text));
+            auto* item = new wxMenuItem(&menu, MenuItemId(node.command), FromUtf8(node.text));
+            const wxBitmap bitmap = bitmapOf(node.command);
+            if (bitmap.IsOk()) item->SetBitmap(bitmap);
+            menu.Append(item);
+            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
+            if (bitmap.IsOk() && item->GetMenuItem() != nullptr)
+                g_object_set(item->GetMenuItem(), "always-show-image", TRUE, nullptr);
         }
     }
 }
@@ -610,11 +646,12 @@ wxMenu* DataListWnd::BuildContextMenu() {
     if (!description || description->empty() || description->front().kind != MenuNode::Kind::Popup)
         return nullptr;
     auto* menu = new wxMenu;
-    AppendMenuNodes(*menu, description->front().children);
     const int withBitmaps[3] = {MenuEvaluation, MenuDataSettings, MenuDelete};
-    for (int i = 0; i < 3; ++i)
-        if (wxMenuItem* item = menu->FindItem(MenuItemId(withBitmaps[i])); item && m_menuBitmaps[i].IsOk())
-            item->SetBitmap(m_menuBitmaps[i]);
+    AppendMenuNodes(*menu, description->front().children, [&](int command) {
+        for (int i = 0; i < 3; ++i)
+            if (command == withBitmaps[i]) return m_menuBitmaps[i];
+        return wxBitmap();
+    });
     const bool selected = !SelectedRows().empty();
     const bool sameResolution = selected && m_frame != nullptr && m_frame->HaveSameResolution() != 0;
     for (int command : {MenuEvaluation, MenuDataSettings, MenuDelete, CopyImage, CopyRanges, CopySpots,

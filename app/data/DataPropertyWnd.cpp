@@ -1,5 +1,6 @@
 #include "app/data/DataPropertyWnd.h"
 
+#include "app/controls/TextResolution.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
 
@@ -103,11 +104,12 @@ void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {
 }
 
 void DataPropertyWnd::FitSplitter() {
-    // Labels in full where the pane allows it, but the values keep at least 40 % of the width; a label
-    // cut short shows whole in its tool tip. Again at every size: the pane is laid out after it is filled.
+    // Names in full: the value column takes what is left, and a value cut short shows whole in its tool
+    // tip. Only a pane too narrow for the names cuts them, so that some of each value stays in view.
+    // Again at every size: the pane is laid out after it is filled.
     m_grid->SetSplitterLeft(true);
-    const int widest = GetClientSize().x * 3 / 5;
-    if (m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+    const int widest = GetClientSize().x - MinValueWidth * TextDpi(this) / 96;
+    if (widest > 0 && m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
 }
 
 void DataPropertyWnd::OnResize(wxSizeEvent& event) {

@@ -1,5 +1,7 @@
 #include "app/frame/CMainFrame.h"
 
+#include "app/controls/TextResolution.h"
+
 #include "app/frame/ActiveDataView.h"
 #include "app/frame/DataListOperations.h"
 
@@ -119,7 +121,9 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     : MainFrameBase(context.docManager, nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
                     wxSize(MinWorkingWidth, MinWorkingHeight), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU,
                     "Zy2Dw"),
-      m_context(context), m_pollTimer(this, 1), m_sizeSettledTimer(this, 2) {
+      m_context(context), m_data([this] { return ActiveView(); }, [this] { SetModified(); }),
+      m_pollTimer(this, 1), m_sizeSettledTimer(this, 2) {
+    m_data.SetProject(m_context.project);
     ModalDialogs();
     SetMinSize(wxSize(MinTrackWidth, MinTrackHeight));
     if (m_context.config != nullptr) {
@@ -328,7 +332,8 @@ void CMainFrame::CreatePanes() {
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
         // Without a stored layout: wide enough for the list's date column and the property labels.
-        if (width <= 0) width = 250;
+        // (250 pixels at 96 dpi, growing with the text: the toolkit's DIP stays 1 when only the fonts scale).
+        if (width <= 0) width = 250 * TextDpi(this) / 96;
         DataWndBase* pane =
             m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
         if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);
@@ -354,6 +359,8 @@ void CMainFrame::CreatePanes() {
     }
     m_aui.Update();
     m_panesCreated = true;
+    m_data.SetPanes({dynamic_cast<DataListOperations*>(m_dataPanes[DataWndBase::DataList]),
+                     m_dataPanes[DataWndBase::DataPreview], m_dataPanes[DataWndBase::DataProperty]});
 }
 
 void CMainFrame::DisconnectInstrument() {
@@ -563,7 +570,7 @@ void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect&
     config.Write(group + "Bottom", static_cast<long>(normal.bottom));
 }
 
-// The data model's operations and what they redo in the panes and the active data view.
+// The view of the active document window.
 ActiveDataView* CMainFrame::ActiveView() const {
     if (m_context.docManager == nullptr) return nullptr;
     wxView* view = m_context.docManager->GetCurrentView();
@@ -574,184 +581,88 @@ ActiveDataView* CMainFrame::ActiveView() const {
     return dynamic_cast<ActiveDataView*>(view);
 }
 
-CurrentData* CMainFrame::ProjectCurrentData() const {
-    return m_context.project != nullptr ? m_context.project->GetDataManager()->GetCurrentData() : nullptr;
-}
-
-DataListOperations* CMainFrame::DataList() const {
-    return dynamic_cast<DataListOperations*>(m_dataPanes[DataWndBase::DataList]);
-}
-
 std::vector<std::string> CMainFrame::SelectedDataPaths() const {
-    const DataListOperations* list = DataList();
-    return list != nullptr ? list->GetSelectedPaths() : std::vector<std::string>{};
+    return m_data.SelectedDataPaths();
 }
 
+// The data half of the mediator is FrameDataMediator's.
 void CMainFrame::ShowDataList(DataCatalog* catalog) {
-    if (DataListOperations* list = DataList(); list != nullptr) list->FillFromCatalog(catalog);
+    m_data.ShowDataList(catalog);
 }
-
 int CMainFrame::NotifyActiveView(int type, int a, int b) {
-    ActiveDataView* view = ActiveView();
-    if (view == nullptr || !view->PanelHasData()) return 0;
-    if (type == 1 || type == 2 || type == 4) return view->LoadCurrentData(a, b);
-    if (type == 8) view->OnObservationCommand(31, 0);
-    return 0;
+    return m_data.NotifyActiveView(type, a, b);
 }
-
-void CMainFrame::DataOpenedInView() {
-    if (ActiveDataView* view = ActiveView(); view != nullptr) {
-        view->SetPanelDataOpened(true);
-        view->RefreshToolbar(true, 1);
-    }
-    NotifyActiveView(1, 0, 0);
-}
-
 int CMainFrame::OpenData(std::string path) {
-    if (m_context.project == nullptr) return 0;
-    const int result = m_context.project->GetDataManager()->OpenData(path);
-    if (result == 1) DataOpenedInView();
-    return result;
+    return m_data.OpenData(path);
 }
-
 void CMainFrame::SelectData(int index) {
-    if (m_context.project == nullptr) return;
-    if (m_context.project->GetDataManager()->SelectData(index) == 0) return;
-    if (index >= 0) {
-        DataOpenedInView();
-        return;
-    }
-    if (ActiveDataView* view = ActiveView(); view != nullptr) {
-        view->SetPanelDataOpened(false);
-        view->RefreshToolbar(false, 1);
-        view->OnObservationCommand(19, 0);
-        view->OnObservationCommand(18, 5);
-    }
+    m_data.SelectData(index);
 }
-
 int CMainFrame::LoadDataFile(std::string path) {
-    if (m_context.project == nullptr) return 0;
-    DataManager* data = m_context.project->GetDataManager();
-    DataFile* file = data->GetCurrentDataFile();
-    return file != nullptr ? file->Load(path) : 0;
+    return m_data.LoadDataFile(path);
 }
-
 void CMainFrame::RefreshDataPanes(int row) {
-    if (DataListOperations* list = DataList(); list != nullptr) list->SelectRow(row);
-    ShowDataPreview(ProjectCurrentData());
-    ShowDataProperties(ProjectCurrentData());
-    DataOpenedInView();
+    m_data.RefreshDataPanes(row);
 }
-
 FileRefusal CMainFrame::AddDataFile(std::string path) {
-    FileRefusal why;
-    if (m_context.project != nullptr) m_context.project->GetDataManager()->AddDataFile(path, &why);
-    return why;
+    return m_data.AddDataFile(path);
 }
-
 void CMainFrame::RefreshDataList() {
-    if (m_context.project != nullptr) m_context.project->ShowDataList(m_context.project->GetDataCatalog());
+    m_data.RefreshDataList();
 }
-
 void CMainFrame::RemoveDataEntry(std::string path) {
-    if (m_context.project != nullptr) m_context.project->GetDataCatalog()->RemoveEntry(path);
+    m_data.RemoveDataEntry(path);
 }
-
 void CMainFrame::RenameDataEntry(std::string oldPath, std::string newPath) {
-    if (m_context.project != nullptr) m_context.project->RenameDataEntry(oldPath, newPath);
-    NotifyActiveView(8, 0, 0);
+    m_data.RenameDataEntry(oldPath, newPath);
 }
-
 void CMainFrame::SetDataName(std::string path, std::string name) {
-    if (m_context.project == nullptr) return;
-    const wxCharBuffer utf16 = wxString::FromUTF8(name).mb_str(wxMBConvUTF16());
-    const auto* units = reinterpret_cast<const char16_t*>(utf16.data());
-    m_context.project->GetDataManager()->SetDataName(path, std::u16string(units, utf16.length() / 2));
+    m_data.SetDataName(path, name);
 }
-
 void CMainFrame::RescanDataFolder() {
-    if (DataListOperations* list = DataList(); list != nullptr) list->RescanFolder();
+    m_data.RescanDataFolder();
 }
-
 void CMainFrame::ClearDataCatalog() {
-    if (m_context.project != nullptr) m_context.project->GetDataCatalog()->Clear();
+    m_data.ClearDataCatalog();
 }
-
 void CMainFrame::ShowDataPreview(CurrentData* data) {
-    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr)
-        pane->ShowCurrentData(data);
+    m_data.ShowDataPreview(data);
 }
-
 void CMainFrame::EditEvaluationCondition() {
-    DataListOperations* list = DataList();
-    if (m_context.project == nullptr) return;
-    const std::vector<std::string> paths =
-        list != nullptr ? list->GetSelectedPaths() : std::vector<std::string>();
-    const int result = m_context.project->EditEvaluationCondition(paths);
-    if (result == 0) return;
-    SetModified();
-    InvalidatePreview();
-    // rebuild the columns when the chosen lists changed; keep the spot results when they are current
-    NotifyActiveView(1, (result & 4) != 0 ? 1 : 0, (result & 2) != 0 ? 1 : 0);
+    m_data.EditEvaluationCondition();
 }
 void CMainFrame::EditDataSettings() {
-    if (m_context.project == nullptr) return;
-    std::vector<int> sizes;
-    // The project names the files it could not re-evaluate.
-    const int result = m_context.project->EditDataSettings(SelectedDataPaths(), sizes);
-    if (result == 0) return;
-    InvalidatePreview();
-    NotifyActiveView(result == 2 ? 2 : 1, 0, 0);
-    ShowDataProperties(ProjectCurrentData());
+    m_data.EditDataSettings();
 }
 int CMainFrame::HaveSameResolution() {
-    DataListOperations* list = DataList();
-    if (list == nullptr || m_context.project == nullptr) return 0;
-    const std::vector<std::string> paths = list->GetSelectedPaths();
-    if (paths.empty()) return 0;
-    const int same = m_context.project->HaveSameResolution(paths);
-    if (same <= 0)
-        if (ActiveDataView* view = ActiveView(); view != nullptr) {
-            view->SetPanelDataOpened(true);
-            view->RefreshToolbar(true, 0);
-        }
-    return same;
+    return m_data.HaveSameResolution();
 }
-
 void CMainFrame::ShowProjectFolder(std::string folder) {
-    ProjectSettings* projectSettings =
-        m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
-    if (DataListOperations* list = DataList(); list != nullptr) {
-        list->SetListSettings(projectSettings != nullptr ? &projectSettings->display : nullptr);
-        list->ShowFolder(folder);
-    }
-    ActiveDataView* view = ActiveView();
-    if (view != nullptr && view->PanelHasData()) view->ApplyStoredViewMode();
-    ProjectSettings* settings = m_context.project != nullptr ? m_context.project->GetSettings() : nullptr;
-    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr)
-        pane->SetOverlaySwitches(settings != nullptr ? &settings->display.leadingWord5 : nullptr,
-                                 settings != nullptr ? &settings->display.leadingWord6 : nullptr);
+    m_data.ShowProjectFolder(folder);
 }
-
 void CMainFrame::ClearDataList() {
-    if (DataListOperations* list = DataList(); list != nullptr) list->ClearList();
+    m_data.ClearDataList();
 }
-
 void CMainFrame::InvalidatePreview() {
-    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataPreview]; pane != nullptr) pane->InvalidateDisplay();
+    m_data.InvalidatePreview();
 }
-
 void CMainFrame::RefreshObservationPanel() {
-    if (ActiveDataView* view = ActiveView(); view != nullptr) view->ScrollToSharedRect();
+    m_data.RefreshObservationPanel();
 }
-
 void CMainFrame::ShowDataProperties(CurrentData* data) {
-    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataProperty]; pane != nullptr)
-        pane->ShowCurrentData(data);
+    m_data.ShowDataProperties(data);
 }
-
 void CMainFrame::ClearDataProperties() {
-    if (DataWndBase* pane = m_dataPanes[DataWndBase::DataProperty]; pane != nullptr) pane->ClearCurrentData();
+    m_data.ClearDataProperties();
+}
+std::string CMainFrame::ChangeSyncFrequency(int listKind, int exposureRow, double frequency) {
+    return m_data.ChangeSyncFrequency(listKind, exposureRow, frequency);
+}
+void CMainFrame::HoldDataRefresh() {
+    m_data.Hold();
+}
+void CMainFrame::ReleaseDataRefresh() {
+    m_data.Release();
 }
 
 void CMainFrame::SetStatus(std::string text, int progress) {
@@ -767,12 +678,6 @@ void CMainFrame::SetModified() {
 void CMainFrame::UpdateCommandState() {
     m_commandPane->SetConnected(m_projectConnected);
     m_commandPane->UpdateInstrumentButtons();
-}
-
-std::string CMainFrame::ChangeSyncFrequency(int listKind, int exposureRow, double frequency) {
-    if (m_context.project == nullptr) return {};
-    return m_context.project->ChangeSyncFrequency(listKind, static_cast<std::int16_t>(exposureRow),
-                                                  frequency);
 }
 
 void CMainFrame::SendCommand(int commandId) {

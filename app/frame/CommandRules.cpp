@@ -14,6 +14,8 @@ bool IsRuleMet(CommandRule rule, int id, const CommandConditions& c) {
         return c.frameConnected;
     case CommandRule::ConnectedWithDocument:
         return c.projectConnected && c.activeDocument;
+    case CommandRule::DocumentOpen:
+        return c.activeDocument;
     case CommandRule::DataSelected:
         return c.selectedDataFiles > 0;
     case CommandRule::RecentFileListed:

@@ -53,33 +53,38 @@ MeasurementFinish::Result MeasurementFinish::Run(const std::string& dataPath, co
         if (result.code != 1) result.failure = Failure::Gamut;
     }
     if (result.failure == Failure::None) {
-        m_frame.RescanDataFolder();
-        m_timings.rescanMs = watch.Lap();
+        {
+            // The rescan, the new entry and the panes' refresh each ask for the list and panes:
+            // they are shown once, when the hold ends.
+            DataRefreshHold hold(&m_frame);
+            m_frame.RescanDataFolder();
+            m_timings.rescanMs = watch.Lap();
 
-        DataSettingsRecord settings = m_settings.display.dataSettings;
-        settings.imageCorrection =
-            ImageCorrectionFor(settings.imageCorrection, condition.lens, condition.focusIndex);
+            DataSettingsRecord settings = m_settings.display.dataSettings;
+            settings.imageCorrection =
+                ImageCorrectionFor(settings.imageCorrection, condition.lens, condition.focusIndex);
 
-        InstrumentCondition current{};
-        if (m_calls.getInstrumentCondition && m_calls.getInstrumentCondition(&current) == 1) {
-            // an automatically determined exposure is recorded with the data
-            if (keptCondition) *keptCondition = current;
-            condition.exposureRow = current.exposureRow;
-        }
-        if (gamutFlag) condition.userCalibration = 1;
+            InstrumentCondition current{};
+            if (m_calls.getInstrumentCondition && m_calls.getInstrumentCondition(&current) == 1) {
+                // an automatically determined exposure is recorded with the data
+                if (keptCondition) *keptCondition = current;
+                condition.exposureRow = current.exposureRow;
+            }
+            if (gamutFlag) condition.userCalibration = 1;
 
-        result.index = m_data.CreateMeasurementData(m_xyz.data(), dataName, dataPath, &settings, &condition,
-                                                    &m_settings.evaluationCondition);
-        m_timings.createMs = watch.Lap();
-        if (result.index < 0) {
-            result.failure = Failure::Create;
-        } else {
-            m_frame.RefreshDataPanes(result.index);
-            auto& page = m_settings.display.measurementPage;
-            if (MeasurementProgressModel::AdvanceCounter(ArchiveTextCodec::ToUtf8(page.dataNamePattern),
-                                                         page.dataNameCounter)) {
-                result.counterStepped = true;
-                MarkSettingsModified(&m_settings);
+            result.index = m_data.CreateMeasurementData(m_xyz.data(), dataName, dataPath, &settings,
+                                                        &condition, &m_settings.evaluationCondition);
+            m_timings.createMs = watch.Lap();
+            if (result.index < 0) {
+                result.failure = Failure::Create;
+            } else {
+                m_frame.RefreshDataPanes(result.index);
+                auto& page = m_settings.display.measurementPage;
+                if (MeasurementProgressModel::AdvanceCounter(ArchiveTextCodec::ToUtf8(page.dataNamePattern),
+                                                             page.dataNameCounter)) {
+                    result.counterStepped = true;
+                    MarkSettingsModified(&m_settings);
+                }
             }
         }
         m_timings.refreshMs = watch.Lap();

@@ -247,8 +247,17 @@ TEST_F(ProgramMenusTest, EveryMenuItemKeyAndButtonIsAHandledCommandInEachLanguag
 TEST_F(ProgramMenusTest, BothMenuBarsFollowTheSessionAndEveryItemItsRule) {
     ExpectMenuBar(res::IDR_MAINFRAME, {cmd::InstrumentDisconnect, cmd::MaintenanceInfo});
     EXPECT_TRUE(Item(cmd::ViewCommandPane)->IsChecked());
+    // the document's own commands need a document, on the command pane as in the menus
+    const auto paneButtonEnabled = [this](int command) {
+        m_frame->GetCommandPane()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_frame->GetCommandPane()->FindButton(command)->IsEnabled();
+    };
+    EXPECT_FALSE(paneButtonEnabled(cmd::FileSave));
+    EXPECT_FALSE(paneButtonEnabled(cmd::FileSaveAs));
 
     NewProject();
+    EXPECT_TRUE(paneButtonEnabled(cmd::FileSave));
+    EXPECT_TRUE(paneButtonEnabled(cmd::FileSaveAs));
     const std::set<int> measurement = {cmd::MeasureDialog, cmd::MeasureRun};
     std::set<int> off = {cmd::InstrumentDisconnect, cmd::MaintenanceInfo, cmd::MuraEvaluation};
     off.insert(measurement.begin(), measurement.end());
@@ -346,11 +355,12 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectThroughTheMenu) {
     EXPECT_EQ(0, g_assertions);
 }
 
-// Data > Mura Evaluation on the selected row of imported CSV data runs the mura window.
+// Data > Mura Evaluation on the selected row of imported CSV data runs the mura window; no instrument
+// is needed, only a selected row.
 TEST_F(ProgramMenusTest, MuraEvaluationOfTheSelectedRow) {
     NewProject();
-    Connect();
     ImportCsv();
+    ASSERT_EQ(0, Zy2DSDK_IsConnectInstrument());
     List()->SelectRow(0);
     guitest::Pump(50);
     OpenMenus();
@@ -393,6 +403,28 @@ TEST_F(ProgramMenusTest, AReducedDataFileSelectedIsWrittenBackAndCollectedOnTheM
     std::tm time{};
     ASSERT_EQ(LoadDataFileHeader(path.string(), stored, version, name, time), 1);
     EXPECT_EQ(stored, 980);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Measurement > Run with the simulated instrument: the new file is listed, selected and shown, and
+// the list is filled once, not once for the rescan, once for the new entry and once to sort it.
+TEST_F(ProgramMenusTest, AMeasurementFillsTheDataListOnce) {
+    NewProject();
+    Connect();
+    DataListWnd* list = List();
+    ASSERT_NE(list, nullptr);
+    const int fillsBefore = list->RowFills();
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the progress ends by itself with the data
+    Choose(cmd::MeasureRun);
+    ASSERT_TRUE(guitest::WaitFor([&] { return DataFiles() == 1; }, 30000));
+    guitest::Pump(100);
+    EXPECT_EQ(0, script.Unexpected());
+    const DataCatalog& catalog = *m_program.Project()->GetDataCatalog();
+    ASSERT_EQ(1u, catalog.Count());
+    EXPECT_EQ(fillsBefore + 1, list->RowFills());
+    EXPECT_EQ(std::vector<std::string>{catalog.Entries()[0].path}, list->GetSelectedPaths());
+    EXPECT_EQ(catalog.Entries()[0].path, m_program.Project()->GetDataManager()->GetCurrentDataPath());
     EXPECT_EQ(0, g_assertions);
 }
 

@@ -268,3 +268,28 @@ TEST(ProgramStartup, APictureRunPhotographsTheStartSequenceAndEndsByItself) {
         EXPECT_EQ(expected, dialogs) << log;
     }
 }
+
+// With a measured project named, the picture run also clicks through the data view's four view modes
+// and photographs each; it still ends by itself.
+TEST(ProgramStartup, APictureRunWithDataPhotographsEachViewMode) {
+    Home home("viewmodes");
+    home.Unset("ZY_UNATTENDED");
+    const fs::path calibration = home.Root() / "calibration";
+    const fs::path project = home.Root() / "proj" / "Demo";
+    const std::string make = std::string(ZY_CALIBRATION_MAKER) + " --quiet --lenses 0 --folder '" +
+                             calibration.string() + "' && " + ZY_MEASURE + " --calibration '" +
+                             calibration.string() + "' '" + project.string() + "' >/dev/null";
+    ASSERT_EQ(0, std::system(make.c_str()));
+    const fs::path shots = home.Root() / "shots";
+    fs::create_directories(shots);
+    std::string log;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + shots.string(), (project / "Demo.pzy").string()}, log)) << log;
+    for (const char* picture : {"main.png", "main-tab1-pseudocolor.png", "main-tab2-spot.png",
+                                "main-tab3-crosssection.png", "main-tab4-chromaticity.png", "about.png"}) {
+        ASSERT_TRUE(fs::exists(shots / picture)) << picture << "\n" << log;
+        EXPECT_GT(fs::file_size(shots / picture), 1000u) << picture;
+    }
+    // Each mode looks different: the pictures are not one and the same.
+    EXPECT_NE(ReadAll(shots / "main-tab1-pseudocolor.png"), ReadAll(shots / "main-tab4-chromaticity.png"));
+    EXPECT_NE(ReadAll(shots / "main-tab2-spot.png"), ReadAll(shots / "main-tab3-crosssection.png"));
+}

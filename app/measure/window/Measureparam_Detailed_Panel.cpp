@@ -330,8 +330,8 @@ void Measureparam_Detailed_Panel::LayoutControls(int width) {
     m_groups[1]->SetSize(kGap, top, inner, y - top);
 
     top = y + kGap;
-    // the group draws its caption band even without a caption
-    y = top + caption + kGap;
+    // this group has no caption, so no band above its rows
+    y = top + m_groups[2]->GetCaptionRect().height + kGap;
     row(m_labels[CountLabel], m_count, y);
     y += kRowHeight + kGap;
     row(m_labels[TypeLabel], m_type, y);

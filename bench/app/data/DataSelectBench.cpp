@@ -108,14 +108,19 @@ struct BenchFile {
     std::string pristine;
 };
 
+// Never destroyed: the exit handler that removes the folder runs after static destructors.
 const fs::path& BenchFolder() {
-    static const fs::path folder = [] {
-        const fs::path f = fs::temp_directory_path() / ("zy-bench-select-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        std::atexit([] { fs::remove_all(BenchFolder()); });
+    static const fs::path* const folder = [] {
+        const auto* f =
+            new fs::path(fs::temp_directory_path() / ("zy-bench-select-" + std::to_string(::getpid())));
+        fs::create_directories(*f);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(BenchFolder(), ignored);
+        });
         return f;
     }();
-    return folder;
+    return *folder;
 }
 
 const BenchFile& DataPath(int edge) {

@@ -328,6 +328,29 @@ TEST_F(SkinnedControls, GroupBoxCaptionBandAndFill) {
     EXPECT_EQ(PixelAt(box, inside), kWhite);
 }
 
+// A box without a caption is the frame alone: no empty band, no separator, the inside starts under
+// the top line; a caption given later brings the band back.
+TEST_F(SkinnedControls, GroupBoxWithoutACaptionHasNoBand) {
+    auto* dialog = new ProbeDialog;
+    auto* box = new CZyGroupBox(dialog, wxID_ANY, wxString(), wxPoint(20, 10), wxSize(200, 70));
+    box->SetFilled(true);
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    wxClientDC dc(box);
+    dc.SetFont(box->GetFont());
+    const int lineHeight = dc.GetMultiLineTextExtent("WWWg").y;
+    EXPECT_EQ(box->GetCaptionRect().height, 1);
+    EXPECT_EQ(box->InnerRect().y, 1);
+    EXPECT_EQ(PixelAt(box, {100, 0}), kMid) << "top line";
+    for (const int y : {3 + lineHeight + 2, 3 + lineHeight + 3})
+        EXPECT_EQ(PixelAt(box, {100, y}), kWhite) << "no separator or band shadow at " << y;
+    box->SetLabel("Group");
+    guitest::Pump(60);
+    EXPECT_EQ(box->GetCaptionRect().height, 3 + lineHeight + 4);
+    EXPECT_EQ(box->InnerRect().y, 3 + lineHeight + 4);
+    EXPECT_EQ(PixelAt(box, {100, 3 + lineHeight + 3}), kMid) << "separator";
+}
+
 TEST_F(SkinnedControls, SplashPictureOneToOneAndStretched) {
     auto* dialog = new ProbeDialog;
     dialog->SetClientSize(wxSize(900, 400));

@@ -1,3 +1,4 @@
+#include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataManager.h"
@@ -7,6 +8,7 @@
 #include "app/data/DataListWnd.h"
 #include "app/data/DataPreviewWnd.h"
 #include "app/data/DataPropertyWnd.h"
+#include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
 #include "gui/GuiTest.h"
 
@@ -18,13 +20,18 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +65,8 @@ public:
     int HaveSameResolution() override { return sameResolution; }
     int sameResolution = 1;
     void RefreshObservationPanel() override { calls.push_back("RefreshObservationPanel"); }
+    void EditEvaluationCondition() override { calls.push_back("EditEvaluationCondition"); }
+    void EditDataSettings() override { calls.push_back("EditDataSettings"); }
     std::string ChangeSyncFrequency(int kind, int, double) override {
         return "shutter" + std::to_string(kind);
     }
@@ -213,6 +222,96 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
     EXPECT_EQ((std::vector<std::string>{"DATA1"}), list->RowTexts(0)); // its row goes
 }
 
+// What the screen shows against a full repaint of the window: pixels a paint left behind. Shades
+// that differ by a step or two (the toolkit's rounding, a fading scroll bar) are no debris.
+int PixelsLeftBehind(wxWindow* window) {
+    const wxImage shown = guitest::Grab(window);
+    window->Refresh();
+    window->Update();
+    guitest::Pump(80);
+    const wxImage fresh = guitest::Grab(window);
+    if (!shown.IsOk() || !fresh.IsOk() || shown.GetSize() != fresh.GetSize()) return -1;
+    int differing = 0;
+    const unsigned char* a = shown.GetData();
+    const unsigned char* b = fresh.GetData();
+    for (int i = 0; i < shown.GetWidth() * shown.GetHeight() * 3; i += 3)
+        if (std::abs(a[i] - b[i]) > 40 || std::abs(a[i + 1] - b[i + 1]) > 40 ||
+            std::abs(a[i + 2] - b[i + 2]) > 40)
+            ++differing;
+    return differing;
+}
+
+TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndAResize) {
+    WriteData(m_folder / "DATA1.dzy");
+    WriteData(m_folder / "DATA2.dzy", 490);
+    zy::DataFile first, second;
+    ASSERT_EQ(1, first.Load((m_folder / "DATA1.dzy").string()));
+    ASSERT_EQ(1, second.Load((m_folder / "DATA2.dzy").string()));
+    zy::PropertyTextSources sources;
+    sources.text = Text;
+    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
+    auto* holder = new wxPanel(m_top);
+    auto* pane = new zy::DataPropertyWnd(holder, 61331, sources, "Copy");
+    // shorter than its rows: the grid scrolls
+    pane->SetSize(wxSize(260, 240));
+    guitest::ShowAndPaint(m_top);
+    zy::CurrentData current;
+    current.dataFile = &first;
+    pane->ShowProperties(&current);
+    guitest::Pump(100);
+    wxPropertyGrid* grid = pane->Grid();
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "filled";
+    // scrolled down, a value clicked, so the grid holds it selected (with its read-only editor)
+    grid->Scroll(0, 6);
+    guitest::Pump(100);
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "scrolled";
+    wxPGProperty* area = nullptr;
+    for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
+        if ((*it)->GetValueAsString().Contains("979")) area = *it;
+    ASSERT_NE(area, nullptr);
+    grid->EnsureVisible(area);
+    guitest::Pump(60);
+    const wxRect row = grid->GetPropertyRect(area, area);
+    int top = 0;
+    grid->CalcScrolledPosition(0, row.y, nullptr, &top);
+    const wxPoint value(grid->GetSplitterPosition() + 8, top + row.height / 2);
+    guitest::MouseDown(grid, value);
+    guitest::MouseUp(grid, value);
+    guitest::Pump(100);
+    guitest::SaveScreenshot(holder, "property-pane-selected");
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "selected";
+    // the selected value's read-only box follows its cell when the pane is resized
+    for (const wxSize size : {wxSize(200, 240), wxSize(420, 300), wxSize(260, 240)}) {
+        pane->SetSize(size);
+        guitest::Pump(100);
+        wxWindow* editor = grid->GetEditorControl();
+        if (editor == nullptr || !editor->IsShown()) continue;
+        const wxRect cell = grid->GetPropertyRect(area, area);
+        int cellTop = 0;
+        grid->CalcScrolledPosition(0, cell.y, nullptr, &cellTop);
+        const wxRect box = editor->GetRect();
+        EXPECT_GE(box.x, grid->GetSplitterPosition()) << size.x;
+        EXPECT_LE(box.GetRight(), grid->GetClientSize().x) << size.x;
+        EXPECT_NEAR(box.y, cellTop, 3) << size.x;
+    }
+    // an evaluation rewrites the shown data and the pane is filled again
+    first.evaluationCondition.rangeDef.ranges[0] = {50, 50, 500, 500};
+    pane->ShowProperties(&current);
+    guitest::Pump(100);
+    guitest::SaveScreenshot(holder, "property-pane-after-evaluation");
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "after the evaluation";
+    current.dataFile = &second;
+    pane->ShowProperties(&current);
+    guitest::Pump(100);
+    EXPECT_EQ(0, PixelsLeftBehind(grid)) << "another data file";
+    for (const wxSize size : {wxSize(180, 200), wxSize(320, 400), wxSize(240, 150)}) {
+        pane->SetSize(size);
+        guitest::Pump(100);
+        EXPECT_EQ(0, PixelsLeftBehind(grid)) << "at " << size.x << " x " << size.y;
+    }
+    guitest::SaveScreenshot(holder, "property-pane-resized");
+}
+
 TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
     WriteData(m_folder / "DATA1.dzy");
     zy::DataFile file;
@@ -243,6 +342,37 @@ TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
     EXPECT_EQ(21, std::count(text.begin(), text.end(), '\t'));
     EXPECT_NE(std::string::npos, text.find("T61248\t21000001\r\n"));
     guitest::SaveScreenshot(m_top, "data-properties");
+}
+
+// Long names show whole at the pane's usual width; only a pane too narrow for them cuts them, and the
+// values keep a strip of their own.
+TEST_F(DataPanesTest, PropertyNamesShowWholeUnlessThePaneIsTooNarrow) {
+    WriteData(m_folder / "DATA1.dzy");
+    zy::DataFile file;
+    ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
+    zy::PropertyTextSources sources;
+    const std::string longest = "Invalid pixel exclusion threshold";
+    sources.text = [&](int id) { return id == 82 ? longest : id == 2 ? "Synchronization (Hz)" : Text(id); };
+    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
+    auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "Copy");
+    guitest::ShowAndPaint(m_top);
+    zy::CurrentData current;
+    current.dataFile = &file;
+    pane->ShowProperties(&current);
+    const int nameWidth = pane->Grid()->GetTextExtent(wxString::FromUTF8(longest)).x;
+    const int minValue = zy::DataPropertyWnd::MinValueWidth * zy::TextDpi(pane) / 96;
+    for (const int width : {pane->FromDIP(250), nameWidth + minValue + pane->FromDIP(20), nameWidth / 2}) {
+        SCOPED_TRACE(width);
+        pane->SetSize(width, 400);
+        guitest::Pump();
+        const int splitter = pane->Grid()->GetSplitterPosition();
+        if (width >= nameWidth + minValue + pane->FromDIP(20)) {
+            EXPECT_GE(splitter, nameWidth);
+            EXPECT_GE(pane->GetClientSize().x - splitter, minValue);
+        } else {
+            EXPECT_EQ(pane->GetClientSize().x - minValue, splitter);
+        }
+    }
 }
 
 TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {
@@ -295,6 +425,168 @@ TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {
     EXPECT_EQ(1, spots);
     EXPECT_EQ("SetModified", m_frame.calls.back());
     guitest::SaveScreenshot(m_top, "data-preview");
+}
+
+// Chooses items of the pane's real context menu, opened by a right click on a row, with the
+// keyboard: the keys go to the menu once it is on the screen, one a tick, so a submenu can open.
+class ContextMenuDriver {
+public:
+    explicit ContextMenuDriver(wxWindow* owner) {
+        owner->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            m_open = true;
+            event.Skip();
+        });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!m_open || m_keys.empty()) return;
+            if (m_onOpen) std::exchange(m_onOpen, {})();
+            const int key = m_keys.front();
+            m_keys.erase(m_keys.begin());
+            wxUIActionSimulator().Char(key);
+        });
+        m_timer.Start(60);
+    }
+    // Right-clicks at the client point of the grid and types the keys into the menu it opens.
+    void Choose(wxWindow* grid, const wxPoint& at, std::vector<int> keys) {
+        m_keys = std::move(keys);
+        m_open = false;
+        guitest::MouseTo(grid, at);
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        guitest::WaitFor([this] { return m_open && m_keys.empty(); }, 3000);
+        guitest::Pump(150);
+    }
+    bool Opened() const { return m_open; }
+    // Runs once, the next time the menu is on the screen.
+    void OnceOpen(std::function<void()> run) { m_onOpen = std::move(run); }
+
+private:
+    std::function<void()> m_onOpen;
+    wxTimer m_timer;
+    std::vector<int> m_keys;
+    bool m_open = false;
+};
+
+std::string ClipboardText() {
+    wxTextDataObject copied;
+    wxClipboardLocker locker;
+    if (!wxTheClipboard->GetData(copied)) return {};
+    return copied.GetText().utf8_string();
+}
+
+// Leaves a mark in the clipboard, and lets the toolkit settle the change of owner first.
+void ClearClipboard() {
+    {
+        wxClipboardLocker locker;
+        wxTheClipboard->SetData(new wxTextDataObject("-"));
+    }
+    guitest::Pump(50);
+}
+
+TEST_F(DataPanesTest, EveryContextMenuItemDoesWhatItsCommandDoes) {
+    for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
+        WriteData(m_folder / name);
+    zy::LanguageLibrary library;
+    ASSERT_TRUE(library.Load(zy::LanguageLibrary::FileName(0x0409))) << library.Error();
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    zy::ColorImage image;
+    ASSERT_EQ(0, image.LoadColorLibrary());
+    std::vector<float> x(1600, 9.5f), y(1600, 10.0f), z(1600, 10.5f);
+    ASSERT_EQ(0, image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
+    ASSERT_EQ(0, image.SetDisplayQuantity(3));
+    zy::DataListWnd::ExportServices exports;
+    exports.image = &image;
+    exports.currentData = [this] { return m_frame.data.GetCurrentDataFile(); };
+    exports.menu = [&library](int id) { return library.Menu(id); };
+    fs::path chosen;
+    exports.chooseFile = [&chosen](const wxString&, const wxString&, const wxString&) { return chosen; };
+    list->SetExportServices(exports);
+    zy::DisplayMarks marks;
+    marks.leadingWord2 = 1; // sorted by title, ascending
+    marks.leadingWord3 = 0;
+    marks.leadingWord4 = 0;
+    list->SetListSettings(&marks);
+    guitest::ShowAndPaint(m_top);
+    list->ShowFolder(m_folder.string());
+    ASSERT_EQ((std::vector<std::string>{"DATA1", "DATA2", "DATA3"}), list->RowTexts(0));
+
+    wxWindow* grid = list->List()->GetGridWindow();
+    const wxRect second = list->List()->CellToRect(1, 0);
+    const wxPoint onSecondRow(second.x + 10, second.y + second.height / 2);
+    ContextMenuDriver menu(list);
+    const auto choose = [&](std::vector<int> keys) {
+        m_frame.calls.clear();
+        m_frame.opened.clear();
+        menu.Choose(grid, onSecondRow, std::move(keys));
+        EXPECT_TRUE(menu.Opened());
+    };
+
+    // The two editors are asked of the main window directly; the row clicked is opened first.
+    menu.OnceOpen([this] { guitest::SaveScreenshot(m_top, "data-list-context-menu"); });
+    choose({'e'});
+    EXPECT_EQ((std::vector<std::string>{"DATA2.dzy"}), m_frame.opened);
+    EXPECT_EQ(1, std::count(m_frame.calls.begin(), m_frame.calls.end(), "EditEvaluationCondition"));
+    choose({'d'});
+    EXPECT_EQ(1, std::count(m_frame.calls.begin(), m_frame.calls.end(), "EditDataSettings"));
+
+    // Copy values: whole image, ranges, spots, each into the clipboard as the export builds it.
+    const auto copied = [&](int command) {
+        ClearClipboard();
+        EXPECT_EQ(0, list->ExportValues(command, nullptr)) << command;
+        return ClipboardText();
+    };
+    const struct {
+        int key;
+        int command;
+    } copies[] = {{'w', zy::DataListWnd::CopyImage},
+                  {'r', zy::DataListWnd::CopyRanges},
+                  {'s', zy::DataListWnd::CopySpots}};
+    for (const auto& copy : copies) {
+        // the data has no spots: that copy is empty, which still replaces the mark
+        const std::string expected = copied(copy.command);
+        if (copy.command != zy::DataListWnd::CopySpots) ASSERT_GT(expected.size(), 100u);
+        ClearClipboard();
+        choose({'v', copy.key});
+        EXPECT_EQ(expected, ClipboardText()) << char(copy.key);
+    }
+    // Save values: each into the file the user chose, the same text as the command writes.
+    const struct {
+        int key;
+        int command;
+    } saves[] = {{'w', zy::DataListWnd::SaveImage},
+                 {'r', zy::DataListWnd::SaveRanges},
+                 {'s', zy::DataListWnd::SaveSpots}};
+    for (const auto& save : saves) {
+        const fs::path reference = m_folder / ("reference" + std::to_string(save.command) + ".txt");
+        ASSERT_EQ(0, list->ExportValues(save.command, &reference));
+        chosen = m_folder / ("chosen" + std::to_string(save.command) + ".txt");
+        choose({'s', save.key});
+        ASSERT_TRUE(fs::exists(chosen)) << char(save.key);
+        std::ifstream a(reference), b(chosen);
+        const std::string want((std::istreambuf_iterator<char>(a)), {});
+        const std::string got((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_EQ(want, got) << char(save.key);
+    }
+
+    // Delete asks first; Cancel keeps the file, OK moves it away and opens a neighbour.
+    m_messages.answer = zy::MessageAnswer::Cancel;
+    choose({'l'});
+    EXPECT_EQ(143, m_messages.shown.back());
+    EXPECT_TRUE(fs::exists(m_folder / "DATA2.dzy"));
+    m_messages.answer = zy::MessageAnswer::Ok;
+    choose({'l'});
+    EXPECT_FALSE(fs::exists(m_folder / "DATA2.dzy"));
+    EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA3"}), list->RowTexts(0));
+
+    // Without a selected row (a click below the rows) every item is grey: Enter chooses nothing.
+    list->List()->ClearSelection();
+    const wxRect last = list->List()->CellToRect(1, 0);
+    const wxPoint belowRows(last.x + 10, last.GetBottom() + 40);
+    m_frame.calls.clear();
+    menu.Choose(grid, belowRows, {'e', WXK_ESCAPE});
+    EXPECT_EQ(0, std::count(m_frame.calls.begin(), m_frame.calls.end(), "EditEvaluationCondition"));
+    EXPECT_EQ("SelectData -1", m_frame.calls.front());
 }
 
 TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {

@@ -37,7 +37,7 @@ std::optional<std::string> Texts(unsigned id) {
         {454, "Min"},   {455, "Average"}, {456, "SD"},         {542, "Spot"},
         {283, "Lv"},    {284, "x"},       {285, "y"},          {82, "Invalid"},
         {61343, "Cal"}, {579, "Regions"}, {111, "On"},         {112, "Off"},
-        {583, "Max"},   {584, "Min"},     {63, "Average"},     {64, "SD"},
+        {583, "Max"},   {584, "Min"},     {63, "Average"},     {64, "Standard deviation of the spots"},
         {65, "Ratio"},  {662, "txt"},     {663, "Text|*.txt"}, {626, "Chromaticity x, y"}};
     const auto it = table.find(id);
     if (it == table.end()) return std::nullopt;
@@ -250,6 +250,13 @@ TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
     // Four spots, then maximum, minimum, average, deviation and ratio rows.
     EXPECT_EQ(9, m_panel->ResultList()->GetItemCount());
     EXPECT_EQ("Ratio", m_panel->ResultList()->GetItemText(8, 0).utf8_string());
+    {
+        // The row names are whole too ("Std. deviation" was cut to "td. deviatio").
+        wxClientDC rows(m_panel->ResultList());
+        rows.SetFont(m_panel->ResultList()->GetFont());
+        EXPECT_GE(m_panel->ResultList()->GetColumnWidth(0),
+                  rows.GetTextExtent(m_panel->ResultList()->GetItemText(7, 0)).x);
+    }
     guitest::SaveScreenshot(m_frame, "observation-panel-mode2");
     ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
     Load(3);

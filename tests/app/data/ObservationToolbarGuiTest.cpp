@@ -12,6 +12,7 @@
 #include "gui/DpiChild.h"
 #include "gui/Languages.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
     }
     void Make(LanguageTexts& texts) {
         // the strip grows with the text resolution: at 144 dpi its tool row is half as wide again
-        const wxSize size(guitest::At144DpiChild() ? 1400 : 1100, 260);
+        const wxSize size = guitest::At144DpiChild() ? wxSize(1400, 360) : wxSize(1100, 260);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), size);
         CObservationTabToolbarDlg::Services services;
         services.text = [&texts](int id) { return texts.String(static_cast<unsigned>(id)).value_or(""); };
@@ -241,6 +242,27 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         for (int id : {T::ButtonPointer, T::ListRegion})
             EXPECT_EQ(m_toolbar->Control(id)->GetSize(), wxSize(36 * dpi / 96, 30 * dpi / 96))
                 << suffix << id;
+        // Every item of both lists fits, its text and a margin inside the popup's right edge.
+        for (const int id : {T::ListRegion, T::ListExport}) {
+            CZyDList* list = List(id);
+            list->ShowDropDown();
+            guitest::Pump(100);
+            CZyDDMenu* popup = list->Popup();
+            EXPECT_TRUE(popup->IsShown());
+            wxClientDC dc(popup);
+            dc.SetFont(popup->GetFont());
+            for (const std::string& item : list->Model().Items()) {
+                const wxSize text = dc.GetTextExtent(wxString::FromUTF8(item));
+                EXPECT_LE(popup->TextLeft() + text.x + 4, popup->GetClientSize().x - 1)
+                    << item << " " << suffix;
+                EXPECT_LE(text.y, popup->ItemSize().y) << item;
+            }
+            guitest::SaveScreenshot(m_frame, std::string("observation_toolbar_") +
+                                                 (id == T::ListRegion ? "region_list_" : "export_list_") +
+                                                 suffix + guitest::DpiSuffix());
+            popup->End(0);
+            guitest::Pump(30);
+        }
         guitest::MouseTo(m_frame, wxPoint(600, 200));
         m_frame->Destroy();
         m_frame = nullptr;

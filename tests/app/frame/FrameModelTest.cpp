@@ -59,6 +59,8 @@ TEST(CommandRules, EnableRulesThroughDispatch) {
         {"second recent entry of two", CommandRule::RecentFileListed, recent + 1, twoRecent, true},
         {"third recent entry of two", CommandRule::RecentFileListed, recent + 2, twoRecent, false},
         {"the list's item with an empty list", CommandRule::RecentFileListed, recent, none, false},
+        {"save without a document window", CommandRule::DocumentOpen, 0, projectFlagNoDocument, false},
+        {"save with one", CommandRule::DocumentOpen, 0, documentNoFlag, true},
         {"a pane toggle is never disabled", CommandRule::PaneShown, 0, none, true},
         {"options always", CommandRule::Always, 0, none, true},
     };

@@ -10,6 +10,7 @@
 #include "app/core/MuraSettingsRecord.h"
 #include "app/mura/MuraLibrary.h"
 #include "app/mura/MuraResultTexts.h"
+#include "app/mura/RecordingMuraEngine.h"
 #include "app/mura/window/CMuraDetailDialog.h"
 #include "app/mura/window/CMuraDialog.h"
 #include "app/mura/window/CMuraImageView.h"
@@ -35,11 +36,13 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 using namespace zy;
 
@@ -352,6 +355,76 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(boxes.boxes[0].text.find((folder / "file" / "work").string()), std::string::npos);
     MuraLibrary::Release(job.engine);
+}
+
+// The evaluator is told to go on at every step (non-zero), and nothing the user does stops a run:
+// Escape and closing the window are refused while it works. A run the evaluator ends by itself with a
+// failure closes the window as cancelled, after message 40076, with no results.
+TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
+    const auto folder = TempFolder("callback");
+    std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    const std::string failedText = texts.String(40076).value_or("");
+    ASSERT_FALSE(failedText.empty());
+    for (const int runResult : {0, -3}) {
+        SCOPED_TRACE(runResult);
+        MessageBoxRecorder boxes;
+        RecordingMuraEngine engine;
+        std::vector<int> answers;
+        std::atomic<bool> release{false};
+        engine.run = [&](MuraProgressCallback callback, void* context) {
+            for (const int step : {0, 3, 2, 5})
+                answers.push_back(callback(context, step));
+            // holds the run until the window has been tried (at most ten seconds, so a failing test ends)
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!release && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (runResult == 0) answers.push_back(callback(context, 15));
+            return runResult;
+        };
+        CMuraProgress::Job job;
+        job.engine = &engine;
+        job.workFolder = folder / "work";
+        job.X = planes.data();
+        job.Y = job.X + DataRecord::kPlaneValues;
+        job.Z = job.Y + DataRecord::kPlaneValues;
+        CMuraProgress progress(nullptr, job, &texts);
+        ModalScript script;
+        bool tried = false;
+        script.Then([&](wxDialog& dialog) {
+            EXPECT_TRUE(guitest::WaitFor([&] { return progress.BarPosition() == 5; }));
+            guitest::Key(&dialog, WXK_ESCAPE);
+            dialog.Close();
+            guitest::Pump(100);
+            EXPECT_TRUE(dialog.IsModal()) << "Escape and the close box do not stop a run";
+            EXPECT_TRUE(dialog.IsShown());
+            tried = true;
+            release = true; // the window now ends when the evaluator returns
+        });
+        const int result = progress.Run();
+        EXPECT_TRUE(tried);
+        EXPECT_EQ(script.Unexpected(), 0);
+        for (const int answer : answers)
+            EXPECT_NE(answer, 0) << "non-zero tells the evaluator to go on";
+        if (runResult == 0) {
+            EXPECT_EQ(answers.size(), 5u);
+            EXPECT_EQ(result, ZyDialog::kIdOk);
+            EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::Done);
+            EXPECT_EQ(progress.BarPosition(), 15);
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_NE(std::find(engine.calls.begin(), engine.calls.end(), "GetMaxC"), engine.calls.end())
+                << "the results are read";
+        } else {
+            EXPECT_EQ(result, ZyDialog::kIdCancel);
+            EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::RunFailed);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text, failedText);
+            EXPECT_EQ(std::find(engine.calls.begin(), engine.calls.end(), "GetMaxC"), engine.calls.end())
+                << "no results after a failed run";
+        }
+    }
 }
 
 TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {

@@ -27,6 +27,10 @@ public:
     int SelectedIndex() const { return m_selectedIndex; }
     int Highlighted() const { return m_highlight; }
     wxSize ItemSize() const { return wxSize(m_itemWidth, m_itemHeight); }
+    // The popup's width: the items' measured width and the room a menu leaves for its check marks.
+    int MenuWidth() const { return m_menuWidth; }
+    // Where an item's text starts: behind the mark when marks are on.
+    int TextLeft() const { return 2 + (m_marks ? m_itemHeight : 0); }
     // Called once when the popup ends.
     void SetOnEnd(std::function<void(int command)> onEnd) { m_onEnd = std::move(onEnd); }
     // Opens at a screen point.
@@ -47,6 +51,7 @@ private:
     const std::vector<std::string>* m_items = nullptr;
     int m_itemWidth = 0;
     int m_itemHeight = 0;
+    int m_menuWidth = 0;
     bool m_marks = false;
     int m_selectedIndex = -1;
     int m_highlight = -1;

@@ -5,8 +5,8 @@
 namespace zy {
 
 // The program's group box: a thin grey frame with its caption inside at the top left, a separator
-// under the caption band and a light inner shadow. Inside, the background shows through unless the
-// box is filled white.
+// under the caption band and a light inner shadow. A box without a caption is the frame alone. Inside, the
+// background shows through unless the box is filled white.
 class CZyGroupBox : public wxControl {
 public:
     CZyGroupBox() = default;
@@ -18,7 +18,9 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
     // The client rectangle down to the bottom of the caption band; controls of the group go below it.
+    // Without a caption there is no band: the rectangle ends under the top frame line.
     wxRect GetCaptionRect() const;
+    void SetLabel(const wxString& label) override;
     void SetFilled(bool filled);
     bool IsFilled() const { return m_filled; }
     // Below the caption band, inside the frame and its shadow.
@@ -33,6 +35,7 @@ public:
 
 private:
     int CaptionLineHeight() const;
+    int BandBottom() const;
     void UpdateInnerRect();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -28,7 +28,8 @@ public:
     virtual void SelectData(int index) = 0;
     // DataFile::Load into the project's current data file; its result.
     virtual int LoadDataFile(std::string path) = 0;
-    // Selects the row in the data list, resets the preview, shows the properties, reloads the view.
+    // Selects the row of catalog entry `row` in the data list, resets the preview, shows the
+    // properties, reloads the view.
     virtual void RefreshDataPanes(int row) = 0;
     // DataManager::AddDataFile; why a file was refused (no reason when it was listed or left out on
     // purpose).
@@ -61,8 +62,28 @@ public:
     virtual void UpdateCommandState() = 0;
     // The shutter text of the exposure row in list kind 4 (free-running) or 5 (synchronised).
     virtual std::string ChangeSyncFrequency(int listKind, int exposureRow, double frequency) = 0;
+    // Between the two the list, preview, property and view refreshes asked for are made once, at
+    // the end (pairs may nest). A window without such refreshes leaves them as they are.
+    virtual void HoldDataRefresh() {}
+    virtual void ReleaseDataRefresh() {}
 
     // Commands to the main window: CommandSink::SendCommand and PostCommand.
+};
+
+// Holds the frame's data refreshes for the life of the object; a null frame holds nothing.
+class DataRefreshHold {
+public:
+    explicit DataRefreshHold(FrameMediator* frame) : m_frame(frame) {
+        if (m_frame != nullptr) m_frame->HoldDataRefresh();
+    }
+    ~DataRefreshHold() {
+        if (m_frame != nullptr) m_frame->ReleaseDataRefresh();
+    }
+    DataRefreshHold(const DataRefreshHold&) = delete;
+    DataRefreshHold& operator=(const DataRefreshHold&) = delete;
+
+private:
+    FrameMediator* m_frame;
 };
 
 } // namespace zy

@@ -80,8 +80,12 @@ public:
     void ShowFolder(const std::string& folder) override;
     void ClearList() override;
     void FillFromCatalog(DataCatalog* catalog) override;
-    void SelectRow(int row) override;
+    void SelectEntry(const std::string& path) override;
+    // SelectEntry of the row's file.
+    void SelectRow(int row);
     std::vector<std::string> GetSelectedPaths() const override;
+    // How often the rows were shown anew (each time the whole list flickers).
+    int RowFills() const { return m_rowFills; }
     void RescanFolder() override;
 
     void OpenSelectedData();
@@ -114,6 +118,8 @@ private:
     std::string RowPath(int row) const;
     std::vector<int> SelectedRows() const;
     void SortRows();
+    // The rows in the list's sort order, the file keep selected.
+    void ShowSorted(const std::vector<DataCatalogEntry>& rows, const std::string& keep);
     void ShowRows(const std::vector<DataCatalogEntry>& rows, const std::string& selectPath);
     void SelectOnly(int row);
     void RemoveRow(int row);
@@ -127,6 +133,7 @@ private:
     void OnHeaderClick(wxGridEvent& event);
     void OnHeaderRelease(wxMouseEvent& event);
     void OnListKey(wxKeyEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void ClearSelectionAndData();
     void EditSelected(int command);
@@ -147,6 +154,7 @@ private:
     ExportServices m_export;
     std::string m_folder;
     std::vector<DataCatalogEntry> m_rows;
+    int m_rowFills = 0;
     DisplayMarks* m_marks = nullptr;
     int m_sortColumn = -1;
     bool m_ascending = true;

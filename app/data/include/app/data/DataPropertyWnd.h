@@ -12,6 +12,9 @@ namespace zy {
 class DataPropertyWnd : public DataWndBase {
 public:
     static constexpr int kCopyCommand = 61369;
+    // The value column keeps at least this much (pixels at 96 dpi, scaled with the text) when the names are
+    // long.
+    static constexpr int MinValueWidth = 48;
     static constexpr int kContextMenu = 61368;
 
     // sources give the texts; menuText the context menu's item text (menu 61368).

@@ -6,6 +6,7 @@
 #include "app/core/FrameMediator.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/CommandTable.h"
+#include "app/frame/FrameDataMediator.h"
 #include "app/frame/SizeWarning.h"
 #include "app/frame/WindowPlacement.h"
 #include "app/res/MenuDescription.h"
@@ -28,7 +29,6 @@ class wxConfigBase;
 namespace zy {
 
 class ActiveDataView;
-class DataListOperations;
 class ApplicationSettings;
 class CommandWnd;
 class CZy2DProject;
@@ -153,6 +153,8 @@ public:
     void SetModified() override;
     void UpdateCommandState() override;
     std::string ChangeSyncFrequency(int listKind, int exposureRow, double frequency) override;
+    void HoldDataRefresh() override;
+    void ReleaseDataRefresh() override;
     void SendCommand(int commandId) override;
     void PostCommand(int commandId) override;
     // The data files selected in the data list pane (none without the pane).
@@ -163,10 +165,6 @@ private:
 
     std::string Text(int stringId) const;
     ActiveDataView* ActiveView() const;
-    DataListOperations* DataList() const;
-    CurrentData* ProjectCurrentData() const;
-    // The panel has data again: its flags, the toolbar and a reload of the view.
-    void DataOpenedInView();
     bool ProjectOpen() const;
     std::vector<std::string> RecentFiles() const;
     wxMenu* BuildMenu(const std::vector<MenuNode>& items, const std::vector<std::string>& recent);
@@ -183,6 +181,7 @@ private:
 
     MainFrameContext m_context;
     CommandTable m_commands;
+    FrameDataMediator m_data;
     wxAuiManager m_aui;
     MainStatusBar* m_statusBar = nullptr;
     std::unique_ptr<ProgressPosition> m_progress;

@@ -20,6 +20,7 @@ enum class CommandRule {
     InstrumentOpen,        // the library reports an open instrument
     FrameConnected,        // the frame's connected flag is set
     ConnectedWithDocument, // the project's connected flag is set and a document window is active
+    DocumentOpen,          // a document window is active: its own commands (save, save as, close)
     DataSelected,          // at least one row of the data list is selected
     RecentFileListed,      // the recent-file list holds the entry of this command
     PaneShown,             // always enabled; checked while its pane is visible

@@ -15,8 +15,10 @@ public:
     virtual void SetListSettings(DisplayMarks* marks) = 0;
     virtual void ShowFolder(const std::string& folder) = 0;
     virtual void ClearList() = 0;
+    // The catalog's entries in the list's order, the selected file kept selected.
     virtual void FillFromCatalog(DataCatalog* catalog) = 0;
-    virtual void SelectRow(int row) = 0;
+    // Selects the row of the file alone, records it in the list settings and scrolls it into view.
+    virtual void SelectEntry(const std::string& path) = 0;
     virtual std::vector<std::string> GetSelectedPaths() const = 0;
     virtual void RescanFolder() = 0;
 };

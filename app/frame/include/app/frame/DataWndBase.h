@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/frame/DataPaneOperations.h"
+
 #include <wx/panel.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@ struct CurrentData;
 
 // Common base of the three docking data panes. It knows which pane it is and tells the main frame
 // when the user (not the frame's own resizing) changed its docked size or place.
-class DataWndBase : public wxPanel {
+class DataWndBase : public wxPanel, public DataPaneOperations {
 public:
     enum Kind { DataList = 0, DataPreview = 1, DataProperty = 2 };
 
@@ -27,12 +29,11 @@ public:
     void MarkLayoutChanged() { m_layoutChanged = true; }
     void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
 
-    // What the frame's mediator slots ask of a pane; each pane kind overrides its own.
-    virtual void ShowCurrentData(CurrentData* /*data*/) {}
-    virtual void ClearCurrentData() {}
-    virtual void InvalidateDisplay() {}
-    // The project's preview switches of ranges and spots; null when no project is open.
-    virtual void SetOverlaySwitches(std::int16_t* /*ranges*/, std::int16_t* /*spots*/) {}
+    // What the frame's mediator asks of a pane; each pane kind overrides its own.
+    void ShowCurrentData(CurrentData* /*data*/) override {}
+    void ClearCurrentData() override {}
+    void InvalidateDisplay() override {}
+    void SetOverlaySwitches(std::int16_t* /*ranges*/, std::int16_t* /*spots*/) override {}
 
 protected:
     FrameMediator* m_frame = nullptr;
