@@ -30,6 +30,14 @@ int CZyBTButton::LoadImages(int stretch, unsigned normal, unsigned pressed, unsi
     return 1;
 }
 
+void CZyBTButton::ScalePictures(int textDpi) {
+    if (textDpi <= 96 || !m_images.IsLoaded(StateImageSet::Normal)) return;
+    m_images.Rescale(wxSize(m_images.Width() * textDpi / 96, m_images.Height() * textDpi / 96));
+    if (!m_stretch) m_drawWidth = m_images.Width();
+    FitHeightToCaption();
+    ResizeKeepingPlace(m_drawWidth, m_drawHeight);
+}
+
 void CZyBTButton::SetLabel(const wxString& label) {
     SkinnedButton::SetLabel(label);
     if (FitHeightToCaption()) ResizeKeepingPlace(m_drawWidth, m_drawHeight);

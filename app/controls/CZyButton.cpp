@@ -15,6 +15,12 @@ int CZyButton::LoadImages(unsigned normal, unsigned pressed, unsigned hover, uns
     return 1;
 }
 
+void CZyButton::ScalePictures(int textDpi) {
+    if (textDpi <= 96 || !m_images.IsLoaded(StateImageSet::Normal)) return;
+    m_images.Rescale(wxSize(m_images.Width() * textDpi / 96, m_images.Height() * textDpi / 96));
+    ResizeKeepingPlace(m_images.Width(), m_images.Height());
+}
+
 void CZyButton::SetPressed(bool latched) {
     m_latched = latched;
     Refresh();

@@ -128,6 +128,12 @@ void CZyCMBox::OnPaintBox(wxPaintEvent&) {
         const int side = picture.GetHeight();
         wxImage face = picture.GetSubImage(wxRect(0, 0, std::min(side, picture.GetWidth()), side));
         dc.DrawBitmap(wxBitmap(face.Scale(w - buttonLeft, h)), buttonLeft, 0);
+        // The face has no edge of its own but its left line: the box's frame goes on around it, so
+        // the button reads as part of the box however far a large font widens it.
+        dc.SetPen(wxPen(kBorder, 1));
+        dc.DrawLine(buttonLeft, 0, w - 1, 0);
+        dc.DrawLine(buttonLeft, h - 1, w - 1, h - 1);
+        dc.DrawLine(w - 1, 0, w - 1, h);
     }
 }
 

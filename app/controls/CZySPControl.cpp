@@ -1,6 +1,7 @@
 #include "app/controls/CZySPControl.h"
 
 #include "app/controls/PngResource.h"
+#include "app/controls/SkinPixels.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/spinbutt.h>
@@ -89,7 +90,7 @@ void CZySPControl::OnPaint(wxPaintEvent&) {
     dc.Clear();
     const wxImage& picture = m_pictures[CurrentSlot()];
     if (picture.IsOk() && size.x > 0 && size.y > 0)
-        dc.DrawBitmap(wxBitmap(picture.Scale(size.x, size.y)), 0, 0);
+        dc.DrawBitmap(wxBitmap(SkinPixels::ScaleKeepingEdges(picture, size)), 0, 0);
 }
 
 void CZySPControl::OnMotion(wxMouseEvent& event) {

@@ -63,6 +63,28 @@ wxImage SkinPixels::StretchVertically(const wxImage& picture, int drawHeight) {
     return out;
 }
 
+wxImage SkinPixels::ScaleKeepingEdges(const wxImage& picture, const wxSize& size) {
+    if (!picture.IsOk() || size.x <= 0 || size.y <= 0) return {};
+    const int pw = picture.GetWidth(), ph = picture.GetHeight();
+    // output index -> source index: the ends map to the ends, the inside spreads over the inside
+    const auto source = [](int i, int out, int in) {
+        if (i == 0 || in < 3 || out < 3) return std::min(i * in / out, in - 1);
+        if (i == out - 1) return in - 1;
+        return std::clamp(1 + (i - 1) * (in - 2) / (out - 2), 1, in - 2);
+    };
+    wxImage out(size.x, size.y, false);
+    if (picture.HasAlpha()) out.InitAlpha();
+    for (int y = 0; y < size.y; ++y) {
+        const int sy = source(y, size.y, ph);
+        for (int x = 0; x < size.x; ++x) {
+            const int sx = source(x, size.x, pw);
+            out.SetRGB(x, y, picture.GetRed(sx, sy), picture.GetGreen(sx, sy), picture.GetBlue(sx, sy));
+            if (picture.HasAlpha()) out.SetAlpha(x, y, picture.GetAlpha(sx, sy));
+        }
+    }
+    return out;
+}
+
 int SkinPixels::CaptionFitHeight(int pictureHeight, int captionHeight) {
     if (captionHeight <= 0) return pictureHeight;
     return std::max(pictureHeight, captionHeight + 2 * kCaptionMargin);

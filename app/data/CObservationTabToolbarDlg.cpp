@@ -87,6 +87,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         m_tabs[row.id] = tab;
     }
     m_background.LoadImages(3333, 3333);
+    m_textDpi = TextDpi(this);
     for (const ButtonRow& row : kButtons) {
         if (row.separatorBefore != 0) {
             auto* separator = new wxWindow(this, row.separatorBefore, wxDefaultPosition, wxSize(1, 30));
@@ -105,12 +106,13 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
             button = new CZyButton(this, row.id);
             button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
         }
+        button->ScalePictures(m_textDpi);
         button->SetToolTip(wxString::FromUTF8(Text(row.tooltip)));
         m_buttons[row.id] = button;
     }
     m_quantity = new CZyCMBox();
     m_quantity->Create(this, ObservationToolState::ComboQuantity, wxDefaultPosition,
-                       wxSize(FromDIP(150), std::max(22, GetCharHeight() + 8)), wxArrayString(),
+                       wxSize(150 * m_textDpi / 96, std::max(22, GetCharHeight() + 8)), wxArrayString(),
                        wxCB_READONLY);
     m_quantity->LoadImages(0);
     for (int quantity : ObservationToolState::OfferedQuantities())
@@ -120,7 +122,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
     for (unsigned i = 0; i < m_quantity->GetCount(); ++i)
         widest = std::max(widest, m_quantity->GetTextExtent(m_quantity->GetString(i)).x);
     // wide enough for the longest quantity name beside the drop button
-    m_quantity->SetSize(wxSize(std::max(FromDIP(150), widest + m_quantity->GetSize().y + 16), -1));
+    m_quantity->SetSize(wxSize(std::max(150 * m_textDpi / 96, widest + m_quantity->GetSize().y + 16), -1));
     for (unsigned i = 0; i < m_quantity->GetCount(); ++i)
         if (reinterpret_cast<std::intptr_t>(m_quantity->GetClientData(i)) == m_settings->quantity)
             m_quantity->SetSelection(static_cast<int>(i));
@@ -164,8 +166,9 @@ void CObservationTabToolbarDlg::LayoutControls() {
         x += tab->GetSize().x;
         tabBottom = std::max(tabBottom, tab->GetSize().y);
     }
-    const int top = tabBottom + 7;
-    x = 7;
+    const auto scaled = [this](int pixels) { return pixels * m_textDpi / 96; };
+    const int top = tabBottom + scaled(7);
+    x = scaled(7);
     int height = 0;
     bool first = true;
     for (const ButtonRow& row : kButtons) {
@@ -175,20 +178,20 @@ void CObservationTabToolbarDlg::LayoutControls() {
             const bool shown = m_state.IsControlShown(row.separatorBefore);
             separator->Show(shown);
             if (shown) {
-                separator->SetSize(x + 1, top, 1, std::max(height, 30));
-                x += 4;
+                separator->SetSize(x + scaled(1), top, 1, std::max(height, scaled(30)));
+                x += scaled(4);
             }
         }
         if (!button->IsShown()) continue;
-        if (!first) x += 1;
+        if (!first) x += scaled(1);
         button->SetPosition(wxPoint(x, top));
         x += button->GetSize().x;
         height = std::max(height, button->GetSize().y);
         first = false;
     }
     const wxSize combo = m_quantity->GetSize();
-    m_quantity->SetSize(x + 12, top + (height - combo.y) / 2, combo.x, combo.y);
-    const int stripHeight = top + height + 5;
+    m_quantity->SetSize(x + scaled(12), top + (height - combo.y) / 2, combo.x, combo.y);
+    const int stripHeight = top + height + scaled(5);
     SetMinSize(wxSize(-1, stripHeight));
     SetSize(wxSize(GetSize().x, stripHeight));
     Refresh(false);

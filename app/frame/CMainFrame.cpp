@@ -305,8 +305,8 @@ void CMainFrame::CreatePanes() {
                                      .Resizable(false)
                                      .Dockable(false)
                                      .Floatable(false)
-                                     .MinSize(-1, FromDIP(CommandWnd::PaneHeight))
-                                     .BestSize(-1, FromDIP(CommandWnd::PaneHeight)));
+                                     .MinSize(-1, m_commandPane->PaneHeightPixels())
+                                     .BestSize(-1, m_commandPane->PaneHeightPixels()));
     // The manager takes an MDI frame's client window as its centre pane by itself.
     if (!m_aui.GetPane(GetClientWindow()).IsOk())
         m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("mdiclient").CenterPane().PaneBorder(false));

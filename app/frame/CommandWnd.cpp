@@ -1,7 +1,10 @@
 #include "app/frame/CommandWnd.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/CommandIds.h"
+
+#include <algorithm>
 
 namespace zy {
 
@@ -40,14 +43,24 @@ CommandWnd::CommandWnd(wxWindow* parent, const TextSource& text, CommandSink sen
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, PaneHeight)), m_send(std::move(send)),
       m_enabled(std::move(enabled)) {
     SetBackgroundColour(*wxWHITE);
+    // The row is drawn for 96 dpi; at a larger text resolution every length and picture grows with
+    // the texts, and a captioned button wider than that for its caption pushes the rest along.
+    const int dpi = TextDpi(this);
+    const auto scaled = [dpi](int pixels) { return pixels * dpi / 96; };
+    int shift = 0;
     for (const ButtonRow& row : Buttons) {
-        const wxPoint pos(FromDIP(row.x), FromDIP(5));
-        const wxSize size = FromDIP(wxSize(row.width, 40));
         // The captioned pictures leave room for their symbol at the left: the caption starts after
         // six blanks.
         const std::string caption = row.captionId != 0 ? "      " + text(row.captionId) : std::string();
-        auto* button = new CZyBTButton(this, wxID_ANY, wxString::FromUTF8(caption), pos, size, false);
+        int width = scaled(row.width);
+        if (!caption.empty())
+            width = std::max(width, CaptionedButtonWidth(this, wxString::FromUTF8(caption), row.width));
+        const wxPoint pos(scaled(row.x) + shift, scaled(5));
+        shift += width - scaled(row.width);
+        auto* button = new CZyBTButton(this, wxID_ANY, wxString::FromUTF8(caption), pos,
+                                       wxSize(width, scaled(40)), false);
         button->LoadImages(1, row.normal, row.pressed, row.hover, row.disabled);
+        button->ScalePictures(dpi);
         if (row.captionId != 0) button->Disable();
         const std::string tip = text(row.tooltipId);
         if (!tip.empty()) button->SetToolTip(wxString::FromUTF8(tip));
@@ -67,6 +80,8 @@ CommandWnd::CommandWnd(wxWindow* parent, const TextSource& text, CommandSink sen
             button->Hide();
         }
     }
+    m_height = scaled(PaneHeight);
+    SetMinSize(wxSize(-1, m_height));
 }
 
 void CommandWnd::UpdateInstrumentButtons() {

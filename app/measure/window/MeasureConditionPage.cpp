@@ -25,7 +25,6 @@ namespace zy {
 namespace {
 
 constexpr int kGap = 8;
-constexpr int kViewTop = 48;
 const wxColour kFrameGrey(153, 153, 153);
 
 // The tool row in its order: id, the four pictures (normal, pressed, hover, disabled), tooltip.
@@ -69,7 +68,7 @@ void MeasureConditionPage::Build() {
     const int dpi = std::max(96, GetDPI().y);
     const int viewWidth = ScaleByDpi(550, dpi);
     m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
-    m_view->SetSize(0, kViewTop, viewWidth, viewWidth);
+    m_view->SetSize(0, m_viewTop, viewWidth, viewWidth);
 
     FinderView::Context finder;
     finder.sdk = &m_context.helper->facade->Sdk();
@@ -81,11 +80,14 @@ void MeasureConditionPage::Build() {
     m_finder = new FinderView(this, m_view, std::move(finder));
     m_model = std::make_unique<ConditionPageModel>(*m_context.helper, m_finder->Driver());
 
+    const int textDpi = TextDpi(this);
     int x = kGap;
     for (int k = 0; k < 7; ++k) {
         const ToolButtonDef& def = kToolButtons[k];
         auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
         button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
+        button->ScalePictures(textDpi);
+        m_viewTop = std::max(m_viewTop, kGap + button->GetSize().y + ScaleByDpi(10, textDpi));
         if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
         button->Bind(wxEVT_BUTTON, &MeasureConditionPage::OnToolButton, this);
         m_toolButtons[k] = button;
@@ -139,7 +141,7 @@ void MeasureConditionPage::LayoutControls() {
     const int labelTop = client.y - kGap - label.y;
     m_areaLabel->SetSize(kGap, labelTop, label.x, label.y);
     m_areaText->SetSize(kGap + label.x + kGap, labelTop, std::max(m_areaText->GetBestSize().x, 1), label.y);
-    m_view->SetSize(kGap, kViewTop, viewWidth, std::max(labelTop - kViewTop, 10));
+    m_view->SetSize(kGap, m_viewTop, viewWidth, std::max(labelTop - m_viewTop, 10));
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);
@@ -148,11 +150,11 @@ void MeasureConditionPage::LayoutControls() {
     // The scale's labels stand 57 pixels above the slider's bottom: a taller font (144 dpi) makes
     // the slider taller, so that they stay clear of the group's caption.
     const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y - kGap + 2);
-    m_focusGroup->SetSize(left, kViewTop, width, caption + sliderHeight + 18);
+    m_focusGroup->SetSize(left, m_viewTop, width, caption + sliderHeight + 18);
     // The end labels reach the slider's edges; its inset follows the text so that they keep clear of
     // the group's frame.
     const int inset = ScaleByDpi(kGap, TextDpi(this));
-    m_slider->SetSize(left + inset, kViewTop + caption + kGap, width - 2 * inset, sliderHeight);
+    m_slider->SetSize(left + inset, m_viewTop + caption + kGap, width - 2 * inset, sliderHeight);
     m_focusGroup->Lower();
     int contentBottom = client.y;
     if (m_panel) {

@@ -98,7 +98,7 @@ void MeasureFinderPage::Build() {
     const int dpi = std::max(96, GetDPI().y);
     const int viewWidth = ScaleByDpi(550, dpi);
     m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
-    m_view->SetSize(kGap, 48, viewWidth, viewWidth);
+    m_view->SetSize(kGap, m_viewTop, viewWidth, viewWidth);
     MeasureViewState& viewState = MeasureViewState::Instance();
     viewState.grid = m_context.projectGrid;
 
@@ -113,11 +113,14 @@ void MeasureFinderPage::Build() {
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
+    const int textDpi = TextDpi(this);
     int x = kGap;
     for (int k = 0; k < 6; ++k) {
         const ToolButtonDef& def = kToolButtons[k];
         auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
         button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
+        button->ScalePictures(textDpi);
+        m_viewTop = std::max(m_viewTop, kGap + button->GetSize().y + ScaleByDpi(10, textDpi));
         if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
         button->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnToolButton, this);
         m_toolButtons[k] = button;
@@ -201,7 +204,7 @@ void MeasureFinderPage::LayoutControls() {
     const int statusHeight = m_status->GetBestSize().y;
     m_status->SetSize(kGap, client.y - kGap - statusHeight, viewWidth, statusHeight);
     const int viewBottom = client.y - kGap - statusHeight;
-    m_view->SetSize(kGap, 48, viewWidth, std::max(viewBottom - 48, 10));
+    m_view->SetSize(kGap, m_viewTop, viewWidth, std::max(viewBottom - m_viewTop, 10));
 
     const int left = kGap + viewWidth + kGap;
     const int width = std::max(client.x - kGap - left, 200);
@@ -209,11 +212,11 @@ void MeasureFinderPage::LayoutControls() {
     const int radioSide = std::max(m_radios[0]->GetBestSize().y, 24);
     const int caption =
         m_rotationGroup->GetCaptionRect().height > 0 ? m_rotationGroup->GetCaptionRect().height : 20;
-    m_rotationGroup->SetSize(left, 48, width, caption + radioSide + 18);
+    m_rotationGroup->SetSize(left, m_viewTop, width, caption + radioSide + 18);
     const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
     int rx = left + (width - (4 * radioWidth + 3 * kGap)) / 2;
     for (auto* radio : m_radios) {
-        radio->SetSize(rx, 48 + caption + kGap, radioWidth, radioSide);
+        radio->SetSize(rx, m_viewTop + caption + kGap, radioWidth, radioSide);
         rx += radioWidth + kGap;
     }
     const int groupTop = m_rotationGroup->GetRect().GetBottom() + 1 + kGap;

@@ -161,6 +161,29 @@ TEST(SkinPixels, TallerButtonRepeatsTheCentreRow) {
     EXPECT_FALSE(SkinPixels::StretchVertically(picture, 0).IsOk());
 }
 
+// The spin's picture is drawn at any size: its frame, one pixel on the picture's edge, stays whole
+// on every side whether the picture shrinks or grows (a plain scale dropped the right column).
+TEST(SkinPixels, ScaledPictureKeepsItsEdgeFrame) {
+    wxImage spin(22, 22, false);
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 22; ++x) {
+            const bool edge = x == 0 || y == 0 || x == 21 || y == 21;
+            spin.SetRGB(x, y, edge ? 0x99 : 0xFF, edge ? 0x99 : 0xFF, edge ? 0x99 : 0xFF);
+        }
+    for (const wxSize size :
+         {wxSize(17, 23), wxSize(16, 22), wxSize(24, 32), wxSize(33, 33), wxSize(22, 22)}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        const wxImage scaled = SkinPixels::ScaleKeepingEdges(spin, size);
+        ASSERT_EQ(scaled.GetSize(), size);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const bool edge = x == 0 || y == 0 || x == size.x - 1 || y == size.y - 1;
+                ASSERT_EQ(scaled.GetRed(x, y), edge ? 0x99 : 0xFF) << x << ", " << y;
+            }
+    }
+    EXPECT_FALSE(SkinPixels::ScaleKeepingEdges(spin, wxSize(0, 10)).IsOk());
+}
+
 TEST(SkinPixels, ButtonGrowsOnlyForACaptionTallerThanItsPicture) {
     struct Case {
         int picture, caption, height;

@@ -5,6 +5,7 @@
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/data/CObservationTabToolbarDlg.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -27,7 +28,9 @@ protected:
         Make(m_texts);
     }
     void Make(LanguageTexts& texts) {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), wxSize(1100, 260));
+        // the strip grows with the text resolution: at 144 dpi its tool row is half as wide again
+        const wxSize size = guitest::At144DpiChild() ? wxSize(1400, 360) : wxSize(1100, 260);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), size);
         CObservationTabToolbarDlg::Services services;
         services.text = [&texts](int id) { return texts.String(static_cast<unsigned>(id)).value_or(""); };
         services.language = texts.Language();
@@ -234,6 +237,11 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         guitest::Pump(100);
         guitest::SaveScreenshot(m_toolbar,
                                 std::string("observation_toolbar_") + suffix + guitest::DpiSuffix());
+        // the 36 x 30 tool pictures grow with the texts, as the tabs do
+        const int dpi = TextDpi(m_toolbar);
+        for (int id : {T::ButtonPointer, T::ListRegion})
+            EXPECT_EQ(m_toolbar->Control(id)->GetSize(), wxSize(36 * dpi / 96, 30 * dpi / 96))
+                << suffix << id;
         // Every item of both lists fits, its text and a margin inside the popup's right edge.
         for (const int id : {T::ListRegion, T::ListExport}) {
             CZyDList* list = List(id);

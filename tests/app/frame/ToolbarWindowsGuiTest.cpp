@@ -5,6 +5,7 @@
 #include "app/core/UserMessages.h"
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CommandWnd.h"
 #include "app/frame/FrameToolbars.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/ToolbarCustomizer.h"
@@ -17,6 +18,7 @@
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
@@ -311,6 +313,29 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
     EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 1u);
 }
 
+// A project window opens inside the main window without a word from the toolkit (its realize steps
+// once took it for a top-level window: a cast warning and a resize-grip one).
+TEST_F(ToolbarWindows, AProjectWindowOpensWithoutToolkitWarnings) {
+    int warnings = 0;
+    const auto count = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer data) {
+        ++*static_cast<int*>(data);
+        ADD_FAILURE() << (domain != nullptr ? domain : "") << ": " << message;
+    };
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+    std::vector<std::pair<const char*, guint>> handlers;
+    for (const char* domain : {"GLib-GObject", "Gtk", "Gdk"})
+        handlers.emplace_back(domain, g_log_set_handler(domain, levels, count, &warnings));
+    auto* document = new CountingDocument;
+    auto* view = new PlainView;
+    view->SetDocument(document);
+    auto* child = new CChildFrame(document, view, m_frame, "P1");
+    guitest::Pump(100);
+    EXPECT_TRUE(child->IsShownOnScreen());
+    for (const auto& [domain, id] : handlers)
+        g_log_remove_handler(domain, id);
+    EXPECT_EQ(warnings, 0);
+}
+
 // Both dialogs and the bars in each language, for review (and at 144 dpi in the child run).
 TEST_F(ToolbarWindows, Screenshots) {
     guitest::ForEachLanguage([&](LanguageTexts&, const char* suffix) {
@@ -347,6 +372,17 @@ TEST_F(ToolbarWindows, Screenshots) {
         dialog->Destroy();
         guitest::Pump(100);
         guitest::SaveScreenshot(m_frame, std::string("main_window_toolbars_") + suffix + dpi);
+        // the command pane's captions fit their buttons, with the margin the buttons keep, and the
+        // pane is as tall as its buttons
+        CommandWnd* pane = m_frame->GetCommandPane();
+        for (int command : CommandWnd::Commands()) {
+            wxControl* button = pane->FindButton(command);
+            ASSERT_NE(button, nullptr);
+            EXPECT_LE(button->GetTextExtent(button->GetLabel()).x + 24, button->GetSize().x)
+                << suffix << dpi << " " << button->GetLabel().utf8_string();
+            EXPECT_LE(button->GetRect().GetBottom(), pane->GetClientSize().y)
+                << suffix << dpi << " " << command;
+        }
         bool shot = false;
         wxTheApp->CallAfter([&] {
             for (wxWindow* w : wxTopLevelWindows)

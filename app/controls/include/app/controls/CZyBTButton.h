@@ -23,6 +23,9 @@ public:
     // stretched to it. Ids 0 = none. Returns 1.
     int LoadImages(int stretch, unsigned normal, unsigned pressed, unsigned hover, unsigned disabled);
     void SetLabel(const wxString& label) override;
+    // The pictures drawn for 96 dpi scaled to the text resolution (TextDpi); a stretched button keeps
+    // the width it was given, the others take the scaled picture's.
+    void ScalePictures(int textDpi);
 
     int DrawWidth() const { return m_drawWidth; }
     int DrawHeight() const { return m_drawHeight; }

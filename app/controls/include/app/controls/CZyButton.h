@@ -18,6 +18,8 @@ public:
                    bool focusShowsHover);
     void SetPressed(bool latched);
     bool IsLatched() const { return m_latched; }
+    // The pictures drawn for 96 dpi scaled to the text resolution (TextDpi), the button with them.
+    void ScalePictures(int textDpi);
 
 protected:
     void DrawFace(wxDC& dc, const wxImage& background, int slot) override;

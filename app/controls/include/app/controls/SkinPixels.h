@@ -18,6 +18,10 @@ public:
     // The same rule on rows: the top half, the centre row repeated, the bottom half.
     static wxImage StretchVertically(const wxImage& picture, int drawHeight);
 
+    // The picture scaled to size with its outermost rows and columns kept one pixel wide (a frame
+    // drawn on the picture's edge survives any scale); the inside is scaled nearest-neighbour.
+    static wxImage ScaleKeepingEdges(const wxImage& picture, const wxSize& size);
+
     // Height of a captioned button: its picture's, or taller when the caption (a large font) needs
     // more than the picture leaves it, with kCaptionMargin above and below.
     static constexpr int kCaptionMargin = 2;

@@ -85,6 +85,7 @@ private:
     CZyBGImage m_background;
     wxRect m_capturedBand; // the band the tabs took their pieces from
     int m_regionSelection = 0;
+    int m_textDpi = 96;               // the tool row's lengths and pictures follow it
     std::vector<int> m_exportEntries; // what the export list holds
 };
 

@@ -14,6 +14,10 @@ using ChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFram
 class CChildFrame : public ChildFrameBase {
 public:
     CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent, const wxString& title);
+
+    // The frame lives in a notebook page, not in a GTK window of its own: the top-level window's
+    // realize steps (decorations, the window's resize grip) do not apply to it and only warn.
+    void GTKHandleRealized() override;
 };
 
 } // namespace zy

@@ -20,12 +20,15 @@ public:
     using CommandSink = std::function<void(int commandId)>;
     using EnableRule = std::function<bool(int commandId)>;
 
+    // At 96 dpi; PaneHeightPixels is the height at the pane's text resolution.
     static constexpr int PaneHeight = 50;
 
     CommandWnd(wxWindow* parent, const TextSource& text, CommandSink send, EnableRule enabled);
 
     // The commands of its buttons, left to right.
     static std::vector<int> Commands();
+
+    int PaneHeightPixels() const { return m_height; }
 
     void SetConnected(bool connected) { m_connected = connected; }
     bool Connected() const { return m_connected; }
@@ -40,6 +43,7 @@ private:
     CommandSink m_send;
     EnableRule m_enabled;
     bool m_connected = false;
+    int m_height = PaneHeight;
     std::vector<std::pair<int, wxControl*>> m_buttons;
     wxControl* m_connect = nullptr;
     wxControl* m_disconnect = nullptr;

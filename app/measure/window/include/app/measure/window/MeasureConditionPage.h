@@ -94,6 +94,7 @@ private:
     FinderView* m_finder = nullptr;
     CZyButton* m_toolButtons[7] = {};
     wxWindow* m_separators[2] = {};
+    int m_viewTop = 48; // below the tool row, which grows with the text resolution
     CZyGroupBox* m_focusGroup = nullptr;
     CZyYSlider* m_slider = nullptr;
     wxStaticText* m_areaLabel = nullptr;

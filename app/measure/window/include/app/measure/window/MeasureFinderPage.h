@@ -131,6 +131,7 @@ private:
     FinderView* m_finder = nullptr;
     CZyButton* m_toolButtons[6] = {};
     wxWindow* m_separator = nullptr;
+    int m_viewTop = 48; // below the tool row, which grows with the text resolution
     CZyGroupBox* m_rotationGroup = nullptr;
     CZyRDButton* m_radios[4] = {};
     CZyGroupBox* m_brightnessGroup = nullptr;
