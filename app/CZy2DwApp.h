@@ -2,7 +2,7 @@
 
 #include "app/ProgramRoot.h"
 #include "app/SingleInstance.h"
-#include "app/frame/CMainFrame.h"
+#include "app/frame/window/CMainFrame.h"
 
 #include <wx/app.h>
 #include <wx/weakref.h>

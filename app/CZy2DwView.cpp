@@ -13,8 +13,8 @@
 #include "app/data/CImgViewDlg.h"
 #include "app/data/CObservationTabToolbarDlg.h"
 #include "app/data/DataWindowServices.h"
-#include "app/frame/CChildFrame.h"
-#include "app/frame/CMainFrame.h"
+#include "app/frame/window/CChildFrame.h"
+#include "app/frame/window/CMainFrame.h"
 #include "app/views/window/GraphSettingsLauncher.h"
 
 #include <wx/app.h>

@@ -7,7 +7,7 @@
 #include "app/core/UserMessages.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataListWnd.h"
-#include "app/frame/CMainFrame.h"
+#include "app/frame/window/CMainFrame.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
 

@@ -1,6 +1,6 @@
-#include "app/frame/CMainFrame.h"
-#include "app/frame/ToolbarCustomizer.h"
-#include "app/frame/WindowsDialog.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/ToolbarCustomizer.h"
+#include "app/frame/window/WindowsDialog.h"
 
 namespace zy {
 

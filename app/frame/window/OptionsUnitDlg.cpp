@@ -1,4 +1,4 @@
-#include "app/frame/OptionsUnitDlg.h"
+#include "app/frame/window/OptionsUnitDlg.h"
 
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"

@@ -1,4 +1,4 @@
-#include "app/frame/CChildFrame.h"
+#include "app/frame/window/CChildFrame.h"
 
 namespace zy {
 

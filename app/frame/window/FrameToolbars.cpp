@@ -1,4 +1,4 @@
-#include "app/frame/FrameToolbars.h"
+#include "app/frame/window/FrameToolbars.h"
 
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"

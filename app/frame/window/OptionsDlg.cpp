@@ -1,10 +1,10 @@
-#include "app/frame/OptionsDlg.h"
+#include "app/frame/window/OptionsDlg.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyEditBox.h"
-#include "app/frame/OptionsUnitDlg.h"
+#include "app/frame/window/OptionsUnitDlg.h"
 
 #include <wx/textctrl.h>
 

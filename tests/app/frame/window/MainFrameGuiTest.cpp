@@ -2,9 +2,9 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/UserMessages.h"
-#include "app/frame/CMainFrame.h"
-#include "app/frame/CommandWnd.h"
-#include "app/frame/MainStatusBar.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
 

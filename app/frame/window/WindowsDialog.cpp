@@ -1,4 +1,4 @@
-#include "app/frame/WindowsDialog.h"
+#include "app/frame/window/WindowsDialog.h"
 
 #include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"

@@ -1,4 +1,4 @@
-#include "app/frame/StartDlg.h"
+#include "app/frame/window/StartDlg.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/core/StartChoices.h"

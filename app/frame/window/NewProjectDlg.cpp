@@ -1,4 +1,4 @@
-#include "app/frame/NewProjectDlg.h"
+#include "app/frame/window/NewProjectDlg.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"

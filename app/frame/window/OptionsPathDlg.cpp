@@ -1,4 +1,4 @@
-#include "app/frame/OptionsPathDlg.h"
+#include "app/frame/window/OptionsPathDlg.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/ZyEditBox.h"

@@ -1,4 +1,4 @@
-#include "app/frame/DataWndBase.h"
+#include "app/frame/window/DataWndBase.h"
 
 namespace zy {
 

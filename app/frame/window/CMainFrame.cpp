@@ -1,4 +1,4 @@
-#include "app/frame/CMainFrame.h"
+#include "app/frame/window/CMainFrame.h"
 
 #include "app/controls/TextResolution.h"
 
@@ -13,11 +13,11 @@
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
-#include "app/frame/CommandWnd.h"
-#include "app/frame/DataWndBase.h"
-#include "app/frame/FrameToolbars.h"
 #include "app/frame/FrameworkCommandIds.h"
-#include "app/frame/MainStatusBar.h"
+#include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/DataWndBase.h"
+#include "app/frame/window/FrameToolbars.h"
+#include "app/frame/window/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
 #include "extlibs/res/ResourceIds.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/core/OptionsRecord.h"
-#include "app/frame/OptionsPathDlg.h"
+#include "app/frame/window/OptionsPathDlg.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/frame/MainStatusBar.h"
+#include "app/frame/window/MainStatusBar.h"
 
 #include <wx/gauge.h>
 

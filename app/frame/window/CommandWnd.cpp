@@ -1,4 +1,4 @@
-#include "app/frame/CommandWnd.h"
+#include "app/frame/window/CommandWnd.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"

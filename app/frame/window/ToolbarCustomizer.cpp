@@ -1,9 +1,9 @@
-#include "app/frame/ToolbarCustomizer.h"
+#include "app/frame/window/ToolbarCustomizer.h"
 
 #include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
-#include "app/frame/FrameToolbars.h"
 #include "app/frame/ToolbarCommandList.h"
+#include "app/frame/window/FrameToolbars.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

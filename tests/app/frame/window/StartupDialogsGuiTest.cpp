@@ -10,11 +10,11 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/OptionsRecord.h"
-#include "app/frame/NewProjectDlg.h"
-#include "app/frame/OptionsDlg.h"
-#include "app/frame/OptionsPathDlg.h"
-#include "app/frame/OptionsUnitDlg.h"
-#include "app/frame/StartDlg.h"
+#include "app/frame/window/NewProjectDlg.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/OptionsPathDlg.h"
+#include "app/frame/window/OptionsUnitDlg.h"
+#include "app/frame/window/StartDlg.h"
 #include "app/res/LanguageLibrary.h"
 
 #include <wx/textctrl.h>
