@@ -13,7 +13,9 @@
 #include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/docview.h>
+#include <wx/utils.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,15 @@ void Pump() {
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+// Pumps until the condition holds, at most about three seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    return done();
 }
 
 class Texts : public zy::UserMessages {
@@ -177,8 +188,13 @@ TEST_F(MainFrameTest, StatusBarHasSixPanesAndTheStatusOperationSetsTextAndProgre
 TEST_F(MainFrameTest, TheConnectionPaneKeepsTheWholeSerialAtTheSmallestFrame) {
     zy::MainStatusBar* bar = m_frame->GetMainStatusBar();
     const wxSize before = m_frame->GetSize();
-    m_frame->SetSize(m_frame->GetMinSize());
-    Pump();
+    // the X server answers a resize in its own time: wait for the bar to take the new width
+    const auto resizedTo = [&](int width) {
+        m_frame->SetSize(wxSize(width, before.y));
+        return PumpUntil(
+            [&] { return bar->GetSize().x <= m_frame->GetClientSize().x && m_frame->GetSize().x == width; });
+    };
+    ASSERT_TRUE(resizedTo(m_frame->GetMinSize().x));
     bar->LayoutPanes();
     const std::string text = "Model: ZY5K-2000 Serial No.: 21000001";
     bar->SetPaneText(3, text);
@@ -190,8 +206,8 @@ TEST_F(MainFrameTest, TheConnectionPaneKeepsTheWholeSerialAtTheSmallestFrame) {
     ASSERT_TRUE(bar->GetFieldRect(3, rect));
     EXPECT_LE(bar->GetTextExtent(bar->GetStatusText(3)).x, rect.width);
     // Wide: the whole text.
-    m_frame->SetSize(wxSize(1600, before.y));
-    Pump();
+    ASSERT_TRUE(resizedTo(1600));
+    ASSERT_TRUE(PumpUntil([&] { return bar->GetSize().x >= 1500; }));
     bar->LayoutPanes();
     EXPECT_EQ(text, bar->GetStatusText(3).utf8_string());
     m_frame->SetSize(before);
