@@ -152,8 +152,8 @@ void MeasureConditionPage::LayoutControls() {
     const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y - kGap + 2);
     m_focusGroup->SetSize(left, m_viewTop, width, caption + sliderHeight + 18);
     // The end labels reach the slider's edges; its inset follows the text so that they keep clear of
-    // the group's frame.
-    const int inset = ScaleByDpi(kGap, TextDpi(this));
+    // the group's frame (a whole gap of white: "無限遠" fills its box to the edge, unlike "Infinity").
+    const int inset = ScaleByDpi(2 * kGap, TextDpi(this));
     m_slider->SetSize(left + inset, m_viewTop + caption + kGap, width - 2 * inset, sliderHeight);
     m_focusGroup->Lower();
     int contentBottom = client.y;
