@@ -329,7 +329,7 @@ void Measureparam_Detailed_Panel::LayoutControls(int width) {
     if (m_shutterOwnLine) {
         const int h = m_labels[ShutterLabel]->GetBestSize().y;
         m_labels[ShutterLabel]->SetSize(2 * kGap, y + (kRowHeight - h) / 2, labelWidth, h);
-        y += kRowHeight;
+        y += std::max(kRowHeight, h + 2);
         m_shutter->SetSize(2 * kGap, y, controlLeft + controlWidth - 2 * kGap, kRowHeight);
     } else {
         row(m_labels[ShutterLabel], m_shutter, y);

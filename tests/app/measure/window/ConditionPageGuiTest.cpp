@@ -150,6 +150,11 @@ TEST_F(ConditionPageTest, FocusScaleLabelsKeepClearOfTheFrame) {
         if (inkRight >= 0) {
             EXPECT_GE(group.GetRight() - inkRight - 1, 12 * dpi / 96) << library;
         }
+        // no label runs over the slider's top edge (a cut glyph leaves ink on its first row)
+        int inkOnTop = 0;
+        for (int x = slider.GetLeft(); x <= slider.GetRight() && x < shot.GetWidth(); ++x)
+            if (shot.GetGreen(x, slider.GetTop()) < 0xA0) ++inkOnTop;
+        EXPECT_EQ(inkOnTop, 0) << library;
         // every shutter speed fits its box beside the drop button, on its own line where it must
         Measureparam_Detailed_Panel* panel = page->Panel();
         ASSERT_NE(panel, nullptr);
