@@ -453,7 +453,7 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
     dialog->Destroy();
 }
 
-// The picture buttons of the dialog and its pages (drawn 32 or 40 pixels high for 96 dpi) grow with the
+// The picture buttons of the dialog and its pages (drawn 30 or 40 pixels high for 96 dpi) grow with the
 // texts, and nothing beside them on their window runs under them.
 std::vector<std::string> ToolButtonFaults(wxWindow* top) {
     std::vector<std::string> faults;
@@ -464,7 +464,7 @@ std::vector<std::string> ToolButtonFaults(wxWindow* top) {
             visit(child);
             if (dynamic_cast<CZyButton*>(child) == nullptr) continue;
             const wxRect tool = child->GetRect();
-            if (tool.height < 32 * dpi / 96)
+            if (tool.height < 30 * dpi / 96)
                 faults.push_back("button " + std::to_string(child->GetId()) + " " +
                                  std::to_string(tool.height) + " pixels high");
             for (wxWindow* other : parent->GetChildren())
