@@ -5,7 +5,7 @@
 #include "app/core/DisplayItemLists.h"
 #include "app/core/FileRefusal.h"
 #include "app/frame/DataListOperations.h"
-#include "app/frame/DataWndBase.h"
+#include "app/frame/window/DataWndBase.h"
 #include "app/res/MenuDescription.h"
 
 #include <wx/bitmap.h>

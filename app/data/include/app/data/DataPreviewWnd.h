@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frame/DataWndBase.h"
+#include "app/frame/window/DataWndBase.h"
 
 #include "shared/PixelRect.h"
 

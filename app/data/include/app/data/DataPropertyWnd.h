@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/model/DataPropertyTexts.h"
-#include "app/frame/DataWndBase.h"
+#include "app/frame/window/DataWndBase.h"
 
 class wxPropertyGrid;
 

@@ -1,0 +1,62 @@
+#include "app/frame/window/OptionsDlg.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/frame/window/OptionsUnitDlg.h"
+
+#include <wx/textctrl.h>
+
+namespace zy {
+
+OptionsDlg::OptionsDlg(wxWindow* parent, const TextSource* texts, const OptionsRecord& record,
+                       Services services)
+    : ZyDialog(parent, 360, "{{54}}", wxSize(540, 420), texts), m_record(record),
+      m_services(std::move(services)) {
+    m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
+    m_pathPage = new OptionsPathDlg(m_tabs->Book(), m_services.chooseFolder);
+    m_unitPage = new OptionsUnitDlg(m_tabs->Book());
+    // Tab captions are no window labels: their texts are looked up here.
+    m_tabs->AddPage(m_pathPage, wxString::FromUTF8(ExpandPlaceholders("{{446}}", texts)));
+    m_tabs->AddPage(m_unitPage, wxString::FromUTF8(ExpandPlaceholders("{{447}}", texts)));
+    m_showOnStartup = new CZyCKBox(this, kIdShowOnStartup, "{{55}}");
+    m_showOnStartup->LoadImages();
+    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
+    m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
+    m_cancel = new CZyBTButton(this, kIdCancel, "{{633}}", wxDefaultPosition, wxSize(100, 24));
+    m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
+    ApplyTexts();
+    m_showOnStartup->InvalidateBestSize();
+    m_showOnStartup->SetSize(m_showOnStartup->GetBestSize());
+    LayoutControls();
+    Centre();
+}
+
+void OptionsDlg::LayoutControls() {
+    const wxRect area = wxRect(GetClientSize()).Deflate(8);
+    m_tabs->SetSize(area.x, area.y, area.width, area.height - 32);
+    const int bottom = area.GetBottom() + 1;
+    m_showOnStartup->Move(area.x, bottom - 24 + (24 - m_showOnStartup->GetSize().y) / 2);
+    m_cancel->Move(area.GetRight() + 1 - 100, bottom - 24);
+    m_ok->Move(area.GetRight() + 1 - 224, bottom - 24);
+}
+
+bool OptionsDlg::TransferDataToWindow() {
+    m_pathPage->ShowRecord(m_record);
+    m_unitPage->ShowRecord(m_record);
+    m_showOnStartup->SetCheck(m_record.showOnStartup != 0 ? 1 : 0);
+    // the dialog opens in its first box, not on the tab strip (Return then reaches OK)
+    m_pathPage->Edit(0)->TextCtrl()->SetFocus();
+    return true;
+}
+
+bool OptionsDlg::TransferDataFromWindow() {
+    m_pathPage->ReadRecord(m_record);
+    m_unitPage->ReadRecord(m_record);
+    m_record.showOnStartup = m_showOnStartup->IsChecked() ? 1 : 0;
+    if (m_services.sendCalibrationFolder) m_services.sendCalibrationFolder(m_record.calibDataPath);
+    return true;
+}
+
+} // namespace zy

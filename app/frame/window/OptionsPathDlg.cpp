@@ -1,0 +1,77 @@
+#include "app/frame/window/OptionsPathDlg.h"
+
+#include "app/controls/CZyBTButton.h"
+#include "app/controls/ZyEditBox.h"
+
+#include <wx/dc.h>
+#include <wx/stattext.h>
+
+namespace zy {
+
+OptionsPathDlg::OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder)
+    : wxPanel(parent, 449), m_chooseFolder(std::move(chooseFolder)) {
+    SetBackgroundColour(*wxWHITE);
+    for (std::size_t k = 0; k < 4; ++k) {
+        m_labels[k] = new wxStaticText(this, kLabelIds[k], "{{" + std::to_string(kLabelTexts[k]) + "}}");
+        m_edits[k] = new ZyEditBox(this, kEditIds[k]);
+        m_edits[k]->SetMode(-1); // free text
+        m_edits[k]->BuildFilter();
+        m_browse[k] = new CZyBTButton(this, kBrowseIds[k], "{{56}}", wxDefaultPosition, wxSize(100, 24));
+        m_browse[k]->LoadImages(0, 3271, 3272, 3273, 3274);
+        Bind(
+            wxEVT_BUTTON, [this, k](wxCommandEvent&) { OnBrowse(int(k)); }, kBrowseIds[k]);
+    }
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        LayoutControls();
+    });
+}
+
+void OptionsPathDlg::LayoutControls() {
+    if (m_browse[0] == nullptr) return;
+    const int width = GetClientSize().x;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int top = 72 * int(k);
+        m_labels[k]->Move(16, 8 + top);
+        const int browseX = width - 116;
+        m_browse[k]->Move(browseX, 32 + top);
+        m_edits[k]->SetSize(32, 32 + top + (24 - m_edits[k]->GetSize().y) / 2, std::max(40, browseX - 8 - 32),
+                            -1);
+    }
+}
+
+void OptionsPathDlg::ShowRecord(const OptionsRecord& record) {
+    const std::string* folders[] = {&record.calibDataPath, &record.measureCondPath, &record.evalCondPath,
+                                    &record.userCalibPath};
+    for (std::size_t k = 0; k < 4; ++k)
+        ShowFolder(*m_edits[k], *folders[k]);
+}
+
+void OptionsPathDlg::ShowFolder(ZyEditBox& edit, const std::string& folder) {
+    edit.SetValue(wxString::FromUTF8(folder));
+    // A long path shows its end, the folder's own name; the whole path is in the tool tip.
+    edit.TextCtrl()->SetInsertionPointEnd();
+    edit.SetToolTipText(wxString::FromUTF8(folder));
+}
+
+void OptionsPathDlg::ReadRecord(OptionsRecord& record) const {
+    std::string* folders[] = {&record.calibDataPath, &record.measureCondPath, &record.evalCondPath,
+                              &record.userCalibPath};
+    for (std::size_t k = 0; k < 4; ++k)
+        *folders[k] = m_edits[k]->GetValue().utf8_string();
+}
+
+void OptionsPathDlg::OnBrowse(int row) {
+    ZyEditBox* edit = m_edits[std::size_t(row)];
+    std::string chosen;
+    if (m_chooseFolder && m_chooseFolder(this, edit->GetValue().utf8_string(), chosen))
+        ShowFolder(*edit, chosen);
+}
+
+void OptionsPathDlg::PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(wxPoint(0, 0), size);
+}
+
+} // namespace zy

@@ -1,0 +1,254 @@
+#include "app/program/ProgramDialogs.h"
+
+#include "app/controls/CFolderDlg.h"
+#include "app/controls/FileChooser.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/DataFile.h"
+#include "app/core/DialogLauncherRules.h"
+#include "app/core/OptionsRecord.h"
+#include "app/core/SystemError.h"
+#include "app/core/WorkingPlanes.h"
+#include "app/data/CalibrationDialogLauncher.h"
+#include "app/data/DataOutputDlg.h"
+#include "app/data/DataSetting.h"
+#include "app/frame/window/NewProjectDlg.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/StartDlg.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/window/ConnectDialog.h"
+#include "app/measure/window/MeasurementLauncher.h"
+#include "app/program/AppMessages.h"
+#include "app/program/MeasurementPages.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+
+#include <wx/config.h>
+
+#include <filesystem>
+
+namespace zy {
+
+namespace {
+
+constexpr const char* ProjectFilter = "ZY-Q41w Files (*.pzy)|*.pzy|All Files (*.*)|*.*";
+constexpr const char* LegacyFilter = "ZY-Q37w Files (*.mcl)|*.mcl|CSV Files (*.csv)|*.csv";
+
+} // namespace
+
+ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& messages)
+    : m_parent(std::move(parent)), m_messages(messages) {}
+
+int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
+    NewProjectDlg::Services services;
+    services.showError = [this](int stringId) { ShowError(stringId); };
+    services.showSystemError = [](int error) { ShowLastSystemError(error); };
+    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    record = dialog.Record();
+    return 1;
+}
+
+int ProgramDialogs::RunOptionsDialog() {
+    if (m_startup.settings == nullptr) return 0;
+    OptionsDlg::Services services;
+    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    services.sendCalibrationFolder = m_startup.sendCalibrationFolder;
+    OptionsDlg dialog(m_parent(), m_startup.texts, OptionsRecord::FromSettings(*m_startup.settings),
+                      std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    dialog.Record().ApplyTo(*m_startup.settings);
+    return 1;
+}
+int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::string& projectFolder,
+                                         int mode) {
+    if (m_facade == nullptr || m_settings == nullptr || m_language == nullptr) return 0;
+    LanguageTexts texts(*m_language);
+    InstrumentFacade& facade = *m_facade;
+    InstrumentSdk& sdk = facade.Sdk();
+    MeasurementDialog::Services services;
+    services.texts = &texts;
+    services.messages = &m_messages;
+    services.facade = &facade;
+    services.getCondition = [&sdk](InstrumentCondition* out) { return sdk.GetInstrumentCondition(out); };
+    services.loadInstrumentCondition = [&sdk](const std::string& path) {
+        return sdk.LoadInstrumentCondition(path.c_str());
+    };
+    services.saveInstrumentCondition = [&sdk](const std::string& path) {
+        return sdk.SaveInstrumentCondition(path.c_str());
+    };
+    services.keepCondition = [&facade](const InstrumentCondition& c) { facade.SetCurrentCondition(c); };
+    // Start stops the live finder for good: frame events still queued must not reach the pages, whose
+    // fetch would start the finder again for one frame and post the next event (a loop).
+    services.stopFinder = [&sdk] {
+        const int result = sdk.StopFinder();
+        sdk.SetNotifiedParty(0);
+        return result;
+    };
+    services.pages =
+        MeasurementPageFactories({m_settings->UserCalibPath, m_settings->EvalCondPath, m_drawing});
+    services.conditionFolder = m_settings->MeasureCondPath;
+    // the main window's stored placement, which the frame writes when it closes
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
+        if (config->HasEntry(group + "Left")) {
+            ScreenRect r;
+            r.left = static_cast<int>(config->ReadLong(group + "Left", 0));
+            r.top = static_cast<int>(config->ReadLong(group + "Top", 0));
+            r.right = static_cast<int>(config->ReadLong(group + "Right", 0));
+            r.bottom = static_cast<int>(config->ReadLong(group + "Bottom", 0));
+            services.mainWindowRect = r;
+        }
+    }
+    return MeasurementLauncher::RunMeasurementDialog(m_parent(), std::move(services), settings, projectFolder,
+                                                     mode);
+}
+int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
+    return m_runMeasurement ? m_runMeasurement() : 0;
+}
+void ProgramDialogs::SetInstrumentContext(InstrumentFacade* facade, ApplicationSettings* settings,
+                                          const LanguageLibrary* language) {
+    m_facade = facade;
+    m_settings = settings;
+    m_language = language;
+}
+
+int ProgramDialogs::RunConnectDialog(ProjectSettings& settings) {
+    if (m_facade == nullptr || m_settings == nullptr || m_language == nullptr) return 0;
+    LanguageTexts texts(*m_language);
+    ConnectDialog dialog(m_parent(), *m_facade, settings, *m_settings, m_messages, &texts);
+    dialog.Run();
+    return 0;
+}
+int ProgramDialogs::RunStartDialog() {
+    const std::vector<std::string> recent =
+        m_startup.recentFiles ? m_startup.recentFiles() : std::vector<std::string>();
+    // On the heap: the dialog's buttons may still have events queued when the modal loop ends.
+    auto* dialog = new StartDlg(m_parent(), m_startup.texts, recent);
+    const int result = dialog->ShowModal() == ZyDialog::kIdOk ? dialog->Choice() : 0;
+    dialog->Destroy();
+    return result;
+}
+int ProgramDialogs::RunDataSettingDialog(DataRecord& record, float*) {
+    // The flag after the version is the record's kind.
+    DataSettingModel model =
+        DataSettingModel::ForMeasurement(record.dataSettings, record.size, record.measureCondition.lens,
+                                         record.measureCondition.focusIndex, record.kind);
+    DataSetting dialog(m_parent(), m_startup.texts, std::move(model));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    float ratio = 1.0f;
+    return dialog.Model().WriteToMeasurement(record.dataSettings, ratio);
+}
+int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, DataRecord* record,
+                                                 float* workingPlanes) {
+    if (record == nullptr) return 0;
+    // a record without working planes gets them built as the views would
+    std::vector<float> built;
+    const float* planes = workingPlanes;
+    if (planes == nullptr) {
+        built.resize(3 * DataRecord::kPlaneValues);
+        if (ApplyDataSettingsToXyz(built.data(), record) == 1) planes = built.data();
+    }
+    EvaluationConditionSetting::Services services;
+    services.texts = m_startup.texts;
+    services.messages = &m_messages;
+    services.drawing = m_drawing;
+    if (m_startup.settings != nullptr) {
+        services.output = &m_startup.settings->DataOutput;
+        services.folder = m_startup.settings->EvalCondPath;
+    }
+    if (m_language != nullptr) {
+        const LanguageLibrary* language = m_language;
+        services.menus = [language](int id) { return language->Menu(id); };
+    }
+    if (m_startup.settings != nullptr) services.unitChoice = m_startup.settings->Brightness;
+    // It reads the planes in place (built lives until it is gone). On the heap: its buttons may still
+    // have events queued when the modal loop ends.
+    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), settings, *record, planes);
+    dialog->ShowModal();
+    const int result = dialog->LauncherResult();
+    dialog->Destroy();
+    return result;
+}
+int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
+    CalibrationDialogLauncher::Context context;
+    context.parent = m_parent;
+    context.texts = m_startup.texts;
+    context.messages = &m_messages;
+    context.engine = m_gamutEngine;
+    context.drawing = m_drawing;
+    if (m_startup.settings != nullptr) context.calibrationFolder = m_startup.settings->UserCalibPath;
+    CalibrationDialogLauncher dialogs(std::move(context));
+    return RunUserCalibrationFlow(settings, dialogs);
+}
+int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
+    return m_runMaintenanceInfo ? m_runMaintenanceInfo() : 0;
+}
+int ProgramDialogs::RunDataOutputDialog() {
+    if (m_startup.settings == nullptr) return 0;
+    DataOutputDlg dialog(m_parent(), m_startup.texts, m_startup.settings->DataOutput, &m_messages);
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
+    m_startup.settings->DataOutput = dialog.Settings();
+    return 1;
+}
+int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
+    files.clear();
+    incomplete = 0;
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::OpenMany;
+    request.owner = m_parent();
+    request.filter = LegacyFilter;
+    const std::vector<std::string> names = FileChooser::Choose(request);
+    if (names.empty()) return -2;
+    const int result = SelectLegacyFileNames(names, files, incomplete);
+    // One file: its full path; several: their folder.
+    path = names.size() == 1 ? names.front() : std::filesystem::path(names.front()).parent_path().string();
+    return result;
+}
+
+bool ProgramDialogs::ChooseProjectToOpen(const std::string& initialFolder, std::string& path) {
+    FileChooser::Request request;
+    request.owner = m_parent();
+    request.folder = wxString::FromUTF8(initialFolder);
+    request.filter = ProjectFilter;
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return false;
+    path = *chosen;
+    return true;
+}
+
+bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, const std::string& initialName,
+                                           std::string& path) {
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::Save;
+    request.owner = m_parent();
+    request.folder = wxString::FromUTF8(initialFolder);
+    request.name = wxString::FromUTF8(initialName);
+    request.filter = ProjectFilter;
+    request.overwritePrompt = false;
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return false;
+    path = *chosen;
+    return true;
+}
+
+bool ProgramDialogs::ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen) {
+    CFolderDlg dialog(owner);
+    dialog.SetStartFolder(wxString::FromUTF8(start));
+    if (dialog.DoModal() == 0) return false;
+    chosen = dialog.GetFolderPath().utf8_string();
+    return true;
+}
+
+void ProgramDialogs::ShowError(int stringId) {
+    m_messages.Show(stringId, m_messages.Text(stringId).value_or(std::string()), MessageIcon::Error);
+}
+
+void ProgramDialogs::ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {
+    const std::string text =
+        FileRefusalMessage(stringId, path, why, [this](int id) { return m_messages.Text(id); });
+    m_messages.Show(stringId, text, MessageIcon::Error);
+}
+
+} // namespace zy

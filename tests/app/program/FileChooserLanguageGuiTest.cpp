@@ -1,0 +1,177 @@
+#include "app/program/FrameworkLanguage.h"
+#include "gui/GuiTest.h"
+#include "platform/x11/ScreenGrab.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The toolkit's widget tree, reached through the functions of the GTK library the program has loaded
+// (the build has wx's headers, not GTK's).
+class GtkTexts {
+public:
+    GtkTexts() {
+        m_isA = Find<IsA>("g_type_check_instance_is_a");
+        m_containerType = Find<TypeOf>("gtk_container_get_type");
+        m_labelType = Find<TypeOf>("gtk_label_get_type");
+        m_buttonType = Find<TypeOf>("gtk_button_get_type");
+        m_forall = Find<Forall>("gtk_container_forall");
+        m_labelText = Find<Text>("gtk_label_get_text");
+        m_buttonLabel = Find<Text>("gtk_button_get_label");
+    }
+    bool Ready() const {
+        return m_isA && m_containerType && m_labelType && m_buttonType && m_forall && m_labelText &&
+               m_buttonLabel;
+    }
+
+    // Every label and button caption below a widget, internal children included.
+    std::vector<std::string> Collect(void* widget) const {
+        std::vector<std::string> texts;
+        Walk(widget, texts);
+        return texts;
+    }
+
+private:
+    using IsA = int (*)(void*, unsigned long);
+    using TypeOf = unsigned long (*)();
+    using Callback = void (*)(void*, void*);
+    using Forall = void (*)(void*, Callback, void*);
+    using Text = const char* (*)(void*);
+
+    template <typename F> static F Find(const char* name) {
+        return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+    }
+
+    void Walk(void* widget, std::vector<std::string>& texts) const {
+        const char* text = nullptr;
+        if (m_isA(widget, m_labelType())) text = m_labelText(widget);
+        if (m_isA(widget, m_buttonType())) text = m_buttonLabel(widget);
+        if (text != nullptr && *text != '\0') texts.emplace_back(text);
+        if (!m_isA(widget, m_containerType())) return;
+        struct Visit {
+            const GtkTexts* self;
+            std::vector<std::string>* texts;
+        } visit{this, &texts};
+        m_forall(
+            widget,
+            [](void* child, void* data) {
+                auto* v = static_cast<Visit*>(data);
+                v->self->Walk(child, *v->texts);
+            },
+            &visit);
+    }
+
+    IsA m_isA = nullptr;
+    TypeOf m_containerType = nullptr, m_labelType = nullptr, m_buttonType = nullptr;
+    Forall m_forall = nullptr;
+    Text m_labelText = nullptr, m_buttonLabel = nullptr;
+};
+
+// Runs one step inside the chooser's modal loop. The chooser enters the hook twice (its own ShowModal,
+// then the dialog's), so the shared script helper would cancel it unseen.
+class ChooserStep : public wxModalDialogHook {
+public:
+    explicit ChooserStep(std::function<void(wxDialog&)> step) : m_step(std::move(step)) { Register(); }
+    ~ChooserStep() override { Unregister(); }
+    int Entered() const { return m_entered; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (m_entered++ == 0)
+            dialog->CallAfter([this, dialog] {
+                guitest::ShowAndPaint(dialog);
+                m_step(*dialog);
+            });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog&)> m_step;
+    int m_entered = 0;
+};
+
+// The chooser is GTK's own window: wx does not know its size, GTK does.
+void SaveChooserPicture(void* window, const std::string& name) {
+    using Geometry = void (*)(void*, int*, int*);
+    auto position = reinterpret_cast<Geometry>(::dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+    auto size = reinterpret_cast<Geometry>(::dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+    if (position == nullptr || size == nullptr) return;
+    wxRect rect;
+    position(window, &rect.x, &rect.y);
+    size(window, &rect.width, &rect.height);
+    const wxImage image = zy::platform::GrabScreen(rect);
+    wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (image.IsOk()) image.SaveFile("screenshots/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+bool ChooserHas(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+std::string ChooserJoined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& t : texts)
+        all += "[" + t + "] ";
+    return all;
+}
+
+} // namespace
+
+// GTK's file chooser speaks the program's language, whatever the process locale says (C in the tests):
+// its buttons and its places list.
+TEST(FileChooserLanguage, TheToolkitsFileChooserSpeaksTheProgramsLanguage) {
+    const GtkTexts gtk;
+    ASSERT_TRUE(gtk.Ready());
+    struct Case {
+        int languageIndex;
+        const char* cancel;
+        const char* otherPlaces;
+        const char* shot;
+    } cases[] = {
+        {0, "\u30ad\u30e3\u30f3\u30bb\u30eb", "\u4ed6\u306e\u5834\u6240", "file-chooser-ja"},
+        {2, "\u53d6\u6d88", "\u5176\u4ed6\u4f4d\u7f6e", "file-chooser-zh"},
+        {1, "Cancel", "Other Locations", "file-chooser-en"},
+    };
+    // A folder of its own, so the picture shows no one else's files.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zy-chooser-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Demo");
+    std::ofstream(folder / "Demo.pzy") << "x";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
+    frame->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageIndex);
+        zy::FrameworkLanguage::Use(c.languageIndex);
+        wxFileDialog chooser(frame, "", folder.string(), "", "*.pzy", wxFD_OPEN);
+        std::vector<std::string> texts;
+        ChooserStep script([&](wxDialog& dialog) {
+            guitest::Pump(300);
+            texts = gtk.Collect(dialog.GetHandle());
+            SaveChooserPicture(dialog.GetHandle(), c.shot);
+            dialog.EndModal(wxID_CANCEL);
+        });
+        chooser.ShowModal();
+        EXPECT_GE(script.Entered(), 1);
+        EXPECT_TRUE(ChooserHas(texts, c.cancel)) << ChooserJoined(texts);
+        EXPECT_TRUE(ChooserHas(texts, c.otherPlaces)) << ChooserJoined(texts);
+    }
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
+    std::filesystem::remove_all(folder);
+}

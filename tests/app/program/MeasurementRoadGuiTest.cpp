@@ -1,0 +1,471 @@
+#include "ProgramUnderTest.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/ColorImage.h"
+#include "app/core/CommandIds.h"
+#include "app/core/CurrentData.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
+#include "app/core/ProjectFileCommands.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/CImgViewDlg.h"
+#include "app/data/DataListWnd.h"
+#include "app/data/DataPropertyWnd.h"
+#include "app/data/DataWindowServices.h"
+#include "app/data/model/ColorGamutEngine.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataViewHost.h"
+#include "app/frame/window/MainStatusBar.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/MeasureFinderPage.h"
+#include "app/measure/window/MeasurePerformPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/MeasurementProgress.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/measure/window/ProgressDialog.h"
+#include "app/program/AppMessages.h"
+#include "app/program/FacadeInstrument.h"
+#include "app/program/MeasureCommands.h"
+#include "app/program/ProgramDataServices.h"
+#include "app/program/ProgramDialogs.h"
+#include "app/program/ProgramDocuments.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotSetting.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/PseudoColorView.h"
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/ProgramFolder.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+// A combo box choice as the user's pick sends it.
+void Choose(Measureparam_Detailed_Panel* panel, int id, int index) {
+    CZyCMBox* box = panel->Combo(id);
+    ASSERT_NE(box, nullptr);
+    box->SetSelection(index);
+    wxCommandEvent picked(wxEVT_COMBOBOX, id);
+    picked.SetInt(index);
+    picked.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(picked);
+}
+
+void Drag(wxWindow* view, const wxPoint& from, const wxPoint& to) {
+    guitest::MouseDown(view, from);
+    guitest::MouseTo(view, (from + to) / 2);
+    guitest::MouseTo(view, to);
+    guitest::MouseUp(view, to);
+}
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// The user's road through the program's own objects: a new project, the connect dialog, F2, Start in
+// the measurement dialog, the measurement progress on the simulated instrument, and the new data in
+// the project.
+class MeasurementRoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        zy5kcal::GeneratorOptions options;
+        options.folder = (m_root / "calib").string();
+        options.serial = kSerial;
+        // lens 0 with every ND step: the exposure rows of a measurement use them
+        options.lenses = {0};
+        options.force = true;
+        std::string error;
+        ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error),
+                  zy5kcal::CalibrationSetGenerator::Failed)
+            << error;
+        // ZY_ROAD_LANGUAGE (0411, 0804) takes the road's pictures in another language
+        const char* language = std::getenv("ZY_ROAD_LANGUAGE");
+        m_options = test::WriteProgramSettings(m_root, language ? language : "0409", m_root / "calib");
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        ASSERT_EQ(
+            1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
+        // a white panel lit from one side with a brighter round patch, so the data's pictures show
+        // where they come from
+        constexpr int side = 100;
+        std::vector<float> x(side * side), y(x.size()), z(x.size());
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                const double d = std::hypot(r - 55.0, c - 40.0);
+                const float lv = float(300.0 + 3.0 * (r + c) / 2.0 + (d < 18.0 ? 150.0 : 0.0));
+                const std::size_t i = std::size_t(r) * side + c;
+                y[i] = lv;
+                x[i] = lv * 0.9505f;
+                z[i] = lv * 1.089f;
+            }
+        ASSERT_EQ(1, zy5ksim_set_scene(kSerial, x.data(), y.data(), z.data(), side, side));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        // the program as the application object builds it
+        ASSERT_TRUE(m_program.Build(m_options));
+        m_project = m_program.Project();
+        m_frame = m_program.MainFrame();
+        m_docs = m_program.DocManager();
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
+        m_frame->SetSize(40, 40, 1200, 800);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+    }
+    // File > New through the menu item, the new-project dialog confirmed as it opens.
+    void NewProject() {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::FileNew));
+        guitest::Pump(50);
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    void TearDown() override {
+        // closed without the save question
+        if (m_docs != nullptr) {
+            for (wxDocument* document : m_docs->GetDocumentsVector())
+                document->Modify(false);
+            m_docs->CloseDocuments(true);
+        }
+        // the frame goes first, as at the end of the program's main loop
+        m_project->SetFrameMediator(nullptr);
+        m_frame->Destroy();
+        guitest::Pump(50);
+        m_program.Shutdown();
+        guitest::Pump(50);
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_road_" + std::to_string(::getpid()));
+    ProgramOptions m_options;
+    ProgramRoot m_program;
+    CZy2DProject* m_project = nullptr;
+    wxDocManager* m_docs = nullptr;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
+    NewProject();
+    // the dialog's proposed name
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    while (projectFolder.size() > 1 && projectFolder.back() == '/')
+        projectFolder.pop_back();
+    const fs::path folder = fs::path(projectFolder);
+    ASSERT_EQ(m_root / "projects", folder.parent_path());
+    ASSERT_TRUE(fs::exists(folder / (folder.filename().string() + ".pzy")));
+    ProjectSettings& settings = *m_project->GetSettings();
+    settings.display.measurementPage.dataNameCounter = 1;
+
+    // the maintenance window that a connection asks for stands aside: the second test counts it
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+    ModalScript script;
+    // F5: the connect dialog chooses the one instrument
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    guitest::Pump(50);
+    ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    m_frame->PollConnectedFlag();
+
+    // F2: the finder page builds the instrument's dark-count table first (its progress ends by
+    // itself); the dialog opens on the stored page with the live finder running. The user turns
+    // the image, drags the measuring area, chooses a fixed shutter and the count, names the data
+    // and starts; the posted 32803 runs the progress on the simulator's events.
+    int page = -1;
+    bool liveFinder = false, liveCondition = false, livePerform = false;
+    int darkCountProgress = 0;
+    bool progressShown = false;
+    int measurementDialogs = 0;
+    PixelRect area{};
+    const auto onDialog = [&](wxDialog& dialog) {
+        if (auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog)) {
+            ++measurementDialogs;
+            page = measurement->CurrentPage();
+            auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+            ASSERT_NE(finder, nullptr);
+            // three frames fetched after the first one
+            const int first = finder->View()->FrameCount();
+            liveFinder = guitest::WaitFor([&] { return finder->View()->FrameCount() >= first + 3; }, 10000);
+            guitest::SaveScreenshot(measurement, "road-finder-page");
+            wxWindow* rotation = measurement->FindWindow(MeasureFinderPage::IdRotation0 + 1);
+            ASSERT_NE(rotation, nullptr);
+            wxCommandEvent turned(wxEVT_RADIOBUTTON, MeasureFinderPage::IdRotation0 + 1);
+            turned.SetEventObject(rotation);
+            rotation->GetEventHandler()->ProcessEvent(turned);
+
+            measurement->StepRow()->SetCurSel(1);
+            guitest::Pump(50);
+            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+            ASSERT_NE(condition, nullptr);
+            ASSERT_TRUE(condition->IsShown());
+            ExposureRangeImageView* view = condition->View();
+            const int before = view->FrameCount();
+            liveCondition = guitest::WaitFor([&] { return view->FrameCount() >= before + 2; }, 10000);
+            // the area tool drags the whole area's corner grips to a new measuring area
+            const ImageViewState& shown = view->State();
+            const wxPoint origin(shown.m_squareLeft + ImageViewState::kMargin,
+                                 shown.m_squareTop + ImageViewState::kMargin);
+            const PixelRect whole = shown.ImageToClientRect(0, 0, 979, 979);
+            const PixelRect target = shown.ImageToClientRect(100, 100, 599, 599);
+            Drag(view, origin + wxPoint(whole.left, whole.top), origin + wxPoint(target.left, target.top));
+            Drag(view, origin + wxPoint(whole.right, whole.bottom),
+                 origin + wxPoint(target.right, target.bottom));
+            area = view->m_areaRect;
+
+            Measureparam_Detailed_Panel* panel = condition->Panel();
+            ASSERT_NE(panel, nullptr);
+            Choose(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
+            // 1/64 s behind ND 50 %: the panel's reads lie between 1,400 and 6,500 counts. A short row
+            // behind the densest filter leaves them a few counts, and the colours step in stripes.
+            Choose(panel, Measureparam_Detailed_Panel::IdShutter, 10);
+            Choose(panel, Measureparam_Detailed_Panel::IdCount, 1); // 4
+            guitest::SaveScreenshot(measurement, "road-condition-page");
+
+            measurement->StepRow()->SetCurSel(2);
+            guitest::Pump(50);
+            auto* comment = dynamic_cast<wxTextCtrl*>(measurement->FindWindow(MeasurePerformPage::IdComment));
+            ASSERT_NE(comment, nullptr);
+            comment->SetValue("along the road");
+            // the perform page's own live image with the measuring area
+            auto* perform = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));
+            ASSERT_NE(perform, nullptr);
+            ASSERT_NE(perform->View(), nullptr);
+            const int performFrames = perform->View()->FrameCount();
+            livePerform =
+                guitest::WaitFor([&] { return perform->View()->FrameCount() >= performFrames + 2; }, 10000);
+            EXPECT_EQ(area, perform->View()->m_areaRect);
+            guitest::SaveScreenshot(measurement, "road-perform-page");
+            Press(dialog, ZyDialog::kIdOk);
+        } else if (dynamic_cast<MeasurementProgress*>(&dialog)) {
+            progressShown = true;
+        } else if (dynamic_cast<ProgressDialog*>(&dialog)) {
+            ++darkCountProgress;
+        } else {
+            dialog.EndModal(ZyDialog::kIdCancel);
+        }
+    };
+    for (int k = 0; k < 4; ++k)
+        script.Then(onDialog);
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    EXPECT_EQ(page, 0);
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return progressShown && fs::exists(folder / "DATA0001.dzy"); }, 30000));
+    guitest::Pump(300);
+
+    EXPECT_EQ(1, measurementDialogs);
+    EXPECT_EQ(1, darkCountProgress);
+    EXPECT_TRUE(liveFinder);
+    EXPECT_TRUE(liveCondition);
+    EXPECT_TRUE(livePerform);
+    EXPECT_EQ(0, script.Unexpected());
+    // a drag over a picture at about half scale lands within two image pixels of its corners
+    EXPECT_NEAR(100, area.left, 2);
+    EXPECT_NEAR(100, area.top, 2);
+    EXPECT_NEAR(599, area.right, 2);
+    EXPECT_NEAR(599, area.bottom, 2);
+
+    // the data in the project, its row selected and shown
+    EXPECT_EQ(1u, m_project->GetDataManager()->GetCatalog()->Count());
+    EXPECT_EQ(2, settings.display.measurementPage.dataNameCounter);
+    EXPECT_NE(0, settings.changed);
+    auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSelectedPaths(), std::vector<std::string>{(folder / "DATA0001.dzy").string()});
+    DataFile stored;
+    ASSERT_EQ(1, stored.Load((folder / "DATA0001.dzy").string()));
+    const MeasureCondition& measured = stored.measureCondition;
+    EXPECT_EQ((PixelRect{area.left, area.top, area.right, area.bottom}),
+              (PixelRect{measured.areaLeft, measured.areaTop, measured.areaRight, measured.areaBottom}));
+    EXPECT_EQ(1, measured.rotation);
+    EXPECT_EQ(0, measured.exposureMode);
+    EXPECT_EQ(4, measured.accumulation);
+    EXPECT_EQ(kSerial, stored.instrumentSerial);
+    EXPECT_EQ(u"along the road", stored.dataName);
+    // the white panel measured at its one chromaticity over its whole rise of luminance
+    double xMin = 1.0, xMax = 0.0, yMin = 1.0, yMax = 0.0;
+    std::size_t valid = 0;
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const double X = stored.Plane(0)[i], Y = stored.Plane(1)[i], Z = stored.Plane(2)[i];
+        if (!(X > 0.0 && Y > 0.0 && Z > 0.0)) continue; // a sentinel
+        ++valid;
+        xMin = std::min(xMin, X / (X + Y + Z)), xMax = std::max(xMax, X / (X + Y + Z));
+        yMin = std::min(yMin, Y / (X + Y + Z)), yMax = std::max(yMax, Y / (X + Y + Z));
+    }
+    EXPECT_GT(valid, 250000u);
+    EXPECT_NEAR(0.31272, xMin, 0.001);
+    EXPECT_NEAR(0.31272, xMax, 0.001);
+    EXPECT_NEAR(0.32900, yMin, 0.001);
+    EXPECT_NEAR(0.32900, yMax, 0.001);
+    DataFile* shown = m_project->GetDataManager()->GetCurrentDataFile();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(kSerial, shown->instrumentSerial);
+    auto* property = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    ASSERT_NE(property, nullptr);
+    const std::string areaText = "(" + std::to_string(area.left) + ", " + std::to_string(area.top) + ")-(" +
+                                 std::to_string(area.right) + ", " + std::to_string(area.bottom) + ")";
+    EXPECT_NE(std::string::npos, property->CopyText().find(areaText)) << property->CopyText();
+    EXPECT_NE(std::string::npos, property->CopyText().find(std::to_string(kSerial)));
+    // the data view shows the measured data
+    wxView* current = m_docs->GetCurrentView();
+    if (current == nullptr && m_docs->GetCurrentDocument() != nullptr)
+        current = m_docs->GetCurrentDocument()->GetFirstView();
+    auto* dataView = dynamic_cast<CZy2DwView*>(current);
+    ASSERT_NE(dataView, nullptr);
+    EXPECT_TRUE(dataView->PanelHasData());
+    EXPECT_EQ(980, m_program.DataServices()->colorImage.Width());
+    guitest::SaveScreenshot(m_frame, "road-main-window");
+
+    // The evaluation condition from the data list's menu, with the range library the program bound:
+    // a range drawn on the range page, a 3 x 3 grid laid on the spot page, OK.
+    const std::size_t rangesBefore = shown->evaluationCondition.rangeDef.ranges.size();
+    std::size_t rangesDrawn = 0;
+    // the measurement's script steps aside meanwhile (and comes back however the test ends)
+    struct StepAside {
+        ModalScript& script;
+        explicit StepAside(ModalScript& s) : script(s) { script.Unregister(); }
+        ~StepAside() { script.Register(); }
+    } aside(script);
+    ModalScript evaluation;
+    evaluation.Then([&](wxDialog& dialog) {
+        auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
+        guitest::Pump(50);
+        setting.RangeSetting()->Command(EvaluationRangeSetting::kDraw);
+        EvaluationRangeImageView* view = setting.RangeSetting()->View();
+        const ImageViewState& state = view->State();
+        const wxPoint origin(state.m_squareLeft + ImageViewState::kMargin,
+                             state.m_squareTop + ImageViewState::kMargin);
+        const int edge = setting.Model().ShownSize();
+        const PixelRect drawn = state.ImageToClientRect(edge / 5, edge / 5, edge / 2, edge / 2);
+        Drag(view, origin + wxPoint(drawn.left, drawn.top), origin + wxPoint(drawn.right, drawn.bottom));
+        guitest::Pump(50);
+        rangesDrawn = setting.Model().Working().rangeDef.ranges.size();
+        setting.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        guitest::SaveScreenshot(&setting, "road-evaluation-spots");
+        setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    evaluation.Then([](wxDialog& layout) {
+        auto& newLayout = dynamic_cast<NewLayout&>(layout);
+        for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+            newLayout.Box(id)->TextCtrl()->ChangeValue(wxString());
+            newLayout.Box(id)->TextCtrl()->WriteText("3");
+        }
+        Press(layout, ZyDialog::kIdOk);
+    });
+    list->RunMenuCommand(DataListWnd::MenuEvaluation);
+    guitest::Pump(100);
+    EXPECT_TRUE(evaluation.Done());
+    EXPECT_EQ(0, evaluation.Unexpected());
+    EXPECT_EQ(rangesBefore + 1, rangesDrawn);
+    // the data file rewritten with the drawn range and the grid, and the shown data holds them
+    DataFile rewritten;
+    ASSERT_EQ(1, rewritten.Load((folder / "DATA0001.dzy").string()));
+    for (const DataRecord* data :
+         {static_cast<const DataRecord*>(&rewritten),
+          static_cast<const DataRecord*>(m_project->GetDataManager()->GetCurrentDataFile())}) {
+        ASSERT_NE(data, nullptr);
+        const EvaluationCondition& condition = data->evaluationCondition;
+        EXPECT_EQ(rangesBefore + 1, condition.rangeDef.ranges.size());
+        EXPECT_EQ(1, condition.spotLayout.layoutKind);
+        EXPECT_EQ(3, condition.spotLayout.rows);
+        EXPECT_EQ(3, condition.spotLayout.columns);
+        EXPECT_EQ(9u, condition.spotLayout.spots.size());
+    }
+    EXPECT_NE(0, settings.changed);
+    // In spot mode the data view's picture draws the nine spot frames over the picture: it reads them
+    // from the shown data, which the view hands to its picture after the evaluation.
+    ViewDisplaySettings& display = dataView->DisplaySettings();
+    ASSERT_NE(display.currentData, nullptr);
+    EXPECT_EQ(display.currentData->dataFile, m_project->GetDataManager()->GetCurrentDataFile());
+    display.viewMode = 2;
+    display.colorShiftShown = 0;
+    const wxImage framed = dataView->Panel()->Picture()->RenderBitmap().ConvertToImage();
+    CurrentData* kept = display.currentData;
+    display.currentData = nullptr;
+    const wxImage bare = dataView->Panel()->Picture()->RenderBitmap().ConvertToImage();
+    display.currentData = kept;
+    ASSERT_TRUE(framed.IsOk() && bare.IsOk());
+    int differing = 0;
+    for (int y = 0; y < framed.GetHeight(); ++y)
+        for (int x = 0; x < framed.GetWidth(); ++x)
+            if (framed.GetRed(x, y) != bare.GetRed(x, y) || framed.GetGreen(x, y) != bare.GetGreen(x, y))
+                ++differing;
+    EXPECT_GT(differing, 100) << "the spot frames";
+}
+
+// Connect in the program against the simulated instrument: the library connects the chosen serial,
+// both instrument panes of the status bar are refreshed from the project, and the maintenance window
+// is asked for by a posted 32802, after the connect command has returned.
+TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
+    NewProject();
+    ASSERT_NE(nullptr, m_project->GetSettings());
+    // the maintenance window stands aside: only its request is counted
+    int maintenanceRequests = 0;
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always,
+                            [&maintenanceRequests] { ++maintenanceRequests; });
+    MainStatusBar* status = m_frame->GetMainStatusBar();
+    status->SetPaneText(2, "-");
+    status->SetPaneText(3, "-");
+
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    EXPECT_EQ(0, maintenanceRequests); // posted, not sent
+    EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    EXPECT_EQ(m_project->GetInstrumentPresenceText(), status->PaneText(2));
+    EXPECT_EQ(m_project->GetConnectionStatusText(), status->PaneText(3));
+    guitest::Pump(100);
+    EXPECT_EQ(1, maintenanceRequests);
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+} // namespace

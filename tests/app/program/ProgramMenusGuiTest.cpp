@@ -1,0 +1,579 @@
+#include "ProgramUnderTest.h"
+#include "gui/FileChoiceScript.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataManager.h"
+#include "app/core/ProjectSettings.h"
+#include "app/data/ColorGamutEdit.h"
+#include "app/data/ColorGamutManage.h"
+#include "app/data/DataListWnd.h"
+#include "app/data/UserCalibEdit.h"
+#include "app/data/UserCalibTypeSelection.h"
+#include "app/data/model/UserCalibFiles.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/DataWndBase.h"
+#include "app/mura/window/CMuraDialog.h"
+#include "app/program/CommandWindowGuard.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/res/MenuDescription.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "file_import/LegacyFixtures.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+// Assertions of the toolkit while a test runs: each one is a failure of that test.
+int g_assertions = 0;
+
+void CountAssertion(const wxString& file, int line, const wxString&, const wxString& cond,
+                    const wxString& msg) {
+    ++g_assertions;
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line
+                  << ": " << msg.utf8_string();
+}
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// The program built as the application builds it, with the simulated instrument and a calibration
+// set for it.
+class ProgramMenusTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_assertions = 0;
+        m_previousHandler = wxSetAssertHandler(&CountAssertion);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        fs::create_directories(m_root / "older");
+        zy5kcal::GeneratorOptions calibration;
+        calibration.folder = (m_root / "calib").string();
+        calibration.serial = kSerial;
+        calibration.lenses = {0};
+        calibration.force = true;
+        std::string error;
+        ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
+                  zy5kcal::CalibrationSetGenerator::Failed)
+            << error;
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        ASSERT_EQ(
+            1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        ASSERT_TRUE(m_program.Build(options));
+        m_frame = m_program.MainFrame();
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
+        // the maintenance window a connection asks for stands aside
+        m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+        m_frame->SetSize(40, 40, 1200, 800);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+    }
+    void TearDown() override {
+        if (wxDocManager* docs = m_program.DocManager()) {
+            for (wxDocument* document : docs->GetDocumentsVector())
+                document->Modify(false);
+            docs->CloseDocuments(true);
+        }
+        if (m_frame != nullptr) {
+            m_program.Project()->SetFrameMediator(nullptr);
+            m_frame->Destroy();
+            guitest::Pump(50);
+        }
+        m_program.Shutdown();
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        wxSetAssertHandler(m_previousHandler);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    // A menu item chosen as the user chooses it: the item of the menu bar sends its event.
+    void Choose(int command) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
+        ASSERT_NE(item, nullptr) << command;
+        ASSERT_TRUE(item->IsEnabled()) << command;
+        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        guitest::Pump(50);
+    }
+    // Every menu of the bar opened: their items enabled and checked by the frame's rules.
+    void OpenMenus() {
+        m_frame->RefreshMenuBar();
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+            bar->GetMenu(i)->UpdateUI(m_frame);
+    }
+    wxMenuItem* Item(int command) { return m_frame->GetMenuBar()->FindItem(MenuItemId(command)); }
+    // The state of every item of the shown menu bar: present, and enabled as `disabled` says not.
+    void ExpectMenuBar(int menuId, std::set<int> disabled) {
+        // the recent-file list's item stands greyed while the list is empty
+        if (m_program.FileHistory()->GetCount() == 0) disabled.insert(cmd::RecentFile1);
+        OpenMenus();
+        ASSERT_EQ(menuId, m_frame->MenuBarId());
+        const std::optional<MenuDescription> menu = m_program.Language().Menu(menuId);
+        ASSERT_TRUE(menu.has_value());
+        for (int command : MenuCommands(*menu)) {
+            SCOPED_TRACE(command);
+            wxMenuItem* item = Item(command);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(disabled.count(command) == 0, item->IsEnabled());
+        }
+    }
+    void NewProject() {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        Choose(cmd::FileNew);
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    void Connect() {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        Choose(cmd::InstrumentConnect);
+        ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+        m_frame->PollConnectedFlag();
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    fs::path ProjectFolder() const {
+        std::string folder;
+        m_program.Project()->GetProjectFolder(folder);
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
+    std::size_t DataFiles() const {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(ProjectFolder()))
+            count += entry.path().extension() == ".dzy" ? 1 : 0;
+        return count;
+    }
+    // Three CSV groups of the older program, imported through File > Import into the open project.
+    void ImportCsv() {
+        const auto matrix = [](float base) {
+            return fixtures::BuildCsv(196, false, ',',
+                                      [&](int r, int c) { return std::to_string(base + r + c); });
+        };
+        for (const char* group : {"panel", "edge"})
+            for (const char* plane : {"_X", "_Y", "_Z"})
+                fixtures::WriteFile(m_root / "older" / (std::string(group) + plane + ".csv"), matrix(10.0f));
+        FileChoiceScript files;
+        files.ThenChoose(
+            {(m_root / "older" / "panel_X.csv").string(), (m_root / "older" / "edge_X.csv").string()});
+        ModalScript answers; // none expected
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, answers.Unexpected());
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
+    }
+    DataListWnd* List() const {
+        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_menus_" + std::to_string(::getpid()));
+    ProgramRoot m_program;
+    CMainFrame* m_frame = nullptr;
+    wxAssertHandler_t m_previousHandler = nullptr;
+};
+
+// Every item of both main menus in each language, the keys and the command pane have a row with a
+// handler in the program's table, and every item of every menu of the libraries comes back from its
+// menu-item id as its own command.
+TEST_F(ProgramMenusTest, EveryMenuItemKeyAndButtonIsAHandledCommandInEachLanguage) {
+    EXPECT_TRUE(m_program.UnhandledCommands().empty());
+    const int allMenus[] = {res::IDR_MAINFRAME,          res::IDR_PROJECT,
+                            res::IDR_POPUP_DATALIST,     res::IDR_POPUP_PROPERTY,
+                            res::IDR_POPUP_PSEUDO_COLOR, res::IDR_POPUP_SPOT};
+    std::map<int, std::vector<std::int32_t>> english;
+    for (const char* code : {"0409", "0411", "0804"}) {
+        SCOPED_TRACE(code);
+        LanguageLibrary language;
+        ASSERT_TRUE(language.LoadPath(platform::ProgramFolder() / (std::string("libres") + code + ".so")));
+        std::vector<int> ids = CMainFrame::AcceleratorCommands();
+        for (int command : CommandWnd::Commands())
+            ids.push_back(command);
+        for (int menuId : allMenus) {
+            const std::optional<MenuDescription> menu = language.Menu(menuId);
+            ASSERT_TRUE(menu.has_value()) << menuId;
+            const std::vector<std::int32_t> commands = MenuCommands(*menu);
+            for (int command : commands) {
+                EXPECT_EQ(command, CommandFromMenuItem(MenuItemId(command)));
+                if (menuId == res::IDR_MAINFRAME || menuId == res::IDR_PROJECT) ids.push_back(command);
+            }
+            // the same commands in every language
+            if (english.count(menuId) == 0) english[menuId] = commands;
+            EXPECT_EQ(english[menuId], commands) << menuId;
+        }
+        EXPECT_EQ(std::vector<int>{}, m_frame->Commands().Unhandled(ids));
+    }
+}
+
+// Both menu bars through the states of a session: no project, a project, connected, a row selected;
+// each item present and enabled by its rule, the pane toggles checked by their panes, a pane closed
+// by its close box back from View, and no toolkit assertion on opening any menu.
+TEST_F(ProgramMenusTest, BothMenuBarsFollowTheSessionAndEveryItemItsRule) {
+    ExpectMenuBar(res::IDR_MAINFRAME, {cmd::InstrumentDisconnect, cmd::MaintenanceInfo});
+    EXPECT_TRUE(Item(cmd::ViewCommandPane)->IsChecked());
+    // the document's own commands need a document, on the command pane as in the menus
+    const auto paneButtonEnabled = [this](int command) {
+        m_frame->GetCommandPane()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_frame->GetCommandPane()->FindButton(command)->IsEnabled();
+    };
+    EXPECT_FALSE(paneButtonEnabled(cmd::FileSave));
+    EXPECT_FALSE(paneButtonEnabled(cmd::FileSaveAs));
+
+    NewProject();
+    EXPECT_TRUE(paneButtonEnabled(cmd::FileSave));
+    EXPECT_TRUE(paneButtonEnabled(cmd::FileSaveAs));
+    const std::set<int> measurement = {cmd::MeasureDialog, cmd::MeasureRun};
+    std::set<int> off = {cmd::InstrumentDisconnect, cmd::MaintenanceInfo, cmd::MuraEvaluation};
+    off.insert(measurement.begin(), measurement.end());
+    ExpectMenuBar(res::IDR_PROJECT, off);
+    for (int pane : {cmd::ViewCommandPane, cmd::ViewDataList, cmd::ViewDataPreview, cmd::ViewDataProperty})
+        EXPECT_TRUE(Item(pane)->IsChecked()) << pane;
+
+    Connect();
+    ExpectMenuBar(res::IDR_PROJECT, {cmd::InstrumentConnect, cmd::MuraEvaluation});
+
+    ImportCsv();
+    ASSERT_EQ(2u, DataFiles());
+    ASSERT_NE(List(), nullptr);
+    List()->SelectRow(0);
+    guitest::Pump(50);
+    ExpectMenuBar(res::IDR_PROJECT, {cmd::InstrumentConnect});
+
+    // the data list closed by its close box comes back from View
+    wxAuiPaneInfo& list = m_frame->Docking().GetPane(List());
+    m_frame->Docking().ClosePane(list);
+    m_frame->Docking().Update();
+    OpenMenus();
+    EXPECT_FALSE(Item(cmd::ViewDataList)->IsChecked());
+    Choose(cmd::ViewDataList);
+    EXPECT_TRUE(m_frame->Docking().GetPane(List()).IsShown());
+    OpenMenus();
+    EXPECT_TRUE(Item(cmd::ViewDataList)->IsChecked());
+
+    // closed without the save question
+    m_program.DocManager()->GetCurrentDocument()->Modify(false);
+    {
+        ModalScript none;
+        Choose(cmd::FileClose);
+        EXPECT_EQ(0, none.Unexpected());
+    }
+    ExpectMenuBar(res::IDR_MAINFRAME, {cmd::InstrumentConnect});
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The dialog commands of the menus open their windows, and Cancel closes each.
+TEST_F(ProgramMenusTest, EachDialogCommandOpensItsWindowAndCancelClosesIt) {
+    NewProject();
+    Connect();
+    ImportCsv();
+    List()->SelectRow(0);
+    guitest::Pump(50);
+    for (int command :
+         {cmd::Options, cmd::DataOutputSettings, cmd::UserCalibration, cmd::AppAbout, cmd::MuraEvaluation}) {
+        SCOPED_TRACE(command);
+        OpenMenus();
+        ModalScript script;
+        wxString opened;
+        script.Then([&opened](wxDialog& dialog) {
+            opened = dialog.GetClassInfo()->GetClassName();
+            if (dynamic_cast<CMuraDialog*>(&dialog) != nullptr) return; // its options' Cancel ends it
+            if (dialog.FindWindow(ZyDialog::kIdCancel) != nullptr)
+                Press(dialog, ZyDialog::kIdCancel);
+            else
+                dialog.EndModal(wxID_CANCEL);
+        });
+        if (command == cmd::MuraEvaluation)
+            script.Then([](wxDialog& options) { Press(options, ZyDialog::kIdCancel); });
+        Choose(command);
+        guitest::Pump(50);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_FALSE(opened.empty());
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
+// File > Import of an older project: its measurements become the data files of a new project.
+TEST_F(ProgramMenusTest, ImportOfAnOlderProjectThroughTheMenu) {
+    NewProject();
+    fixtures::McpSpec spec;
+    spec.dataName = "Panel";
+    fixtures::WriteMeasurement(m_root / "older", "M1", spec, 196, 1.0f);
+    spec.dataName = "Other";
+    fixtures::WriteMeasurement(m_root / "older", "M2", spec, 196, 2.0f);
+    fixtures::WriteFile(m_root / "older" / "old.mct", fixtures::BuildMct(fixtures::MctSpec{}));
+    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp"}));
+    {
+        FileChoiceScript files;
+        files.ThenChoose({(m_root / "older" / "Old.mcl").string()});
+        ModalScript answers; // the open project is left without a question: it was saved
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, answers.Unexpected());
+        EXPECT_EQ(0, files.Unexpected());
+        ASSERT_EQ(1u, files.Requests().size());
+        EXPECT_EQ(FileChooser::Mode::OpenMany, files.Requests()[0].mode);
+    }
+    EXPECT_EQ("Old", ProjectFolder().filename().string());
+    EXPECT_EQ(2u, DataFiles());
+    EXPECT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Data > Mura Evaluation on the selected row of imported CSV data runs the mura window; no instrument
+// is needed, only a selected row.
+TEST_F(ProgramMenusTest, MuraEvaluationOfTheSelectedRow) {
+    NewProject();
+    ImportCsv();
+    ASSERT_EQ(0, Zy2DSDK_IsConnectInstrument());
+    List()->SelectRow(0);
+    guitest::Pump(50);
+    OpenMenus();
+    ASSERT_TRUE(Item(cmd::MuraEvaluation)->IsEnabled());
+    ModalScript script;
+    bool mura = false;
+    // the mura window opens with its processing options first; their Cancel ends both
+    script.Then([&mura](wxDialog& dialog) { mura = dynamic_cast<CMuraDialog*>(&dialog) != nullptr; });
+    script.Then([](wxDialog& options) { Press(options, ZyDialog::kIdCancel); });
+    Choose(cmd::MuraEvaluation);
+    EXPECT_TRUE(mura);
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// A data file stored at 490, selected in the list: shown at once and rewritten at 980 by a thread of
+// its own, whose end reaches the main thread through the program's receiver, which collects it.
+TEST_F(ProgramMenusTest, AReducedDataFileSelectedIsWrittenBackAndCollectedOnTheMainThread) {
+    NewProject();
+    const fs::path path = ProjectFolder() / "DATA0001.dzy";
+    {
+        DataFile reduced;
+        reduced.size = 490;
+        reduced.dataSettings.dataSize = 490;
+        ASSERT_EQ(reduced.Save(path.string()), 0);
+    }
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    DataManager* data = m_program.Project()->GetDataManager();
+    const auto collected = [&] {
+        return data->GetCurrentDataFile() != nullptr && !data->GetCurrentDataFile()->WriteBackInProgress();
+    };
+    ASSERT_TRUE(guitest::WaitFor(collected, 10000));
+    EXPECT_EQ(data->GetCurrentDataFile()->size, 980);
+    std::int16_t stored = 0;
+    std::int32_t version = 0;
+    std::u16string name;
+    std::tm time{};
+    ASSERT_EQ(LoadDataFileHeader(path.string(), stored, version, name, time), 1);
+    EXPECT_EQ(stored, 980);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Measurement > Run with the simulated instrument: the new file is listed, selected and shown, and
+// the list is filled once, not once for the rescan, once for the new entry and once to sort it.
+TEST_F(ProgramMenusTest, AMeasurementFillsTheDataListOnce) {
+    NewProject();
+    Connect();
+    DataListWnd* list = List();
+    ASSERT_NE(list, nullptr);
+    const int fillsBefore = list->RowFills();
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the progress ends by itself with the data
+    Choose(cmd::MeasureRun);
+    ASSERT_TRUE(guitest::WaitFor([&] { return DataFiles() == 1; }, 30000));
+    guitest::Pump(100);
+    EXPECT_EQ(0, script.Unexpected());
+    const DataCatalog& catalog = *m_program.Project()->GetDataCatalog();
+    ASSERT_EQ(1u, catalog.Count());
+    EXPECT_EQ(fillsBefore + 1, list->RowFills());
+    EXPECT_EQ(std::vector<std::string>{catalog.Entries()[0].path}, list->GetSelectedPaths());
+    EXPECT_EQ(catalog.Entries()[0].path, m_program.Project()->GetDataManager()->GetCurrentDataPath());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Tools > User Calibration to saved files: a new RGB calibration written into the calibration folder;
+// then that file taken through the open dialog, edited and saved elsewhere through the save dialog,
+// and read back; then a new colour-gamut list written as a .ccl.
+TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
+    NewProject();
+    Connect();
+    const fs::path folder = m_program.Settings().UserCalibPath;
+    const fs::path saved = m_root / "saved";
+    fs::create_directories(saved);
+    const auto type = [](wxDialog& d) -> UserCalibTypeSelection& {
+        return dynamic_cast<UserCalibTypeSelection&>(d);
+    };
+    const auto edit = [](wxDialog& d) -> UserCalibEdit& { return dynamic_cast<UserCalibEdit&>(d); };
+    const auto setText = [](wxTextCtrl* box, const char* text) { box->SetValue(text); };
+    {
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(2);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            setText(edit(d).NameBox(), "Lab");
+            Press(d, ZyDialog::kIdOk);
+        });
+        FileChoiceScript files; // a new calibration goes to the calibration folder without asking
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_TRUE(files.Requests().empty());
+    }
+    ASSERT_TRUE(fs::exists(folder / "Lab.ucl"));
+    {
+        ModalScript script;
+        FileChoiceScript files;
+        files.ThenChoose({(folder / "Lab.ucl").string()});
+        files.Then([&](const FileChoiceScript::Request& request) {
+            EXPECT_EQ(FileChooser::Mode::Save, request.mode);
+            return std::vector<std::string>{(saved / "Copy").string()}; // the extension comes with the type
+        });
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(5);
+            Press(d, UserCalibTypeSelection::IdSelect);
+            EXPECT_EQ((folder / "Lab.ucl").string(), type(d).PathBox()->GetValue().utf8_string());
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            EXPECT_EQ(3, edit(d).Rows());
+            setText(edit(d).Cell(1, 0, 0), "0.06");
+            Press(d, ZyDialog::kIdOk);
+        });
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
+        ASSERT_EQ(2u, files.Requests().size());
+        EXPECT_EQ(FileChooser::Mode::Open, files.Requests()[0].mode);
+        EXPECT_EQ(folder.string(), files.Requests()[0].folder.utf8_string());
+    }
+    UserCalibData read;
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::LoadUserCalib((saved / "Copy.ucl").string(), read, {}));
+    EXPECT_EQ(UserCalibData::Rgb, read.type);
+    EXPECT_DOUBLE_EQ(0.06, read.red.reference.lv);
+    EXPECT_DOUBLE_EQ(0.06, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
+    {
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(4);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            script.Then([&](wxDialog& e) {
+                auto& gamut = dynamic_cast<ColorGamutEdit&>(e);
+                setText(gamut.NameBox(), "Red");
+                for (const auto& [x, y] : {std::pair{"0.5", "0.3"}, {"0.7", "0.3"}, {"0.6", "0.38"}}) {
+                    setText(gamut.XBox(), x);
+                    setText(gamut.YBox(), y);
+                    gamut.AddPoint();
+                }
+                Press(e, ZyDialog::kIdOk);
+            });
+            Press(d, ColorGamutManage::IdAdd);
+            setText(dynamic_cast<ColorGamutManage&>(d).NameBox(), "Area");
+            Press(d, ZyDialog::kIdOk);
+        });
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+    }
+    ColorGamutSet gamuts;
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::LoadGamutSet((folder / "Area.ccl").string(), gamuts, {}));
+    ASSERT_EQ(1, gamuts.gamutCount);
+    EXPECT_EQ(u"Red", gamuts.gamuts[0].name);
+    EXPECT_EQ(gamuts.gamuts, m_program.Project()->GetSettings()->colorGamuts.gamuts);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Opening fails as soon as a dialog is about to show.
+class FailingDialogOpen : public wxModalDialogHook {
+public:
+    FailingDialogOpen() { Register(); }
+    ~FailingDialogOpen() override { Unregister(); }
+    int opened = 0;
+
+protected:
+    int Enter(wxDialog*) override {
+        ++opened;
+        throw std::runtime_error("no window for the test");
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A command whose window fails to open (a dialog on the stack, one of a flow, and the start dialog,
+// which the start sequence sends and which is built on the heap) shows the message and leaves no
+// window behind; the program goes on.
+TEST_F(ProgramMenusTest, ACommandWhoseWindowFailsToOpenShowsTheMessage) {
+    NewProject();
+    const std::vector<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (int command :
+         {cmd::Options, cmd::DataOutputSettings, cmd::UserCalibration, cmd::AppAbout, cmd::StartDialog}) {
+        SCOPED_TRACE(command);
+        OpenMenus();
+        std::string printed;
+        {
+            FailingDialogOpen failing;
+            testing::internal::CaptureStderr();
+            if (command == cmd::StartDialog)
+                EXPECT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(command));
+            else
+                Choose(command);
+            printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(1, failing.opened);
+        }
+        EXPECT_NE(std::string::npos,
+                  printed.find(std::string("message 0: ") + CommandWindowGuard::kCreateFailedText))
+            << printed;
+        guitest::Pump(50);
+        EXPECT_EQ(before, std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()));
+    }
+    // the same command opens once nothing stands in its way
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdCancel); });
+    Choose(cmd::Options);
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, g_assertions);
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/program/ProgramRoot.h"
+#include "platform/ProgramFolder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zy::test {
+
+// The program as the application object builds it (ProgramRoot), on a settings file of its own
+// under root: every folder the settings name exists there, and the language is the one asked for
+// ("0409", "0411", "0804").
+inline ProgramOptions WriteProgramSettings(const std::filesystem::path& root, const std::string& language,
+                                           const std::filesystem::path& calibrationFolder) {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"projects", "evaluation", "measurement", "usercalib", "mura"})
+        fs::create_directories(root / folder);
+    const fs::path settings = root / "settings.ini";
+    std::ofstream out(settings);
+    out << "[AppSetting]\n"
+        << "Language=" << std::stoi(language, nullptr, 16) << "\n"
+        << "Location=" << (root / "projects").string() << "\n"
+        << "CalibDataPath=" << calibrationFolder.string() << "\n"
+        << "EvalCondPath=" << (root / "evaluation").string() << "\n"
+        << "MeasureCondPath=" << (root / "measurement").string() << "\n"
+        << "UserCalibPath=" << (root / "usercalib").string() << "\n"
+        << "MuraPath=" << (root / "mura").string() << "\n"
+        << "CreateFolder=1\n";
+    ProgramOptions options;
+    options.programFolder = platform::ProgramFolder();
+    options.settingsPath = settings;
+    options.versionTitle = "ZY-Q41w Ver.test";
+    options.unattended = true;
+    options.log = [](const std::string& step) { std::fprintf(stderr, "program: %s\n", step.c_str()); };
+    return options;
+}
+
+} // namespace zy::test
