@@ -1,6 +1,7 @@
 #include "app/controls/CZyDDMenu.h"
 
 #include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
 
 #include <wx/dcbuffer.h>
 
@@ -18,6 +19,12 @@ CZyDDMenu::CZyDDMenu(wxWindow* parent) : wxPopupTransientWindow(parent, wxBORDER
 int CZyDDMenu::LoadImages() {
     LoadPngResource(m_markImages[0], kMarkOff, false);
     LoadPngResource(m_markImages[1], kMarkOn, false);
+    // the marks are drawn for 96 dpi; the items grow with the text resolution, the marks with them
+    const int dpi = TextDpi(this);
+    if (dpi > 96)
+        for (wxImage& mark : m_markImages)
+            if (mark.IsOk())
+                mark.Rescale(mark.GetWidth() * dpi / 96, mark.GetHeight() * dpi / 96, wxIMAGE_QUALITY_HIGH);
     return 1;
 }
 

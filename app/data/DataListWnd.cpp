@@ -69,6 +69,7 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     for (const ButtonRow& row : rows) {
         auto* button = new CZyButton(this, ButtonId(row.command), wxDefaultPosition, wxSize(48, 32));
         button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
+        button->ScalePictures(TextDpi(this));
         button->SetToolTip(FromUtf8(Text(row.tip)));
         m_buttons.push_back(button);
     }
@@ -150,12 +151,16 @@ std::string DataListWnd::Text(int id) const {
 
 void DataListWnd::AdjustLayout() {
     const wxSize client = GetClientSize();
+    // The row is drawn for 96 dpi and grows with the texts (the toolkit's DIP stays 1 when only the
+    // fonts scale), as the pictures do.
+    const int dpi = TextDpi(this);
+    const auto scaled = [dpi](int pixels) { return pixels * dpi / 96; };
     const int xs[] = {0, 48, 96, 149};
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->SetSize(FromDIP(xs[i]), FromDIP(3), FromDIP(48), FromDIP(32));
+        m_buttons[i]->SetSize(scaled(xs[i]), scaled(3), scaled(48), scaled(32));
     const int fieldHeight = m_folderField->GetBestSize().y;
-    m_folderField->SetSize(0, FromDIP(38), client.x, fieldHeight);
-    const int top = FromDIP(38) + fieldHeight + FromDIP(3);
+    m_folderField->SetSize(0, scaled(38), client.x, fieldHeight);
+    const int top = scaled(38) + fieldHeight + scaled(3);
     m_list->SetSize(0, top, client.x, std::max(client.y - top, 0));
 }
 

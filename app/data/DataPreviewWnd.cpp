@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyButton.h"
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
 #include "app/core/EvalRangePixels.h"
@@ -319,6 +320,7 @@ DataPreviewWnd::DataPreviewWnd(wxWindow* parent, int paneId, const views::Drawin
     for (const ButtonRow& row : rows) {
         auto* button = new CZyButton(this, ButtonId(row.command), wxDefaultPosition, wxSize(48, 32));
         button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
+        button->ScalePictures(TextDpi(this));
         if (text) button->SetToolTip(wxString::FromUTF8(text(row.tip)));
         *row.button = button;
     }
@@ -335,11 +337,14 @@ DataPreviewWnd::DataPreviewWnd(wxWindow* parent, int paneId, const views::Drawin
 
 void DataPreviewWnd::AdjustLayout() {
     const wxSize client = GetClientSize();
+    // drawn for 96 dpi, growing with the texts as the pictures do (the toolkit's DIP stays 1)
+    const int dpi = TextDpi(this);
+    const auto scaled = [dpi](int pixels) { return pixels * dpi / 96; };
     const int buttonX[] = {0, 48, 101};
     CZyButton* buttons[] = {m_rangesButton, m_spotsButton, m_copyButton};
     for (int i = 0; i < 3; ++i)
-        buttons[i]->SetSize(FromDIP(buttonX[i]), FromDIP(3), FromDIP(48), FromDIP(32));
-    const int top = FromDIP(38);
+        buttons[i]->SetSize(scaled(buttonX[i]), scaled(3), scaled(48), scaled(32));
+    const int top = scaled(38);
     m_background->SetSize(0, top, client.x, std::max(client.y - top, 0));
     const wxSize frame = m_background->GetClientSize();
     const PixelRect square = PreviewGeometry::DisplayRect(frame.x, frame.y);

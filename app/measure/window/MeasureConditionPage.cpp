@@ -148,12 +148,13 @@ void MeasureConditionPage::LayoutControls() {
     const int caption =
         m_focusGroup->GetCaptionRect().height > 0 ? m_focusGroup->GetCaptionRect().height : 20;
     // The scale's labels stand 57 pixels above the slider's bottom: a taller font (144 dpi) makes
-    // the slider taller, so that they stay clear of the group's caption.
-    const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y - kGap + 2);
+    // the slider taller, so that their whole line (Japanese and Chinese glyphs fill its top) stays
+    // inside it, clear of the group's caption.
+    const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y + 2);
     m_focusGroup->SetSize(left, m_viewTop, width, caption + sliderHeight + 18);
     // The end labels reach the slider's edges; its inset follows the text so that they keep clear of
-    // the group's frame.
-    const int inset = ScaleByDpi(kGap, TextDpi(this));
+    // the group's frame (a whole gap of white: "無限遠" fills its box to the edge, unlike "Infinity").
+    const int inset = ScaleByDpi(2 * kGap, TextDpi(this));
     m_slider->SetSize(left + inset, m_viewTop + caption + kGap, width - 2 * inset, sliderHeight);
     m_focusGroup->Lower();
     int contentBottom = client.y;

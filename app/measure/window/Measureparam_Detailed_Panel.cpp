@@ -197,6 +197,13 @@ void Measureparam_Detailed_Panel::ShowControls() {
         m_shutter->Append(wxString::FromUTF8(choice.text));
     if (!c.shutterChoices.empty())
         m_shutter->SetSelection(std::min<int>(c.shutterIndex, m_shutter->GetCount() - 1));
+    if (m_layoutWidth > 0) {
+        // new shutter texts may move the box to its own line or back: the page places what follows
+        const bool ownLine = m_shutterOwnLine;
+        LayoutControls(m_layoutWidth);
+        if (ownLine != m_shutterOwnLine && GetParent() != nullptr)
+            GetParent()->SendSizeEvent(wxSEND_EVENT_POST);
+    }
     m_mode->SetSelection(c.exposureModeIndex);
     m_labels[ShutterLabel]->Enable(c.shutterEnabled);
     m_shutter->Enable(c.shutterEnabled);
@@ -282,6 +289,7 @@ bool Measureparam_Detailed_Panel::RunExposureCheck(CheckProgressModel::ExposureC
 }
 
 void Measureparam_Detailed_Panel::LayoutControls(int width) {
+    m_layoutWidth = width;
     const int inner = width - 2 * kGap;
     int labelWidth = 0;
     for (wxStaticText* label : m_labels)
@@ -311,7 +319,21 @@ void Measureparam_Detailed_Panel::LayoutControls(int width) {
     y += kRowHeight + kGap;
     row(m_labels[ModeLabel], m_mode, y);
     y += kRowHeight + kGap;
-    row(m_labels[ShutterLabel], m_shutter, y);
+    // The longest shutter speed ("1/64   ND 50.0%   Gain x1") outgrows the column beside the longest
+    // label at 144 dpi; then the box takes the group's width on the line below its label.
+    int shutterNeed = 0;
+    for (unsigned i = 0; i < m_shutter->GetCount(); ++i)
+        shutterNeed = std::max(shutterNeed, m_shutter->GetTextExtent(m_shutter->GetString(i)).x);
+    shutterNeed += kRowHeight + kGap;
+    m_shutterOwnLine = shutterNeed > controlWidth;
+    if (m_shutterOwnLine) {
+        const int h = m_labels[ShutterLabel]->GetBestSize().y;
+        m_labels[ShutterLabel]->SetSize(2 * kGap, y + (kRowHeight - h) / 2, labelWidth, h);
+        y += std::max(kRowHeight, h + 2);
+        m_shutter->SetSize(2 * kGap, y, controlLeft + controlWidth - 2 * kGap, kRowHeight);
+    } else {
+        row(m_labels[ShutterLabel], m_shutter, y);
+    }
     y += kRowHeight + kGap;
     PlaceCaptionedButton(
         m_checkButton, controlLeft, y,

@@ -2,11 +2,13 @@
 
 #include "app/controls/CZyButton.h"
 #include "app/controls/SkinnedButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "app/views/ImageViewState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zy {
@@ -32,26 +34,33 @@ void AppendItems(wxMenu& menu, const std::vector<MenuNode>& items) {
 } // namespace
 
 CZyButton* MakeToolButton(wxWindow* parent, const ToolButtonDef& def, const TextSource* texts, int x) {
-    auto* button = new CZyButton(parent, def.id, wxPoint(x, 9));
+    const int dpi = TextDpi(parent);
+    auto* button = new CZyButton(parent, def.id, wxPoint(x, 9 * dpi / 96));
     button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
+    button->ScalePictures(dpi);
     if (const wxString tip = PageText(texts, def.tip); !tip.empty()) button->SetToolTip(tip);
     return button;
 }
 
-void BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
-                  const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
-                  std::vector<wxRect>& separators) {
-    int x = 9;
+int BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
+                 const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
+                 std::vector<wxRect>& separators) {
+    const int dpi = TextDpi(parent);
+    const auto scaled = [dpi](int pixels) { return pixels * dpi / 96; };
+    int x = scaled(9);
+    int bottom = scaled(41);
     for (const ToolButtonDef& def : defs) {
         if (def.separator) {
-            separators.push_back(wxRect(x + 1, 9, 2, 32));
+            separators.push_back(wxRect(x + 1, scaled(9), 2, scaled(32)));
             x += 4;
         }
         CZyButton* button = MakeToolButton(parent, def, texts, x);
         button->Bind(wxEVT_BUTTON, [command](wxCommandEvent& event) { command(event.GetId()); });
         tools[def.id] = button;
         x = button->GetRect().GetRight() + 2;
+        bottom = std::max(bottom, button->GetRect().GetBottom() + 1);
     }
+    return std::max(48, bottom + scaled(7));
 }
 
 CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id) {

@@ -31,13 +31,14 @@ struct ToolButtonDef {
     unsigned normal, pressed, hover, disabled;
 };
 
-// A tool button at (x, 9) with its pictures and tooltip.
+// A tool button at (x, 9 at 96 dpi) with its pictures, scaled to the text resolution, and tooltip.
 CZyButton* MakeToolButton(wxWindow* parent, const ToolButtonDef& def, const TextSource* texts, int x);
 // The tool row from x = 9 on: buttons by id, the etched separators before the groups; a click runs
-// command(id).
-void BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
-                  const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
-                  std::vector<wxRect>& separators);
+// command(id). The row grows with the text resolution; returns where the page's content below it starts
+// (48 at 96 dpi).
+int BuildToolRow(wxWindow* parent, std::span<const ToolButtonDef> defs, const TextSource* texts,
+                 const std::function<void(int)>& command, std::map<int, CZyButton*>& tools,
+                 std::vector<wxRect>& separators);
 // The button of a tool id; null when the row has none.
 CZyButton* FindTool(const std::map<int, CZyButton*>& tools, int id);
 // The picture the page shows: the colour one when the display items choose it, else the grey one.

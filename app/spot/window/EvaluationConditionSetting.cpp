@@ -96,6 +96,8 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     m_save->SetToolTip(text("{{872}}"));
     // the pages and the captions grow with the text resolution; the button pictures keep their height
     m_dpi = std::max(GetDPI().y, TextDpi(this));
+    m_load->ScalePictures(TextDpi(this));
+    m_save->ScalePictures(TextDpi(this));
     const int buttonWidth = 124 * m_dpi / 96;
     m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 40));
     m_ok->LoadImages(0, 3181, 3183, 3182, 3180);
@@ -160,7 +162,7 @@ const wxImage& EvaluationConditionSetting::Picture(bool color) {
 }
 
 void EvaluationConditionSetting::CreatePages() {
-    const wxPoint at(kMargin, m_tabs->GetSize().y + 16);
+    const wxPoint at(kMargin, std::max(m_tabs->GetSize().y, m_save->GetSize().y) + 16);
     const wxSize size(kPageWidth * m_dpi / 96, kPageHeight * m_dpi / 96);
     ConditionPageBindings b;
     b.condition = &m_model.Working();
@@ -201,11 +203,13 @@ void EvaluationConditionSetting::CreatePages() {
 void EvaluationConditionSetting::LayoutControls() {
     const wxSize tabs = m_tabs->GetSize();
     m_tabs->Move(kTabsLeft, kMargin);
-    const int pageTop = tabs.y + 16;
+    // the file buttons grow with the text resolution; the pages start below the taller of them and the tabs
+    const wxSize file = m_save->GetSize();
+    const int pageTop = std::max(tabs.y, file.y) + 16;
     const wxSize page = m_pageWindows[0]->GetSize();
-    const int width = std::max(page.x + 2 * kMargin, tabs.x + kTabsLeft + 2 * 60 + 2 * kMargin);
-    m_save->Move(width - kMargin - 60, kMargin);
-    m_load->Move(width - kMargin - 120, kMargin);
+    const int width = std::max(page.x + 2 * kMargin, tabs.x + kTabsLeft + 2 * file.x + 2 * kMargin);
+    m_save->Move(width - kMargin - file.x, kMargin);
+    m_load->Move(width - kMargin - 2 * file.x, kMargin);
     for (wxWindow* w : m_pageWindows)
         w->SetSize(kMargin, pageTop, width - 2 * kMargin, page.y);
     const int buttonsTop = pageTop + page.y + kMargin;

@@ -30,7 +30,6 @@ namespace zy {
 namespace {
 
 constexpr int kGap = 8;
-constexpr int kViewTop = 48;
 constexpr int kRightWidth = 250;
 
 // The tool row in its order: id, separator before it, tooltip, pictures (normal, pressed, hover, disabled).
@@ -75,7 +74,7 @@ CZyButton* EvaluationRangeSetting::Tool(int id) const {
 }
 
 void EvaluationRangeSetting::Build() {
-    BuildToolRow(
+    m_viewTop = BuildToolRow(
         this, kTools, m_b.texts, [this](int id) { Command(id); }, m_tools, m_separators);
     Tool(kDelete)->Enable(false);
 
@@ -157,15 +156,15 @@ void EvaluationRangeSetting::LayoutPage() {
         column = std::max(column, GetTextExtent(Text(id)).x + 12);
     const int rightWidth = std::max(kRightWidth * dpi / 96, 7 * column);
     const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
-    const int bottom = std::max(kViewTop + 40, client.y - kGap);
-    m_view->SetSize(kGap, kViewTop, viewRight - kGap, bottom - kViewTop);
+    const int bottom = std::max(m_viewTop + 40, client.y - kGap);
+    m_view->SetSize(kGap, m_viewTop, viewRight - kGap, bottom - m_viewTop);
     const int left = viewRight + kGap;
     const int inner = left + 10;
     const int innerWidth = rightWidth - 20;
     // the boxes as tall as 24 pixels at 96 dpi are at the text's resolution: a larger font fills them
     const int boxHeight = ScaleByDpi(24, TextDpi(this));
     const int line = std::max(boxHeight, m_countLabel->GetBestSize().y);
-    int y = kViewTop + m_group->GetCaptionRect().GetBottom() + 1 + 6;
+    int y = m_viewTop + m_group->GetCaptionRect().GetBottom() + 1 + 6;
     m_countLabel->SetSize(inner, y, innerWidth, -1);
     y += m_countLabel->GetBestSize().y + 4;
     m_countBox->SetSize(inner, y, innerWidth, boxHeight);
@@ -179,7 +178,7 @@ void EvaluationRangeSetting::LayoutPage() {
     const int settingsHeight = std::max(24, m_settings->DrawHeight());
     m_settings->SetSize(left + rightWidth - 10 - settingsWidth, y, settingsWidth, settingsHeight);
     y += settingsHeight + 10;
-    m_group->SetSize(left, kViewTop, rightWidth, y - kViewTop);
+    m_group->SetSize(left, m_viewTop, rightWidth, y - m_viewTop);
     y += 12;
     m_listLabel->SetSize(left, y, rightWidth, -1);
     y += m_listLabel->GetBestSize().y + 4;

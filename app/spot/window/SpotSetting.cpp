@@ -27,7 +27,6 @@ namespace zy {
 namespace {
 
 constexpr int kGap = 8;
-constexpr int kViewTop = 48;
 constexpr int kRightWidth = 250;
 constexpr int kStatusHeight = 24;
 
@@ -80,7 +79,7 @@ wxString SpotSetting::StatusText() const {
 }
 
 void SpotSetting::Build() {
-    BuildToolRow(
+    m_viewTop = BuildToolRow(
         this, kTools, m_b.texts, [this](int id) { Command(id); }, m_tools, m_separators);
 
     m_view = new SpotImageView(this, kIdView, m_b.drawing);
@@ -164,8 +163,8 @@ void SpotSetting::LayoutPage() {
     const int rightWidth = std::max(kRightWidth * dpi / 96, 5 * column);
     const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
     const int statusHeight = std::max(kStatusHeight, m_status->GetBestSize().y + 6);
-    const int bottom = std::max(kViewTop + 40, client.y - kGap - statusHeight);
-    m_view->SetSize(kGap, kViewTop, viewRight - kGap, bottom - kViewTop);
+    const int bottom = std::max(m_viewTop + 40, client.y - kGap - statusHeight);
+    m_view->SetSize(kGap, m_viewTop, viewRight - kGap, bottom - m_viewTop);
     m_status->SetSize(kGap + 4, bottom + (statusHeight - m_status->GetBestSize().y) / 2, viewRight - kGap - 4,
                       -1);
     const int left = viewRight + kGap;
@@ -173,9 +172,9 @@ void SpotSetting::LayoutPage() {
     const int buttonWidth = m_newLayout->GetSize().x;
     const int buttonHeight = std::max(24, m_newLayout->DrawHeight());
     const int pitch = std::max(32, buttonHeight + 8);
-    m_newLayout->SetSize(left + rightWidth - buttonWidth, kViewTop, buttonWidth, buttonHeight);
-    m_newShape->SetSize(left + rightWidth - buttonWidth, kViewTop + pitch, buttonWidth, buttonHeight);
-    int y = kViewTop + pitch + buttonHeight + 16;
+    m_newLayout->SetSize(left + rightWidth - buttonWidth, m_viewTop, buttonWidth, buttonHeight);
+    m_newShape->SetSize(left + rightWidth - buttonWidth, m_viewTop + pitch, buttonWidth, buttonHeight);
+    int y = m_viewTop + pitch + buttonHeight + 16;
     m_listTitle->SetSize(left, y, rightWidth, -1);
     y += m_listTitle->GetBestSize().y + 4;
     m_list->SetSize(left, y, rightWidth, std::max(40, bottom - y));

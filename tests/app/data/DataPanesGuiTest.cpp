@@ -10,6 +10,7 @@
 #include "app/data/DataPropertyWnd.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 
 #include "app/core/RecordingFrameMediator.h"
@@ -373,6 +374,54 @@ TEST_F(DataPanesTest, PropertyNamesShowWholeUnlessThePaneIsTooNarrow) {
             EXPECT_EQ(pane->GetClientSize().x - minValue, splitter);
         }
     }
+}
+
+// The 48 x 32 tool pictures of the list and preview panes grow with the texts, side by side, and the
+// folder field, list and preview start below them. At 96 dpi and in a 144-dpi child run.
+TEST_F(DataPanesTest, ToolButtonsGrowWithTheText) {
+    guitest::UseChildFontResolution();
+    WriteData(m_folder / "DATA1.dzy");
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(0, 0, 440, 560);
+    zy::views::DrawingLibrary drawing;
+    drawing.Load();
+    auto* preview = new zy::DataPreviewWnd(m_top, 61332, &drawing, Text);
+    preview->SetFrameMediator(&m_frame);
+    preview->SetSize(450, 0, 440, 560);
+    guitest::ShowAndPaint(m_top);
+    list->ShowFolder(m_folder.string());
+    guitest::Pump(50);
+    const int dpi = zy::TextDpi(list);
+    EXPECT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
+    const wxSize button(48 * dpi / 96, 32 * dpi / 96);
+    const auto checkRow = [&](wxWindow* pane, std::initializer_list<int> commands, wxWindow* below) {
+        int right = 0, bottom = 0;
+        for (int command : commands) {
+            wxWindow* tool = pane->FindWindow(command - 30000);
+            ASSERT_NE(tool, nullptr) << command;
+            EXPECT_EQ(tool->GetSize(), button) << command;
+            EXPECT_GE(tool->GetPosition().x, right) << command;
+            right = tool->GetRect().GetRight() + 1;
+            bottom = std::max(bottom, tool->GetRect().GetBottom() + 1);
+        }
+        EXPECT_GE(below->GetPosition().y, bottom);
+    };
+    checkRow(list,
+             {zy::DataListWnd::DataSettings, zy::DataListWnd::Evaluation, zy::DataListWnd::Delete,
+              zy::DataListWnd::Refresh},
+             list->FindWindow(zy::DataListWnd::kFolderId));
+    checkRow(preview,
+             {zy::DataPreviewWnd::ShowRanges, zy::DataPreviewWnd::ShowSpots, zy::DataPreviewWnd::CopyPicture},
+             preview->FindWindow(1));
+    guitest::SaveScreenshot(m_top, "data-panes-tools" + guitest::DpiSuffix());
+}
+
+TEST(DataPanesAt144Dpi, ToolButtonsGrowWithTheText) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("DataPanesTest.ToolButtonsGrowWithTheText");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {

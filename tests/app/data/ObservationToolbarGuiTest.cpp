@@ -5,6 +5,7 @@
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/data/CObservationTabToolbarDlg.h"
 #include "app/res/LanguageLibrary.h"
@@ -256,6 +257,16 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
                 EXPECT_LE(popup->TextLeft() + text.x + 4, popup->GetClientSize().x - 1)
                     << item << " " << suffix;
                 EXPECT_LE(text.y, popup->ItemSize().y) << item;
+            }
+            if (id == T::ListRegion) {
+                // the check marks grow with the items, in front of the text
+                wxImage mark;
+                LoadPngResource(mark, CZyDDMenu::kMarkOff, false);
+                ASSERT_TRUE(mark.IsOk());
+                const wxSize size = popup->MarkSize();
+                EXPECT_EQ(size, wxSize(mark.GetWidth() * dpi / 96, mark.GetHeight() * dpi / 96)) << suffix;
+                EXPECT_LE(size.y, popup->ItemSize().y) << suffix;
+                EXPECT_LE(size.x, popup->TextLeft()) << suffix;
             }
             guitest::SaveScreenshot(m_frame, std::string("observation_toolbar_") +
                                                  (id == T::ListRegion ? "region_list_" : "export_list_") +

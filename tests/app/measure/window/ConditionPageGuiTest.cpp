@@ -1,6 +1,7 @@
 #include "app/measure/window/LivePageFixture.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/TextResolution.h"
 #include "app/measure/MeasureViewState.h"
@@ -8,6 +9,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/QuietCalibrationTarget.h"
 #include "gui/DpiChild.h"
 #include "platform/ProgramFolder.h"
@@ -113,9 +115,9 @@ TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {
     EXPECT_FALSE(page->Finder()->Driver().m_running);
 }
 
-// The focus scale's end label ("Infinity") stands at the slider's right edge: its ink keeps the 7
-// free pixels of 96 dpi, scaled to the text resolution, before the group's frame. Three languages, at 96 dpi
-// and in a 144-dpi child run.
+// The focus scale's end label ("Infinity", "無限遠") stands at the slider's right edge: its ink keeps
+// 12 free pixels of 96 dpi, scaled to the text resolution, before the group's frame; the longest shutter
+// speed shows whole. Three languages, at 96 dpi and in a 144-dpi child run.
 TEST_F(ConditionPageTest, FocusScaleLabelsKeepClearOfTheFrame) {
     guitest::UseChildFontResolution();
     for (const auto& [library, suffix] : {std::pair<const char*, const char*>{"libres0409.so", "en"},
@@ -146,8 +148,26 @@ TEST_F(ConditionPageTest, FocusScaleLabelsKeepClearOfTheFrame) {
                 }
         EXPECT_GE(inkRight, 0) << library;
         if (inkRight >= 0) {
-            EXPECT_GE(group.GetRight() - inkRight - 1, 7 * dpi / 96) << library;
+            EXPECT_GE(group.GetRight() - inkRight - 1, 12 * dpi / 96) << library;
         }
+        // no label runs over the slider's top edge (a cut glyph leaves ink on its first row)
+        int inkOnTop = 0;
+        for (int x = slider.GetLeft(); x <= slider.GetRight() && x < shot.GetWidth(); ++x)
+            if (shot.GetGreen(x, slider.GetTop()) < 0xA0) ++inkOnTop;
+        EXPECT_EQ(inkOnTop, 0) << library;
+        // every shutter speed fits its box beside the drop button, on its own line where it must
+        Measureparam_Detailed_Panel* panel = page->Panel();
+        ASSERT_NE(panel, nullptr);
+        CZyCMBox* shutter = panel->Combo(Measureparam_Detailed_Panel::IdShutter);
+        ASSERT_NE(shutter, nullptr);
+        ASSERT_GT(shutter->GetCount(), 0u);
+        for (unsigned i = 0; i < shutter->GetCount(); ++i)
+            EXPECT_LE(shutter->GetTextExtent(shutter->GetString(i)).x + shutter->GetSize().y,
+                      shutter->GetSize().x)
+                << library << " " << shutter->GetString(i);
+        const wxRect label = panel->FindWindow(Measureparam_Detailed_Panel::IdShutterLabel)->GetRect();
+        EXPECT_FALSE(label.Intersects(shutter->GetRect())) << library;
+        EXPECT_LE(shutter->GetRect().GetRight(), panel->GetClientSize().x) << library;
         page->Hide();
         frame->Destroy();
         guitest::Pump();

@@ -5,6 +5,7 @@
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
@@ -41,6 +42,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -451,6 +453,31 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
     dialog->Destroy();
 }
 
+// The picture buttons of the dialog and its pages (drawn 30 or 40 pixels high for 96 dpi) grow with the
+// texts, and nothing beside them on their window runs under them.
+std::vector<std::string> ToolButtonFaults(wxWindow* top) {
+    std::vector<std::string> faults;
+    const int dpi = TextDpi(top);
+    std::function<void(wxWindow*)> visit = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (!child->IsShown()) continue;
+            visit(child);
+            if (dynamic_cast<CZyButton*>(child) == nullptr) continue;
+            const wxRect tool = child->GetRect();
+            if (tool.height < 30 * dpi / 96)
+                faults.push_back("button " + std::to_string(child->GetId()) + " " +
+                                 std::to_string(tool.height) + " pixels high");
+            for (wxWindow* other : parent->GetChildren())
+                if (other != child && other->IsShown() && dynamic_cast<CZyButton*>(other) == nullptr &&
+                    other->GetRect().Intersects(tool))
+                    faults.push_back("window " + std::to_string(other->GetId()) + " under button " +
+                                     std::to_string(child->GetId()));
+        }
+    };
+    visit(top);
+    return faults;
+}
+
 TEST_F(EvaluationConditionSettingTest, Screenshots) {
     guitest::UseChildFontResolution();
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
@@ -466,6 +493,7 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
             EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(dialog)) << names[page] << suffix;
             EXPECT_EQ(std::vector<std::string>{}, guitest::StepRowFaults(dialog->Tabs(), true))
                 << names[page] << suffix;
+            EXPECT_EQ(std::vector<std::string>{}, ToolButtonFaults(dialog)) << names[page] << suffix;
             guitest::SaveScreenshot(dialog, std::string("evaluation_condition_") + names[page] + "_" +
                                                 suffix + guitest::DpiSuffix());
         }

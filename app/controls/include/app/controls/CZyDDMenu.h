@@ -29,6 +29,8 @@ public:
     wxSize ItemSize() const { return wxSize(m_itemWidth, m_itemHeight); }
     // The popup's width: the items' measured width and the room a menu leaves for its check marks.
     int MenuWidth() const { return m_menuWidth; }
+    // The marks' size: drawn for 96 dpi, scaled to the text resolution.
+    wxSize MarkSize() const { return m_markImages[0].IsOk() ? m_markImages[0].GetSize() : wxSize(); }
     // Where an item's text starts: behind the mark when marks are on.
     int TextLeft() const { return 2 + (m_marks ? m_itemHeight : 0); }
     // Called once when the popup ends.

@@ -77,8 +77,11 @@ public:
     // The count box as the record takes it; false (after the range message) when it is no integer
     // of 1..256.
     bool TransferCount();
-    // Places the groups and controls for the given width; the panel's height follows its content.
+    // Places the groups and controls for the given width; the panel's height follows its content. A
+    // shutter speed wider than the control column takes the whole line below its label.
     void LayoutControls(int width);
+    // Whether the shutter speed box stands on its own line (see LayoutControls).
+    bool ShutterOnOwnLine() const { return m_shutterOwnLine; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
@@ -115,6 +118,8 @@ private:
     CZyCMBox* m_type = nullptr;
     CZyCMBox* m_smear = nullptr;
     bool m_showing = false;
+    int m_layoutWidth = 0;
+    bool m_shutterOwnLine = false;
 };
 
 } // namespace zy

@@ -163,6 +163,7 @@ private:
     CZyBTButton* m_settings = nullptr;
     std::map<int, CZyButton*> m_tools;
     std::vector<wxRect> m_separators;
+    int m_viewTop = 48; // below the tool row, which grows with the text resolution
     bool m_firstPaintDone = false;
     bool m_refreshing = false;
     bool m_settingListSelection = false;

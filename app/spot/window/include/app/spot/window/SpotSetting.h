@@ -118,6 +118,7 @@ private:
     wxStaticText* m_status = nullptr;
     std::map<int, CZyButton*> m_tools;
     std::vector<wxRect> m_separators;
+    int m_viewTop = 48; // below the tool row, which grows with the text resolution
     int m_shownSpot = -1;
     bool m_settingListSelection = false;
 };
