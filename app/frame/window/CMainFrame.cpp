@@ -21,6 +21,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "extlibs/res/ResourceIds.h"
 
+#include <wx/aui/dockart.h>
 #include <wx/confbase.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
@@ -135,6 +136,14 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     m_lastNormalRect = GetRect();
 
     m_aui.SetManagedWindow(this);
+    {
+        // The docking's caption bars keep 96-dpi pixel sizes when only the fonts scale: a caption
+        // bar as tall as its text, and close boxes with it.
+        const int dpi = TextDpi(this);
+        wxAuiDockArt* art = m_aui.GetArtProvider();
+        art->SetMetric(wxAUI_DOCKART_CAPTION_SIZE, std::max(17 * dpi / 96, GetCharHeight() + 4));
+        art->SetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE, 14 * dpi / 96);
+    }
     BuildMenuBar();
     BuildAccelerators();
 
