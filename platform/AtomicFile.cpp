@@ -149,8 +149,7 @@ void AtomicFile::SyncFolder() const {
     }
 }
 
-bool AtomicFile::Commit(std::error_code& ec) {
-    if (!SyncAndClose(ec)) return false;
+bool AtomicFile::RenameOverTarget(std::error_code& ec) {
     if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
         ec = LastError();
         Discard();
@@ -160,6 +159,10 @@ bool AtomicFile::Commit(std::error_code& ec) {
     SyncFolder();
     ec.clear();
     return true;
+}
+
+bool AtomicFile::Commit(std::error_code& ec) {
+    return SyncAndClose(ec) && RenameOverTarget(ec);
 }
 
 bool AtomicFile::CommitOver(std::uint64_t device, std::uint64_t inode, std::error_code& ec) {
@@ -205,15 +208,7 @@ bool AtomicFile::CommitOver(std::uint64_t device, std::uint64_t inode, std::erro
         Discard();
         return false;
     }
-    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        ec = LastError();
-        Discard();
-        return false;
-    }
-    m_temp.clear();
-    SyncFolder();
-    ec.clear();
-    return true;
+    return RenameOverTarget(ec);
 }
 
 void AtomicFile::Discard() {

@@ -35,6 +35,8 @@ public:
 private:
     bool SyncAndClose(std::error_code& ec);
     void SyncFolder() const;
+    // Renames the synced temporary over the target; on failure the temporary is removed.
+    bool RenameOverTarget(std::error_code& ec);
 
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
