@@ -12,6 +12,7 @@
 #include "app/data/CalibrationDialogLauncher.h"
 #include "app/data/DataOutputDlg.h"
 #include "app/data/DataSetting.h"
+#include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/StartDlg.h"
@@ -91,13 +92,12 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
     services.conditionFolder = m_settings->MeasureCondPath;
     // the main window's stored placement, which the frame writes when it closes
     if (wxConfigBase* config = wxConfigBase::Get(false)) {
-        const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
-        if (config->HasEntry(group + "Left")) {
+        if (const std::optional<PlacementRect> stored = CMainFrame::StoredRawPlacement(*config)) {
             ScreenRect r;
-            r.left = static_cast<int>(config->ReadLong(group + "Left", 0));
-            r.top = static_cast<int>(config->ReadLong(group + "Top", 0));
-            r.right = static_cast<int>(config->ReadLong(group + "Right", 0));
-            r.bottom = static_cast<int>(config->ReadLong(group + "Bottom", 0));
+            r.left = stored->left;
+            r.top = stored->top;
+            r.right = stored->right;
+            r.bottom = stored->bottom;
             services.mainWindowRect = r;
         }
     }

@@ -558,21 +558,31 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Skip();
 }
 
-std::optional<PlacementRect> CMainFrame::StoredPlacement(wxConfigBase& config, const PlacementRect& desktop) {
-    const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
+namespace {
+const wxString kMainWindowRectGroup = "/Workspace/WindowPlacement/MainWindowRect/";
+}
+
+std::optional<PlacementRect> CMainFrame::StoredRawPlacement(wxConfigBase& config) {
+    const wxString& group = kMainWindowRectGroup;
     if (!config.HasEntry(group + "Left")) return std::nullopt;
     PlacementRect stored;
     stored.left = static_cast<int>(config.ReadLong(group + "Left", 0));
     stored.right = static_cast<int>(config.ReadLong(group + "Right", 0));
     stored.top = static_cast<int>(config.ReadLong(group + "Top", 0));
     stored.bottom = static_cast<int>(config.ReadLong(group + "Bottom", 0));
-    const PlacementRect r = CorrectPlacement(stored, desktop);
+    return stored;
+}
+
+std::optional<PlacementRect> CMainFrame::StoredPlacement(wxConfigBase& config, const PlacementRect& desktop) {
+    const std::optional<PlacementRect> stored = StoredRawPlacement(config);
+    if (!stored) return std::nullopt;
+    const PlacementRect r = CorrectPlacement(*stored, desktop);
     if (r.right - r.left <= 0 || r.bottom - r.top <= 0) return std::nullopt;
     return r;
 }
 
 void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal) {
-    const wxString group = "/Workspace/WindowPlacement/MainWindowRect/";
+    const wxString& group = kMainWindowRectGroup;
     config.Write(group + "Left", static_cast<long>(normal.left));
     config.Write(group + "Right", static_cast<long>(normal.right));
     config.Write(group + "Top", static_cast<long>(normal.top));

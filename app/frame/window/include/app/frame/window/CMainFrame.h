@@ -123,6 +123,8 @@ public:
     void StoreLayout();
     // Where the frame is created: the stored rectangle corrected against the desktop, if any.
     static std::optional<PlacementRect> StoredPlacement(wxConfigBase& config, const PlacementRect& desktop);
+    // The stored rectangle as written, before it is brought onto the desktop.
+    static std::optional<PlacementRect> StoredRawPlacement(wxConfigBase& config);
     static void StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal);
 
     // FrameMediator.
