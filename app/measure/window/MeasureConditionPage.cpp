@@ -15,6 +15,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureToolRow.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
 
@@ -34,11 +35,11 @@ struct ToolButtonDef {
 };
 constexpr ToolButtonDef kToolButtons[] = {
     {ConditionPageModel::kAreaTool, 3113, 3115, 3114, 3112, 529},
-    {ConditionPageModel::kGrid, 3097, 3099, 3098, 3096, 305},
-    {ConditionPageModel::kZoomIn, 3137, 3139, 3138, 3136, 303},
-    {ConditionPageModel::kZoomOut, 3141, 3143, 3142, 3140, 415},
-    {ConditionPageModel::kWhole, 3089, 3091, 3090, 3088, 298},
-    {ConditionPageModel::kPan, 3105, 3107, 3106, 3104, 307},
+    {ConditionPageModel::kGrid, 3097, 3099, 3098, 3096, res::IDS_TIP_GRID},
+    {ConditionPageModel::kZoomIn, 3137, 3139, 3138, 3136, res::IDS_TIP_ZOOM_IN},
+    {ConditionPageModel::kZoomOut, 3141, 3143, 3142, 3140, res::IDS_TIP_ZOOM_OUT},
+    {ConditionPageModel::kWhole, 3089, 3091, 3090, 3088, res::IDS_TIP_ZOOM_100},
+    {ConditionPageModel::kPan, 3105, 3107, 3106, 3104, res::IDS_TIP_PAN},
     {ConditionPageModel::kResetArea, 3085, 3087, 3086, 3084, 530},
 };
 
@@ -102,12 +103,12 @@ void MeasureConditionPage::Build() {
         }
     }
 
-    m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(8));
+    m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(res::IDS_PROP_FOCUS));
     m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 70));
     m_slider->LoadImages(3242);
     m_slider->SetRange(0, 100);
     m_slider->SetSnap(false);
-    if (const wxString end = TextOf(61296); !end.empty())
+    if (const wxString end = TextOf(res::IDS_FOCUS_LENS2_11); !end.empty())
         m_slider->Model().m_infinityText = end.utf8_string();
     m_slider->SetBackgroundColorRef(*wxWHITE);
     m_slider->SetNotifyWindow(this);
@@ -126,7 +127,7 @@ void MeasureConditionPage::Build() {
         m_panel->BindParameters();
     }
 
-    m_areaLabel = new wxStaticText(this, IdAreaLabel, TextOf(61245));
+    m_areaLabel = new wxStaticText(this, IdAreaLabel, TextOf(res::IDS_PROP_AREA));
     m_areaText = new wxStaticText(this, IdAreaText, wxString());
 
     m_view->Bind(ERV_SHAPE_CHANGED, &MeasureConditionPage::OnAreaChanged, this);
