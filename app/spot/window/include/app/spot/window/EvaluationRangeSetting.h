@@ -8,6 +8,7 @@
 #include "app/spot/RangeExtractionRun.h"
 #include "app/spot/RangePageState.h"
 #include "app/spot/window/ConditionClipboard.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -97,7 +98,7 @@ public:
         kDelete = 932,
         kMode = 898,
     };
-    static constexpr int kContextMenu = 814;
+    static constexpr int kContextMenu = res::IDR_POPUP_CONDITION_EDIT;
 
     // The extractor factory is the range library's when none is given.
     EvaluationRangeSetting(wxWindow* parent, ConditionPageBindings bindings,

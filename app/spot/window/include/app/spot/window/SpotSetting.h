@@ -3,6 +3,7 @@
 #include "app/spot/SpotPageState.h"
 #include "app/spot/window/ConditionClipboard.h"
 #include "app/spot/window/EvaluationRangeSetting.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/SpotColorValues.h"
 
 #include <wx/panel.h>
@@ -56,7 +57,7 @@ public:
         kDelete = 433,
         kLayout = 935,
     };
-    static constexpr int kContextMenu = 814;
+    static constexpr int kContextMenu = res::IDR_POPUP_CONDITION_EDIT;
 
     SpotSetting(wxWindow* parent, ConditionPageBindings bindings);
     ~SpotSetting() override;
