@@ -93,7 +93,7 @@ void EvaluationRangeSetting::Build() {
     m_view->SetImage(PagePicture(m_b));
 
     m_group = new CZyGroupBox(this, kIdGroup, Text(res::IDS_RANGE_EXTRACTION_GROUP));
-    m_countLabel = new wxStaticText(this, kIdCountLabel, Text(905));
+    m_countLabel = new wxStaticText(this, kIdCountLabel, Text(res::IDS_RANGE_COUNT_LABEL));
     m_percentLabel = new wxStaticText(this, kIdPercentLabel, Text(res::IDS_RANGE_PERCENT_LABEL));
     m_listLabel = new wxStaticText(this, kIdListLabel, Text(res::IDS_RANGE_LIST_LABEL));
     for (wxWindow* label : {m_countLabel, m_percentLabel, m_listLabel})
