@@ -20,7 +20,7 @@
 #include "app/data/model/ObservationListTexts.h"
 #include "app/data/model/ObservationRulers.h"
 #include "app/data/model/PanelPartsVisibility.h"
-#include "app/frame/FrameworkCommandIds.h"
+#include "app/core/MenuItemIds.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CChromaticityDiagramWnd.h"
 #include "app/views/window/CCrossSectionWnd.h"

@@ -19,7 +19,7 @@
 #include "app/data/model/DataTextExport.h"
 #include "app/data/model/DataViewOperations.h"
 #include "app/data/model/TextExportJob.h"
-#include "app/frame/FrameworkCommandIds.h"
+#include "app/core/MenuItemIds.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
