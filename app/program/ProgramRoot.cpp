@@ -23,16 +23,17 @@
 #include "app/frame/window/CZy2DwView.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/program/CommandWindowGuard.h"
-#include "app/program/FacadeInstrument.h"
 #include "app/program/FrameworkLanguage.h"
 #include "app/program/MeasureCommands.h"
 #include "app/program/MuraCommand.h"
 #include "app/program/ProgramDataServices.h"
 #include "app/program/ProgramDialogs.h"
 #include "app/program/ProgramDocuments.h"
+#include "app/program/ProjectInstrumentOverSdk.h"
 #include "app/program/SdkPathCalls.h"
 #include "app/program/UpkeepCommands.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/docview.h>
@@ -75,7 +76,7 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     };
     services.setMaintenanceAutoOpen = [this](int flag) { m_maintenanceAutoOpen = flag; };
     m_project = std::make_unique<CZy2DProject>(std::move(services));
-    m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
+    m_projectInstrument = std::make_unique<ProjectInstrumentOverSdk>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
     m_writeBackReceiver = std::make_unique<platform::WindowMessageReceiver>(m_writeBackEvents);
     m_writeBackEvents.Bind(platform::EVT_WINDOW_MESSAGE, [this](platform::WindowMessageEvent& event) {

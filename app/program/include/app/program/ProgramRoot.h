@@ -29,7 +29,7 @@ namespace zy {
 class CMainFrame;
 struct DataWindowServices;
 class CZy2DProject;
-class FacadeInstrument;
+class ProjectInstrumentOverSdk;
 class FileImportLibrary;
 class InstrumentFacade;
 class LanguageTexts;
@@ -129,7 +129,7 @@ private:
     // the colour-gamut calibration, one for the process
     ColorGamutEngine m_gamutEngine;
     std::unique_ptr<InstrumentFacade> m_facade;
-    std::unique_ptr<FacadeInstrument> m_projectInstrument;
+    std::unique_ptr<ProjectInstrumentOverSdk> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;
     std::unique_ptr<SettingsFile> m_settingsFile;
     std::unique_ptr<wxDocManager> m_docManager;
