@@ -152,11 +152,11 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     documentContext.newProjectRecord = [this] { return m_newProject; };
     documentContext.openProject = [this](const std::string& path) { OpenProjectAtStart(path); };
     documentContext.setProjectName = [this](const std::string& name) { m_settings.ProjectName = name; };
-    // Owned by the document manager.
-    new CZy2DwDocTemplate(m_docManager.get(), CLASSINFO(CZy2DwView), std::move(documentContext));
+    // Owned by the document manager; its views take their project and services from this root.
+    new CZy2DwDocTemplate(
+        m_docManager.get(), [this] { return new CZy2DwView(this); }, std::move(documentContext));
 
     CreateDataServices();
-    CZy2DwView::SetHost(this);
     MainFrameContext context;
     context.docManager = m_docManager.get();
     context.project = m_project.get();
@@ -322,7 +322,6 @@ void ProgramRoot::Shutdown() {
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();
-    CZy2DwView::SetHost(nullptr);
     Log("shut-down: instrument object and project deleted");
     m_language.Unload();
     // Nothing may call into the range library once it is gone.
