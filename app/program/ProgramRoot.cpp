@@ -17,11 +17,13 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/DataWindowServices.h"
 #include "app/data/model/DataTextExport.h"
+#include "app/data/model/GamutEngineTarget.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/InstrumentSdk.h"
 #include "app/program/CommandWindowGuard.h"
 #include "app/program/FrameworkLanguage.h"
 #include "app/program/MeasureCommands.h"
@@ -62,6 +64,10 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_options = options;
     m_built = true;
     m_facade = std::make_unique<InstrumentFacade>(m_sdk);
+    m_calibrationTarget = std::make_unique<GamutEngineTarget>(
+        m_gamutEngine, [facade = m_facade.get()](const UserCalibrationData& data) {
+            return facade->Sdk().SetUserCalibrationData(&data);
+        });
 
     CZy2DProject::Services services;
     services.loadString = [this](int id) { return m_language.String(id).value_or(std::string()); };
@@ -130,6 +136,7 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
     m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
+    m_dialogs->SetMeasurementPageContext(m_calibrationTarget.get(), &m_measureViewState);
     StartupDialogContext startupDialogs;
     startupDialogs.texts = m_texts.get();
     startupDialogs.settings = &m_settings;
@@ -196,7 +203,7 @@ std::vector<int> ProgramRoot::UnhandledCommands() const {
 void ProgramRoot::RegisterCommands(CommandTable& commands) {
     m_measureCommands =
         std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language, m_gamutEngine,
-                                          [this]() -> wxWindow* { return m_frame; });
+                                          *m_calibrationTarget, [this]() -> wxWindow* { return m_frame; });
     m_dialogs->SetMeasurementRunner([this] { return m_measureCommands->RunMeasurementProgress(); });
     m_upkeepCommands = std::make_unique<UpkeepCommands>(
         *m_facade, m_settings, *m_messages, m_language, [this]() -> wxWindow* { return m_frame; },
@@ -319,6 +326,7 @@ void ProgramRoot::Shutdown() {
     m_dialogs.reset();
     m_measureCommands.reset();
     m_upkeepCommands.reset();
+    m_calibrationTarget.reset();
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();

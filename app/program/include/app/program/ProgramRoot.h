@@ -8,6 +8,7 @@
 #include "app/frame/window/DataViewHost.h"
 #include "app/frame/window/SplashTexts.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/MeasureViewState.h"
 #include "app/program/AppMessages.h"
 #include "app/res/LanguageLibrary.h"
 
@@ -31,6 +32,7 @@ struct DataWindowServices;
 class CZy2DProject;
 class ProjectInstrumentOverSdk;
 class FileImportLibrary;
+class GamutEngineTarget;
 class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
@@ -129,6 +131,10 @@ private:
     // the colour-gamut calibration, one for the process
     ColorGamutEngine m_gamutEngine;
     std::unique_ptr<InstrumentFacade> m_facade;
+    // Where a ticked user calibration goes: the measurement's condition page and its progress.
+    std::unique_ptr<GamutEngineTarget> m_calibrationTarget;
+    // What the measurement dialogs' finder and condition pages keep from one dialog to the next.
+    MeasureViewState m_measureViewState;
     std::unique_ptr<ProjectInstrumentOverSdk> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;
     std::unique_ptr<SettingsFile> m_settingsFile;
