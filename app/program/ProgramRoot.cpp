@@ -212,6 +212,10 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
             if (m_frame) m_frame->PostCommand(command);
         });
     m_dialogs->SetMaintenanceRunner([this] { return m_upkeepCommands->RunMaintenanceInfo(); });
+    m_muraCommand = std::make_unique<MuraCommand>(
+        *m_texts, m_language, m_settingsFile->Config(), m_settings, m_project->GetDataManager(),
+        m_dataServices ? &m_dataServices->Services().drawing : nullptr,
+        [this]() -> wxWindow* { return m_frame; });
     CMainFrame* frame = m_frame.get();
     const auto file = [this](void (ProjectFileCommands::*run)()) {
         return [this, run] { RunFileCommand([run](ProjectFileCommands& c) { (c.*run)(); }); };
@@ -258,7 +262,8 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         {cmd::MeasureDialogDataExists, Rule::Always, [this] { m_project->ShowMeasurementDialog(2); }},
         // Data, Tools, Window, Help
         {cmd::DataOutputSettings, Rule::Always, [this] { m_project->ShowDataOutputDialog(); }},
-        {cmd::MuraEvaluation, Rule::DataSelected, [this] { RunMuraEvaluation(); }},
+        {cmd::MuraEvaluation, Rule::DataSelected,
+         [this] { m_muraCommand->Run(m_frame->SelectedDataPaths()); }},
         {cmd::Options, Rule::Always, [this] { m_project->ShowOptionsDialog(); }},
         {cmd::WindowsDialog, Rule::Always, [frame] { frame->ManageWindows(); }},
         {cmd::SoftwareManual, Rule::Always,
@@ -278,13 +283,6 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         commands.Add(id, Rule::RecentFileListed, guard.Guard(id, [this, id] {
             RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); });
         }));
-}
-
-void ProgramRoot::RunMuraEvaluation() {
-    RunMuraEvaluationCommand(m_frame, m_frame->SelectedDataPaths(), m_texts.get(), m_language,
-                             &m_settingsFile->Config(), m_settings.MuraPath,
-                             m_project ? m_project->GetDataManager() : nullptr,
-                             m_dataServices ? &m_dataServices->Services().drawing : nullptr);
 }
 
 void ProgramRoot::Shutdown() {
@@ -326,6 +324,7 @@ void ProgramRoot::Shutdown() {
     m_dialogs.reset();
     m_measureCommands.reset();
     m_upkeepCommands.reset();
+    m_muraCommand.reset();
     m_calibrationTarget.reset();
     m_facade.reset();
     m_projectInstrument.reset();

@@ -36,6 +36,7 @@ class GamutEngineTarget;
 class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
+class MuraCommand;
 class UpkeepCommands;
 class ProgramDataServices;
 class ProgramDialogs;
@@ -124,7 +125,6 @@ private:
     void CreateDataServices();
     // Runs a project file command on the application's new-project values.
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
-    void RunMuraEvaluation();
 
     ProgramOptions m_options;
     LinkedInstrumentSdk m_sdk;
@@ -143,6 +143,7 @@ private:
     std::unique_ptr<ProgramDialogs> m_dialogs;
     std::unique_ptr<MeasureCommands> m_measureCommands;
     std::unique_ptr<UpkeepCommands> m_upkeepCommands;
+    std::unique_ptr<MuraCommand> m_muraCommand;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
     std::unique_ptr<FileImportLibrary> m_importLibrary;
