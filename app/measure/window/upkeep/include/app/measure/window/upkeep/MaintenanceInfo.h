@@ -2,7 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/measure/MaintenanceInfoModel.h"
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "app/measure/upkeep/PeriodicCalibrationNotificationPostpone.h"
+#include "app/measure/window/upkeep/PeriodicCalibrationNotificationPostpone.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/measure/InstrumentFacade.h"
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>

@@ -1,12 +1,12 @@
-#include "app/measure/upkeep/MaintenanceStart.h"
+#include "app/measure/window/upkeep/MaintenanceStart.h"
 
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/SelfDiagnosisRules.h"
-#include "app/measure/upkeep/MaintenanceProgress.h"
-#include "app/measure/upkeep/MaintenanceResult.h"
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/MaintenanceProgress.h"
+#include "app/measure/window/upkeep/MaintenanceResult.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>

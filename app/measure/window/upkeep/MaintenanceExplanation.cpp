@@ -1,11 +1,11 @@
-#include "app/measure/upkeep/MaintenanceExplanation.h"
+#include "app/measure/window/upkeep/MaintenanceExplanation.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/SelfDiagnosisRules.h"
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 
 #include <wx/dcclient.h>
 #include <wx/textctrl.h>

@@ -1,12 +1,12 @@
-#include "app/measure/upkeep/MaintenanceInfo.h"
+#include "app/measure/window/upkeep/MaintenanceInfo.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
-#include "app/measure/upkeep/MaintenanceExplanation.h"
-#include "app/measure/upkeep/MaintenanceStart.h"
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/MaintenanceExplanation.h"
+#include "app/measure/window/upkeep/MaintenanceStart.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>

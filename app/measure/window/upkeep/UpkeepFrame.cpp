@@ -1,8 +1,8 @@
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 
 #include <wx/brush.h>
 #include <wx/pen.h>

@@ -1,8 +1,8 @@
-#include "app/measure/upkeep/MaintenanceResult.h"
+#include "app/measure/window/upkeep/MaintenanceResult.h"
 
 #include "app/controls/CZyBTButton.h"
-#include "app/measure/upkeep/UpkeepAnimation.h"
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/UpkeepAnimation.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 
 #include <wx/animate.h>
 #include <wx/dcbuffer.h>

@@ -2,7 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/measure/CalibrationNoticeModel.h"
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 
 class wxStaticText;
 

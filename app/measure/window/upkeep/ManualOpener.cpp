@@ -1,4 +1,4 @@
-#include "app/measure/upkeep/ManualOpener.h"
+#include "app/measure/window/upkeep/ManualOpener.h"
 
 #include "app/core/ApplicationSettings.h"
 #include "app/core/UserMessages.h"

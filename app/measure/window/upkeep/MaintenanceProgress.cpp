@@ -1,12 +1,12 @@
-#include "app/measure/upkeep/MaintenanceProgress.h"
+#include "app/measure/window/upkeep/MaintenanceProgress.h"
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyProgress.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/SelfDiagnosisRules.h"
-#include "app/measure/upkeep/UpkeepAnimation.h"
-#include "app/measure/upkeep/UpkeepFrame.h"
+#include "app/measure/window/upkeep/UpkeepAnimation.h"
+#include "app/measure/window/upkeep/UpkeepFrame.h"
 #include "shared/NotifyEvents.h"
 
 #include <wx/animate.h>

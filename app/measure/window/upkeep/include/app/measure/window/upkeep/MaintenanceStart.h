@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/controls/ZyDialog.h"
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 
 namespace zy {
 

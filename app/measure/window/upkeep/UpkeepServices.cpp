@@ -1,4 +1,4 @@
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 
 #include "app/controls/TextSource.h"
 

@@ -1,4 +1,4 @@
-#include "app/measure/upkeep/UpkeepAnimation.h"
+#include "app/measure/window/upkeep/UpkeepAnimation.h"
 
 #include <wx/animate.h>
 #include <wx/mstream.h>

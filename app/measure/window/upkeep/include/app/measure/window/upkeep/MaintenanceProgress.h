@@ -2,7 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/measure/DiagnosisCountdown.h"
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 #include "platform/wx/WindowMessageReceiver.h"
 
 #include <wx/timer.h>
