@@ -62,6 +62,15 @@ void ConditionImagePage::AttachViewAndList(EvaluationRangeImageView* view, MyFre
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
 }
 
+void ConditionImagePage::BindListSelection(std::function<void()> onRows, std::function<void()> onEmpty) {
+    Bind(EVT_LIST_CLICK_ITEM, [onRows](wxCommandEvent&) { onRows(); });
+    Bind(EVT_LIST_CLICK_EMPTY, [onEmpty](wxCommandEvent&) { onEmpty(); });
+    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this, onRows](wxGridRangeSelectEvent& event) {
+        event.Skip();
+        if (!m_settingListSelection) CallAfter(onRows);
+    });
+}
+
 ConditionImagePage::Column ConditionImagePage::PlaceView(std::span<const int> titleIds, int padding,
                                                          int belowView) {
     const wxSize client = GetClientSize();

@@ -115,12 +115,7 @@ void EvaluationRangeSetting::Build() {
         }
         OnContextMenu();
     });
-    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnListSelection(); });
-    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { OnListSelection(); });
-    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
-        event.Skip();
-        if (!m_settingListSelection) CallAfter([this] { OnListSelection(); });
-    });
+    BindListSelection([this] { OnListSelection(); }, [this] { OnListSelection(); });
     Bind(wxEVT_CHAR_HOOK, &EvaluationRangeSetting::OnCharHook, this);
 
     WriteConditionTexts();

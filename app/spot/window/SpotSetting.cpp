@@ -117,12 +117,7 @@ void SpotSetting::Build() {
     AttachViewAndList(m_view, list);
 
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotSetting::OnViewNotify, this);
-    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { SelectionFromList(); });
-    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { SelectionFromView(); });
-    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
-        event.Skip();
-        if (!m_settingListSelection) CallAfter([this] { SelectionFromList(); });
-    });
+    BindListSelection([this] { SelectionFromList(); }, [this] { SelectionFromView(); });
     Bind(wxEVT_CHAR_HOOK, &SpotSetting::OnCharHook, this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();

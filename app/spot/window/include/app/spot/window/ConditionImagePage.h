@@ -105,6 +105,9 @@ protected:
     // view or on the list opens OnContextMenu, the menu's commands and the tool row run Command, a
     // size change lays the page out again.
     void AttachViewAndList(EvaluationRangeImageView* view, MyFreezableListCtrl* list);
+    // A click on the list's rows, or a selection dragged over them, runs onRows; a click below them
+    // onEmpty. A selection the page sets itself (m_settingListSelection) runs nothing.
+    void BindListSelection(std::function<void()> onRows, std::function<void()> onEmpty);
     virtual void LayoutPage() = 0;
     virtual void OnContextMenu() = 0;
     // Pressed buttons and enabled states of the whole tool row.
@@ -137,6 +140,7 @@ protected:
     std::unique_ptr<ConditionClipboard> m_clipboard;
     MyFreezableListCtrl* m_list = nullptr;
     int m_viewTop = 48; // below the tool row, which grows with the text resolution
+    bool m_settingListSelection = false;
 
 private:
     void OnZoomChanged();

@@ -99,7 +99,6 @@ private:
     ZyEditBox* m_percentBox = nullptr;
     CZyBTButton* m_settings = nullptr;
     bool m_refreshing = false;
-    bool m_settingListSelection = false;
 };
 
 } // namespace zy

@@ -95,7 +95,6 @@ private:
     wxStaticText* m_listTitle = nullptr;
     wxStaticText* m_status = nullptr;
     int m_shownSpot = -1;
-    bool m_settingListSelection = false;
 };
 
 } // namespace zy
