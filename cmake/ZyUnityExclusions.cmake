@@ -11,11 +11,11 @@ zy_unity_exclude(app/views PseudoColorViewState.cpp)
 zy_unity_exclude(instrument_control calibration/CalibrationFileSet.cpp correction/ResultPlanes.cpp)
 zy_unity_exclude(tests/app/core CZy2DProjectTest.cpp ColorGamutSetTest.cpp FileImportLibraryTest.cpp
     LegacyImportTest.cpp MeasureConditionTest.cpp UserCalibDataTest.cpp)
-zy_unity_exclude(tests/app/data/model DataTextExportTest.cpp ImageCorrectionTest.cpp ObservationListTextsTest.cpp
-    ObservationPanelLayoutTest.cpp)
+zy_unity_exclude(tests/app/data ImageCorrectionTest.cpp)
 zy_unity_exclude(tests/app/measure MeasurementDialogModelTest.cpp)
 zy_unity_exclude(tests/app/spot SpotResultPageModelTest.cpp)
-zy_unity_exclude(tests/app/views MarkAndChromaticityPagesTest.cpp)
+zy_unity_exclude(tests/app/views DataTextExportTest.cpp MarkAndChromaticityPagesTest.cpp ObservationListTextsTest.cpp ScaleRangeTest.cpp
+    ObservationPanelLayoutTest.cpp)
 zy_unity_exclude(tests/drawing OverlayShapesTest.cpp)
 zy_unity_exclude(tests/eval_range SpotStatisticsTest.cpp)
 zy_unity_exclude(tests/instrument_control/correction CorrectionRoundTripTest.cpp)
@@ -23,9 +23,9 @@ zy_unity_exclude(tests/sdk XyzProcessorTest.cpp)
 
 if(ZY_BUILD_GUI)
     zy_unity_exclude(app/controls CZyGroupBox.cpp CZyHeaderCtrl.cpp ListCellRenderer.cpp SkinnedToggle.cpp)
-    zy_unity_exclude(app/data ColorGamutEdit.cpp ColorGamutManage.cpp DataOutputDlg.cpp DataPropertyWnd.cpp
-        UserCalibEdit.cpp)
-    zy_unity_exclude(app/measure/upkeep MaintenanceExplanation.cpp MaintenanceInfo.cpp MaintenanceProgress.cpp
+    zy_unity_exclude(app/data/window ColorGamutEdit.cpp ColorGamutManage.cpp DataOutputDlg.cpp UserCalibEdit.cpp)
+    zy_unity_exclude(app/frame/window DataPropertyWnd.cpp)
+    zy_unity_exclude(app/measure/window/upkeep MaintenanceExplanation.cpp MaintenanceInfo.cpp MaintenanceProgress.cpp
         MaintenanceResult.cpp MaintenanceStart.cpp)
     zy_unity_exclude(app/measure/window ConnectDialog.cpp FineTuningView.cpp MeasureConditionPage.cpp
         MeasureFinderPage.cpp MeasurementDialog.cpp MesumentSyncFreq.cpp ProgressDialog.cpp)

@@ -2,7 +2,7 @@
 
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
-#include "app/data/model/ColorGamutEngine.h"
+#include "app/data/ColorGamutEngine.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
 #include "app/program/MeasurementPages.h"

@@ -5,7 +5,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectSettings.h"
-#include "app/data/model/DataImageCorrector.h"
+#include "app/data/DataImageCorrector.h"
 #include "app/measure/RecordedShutterText.h"
 #include "app/res/LanguageLibrary.h"
 

@@ -15,12 +15,11 @@
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
-#include "app/data/DataWindowServices.h"
-#include "app/data/model/DataTextExport.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataWindowServices.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/program/CommandWindowGuard.h"
 #include "app/program/FacadeInstrument.h"
@@ -33,6 +32,7 @@
 #include "app/program/SdkPathCalls.h"
 #include "app/program/UpkeepCommands.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/views/DataTextExport.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/docview.h>

@@ -1,7 +1,7 @@
 #include "app/program/ScreenshotTabs.h"
 
 #include "app/controls/CZyTab.h"
-#include "app/data/CObservationTabToolbarDlg.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/PseudoColorView.h"
 
 #include <wx/window.h>

@@ -7,7 +7,7 @@
 // keeps the first display's top side length (the lens tables need the language library).
 #include "app/core/DataFile.h"
 #include "app/core/WorkingPlanes.h"
-#include "app/data/model/ImageCorrection.h"
+#include "app/data/ImageCorrection.h"
 #include "shared/PixelSentinels.h"
 #include "shared/archive/Archive.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/EvalRangePixels.h"
 #include "app/core/SpotLayoutInstance.h"
-#include "app/data/model/DataViewOperations.h"
+#include "app/views/DataViewOperations.h"
 #include "app/views/window/PseudoColorView.h"
 
 #include "platform/ProgramFolder.h"

@@ -9,12 +9,12 @@
 #include "app/core/InstrumentError.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutInstance.h"
-#include "app/data/CImgViewDlg.h"
-#include "app/data/CObservationTabToolbarDlg.h"
-#include "app/data/DataWindowServices.h"
 #include "app/frame/window/CChildFrame.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/DataViewHost.h"
+#include "app/frame/window/DataWindowServices.h"
+#include "app/views/window/CImgViewDlg.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/GraphSettingsLauncher.h"
 
 #include <wx/app.h>

@@ -1,7 +1,7 @@
 // The colour-gamut calibration of one 980 x 980 XYZ buffer on one thread: 20 gamuts of 10 points
 // and one gamut, against a plain pass that reads and writes the three planes.
 #include "app/core/RecordHelpers.h"
-#include "app/data/model/ColorGamutEngine.h"
+#include "app/data/ColorGamutEngine.h"
 #include "shared/ImageGeometry.h"
 
 #include <benchmark/benchmark.h>

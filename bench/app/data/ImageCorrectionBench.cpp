@@ -1,8 +1,8 @@
 // Display-area detection and perspective correction of 980 x 980 planes on one thread: the median
 // filter alone, the detection, the correction of one display and of a 3 x 3 grid (allocation
 // included), against a plain pass that reads and writes the same three planes.
-#include "app/data/model/DisplayAreaDetector.h"
-#include "app/data/model/ImageCorrection.h"
+#include "app/data/DisplayAreaDetector.h"
+#include "app/data/ImageCorrection.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/RecordingFrameMediator.h"
-#include "app/data/model/ColorGamutEngine.h"
-#include "app/data/model/GamutEngineTarget.h"
+#include "app/data/ColorGamutEngine.h"
+#include "app/data/GamutEngineTarget.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/controls/LanguageTexts.h"
 #include "app/core/InstrumentError.h"
-#include "app/data/model/GamutEngineTarget.h"
+#include "app/data/GamutEngineTarget.h"
 #include "app/measure/window/MeasurementProgress.h"
 
 #include <functional>

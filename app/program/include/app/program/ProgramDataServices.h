@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/DataOutputSettings.h"
-#include "app/data/DataWindowServices.h"
-#include "app/data/model/DataImageCorrector.h"
+#include "app/data/DataImageCorrector.h"
+#include "app/frame/window/DataWindowServices.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogLaunchers.h"
 #include "app/core/RuntimeLibraries.h"
-#include "app/data/model/ColorGamutEngine.h"
+#include "app/data/ColorGamutEngine.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/window/DataViewHost.h"
 #include "app/frame/window/SplashTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data/model/DataViewOperations.h"
 #include "app/frame/ActiveDataView.h"
+#include "app/views/DataViewOperations.h"
 #include "app/views/ViewDisplaySettings.h"
 
 #include <wx/docview.h>

@@ -1,0 +1,154 @@
+#include "app/data/window/CalibrationDialogLauncher.h"
+
+#include "app/controls/FileChooser.h"
+#include "app/controls/TextSource.h"
+#include "app/core/ColorGamutSet.h"
+#include "app/core/SystemError.h"
+#include "app/core/UserCalibData.h"
+#include "app/core/UserMessages.h"
+#include "app/data/UserCalibFiles.h"
+#include "app/data/window/ColorGamutEdit.h"
+#include "app/data/window/ColorGamutManage.h"
+#include "app/data/window/UserCalibEdit.h"
+#include "app/data/window/UserCalibTypeSelection.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace zy {
+
+namespace {
+
+constexpr int kCalibrationFilter = 127;
+constexpr int kGamutFilter = 61367;
+
+// A dialog on the heap, destroyed after its modal run (its buttons may still have events queued).
+template <class Dialog> struct Destroyer {
+    void operator()(Dialog* d) const { d->Destroy(); }
+};
+template <class Dialog> using DialogPtr = std::unique_ptr<Dialog, Destroyer<Dialog>>;
+
+std::optional<std::string> ChooseFile(wxWindow* parent, const std::string& filter, const std::string& folder,
+                                      const std::string& name, const std::string& extension, bool save) {
+    FileChooser::Request request;
+    request.mode = save ? FileChooser::Mode::Save : FileChooser::Mode::Open;
+    request.owner = parent;
+    request.folder = wxString::FromUTF8(folder);
+    request.name = wxString::FromUTF8(name);
+    request.filter = wxString::FromUTF8(filter);
+    std::optional<std::string> path = FileChooser::ChooseOne(request);
+    if (path && save && std::filesystem::path(*path).extension().empty()) *path += extension;
+    return path;
+}
+
+} // namespace
+
+CalibrationDialogLauncher::CalibrationDialogLauncher(Context context) : m_context(std::move(context)) {}
+
+std::string CalibrationDialogLauncher::Text(int id) const {
+    return m_context.texts ? m_context.texts->String(unsigned(id)).value_or(std::string()) : std::string();
+}
+
+struct CalibrationDialogLauncher::FileUi {
+    static UserCalibFiles::Ui Make(UserMessages* messages) {
+        UserCalibFiles::Ui ui;
+        ui.fileError = [messages](int id, const std::string& path) {
+            if (messages)
+                messages->Show(id, messages->Text(id).value_or("") + " - " + path, MessageIcon::Error);
+        };
+        ui.confirmOverwrite = [messages] {
+            if (!messages) return false;
+            return messages->Show(UserCalibFiles::kOverwriteQuestion,
+                                  messages->Text(UserCalibFiles::kOverwriteQuestion).value_or(""),
+                                  MessageIcon::Warning, MessageButtons::OkCancel) == MessageAnswer::Ok;
+        };
+        ui.systemError = [](int error) { ShowLastSystemError(error); };
+        ui.writeError = [messages](const std::string& text) {
+            if (messages) messages->Show(0, text, MessageIcon::Error);
+        };
+        return ui;
+    }
+};
+
+int CalibrationDialogLauncher::LoadGamutSetFile(const std::string& path, ColorGamutSet& set) {
+    return UserCalibFiles::LoadGamutSet(path, set, FileUi::Make(m_context.messages));
+}
+
+int CalibrationDialogLauncher::LoadUserCalibFile(const std::string& path, UserCalibData& data) {
+    return UserCalibFiles::LoadUserCalib(path, data, FileUi::Make(m_context.messages));
+}
+
+bool CalibrationDialogLauncher::RunTypeSelection(int& type, std::string& path) {
+    wxWindow* parent = m_context.parent ? m_context.parent() : nullptr;
+    UserCalibTypeSelection::Services services;
+    services.messages = m_context.messages;
+    services.chooseFile = [this, parent] {
+        return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, "UserCalib", ".ucl",
+                          false);
+    };
+    // a scratch record or set: the choice only has to read
+    services.testRead = [this](const std::string& chosen) {
+        const std::string extension = std::filesystem::path(chosen).extension().string();
+        if (extension == ".ccl") {
+            ColorGamutSet scratch;
+            return LoadGamutSetFile(chosen, scratch) == UserCalibFiles::kOk;
+        }
+        UserCalibData scratch;
+        return LoadUserCalibFile(chosen, scratch) == UserCalibFiles::kOk;
+    };
+    DialogPtr<UserCalibTypeSelection> dialog(
+        new UserCalibTypeSelection(parent, m_context.texts, std::move(services)));
+    if (dialog->ShowModal() != ZyDialog::kIdOk) return false;
+    type = dialog->Kind();
+    path = dialog->Path();
+    return true;
+}
+
+bool CalibrationDialogLauncher::RunUserCalibEdit(int type, UserCalibData& data, const std::string& fileText,
+                                                 int fromFile) {
+    wxWindow* parent = m_context.parent ? m_context.parent() : nullptr;
+    UserCalibEdit::Services services;
+    services.messages = m_context.messages;
+    services.calibrationFolder = m_context.calibrationFolder;
+    services.chooseSavePath = [this, parent](const std::string& name) {
+        return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, name, ".ucl", true);
+    };
+    services.save = [this](const std::string& path, const UserCalibData& record, bool file) {
+        return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_context.messages));
+    };
+    DialogPtr<UserCalibEdit> dialog(
+        new UserCalibEdit(parent, m_context.texts, type, data, fileText, fromFile != 0, std::move(services)));
+    return dialog->ShowModal() == ZyDialog::kIdOk;
+}
+
+bool CalibrationDialogLauncher::RunColorGamutManage(ColorGamutSet& set, const std::string& fileText,
+                                                    int fromFile) {
+    wxWindow* parent = m_context.parent ? m_context.parent() : nullptr;
+    ColorGamutManage::Services services;
+    services.engine = m_context.engine;
+    services.messages = m_context.messages;
+    services.drawing = m_context.drawing;
+    services.calibrationFolder = m_context.calibrationFolder;
+    services.chooseSavePath = [this, parent](const std::string& initial) {
+        return ChooseFile(parent, Text(kGamutFilter), m_context.calibrationFolder, initial, ".ccl", true);
+    };
+    services.save = [this](const std::string& path, const ColorGamutSet& working, bool file) {
+        return UserCalibFiles::SaveGamutSet(path, working, file, FileUi::Make(m_context.messages));
+    };
+    services.editGamut = [this](wxWindow* owner, ColorGamutSet& working, int index,
+                                const tagColorGamut& target) {
+        ColorGamutEdit::Services edit;
+        edit.engine = m_context.engine;
+        edit.messages = m_context.messages;
+        edit.drawing = m_context.drawing;
+        DialogPtr<ColorGamutEdit> dialog(
+            new ColorGamutEdit(owner, m_context.texts, working, index, target, edit));
+        return dialog->ShowModal() == ZyDialog::kIdOk;
+    };
+    DialogPtr<ColorGamutManage> dialog(
+        new ColorGamutManage(parent, m_context.texts, set, fileText, fromFile != 0, std::move(services)));
+    return dialog->ShowModal() == ZyDialog::kIdOk;
+}
+
+} // namespace zy

@@ -1,0 +1,263 @@
+#include "app/frame/DataPropertyTexts.h"
+
+#include "app/core/DataFile.h"
+#include "app/core/DialogNumbers.h"
+#include "shared/archive/ArchiveTextCodec.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace zy {
+
+namespace {
+
+// The user's locale for this text only.
+class TextLocale {
+public:
+    explicit TextLocale(const std::string& name) {
+        m_locale = newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
+        if (m_locale == locale_t(0)) m_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    }
+    ~TextLocale() {
+        if (m_locale != locale_t(0)) freelocale(m_locale);
+    }
+    TextLocale(const TextLocale&) = delete;
+    TextLocale& operator=(const TextLocale&) = delete;
+
+    std::string Decimal() const {
+        const char* radix = m_locale != locale_t(0) ? nl_langinfo_l(RADIXCHAR, m_locale) : ".";
+        return radix != nullptr && *radix != '\0' ? radix : ".";
+    }
+    // printf of one floating value in the C locale, its point replaced by the locale's decimal sign.
+    std::string Fixed(const char* format, double value) const {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format, value);
+        std::string text = buffer;
+        if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, Decimal());
+        return text;
+    }
+    std::string ShortDate(const std::tm& time) const {
+        char buffer[128];
+        const std::size_t n = strftime_l(buffer, sizeof buffer, "%x", &time, m_locale);
+        return std::string(buffer, n);
+    }
+
+private:
+    locale_t m_locale = locale_t(0);
+};
+
+std::string Format(const char* format, auto... values) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+const std::vector<std::pair<int, std::vector<int>>>& GroupTable() {
+    static const std::vector<std::pair<int, std::vector<int>>> table{
+        {61239, {61241, 269, 170, 88, 82, 61351, 61375}},
+        {140, {168, 8, 2, 3, 4, 61245, 61343, 5, 14, 7, 61266}},
+        {61246, {61247, 61248, 61249}},
+    };
+    return table;
+}
+
+std::string Text(const PropertyTextSources& sources, int id) {
+    return sources.text ? sources.text(id) : std::string();
+}
+
+// The unit texts carry the space they need after a number ("%d%s" elsewhere); here a space is in the
+// pattern already.
+std::string Trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string SizeText(const PropertyTextSources& s, int size) {
+    switch (size) {
+    case 196:
+        return Text(s, 87);
+    case 490:
+        return Text(s, 86);
+    case 980:
+        return Text(s, 85);
+    default:
+        return std::to_string(size);
+    }
+}
+
+// An id from a small table, or the number itself for a code the table does not list.
+std::string Coded(const PropertyTextSources& s, int code, std::initializer_list<int> ids) {
+    if (code >= 0 && code < static_cast<int>(ids.size())) return Text(s, *(ids.begin() + code));
+    return std::to_string(code);
+}
+
+std::string ChannelText(const PropertyTextSources& s, int channel) {
+    switch (channel) {
+    case 0:
+        return Text(s, 295);
+    case 1:
+        return Text(s, 294);
+    case 2:
+        return Text(s, 296);
+    default:
+        return {};
+    }
+}
+
+std::vector<std::string> DataRows(const DataRecord& r, const PropertyTextSources& s,
+                                  const TextLocale& locale) {
+    std::string kind;
+    switch (r.kind) {
+    case 1:
+        kind = Text(s, 61260);
+        break;
+    case 2:
+        kind = Text(s, 61259);
+        break;
+    case 3:
+        kind = Text(s, 61261);
+        break;
+    default:
+        break;
+    }
+    std::tm date{};
+    date.tm_year = r.year - 1900;
+    date.tm_mon = r.month - 1;
+    date.tm_mday = r.day;
+    date.tm_hour = r.hour;
+    date.tm_min = r.minute;
+    date.tm_sec = r.second;
+    const std::string when = locale.ShortDate(date) + " " + Format("%d:%d:%d", r.hour, r.minute, r.second);
+    const DataSettingsRecord& d = r.dataSettings;
+    std::string exclusion = Text(s, 112);
+    if (d.invalidPixelExclusion != 0 && d.channel >= 0 && d.channel <= 2)
+        exclusion = ChannelText(s, d.channel) + " : " + locale.Fixed("%.2f", d.invalidPixelThreshold) + "%";
+    return {kind,
+            when,
+            SizeText(s, r.size),
+            SizeText(s, d.dataSize),
+            exclusion,
+            locale.Fixed("%.2f", d.reflectance),
+            Text(s, d.imageCorrection == 1 ? 111 : 112)};
+}
+
+std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSources& s,
+                                       const TextLocale& locale) {
+    const MeasureCondition& c = r.measureCondition;
+    const std::string decimal = locale.Decimal();
+    std::string focus = s.focusText
+                            ? s.focusText(c.focusIndex, c.lens, decimal.size() == 1 ? decimal[0] : '.')
+                            : std::string();
+    std::string exposure;
+    if (r.kind == 2) {
+        exposure = ArchiveTextCodec::ToUtf8(r.shutterText);
+        exposure.erase(0, exposure.find_first_not_of(" \t\r\n\v\f"));
+        if (exposure.find_first_not_of(" \t\r\n\v\f") == std::string::npos) exposure.clear();
+    } else if (s.exposureText) {
+        exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency, r.instrumentModel);
+    }
+    std::string calibration = Text(s, 245);
+    if (c.userCalibration != 0) {
+        switch (r.userCalibrationType) {
+        case 1:
+            calibration = Text(s, 96);
+            break;
+        case 2:
+            calibration = Text(s, 97);
+            break;
+        case 3:
+            calibration = Text(s, 98);
+            break;
+        case 4:
+            calibration = Text(s, 119);
+            break;
+        default:
+            calibration = std::to_string(r.userCalibrationType);
+            break;
+        }
+    }
+    return {Coded(s, c.lens, {273, 275, 274, 271, 272}),
+            focus,
+            c.syncMode == 0 ? Text(s, 17) : locale.Fixed("%.4f", c.syncFrequency),
+            Coded(s, c.exposureMode, {278, 276, 279}),
+            exposure,
+            Format("(%d, %d)-(%d, %d)", c.areaLeft, c.areaTop, c.areaRight, c.areaBottom),
+            calibration,
+            Format("%d %s", c.accumulation, Trimmed(Text(s, 15)).c_str()),
+            c.singleFilter == 0 ? Text(s, 61346) : Coded(s, c.filterPair, {294, 295, 296}),
+            Coded(s, c.correctionMode, {245, 12, 13}),
+            Coded(s, r.recordOption, {61344, 61267, 61268, 61269})};
+}
+
+std::vector<std::string> InstrumentRows(const DataRecord& r, const PropertyTextSources& s) {
+    std::string version;
+    FormatVersionNumber(r.instrumentVersion, version);
+    return {Text(s, r.instrumentModel == 0   ? 135
+                    : r.instrumentModel == 1 ? 136
+                                             : 137),
+            std::to_string(r.instrumentSerial), version};
+}
+
+PropertyGroup MakeGroup(std::size_t index, const PropertyTextSources& s,
+                        const std::vector<std::string>* values, bool emptyGrid) {
+    const auto& [groupId, rowIds] = GroupTable()[index];
+    PropertyGroup group{groupId, Text(s, groupId), {}};
+    for (std::size_t i = 0; i < rowIds.size(); ++i) {
+        int id = rowIds[i];
+        if (emptyGrid && id == 3) id = 61243;
+        PropertyRow row{id, Text(s, id), {}, values != nullptr};
+        if (values != nullptr && i < values->size()) row.value = (*values)[i];
+        group.rows.push_back(std::move(row));
+    }
+    return group;
+}
+
+} // namespace
+
+PropertyGrid BuildEmptyProperties(const PropertyTextSources& sources) {
+    PropertyGrid grid;
+    for (std::size_t i = 0; i < GroupTable().size(); ++i)
+        grid.push_back(MakeGroup(i, sources, nullptr, true));
+    return grid;
+}
+
+PropertyGrid BuildDataProperties(const DataRecord* record, const PropertyTextSources& sources) {
+    if (record == nullptr) return BuildEmptyProperties(sources);
+    const TextLocale locale(sources.localeName);
+    const std::vector<std::string> data = DataRows(*record, sources, locale);
+    PropertyGrid grid;
+    grid.push_back(MakeGroup(0, sources, &data, false));
+    if (record->kind != 3) {
+        const std::vector<std::string> condition = ConditionRows(*record, sources, locale);
+        grid.push_back(MakeGroup(1, sources, &condition, false));
+    } else {
+        grid.push_back(MakeGroup(1, sources, nullptr, false));
+    }
+    if (record->kind == 1 && record->instrumentSerial != 0) {
+        const std::vector<std::string> instrument = InstrumentRows(*record, sources);
+        grid.push_back(MakeGroup(2, sources, &instrument, false));
+    } else {
+        grid.push_back(MakeGroup(2, sources, nullptr, false));
+    }
+    return grid;
+}
+
+std::string PropertyCopyText(const PropertyGrid& grid) {
+    std::string text;
+    for (const PropertyGroup& group : grid) {
+        text += group.name + "\r\n";
+        for (const PropertyRow& row : group.rows)
+            text += row.name + "\t" + row.value + "\r\n";
+    }
+    return text;
+}
+
+bool HasPropertyText(const PropertyGrid& grid) {
+    return !grid.empty() && !grid.front().rows.empty() && !grid.front().rows.front().value.empty();
+}
+
+} // namespace zy

@@ -1,0 +1,121 @@
+#include "app/frame/window/DataPropertyWnd.h"
+
+#include "app/controls/TextResolution.h"
+#include "app/core/CurrentData.h"
+#include "app/core/DataFile.h"
+
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/settings.h>
+
+namespace zy {
+
+namespace {
+
+wxString FromUtf8(const std::string& text) {
+    return wxString::FromUTF8(text.c_str(), text.size());
+}
+
+} // namespace
+
+DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSources sources,
+                                 std::string menuText)
+    : DataWndBase(parent, DataProperty, paneId), m_sources(std::move(sources)),
+      m_menuText(std::move(menuText)) {
+    m_grid = new wxPropertyGrid(this, 1, wxDefaultPosition, GetClientSize(),
+                                wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxPG_STATIC_SPLITTER |
+                                    wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
+    m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    m_grid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    ShowEmptyProperties();
+    Bind(wxEVT_SIZE, &DataPropertyWnd::OnResize, this);
+    m_grid->Bind(wxEVT_CONTEXT_MENU, &DataPropertyWnd::OnContextMenu, this);
+    Bind(wxEVT_CONTEXT_MENU, &DataPropertyWnd::OnContextMenu, this);
+    Bind(wxEVT_CHAR_HOOK, &DataPropertyWnd::OnCharHook, this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyToClipboard(); }, kCopyCommand);
+}
+
+void DataPropertyWnd::ShowProperties(CurrentData* data) {
+    const DataRecord* record = data != nullptr ? data->dataFile : nullptr;
+    m_grid->Clear();
+    m_rows.clear();
+    if (record == nullptr) {
+        ShowEmptyProperties();
+        return;
+    }
+    Fill(BuildDataProperties(record, m_sources));
+}
+
+void DataPropertyWnd::ShowEmptyProperties() {
+    Fill(BuildEmptyProperties(m_sources));
+}
+
+void DataPropertyWnd::ClearCurrentData() {
+    m_grid->Clear();
+    m_rows.clear();
+    ShowEmptyProperties();
+}
+
+void DataPropertyWnd::Fill(const PropertyGrid& rows) {
+    m_grid->Freeze();
+    for (const PropertyGroup& group : rows) {
+        auto* category = m_grid->Append(
+            new wxPropertyCategory(FromUtf8(group.name), wxString::Format("g%d", group.nameId)));
+        for (const PropertyRow& row : group.rows) {
+            const wxString name = wxString::Format("r%d_%d", group.nameId, row.nameId);
+            auto* property = m_grid->AppendIn(
+                category, new wxStringProperty(FromUtf8(row.name), name, FromUtf8(row.value)));
+            m_grid->SetPropertyReadOnly(property, true);
+            if (!row.enabled) m_grid->EnableProperty(property, false);
+        }
+        m_rows.push_back(group);
+    }
+    FitSplitter();
+    m_grid->Thaw();
+    m_grid->Refresh();
+}
+
+bool DataPropertyWnd::CopyToClipboard() {
+    if (!HasPropertyText()) return false;
+    wxClipboardLocker locker;
+    if (!locker) return false;
+    return wxTheClipboard->SetData(new wxTextDataObject(FromUtf8(CopyText())));
+}
+
+void DataPropertyWnd::OnContextMenu(wxContextMenuEvent& event) {
+    wxMenu menu;
+    menu.Append(kCopyCommand, FromUtf8(m_menuText));
+    menu.Enable(kCopyCommand, HasPropertyText());
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
+    PopupMenu(&menu, at);
+}
+
+void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == 'C' && event.GetModifiers() == wxMOD_CONTROL) {
+        // Consumed whether or not there is something to copy.
+        CopyToClipboard();
+        return;
+    }
+    event.Skip();
+}
+
+void DataPropertyWnd::FitSplitter() {
+    // Names in full: the value column takes what is left, and a value cut short shows whole in its tool
+    // tip. Only a pane too narrow for the names cuts them, so that some of each value stays in view.
+    // Again at every size: the pane is laid out after it is filled.
+    m_grid->SetSplitterLeft(true);
+    const int widest = GetClientSize().x - MinValueWidth * TextDpi(this) / 96;
+    if (widest > 0 && m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+}
+
+void DataPropertyWnd::OnResize(wxSizeEvent& event) {
+    m_grid->SetSize(GetClientSize());
+    FitSplitter();
+    event.Skip();
+}
+
+} // namespace zy

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "app/controls/BackgroundProvider.h"
+#include "app/core/DataOutputSettings.h"
+#include "app/core/DisplayItemLists.h"
+#include "app/res/MenuDescription.h"
+#include "app/views/ObservationPanel.h"
+#include "app/views/ObservationPanelLayout.h"
+#include "app/views/ScaleRange.h"
+#include "app/views/ViewDisplaySettings.h"
+
+#include <wx/bitmap.h>
+#include <wx/cursor.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class wxMenu;
+
+namespace zy {
+
+class ColorImage;
+class ColorPaletteWindow;
+class CStaticColorVerticalBar;
+class CStatisticsWnd;
+class CChromaticityDiagramWnd;
+class CCrossSectionWnd;
+class CZyCKBox;
+class CZyDynamicTab;
+class CZyXSlider;
+class ObservationPictureHost;
+class PseudoColorView;
+class MyFreezableListCtrl;
+class ZyEditBox;
+namespace views {
+class DrawingLibrary;
+}
+
+// The observation panel under the data view's toolbar: the square pseudo-colour picture with its
+// colour bar, limits and range slider, the region list in the statistics window, the spot tabs with
+// the result table, and the places of the cross sections and the chromaticity diagram. The
+// arithmetic lives in ObservationPanelLayout, ScaleRange, ObservationListTexts and DataTextExport.
+class CImgViewDlg : public wxPanel, public ObservationPanel, public BackgroundProvider {
+public:
+    static constexpr int kPictureId = 100, kPaletteId = 357, kColorBarId = 183, kUpperBoxId = 147,
+                         kLowerBoxId = 146, kUpperEditId = 174, kLowerEditId = 173, kSliderId = 203,
+                         kRegionListId = 375, kStatisticsId = 123456789, kSpotTabsId = 664,
+                         kResultListId = 660, kVerticalSectionId = 461, kHorizontalSectionId = 460,
+                         kDiagramId = 661;
+
+    struct Services {
+        ColorImage* image = nullptr;
+        PixelRect* sharedVisibleRect = nullptr;
+        std::function<void()> invalidatePreview;
+        // Writes the display settings back into the project (not while suppressed).
+        std::function<int()> store;
+        // Queues an observation operation to the view.
+        std::function<void(int operation, long value)> post;
+        std::function<std::optional<std::string>(unsigned id)> text;
+        std::function<std::optional<MenuDescription>(int menuId)> menu;
+        std::function<DataOutputSettings()> outputSettings;
+        std::function<DisplayItemLists()> itemLists;
+        // Spots of the current data's evaluation range (0-based); -1 when the data has no such range.
+        std::function<int(int range)> spotCount;
+        std::function<void()> editEvaluationCondition;
+        std::function<void()> editDataSettings;
+        // Runs the graph settings dialog (32866); its range change code after OK, none otherwise.
+        std::function<std::optional<int>()> runGraphSettings;
+        // The folder a file export dialog opens in.
+        std::function<std::string()> exportFolder;
+        // The current data's title for the chromaticity diagram's caption; empty without data.
+        std::function<std::string()> dataTitle;
+        std::function<void(int code)> showError;
+        // The file chooser of the file exports; tests replace it. Empty path: cancelled.
+        std::function<std::filesystem::path(const wxString& extension, const wxString& filter,
+                                            const wxString& folder)>
+            chooseFile;
+        // The picture's drawing library (contours, marks, lines); null: the picture alone.
+        const views::DrawingLibrary* drawing = nullptr;
+        // Where mark and line edits are stored; null: nowhere.
+        const DisplayProjectLink* projectLink = nullptr;
+        int dpi = 96;
+    };
+
+    CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services);
+    ~CImgViewDlg() override;
+
+    // Scrolls and zooms the picture to the shared visible area (the preview's frame drag).
+    int ScrollToSharedRect();
+    zy::PseudoColorView* Picture() const { return m_picture; }
+    bool DataOpened() const { return m_dataShown; }
+    void SetDataOpened(bool opened) { m_dataShown = opened; }
+    void SetEditingAllowed(bool allowed) { m_editingAllowed = allowed; }
+    const ObservationPanelGeometry& Geometry() const { return m_geometry; }
+    const ScaleControls& Scale() const { return m_scale; }
+    MyFreezableListCtrl* RegionList() const { return m_regionList; }
+    MyFreezableListCtrl* ResultList() const { return m_resultList; }
+    CZyDynamicTab* SpotTabs() const { return m_spotTabs; }
+    ZyEditBox* UpperEdit() const { return m_upperEdit; }
+    ZyEditBox* LowerEdit() const { return m_lowerEdit; }
+    // The cursor readout under the scale, in the picture tool tip's form; empty without a cursor.
+    std::string ReadoutText() const;
+
+    // The context menu of the view mode with its enabling; null for another mode or a missing menu.
+    wxMenu* BuildContextMenu();
+    // A context-menu command; 0 or the command's error.
+    int RunCommand(int command);
+    // Selection 0 to 5 to the clipboard (no file) or to the file.
+    int ExportValues(const std::filesystem::path* file, int selection, bool clipboard, bool csv);
+    // The selected rows of the result table on the clipboard.
+    int CopyResultRows();
+    // One splitter drag step to the panel's x (tests and the mouse handler).
+    void DragSplitterTo(int x);
+    void CommitLimitEdit(bool upper);
+
+    // ObservationPanel.
+    void SetSuppressStore(bool suppress) override { m_suppressStore = suppress; }
+    int UpdateScaleRange(int reason) override;
+    int CreatePaletteButtons(int count) override;
+    int SyncColorBar() override;
+    int FillSpotList(int rebuild) override;
+    int BuildSpotTabs() override;
+    int FillSpotResultList(int rebuildColumns) override;
+    int UpdateCrossSections() override;
+    int InvalidateCrossSections() override;
+    int LayoutCrossSections() override;
+    int UpdateChromaticityDiagram() override;
+    int UpdateChromaticityVisibility() override;
+    int InvalidateScaleArea() override;
+    int UpdateScaleEditState() override;
+    int RefreshImage() override;
+    int RebuildPalette() override;
+    int RefreshContours() override { return RebuildImage(); }
+    int ApplyRegionMode() override;
+    int OnViewAreaChanged() override;
+    int InvalidateImageMargins() override;
+    int LayoutChromaticityDiagram() override;
+    int LayoutLists() override;
+    int ShowPanelParts(int showCommand) override;
+    int CopyViewToClipboard(int atPoint) override;
+    // The picture part (caption, picture, colour bar, cross sections) and the chromaticity part as
+    // copied; white: for a white page (transparent background, black texts).
+    wxImage ImageCopy(bool white);
+    wxImage ChromaticityCopy(bool white);
+    int ExportValues(int selection) override { return ExportValues(nullptr, selection, true, false); }
+    int MoveFocus(bool previous) override;
+    void RepaintPanel() override { Refresh(false); }
+
+    bool HasImageWindow() const override { return m_picture != nullptr; }
+    int SetImageZoom100() override;
+    void RepaintImage() override;
+    int CreateImageBitmap(int size) override;
+    void ClearDragRect() override {}
+    int RebuildImage() override;
+    int RebuildContours() override { return 0; }
+    int ClearMarkSelection() override { return 0; }
+    int GetVisibleImageRect(PixelRect& out) override;
+    int PublishVisibleRect() override;
+
+    int SetDiagramZoom100() override;
+    int SetChromaticityPlanes(ColorImage& image) override;
+
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+    // The panel as the screen shows it (tests and copies).
+    void PaintTo(wxDC& dc);
+
+private:
+    void CreateChildren();
+    void PlaceChildren();
+    void ApplyScaleControls();
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnBoxClicked(bool upper);
+    void OnSliderDragEnd();
+    void OnRegionClicked();
+    void OnTabSelected();
+    void EnableDuringDrag(bool enable);
+    void DrawRulers(wxDC& dc);
+    void DrawScaleLabels(wxDC& dc);
+    void DrawReadoutText(wxDC& dc);
+    // The axis numbers of the two cross sections; returns the height of the numbers below the
+    // horizontal graph.
+    int DrawCrossSectionScales(wxDC& dc);
+    // The diagram's title with the data title, its axis values and, zoomed in, its visible range,
+    // around the diagram at `diagram` (the panel's or a copy's place of it).
+    void DrawChromaticityCaptions(wxDC& dc, const LayoutRect& diagram, bool shadow);
+    std::string Text(unsigned id) const;
+    DataOutputSettings Output() const;
+    void ShowCode(int code);
+    void ShowWarning(unsigned id);
+
+    ViewDisplaySettings* m_settings;
+    Services m_services;
+    ObservationPanelGeometry m_geometry;
+    ScaleControls m_scale;
+    friend class ObservationPictureHost;
+    DisplaySettingsRef m_displayRef;
+    std::unique_ptr<ObservationPictureHost> m_pictureHost;
+    zy::PseudoColorView* m_picture = nullptr;
+    ColorPaletteWindow* m_palette = nullptr;
+    CStaticColorVerticalBar* m_colorBar = nullptr;
+    CZyCKBox* m_upperBox = nullptr;
+    CZyCKBox* m_lowerBox = nullptr;
+    ZyEditBox* m_upperEdit = nullptr;
+    ZyEditBox* m_lowerEdit = nullptr;
+    CZyXSlider* m_slider = nullptr;
+    CStatisticsWnd* m_statistics = nullptr;
+    MyFreezableListCtrl* m_regionList = nullptr;
+    CZyDynamicTab* m_spotTabs = nullptr;
+    MyFreezableListCtrl* m_resultList = nullptr;
+    CCrossSectionWnd* m_verticalSection = nullptr;
+    CCrossSectionWnd* m_horizontalSection = nullptr;
+    CChromaticityDiagramWnd* m_diagram = nullptr;
+    wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
+    wxPoint m_menuPoint{-1, -1};
+    bool m_shadows = true; // off while a copy for a white page is drawn
+    int m_imageSize = 0;
+    bool m_enabled = false; // painting, splitter and context menu
+    bool m_buttonDown = false;
+    bool m_dragging = false;
+    bool m_filling = false;
+    bool m_suppressStore = false;
+    bool m_dataShown = false;
+    bool m_editingAllowed = true;
+    bool m_lastLabel = true;
+};
+
+} // namespace zy

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/controls/BackgroundProvider.h"
+#include "app/controls/CZyBGImage.h"
+#include "app/controls/TextSource.h"
+#include "app/views/ObservationPanel.h"
+#include "app/views/ObservationToolState.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace zy {
+
+class CZyButton;
+class CZyCMBox;
+class CZyTab;
+
+// The strip across the top of a data view: four view-mode tabs over the main window's band picture,
+// the tool and toggle buttons, the export and region lists and the quantity box. It edits the view's display
+// settings through ObservationToolState and tells the view what to redo by posting observation operations.
+class CObservationTabToolbarDlg : public wxPanel, public ObservationToolbar, public BackgroundProvider {
+public:
+    struct Services {
+        std::function<std::string(int stringId)> text;
+        UiLanguage language = UiLanguage::English;
+        // Queues an operation to the view; false when the view is gone.
+        std::function<bool(int operation, long value)> post;
+        // Runs an operation on the view at once; the view's code (it shows its own failure).
+        std::function<int(int operation, long value)> send;
+        // Writes the display settings back into the project; its code.
+        std::function<int()> store;
+        // The error box for a code other than 0 and 6.
+        std::function<void(int code)> showError;
+        // Clears the chromaticity mask and sets the spot-mode flag for a view mode; its code.
+        std::function<int(int mode)> applyViewMode;
+        std::function<void()> editEvaluationCondition;
+        // Runs the graph settings dialog; its scale-range reason after OK, none otherwise.
+        std::function<std::optional<int>()> runGraphSettings;
+    };
+
+    CObservationTabToolbarDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services);
+
+    // ObservationToolbar.
+    int DoAction(int action) override;
+    void UpdateEnabling(bool enable) override;
+    void SyncToggleLooks() override;
+    void ReleaseTools() override;
+    int MoveFocus(bool previous) override;
+    bool RegionModeChanged() const override { return m_state.RegionModeChanged(); }
+
+    int SelectViewMode(int mode);
+    void SetEvaluationConditionFlag(int flag);
+    ObservationToolState& State() { return m_state; }
+    wxWindow* Control(int id) const;
+    CZyTab* Tab(int id) const { return m_tabs.count(id) != 0 ? m_tabs.at(id) : nullptr; }
+
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+
+private:
+    int Run(const ObservationToolState::Outcome& outcome);
+    void RunAction(int action, const ObservationToolState::Inputs& inputs);
+    void UpdateLooks();
+    void LayoutControls();
+    void FillLists();
+    void OnListChoice(wxCommandEvent& event);
+    void OnButton(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The tabs' band: from the strip's top left to the right and bottom edge of the last tab.
+    wxRect TabBand() const;
+    // The four tabs left to right, then the quantity box.
+    std::vector<wxWindow*> TabStops() const;
+    std::string Text(int id) const;
+
+    ViewDisplaySettings* m_settings;
+    Services m_services;
+    ObservationToolState m_state;
+    std::map<int, CZyTab*> m_tabs;
+    std::map<int, CZyButton*> m_buttons;
+    std::map<int, wxWindow*> m_separators;
+    CZyCMBox* m_quantity = nullptr;
+    CZyBGImage m_background;
+    wxRect m_capturedBand; // the band the tabs took their pieces from
+    int m_regionSelection = 0;
+    int m_textDpi = 96;               // the tool row's lengths and pictures follow it
+    std::vector<int> m_exportEntries; // what the export list holds
+};
+
+} // namespace zy

@@ -1,0 +1,339 @@
+#include "app/controls/CZyListCtrl.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
+#include "app/core/UserMessages.h"
+#include "app/data/ColorGamutEngine.h"
+#include "app/data/UserCalibFiles.h"
+#include "app/data/window/CGamutCalChromaticityDiagram.h"
+#include "app/data/window/CalibrationDialogLauncher.h"
+#include "app/data/window/ColorGamutEdit.h"
+#include "app/data/window/ColorGamutManage.h"
+#include "app/data/window/UserCalibEdit.h"
+#include "app/data/window/UserCalibTypeSelection.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/views/DrawingLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+#include "platform/ProgramFolder.h"
+#include "shared/archive/ArchiveTextCodec.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace zy {
+namespace {
+
+class RecordedMessages : public UserMessages {
+public:
+    explicit RecordedMessages(const LanguageLibrary& library) : m_library(library) {}
+    std::vector<int> shown;
+    std::optional<std::string> Text(int id) override { return m_library.String(id); }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+
+private:
+    const LanguageLibrary& m_library;
+};
+
+class CalibrationDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        ASSERT_TRUE(m_language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+        m_drawing.Load();
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    CalibrationDialogLauncher Launcher() {
+        CalibrationDialogLauncher::Context c;
+        c.parent = [] { return static_cast<wxWindow*>(nullptr); };
+        c.texts = &m_texts;
+        c.messages = &m_messages;
+        c.engine = &m_engine;
+        c.drawing = &m_drawing;
+        c.calibrationFolder = m_folder.string();
+        return CalibrationDialogLauncher(std::move(c));
+    }
+    static void Press(wxDialog& dialog, int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog.FindWindow(id));
+        dialog.GetEventHandler()->ProcessEvent(click);
+    }
+    static void Type(wxTextCtrl* box, const std::string& text) { box->SetValue(wxString::FromUTF8(text)); }
+
+    fs::path m_folder = fs::temp_directory_path() / ("zy_calib_gui_" + std::to_string(::getpid()));
+    LanguageLibrary m_language;
+    LanguageTexts m_texts{m_language};
+    RecordedMessages m_messages{m_language};
+    ColorGamutEngine m_engine;
+    views::DrawingLibrary m_drawing;
+};
+
+// The whole flow: a new colour-gamut calibration with one gamut, created as Area.ccl and stored in
+// the project's settings.
+TEST_F(CalibrationDialogsTest, NewGamutListIsWrittenAndStored) {
+    ProjectSettings settings;
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        auto& type = dynamic_cast<UserCalibTypeSelection&>(d);
+        type.Choose(4);
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([&](wxDialog& d) {
+        auto& manage = dynamic_cast<ColorGamutManage&>(d);
+        EXPECT_FALSE(manage.FindWindow(ZyDialog::kIdOk)->IsEnabled()) << "an empty set cannot be created";
+        script.Then([](wxDialog& e) {
+            auto& edit = dynamic_cast<ColorGamutEdit&>(e);
+            Type(edit.NameBox(), "Red");
+            const float points[][2] = {{0.5f, 0.3f}, {0.7f, 0.3f}, {0.6f, 0.38f}};
+            for (const auto& p : points) {
+                Type(edit.XBox(), std::to_string(p[0]).substr(0, 6));
+                Type(edit.YBox(), std::to_string(p[1]).substr(0, 6));
+                edit.AddPoint();
+            }
+            EXPECT_EQ(3, edit.PointList()->GetItemCount());
+            EXPECT_TRUE(edit.OkEnabled());
+            Press(e, ZyDialog::kIdOk);
+        });
+        Press(d, ColorGamutManage::IdAdd);
+        EXPECT_EQ(1, manage.List()->GetItemCount());
+        EXPECT_TRUE(manage.FindWindow(ZyDialog::kIdOk)->IsEnabled());
+        Type(manage.NameBox(), "Area");
+        Press(d, ZyDialog::kIdOk);
+    });
+    CalibrationDialogLauncher launcher = Launcher();
+    EXPECT_EQ(0, RunUserCalibrationFlow(settings, launcher));
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(m_messages.shown.empty());
+    ASSERT_EQ(1, settings.colorGamuts.gamutCount);
+    EXPECT_EQ(u"Red", settings.colorGamuts.gamuts[0].name);
+    ColorGamutSet read;
+    EXPECT_EQ(0, UserCalibFiles::LoadGamutSet((m_folder / "Area.ccl").string(), read, {}));
+    EXPECT_EQ(settings.colorGamuts.gamuts, read.gamuts);
+}
+
+// A new RGB calibration named Lab: Lab.ucl in the calibration folder; a value out of range first
+// keeps the dialog open with message 126.
+TEST_F(CalibrationDialogsTest, NewRgbCalibrationIsCheckedAndWritten) {
+    ProjectSettings settings;
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        dynamic_cast<UserCalibTypeSelection&>(d).Choose(2);
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([&](wxDialog& d) {
+        auto& edit = dynamic_cast<UserCalibEdit&>(d);
+        EXPECT_EQ(3, edit.Rows());
+        Type(edit.NameBox(), "Lab");
+        Type(edit.Cell(1, 0, 0), "0.0499");
+        Press(d, ZyDialog::kIdOk);
+        EXPECT_TRUE(d.IsModal());
+        EXPECT_EQ(std::vector<int>{126}, m_messages.shown);
+        Type(edit.Cell(1, 0, 0), "0.05");
+        Press(d, ZyDialog::kIdOk);
+    });
+    CalibrationDialogLauncher launcher = Launcher();
+    RunUserCalibrationFlow(settings, launcher);
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(fs::exists(m_folder / "Lab.ucl"));
+    EXPECT_EQ(UserCalibData::Rgb, settings.userCalibration.type);
+    EXPECT_DOUBLE_EQ(0.05, settings.userCalibration.red.reference.lv);
+    EXPECT_EQ(0, m_engine.LoadedSet().gamutCount) << "checking a matrix leaves the gamut engine alone";
+}
+
+// A refused OK of the editing dialog restores the set; the next OK still writes the right gamut.
+TEST_F(CalibrationDialogsTest, GamutEditSurvivesARefusedOk) {
+    ColorGamutSet set;
+    tagColorGamut gamut;
+    ClearColorGamut(&gamut);
+    gamut.name = u"G";
+    gamut.points = {{0.2f, 0.2f}, {0.4f, 0.2f}, {0.3f, 0.4f}};
+    gamut.pointCount = 3;
+    AddColorGamut(&set, &gamut);
+    const ColorGamutSet before = set;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& edit = dynamic_cast<ColorGamutEdit&>(d);
+        Type(edit.CalibrationBox(1, 1), "0.7"); // calibrated x 0.7 with y 0.329: still fine
+        Type(edit.CalibrationBox(1, 2), "0.4"); // x + y > 1: no factor
+        Press(d, ZyDialog::kIdOk);
+        EXPECT_TRUE(d.IsModal());
+        EXPECT_EQ(std::vector<int>{19}, m_messages.shown);
+        EXPECT_EQ(before, set);
+        Type(edit.CalibrationBox(1, 2), "0.2");
+        Press(d, ZyDialog::kIdOk);
+    });
+    ColorGamutEdit::Services services{&m_engine, &m_messages, &m_drawing};
+    auto* dialog = new ColorGamutEdit(nullptr, &m_texts, set, 0, set.gamuts[0], services);
+    EXPECT_EQ(ZyDialog::kIdOk, dialog->ShowModal());
+    dialog->Destroy();
+    EXPECT_DOUBLE_EQ(0.7, set.gamuts[0].calibration.white.reference.x);
+    EXPECT_EQ(1, m_engine.LoadedSet().gamutCount);
+}
+
+// The list's rules: Create needs a gamut and a name, 20 gamuts disable Add, deleting moves the
+// selection to the row at the deleted index or the new last row; a set from a file shows its path
+// read-only.
+TEST_F(CalibrationDialogsTest, GamutListRules) {
+    ColorGamutSet set;
+    tagColorGamut gamut;
+    ClearColorGamut(&gamut);
+    gamut.points = {{0.2f, 0.2f}, {0.4f, 0.2f}, {0.3f, 0.4f}};
+    gamut.pointCount = 3;
+    for (int i = 0; i < 20; ++i) {
+        gamut.name = u"G" + ArchiveTextCodec::FromUtf8(std::to_string(i));
+        AddColorGamut(&set, &gamut);
+    }
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& manage = dynamic_cast<ColorGamutManage&>(d);
+        EXPECT_EQ(20, manage.List()->GetItemCount());
+        EXPECT_FALSE(manage.FindWindow(ColorGamutManage::IdAdd)->IsEnabled());
+        EXPECT_FALSE(manage.FindWindow(ColorGamutManage::IdEdit)->IsEnabled());
+        EXPECT_EQ("/data/cal/Area.ccl", manage.NameBox()->GetValue());
+        EXPECT_FALSE(manage.NameBox()->IsEditable());
+        manage.SelectRow(19);
+        manage.DeleteGamuts();
+        EXPECT_EQ(19, manage.List()->GetItemCount());
+        EXPECT_EQ(std::vector<int>{18}, manage.List()->GetSelectedItems()) << "the new last row";
+        EXPECT_TRUE(manage.FindWindow(ColorGamutManage::IdAdd)->IsEnabled());
+        manage.SelectRow(3);
+        manage.DeleteGamuts();
+        EXPECT_EQ(std::vector<int>{3}, manage.List()->GetSelectedItems());
+        EXPECT_EQ(u"G4", manage.WorkingSet().gamuts[3].name);
+        for (int left = 18; left > 0; --left) {
+            manage.SelectRow(0);
+            manage.DeleteGamuts();
+        }
+        EXPECT_TRUE(manage.List()->GetSelectedItems().empty());
+        EXPECT_TRUE(manage.Diagram()->View().Vertices().empty());
+        EXPECT_FALSE(manage.FindWindow(ZyDialog::kIdOk)->IsEnabled());
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    ColorGamutManage::Services services;
+    services.engine = &m_engine;
+    auto* dialog = new ColorGamutManage(nullptr, &m_texts, set, "/data/cal/Area.ccl", true, services);
+    EXPECT_EQ(ZyDialog::kIdCancel, dialog->ShowModal());
+    dialog->Destroy();
+    EXPECT_EQ(20, set.gamutCount) << "Cancel leaves the caller's set alone";
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+// An existing file that does not read is not offered; OK needs a path for that choice.
+TEST_F(CalibrationDialogsTest, TypeChoiceTestReadsTheChosenFile) {
+    UserCalibTypeSelection::Services services;
+    services.messages = &m_messages;
+    std::string offered = (m_folder / "bad.ucl").string();
+    services.chooseFile = [&] { return std::optional<std::string>(offered); };
+    CalibrationDialogLauncher launcher = Launcher();
+    services.testRead = [&](const std::string& path) {
+        UserCalibData scratch;
+        return launcher.LoadUserCalibFile(path, scratch) == 0;
+    };
+    auto* dialog = new UserCalibTypeSelection(nullptr, &m_texts, services);
+    dialog->Choose(5);
+    EXPECT_FALSE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    dialog->SelectFile();
+    EXPECT_EQ(std::vector<int>{971}, m_messages.shown);
+    EXPECT_TRUE(dialog->Path().empty());
+    EXPECT_FALSE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    offered = (m_folder / "Lab.ucl").string();
+    ASSERT_EQ(0, UserCalibFiles::SaveUserCalib(offered, UserCalibData{}, false, {}));
+    dialog->SelectFile();
+    EXPECT_EQ(offered, dialog->Path());
+    EXPECT_TRUE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    dialog->Choose(1);
+    EXPECT_FALSE(dialog->PathBox()->IsEnabled());
+    dialog->Destroy();
+}
+
+class CalibrationScreenshots : public CalibrationDialogsTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CalibrationScreenshots, FourDialogs) {
+    guitest::UseChildFontResolution();
+    m_language.Unload();
+    ASSERT_TRUE(
+        m_language.LoadPath(platform::ProgramFolder() / (std::string("libres") + GetParam() + ".so")));
+    const std::string suffix = std::string("_") + GetParam() + guitest::DpiSuffix();
+    auto shoot = [&](const std::string& name) {
+        return [name, suffix](wxDialog& d) {
+            d.SetPosition(wxPoint(40, 40));
+            guitest::ShowAndPaint(&d);
+            EXPECT_EQ(TextDpi(&d), guitest::At144DpiChild() ? 144 : 96);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(&d)) << name + suffix;
+            guitest::Pump(200);
+            guitest::SaveScreenshot(&d, name + suffix);
+            d.EndModal(ZyDialog::kIdCancel);
+        };
+    };
+    ColorGamutSet set;
+    tagColorGamut gamut;
+    ClearColorGamut(&gamut);
+    gamut.name = u"Red";
+    gamut.points = {{0.55f, 0.30f}, {0.68f, 0.31f}, {0.62f, 0.37f}, {0.56f, 0.36f}};
+    gamut.pointCount = 4;
+    AddColorGamut(&set, &gamut);
+    gamut.name = u"Green";
+    gamut.points = {{0.25f, 0.55f}, {0.32f, 0.55f}, {0.30f, 0.65f}};
+    gamut.pointCount = 3;
+    AddColorGamut(&set, &gamut);
+
+    ModalScript script;
+    script.Then(shoot("user_calib_type"));
+    script.Then(shoot("user_calib_edit_wrgb"));
+    script.Then([&](wxDialog& d) {
+        dynamic_cast<ColorGamutManage&>(d).SelectRow(0);
+        shoot("color_gamut_manage")(d);
+    });
+    script.Then(shoot("color_gamut_edit"));
+    {
+        auto* d = new UserCalibTypeSelection(nullptr, &m_texts, {});
+        d->ShowModal();
+        d->Destroy();
+    }
+    UserCalibData record;
+    {
+        auto* d = new UserCalibEdit(nullptr, &m_texts, 3, record, "", false, {});
+        d->ShowModal();
+        d->Destroy();
+    }
+    {
+        ColorGamutManage::Services s;
+        s.drawing = &m_drawing;
+        auto* d = new ColorGamutManage(nullptr, &m_texts, set, "", false, s);
+        d->ShowModal();
+        d->Destroy();
+    }
+    {
+        auto* d = new ColorGamutEdit(nullptr, &m_texts, set, 0, set.gamuts[0],
+                                     {&m_engine, &m_messages, &m_drawing});
+        d->ShowModal();
+        EXPECT_GT(d->Diagram()->View().IntegerZoom(), 100) << "the editor zooms onto the gamut";
+        d->Destroy();
+    }
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CalibrationScreenshots, ::testing::Values("0409", "0411", "0804"));
+
+TEST(CalibrationDialogsAt144Dpi, FourDialogs) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("Languages/CalibrationScreenshots.*", 120000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+} // namespace
+} // namespace zy

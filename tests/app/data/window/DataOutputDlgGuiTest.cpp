@@ -1,0 +1,119 @@
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/UserMessages.h"
+#include "app/data/window/DataOutputDlg.h"
+#include "app/res/LanguageLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
+#include "gui/Languages.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+using namespace zy;
+
+namespace {
+
+class RecordedMessages : public UserMessages {
+public:
+    std::vector<int> shown;
+    std::optional<std::string> Text(int) override { return std::string("refused"); }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+};
+
+TEST(DataOutputDlg, RefusedDecimalsComeBackAndGoodOnesAreKept) {
+    RecordedMessages messages;
+    DataOutputSettings settings;
+    settings.decimals[0] = 3;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, &messages);
+    dialog->InitDialog();
+    wxPGProperty* x = dialog->DecimalsRow(0);
+    EXPECT_EQ("3", x->GetValueAsString());
+    for (const char* typed : {"7", "-1", "70000", "two"}) {
+        messages.shown.clear();
+        dialog->Grid()->ChangePropertyValue(x, wxString(typed));
+        EXPECT_EQ(std::vector<int>{DataOutputModel::kRefusedDecimalsText}, messages.shown) << typed;
+        EXPECT_EQ("3", x->GetValueAsString()) << typed;
+    }
+    messages.shown.clear();
+    dialog->Grid()->ChangePropertyValue(x, wxString("6"));
+    dialog->Grid()->ChangePropertyValue(dialog->DecimalsRow(3), wxString("0"));
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ(6, dialog->Settings().decimals[0]);
+    EXPECT_EQ(0, dialog->Settings().decimals[3]);
+    EXPECT_EQ(settings.decimals[1], dialog->Settings().decimals[1]);
+    dialog->Destroy();
+}
+
+TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
+    DataOutputSettings settings;
+    settings.imageCopy = 5;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, nullptr);
+    dialog->SetPosition(wxPoint(40, 40));
+    dialog->InitDialog();
+    guitest::ShowAndPaint(dialog);
+    EXPECT_TRUE(dialog->ImageCopyBox()->IsChecked());
+    ZyEditBox* over = dialog->TextBox(DataOutputModel::Over);
+    EXPECT_EQ("Over", over->GetValue());
+    over->TextCtrl()->SetFocus();
+    over->TextCtrl()->SetInsertionPointEnd();
+    guitest::Pump();
+    for (int i = 0; i < 8; ++i)
+        guitest::Key(over->TextCtrl(), 'A' + i);
+    guitest::Pump();
+    // an eleventh character cannot be typed
+    EXPECT_EQ("Overabcdef", over->GetValue());
+    // the box still has the focus: OK reads it all the same
+    EXPECT_EQ("Over", dialog->Model().WorkingText(DataOutputModel::Over));
+    ASSERT_TRUE(dialog->TransferDataFromWindow());
+    EXPECT_EQ("Overabcdef", dialog->Settings().overText);
+    EXPECT_EQ("Under", dialog->Settings().underText);
+    EXPECT_EQ(1, dialog->Settings().imageCopy);
+    dialog->Destroy();
+}
+
+TEST(DataOutputDlg, Screenshots) {
+    guitest::UseChildFontResolution();
+    DataOutputSettings settings;
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        auto* dialog = new DataOutputDlg(nullptr, &texts, settings, nullptr);
+        dialog->SetPosition(wxPoint(40, 40));
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        guitest::Pump(100);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
+        // every row of the grid is in view
+        const wxRect last = dialog->Grid()->GetPropertyRect(dialog->DecimalsRow(QuantityTypeCount - 1),
+                                                            dialog->DecimalsRow(QuantityTypeCount - 1));
+        EXPECT_LE(last.GetBottom(), dialog->Grid()->GetClientSize().y) << suffix;
+        // the toolkit's layout with the names in the left half
+        EXPECT_FALSE(dialog->Grid()->OwnLayout());
+        EXPECT_NEAR(dialog->Grid()->GetSplitterPosition(), dialog->Grid()->GetClientSize().x / 2, 1)
+            << suffix;
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        // the texts' boxes keep a frame of a few pixels around their line at a larger font too
+        for (int t = 0; t < 3; ++t) {
+            const ZyEditBox* box = dialog->TextBox(static_cast<DataOutputModel::Text>(t));
+            EXPECT_GE(box->GetClientSize().y - box->TextCtrl()->GetSize().y, 6) << suffix << " box " << t;
+        }
+        guitest::SaveScreenshot(dialog, std::string("data_output_") + suffix + guitest::DpiSuffix());
+        dialog->Destroy();
+    });
+}
+
+TEST(DataOutputDlg, ScreenshotsAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("DataOutputDlg.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
+#include "app/data/window/DataSetting.h"
+#include "app/res/LanguageLibrary.h"
+#include "gui/CaptionedButtons.h"
+#include "gui/DpiChild.h"
+#include "gui/EditBoxes.h"
+#include "gui/GuiTest.h"
+#include "gui/Languages.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+TEST(DataSettingGui, PagesInThreeLanguages) {
+    guitest::UseChildFontResolution();
+    DataSettingsRecord next;
+    next.imageCorrection = 1;
+    next.invalidPixelExclusion = 1;
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        auto* dialog = new DataSetting(nullptr, &texts, DataSettingModel::ForNextMeasurement(next, 0));
+        dialog->SetPosition(wxPoint(40, 40));
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
+        const char* names[4] = {"size", "invalid_pixels", "image_correction", "luminance"};
+        for (int page = 0; page < 4; ++page) {
+            ASSERT_TRUE(dialog->SelectPage(page)) << page;
+            guitest::Pump(100);
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix << page;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(dialog)) << suffix << page;
+            guitest::SaveScreenshot(dialog, std::string("data_setting_") + names[page] + "_" + suffix +
+                                                guitest::DpiSuffix());
+        }
+        dialog->Destroy();
+    });
+}
+
+TEST(DataSettingGui, PagesAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("DataSettingGui.PagesInThreeLanguages");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+TEST(DataSettingGui, LockedCorrectionAndStoredSize) {
+    DataSettingsRecord block;
+    block.dataSize = 490;
+    block.imageCorrection = 1;
+    DataSettingModel model = DataSettingModel::ForMeasurement(block, 490, 0, 8, 0);
+    auto* dialog = new DataSetting(nullptr, nullptr, model);
+    dialog->InitDialog();
+    auto* correction = dynamic_cast<CZyCKBox*>(dialog->FindWindow(1025));
+    ASSERT_NE(nullptr, correction);
+    EXPECT_FALSE(correction->IsEnabled());
+    EXPECT_FALSE(correction->IsChecked());
+    EXPECT_FALSE(dialog->FindWindow(837)->IsEnabled());
+    EXPECT_TRUE(dialog->FindWindow(838)->IsEnabled());
+    EXPECT_FALSE(dialog->FindWindow(839)->IsEnabled());
+    EXPECT_FALSE(dialog->FindWindow(1029)->IsEnabled()); // rows box off while correction is off
+    // Leaving a page with good values moves on.
+    EXPECT_TRUE(dialog->SelectPage(3));
+    EXPECT_TRUE(dialog->Validate());
+    dialog->Destroy();
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "app/views/ObservationRulers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zy {
+namespace {
+
+using Anchor = ObservationRulers::Anchor;
+using Label = ObservationRulers::Label;
+using Tick = ObservationRulers::Tick;
+
+ObservationRulers::View Picture(int span, int originX, int originY, int zoom) {
+    ObservationRulers::View v;
+    v.picture = LayoutRect::At(16, 16, 396, 396);
+    v.imageWidth = 980;
+    v.span = span;
+    v.originX = originX;
+    v.originY = originY;
+    v.zoomPercent = zoom;
+    v.visible = {originX, originY, originX + span - 1, originY + span - 1};
+    v.labelWidth = 15;
+    v.labelHeight = 9;
+    return v;
+}
+
+bool Has(const std::vector<Tick>& ticks, const Tick& t) {
+    return std::find(ticks.begin(), ticks.end(), t) != ticks.end();
+}
+
+std::vector<Label> LabelsOf(const ObservationRulers::Marks& m, int value) {
+    std::vector<Label> out;
+    for (const Label& l : m.labels)
+        if (l.value == value) out.push_back(l);
+    return out;
+}
+
+TEST(ObservationRulers, AtFullViewTicksEveryTenPixelsAndNumbersEveryHundred) {
+    const auto m = ObservationRulers::Compute(Picture(980, 0, 0, 100));
+    // 98 coordinates, each a column tick above and below and a row tick left and right
+    EXPECT_EQ(m.ticks.size(), 98u * 4);
+    struct Case {
+        int o, length;
+    } cases[] = {{0, 15}, {10, 4}, {20, 7}, {50, 4}, {100, 15}, {960, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.o);
+        const int x = c.o * 396 / 980 + 16;
+        EXPECT_TRUE(Has(m.ticks, {x, 15, x, 15 - c.length}));
+        EXPECT_TRUE(Has(m.ticks, {x, 412, x, 412 + c.length}));
+        EXPECT_TRUE(Has(m.ticks, {15, x, 15 - c.length, x}));
+        EXPECT_TRUE(Has(m.ticks, {412, x, 412 + c.length, x}));
+    }
+    // numbers at 100 ... 900 on all four sides, none at 0 and none between
+    EXPECT_EQ(m.labels.size(), 9u * 4);
+    EXPECT_TRUE(LabelsOf(m, 0).empty());
+    EXPECT_EQ(LabelsOf(m, 100), (std::vector<Label>{{100, 57, 1, Anchor::TopLeft},
+                                                    {100, 57, 427, Anchor::BottomLeft},
+                                                    {100, 1, 56, Anchor::TopLeft},
+                                                    {100, 427, 56, Anchor::TopRight}}));
+}
+
+TEST(ObservationRulers, NumbersKeepALabelAwayFromThePictureEdges) {
+    auto v = Picture(980, 0, 0, 100);
+    v.labelWidth = 41; // 100 lies 40 pixels from the left edge: no column number
+    v.labelHeight = 40;
+    const auto m = ObservationRulers::Compute(v);
+    const auto at100 = LabelsOf(m, 100);
+    ASSERT_EQ(at100.size(), 2u);
+    EXPECT_EQ(at100[0].x, 1); // the row numbers stay
+    v.labelHeight = 41;
+    EXPECT_TRUE(LabelsOf(ObservationRulers::Compute(v), 100).empty());
+}
+
+TEST(ObservationRulers, ANumberThatWouldTouchThePreviousOneIsLeftOut) {
+    // The numbers every 100 pixels stand about 40 pixels apart; a label 40 wide (a large text
+    // resolution) leaves every second one out, on every side alike.
+    auto v = Picture(980, 0, 0, 100);
+    v.labelWidth = 40;
+    v.labelHeight = 40;
+    const auto m = ObservationRulers::Compute(v);
+    for (const int value : {100, 300, 500, 700})
+        EXPECT_EQ(LabelsOf(m, value).size(), 4u) << value;
+    for (const int value : {200, 400, 600, 800, 900})
+        EXPECT_TRUE(LabelsOf(m, value).empty()) << value;
+}
+
+TEST(ObservationRulers, ZoomedInTheCornersGiveTheVisibleRectangle) {
+    // 400 %: 245 image pixels across, starting at (100, 200)
+    const auto m = ObservationRulers::Compute(Picture(245, 100, 200, 400));
+    // 100 falls on the left edge: its tick, but its number would touch the edge
+    EXPECT_TRUE(Has(m.ticks, {16, 15, 16, 0}));
+    const std::vector<Label> left = LabelsOf(m, 100);
+    EXPECT_EQ(left, (std::vector<Label>{{100, 17, 1, Anchor::TopLeft}, {100, 17, 427, Anchor::BottomLeft}}));
+    EXPECT_EQ(LabelsOf(m, 344),
+              (std::vector<Label>{{344, 413, 1, Anchor::TopLeft}, {344, 413, 427, Anchor::BottomLeft}}));
+    EXPECT_EQ(LabelsOf(m, 444),
+              (std::vector<Label>{{444, 1, 412, Anchor::TopLeft}, {444, 427, 412, Anchor::TopRight}}));
+    // a coordinate just before the origin is off the picture, not on its edge
+    const auto near = ObservationRulers::Compute(Picture(695, 11, 11, 141));
+    EXPECT_FALSE(Has(near.ticks, {16, 15, 16, 11}));
+    EXPECT_TRUE(Has(near.ticks, {21, 15, 21, 8}));
+    EXPECT_TRUE(ObservationRulers::Compute(Picture(0, 0, 0, 100)).ticks.empty());
+}
+
+} // namespace
+} // namespace zy

@@ -1,0 +1,654 @@
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextResolution.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/ColorImage.h"
+#include "app/core/MenuItemIds.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/views/DrawingLibrary.h"
+#include "app/views/ObservationCommand.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CCrossSectionWnd.h"
+#include "app/views/window/CImgViewDlg.h"
+#include "app/views/window/CStatisticsWnd.h"
+#include "app/views/window/PseudoColorView.h"
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
+#include "shared/PixelSentinels.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <map>
+
+using zy::CImgViewDlg;
+
+namespace {
+
+std::optional<std::string> Texts(unsigned id) {
+    static const std::map<unsigned, std::string> table{
+        {452, "No."},   {677, "Upper"},   {678, "Lower"},      {453, "Max"},
+        {454, "Min"},   {455, "Average"}, {456, "SD"},         {542, "Spot"},
+        {283, "Lv"},    {284, "x"},       {285, "y"},          {82, "Invalid"},
+        {61343, "Cal"}, {579, "Regions"}, {111, "On"},         {112, "Off"},
+        {583, "Max"},   {584, "Min"},     {63, "Average"},     {64, "Standard deviation of the spots"},
+        {65, "Ratio"},  {662, "txt"},     {663, "Text|*.txt"}, {626, "Chromaticity x, y"}};
+    const auto it = table.find(id);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+}
+
+zy::MenuDescription Menu() {
+    using K = zy::MenuNode::Kind;
+    zy::MenuNode popup{K::Popup, 0, "Observation", {}};
+    popup.children = {
+        {K::Item, 32856, "Condition", {}},
+        {K::Item, 32857, "Data settings", {}},
+        {K::Separator, 0, "", {}},
+        {K::Popup, 0, "Copy", {{K::Item, 32858, "Whole image", {}}, {K::Item, 32861, "Statistics", {}}}},
+        {K::Item, 32876, "Copy picture", {}}};
+    return {popup};
+}
+
+// Pixels of the panel's light text colour (0xCCCCCC, black on a white page: alpha) in a part of a
+// picture: labels drawn there.
+int LightPixels(const wxImage& image, const wxRect& part) {
+    int count = 0;
+    const wxRect inside = part.Intersect(wxRect(image.GetSize()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (image.GetRed(x, y) >= 0xA8 && image.GetGreen(x, y) >= 0xA8 && image.GetBlue(x, y) >= 0xA8)
+                ++count;
+    return count;
+}
+
+wxRect Between(int left, int top, int right, int bottom) {
+    return wxRect(wxPoint(left, top), wxPoint(right - 1, bottom - 1));
+}
+
+// A 40 x 40 image whose luminance grows from left to right and from top to bottom.
+class ObservationPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(0, m_image.LoadColorLibrary());
+        std::vector<float> x(1600), y(1600), z(1600);
+        for (int i = 0; i < 1600; ++i) {
+            y[std::size_t(i)] = 10.0f + float(i % 40) + float(i / 40);
+            x[std::size_t(i)] = y[std::size_t(i)] * 0.95f;
+            z[std::size_t(i)] = y[std::size_t(i)] * 1.05f;
+        }
+        ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
+        ASSERT_EQ(0, m_image.SetDisplayQuantity(3));
+        m_settings.quantity = 3;
+        m_settings.colorMode = 1; // the colour ramp
+        m_settings.spots = {{1, 0, 0, 19, 19, 1}, {2, 20, 20, 39, 39, 1}};
+        for (const zy::SpotEntry& e : m_settings.spots) {
+            zy::ColorImage::ImageRegion region;
+            region.left = e.left, region.top = e.top, region.right = e.right, region.bottom = e.bottom;
+            region.automaticUpper = region.automaticLower = 1;
+            ASSERT_EQ(0, m_image.AddRegion(region));
+        }
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Observation panel", wxDefaultPosition, wxSize(1300, 620));
+        CImgViewDlg::Services services;
+        ASSERT_EQ(zy::views::DrawingLibrary::Loaded, m_drawing.Load());
+        services.image = &m_image;
+        services.drawing = &m_drawing;
+        if (m_language != 0) {
+            ASSERT_TRUE(m_library.Load(zy::LanguageLibrary::FileName(m_language))) << m_library.Error();
+            services.text = [this](unsigned id) { return m_libraryTexts.String(id); };
+        } else {
+            services.text = Texts;
+        }
+        services.dpi = m_panelDpi > 0 ? m_panelDpi : std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
+        services.menu = [](int id) -> std::optional<zy::MenuDescription> {
+            if (id < 254 || id > 257) return std::nullopt;
+            return Menu();
+        };
+        services.store = [this] { return ++m_stores, 0; };
+        services.post = [this](int operation, long value) { m_posts.push_back({operation, value}); };
+        services.spotCount = [](int range) { return range >= 0 && range < 2 ? 4 : -1; };
+        services.showError = [this](int code) { m_errors.push_back(code); };
+        services.runGraphSettings = [this] { return m_graphSettings; };
+        services.dataTitle = [] { return std::string("Panel data"); };
+        m_panel = new CImgViewDlg(m_frame, &m_settings, services);
+        m_frame->Show();
+        m_panel->SetSize(m_frame->GetClientSize());
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) m_frame->Destroy();
+        guitest::Pump();
+    }
+
+    void Load(int viewMode) {
+        m_settings.viewMode = viewMode;
+        m_panel->SetDataOpened(true);
+        ASSERT_EQ(0, m_panel->CreateImageBitmap(40));
+        ASSERT_EQ(0, m_panel->UpdateScaleRange(0));
+        ASSERT_EQ(0, m_panel->SyncColorBar());
+        ASSERT_EQ(0, m_panel->RebuildImage());
+        ASSERT_EQ(0, m_panel->FillSpotList(1));
+        ASSERT_EQ(0, m_panel->BuildSpotTabs());
+        ASSERT_EQ(0, m_panel->LayoutCrossSections());
+        ASSERT_EQ(0, m_panel->ShowPanelParts(zy::kShowWindowShow));
+        ASSERT_EQ(0, m_panel->UpdateChromaticityVisibility());
+        guitest::ShowAndPaint(m_frame);
+    }
+
+    static std::string Clipboard() {
+        wxClipboardLocker locker;
+        wxTextDataObject data;
+        if (!locker || !wxTheClipboard->GetData(data)) return "<none>";
+        return data.GetText().utf8_string();
+    }
+
+    std::uint16_t m_language = 0; // 0: the small English table above
+    int m_panelDpi = 0;           // 0: the frame's resolution, as the program's view gives it
+    zy::LanguageLibrary m_library;
+    zy::LanguageTexts m_libraryTexts{m_library};
+    zy::views::DrawingLibrary m_drawing;
+    zy::ColorImage m_image;
+    zy::ViewDisplaySettings m_settings;
+    wxFrame* m_frame = nullptr;
+    CImgViewDlg* m_panel = nullptr;
+    int m_stores = 0;
+    std::vector<zy::ObservationCommand> m_posts;
+    std::vector<int> m_errors;
+    std::optional<int> m_graphSettings; // what the graph settings dialog answers
+};
+
+} // namespace
+
+TEST_F(ObservationPanelTest, ScaleListsAndScreenshotsOfEveryViewMode) {
+    guitest::ShowAndPaint(m_frame);
+    guitest::SaveScreenshot(m_frame, "observation-panel-no-data");
+    // Without data the picture's place is black, and nothing of the scale is shown.
+    EXPECT_EQ(0x000000u, guitest::PixelAt(m_panel, wxPoint(100, 100)));
+    EXPECT_FALSE(m_panel->UpperEdit()->IsShown());
+
+    Load(0);
+    EXPECT_EQ(1, m_settings.upperLimitAutomatic);
+    EXPECT_EQ(88.0f, m_settings.measuredMaximum);
+    EXPECT_EQ(10.0f, m_settings.measuredMinimum);
+    EXPECT_EQ("88.00", m_panel->UpperEdit()->GetValue().utf8_string());
+    EXPECT_EQ("10.00", m_panel->LowerEdit()->GetValue().utf8_string());
+    EXPECT_GT(m_stores, 0);
+    zy::MyFreezableListCtrl* list = m_panel->RegionList();
+    ASSERT_EQ(2, list->GetItemCount());
+    EXPECT_EQ("2", list->GetItemText(1, 0).utf8_string());
+    EXPECT_EQ("88.00", list->GetItemText(1, 1).utf8_string());
+    EXPECT_EQ("50.00", list->GetItemText(1, 4).utf8_string());
+    EXPECT_TRUE(list->IsShownOnScreen());
+    // The region list sits in the statistics frame, below its heading band.
+    auto* statistics = dynamic_cast<zy::CStatisticsWnd*>(list->GetParent());
+    ASSERT_NE(nullptr, statistics);
+    EXPECT_EQ(statistics->GetContentRect(), list->GetRect());
+    // Every heading whole: "Upper limit" was cut to "Upper li...".
+    wxClientDC dc(list);
+    dc.SetFont(list->GetLabelFont());
+    for (int c = 0; c < 7; ++c)
+        EXPECT_GE(list->GetColumnWidth(c), dc.GetTextExtent(list->GetColumnCaption(c)).x) << c;
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode0");
+    // The pseudo-colour picture shows the data: low values blue at the top left, high values red at
+    // the bottom right.
+    const wxImage picture = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    EXPECT_GT(picture.GetBlue(8, 8), 200);
+    EXPECT_LT(picture.GetRed(8, 8), 60);
+    EXPECT_GT(picture.GetRed(w - 8, h - 8), 200);
+    EXPECT_LT(picture.GetBlue(w - 8, h - 8), 60);
+    // Colour mode 0 shows picture and colour bar in grey.
+    m_settings.colorMode = 0;
+    ASSERT_EQ(0, m_panel->SyncColorBar());
+    ASSERT_EQ(0, m_panel->RebuildImage());
+    guitest::ShowAndPaint(m_frame);
+    const wxImage grey = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    EXPECT_EQ(grey.GetRed(w - 8, h - 8), grey.GetBlue(w - 8, h - 8));
+    EXPECT_EQ(grey.GetRed(w - 8, h - 8), grey.GetGreen(w - 8, h - 8));
+    const zy::LayoutRect& bar = m_panel->Geometry().colorBar;
+    const std::uint32_t barPixel = guitest::PixelAt(m_panel, wxPoint(bar.left + 6, bar.top + 12));
+    EXPECT_EQ(barPixel & 0xFF, (barPixel >> 8) & 0xFF);
+    EXPECT_EQ(barPixel & 0xFF, (barPixel >> 16) & 0xFF);
+    m_settings.colorMode = 1;
+    ASSERT_EQ(0, m_panel->SyncColorBar());
+    ASSERT_EQ(0, m_panel->RebuildImage());
+    guitest::ShowAndPaint(m_frame);
+    const std::uint32_t colorPixel = guitest::PixelAt(m_panel, wxPoint(bar.left + 6, bar.top + 12));
+    EXPECT_NE(colorPixel & 0xFF, (colorPixel >> 16) & 0xFF);
+
+    // The panel's splitter: 21 pixels right of the list move the picture by 21.
+    const zy::LayoutRect before = m_panel->Geometry().picture;
+    m_panel->DragSplitterTo(m_panel->Geometry().regionList.left + 21);
+    EXPECT_EQ(before.Width() + 21, m_panel->Geometry().picture.Width());
+    guitest::ShowAndPaint(m_frame);
+    guitest::SaveScreenshot(m_frame, "observation-panel-after-splitter");
+    m_panel->DragSplitterTo(m_panel->Geometry().regionList.left - 21);
+
+    Load(1);
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode1");
+    // Cross-section mode shows both graphs beside and under the picture; the chromaticity diagram
+    // only in its own mode.
+    for (int id : {CImgViewDlg::kVerticalSectionId, CImgViewDlg::kHorizontalSectionId}) {
+        auto* section = dynamic_cast<zy::CCrossSectionWnd*>(m_panel->FindWindow(id));
+        ASSERT_NE(nullptr, section);
+        EXPECT_TRUE(section->IsShownOnScreen());
+    }
+    auto* diagram = dynamic_cast<zy::CChromaticityDiagramWnd*>(m_panel->FindWindow(CImgViewDlg::kDiagramId));
+    ASSERT_NE(nullptr, diagram);
+    EXPECT_FALSE(diagram->IsShown());
+    Load(2);
+    EXPECT_TRUE(m_panel->ResultList()->IsShownOnScreen());
+    EXPECT_FALSE(list->IsShownOnScreen());
+    ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+    guitest::ShowAndPaint(m_frame);
+    // Four spots, then maximum, minimum, average, deviation and ratio rows.
+    EXPECT_EQ(9, m_panel->ResultList()->GetItemCount());
+    EXPECT_EQ("Ratio", m_panel->ResultList()->GetItemText(8, 0).utf8_string());
+    {
+        // The row names are whole too ("Std. deviation" was cut to "td. deviatio").
+        wxClientDC rows(m_panel->ResultList());
+        rows.SetFont(m_panel->ResultList()->GetFont());
+        EXPECT_GE(m_panel->ResultList()->GetColumnWidth(0),
+                  rows.GetTextExtent(m_panel->ResultList()->GetItemText(7, 0)).x);
+    }
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode2");
+    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+    Load(3);
+    guitest::SaveScreenshot(m_frame, "observation-panel-mode3");
+    EXPECT_TRUE(diagram->IsShownOnScreen());
+    EXPECT_FALSE(m_panel->FindWindow(CImgViewDlg::kVerticalSectionId)->IsShown());
+
+    // A flat image hides the slider and disables the limit edits, which keep their texts.
+    std::vector<float> flat(1600, 30.0f);
+    ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, flat.data(), flat.data(), flat.data()));
+    ASSERT_EQ(0, m_image.SetDisplayQuantity(1));
+    m_settings.quantity = 1;
+    m_settings.viewMode = 0;
+    ASSERT_EQ(0, m_panel->UpdateScaleRange(0));
+    EXPECT_FALSE(m_panel->Scale().sliderShown);
+    EXPECT_FALSE(m_panel->UpperEdit()->IsEnabled());
+    EXPECT_EQ("30.00", m_panel->UpperEdit()->GetValue().utf8_string());
+}
+
+TEST_F(ObservationPanelTest, GraphSettingsRedrawAndStoreOnlyAfterOk) {
+    Load(0);
+    m_posts.clear();
+    m_stores = 0;
+    EXPECT_EQ(0, m_panel->RunCommand(32866)); // cancelled
+    EXPECT_TRUE(m_posts.empty());
+    EXPECT_EQ(m_stores, 0);
+    m_graphSettings = 4;
+    m_settings.colorMode = 0;
+    m_settings.colorModeMirror = 1;
+    EXPECT_EQ(0, m_panel->RunCommand(32866));
+    ASSERT_EQ(m_posts.size(), 2u);
+    EXPECT_EQ(m_posts[0].operation, 22);
+    EXPECT_EQ(m_posts[1].operation, 5);
+    EXPECT_EQ(m_posts[1].value, 4);
+    EXPECT_EQ(m_settings.colorModeMirror, 0);
+    EXPECT_EQ(m_stores, 1);
+}
+
+TEST_F(ObservationPanelTest, ContextMenuEnablingFollowsDataAndEditing) {
+    guitest::ShowAndPaint(m_frame);
+    std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
+    ASSERT_NE(nullptr, menu);
+    const auto enabled = [&](wxMenu& m, int command) {
+        wxMenuItem* item = m.FindItem(zy::MenuItemId(command));
+        return item != nullptr && item->IsEnabled();
+    };
+    for (int command : {32856, 32857, 32858, 32861, 32876})
+        EXPECT_FALSE(enabled(*menu, command)) << command;
+    Load(0);
+    m_panel->SetEditingAllowed(false);
+    menu.reset(m_panel->BuildContextMenu());
+    EXPECT_FALSE(enabled(*menu, 32856));
+    EXPECT_FALSE(enabled(*menu, 32857));
+    EXPECT_TRUE(enabled(*menu, 32858));
+    EXPECT_TRUE(enabled(*menu, 32876));
+    m_panel->SetEditingAllowed(true);
+    menu.reset(m_panel->BuildContextMenu());
+    EXPECT_TRUE(enabled(*menu, 32856));
+    m_settings.viewMode = 7;
+    EXPECT_EQ(nullptr, m_panel->BuildContextMenu());
+}
+
+TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
+    Load(0);
+    ASSERT_EQ(0, m_panel->RunCommand(32859));
+    const std::string ranges = Clipboard();
+    EXPECT_EQ(0u, ranges.find("\t[1]\n\t\t0\t1\t"));
+    EXPECT_NE(std::string::npos, ranges.find("\n\n\t[2]\n\t\t20\t21"));
+    ASSERT_EQ(0, m_panel->ExportValues(0));
+    const std::string whole = Clipboard();
+    EXPECT_EQ(40, std::count(whole.begin(), whole.end(), '\n'));
+    EXPECT_EQ(std::string::npos, whole.find('\r'));
+
+    Load(2);
+    ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+    m_panel->ResultList()->SelectItem(1);
+    m_panel->ResultList()->SelectItem(3);
+    ASSERT_EQ(0, m_panel->CopyResultRows());
+    const std::string rows = Clipboard();
+    EXPECT_EQ(2, std::count(rows.begin(), rows.end(), '\n'));
+    EXPECT_EQ(0u, rows.find("2\t"));
+    EXPECT_NE(std::string::npos, rows.find("\r\n4\t"));
+}
+
+TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {
+    Load(1);
+    const zy::LayoutRect& p = m_panel->Geometry().picture;
+    const zy::LayoutRect& section = m_panel->Geometry().horizontalSection;
+    const wxImage grey = m_panel->ImageCopy(false);
+    ASSERT_TRUE(grey.IsOk());
+    EXPECT_EQ(m_panel->Geometry().slider.left - 1, grey.GetWidth());
+    EXPECT_FALSE(grey.HasAlpha());
+    EXPECT_EQ(0x66, grey.GetRed(1, 1)); // the panel's grey
+    // The picture lies 20 pixels lower than on the panel, the cross section too.
+    const wxImage shown = m_panel->Picture()->RenderBitmap().ConvertToImage();
+    EXPECT_EQ(shown.GetRed(8, 8), grey.GetRed(p.left + 8, p.top + 28));
+    EXPECT_EQ(shown.GetBlue(8, 8), grey.GetBlue(p.left + 8, p.top + 28));
+    guitest::SaveScreenshot(m_frame, "observation-panel-copy-source");
+    grey.SaveFile("screenshots/observation-panel-copy-grey.png", wxBITMAP_TYPE_PNG);
+
+    // For a white page: background transparent, pictures opaque in colour, labels black.
+    const wxImage page = m_panel->ImageCopy(true);
+    ASSERT_TRUE(page.HasAlpha());
+    EXPECT_EQ(0, page.GetAlpha(1, 1));
+    EXPECT_EQ(255, page.GetAlpha(p.left + 8, p.top + 28));
+    EXPECT_EQ(shown.GetBlue(8, 8), page.GetBlue(p.left + 8, p.top + 28));
+    EXPECT_EQ(255, page.GetAlpha(section.left + 3, section.top + 23));
+    int inked = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            if (page.GetAlpha(x, y) > 128) {
+                ++inked;
+                EXPECT_EQ(0, page.GetRed(x, y));
+            }
+    EXPECT_GT(inked, 10); // the quantity's caption
+    page.SaveFile("screenshots/observation-panel-copy-white.png", wxBITMAP_TYPE_PNG);
+
+    Load(3);
+    const wxImage diagram = m_panel->ChromaticityCopy(false);
+    ASSERT_TRUE(diagram.IsOk());
+    const zy::LayoutRect& d = m_panel->Geometry().diagram;
+    const int margin = d.left - m_panel->Geometry().regionList.left;
+    EXPECT_EQ(d.Width() + 2 * margin, diagram.GetWidth());
+    diagram.SaveFile("screenshots/observation-panel-copy-diagram.png", wxBITMAP_TYPE_PNG);
+}
+
+// Cross-section mode: the first and last visible column under the horizontal graph and the limits
+// left of it, the rows right of the vertical graph and its limits below it; on screen and, 20 pixels
+// lower, in the picture copy.
+TEST_F(ObservationPanelTest, CrossSectionScalesOnScreenAndInTheCopy) {
+    Load(1);
+    const zy::LayoutRect h = m_panel->Geometry().horizontalSection;
+    const zy::LayoutRect v = m_panel->Geometry().verticalSection;
+    struct Place {
+        const char* what;
+        wxRect part;
+    } places[] = {
+        {"columns below the horizontal graph", Between(h.left, h.bottom + 1, h.right, h.bottom + 14)},
+        {"limits left of the horizontal graph", Between(0, h.top, h.left - 1, h.bottom)},
+        {"rows right of the vertical graph", Between(v.right + 1, v.top, v.right + 16, v.bottom)},
+        {"limits below the vertical graph", Between(v.left, v.bottom + 1, v.right, h.bottom)},
+    };
+    const wxImage screen = guitest::Grab(m_panel);
+    const wxImage copy = m_panel->ImageCopy(false);
+    ASSERT_TRUE(copy.IsOk());
+    guitest::SaveScreenshot(m_frame, "observation-panel-cross-section-scales");
+    copy.SaveFile("screenshots/observation-panel-copy-cross-section-scales.png", wxBITMAP_TYPE_PNG);
+    for (const Place& p : places) {
+        EXPECT_GT(LightPixels(screen, p.part), 5) << "screen: " << p.what;
+        const wxRect lower(p.part.GetPosition() + wxPoint(0, 20), p.part.GetSize());
+        EXPECT_GT(LightPixels(copy, lower), 5) << "copy: " << p.what;
+    }
+    // without data nothing is numbered
+    m_panel->SetDataOpened(false);
+    m_panel->Refresh();
+    guitest::ShowAndPaint(m_frame);
+    EXPECT_EQ(LightPixels(guitest::Grab(m_panel), places[0].part), 0);
+}
+
+// Chromaticity mode: the diagram's title with the data's title above it, the axis values below and
+// left of it; on screen and in the diagram copy, whose diagram stands at the side margin.
+TEST_F(ObservationPanelTest, ChromaticityCaptionsOnScreenAndInTheCopy) {
+    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+    Load(3);
+    const zy::LayoutRect d = m_panel->Geometry().diagram;
+    const int margin = d.left - m_panel->Geometry().regionList.left;
+    const wxImage screen = guitest::Grab(m_panel);
+    const wxImage copy = m_panel->ChromaticityCopy(false);
+    ASSERT_TRUE(copy.IsOk());
+    guitest::SaveScreenshot(m_frame, "observation-panel-chromaticity-captions");
+    copy.SaveFile("screenshots/observation-panel-copy-diagram-captions.png", wxBITMAP_TYPE_PNG);
+    for (const auto& [image, left] : {std::pair{screen, d.left}, std::pair{copy, margin}}) {
+        const bool onScreen = left == d.left;
+        SCOPED_TRACE(onScreen ? "screen" : "copy");
+        EXPECT_GT(LightPixels(image, Between(left, 0, left + d.Width(), d.top - 2)), 20) << "titles";
+        EXPECT_GT(LightPixels(image, Between(left, d.bottom + 9, left + d.Width(), d.bottom + 34)), 40)
+            << "x values";
+        EXPECT_GT(LightPixels(image, Between(std::max(left - 40, 0), d.top, left - 1, d.bottom)), 40)
+            << "y values";
+    }
+    // The data title stands right of the diagram's title.
+    const int titleRight = [&] {
+        int right = -1;
+        for (int y = 0; y < d.top - 2; ++y)
+            for (int x = d.left; x < d.right; ++x)
+                if (screen.GetGreen(x, y) >= 0xB0) right = std::max(right, x);
+        return right;
+    }();
+    EXPECT_GT(titleRight, d.left + 60);
+}
+
+// The readout under the scale reads a sentinel pixel as the picture's tool tip does.
+TEST_F(ObservationPanelTest, ReadoutShowsSentinelsAsDashes) {
+    Load(0);
+    m_settings.cursorX = 3;
+    m_settings.cursorY = 4;
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{zy::OverRangeValue, " [3.4] ----"},
+                 {zy::UnderRangeValue, " [3.4] ----"},
+                 {zy::ErrorValue, " [3.4] ----"},
+                 {12.5f, " [3.4] 12.50"}};
+    for (const Case& c : cases) {
+        m_settings.cursorValue = c.value;
+        EXPECT_EQ(m_panel->ReadoutText(), c.text) << c.value;
+    }
+    m_settings.cursorX = -1;
+    EXPECT_EQ(m_panel->ReadoutText(), "");
+}
+
+TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
+    Load(0);
+    // Enter in the upper edit commits the typed limit.
+    m_settings.upperLimitAutomatic = 0;
+    ASSERT_EQ(0, m_panel->UpdateScaleRange(2));
+    wxTextCtrl* upper = m_panel->UpperEdit()->TextCtrl();
+    upper->SetFocus();
+    upper->SelectAll();
+    guitest::Pump();
+    const int stores = m_stores;
+    guitest::Key(upper, '7');
+    guitest::Key(upper, '5');
+    guitest::Key(upper, WXK_RETURN);
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_settings.upperLimit == 75.0f; }));
+    EXPECT_EQ("75.00", m_panel->UpperEdit()->GetValue().utf8_string());
+    EXPECT_GT(m_stores, stores);
+    EXPECT_TRUE(upper->HasFocus());
+    guitest::Key(upper, WXK_ESCAPE);
+    EXPECT_TRUE(m_frame->IsShown());
+
+    // Tab from the region list leaves the panel forwards.
+    m_posts.clear();
+    m_panel->RegionList()->SetFocus();
+    guitest::Pump();
+    m_panel->MoveFocus(false);
+    ASSERT_FALSE(m_posts.empty());
+    EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_NEXT, m_posts.back().operation);
+    m_posts.clear();
+    upper->SetFocus();
+    guitest::Pump();
+    m_panel->MoveFocus(true);
+    ASSERT_FALSE(m_posts.empty());
+    EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_PREVIOUS, m_posts.back().operation);
+    EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {
+    auto* bar = new wxMenuBar;
+    const char* titles[] = {"&File", "&Edit", "&View", "&Instrument", "&Help"};
+    for (const char* title : titles) {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_ANY, "Item");
+        bar->Append(menu, title);
+    }
+    m_frame->SetMenuBar(bar);
+    std::vector<wxString> opened;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (event.GetMenu() != nullptr) opened.push_back(event.GetMenu()->GetTitle());
+        event.Skip();
+    });
+    Load(0);
+    struct Case {
+        wxWindow* focus;
+        int letter;
+    } cases[] = {{m_panel->UpperEdit()->TextCtrl(), 'F'}, {m_panel->RegionList(), 'H'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        opened.clear();
+        c.focus->SetFocus();
+        guitest::Pump();
+        guitest::Key(c.focus, c.letter, wxMOD_ALT);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !opened.empty(); }, 1000));
+        guitest::Key(c.focus, WXK_ESCAPE);
+        guitest::Key(c.focus, WXK_ESCAPE);
+        guitest::Pump(100);
+    }
+}
+
+// The panel in every view mode with the language library's texts, rulers shown and the mouse over
+// the picture, at the screen's resolution (the CTest screen is 96 dpi; a run by hand with
+// GDK_DPI_SCALE=1.5 takes the 144-dpi pictures and names them so).
+class ObservationPanelLanguageTest : public ObservationPanelTest {
+protected:
+    explicit ObservationPanelLanguageTest(std::uint16_t language) {
+        guitest::UseChildFontResolution();
+        m_language = language;
+    }
+    void ScreenshotsOfEveryViewMode(const std::string& prefix) {
+        const char* scale = std::getenv("GDK_DPI_SCALE");
+        if (scale != nullptr && std::string(scale) == "1") {
+            EXPECT_EQ(96, zy::TextDpi(m_frame));
+        }
+        const int ppi = std::max(wxGetDisplayPPI().y, zy::TextDpi(m_frame));
+        const std::string dpi = ppi > 96 ? "-" + std::to_string(ppi) + "dpi" : "";
+        m_settings.rulersShown = 1;
+        if (ppi > 96) { // room for the larger panel
+            m_frame->SetSize(wxSize(1900, 940));
+            m_panel->SetSize(m_frame->GetClientSize());
+        }
+        ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+        for (int mode = 0; mode < 4; ++mode) {
+            Load(mode);
+            // a cursor over the picture: the readout under the scale
+            m_settings.cursorX = 12;
+            m_settings.cursorY = 30;
+            m_settings.cursorValue = mode == 1 ? zy::OverRangeValue : 51.5f;
+            m_panel->Refresh();
+            guitest::ShowAndPaint(m_frame);
+            guitest::SaveScreenshot(m_frame, prefix + std::to_string(mode) + dpi);
+        }
+        // The rulers' ticks lie in the light grey of the panel's texts above the picture.
+        const zy::LayoutRect picture = m_panel->Geometry().picture;
+        EXPECT_EQ(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+        m_settings.rulersShown = 0;
+        m_panel->Refresh();
+        guitest::ShowAndPaint(m_frame);
+        EXPECT_NE(0xCCCCCCu, guitest::PixelAt(m_panel, wxPoint(picture.left, picture.top - 3)));
+    }
+};
+
+class ObservationPanelJapaneseTest : public ObservationPanelLanguageTest {
+protected:
+    ObservationPanelJapaneseTest() : ObservationPanelLanguageTest(0x0411) {}
+};
+
+class ObservationPanelEnglishTest : public ObservationPanelLanguageTest {
+protected:
+    ObservationPanelEnglishTest() : ObservationPanelLanguageTest(0x0409) {}
+};
+
+TEST_F(ObservationPanelJapaneseTest, ScreenshotsOfEveryViewModeWithRulers) {
+    ScreenshotsOfEveryViewMode("observation-panel-ja-mode");
+}
+
+TEST_F(ObservationPanelEnglishTest, ScreenshotsOfEveryViewModeWithRulers) {
+    ScreenshotsOfEveryViewMode("observation-panel-en-mode");
+}
+
+namespace {
+
+// The rows of a part of a picture that hold a pixel lighter (or darker) than the threshold: the
+// height of a text's ink.
+int InkRows(const wxImage& image, const wxRect& part, bool light, int threshold) {
+    int first = -1, last = -1;
+    for (int y = part.GetTop(); y <= part.GetBottom(); ++y)
+        for (int x = part.GetLeft(); x <= part.GetRight(); ++x)
+            if (light ? image.GetGreen(x, y) >= threshold : image.GetGreen(x, y) <= threshold) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// A panel laid out at 96 dpi (the view's canvas may answer 96 before it is shown) under a text
+// resolution of 144: the statistics heading and the rulers' labels follow the text, as the rest of
+// the window's texts do. Checked at 96 dpi and in a 144-dpi child run.
+class ObservationPanelLaidOutAt96Test : public ObservationPanelTest {
+protected:
+    ObservationPanelLaidOutAt96Test() {
+        guitest::UseChildFontResolution();
+        m_panelDpi = 96;
+    }
+};
+
+TEST_F(ObservationPanelLaidOutAt96Test, HeadingAndRulerLabelsFollowTheTextResolution) {
+    const int dpi = zy::TextDpi(m_frame);
+    EXPECT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
+    m_settings.rulersShown = 1;
+    m_settings.zoom = 200; // the corners are numbered
+    Load(0);
+    const wxImage shot = guitest::Grab(m_panel);
+    const zy::ObservationPanelGeometry& g = m_panel->Geometry();
+    // heading: 12 pixels at 96 dpi, grey (0x66) on white in its band; ruler labels: 7 pixels, light
+    // grey (0xCC) on the panel's grey (0x66)
+    const wxRect heading(g.statistics.left, g.statistics.top, 80, zy::CStatisticsWnd::HeadingHeight(96));
+    const wxRect ruler(g.picture.left + 1, 0, 40, g.picture.top - 2);
+    const int headingInk = InkRows(shot, heading, false, 0x99);
+    const int rulerInk = InkRows(shot, ruler, true, 0x99);
+    guitest::SaveScreenshot(m_frame, "observation-panel-laid-out-at-96" + guitest::DpiSuffix());
+    // a text's ink is some three quarters of its pixel height (at 96 dpi's sizes under 144: two thirds)
+    EXPECT_GE(headingInk, 12 * dpi / 96 * 65 / 100) << "statistics heading";
+    EXPECT_LE(headingInk, zy::CStatisticsWnd::HeadingHeight(96)) << "statistics heading";
+    EXPECT_GE(rulerInk, 7 * dpi / 96 * 65 / 100) << "ruler labels";
+}
+
+TEST(ObservationPanelAt144Dpi, LaidOutAt96) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ObservationPanelLaidOutAt96Test.HeadingAndRulerLabelsFollowTheTextResolution");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}

@@ -1,0 +1,291 @@
+#include "gui/GuiTest.h"
+
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyDDMenu.h"
+#include "app/controls/CZyDList.h"
+#include "app/controls/CZyTab.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/PngResource.h"
+#include "app/controls/TextResolution.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
+#include "gui/DpiChild.h"
+#include "gui/Languages.h"
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+
+#include <gtest/gtest.h>
+
+namespace zy {
+namespace {
+
+class ObservationToolbarTest : public testing::Test {
+protected:
+    void Make(const char* language = "en", std::uint16_t code = 0x0409) {
+        (void)language;
+        ASSERT_TRUE(m_library.Load(LanguageLibrary::FileName(code))) << m_library.Error();
+        Make(m_texts);
+    }
+    void Make(LanguageTexts& texts) {
+        // the strip grows with the text resolution: at 144 dpi its tool row is half as wide again
+        const wxSize size = guitest::At144DpiChild() ? wxSize(1400, 360) : wxSize(1100, 260);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Toolbar", wxPoint(20, 20), size);
+        CObservationTabToolbarDlg::Services services;
+        services.text = [&texts](int id) { return texts.String(static_cast<unsigned>(id)).value_or(""); };
+        services.language = texts.Language();
+        services.post = [this](int operation, long value) {
+            m_posts.push_back({operation, value});
+            return true;
+        };
+        services.send = [this](int operation, long value) {
+            m_sends.push_back({operation, value});
+            return operation == OBS_REGION_LIMITS_CHANGED ? m_answer5 : 0;
+        };
+        services.runGraphSettings = [] { return std::optional<int>(5); };
+        services.store = [this] { return ++m_stores, 0; };
+        services.applyViewMode = [](int) { return 0; };
+        m_toolbar = new CObservationTabToolbarDlg(m_frame, &m_settings, services);
+        m_toolbar->SetPosition(wxPoint(0, 0));
+        m_toolbar->UpdateEnabling(true);
+        guitest::ShowAndPaint(m_frame);
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) m_frame->Destroy();
+        guitest::Pump();
+    }
+    CZyDList* List(int id) const { return dynamic_cast<CZyDList*>(m_toolbar->Control(id)); }
+
+    LanguageLibrary m_library;
+    LanguageTexts m_texts{m_library};
+    ViewDisplaySettings m_settings;
+    wxFrame* m_frame = nullptr;
+    CObservationTabToolbarDlg* m_toolbar = nullptr;
+    std::vector<std::pair<int, long>> m_posts;
+    std::vector<std::pair<int, long>> m_sends;
+    int m_answer5 = 0;
+    int m_stores = 0;
+};
+
+TEST_F(ObservationToolbarTest, GraphSettingsOkSendsTheRangeCodeAndStopsOnAFailure) {
+    Make();
+    const int action = ObservationToolState::ActionOfControl(ObservationToolState::ButtonGraphSettings);
+    EXPECT_EQ(m_toolbar->DoAction(action), 0);
+    EXPECT_EQ(m_sends, (std::vector<std::pair<int, long>>{{OBS_REGION_LIMITS_CHANGED, 5},
+                                                          {OBS_CHROMATICITY_VISIBILITY, 0}}));
+    EXPECT_TRUE(m_posts.empty());
+    EXPECT_EQ(m_stores, 1);
+    m_sends.clear();
+    m_answer5 = 3;
+    m_toolbar->DoAction(action);
+    EXPECT_EQ(m_sends, (std::vector<std::pair<int, long>>{{OBS_REGION_LIMITS_CHANGED, 5}}));
+    EXPECT_EQ(m_stores, 1) << "nothing stored after a failed operation 5";
+}
+
+TEST_F(ObservationToolbarTest, ExportListKeepsTheEntriesOfTheViewModeAndNoSelection) {
+    Make();
+    CZyDList* list = List(ObservationToolState::ListExport);
+    ASSERT_NE(list, nullptr);
+    const std::size_t counts[] = {4, 4, 5, 5};
+    const int modes[] = {0, 3, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        m_toolbar->SelectViewMode(modes[i]);
+        EXPECT_EQ(list->Model().Items().size(), counts[i]) << modes[i];
+        EXPECT_EQ(list->GetSelection(), -1);
+    }
+}
+
+TEST_F(ObservationToolbarTest, RegionListMarksAndKeepsItsChoice) {
+    Make();
+    CZyDList* list = List(ObservationToolState::ListRegion);
+    ASSERT_NE(list, nullptr);
+    list->ShowDropDown();
+    guitest::Pump(100);
+    CZyDDMenu* popup = list->Popup();
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_EQ(popup->SelectedIndex(), 0);
+    EXPECT_GT(popup->ItemSize().x, popup->ItemSize().y); // with the mark in front
+    guitest::SaveScreenshot(m_frame, "observation_toolbar_region_list_en");
+    popup->End(3);
+    guitest::Pump(50);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(list->GetSelection(), 2);
+    EXPECT_EQ(m_settings.regionMode, 2);
+    // Escape-like dismissal changes nothing, and the click that dismissed it does not reopen it
+    DropListModel::TimePoint now = std::chrono::steady_clock::now();
+    list->SetClock([&] { return now; });
+    list->ShowDropDown();
+    guitest::Pump(50);
+    popup->End(0);
+    EXPECT_EQ(list->GetSelection(), 2);
+    guitest::MouseDown(list, wxPoint(4, 4));
+    guitest::MouseUp(list, wxPoint(4, 4));
+    guitest::Pump(50);
+    EXPECT_FALSE(popup->IsShown());
+    now += std::chrono::milliseconds(200);
+    guitest::MouseDown(list, wxPoint(4, 4));
+    guitest::MouseUp(list, wxPoint(4, 4));
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }, 1000));
+    popup->End(0);
+}
+
+using T = ObservationToolState;
+
+TEST_F(ObservationToolbarTest, TabsTakeTheFocusAndSpaceOrTheArrowsSwitchTheViewMode) {
+    Make();
+    CZyTab* pseudo = m_toolbar->Tab(T::TabPseudoColor);
+    CZyTab* spot = m_toolbar->Tab(T::TabSpot);
+    CZyTab* cross = m_toolbar->Tab(T::TabCrossSection);
+    CZyTab* diagram = m_toolbar->Tab(T::TabChromaticity);
+    ASSERT_TRUE(pseudo && spot && cross && diagram);
+    EXPECT_TRUE(pseudo->IsCurrentTab());
+    spot->SetFocus();
+    guitest::Pump(30);
+    ASSERT_EQ(wxWindow::FindFocus(), spot);
+    guitest::Key(spot, WXK_SPACE);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 2);
+    EXPECT_TRUE(spot->IsCurrentTab());
+    EXPECT_FALSE(pseudo->IsCurrentTab());
+    // the arrows move to the neighbouring tab and switch to its mode
+    guitest::Key(spot, WXK_RIGHT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 1);
+    EXPECT_EQ(wxWindow::FindFocus(), cross);
+    guitest::Key(cross, WXK_RIGHT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 3);
+    // the next stop after the last tab is the quantity box: nothing moves
+    guitest::Key(diagram, WXK_RIGHT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 3);
+    EXPECT_EQ(wxWindow::FindFocus(), diagram);
+    guitest::Key(diagram, WXK_LEFT);
+    guitest::Pump(30);
+    EXPECT_EQ(m_settings.viewMode, 1);
+    // Tab leaves the tabs for the quantity box, then the strip for the panel
+    guitest::Key(cross, WXK_TAB);
+    guitest::Pump(30);
+    EXPECT_EQ(wxWindow::FindFocus(), m_toolbar->Control(T::ComboQuantity));
+    m_posts.clear();
+    EXPECT_EQ(m_toolbar->MoveFocus(false), 0);
+    EXPECT_EQ(m_posts, (std::vector<std::pair<int, long>>{{OBS_FOCUS_PANEL_NEXT, 1}}));
+    // back from the box: only the current tab is a stop
+    m_toolbar->MoveFocus(true);
+    EXPECT_EQ(wxWindow::FindFocus(), cross);
+}
+
+TEST_F(ObservationToolbarTest, TabsBlendOverTheBandAndTheHoveredCurrentTabOpensDownwards) {
+    Make();
+    guitest::Pump(100);
+    CZyTab* pseudo = m_toolbar->Tab(T::TabPseudoColor);
+    CZyTab* spot = m_toolbar->Tab(T::TabSpot);
+    EXPECT_TRUE(pseudo->BackgroundSupplied());
+    const wxSize size = pseudo->GetClientSize();
+    EXPECT_EQ(size, wxSize(200, 26)) << "English tabs take the wide pictures";
+    // the transparent corner right of the tab's curve shows the band, not the strip's white
+    const wxPoint corner(size.x - 2, 1);
+    EXPECT_NE(guitest::PixelAt(pseudo, corner), 0xFFFFFFu);
+    EXPECT_EQ(guitest::PixelAt(pseudo, corner), guitest::PixelAt(spot, corner));
+    // handing the tabs their band does not keep the strip painting
+    int paints = 0;
+    spot->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    guitest::Pump(300);
+    EXPECT_LE(paints, 2);
+    const wxPoint bottom(size.x / 2, size.y - 1);
+    guitest::MouseTo(spot, wxPoint(size.x / 2, size.y / 2));
+    guitest::Pump(50);
+    ASSERT_TRUE(spot->IsHover());
+    const unsigned otherBottom = guitest::PixelAt(spot, bottom);
+    guitest::MouseTo(pseudo, wxPoint(size.x / 2, size.y / 2));
+    guitest::Pump(50);
+    ASSERT_TRUE(pseudo->IsHover());
+    EXPECT_EQ(guitest::PixelAt(pseudo, bottom), 0xFFFFFFu) << "the hovered current tab";
+    EXPECT_NE(otherBottom, 0xFFFFFFu) << "a hovered tab that is not the current one";
+    guitest::MouseTo(m_frame, wxPoint(600, 200));
+}
+
+TEST_F(ObservationToolbarTest, QuantityBoxIsTheSkinnedComboAndItsChoicePostsOnce) {
+    m_settings.quantity = 3;
+    Make();
+    auto* box = dynamic_cast<CZyCMBox*>(m_toolbar->Control(T::ComboQuantity));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCount(), 13u);
+    EXPECT_EQ(box->GetString(box->GetSelection()), wxString::FromUTF8(*m_texts.String(283)));
+    m_posts.clear();
+    box->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, T::ComboQuantity);
+    chosen.SetEventObject(box);
+    chosen.SetInt(0);
+    box->ProcessWindowEvent(chosen);
+    EXPECT_EQ(m_settings.quantity, 0);
+    EXPECT_EQ(m_posts, (std::vector<std::pair<int, long>>{{3, 0}}));
+}
+
+class ObservationToolbarScreens : public ObservationToolbarTest {};
+
+TEST_F(ObservationToolbarScreens, Screenshots) {
+    guitest::UseChildFontResolution();
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        m_settings = ViewDisplaySettings();
+        Make(texts);
+        m_toolbar->SelectViewMode(2);
+        guitest::MouseTo(m_toolbar->Tab(T::TabSpot), wxPoint(40, 12));
+        guitest::Pump(100);
+        guitest::SaveScreenshot(m_toolbar,
+                                std::string("observation_toolbar_") + suffix + guitest::DpiSuffix());
+        // the 36 x 30 tool pictures grow with the texts, as the tabs do
+        const int dpi = TextDpi(m_toolbar);
+        for (int id : {T::ButtonPointer, T::ListRegion})
+            EXPECT_EQ(m_toolbar->Control(id)->GetSize(), wxSize(36 * dpi / 96, 30 * dpi / 96))
+                << suffix << id;
+        // Every item of both lists fits, its text and a margin inside the popup's right edge.
+        for (const int id : {T::ListRegion, T::ListExport}) {
+            CZyDList* list = List(id);
+            list->ShowDropDown();
+            guitest::Pump(100);
+            CZyDDMenu* popup = list->Popup();
+            EXPECT_TRUE(popup->IsShown());
+            wxClientDC dc(popup);
+            dc.SetFont(popup->GetFont());
+            for (const std::string& item : list->Model().Items()) {
+                const wxSize text = dc.GetTextExtent(wxString::FromUTF8(item));
+                EXPECT_LE(popup->TextLeft() + text.x + 4, popup->GetClientSize().x - 1)
+                    << item << " " << suffix;
+                EXPECT_LE(text.y, popup->ItemSize().y) << item;
+            }
+            if (id == T::ListRegion) {
+                // the check marks grow with the items, in front of the text
+                wxImage mark;
+                LoadPngResource(mark, CZyDDMenu::kMarkOff, false);
+                ASSERT_TRUE(mark.IsOk());
+                const wxSize size = popup->MarkSize();
+                EXPECT_EQ(size, wxSize(mark.GetWidth() * dpi / 96, mark.GetHeight() * dpi / 96)) << suffix;
+                EXPECT_LE(size.y, popup->ItemSize().y) << suffix;
+                EXPECT_LE(size.x, popup->TextLeft()) << suffix;
+            }
+            guitest::SaveScreenshot(m_frame, std::string("observation_toolbar_") +
+                                                 (id == T::ListRegion ? "region_list_" : "export_list_") +
+                                                 suffix + guitest::DpiSuffix());
+            popup->End(0);
+            guitest::Pump(30);
+        }
+        guitest::MouseTo(m_frame, wxPoint(600, 200));
+        m_frame->Destroy();
+        m_frame = nullptr;
+        guitest::Pump(30);
+    });
+}
+
+TEST(ObservationToolbarScreensAt144, Screenshots) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("ObservationToolbarScreens.Screenshots");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+} // namespace
+} // namespace zy
