@@ -93,6 +93,15 @@ void ConditionImagePage::FinishLayout() {
     Refresh();
 }
 
+void ConditionImagePage::Command(int id) {
+    if (id == kIdCopy)
+        Copy();
+    else if (id == kIdPaste)
+        Paste();
+    else if (!RunPictureTool(id))
+        PageCommand(id);
+}
+
 bool ConditionImagePage::RunPictureTool(int id) {
     const PictureTools& t = m_pictureTools;
     EvaluationRangeImageView* view = m_pageView;

@@ -314,16 +314,10 @@ void EvaluationRangeSetting::UpdateToolButtons() {
     Tool(kMode)->SetPressed(m_state.IsAutomatic());
 }
 
-void EvaluationRangeSetting::Command(int id) {
+void EvaluationRangeSetting::PageCommand(int id) {
     switch (id) {
     case kIdSettings:
         OnConditionSettings();
-        return;
-    case kIdCopy:
-        Copy();
-        return;
-    case kIdPaste:
-        Paste();
         return;
     case kIdEditToggle:
         SetTool(m_view->State().m_toolMode == TOOL_EDIT_RANGES ? TOOL_NONE : TOOL_EDIT_RANGES);
@@ -334,7 +328,6 @@ void EvaluationRangeSetting::Command(int id) {
 }
 
 void EvaluationRangeSetting::OnToolButton(int id) {
-    if (RunPictureTool(id)) return;
     EvaluationRangeEditor& editor = m_view->Editor();
     const int mode = m_view->State().m_toolMode;
     switch (id) {

@@ -329,19 +329,13 @@ void SpotSetting::ShowValues(int index) {
     ShowStatus(values ? &*values : nullptr);
 }
 
-void SpotSetting::Command(int id) {
+void SpotSetting::PageCommand(int id) {
     switch (id) {
     case kIdNewLayout:
         OnNewLayout();
         return;
     case kIdNewShape:
         OnNewShape();
-        return;
-    case kIdCopy:
-        Copy();
-        return;
-    case kIdPaste:
-        Paste();
         return;
     case kIdSelectTool:
         SetTool(TOOL_EDIT_SPOTS);
@@ -352,7 +346,6 @@ void SpotSetting::Command(int id) {
 }
 
 void SpotSetting::OnToolButton(int id) {
-    if (RunPictureTool(id)) return;
     const int tool = m_view->State().m_toolMode;
     switch (id) {
     case kCross:

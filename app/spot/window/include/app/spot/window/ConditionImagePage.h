@@ -83,7 +83,7 @@ public:
     ~ConditionImagePage() override;
 
     // Runs a command of the tool row, the page's buttons or the menu as a click would.
-    virtual void Command(int id) = 0;
+    void Command(int id);
     CZyButton* Tool(int id) const;
     MyFreezableListCtrl* List() const { return m_list; }
 
@@ -108,6 +108,11 @@ protected:
     // A click on the list's rows, or a selection dragged over them, runs onRows; a click below them
     // onEmpty. A selection the page sets itself (m_settingListSelection) runs nothing.
     void BindListSelection(std::function<void()> onRows, std::function<void()> onEmpty);
+    // The page's own commands and tools.
+    virtual void PageCommand(int id) = 0;
+    // The list menu's commands.
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
     virtual void LayoutPage() = 0;
     virtual void OnContextMenu() = 0;
     // Pressed buttons and enabled states of the whole tool row.
@@ -122,8 +127,6 @@ protected:
     // After a layout: the list and the page repainted, the shown rectangle published.
     void FinishLayout();
 
-    // A click on one of the picture's tools; false for the page's other tools.
-    bool RunPictureTool(int id);
     void SetTool(int tool);
     // A tool pressed again gives way to the page's own tool.
     void ToggleTool(int tool);
@@ -143,6 +146,8 @@ protected:
     bool m_settingListSelection = false;
 
 private:
+    // A click on one of the picture's tools; false for the page's other tools.
+    bool RunPictureTool(int id);
     void OnZoomChanged();
 
     PictureTools m_pictureTools;

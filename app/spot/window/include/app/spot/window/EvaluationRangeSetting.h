@@ -57,8 +57,6 @@ public:
     // A loaded condition replaced the working one: its counts and percentage in the boxes, the view
     // in its mode with its search area, and an automatic condition extracted again on this data.
     void AfterConditionLoad();
-    // Runs a command of the tool row, the settings button or the menu as a click would.
-    void Command(int id) override;
     // The extraction with pendingAction's roll-back; true when it ended with OK.
     bool ExtractRanges();
 
@@ -74,6 +72,8 @@ private:
     void RefreshConditionTexts();
     void RefreshRangeList(bool refreshing);
     void UpdateToolButtons() override;
+    // The settings button, the edit toggle and the page's own tools.
+    void PageCommand(int id) override;
     void OnToolButton(int id);
     void OnModeButton();
     void OnWholeImage();
@@ -84,8 +84,8 @@ private:
     void OnContextMenu() override;
     void OnCharHook(wxKeyEvent& event);
     void FirstPainted() override;
-    void Copy();
-    void Paste();
+    void Copy() override;
+    void Paste() override;
     void MarkChanged();
 
     RangePageState m_state;

@@ -53,8 +53,6 @@ public:
 
     // The page became visible: shared view state, picture, range flags, list.
     void ShowPage();
-    // Runs a command of the tool row, the two buttons or the menu as a click would.
-    void Command(int id) override;
 
     SpotImageView* View() const { return m_view; }
     wxString StatusText() const;
@@ -75,6 +73,8 @@ private:
     void UpdateLayoutButtons();
     void UpdateToolButtons() override;
     void ToSelectTool();
+    // The two buttons, the select tool and the page's own tools.
+    void PageCommand(int id) override;
     void OnToolButton(int id);
     void OnNewLayout();
     void OnGridToExplicit();
@@ -83,8 +83,8 @@ private:
     void OnViewNotify(wxCommandEvent& event);
     void OnContextMenu() override;
     void OnCharHook(wxKeyEvent& event);
-    void Copy();
-    void Paste();
+    void Copy() override;
+    void Paste() override;
     void MarkChanged();
     void SetListSelection(const std::vector<int>& rows);
 
