@@ -17,9 +17,7 @@
 #include "app/spot/window/EvaluationRangeExtProgress.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/grid.h>
-#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 

@@ -14,8 +14,6 @@
 #include "app/spot/window/NewOption.h"
 #include "app/spot/window/SpotImageView.h"
 
-#include <wx/dcbuffer.h>
-#include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
