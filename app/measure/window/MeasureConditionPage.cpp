@@ -147,7 +147,7 @@ bool MeasureConditionPage::Show(bool show) {
         m_finder->Show();
         if (m_panel) m_panel->Show();
     } else {
-        RememberViewPlacement(m_view->State(), m_context.zoom);
+        RememberViewPlacement(m_view->State(), m_context.zoom, *m_context.viewState);
         m_finder->Hide();
         // the result is not used: a page change has validated already
         Validate(false);
@@ -169,11 +169,11 @@ void MeasureConditionPage::LoadFromCondition(bool noRestart) {
 }
 
 void MeasureConditionPage::ApplyViewState() {
-    MeasureViewState& state = MeasureViewState::Instance();
+    MeasureViewState& state = *m_context.viewState;
     m_view->m_grid = state.grid != 0;
     m_view->State().m_overridesDisabled = 0;
     SetTool(state.ToolOnShow(ConditionPageModel::kAreaToolMode));
-    RestoreViewPlacement(m_view->State(), m_context.zoom);
+    RestoreViewPlacement(m_view->State(), m_context.zoom, state);
     ApplyFocusScale();
     UpdateAreaText();
     m_view->m_showArea = 1;
@@ -240,14 +240,14 @@ void MeasureConditionPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b =
         ConditionPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom, m_view->m_areaRect);
-    ShowToolStates(m_toolRow.Buttons().data(), b.areaPressed, b, tool);
+    ShowToolStates(m_toolRow.Buttons().data(), b.areaPressed, b, tool, *m_context.viewState);
     ToolButton(ConditionPageModel::kResetArea)->Enable(b.resetAreaEnabled);
 }
 
 void MeasureConditionPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == ConditionPageModel::kGrid) {
-        ToggleViewGrid(m_view);
+        ToggleViewGrid(m_view, *m_context.viewState);
         UpdateToolButtons();
         EnableApply();
         return;

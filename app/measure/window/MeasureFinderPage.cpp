@@ -84,8 +84,7 @@ void MeasureFinderPage::Build() {
     const int viewWidth = ScaleByDpi(550, dpi);
     m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
     m_view->SetSize(kGap, m_viewTop, viewWidth, viewWidth);
-    MeasureViewState& viewState = MeasureViewState::Instance();
-    viewState.grid = m_context.projectGrid;
+    m_context.viewState->grid = m_context.projectGrid;
 
     FinderView::Context finder;
     finder.sdk = &m_context.helper->facade->Sdk();
@@ -222,14 +221,14 @@ void MeasureFinderPage::LayoutControls() {
 bool MeasureFinderPage::Show(bool show) {
     const bool changed = wxWindow::Show(show);
     if (!changed) return changed;
-    MeasureViewState& state = MeasureViewState::Instance();
+    MeasureViewState& state = *m_context.viewState;
     ImageViewState& view = m_view->State();
     if (show) {
         if (m_model->m_lastShutterResult != 1) return changed;
         m_view->m_grid = state.grid != 0;
         view.m_overridesDisabled = 0;
         SetTool(state.ToolOnShow(m_model->TabTool()));
-        RestoreViewPlacement(view, m_context.zoom);
+        RestoreViewPlacement(view, m_context.zoom, state);
         m_model->SetFeeds(true);
         m_view->m_showLine = m_model->Tab() == 0;
         ExposureRangeImageView::s_showFineTuningOverlay = m_model->Tab() == 1;
@@ -237,7 +236,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_view->Refresh(false);
         m_finder->Show();
     } else {
-        RememberViewPlacement(view, m_context.zoom);
+        RememberViewPlacement(view, m_context.zoom, state);
         m_view->m_showLine = 0;
         ExposureRangeImageView::s_showFineTuningOverlay = 0;
         m_model->SetFeeds(false);
@@ -256,7 +255,7 @@ void MeasureFinderPage::Refresh() {
 }
 
 void MeasureFinderPage::Collect() {
-    MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
+    m_context.viewState->grid = m_view->m_grid ? 1 : 0;
     if (!m_context.pageState) return;
     auto& state = *m_context.pageState;
     const PixelRect& l = m_view->m_line;
@@ -302,13 +301,13 @@ void MeasureFinderPage::SetTool(int tool) {
 void MeasureFinderPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b = FinderPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom);
-    ShowToolStates(m_toolRow.Buttons().data(), b.tabPressed, b, tool);
+    ShowToolStates(m_toolRow.Buttons().data(), b.tabPressed, b, tool, *m_context.viewState);
 }
 
 void MeasureFinderPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == FinderPageModel::kGrid) {
-        ToggleViewGrid(m_view);
+        ToggleViewGrid(m_view, *m_context.viewState);
         UpdateToolButtons();
         EnableApply();
         return;

@@ -25,12 +25,13 @@ class ExposureRangeImageView;
 class FinderBuffers;
 class FinderView;
 class TextSource;
+struct MeasureViewState;
 struct MeasurementParameterHelper;
 struct ZoomPlacement;
 
 // Page 1 of the measurement dialog: the measuring area on the live finder image, the lens's focus
 // distance, and the room for the detailed parameters below the focus group. Shares the finder
-// page's zoom, tool and grid (MeasureViewState); sends nothing but the rotation on show.
+// page's zoom, tool and grid (the context's view state); sends nothing but the rotation on show.
 class MeasureConditionPage : public MeasurePageFrame, public MeasureDialogPage {
 public:
     enum Id { IdView = 353, IdFocusGroup = 360, IdSlider = 326, IdAreaLabel = 358, IdAreaText = 359 };
@@ -49,6 +50,9 @@ public:
         Measureparam_Detailed_Panel::Context panel;
         // The four zoom-placement values the dialog's pages share (may be null).
         ZoomPlacement* zoom = nullptr;
+        // The grid, zoom, displayed rectangle and tool the pages keep from one dialog to the next
+        // (required).
+        MeasureViewState* viewState = nullptr;
     };
 
     MeasureConditionPage(wxWindow* parent, Context context);

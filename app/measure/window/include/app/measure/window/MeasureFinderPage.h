@@ -34,6 +34,7 @@ class MyTabCtrl;
 class TextSource;
 class ZyEditBox;
 struct MeasureCondition;
+struct MeasureViewState;
 struct MeasurementParameterHelper;
 struct ZoomPlacement;
 
@@ -72,6 +73,9 @@ public:
         DisplayMarks::MeasurementPageState* pageState = nullptr;
         // The four zoom-placement values the dialog's pages share (may be null).
         ZoomPlacement* zoom = nullptr;
+        // The grid, zoom, displayed rectangle and tool the pages keep from one dialog to the next
+        // (required).
+        MeasureViewState* viewState = nullptr;
     };
 
     MeasureFinderPage(wxWindow* parent, Context context);

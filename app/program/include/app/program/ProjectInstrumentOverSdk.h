@@ -7,9 +7,9 @@ namespace zy {
 class InstrumentFacade;
 
 // The project's view of the instrument object and the SDK library.
-class FacadeInstrument : public ProjectInstrument {
+class ProjectInstrumentOverSdk : public ProjectInstrument {
 public:
-    explicit FacadeInstrument(InstrumentFacade& facade) : m_facade(facade) {}
+    explicit ProjectInstrumentOverSdk(InstrumentFacade& facade) : m_facade(facade) {}
 
     int UpdateInstrumentList() override;
     std::int32_t GetConnectedSerial() override;
