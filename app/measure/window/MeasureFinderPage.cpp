@@ -36,21 +36,6 @@ namespace {
 
 constexpr int kGap = 8;
 constexpr int kBand = 50;
-const wxColour kFrameGrey(153, 153, 153);
-
-// The tool row in its order: id, the four pictures (normal, pressed, hover, disabled), tooltip.
-struct ToolButtonDef {
-    int id;
-    unsigned normal, pressed, hover, disabled, tip;
-};
-constexpr ToolButtonDef kToolButtons[] = {
-    {FinderPageModel::kTabTool, 3113, 3115, 3114, 3112, res::IDS_TIP_FINDER_SHAPE_TOOL},
-    {FinderPageModel::kGrid, 3097, 3099, 3098, 3096, res::IDS_TIP_GRID},
-    {FinderPageModel::kZoomIn, 3137, 3139, 3138, 3136, res::IDS_TIP_ZOOM_IN},
-    {FinderPageModel::kZoomOut, 3141, 3143, 3142, 3140, res::IDS_TIP_ZOOM_OUT},
-    {FinderPageModel::kWhole, 3089, 3091, 3090, 3088, res::IDS_TIP_ZOOM_100},
-    {FinderPageModel::kPan, 3105, 3107, 3106, 3104, res::IDS_TIP_PAN},
-};
 
 // The two symbols at the ends of the brightness slider: a dim and a bright sun.
 class SunSymbol : public wxWindow {
@@ -113,25 +98,12 @@ void MeasureFinderPage::Build() {
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
-    const int textDpi = TextDpi(this);
-    int x = kGap;
-    for (int k = 0; k < 6; ++k) {
-        const ToolButtonDef& def = kToolButtons[k];
-        auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
-        button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
-        button->ScalePictures(textDpi);
-        m_viewTop = std::max(m_viewTop, kGap + button->GetSize().y + ScaleByDpi(10, textDpi));
-        if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
+    m_toolRow.Build(this, m_context.texts,
+                    {FinderPageModel::kTabTool, 526, FinderPageModel::kGrid, FinderPageModel::kZoomIn,
+                     FinderPageModel::kZoomOut, FinderPageModel::kWhole, FinderPageModel::kPan});
+    for (CZyButton* button : m_toolRow.Buttons())
         button->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnToolButton, this);
-        m_toolButtons[k] = button;
-        x = button->GetRect().GetRight() + 1;
-        if (k == 1) {
-            // The etched separator between the grid button and the zoom tools.
-            m_separator = new wxWindow(this, wxID_ANY, wxPoint(x + 2, kGap), wxSize(1, button->GetSize().y));
-            m_separator->SetBackgroundColour(kFrameGrey);
-            x += 2 + 1 + 1;
-        }
-    }
+    m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
 
     m_rotationGroup = new CZyGroupBox(this, 346, TextOf(res::IDS_PROP_OPTION));
     for (int k = 0; k < 4; ++k) {
@@ -331,7 +303,7 @@ void MeasureFinderPage::SetTool(int tool) {
 void MeasureFinderPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b = FinderPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom);
-    ShowToolStates(m_toolButtons, b.tabPressed, b, tool, *m_context.viewState);
+    ShowToolStates(m_toolRow.Buttons().data(), b.tabPressed, b, tool, *m_context.viewState);
 }
 
 void MeasureFinderPage::OnToolButton(wxCommandEvent& event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure/ConditionPageModel.h"
+#include "app/measure/window/LiveImageToolRow.h"
 #include "app/measure/window/MeasureDialogPage.h"
 #include "app/measure/window/MeasurePageFrame.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
@@ -96,8 +97,7 @@ private:
     std::unique_ptr<ConditionPageModel> m_model;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
-    CZyButton* m_toolButtons[7] = {};
-    wxWindow* m_separators[2] = {};
+    LiveImageToolRow m_toolRow;
     int m_viewTop = 48; // below the tool row, which grows with the text resolution
     CZyGroupBox* m_focusGroup = nullptr;
     CZyYSlider* m_slider = nullptr;
