@@ -99,8 +99,9 @@ void MeasureFinderPage::Build() {
                                                 static_cast<FinderPageModel::Page&>(*this));
 
     m_toolRow.Build(this, m_context.texts,
-                    {FinderPageModel::kTabTool, 526, FinderPageModel::kGrid, FinderPageModel::kZoomIn,
-                     FinderPageModel::kZoomOut, FinderPageModel::kWhole, FinderPageModel::kPan});
+                    {FinderPageModel::kTabTool, res::IDS_TIP_FINDER_SHAPE_TOOL, FinderPageModel::kGrid,
+                     FinderPageModel::kZoomIn, FinderPageModel::kZoomOut, FinderPageModel::kWhole,
+                     FinderPageModel::kPan});
     for (CZyButton* button : m_toolRow.Buttons())
         button->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnToolButton, this);
     m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
