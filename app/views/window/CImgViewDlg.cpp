@@ -3,12 +3,12 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyXSlider.h"
-#include "app/controls/FileChooser.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/ProgramCursor.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
+#include "app/controls/ValueExportTarget.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DialogLauncherRules.h"
@@ -1254,28 +1254,11 @@ int CImgViewDlg::ExportValues(const std::filesystem::path* file, int selection, 
                                        [this](PixelRect& r) { return GetVisibleImageRect(r); });
         code != 0)
         return code;
-    const DataOutputSettings output = Output();
     const DisplayItemLists lists = m_services.itemLists ? m_services.itemLists() : DisplayItemLists{};
-    TextExportContext context;
-    context.lists = &lists;
-    context.settings = &output;
-    context.decimals = QuantityDecimals(static_cast<unsigned>(image->DisplayedQuantity()), output);
-    context.texts = [this](unsigned id) { return m_services.text ? m_services.text(id) : std::nullopt; };
-    context.statistics = BoundSpotStatisticsCalculation();
+    const auto texts = [this](unsigned id) { return m_services.text ? m_services.text(id) : std::nullopt; };
     wxBusyCursor wait;
-    if (clipboard) {
-        return BuildDataText(
-            job,
-            [](const std::string& text) {
-                wxClipboardLocker locker;
-                // The clipboard could not be had: the copy did not happen, which the caller is told.
-                if (!locker) return 4;
-                return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
-            },
-            nullptr, context);
-    }
-    if (file == nullptr) return 7;
-    return WriteDataTextFile(job, *file, csv, context);
+    return ExportJobText(job, *image, Output(), lists, texts,
+                         clipboard ? ValueExportTarget::PutOnClipboard : ClipboardWriter{}, file, csv);
 }
 
 namespace {
@@ -1319,23 +1302,8 @@ wxMenu* CImgViewDlg::BuildContextMenu() {
 
 int CImgViewDlg::RunCommand(int command) {
     const auto fileExport = [this](int selection) {
-        const std::string extension = Text(662), filter = Text(663);
-        if (extension.empty() || filter.empty()) return 0;
-        const wxString folder =
-            wxString::FromUTF8(m_services.exportFolder ? m_services.exportFolder() : std::string());
-        std::filesystem::path file;
-        if (m_services.chooseFile) {
-            file = m_services.chooseFile(wxString::FromUTF8(extension), wxString::FromUTF8(filter), folder);
-        } else {
-            FileChooser::Request request;
-            request.mode = FileChooser::Mode::Save;
-            request.folder = folder;
-            request.filter = wxString::FromUTF8(filter);
-            const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
-            if (!chosen) return 0;
-            file = std::filesystem::path(*chosen);
-            if (!file.has_extension()) file += "." + extension;
-        }
+        const std::filesystem::path file = ValueExportTarget::ChooseFile(
+            nullptr, Text(662), Text(663), m_services.exportFolder, m_services.chooseFile);
         if (file.empty()) return 0;
         const int code = ExportValues(&file, selection, false, IsCsvFileName(file));
         Refresh(false);
