@@ -11,6 +11,7 @@
 #include "app/controls/ValueExportTarget.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
+#include "app/core/CommandIds.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/DpiScale.h"
 #include "app/core/MenuItemIds.h"
@@ -28,6 +29,7 @@
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/ObservationPictureHost.h"
 #include "app/views/window/PseudoColorView.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <wx/clipbrd.h>
@@ -223,7 +225,8 @@ void CImgViewDlg::CreateChildren() {
     Bind(EVT_ZY_SLIDER_DRAG_END, [this](wxCommandEvent&) { OnSliderDragEnd(); });
 
     // The toolkit takes no window id as large as the statistics window's own (123456789).
-    m_statistics = new CStatisticsWnd(this, wxWindow::NewControlId(), ToWx(g.statistics), Text(579));
+    m_statistics = new CStatisticsWnd(this, wxWindow::NewControlId(), ToWx(g.statistics),
+                                      Text(res::IDS_STATISTICS_HEADING));
     m_statistics->SetDpi(m_services.dpi);
     m_regionList = new MyFreezableListCtrl(m_statistics, kRegionListId);
     const int dpi = m_services.dpi;
@@ -306,7 +309,7 @@ void CImgViewDlg::ShowCode(int code) {
 
 void CImgViewDlg::ShowWarning(unsigned id) {
     const std::string text = Text(id);
-    if (!text.empty()) platform::ShowMessageBox(text, Text(241));
+    if (!text.empty()) platform::ShowMessageBox(text, Text(res::IDS_APP_TITLE));
 }
 
 void CImgViewDlg::OnSize(wxSizeEvent& event) {
@@ -976,7 +979,8 @@ void CImgViewDlg::PaintTo(wxDC& dc) {
 void CImgViewDlg::DrawChromaticityCaptions(wxDC& dc, const LayoutRect& d, bool shadow) {
     dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_services.dpi));
     dc.SetTextForeground(kText);
-    const wxString title = wxString::FromUTF8(Text(m_settings->diagramColorSpace == 0 ? 626 : 627));
+    const wxString title = wxString::FromUTF8(
+        Text(m_settings->diagramColorSpace == 0 ? res::IDS_DIAGRAM_XY : res::IDS_DIAGRAM_UV));
     dc.DrawText(title, d.left, 0);
     const std::string data = m_services.dataTitle ? m_services.dataTitle() : std::string();
     if (!data.empty()) dc.DrawText(wxString::FromUTF8(data), d.left + dc.GetTextExtent(title).x + 20, 0);
@@ -1274,14 +1278,15 @@ void AppendMenu(wxMenu& menu, const std::vector<MenuNode>& nodes, const wxBitmap
             menu.AppendSubMenu(sub, wxString::FromUTF8(node.text));
         } else {
             auto* item = new wxMenuItem(&menu, MenuItemId(node.command), wxString::FromUTF8(node.text));
-            const int bitmap = node.command == 32857   ? 0
-                               : node.command == 32856 ? 1
-                               : node.command == 32866 ? 2
-                               : node.command == 32876 ? 3
-                                                       : -1;
+            const int bitmap = node.command == cmd::PanelEditDataSettings ? 0
+                               : node.command == cmd::PanelEditEvaluation ? 1
+                               : node.command == cmd::PanelGraphSettings  ? 2
+                               : node.command == cmd::PanelCopyView       ? 3
+                                                                          : -1;
             if (bitmap >= 0 && bitmaps[bitmap].IsOk()) item->SetBitmap(bitmaps[bitmap]);
             menu.Append(item);
-            const bool editCommand = node.command == 32856 || node.command == 32857;
+            const bool editCommand =
+                node.command == cmd::PanelEditEvaluation || node.command == cmd::PanelEditDataSettings;
             item->Enable(data && (!editCommand || editing));
         }
     }
@@ -1292,7 +1297,7 @@ void AppendMenu(wxMenu& menu, const std::vector<MenuNode>& nodes, const wxBitmap
 wxMenu* CImgViewDlg::BuildContextMenu() {
     const int mode = m_settings->viewMode;
     if (mode < 0 || mode > 3 || !m_services.menu) return nullptr;
-    const std::optional<MenuDescription> description = m_services.menu(254 + mode);
+    const std::optional<MenuDescription> description = m_services.menu(res::IDR_POPUP_PSEUDO_COLOR + mode);
     if (!description || description->empty() || description->front().kind != MenuNode::Kind::Popup)
         return nullptr;
     auto* menu = new wxMenu;
@@ -1303,49 +1308,50 @@ wxMenu* CImgViewDlg::BuildContextMenu() {
 int CImgViewDlg::RunCommand(int command) {
     const auto fileExport = [this](int selection) {
         const std::filesystem::path file = ValueExportTarget::ChooseFile(
-            nullptr, Text(662), Text(663), m_services.exportFolder, m_services.chooseFile);
+            nullptr, Text(res::IDS_EXPORT_EXTENSION), Text(res::IDS_EXPORT_FILTER), m_services.exportFolder,
+            m_services.chooseFile);
         if (file.empty()) return 0;
         const int code = ExportValues(&file, selection, false, IsCsvFileName(file));
         Refresh(false);
         return code;
     };
     switch (command) {
-    case 32856:
-    case 32857: {
+    case cmd::PanelEditEvaluation:
+    case cmd::PanelEditDataSettings: {
         wxBusyCursor wait;
-        const auto& edit =
-            command == 32856 ? m_services.editEvaluationCondition : m_services.editDataSettings;
+        const auto& edit = command == cmd::PanelEditEvaluation ? m_services.editEvaluationCondition
+                                                               : m_services.editDataSettings;
         if (edit) edit();
         return 0;
     }
-    case 32858:
-    case 32859:
-    case 32860:
-    case 32861:
-        return ExportValues(nullptr, command - 32858, true, false);
-    case 32862:
-    case 32863:
-    case 32864:
-    case 32865:
-        return fileExport(command - 32862);
-    case 32871:
+    case cmd::PanelCopyWholeImage:
+    case cmd::PanelCopyRanges:
+    case cmd::PanelCopyVisibleArea:
+    case cmd::PanelCopyRangeStatistics:
+        return ExportValues(nullptr, command - cmd::PanelCopyWholeImage, true, false);
+    case cmd::PanelSaveWholeImage:
+    case cmd::PanelSaveRanges:
+    case cmd::PanelSaveVisibleArea:
+    case cmd::PanelSaveRangeStatistics:
+        return fileExport(command - cmd::PanelSaveWholeImage);
+    case cmd::PanelCopyCrossSections:
         return ExportValues(nullptr, 4, true, false);
-    case 32872:
+    case cmd::PanelSaveCrossSections:
         return fileExport(4);
-    case 32873:
+    case cmd::PanelCopySpots:
         return ExportValues(nullptr, 5, true, false);
-    case 32874:
+    case cmd::PanelSaveSpots:
         return fileExport(5);
-    case 32876:
+    case cmd::PanelCopyView:
         return CopyViewToClipboard(1);
-    case 32866: {
+    case cmd::PanelGraphSettings: {
         if (!m_services.runGraphSettings) return 0;
         const auto code = m_services.runGraphSettings();
         if (!code) return 0;
         // the view redraws with the new settings; the panel keeps the colour mode and stores
         if (m_services.post) {
-            m_services.post(22, 0);
-            m_services.post(5, *code);
+            m_services.post(OBS_SYNC_TOGGLE_BUTTONS, 0);
+            m_services.post(OBS_REGION_LIMITS_CHANGED, *code);
         }
         m_settings->colorModeMirror = m_settings->colorMode;
         if (m_services.store) m_services.store();

@@ -69,7 +69,8 @@ public:
         std::function<int(int range)> spotCount;
         std::function<void()> editEvaluationCondition;
         std::function<void()> editDataSettings;
-        // Runs the graph settings dialog (32866); its range change code after OK, none otherwise.
+        // Runs the graph settings dialog (cmd::PanelGraphSettings); its range change code after OK,
+        // none otherwise.
         std::function<std::optional<int>()> runGraphSettings;
         // The folder a file export dialog opens in.
         std::function<std::string()> exportFolder;
