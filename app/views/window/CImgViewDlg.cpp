@@ -10,18 +10,16 @@
 #include "app/core/ColorImage.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DialogLauncherRules.h"
-#include "app/core/DpiScale.h"
 #include "app/core/MenuItemIds.h"
 #include "app/core/ValueFormat.h"
-#include "app/views/DataTextExport.h"
 #include "app/views/ObservationCommand.h"
-#include "app/views/ObservationListTexts.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CChromaticityDiagramWnd.h"
 #include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/CStaticColorVerticalBar.h"
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/ObservationPanelCopy.h"
+#include "app/views/window/ObservationPanelLists.h"
 #include "app/views/window/ObservationPanelPainter.h"
 #include "app/views/window/ObservationPanelParts.h"
 #include "app/views/window/ObservationPictureHost.h"
@@ -31,7 +29,6 @@
 #include "platform/MessageBox.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
 #include <wx/utils.h>
@@ -81,6 +78,7 @@ CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Servic
     m_displayRef = DisplaySettingsRef{m_settings, 980, 980, m_services.projectLink};
     m_pictureHost = std::make_unique<ObservationPictureHost>(*this);
     m_parts = std::make_unique<ObservationPanelParts>(*this);
+    m_lists = std::make_unique<ObservationPanelLists>(*this);
     m_painter = std::make_unique<ObservationPanelPainter>(*this);
     m_copy = std::make_unique<ObservationPanelCopy>(*this, *m_painter);
     m_valueExport = std::make_unique<ObservationValueExport>(*this);
@@ -383,34 +381,15 @@ void CImgViewDlg::OnLeftUp(wxMouseEvent&) {
 // Lists ---------------------------------------------------------------------------------------------
 
 int CImgViewDlg::FillSpotList(int rebuild) {
-    const ViewDisplaySettings& s = *m_settings;
-    m_filling = true;
-    if (rebuild != 0) {
-        m_regionList->DeleteAllItems();
-        for (std::size_t i = 0; i < s.spots.size(); ++i)
-            m_regionList->InsertItem(static_cast<int>(i), wxString::Format("%d", s.spots[i].number));
-    }
-    int result = 0;
-    const DataOutputSettings output = Output();
-    const int rows = std::min<int>(m_regionList->GetItemCount(), static_cast<int>(s.spots.size()));
-    for (int i = 0; i < rows; ++i) {
-        const SpotEntry& entry = s.spots[std::size_t(i)];
-        if (result == 0) {
-            const std::vector<ColorImage::ImageRegion>* regions =
-                m_services.image != nullptr ? &m_services.image->Regions() : nullptr;
-            if (regions == nullptr || entry.number < 1 || entry.number > int(regions->size())) {
-                result = 7;
-            } else {
-                const auto cells = ObservationListTexts::RegionCells(
-                    (*regions)[std::size_t(entry.number - 1)], s.quantity, output);
-                for (int c = 0; c < 6; ++c)
-                    m_regionList->SetItemText(i, c + 1, wxString::FromUTF8(cells[std::size_t(c)]));
-            }
-        }
-        m_regionList->SelectItem(i, s.regionMode == 1 && entry.checked != 0);
-    }
-    m_filling = false;
-    return result;
+    return m_lists->FillSpotList(rebuild);
+}
+
+int CImgViewDlg::BuildSpotTabs() {
+    return m_lists->BuildSpotTabs();
+}
+
+int CImgViewDlg::FillSpotResultList(int rebuildColumns) {
+    return m_lists->FillSpotResultList(rebuildColumns);
 }
 
 void CImgViewDlg::OnRegionClicked() {
@@ -446,15 +425,6 @@ void CImgViewDlg::OnRegionClicked() {
     ShowCode(code);
 }
 
-int CImgViewDlg::BuildSpotTabs() {
-    m_spotTabs->RemoveAllTabs();
-    for (std::size_t i = 0; i < m_settings->spots.size(); ++i)
-        m_spotTabs->AddTab(wxString::Format("%d", int(i + 1)));
-    m_spotTabs->RecalcLayout();
-    m_spotTabs->Refresh(false);
-    return 0;
-}
-
 void CImgViewDlg::OnTabSelected() {
     FillSpotResultList(0);
     ViewDisplaySettings& s = *m_settings;
@@ -467,58 +437,6 @@ void CImgViewDlg::OnTabSelected() {
     }
     ShowCode(UpdateScaleRange(2));
     InvalidateScaleArea();
-}
-
-int CImgViewDlg::FillSpotResultList(int rebuildColumns) {
-    m_resultList->DeleteAllItems();
-    const DisplayItemLists lists = m_services.itemLists ? m_services.itemLists() : DisplayItemLists{};
-    const auto texts = [this](unsigned id) { return m_services.text ? m_services.text(id) : std::nullopt; };
-    if (rebuildColumns != 0)
-        while (m_resultList->GetColumnCount() > 0)
-            m_resultList->DeleteColumn(m_resultList->GetColumnCount() - 1);
-    if (m_resultList->GetColumnCount() == 0) {
-        const std::vector<std::string> captions = ObservationListTexts::ResultCaptions(lists, texts);
-        const int dpi = m_services.dpi;
-        for (std::size_t c = 0; c < captions.size(); ++c) {
-            const bool first = c == 0, last = c + 2 >= captions.size();
-            const wxString caption = wxString::FromUTF8(captions[c]);
-            // A heading wider than the column would run into its neighbour (the Japanese headings of
-            // the last two columns do): the column takes the heading's width and a margin.
-            wxClientDC measure(m_resultList);
-            measure.SetFont(m_resultList->GetLabelFont());
-            const int width = std::max(ScaleByDpi(first ? 110 : 80, dpi),
-                                       measure.GetTextExtent(caption).x + ScaleByDpi(16, dpi));
-            m_resultList->InsertColumn(static_cast<int>(c), caption, width,
-                                       first || last ? wxALIGN_CENTER : wxALIGN_RIGHT);
-        }
-    }
-    if (!m_dataShown || m_services.image == nullptr) return 0;
-    const int range = m_spotTabs->GetCurSel();
-    const int spots = m_services.spotCount ? m_services.spotCount(range) : -1;
-    if (spots < 0) return 0;
-    const std::vector<RangeSpotResults> all = m_services.image->GetSpotResults();
-    const RangeSpotResults* results =
-        range >= 0 && std::size_t(range) < all.size() ? &all[std::size_t(range)] : nullptr;
-    const ObservationListTexts::ResultTable table = ObservationListTexts::SpotResultTable(
-        lists, texts, spots, results, BoundSpotStatisticsCalculation(), Output());
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        m_resultList->InsertItem(static_cast<int>(r), wxString::FromUTF8(table.rows[r][0]));
-        for (std::size_t c = 1; c < table.rows[r].size(); ++c)
-            if (!table.rows[r][c].empty())
-                m_resultList->SetItemText(static_cast<int>(r), static_cast<int>(c),
-                                          wxString::FromUTF8(table.rows[r][c]));
-    }
-    // The row names ("Std. deviation", "Min/Max ratio") are never cut either.
-    wxClientDC rowMeasure(m_resultList);
-    rowMeasure.SetFont(m_resultList->GetFont());
-    int widestName = 0;
-    for (const std::vector<std::string>& row : table.rows)
-        if (!row.empty())
-            widestName = std::max(widestName, rowMeasure.GetTextExtent(wxString::FromUTF8(row[0])).x);
-    const int nameWidth = widestName + ScaleByDpi(16, m_services.dpi);
-    if (m_resultList->GetColumnCount() > 0 && m_resultList->GetColumnWidth(0) < nameWidth)
-        m_resultList->SetColumnWidth(0, nameWidth);
-    return 0;
 }
 
 // Graph slots ---------------------------------------------------------------------------------------

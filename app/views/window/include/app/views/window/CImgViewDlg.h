@@ -34,6 +34,7 @@ class CZyCKBox;
 class CZyDynamicTab;
 class CZyXSlider;
 class ObservationPanelCopy;
+class ObservationPanelLists;
 class ObservationPanelPainter;
 class ObservationPanelParts;
 class ObservationPictureHost;
@@ -50,8 +51,8 @@ class DrawingLibrary;
 // the result table, and the places of the cross sections and the chromaticity diagram. The
 // arithmetic lives in ObservationPanelLayout, ScaleRange, ObservationListTexts and DataTextExport;
 // the panel keeps its events and commands and leaves its child windows to ObservationPanelParts,
-// its painting to ObservationPanelPainter, its picture copies to ObservationPanelCopy and its value
-// exports to ObservationValueExport.
+// its lists' contents to ObservationPanelLists, its painting to ObservationPanelPainter, its picture
+// copies to ObservationPanelCopy and its value exports to ObservationValueExport.
 class CImgViewDlg : public wxPanel, public ObservationPanel, public BackgroundProvider {
 public:
     static constexpr int kPictureId = 100, kPaletteId = 357, kColorBarId = 183, kUpperBoxId = 147,
@@ -181,6 +182,7 @@ private:
     // The panel's parts, a class of their own each, work on its children and state.
     friend class ObservationPictureHost;
     friend class ObservationPanelParts;
+    friend class ObservationPanelLists;
     friend class ObservationPanelPainter;
     friend class ObservationPanelCopy;
     friend class ObservationValueExport;
@@ -209,6 +211,7 @@ private:
     DisplaySettingsRef m_displayRef;
     std::unique_ptr<ObservationPictureHost> m_pictureHost;
     std::unique_ptr<ObservationPanelParts> m_parts;
+    std::unique_ptr<ObservationPanelLists> m_lists;
     std::unique_ptr<ObservationPanelPainter> m_painter;
     std::unique_ptr<ObservationPanelCopy> m_copy;
     std::unique_ptr<ObservationValueExport> m_valueExport;
