@@ -25,7 +25,7 @@ if(ZY_BUILD_GUI)
     zy_unity_exclude(app/controls CZyGroupBox.cpp CZyHeaderCtrl.cpp ListCellRenderer.cpp SkinnedToggle.cpp)
     zy_unity_exclude(app/data/window ColorGamutEdit.cpp ColorGamutManage.cpp DataOutputDlg.cpp UserCalibEdit.cpp)
     zy_unity_exclude(app/frame/window DataPropertyWnd.cpp)
-    zy_unity_exclude(app/measure/upkeep MaintenanceExplanation.cpp MaintenanceInfo.cpp MaintenanceProgress.cpp
+    zy_unity_exclude(app/measure/window/upkeep MaintenanceExplanation.cpp MaintenanceInfo.cpp MaintenanceProgress.cpp
         MaintenanceResult.cpp MaintenanceStart.cpp)
     zy_unity_exclude(app/measure/window ConnectDialog.cpp FineTuningView.cpp MeasureConditionPage.cpp
         MeasureFinderPage.cpp MeasurementDialog.cpp MesumentSyncFreq.cpp ProgressDialog.cpp)

@@ -2,11 +2,6 @@
 
 namespace zy {
 
-MeasureViewState& MeasureViewState::Instance() {
-    static MeasureViewState state;
-    return state;
-}
-
 void MeasureViewState::RememberTool(int tool) {
     zoomTool = tool == 0 ? 1 : tool == 1 ? 2 : 0;
     panTool = tool == 2 ? 1 : 0;

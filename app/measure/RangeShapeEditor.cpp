@@ -1,5 +1,7 @@
 #include "app/measure/RangeShapeEditor.h"
 
+#include "app/core/HandleCursor.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -281,32 +283,15 @@ RangeShapeEditor::Point RangeShapeEditor::ArrowTarget(const PixelRect& a, ArrowK
 }
 
 int RangeShapeEditor::CursorForGrip(int grip, bool dragging) {
-    switch (grip) {
-    case 4:
-    case 5:
-        return 362;
-    case 6:
-    case 7:
-        return 363;
-    case 1:
-    case 2:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-        return 368;
-    case 0:
-    case 3:
-    case 8:
-    case 9:
-    case 14:
-    case 15:
-        return 364;
-    case kGripMove:
-        return dragging ? 889 : 888;
-    default:
-        return 369;
-    }
+    int handle = grip;
+    if (grip == kGripMove)
+        handle = kHandleInside;
+    else if (grip >= 8 && grip <= 15)
+        handle = (grip - 8) / 2; // the band's outer and inner corner show their corner's cursor
+    else if (grip >= 8)
+        handle = kGripNone;
+    // a held corner or edge keeps its resize arrows
+    return HandleCursor(handle, dragging, HeldHandleCursor::Resize);
 }
 
 } // namespace zy

@@ -5,24 +5,15 @@
 #include "app/data/ColorGamutEngine.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
-#include "app/program/MeasurementPages.h"
 
 namespace zy {
 
 MeasureCommands::MeasureCommands(CZy2DProject& project, InstrumentFacade& facade, UserMessages& messages,
                                  const LanguageLibrary& language, ColorGamutEngine& gamutEngine,
-                                 std::function<wxWindow*()> parent)
+                                 UserCalibrationTarget& calibrationTarget, std::function<wxWindow*()> parent)
     : m_project(project), m_facade(facade), m_messages(messages), m_texts(language),
       m_parent(std::move(parent)), m_errors(messages), m_gamutEngine(gamutEngine),
-      m_target(gamutEngine, [&facade](const UserCalibrationData& data) {
-          return facade.Sdk().SetUserCalibrationData(&data);
-      }) {
-    SetMeasurementPageServices({&m_target});
-}
-
-MeasureCommands::~MeasureCommands() {
-    SetMeasurementPageServices({});
-}
+      m_target(calibrationTarget) {}
 
 MeasurementProgress::Services MeasureCommands::Services() {
     InstrumentSdk& sdk = m_facade.Sdk();

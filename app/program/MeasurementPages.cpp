@@ -45,14 +45,16 @@ FinderBuffers& ApplicationFinderBuffers() {
 }
 
 std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const MeasurePageContext& context,
-                                                  const views::DrawingLibrary* drawing) {
+                                                  const views::DrawingLibrary* drawing,
+                                                  MeasureViewState* viewState) {
     MeasureFinderPage::Context page;
     page.helper = &context.model->Helper();
     page.buffers = &ApplicationFinderBuffers();
     page.texts = context.texts;
     page.drawing = drawing;
     page.zoom = &context.model->Zoom();
-    page.projectGrid = MeasureViewState::Instance().grid;
+    page.viewState = viewState;
+    page.projectGrid = viewState->grid;
     const auto& state = context.settings->display.measurementPage;
     page.line = {state.dialogWord5, state.dialogWord6, state.dialogWord7, state.dialogWord8};
     page.fineRect = {state.dialogWord10, state.dialogWord11, state.dialogWord12, state.dialogWord13};
@@ -75,11 +77,6 @@ std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const Measur
         new MeasureFinderPage(parent, std::move(page)));
 }
 
-MeasurementPageServices& PageServices() {
-    static MeasurementPageServices services;
-    return services;
-}
-
 std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const MeasurePageContext& context,
                                                      const MeasurementPageSetup& setup) {
     MeasureConditionPage::Context page;
@@ -88,6 +85,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
     page.texts = context.texts;
     page.drawing = setup.drawing;
     page.zoom = &context.model->Zoom();
+    page.viewState = setup.viewState;
     UserMessages* messages = context.messages;
     page.showError = [messages](int code) {
         if (messages) InstrumentError(*messages).ShowError(code);
@@ -96,7 +94,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
     page.enableApply = context.enableApply;
 
     Measureparam_Detailed_Panel::Context& panel = page.panel;
-    panel.target = PageServices().calibrationTarget;
+    panel.target = setup.calibrationTarget;
     panel.calibrationFolder = setup.userCalibrationFolder;
     panel.messages = messages;
     const TextSource* texts = context.texts;
@@ -137,18 +135,17 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
 
 } // namespace
 
-void SetMeasurementPageServices(MeasurementPageServices services) {
-    PageServices() = std::move(services);
-}
-
 std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPageSetup& setup) {
     std::array<MeasurePageFactory, 3> pages;
-    pages[0] = [drawing = setup.drawing](wxWindow* parent, const MeasurePageContext& context) {
-        return MakeFinderPage(parent, context, drawing);
-    };
-    pages[1] = [setup](wxWindow* parent, const MeasurePageContext& context) {
-        return MakeConditionPage(parent, context, setup);
-    };
+    if (setup.viewState != nullptr) {
+        pages[0] = [drawing = setup.drawing, viewState = setup.viewState](wxWindow* parent,
+                                                                          const MeasurePageContext& context) {
+            return MakeFinderPage(parent, context, drawing, viewState);
+        };
+        pages[1] = [setup](wxWindow* parent, const MeasurePageContext& context) {
+            return MakeConditionPage(parent, context, setup);
+        };
+    }
     pages[2] = [setup](wxWindow* parent,
                        const MeasurePageContext& context) -> std::unique_ptr<MeasureDialogPage> {
         const TextSource* texts = context.texts;

@@ -9,24 +9,28 @@
 
 namespace zy {
 
-void RunMuraEvaluationCommand(wxWindow* parent, std::vector<std::string> paths, const TextSource* texts,
-                              const LanguageLibrary& language, wxConfigBase* config,
-                              const std::filesystem::path& workFolder, DataManager* dataManager,
-                              const views::DrawingLibrary* drawing) {
+MuraCommand::MuraCommand(const TextSource& texts, const LanguageLibrary& language, wxConfigBase& config,
+                         const ApplicationSettings& settings, DataManager* dataManager,
+                         const views::DrawingLibrary* drawing, std::function<wxWindow*()> parent)
+    : m_texts(texts), m_language(language), m_config(config), m_settings(settings),
+      m_dataManager(dataManager), m_drawing(drawing), m_parent(std::move(parent)) {}
+
+void MuraCommand::Run(std::vector<std::string> paths) {
     MuraDialogServices services;
-    services.texts = texts;
-    services.config = config;
+    services.texts = &m_texts;
+    services.config = &m_config;
     // The options may have emptied the setting since start-up: the documents default, as at start-up.
+    const std::filesystem::path workFolder = m_settings.MuraPath;
     services.workFolder =
         workFolder.empty()
             ? ApplicationSettings::DefaultMuraPath(wxStandardPaths::Get().GetDocumentsDir().utf8_string())
             : workFolder;
-    if (dataManager != nullptr)
+    if (DataManager* dataManager = m_dataManager)
         services.reextract = [dataManager](DataFile& data) { return dataManager->ExtractRanges(data); };
-    services.menus = [&language](int id) { return language.Menu(id); };
-    services.drawing = drawing;
+    services.menus = [&language = m_language](int id) { return language.Menu(id); };
+    services.drawing = m_drawing;
     // Large (it holds a whole data file), so on the heap; destroyed before the evaluator is freed.
-    auto* dialog = new CMuraDialog(parent, paths, std::move(services));
+    auto* dialog = new CMuraDialog(m_parent(), paths, std::move(services));
     dialog->Run();
     dialog->Destroy();
 }

@@ -87,8 +87,8 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
         sdk.SetNotifiedParty(0);
         return result;
     };
-    services.pages =
-        MeasurementPageFactories({m_settings->UserCalibPath, m_settings->EvalCondPath, m_drawing});
+    services.pages = MeasurementPageFactories({m_settings->UserCalibPath, m_settings->EvalCondPath, m_drawing,
+                                               m_calibrationTarget, m_measureViewState});
     services.conditionFolder = m_settings->MeasureCondPath;
     // the main window's stored placement, which the frame writes when it closes
     if (wxConfigBase* config = wxConfigBase::Get(false)) {

@@ -15,24 +15,27 @@
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
+#include "app/data/GamutEngineTarget.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataWindowServices.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/InstrumentSdk.h"
 #include "app/program/CommandWindowGuard.h"
-#include "app/program/FacadeInstrument.h"
 #include "app/program/FrameworkLanguage.h"
 #include "app/program/MeasureCommands.h"
 #include "app/program/MuraCommand.h"
 #include "app/program/ProgramDataServices.h"
 #include "app/program/ProgramDialogs.h"
 #include "app/program/ProgramDocuments.h"
+#include "app/program/ProjectInstrumentOverSdk.h"
 #include "app/program/SdkPathCalls.h"
 #include "app/program/UpkeepCommands.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/views/DataTextExport.h"
+#include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/docview.h>
@@ -61,6 +64,10 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_options = options;
     m_built = true;
     m_facade = std::make_unique<InstrumentFacade>(m_sdk);
+    m_calibrationTarget = std::make_unique<GamutEngineTarget>(
+        m_gamutEngine, [facade = m_facade.get()](const UserCalibrationData& data) {
+            return facade->Sdk().SetUserCalibrationData(&data);
+        });
 
     CZy2DProject::Services services;
     services.loadString = [this](int id) { return m_language.String(id).value_or(std::string()); };
@@ -75,7 +82,7 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     };
     services.setMaintenanceAutoOpen = [this](int flag) { m_maintenanceAutoOpen = flag; };
     m_project = std::make_unique<CZy2DProject>(std::move(services));
-    m_projectInstrument = std::make_unique<FacadeInstrument>(*m_facade);
+    m_projectInstrument = std::make_unique<ProjectInstrumentOverSdk>(*m_facade);
     m_project->SetInstrument(m_projectInstrument.get());
     m_writeBackReceiver = std::make_unique<platform::WindowMessageReceiver>(m_writeBackEvents);
     m_writeBackEvents.Bind(platform::EVT_WINDOW_MESSAGE, [this](platform::WindowMessageEvent& event) {
@@ -129,6 +136,7 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     m_docManager = std::make_unique<wxDocManager>();
     m_dialogs = std::make_unique<ProgramDialogs>([this]() -> wxWindow* { return m_frame; }, *m_messages);
     m_dialogs->SetInstrumentContext(m_facade.get(), &m_settings, &m_language);
+    m_dialogs->SetMeasurementPageContext(m_calibrationTarget.get(), &m_measureViewState);
     StartupDialogContext startupDialogs;
     startupDialogs.texts = m_texts.get();
     startupDialogs.settings = &m_settings;
@@ -151,11 +159,11 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     documentContext.newProjectRecord = [this] { return m_newProject; };
     documentContext.openProject = [this](const std::string& path) { OpenProjectAtStart(path); };
     documentContext.setProjectName = [this](const std::string& name) { m_settings.ProjectName = name; };
-    // Owned by the document manager.
-    new CZy2DwDocTemplate(m_docManager.get(), CLASSINFO(CZy2DwView), std::move(documentContext));
+    // Owned by the document manager; its views take their project and services from this root.
+    new CZy2DwDocTemplate(
+        m_docManager.get(), [this] { return new CZy2DwView(this); }, std::move(documentContext));
 
     CreateDataServices();
-    CZy2DwView::SetHost(this);
     MainFrameContext context;
     context.docManager = m_docManager.get();
     context.project = m_project.get();
@@ -195,7 +203,7 @@ std::vector<int> ProgramRoot::UnhandledCommands() const {
 void ProgramRoot::RegisterCommands(CommandTable& commands) {
     m_measureCommands =
         std::make_unique<MeasureCommands>(*m_project, *m_facade, *m_messages, m_language, m_gamutEngine,
-                                          [this]() -> wxWindow* { return m_frame; });
+                                          *m_calibrationTarget, [this]() -> wxWindow* { return m_frame; });
     m_dialogs->SetMeasurementRunner([this] { return m_measureCommands->RunMeasurementProgress(); });
     m_upkeepCommands = std::make_unique<UpkeepCommands>(
         *m_facade, m_settings, *m_messages, m_language, [this]() -> wxWindow* { return m_frame; },
@@ -204,6 +212,10 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
             if (m_frame) m_frame->PostCommand(command);
         });
     m_dialogs->SetMaintenanceRunner([this] { return m_upkeepCommands->RunMaintenanceInfo(); });
+    m_muraCommand = std::make_unique<MuraCommand>(
+        *m_texts, m_language, m_settingsFile->Config(), m_settings, m_project->GetDataManager(),
+        m_dataServices ? &m_dataServices->Services().drawing : nullptr,
+        [this]() -> wxWindow* { return m_frame; });
     CMainFrame* frame = m_frame.get();
     const auto file = [this](void (ProjectFileCommands::*run)()) {
         return [this, run] { RunFileCommand([run](ProjectFileCommands& c) { (c.*run)(); }); };
@@ -250,7 +262,8 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         {cmd::MeasureDialogDataExists, Rule::Always, [this] { m_project->ShowMeasurementDialog(2); }},
         // Data, Tools, Window, Help
         {cmd::DataOutputSettings, Rule::Always, [this] { m_project->ShowDataOutputDialog(); }},
-        {cmd::MuraEvaluation, Rule::DataSelected, [this] { RunMuraEvaluation(); }},
+        {cmd::MuraEvaluation, Rule::DataSelected,
+         [this] { m_muraCommand->Run(m_frame->SelectedDataPaths()); }},
         {cmd::Options, Rule::Always, [this] { m_project->ShowOptionsDialog(); }},
         {cmd::WindowsDialog, Rule::Always, [frame] { frame->ManageWindows(); }},
         {cmd::SoftwareManual, Rule::Always,
@@ -270,13 +283,6 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         commands.Add(id, Rule::RecentFileListed, guard.Guard(id, [this, id] {
             RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); });
         }));
-}
-
-void ProgramRoot::RunMuraEvaluation() {
-    RunMuraEvaluationCommand(m_frame, m_frame->SelectedDataPaths(), m_texts.get(), m_language,
-                             &m_settingsFile->Config(), m_settings.MuraPath,
-                             m_project ? m_project->GetDataManager() : nullptr,
-                             m_dataServices ? &m_dataServices->Services().drawing : nullptr);
 }
 
 void ProgramRoot::Shutdown() {
@@ -318,10 +324,11 @@ void ProgramRoot::Shutdown() {
     m_dialogs.reset();
     m_measureCommands.reset();
     m_upkeepCommands.reset();
+    m_muraCommand.reset();
+    m_calibrationTarget.reset();
     m_facade.reset();
     m_projectInstrument.reset();
     m_project.reset();
-    CZy2DwView::SetHost(nullptr);
     Log("shut-down: instrument object and project deleted");
     m_language.Unload();
     // Nothing may call into the range library once it is gone.

@@ -1,7 +1,7 @@
 #include "app/program/UpkeepCommands.h"
 
-#include "app/measure/upkeep/MaintenanceInfo.h"
-#include "app/measure/upkeep/PeriodicCalibrationNotificationPostpone.h"
+#include "app/measure/window/upkeep/MaintenanceInfo.h"
+#include "app/measure/window/upkeep/PeriodicCalibrationNotificationPostpone.h"
 #include "platform/ProgramFolder.h"
 
 namespace zy {

@@ -1,6 +1,7 @@
 #include "app/spot/EvaluationRangeEditor.h"
 
 #include "app/core/EvaluationConditionLists.h"
+#include "app/core/HandleCursor.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutRescaling.h"
 #include "app/views/ImageViewState.h"
@@ -624,31 +625,15 @@ void EvaluationRangeEditor::DiscardAreaUndoRecord() {
     if (record.groupStart != 0) m_undo.GroupUndone();
 }
 
+// The hit tests of ranges and spots number their handles as the cursors do.
+static_assert(range_edit::kHitMove == kHandleInside);
+
 int EvaluationRangeEditor::CursorId(int x, int y) {
     if (!m_view.IsPointInViewArea(x, y) || m_view.m_keyboardOverride != TOOL_NONE) return 0;
     const int tool = m_view.m_toolMode;
-    if (tool == TOOL_DRAW_RANGE) return 369;
+    if (tool == TOOL_DRAW_RANGE) return kCursorArrow;
     if (tool != TOOL_EDIT_RANGES) return 0;
-    const int h = m_hitKind;
-    if (m_view.m_leftDown != 0 && h >= 0 && h <= 8) return h == kHitMove ? 889 : 887;
-    switch (h) {
-    case 0:
-    case 3:
-        return 364;
-    case 1:
-    case 2:
-        return 368;
-    case 4:
-    case 5:
-        return 362;
-    case 6:
-    case 7:
-        return 363;
-    case 8:
-        return 888;
-    default:
-        return 369;
-    }
+    return HandleCursor(m_hitKind, m_view.m_leftDown != 0, HeldHandleCursor::EndHeld);
 }
 
 } // namespace zy

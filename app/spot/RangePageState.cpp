@@ -3,6 +3,7 @@
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutRescaling.h"
+#include "app/views/ImageViewState.h"
 
 #include <algorithm>
 
@@ -36,6 +37,12 @@ bool RangePageState::HasPolygonSpot() const {
     const std::vector<tagSpotData_define>& spots = m_condition.spotLayout.spots;
     return std::any_of(spots.begin(), spots.end(),
                        [](const tagSpotData_define& s) { return s.shape == tagSpotData_define::Polygon; });
+}
+
+int RangePageState::ToolAfterZoom(int tool, double zoom, int editTool) {
+    if (tool == TOOL_ZOOM_IN && !CanZoomIn(zoom)) return editTool;
+    if ((tool == TOOL_ZOOM_OUT || tool == TOOL_PAN) && !CanZoomOutOrPan(zoom)) return editTool;
+    return tool;
 }
 
 int RangePageState::SharedToolCode(int toolMode, bool zoomed) {

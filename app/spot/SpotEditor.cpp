@@ -1,6 +1,7 @@
 #include "app/spot/SpotEditor.h"
 
 #include "app/core/EvaluationConditionLists.h"
+#include "app/core/HandleCursor.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotHandleDrags.h"
 #include "app/core/SpotLayoutInstance.h"
@@ -697,25 +698,9 @@ int SpotEditor::CursorId(int x, int y) {
         if (polygon) hit = kHitMove;
         if (hit < 0 || hit > 8) continue;
         if (!single && hit != kHitMove) continue;
-        if (down && m_dragSpot >= 0) return hit == kHitMove ? 889 : 887;
-        switch (hit) {
-        case 0:
-        case 3:
-            return 364;
-        case 1:
-        case 2:
-            return 368;
-        case 4:
-        case 5:
-            return 362;
-        case 6:
-        case 7:
-            return 363;
-        default:
-            return 888;
-        }
+        return HandleCursor(hit, down && m_dragSpot >= 0, HeldHandleCursor::EndHeld);
     }
-    return 369;
+    return kCursorArrow;
 }
 
 } // namespace zy

@@ -2,6 +2,7 @@
 
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutInstance.h"
+#include "app/spot/RangePageState.h"
 #include "app/spot/SpotClipboardEditor.h"
 
 namespace zy {
@@ -20,9 +21,7 @@ int SpotPageState::ToolAfterSpotChange(int tool) const {
 }
 
 int SpotPageState::ToolAfterZoom(int tool, double zoom) {
-    if (tool == ZoomIn && zoom >= 32.0) return Select;
-    if ((tool == ZoomOut || tool == Pan) && zoom <= 1.0) return Select;
-    return tool;
+    return RangePageState::ToolAfterZoom(tool, zoom, Select);
 }
 
 int SpotPageState::ConvertGridToExplicit() {

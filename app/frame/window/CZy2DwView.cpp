@@ -22,33 +22,18 @@
 
 namespace zy {
 
-wxIMPLEMENT_DYNAMIC_CLASS(CZy2DwView, wxView);
-
-namespace {
-
-DataViewHost* g_host = nullptr;
-
-DataViewHost* App() {
-    return g_host != nullptr ? g_host : dynamic_cast<DataViewHost*>(wxTheApp);
-}
-
-} // namespace
+wxIMPLEMENT_CLASS(CZy2DwView, wxView);
 
 CZy2DwView::~CZy2DwView() = default;
 
-void CZy2DwView::SetHost(DataViewHost* host) {
-    g_host = host;
-}
-
 DataFile* CZy2DwView::CurrentDataFile() const {
-    DataViewHost* app = App();
-    CZy2DProject* project = app != nullptr ? app->ViewProject() : nullptr;
+    CZy2DProject* project = m_host != nullptr ? m_host->ViewProject() : nullptr;
     return project != nullptr ? project->GetDataManager()->GetCurrentDataFile() : nullptr;
 }
 
 void CZy2DwView::ShowError(int code) {
-    DataViewHost* app = App();
-    if (app != nullptr && app->ViewMessages() != nullptr) ShowInternalError(*app->ViewMessages(), code);
+    if (m_host != nullptr && m_host->ViewMessages() != nullptr)
+        ShowInternalError(*m_host->ViewMessages(), code);
 }
 
 int CZy2DwView::StoreSettings() {
@@ -68,16 +53,16 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_canvas->SetBackgroundColour(*wxWHITE);
     SetFrame(frame);
-    DataViewHost* app = App();
-    // Without the application's data services (a host that is not the program) the view stays empty.
-    if (app == nullptr || app->DataServices() == nullptr) {
+    // Without the program's data services the view stays empty.
+    if (m_host == nullptr || m_host->DataServices() == nullptr) {
         frame->Show();
         return true;
     }
-    m_services = app->DataServices();
+    m_services = m_host->DataServices();
+    DataViewHost* host = m_host;
 
     // The project's display settings, with the view mode kept for the frame to apply later.
-    CZy2DProject* project = app->ViewProject();
+    CZy2DProject* project = host->ViewProject();
     m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
     m_projectLink.setModified = [this] {
         if (GetDocument() != nullptr) GetDocument()->Modify(true);
@@ -115,7 +100,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         if (mediator != nullptr) mediator->EditEvaluationCondition();
     };
     // Both openers of the graph settings dialog; Apply reaches the frame's active data view.
-    auto runGraphSettings = [this, app]() -> std::optional<int> {
+    auto runGraphSettings = [this, host]() -> std::optional<int> {
         const int shown =
             m_operations != nullptr && m_operations->AcceptedM() > 0 ? m_operations->AcceptedM() : 980;
         DisplaySettingsRef holder{&m_settings, 980, CurrentDataFile() != nullptr ? shown : 980,
@@ -124,7 +109,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         launch.text = m_services->text;
         launch.language = m_services->language;
         launch.drawing = &m_services->drawing;
-        launch.output = app->OutputSettings();
+        launch.output = host->OutputSettings();
         launch.decimal = static_cast<char>(UserDecimal::Separator());
         // the frame's active data view: the document manager's current view, else the current
         // document's first view
@@ -161,7 +146,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         return text;
     };
     panel.menu = m_services->menu;
-    panel.outputSettings = [app] { return app->OutputSettings(); };
+    panel.outputSettings = [host] { return host->OutputSettings(); };
     panel.itemLists = [this] {
         return m_projectLink.settings != nullptr ? m_projectLink.settings->display.itemLists
                                                  : DisplayItemLists{};
@@ -205,8 +190,8 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     services.image = &m_services->colorImage;
     services.panel = m_panel;
     services.toolbar = m_toolbar;
-    services.brightness = app->Brightness();
-    services.outputSettings = app->OutputSettings();
+    services.brightness = host->Brightness();
+    services.outputSettings = host->OutputSettings();
     services.showError = [this](int code) { ShowError(code); };
     services.exportText = [this](const DataTextRequest& request) {
         // The visible area, the ranges with statistics and the spots are the panel's exports 2, 3 and 5.
@@ -260,8 +245,7 @@ int CZy2DwView::LoadCurrentData(int rebuildColumns, int keepSpotResults) {
     DataFile* data = CurrentDataFile();
     // The picture draws the spot frames and colour-shift arrows of the shown data's condition; left
     // empty, an evaluation in spot mode showed its ranges without their spots.
-    DataViewHost* app = App();
-    CZy2DProject* project = app != nullptr ? app->ViewProject() : nullptr;
+    CZy2DProject* project = m_host != nullptr ? m_host->ViewProject() : nullptr;
     m_settings.currentData =
         data != nullptr && project != nullptr ? project->GetDataManager()->GetCurrentData() : nullptr;
     return m_operations->LoadCurrentData(data, rebuildColumns, keepSpotResults);

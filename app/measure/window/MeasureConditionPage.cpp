@@ -25,22 +25,6 @@ namespace zy {
 namespace {
 
 constexpr int kGap = 8;
-const wxColour kFrameGrey(153, 153, 153);
-
-// The tool row in its order: id, the four pictures (normal, pressed, hover, disabled), tooltip.
-struct ToolButtonDef {
-    int id;
-    unsigned normal, pressed, hover, disabled, tip;
-};
-constexpr ToolButtonDef kToolButtons[] = {
-    {ConditionPageModel::kAreaTool, 3113, 3115, 3114, 3112, 529},
-    {ConditionPageModel::kGrid, 3097, 3099, 3098, 3096, 305},
-    {ConditionPageModel::kZoomIn, 3137, 3139, 3138, 3136, 303},
-    {ConditionPageModel::kZoomOut, 3141, 3143, 3142, 3140, 415},
-    {ConditionPageModel::kWhole, 3089, 3091, 3090, 3088, 298},
-    {ConditionPageModel::kPan, 3105, 3107, 3106, 3104, 307},
-    {ConditionPageModel::kResetArea, 3085, 3087, 3086, 3084, 530},
-};
 
 std::int32_t ClampPixel(std::int32_t v) {
     return std::clamp<std::int32_t>(v, 0, 979);
@@ -80,27 +64,13 @@ void MeasureConditionPage::Build() {
     m_finder = new FinderView(this, m_view, std::move(finder));
     m_model = std::make_unique<ConditionPageModel>(*m_context.helper, m_finder->Driver());
 
-    const int textDpi = TextDpi(this);
-    int x = kGap;
-    for (int k = 0; k < 7; ++k) {
-        const ToolButtonDef& def = kToolButtons[k];
-        auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
-        button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
-        button->ScalePictures(textDpi);
-        m_viewTop = std::max(m_viewTop, kGap + button->GetSize().y + ScaleByDpi(10, textDpi));
-        if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
+    m_toolRow.Build(this, m_context.texts,
+                    {ConditionPageModel::kAreaTool, 529, ConditionPageModel::kGrid,
+                     ConditionPageModel::kZoomIn, ConditionPageModel::kZoomOut, ConditionPageModel::kWhole,
+                     ConditionPageModel::kPan, ConditionPageModel::kResetArea});
+    for (CZyButton* button : m_toolRow.Buttons())
         button->Bind(wxEVT_BUTTON, &MeasureConditionPage::OnToolButton, this);
-        m_toolButtons[k] = button;
-        x = button->GetRect().GetRight() + 1;
-        if (k == 1 || k == 5) {
-            // The etched separators: after the grid button and before the area reset.
-            wxWindow* separator =
-                new wxWindow(this, wxID_ANY, wxPoint(x + 2, kGap), wxSize(1, button->GetSize().y));
-            separator->SetBackgroundColour(kFrameGrey);
-            m_separators[k == 1 ? 0 : 1] = separator;
-            x += 2 + 1 + 1;
-        }
-    }
+    m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
 
     m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(8));
     m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 70));
@@ -177,7 +147,7 @@ bool MeasureConditionPage::Show(bool show) {
         m_finder->Show();
         if (m_panel) m_panel->Show();
     } else {
-        RememberViewPlacement(m_view->State(), m_context.zoom);
+        RememberViewPlacement(m_view->State(), m_context.zoom, *m_context.viewState);
         m_finder->Hide();
         // the result is not used: a page change has validated already
         Validate(false);
@@ -199,11 +169,11 @@ void MeasureConditionPage::LoadFromCondition(bool noRestart) {
 }
 
 void MeasureConditionPage::ApplyViewState() {
-    MeasureViewState& state = MeasureViewState::Instance();
+    MeasureViewState& state = *m_context.viewState;
     m_view->m_grid = state.grid != 0;
     m_view->State().m_overridesDisabled = 0;
     SetTool(state.ToolOnShow(ConditionPageModel::kAreaToolMode));
-    RestoreViewPlacement(m_view->State(), m_context.zoom);
+    RestoreViewPlacement(m_view->State(), m_context.zoom, state);
     ApplyFocusScale();
     UpdateAreaText();
     m_view->m_showArea = 1;
@@ -258,9 +228,7 @@ void MeasureConditionPage::HandleKey(wxKeyEvent& event) {
 }
 
 CZyButton* MeasureConditionPage::ToolButton(int id) const {
-    for (CZyButton* button : m_toolButtons)
-        if (button && button->GetId() == id) return button;
-    return nullptr;
+    return m_toolRow.Button(id);
 }
 
 void MeasureConditionPage::SetTool(int tool) {
@@ -272,14 +240,14 @@ void MeasureConditionPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b =
         ConditionPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom, m_view->m_areaRect);
-    ShowToolStates(m_toolButtons, b.areaPressed, b, tool);
-    m_toolButtons[6]->Enable(b.resetAreaEnabled);
+    ShowToolStates(m_toolRow.Buttons().data(), b.areaPressed, b, tool, *m_context.viewState);
+    ToolButton(ConditionPageModel::kResetArea)->Enable(b.resetAreaEnabled);
 }
 
 void MeasureConditionPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == ConditionPageModel::kGrid) {
-        ToggleViewGrid(m_view);
+        ToggleViewGrid(m_view, *m_context.viewState);
         UpdateToolButtons();
         EnableApply();
         return;

@@ -35,21 +35,6 @@ namespace {
 
 constexpr int kGap = 8;
 constexpr int kBand = 50;
-const wxColour kFrameGrey(153, 153, 153);
-
-// The tool row in its order: id, the four pictures (normal, pressed, hover, disabled), tooltip.
-struct ToolButtonDef {
-    int id;
-    unsigned normal, pressed, hover, disabled, tip;
-};
-constexpr ToolButtonDef kToolButtons[] = {
-    {FinderPageModel::kTabTool, 3113, 3115, 3114, 3112, 526},
-    {FinderPageModel::kGrid, 3097, 3099, 3098, 3096, 305},
-    {FinderPageModel::kZoomIn, 3137, 3139, 3138, 3136, 303},
-    {FinderPageModel::kZoomOut, 3141, 3143, 3142, 3140, 415},
-    {FinderPageModel::kWhole, 3089, 3091, 3090, 3088, 298},
-    {FinderPageModel::kPan, 3105, 3107, 3106, 3104, 307},
-};
 
 // The two symbols at the ends of the brightness slider: a dim and a bright sun.
 class SunSymbol : public wxWindow {
@@ -99,8 +84,7 @@ void MeasureFinderPage::Build() {
     const int viewWidth = ScaleByDpi(550, dpi);
     m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
     m_view->SetSize(kGap, m_viewTop, viewWidth, viewWidth);
-    MeasureViewState& viewState = MeasureViewState::Instance();
-    viewState.grid = m_context.projectGrid;
+    m_context.viewState->grid = m_context.projectGrid;
 
     FinderView::Context finder;
     finder.sdk = &m_context.helper->facade->Sdk();
@@ -113,25 +97,12 @@ void MeasureFinderPage::Build() {
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
-    const int textDpi = TextDpi(this);
-    int x = kGap;
-    for (int k = 0; k < 6; ++k) {
-        const ToolButtonDef& def = kToolButtons[k];
-        auto* button = new CZyButton(this, def.id, wxPoint(x, kGap));
-        button->LoadImages(def.normal, def.pressed, def.hover, def.disabled, false);
-        button->ScalePictures(textDpi);
-        m_viewTop = std::max(m_viewTop, kGap + button->GetSize().y + ScaleByDpi(10, textDpi));
-        if (const wxString tip = TextOf(def.tip); !tip.empty()) button->SetToolTip(tip);
+    m_toolRow.Build(this, m_context.texts,
+                    {FinderPageModel::kTabTool, 526, FinderPageModel::kGrid, FinderPageModel::kZoomIn,
+                     FinderPageModel::kZoomOut, FinderPageModel::kWhole, FinderPageModel::kPan});
+    for (CZyButton* button : m_toolRow.Buttons())
         button->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnToolButton, this);
-        m_toolButtons[k] = button;
-        x = button->GetRect().GetRight() + 1;
-        if (k == 1) {
-            // The etched separator between the grid button and the zoom tools.
-            m_separator = new wxWindow(this, wxID_ANY, wxPoint(x + 2, kGap), wxSize(1, button->GetSize().y));
-            m_separator->SetBackgroundColour(kFrameGrey);
-            x += 2 + 1 + 1;
-        }
-    }
+    m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
 
     m_rotationGroup = new CZyGroupBox(this, 346, TextOf(61266));
     for (int k = 0; k < 4; ++k) {
@@ -250,14 +221,14 @@ void MeasureFinderPage::LayoutControls() {
 bool MeasureFinderPage::Show(bool show) {
     const bool changed = wxWindow::Show(show);
     if (!changed) return changed;
-    MeasureViewState& state = MeasureViewState::Instance();
+    MeasureViewState& state = *m_context.viewState;
     ImageViewState& view = m_view->State();
     if (show) {
         if (m_model->m_lastShutterResult != 1) return changed;
         m_view->m_grid = state.grid != 0;
         view.m_overridesDisabled = 0;
         SetTool(state.ToolOnShow(m_model->TabTool()));
-        RestoreViewPlacement(view, m_context.zoom);
+        RestoreViewPlacement(view, m_context.zoom, state);
         m_model->SetFeeds(true);
         m_view->m_showLine = m_model->Tab() == 0;
         ExposureRangeImageView::s_showFineTuningOverlay = m_model->Tab() == 1;
@@ -265,7 +236,7 @@ bool MeasureFinderPage::Show(bool show) {
         m_view->Refresh(false);
         m_finder->Show();
     } else {
-        RememberViewPlacement(view, m_context.zoom);
+        RememberViewPlacement(view, m_context.zoom, state);
         m_view->m_showLine = 0;
         ExposureRangeImageView::s_showFineTuningOverlay = 0;
         m_model->SetFeeds(false);
@@ -284,7 +255,7 @@ void MeasureFinderPage::Refresh() {
 }
 
 void MeasureFinderPage::Collect() {
-    MeasureViewState::Instance().grid = m_view->m_grid ? 1 : 0;
+    m_context.viewState->grid = m_view->m_grid ? 1 : 0;
     if (!m_context.pageState) return;
     auto& state = *m_context.pageState;
     const PixelRect& l = m_view->m_line;
@@ -330,13 +301,13 @@ void MeasureFinderPage::SetTool(int tool) {
 void MeasureFinderPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b = FinderPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom);
-    ShowToolStates(m_toolButtons, b.tabPressed, b, tool);
+    ShowToolStates(m_toolRow.Buttons().data(), b.tabPressed, b, tool, *m_context.viewState);
 }
 
 void MeasureFinderPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == FinderPageModel::kGrid) {
-        ToggleViewGrid(m_view);
+        ToggleViewGrid(m_view, *m_context.viewState);
         UpdateToolButtons();
         EnableApply();
         return;

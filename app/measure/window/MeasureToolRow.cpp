@@ -5,9 +5,9 @@
 
 namespace zy {
 
-void ToggleViewGrid(ExposureRangeImageView* view) {
+void ToggleViewGrid(ExposureRangeImageView* view, MeasureViewState& shared) {
     view->m_grid = !view->m_grid;
-    MeasureViewState::Instance().grid = view->m_grid ? 1 : 0;
+    shared.grid = view->m_grid ? 1 : 0;
     view->Refresh(false);
 }
 
@@ -16,8 +16,8 @@ void ShowWholeImage(ExposureRangeImageView* view) {
     view->Refresh(false);
 }
 
-void RestoreViewPlacement(ImageViewState& view, const ZoomPlacement* zoom) {
-    const PixelRect& shown = MeasureViewState::Instance().displayRect;
+void RestoreViewPlacement(ImageViewState& view, const ZoomPlacement* zoom, const MeasureViewState& shared) {
+    const PixelRect& shown = shared.displayRect;
     if (shown.right > shown.left) view.SetDisplayRect(shown.left, shown.top, shown.right, shown.bottom);
     if (zoom && zoom->width > 0) {
         view.m_fracLeft = zoom->x;
@@ -31,12 +31,11 @@ void StoreZoomPlacement(const ImageViewState& view, ZoomPlacement* zoom) {
     if (zoom) *zoom = {view.m_fracLeft, view.m_fracTop, view.m_displayedWidth, view.m_displayedHeight};
 }
 
-void RememberViewPlacement(const ImageViewState& view, ZoomPlacement* zoom) {
-    MeasureViewState& state = MeasureViewState::Instance();
-    state.displayRect = view.m_imageRect;
+void RememberViewPlacement(const ImageViewState& view, ZoomPlacement* zoom, MeasureViewState& shared) {
+    shared.displayRect = view.m_imageRect;
     StoreZoomPlacement(view, zoom);
-    state.zoom = view.m_zoom;
-    state.RememberTool(view.m_toolMode);
+    shared.zoom = view.m_zoom;
+    shared.RememberTool(view.m_toolMode);
 }
 
 } // namespace zy

@@ -17,9 +17,7 @@
 #include "app/spot/window/EvaluationRangeExtProgress.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/grid.h>
-#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -28,9 +26,6 @@
 namespace zy {
 
 namespace {
-
-constexpr int kGap = 8;
-constexpr int kRightWidth = 250;
 
 // The tool row in its order: id, separator before it, tooltip, pictures (normal, pressed, hover, disabled).
 constexpr ToolButtonDef kTools[] = {
@@ -50,32 +45,27 @@ constexpr ToolButtonDef kTools[] = {
 
 constexpr int kTitleIds[7] = {542, 538, 539, 540, 541, 94, 95};
 
+constexpr ConditionImagePage::PictureTools kPictureTools{
+    EvaluationRangeSetting::kSelect,  EvaluationRangeSetting::kGrid,
+    EvaluationRangeSetting::kPicture, EvaluationRangeSetting::kZoomIn,
+    EvaluationRangeSetting::kZoomOut, EvaluationRangeSetting::kZoom100,
+    EvaluationRangeSetting::kPan,     TOOL_EDIT_RANGES};
+
 } // namespace
 
 EvaluationRangeSetting::EvaluationRangeSetting(wxWindow* parent, ConditionPageBindings bindings,
                                                RangeExtractionRun::Factory extractor)
-    : wxPanel(parent, kIdPage, wxDefaultPosition, parent->GetClientSize(), wxTAB_TRAVERSAL | wxWANTS_CHARS),
-      m_b(std::move(bindings)), m_condition(*m_b.condition), m_state(m_condition, m_b.imageSize),
-      m_extractor(extractor != nullptr ? extractor : EvalRangeSpotLibrary::EntryPoints().extractorFactory),
-      m_clipboard(std::make_unique<ConditionClipboard>(ConditionClipboard::Kind::Ranges)) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
+    : ConditionImagePage(parent, kIdPage, std::move(bindings), ConditionClipboard::Kind::Ranges,
+                         kPictureTools),
+      m_state(m_condition, m_b.imageSize),
+      m_extractor(extractor != nullptr ? extractor : EvalRangeSpotLibrary::EntryPoints().extractorFactory) {
     Build();
 }
 
 EvaluationRangeSetting::~EvaluationRangeSetting() = default;
 
-wxString EvaluationRangeSetting::Text(int id) const {
-    return PageText(m_b.texts, id);
-}
-
-CZyButton* EvaluationRangeSetting::Tool(int id) const {
-    return FindTool(m_tools, id);
-}
-
 void EvaluationRangeSetting::Build() {
-    m_viewTop = BuildToolRow(
-        this, kTools, m_b.texts, [this](int id) { Command(id); }, m_tools, m_separators);
+    BuildTools(kTools);
     Tool(kDelete)->Enable(false);
 
     m_view = new EvaluationRangeImageView(this, kIdView, m_b.drawing);
@@ -107,15 +97,13 @@ void EvaluationRangeSetting::Build() {
     m_settings->LoadImages(1, 3271, 3272, 3273, 3274);
     m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Command(kIdSettings); });
 
-    m_list = new MyFreezableListCtrl(this, kIdList);
-    m_list->SubclassHeader();
+    auto* list = new MyFreezableListCtrl(this, kIdList);
+    list->SubclassHeader();
     for (int c = 0; c < 7; ++c)
-        m_list->InsertColumn(c, Text(kTitleIds[c]), 40, c == 0 ? wxALIGN_CENTRE : wxALIGN_RIGHT);
+        list->InsertColumn(c, Text(kTitleIds[c]), 40, c == 0 ? wxALIGN_CENTRE : wxALIGN_RIGHT);
+    AttachViewAndList(m_view, list);
 
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &EvaluationRangeSetting::OnViewNotify, this);
-    m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
-    BindViewContextMenu(this, m_view, [this] { OnContextMenu(); });
-    m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
     // The list's empty part below the rows opens the same menu; the grid reports clicks on cells only.
     m_list->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
         const wxPoint at = m_list->CalcUnscrolledPosition(event.GetPosition());
@@ -125,16 +113,8 @@ void EvaluationRangeSetting::Build() {
         }
         OnContextMenu();
     });
-    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { OnListSelection(); });
-    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { OnListSelection(); });
-    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
-        event.Skip();
-        if (!m_settingListSelection) CallAfter([this] { OnListSelection(); });
-    });
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(event.GetId()); });
+    BindListSelection([this] { OnListSelection(); }, [this] { OnListSelection(); });
     Bind(wxEVT_CHAR_HOOK, &EvaluationRangeSetting::OnCharHook, this);
-    Bind(wxEVT_PAINT, &EvaluationRangeSetting::OnPaint, this);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
 
     WriteConditionTexts();
     m_refreshing = true;
@@ -148,17 +128,8 @@ void EvaluationRangeSetting::Build() {
 }
 
 void EvaluationRangeSetting::LayoutPage() {
-    const wxSize client = GetClientSize();
-    const int dpi = std::max(96, GetDPI().y);
     // wide enough for seven columns of four digits or their titles at the font in use
-    int column = GetTextExtent("0000").x + 12;
-    for (int id : kTitleIds)
-        column = std::max(column, GetTextExtent(Text(id)).x + 12);
-    const int rightWidth = std::max(kRightWidth * dpi / 96, 7 * column);
-    const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
-    const int bottom = std::max(m_viewTop + 40, client.y - kGap);
-    m_view->SetSize(kGap, m_viewTop, viewRight - kGap, bottom - m_viewTop);
-    const int left = viewRight + kGap;
+    const auto [left, rightWidth, bottom] = PlaceView(kTitleIds, 12, 0);
     const int inner = left + 10;
     const int innerWidth = rightWidth - 20;
     // the boxes as tall as 24 pixels at 96 dpi are at the text's resolution: a larger font fills them
@@ -187,22 +158,15 @@ void EvaluationRangeSetting::LayoutPage() {
     const int listWidth = m_list->GetClientSize().x;
     for (int c = 0; c < 7; ++c)
         m_list->SetColumnWidth(c, std::max(10, int(listWidth / 7.0 + 0.5)));
-    m_list->ForceRefresh();
-    PublishViewState();
-    Refresh();
+    FinishLayout();
 }
 
-void EvaluationRangeSetting::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    PaintPageFrame(dc, GetClientSize(), m_separators);
-    if (!m_firstPaintDone) {
-        // A condition in automatic mode is extracted when the page is first seen.
-        m_firstPaintDone = true;
-        CallAfter([this] {
-            m_state.ClearPending();
-            RefreshConditionTexts();
-        });
-    }
+void EvaluationRangeSetting::FirstPainted() {
+    // A condition in automatic mode is extracted when the page is first seen.
+    CallAfter([this] {
+        m_state.ClearPending();
+        RefreshConditionTexts();
+    });
 }
 
 void EvaluationRangeSetting::MarkChanged() {
@@ -323,21 +287,9 @@ void EvaluationRangeSetting::RefreshRangeList(bool refreshing) {
     m_refreshing = wasRefreshing;
 }
 
-void EvaluationRangeSetting::SetTool(int mode) {
-    m_view->SetToolMode(mode);
-    UpdateToolButtons();
-}
-
 void EvaluationRangeSetting::UpdateToolButtons() {
-    const int mode = m_view->State().m_toolMode;
-    const bool zoomed = m_view->State().m_zoom > 1.0f;
-    Tool(kSelect)->SetPressed(mode == TOOL_EDIT_RANGES);
-    Tool(kGrid)->SetPressed(m_view->m_grid);
-    Tool(kZoomIn)->SetPressed(mode == TOOL_ZOOM_IN);
-    Tool(kZoomOut)->SetPressed(mode == TOOL_ZOOM_OUT);
-    Tool(kPan)->SetPressed(mode == TOOL_PAN && zoomed);
-    Tool(kDraw)->SetPressed(mode == TOOL_DRAW_RANGE);
-    if (m_b.shared != nullptr) m_b.shared->toolCode = RangePageState::SharedToolCode(mode, zoomed);
+    ShowPictureToolStates();
+    Tool(kDraw)->SetPressed(m_view->State().m_toolMode == TOOL_DRAW_RANGE);
     EvaluationRangeEditor& editor = m_view->Editor();
     if (m_state.HasPolygonSpot()) {
         Tool(kMode)->Enable(false);
@@ -360,27 +312,10 @@ void EvaluationRangeSetting::UpdateToolButtons() {
     Tool(kMode)->SetPressed(m_state.IsAutomatic());
 }
 
-void EvaluationRangeSetting::UpdateZoomButtons() {
-    const double zoom = m_view->State().m_zoom;
-    Tool(kZoomIn)->Enable(RangePageState::CanZoomIn(zoom));
-    for (int id : {kZoomOut, kZoom100, kPan})
-        Tool(id)->Enable(RangePageState::CanZoomOutOrPan(zoom));
-}
-
-void EvaluationRangeSetting::PublishViewState() {
-    PublishSharedView(m_view->State(), m_b.shared);
-}
-
-void EvaluationRangeSetting::Command(int id) {
+void EvaluationRangeSetting::PageCommand(int id) {
     switch (id) {
     case kIdSettings:
         OnConditionSettings();
-        return;
-    case kIdCopy:
-        Copy();
-        return;
-    case kIdPaste:
-        Paste();
         return;
     case kIdEditToggle:
         SetTool(m_view->State().m_toolMode == TOOL_EDIT_RANGES ? TOOL_NONE : TOOL_EDIT_RANGES);
@@ -393,40 +328,9 @@ void EvaluationRangeSetting::Command(int id) {
 void EvaluationRangeSetting::OnToolButton(int id) {
     EvaluationRangeEditor& editor = m_view->Editor();
     const int mode = m_view->State().m_toolMode;
-    // a tool pressed again gives way to the select-and-edit tool
-    auto toggle = [&](int tool) { SetTool(mode == tool ? TOOL_EDIT_RANGES : tool); };
     switch (id) {
-    case kSelect:
-        SetTool(TOOL_EDIT_RANGES);
-        break;
-    case kGrid:
-        m_view->m_grid = !m_view->m_grid;
-        if (m_b.displayItems != nullptr) m_b.displayItems->preferenceWord1 = m_view->m_grid ? 1 : 0;
-        m_view->Refresh(false);
-        UpdateToolButtons();
-        break;
-    case kPicture:
-        if (m_b.displayItems != nullptr) {
-            m_b.displayItems->preferenceWord2 = m_b.displayItems->preferenceWord2 == 1 ? 0 : 1;
-            m_view->SetImage(PagePicture(m_b));
-            m_view->Refresh(false);
-        }
-        break;
-    case kZoomIn:
-        toggle(TOOL_ZOOM_IN);
-        break;
-    case kZoomOut:
-        toggle(TOOL_ZOOM_OUT);
-        break;
-    case kZoom100:
-        m_view->ResetZoom();
-        SetTool(TOOL_EDIT_RANGES);
-        break;
-    case kPan:
-        toggle(TOOL_PAN);
-        break;
     case kDraw:
-        if (m_state.CanDrawRange() || mode == TOOL_DRAW_RANGE) toggle(TOOL_DRAW_RANGE);
+        if (m_state.CanDrawRange() || mode == TOOL_DRAW_RANGE) ToggleTool(TOOL_DRAW_RANGE);
         break;
     case kWhole:
         OnWholeImage();
@@ -553,16 +457,6 @@ void EvaluationRangeSetting::OnListSelection() {
     m_view->Refresh(false);
 }
 
-void EvaluationRangeSetting::OnZoomChanged() {
-    UpdateZoomButtons();
-    const int mode = m_view->State().m_toolMode;
-    const double zoom = m_view->State().m_zoom;
-    if ((mode == TOOL_ZOOM_IN && !RangePageState::CanZoomIn(zoom)) ||
-        ((mode == TOOL_ZOOM_OUT || mode == TOOL_PAN) && !RangePageState::CanZoomOutOrPan(zoom)))
-        SetTool(TOOL_EDIT_RANGES);
-    PublishViewState();
-}
-
 void EvaluationRangeSetting::AfterConditionLoad() {
     EvaluationRangeEditor& editor = m_view->Editor();
     const EvalRangeDef::Area& area = m_condition.rangeDef.autoArea;
@@ -618,11 +512,7 @@ void EvaluationRangeSetting::OnContextMenu() {
         m_view->Refresh(false);
         return;
     }
-    std::unique_ptr<wxMenu> menu = MakeContextMenu(m_b.menus, kContextMenu);
-    if (!menu) return;
-    if (menu->FindItem(kIdCopy) != nullptr) menu->Enable(kIdCopy, m_list->GetSelectedCount() > 0);
-    if (menu->FindItem(kIdPaste) != nullptr) menu->Enable(kIdPaste, m_clipboard->CanPaste(m_condition));
-    PopupMenu(menu.get());
+    PopupCopyPasteMenu();
 }
 
 void EvaluationRangeSetting::OnCharHook(wxKeyEvent& event) {

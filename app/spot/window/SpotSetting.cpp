@@ -14,8 +14,6 @@
 #include "app/spot/window/NewOption.h"
 #include "app/spot/window/SpotImageView.h"
 
-#include <wx/dcbuffer.h>
-#include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -26,8 +24,6 @@ namespace zy {
 
 namespace {
 
-constexpr int kGap = 8;
-constexpr int kRightWidth = 250;
 constexpr int kStatusHeight = 24;
 
 constexpr ToolButtonDef kTools[] = {
@@ -49,6 +45,10 @@ constexpr ToolButtonDef kTools[] = {
 
 constexpr int kTitleIds[5] = {501, 538, 539, 540, 541};
 
+constexpr ConditionImagePage::PictureTools kPictureTools{
+    SpotSetting::kSelect,  SpotSetting::kGrid,      SpotSetting::kPicture, SpotSetting::kZoomIn,
+    SpotSetting::kZoomOut, SpotSetting::kZoomReset, SpotSetting::kPan,     TOOL_EDIT_SPOTS};
+
 wxString Coordinate(float value) {
     return wxString::Format("%d", int(std::trunc(value + 0.5f)));
 }
@@ -56,31 +56,20 @@ wxString Coordinate(float value) {
 } // namespace
 
 SpotSetting::SpotSetting(wxWindow* parent, ConditionPageBindings bindings)
-    : wxPanel(parent, kIdPage, wxDefaultPosition, parent->GetClientSize(), wxTAB_TRAVERSAL | wxWANTS_CHARS),
-      m_b(std::move(bindings)), m_condition(*m_b.condition), m_state(m_condition),
-      m_clipboard(std::make_unique<ConditionClipboard>(ConditionClipboard::Kind::Spots)) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
+    : ConditionImagePage(parent, kIdPage, std::move(bindings), ConditionClipboard::Kind::Spots,
+                         kPictureTools),
+      m_state(m_condition) {
     Build();
 }
 
 SpotSetting::~SpotSetting() = default;
-
-wxString SpotSetting::Text(int id) const {
-    return PageText(m_b.texts, id);
-}
-
-CZyButton* SpotSetting::Tool(int id) const {
-    return FindTool(m_tools, id);
-}
 
 wxString SpotSetting::StatusText() const {
     return m_status->GetLabel();
 }
 
 void SpotSetting::Build() {
-    m_viewTop = BuildToolRow(
-        this, kTools, m_b.texts, [this](int id) { Command(id); }, m_tools, m_separators);
+    BuildTools(kTools);
 
     m_view = new SpotImageView(this, kIdView, m_b.drawing);
     m_view->SetImageSize(m_b.imageSize);
@@ -119,25 +108,15 @@ void SpotSetting::Build() {
     m_status = new wxStaticText(this, kIdStatus, wxString());
     for (wxWindow* label : {static_cast<wxWindow*>(m_listTitle), static_cast<wxWindow*>(m_status)})
         label->SetBackgroundColour(*wxWHITE);
-    m_list = new MyFreezableListCtrl(this, kIdList);
-    m_list->SubclassHeader();
+    auto* list = new MyFreezableListCtrl(this, kIdList);
+    list->SubclassHeader();
     for (int c = 0; c < 5; ++c)
-        m_list->InsertColumn(c, Text(kTitleIds[c]), 40, wxALIGN_RIGHT);
+        list->InsertColumn(c, Text(kTitleIds[c]), 40, wxALIGN_RIGHT);
+    AttachViewAndList(m_view, list);
 
     m_view->Bind(EVT_EDIT_VIEW_NOTIFY, &SpotSetting::OnViewNotify, this);
-    m_view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
-    BindViewContextMenu(this, m_view, [this] { OnContextMenu(); });
-    m_list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
-    Bind(EVT_LIST_CLICK_ITEM, [this](wxCommandEvent&) { SelectionFromList(); });
-    Bind(EVT_LIST_CLICK_EMPTY, [this](wxCommandEvent&) { SelectionFromView(); });
-    m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
-        event.Skip();
-        if (!m_settingListSelection) CallAfter([this] { SelectionFromList(); });
-    });
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(event.GetId()); });
+    BindListSelection([this] { SelectionFromList(); }, [this] { SelectionFromView(); });
     Bind(wxEVT_CHAR_HOOK, &SpotSetting::OnCharHook, this);
-    Bind(wxEVT_PAINT, &SpotSetting::OnPaint, this);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown()) m_view->Spots().CancelPolygon();
@@ -154,20 +133,12 @@ void SpotSetting::Build() {
 }
 
 void SpotSetting::LayoutPage() {
-    const wxSize client = GetClientSize();
-    const int dpi = std::max(96, GetDPI().y);
-    // wide enough for five columns of four digits or their titles at the font in use
-    int column = GetTextExtent("0000").x + 16;
-    for (int id : kTitleIds)
-        column = std::max(column, GetTextExtent(Text(id)).x + 16);
-    const int rightWidth = std::max(kRightWidth * dpi / 96, 5 * column);
-    const int viewRight = std::max(kGap + 40, client.x - kGap - rightWidth - kGap);
     const int statusHeight = std::max(kStatusHeight, m_status->GetBestSize().y + 6);
-    const int bottom = std::max(m_viewTop + 40, client.y - kGap - statusHeight);
-    m_view->SetSize(kGap, m_viewTop, viewRight - kGap, bottom - m_viewTop);
-    m_status->SetSize(kGap + 4, bottom + (statusHeight - m_status->GetBestSize().y) / 2, viewRight - kGap - 4,
+    // wide enough for five columns of four digits or their titles at the font in use
+    const auto [left, rightWidth, bottom] = PlaceView(kTitleIds, 16, statusHeight);
+    // the status line under the picture
+    m_status->SetSize(kGap + 4, bottom + (statusHeight - m_status->GetBestSize().y) / 2, left - 2 * kGap - 4,
                       -1);
-    const int left = viewRight + kGap;
     // the buttons as high as their pictures (taller for a larger font), 8 pixels apart
     const int buttonWidth = m_newLayout->GetSize().x;
     const int buttonHeight = std::max(24, m_newLayout->DrawHeight());
@@ -181,14 +152,7 @@ void SpotSetting::LayoutPage() {
     const int listWidth = m_list->GetClientSize().x;
     for (int c = 0; c < 5; ++c)
         m_list->SetColumnWidth(c, std::max(10, listWidth / 5));
-    m_list->ForceRefresh();
-    PublishViewState();
-    Refresh();
-}
-
-void SpotSetting::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    PaintPageFrame(dc, GetClientSize(), m_separators);
+    FinishLayout();
 }
 
 void SpotSetting::MarkChanged() {
@@ -204,34 +168,12 @@ void SpotSetting::UpdateLayoutButtons() {
 }
 
 void SpotSetting::UpdateToolButtons() {
+    ShowPictureToolStates();
     const int tool = m_view->State().m_toolMode;
-    const bool zoomed = m_view->State().m_zoom > 1.0f;
-    Tool(kSelect)->SetPressed(tool == TOOL_EDIT_SPOTS);
-    Tool(kZoomIn)->SetPressed(tool == TOOL_ZOOM_IN);
-    Tool(kZoomOut)->SetPressed(tool == TOOL_ZOOM_OUT);
-    Tool(kPan)->SetPressed(tool == TOOL_PAN && zoomed);
     Tool(kCircle)->SetPressed(tool == TOOL_CIRCLE);
     Tool(kRectangle)->SetPressed(tool == TOOL_RECTANGLE);
     Tool(kPolygon)->SetPressed(tool == TOOL_POLYGON);
-    Tool(kGrid)->SetPressed(m_view->m_grid);
     Tool(kCross)->SetPressed(m_view->Spots().m_showCircleCross != 0);
-    if (m_b.shared != nullptr) m_b.shared->toolCode = RangePageState::SharedToolCode(tool, zoomed);
-}
-
-void SpotSetting::UpdateZoomButtons() {
-    const double zoom = m_view->State().m_zoom;
-    for (int id : {kPan, kZoomReset, kZoomOut})
-        Tool(id)->Enable(zoom > 1.0);
-    Tool(kZoomIn)->Enable(zoom < 32.0);
-}
-
-void SpotSetting::PublishViewState() {
-    PublishSharedView(m_view->State(), m_b.shared);
-}
-
-void SpotSetting::SetTool(int tool) {
-    m_view->SetToolMode(tool);
-    UpdateToolButtons();
 }
 
 void SpotSetting::ToSelectTool() {
@@ -385,19 +327,13 @@ void SpotSetting::ShowValues(int index) {
     ShowStatus(values ? &*values : nullptr);
 }
 
-void SpotSetting::Command(int id) {
+void SpotSetting::PageCommand(int id) {
     switch (id) {
     case kIdNewLayout:
         OnNewLayout();
         return;
     case kIdNewShape:
         OnNewShape();
-        return;
-    case kIdCopy:
-        Copy();
-        return;
-    case kIdPaste:
-        Paste();
         return;
     case kIdSelectTool:
         SetTool(TOOL_EDIT_SPOTS);
@@ -409,49 +345,19 @@ void SpotSetting::Command(int id) {
 
 void SpotSetting::OnToolButton(int id) {
     const int tool = m_view->State().m_toolMode;
-    // a tool pressed again gives way to the select tool
-    auto toggle = [&](int t) { SetTool(tool == t ? TOOL_EDIT_SPOTS : t); };
-    DisplayItemLists* items = m_b.displayItems;
     switch (id) {
-    case kSelect:
-        SetTool(TOOL_EDIT_SPOTS);
-        break;
-    case kGrid:
-        m_view->m_grid = !m_view->m_grid;
-        if (items != nullptr) items->preferenceWord1 = m_view->m_grid ? 1 : 0;
-        m_view->Refresh(false);
-        UpdateToolButtons();
-        break;
-    case kPicture:
-        if (items != nullptr) {
-            items->preferenceWord2 = items->preferenceWord2 == 1 ? 0 : 1;
-            m_view->SetImage(PagePicture(m_b));
-            m_view->Refresh(false);
-        }
-        break;
     case kCross:
         m_view->Spots().m_showCircleCross = m_view->Spots().m_showCircleCross != 0 ? 0 : 1;
-        if (items != nullptr) items->preferenceWord3 = std::int16_t(m_view->Spots().m_showCircleCross);
+        if (m_b.displayItems != nullptr)
+            m_b.displayItems->preferenceWord3 = std::int16_t(m_view->Spots().m_showCircleCross);
         m_view->Refresh(false);
         UpdateToolButtons();
-        break;
-    case kZoomIn:
-        toggle(TOOL_ZOOM_IN);
-        break;
-    case kZoomOut:
-        toggle(TOOL_ZOOM_OUT);
-        break;
-    case kZoomReset:
-        m_view->ResetZoom();
-        SetTool(TOOL_EDIT_SPOTS);
-        break;
-    case kPan:
-        toggle(TOOL_PAN);
         break;
     case kCircle:
     case kRectangle:
     case kPolygon:
-        if (m_state.CanDrawSpots() || tool == id - kCircle + TOOL_CIRCLE) toggle(id - kCircle + TOOL_CIRCLE);
+        if (m_state.CanDrawSpots() || tool == id - kCircle + TOOL_CIRCLE)
+            ToggleTool(id - kCircle + TOOL_CIRCLE);
         break;
     case kUndo:
         if (m_state.IsGrid()) break;
@@ -596,14 +502,6 @@ void SpotSetting::OnViewNotify(wxCommandEvent& event) {
     }
 }
 
-void SpotSetting::OnZoomChanged() {
-    UpdateZoomButtons();
-    const int tool = m_view->State().m_toolMode;
-    const int next = SpotPageState::ToolAfterZoom(tool, m_view->State().m_zoom);
-    if (next != tool) SetTool(next);
-    PublishViewState();
-}
-
 void SpotSetting::ShowPage() {
     if (RestoreSharedView(m_view->State(), m_b.shared, TOOL_EDIT_SPOTS)) UpdateZoomButtons();
     SpotEditor& editor = m_view->Spots();
@@ -643,11 +541,7 @@ void SpotSetting::OnContextMenu() {
     SpotEditor& editor = m_view->Spots();
     if (editor.IsMarqueeActive()) editor.CancelMarquee();
     if (editor.m_polygonActive != 0) return;
-    std::unique_ptr<wxMenu> menu = MakeContextMenu(m_b.menus, kContextMenu);
-    if (!menu) return;
-    if (menu->FindItem(kIdCopy) != nullptr) menu->Enable(kIdCopy, m_list->GetSelectedCount() > 0);
-    if (menu->FindItem(kIdPaste) != nullptr) menu->Enable(kIdPaste, m_clipboard->CanPaste(m_condition));
-    PopupMenu(menu.get());
+    PopupCopyPasteMenu();
 }
 
 void SpotSetting::OnCharHook(wxKeyEvent& event) {

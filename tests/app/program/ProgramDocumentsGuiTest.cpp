@@ -90,7 +90,8 @@ protected:
         documentContext.project = m_project.get();
         documentContext.dialogs = &m_dialogs;
         documentContext.newProjectRecord = [this] { return m_record; };
-        new CZy2DwDocTemplate(&m_docs, CLASSINFO(CZy2DwView), documentContext);
+        new CZy2DwDocTemplate(
+            &m_docs, [] { return new CZy2DwView(nullptr); }, documentContext);
 
         MainFrameContext context;
         context.docManager = &m_docs;

@@ -1,5 +1,8 @@
 #include "app/spot/RangePageState.h"
 
+#include "app/spot/EvaluationRangeEditor.h"
+#include "app/views/ImageViewState.h"
+
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -144,4 +147,20 @@ TEST(RangePageState, SharedToolCodes) {
     EXPECT_TRUE(RangePageState::CanZoomIn(16.0));
     EXPECT_FALSE(RangePageState::CanZoomIn(32.0));
     EXPECT_FALSE(RangePageState::CanZoomOutOrPan(1.0));
+}
+
+TEST(RangePageState, ZoomLimitsGiveWayToThePagesOwnTool) {
+    const struct {
+        int tool;
+        double zoom;
+        int after;
+    } cases[] = {
+        {TOOL_ZOOM_IN, 32.0, TOOL_EDIT_RANGES}, {TOOL_ZOOM_IN, 16.0, TOOL_ZOOM_IN},
+        {TOOL_ZOOM_OUT, 1.0, TOOL_EDIT_RANGES}, {TOOL_ZOOM_OUT, 2.0, TOOL_ZOOM_OUT},
+        {TOOL_PAN, 1.0, TOOL_EDIT_RANGES},      {TOOL_DRAW_RANGE, 1.0, TOOL_DRAW_RANGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        EXPECT_EQ(c.after, RangePageState::ToolAfterZoom(c.tool, c.zoom, TOOL_EDIT_RANGES));
+    }
 }

@@ -18,14 +18,9 @@
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/FinderDriver.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/MeasureViewState.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
-#include "app/measure/upkeep/MaintenanceExplanation.h"
-#include "app/measure/upkeep/MaintenanceInfo.h"
-#include "app/measure/upkeep/MaintenanceProgress.h"
-#include "app/measure/upkeep/MaintenanceResult.h"
-#include "app/measure/upkeep/MaintenanceStart.h"
-#include "app/measure/upkeep/PeriodicCalibrationNotificationPostpone.h"
 #include "app/measure/window/CalibrationCopyProgress.h"
 #include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/MeasureFinderPage.h"
@@ -34,6 +29,12 @@
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/QuietCalibrationTarget.h"
+#include "app/measure/window/upkeep/MaintenanceExplanation.h"
+#include "app/measure/window/upkeep/MaintenanceInfo.h"
+#include "app/measure/window/upkeep/MaintenanceProgress.h"
+#include "app/measure/window/upkeep/MaintenanceResult.h"
+#include "app/measure/window/upkeep/MaintenanceStart.h"
+#include "app/measure/window/upkeep/PeriodicCalibrationNotificationPostpone.h"
 #include "app/res/LanguageLibrary.h"
 #include "platform/ProgramFolder.h"
 
@@ -187,6 +188,7 @@ private:
         c.cancelDialog = [] {};
         c.enableApply = [] {};
         c.sleep = [](int) {};
+        c.viewState = &m_viewState;
         auto* page = new MeasureFinderPage(host, std::move(c));
         page->SetSize(host->GetClientSize());
         page->LayoutControls();
@@ -208,6 +210,7 @@ private:
     std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
     MeasurementParameterHelper m_helper;
     FinderBuffers m_buffers;
+    MeasureViewState m_viewState;
     FinderDriver m_driver{m_sdk, m_buffers.Buffer(1), nullptr, {}};
     PollingStatus m_status{};
     CalibrationCopy m_copy{m_folder / "source", m_folder / "copy"};

@@ -4,7 +4,6 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/TextResolution.h"
-#include "app/measure/MeasureViewState.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
@@ -30,7 +29,6 @@ protected:
     void SetUp() override {
         // measurements instant, finder frames at a camera's pace
         ASSERT_NO_FATAL_FAILURE(Start("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000002\n"));
-        MeasureViewState::Instance() = MeasureViewState{};
     }
     MeasureConditionPage* MakePage(wxFrame*& frame) {
         frame = new wxFrame(nullptr, wxID_ANY, "condition", wxPoint(20, 20), wxSize(1040, 720));

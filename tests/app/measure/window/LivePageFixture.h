@@ -7,6 +7,7 @@
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/MeasureViewState.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
@@ -91,6 +92,7 @@ protected:
         context.cancelDialog = [this] { ++m_cancels; };
         context.enableApply = [this] { ++m_applies; };
         context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms / 10)); };
+        context.viewState = &m_viewState;
     }
 
     int m_serial;
@@ -105,6 +107,7 @@ protected:
     std::int32_t m_position = 10, m_count = 0, m_lastResult = 1;
     MeasurementParameterHelper m_helper;
     FinderBuffers m_buffers;
+    MeasureViewState m_viewState;
     std::vector<int> m_errors;
     int m_cancels = 0;
     int m_applies = 0;

@@ -12,7 +12,7 @@ namespace {
 // What one page leaves on hiding is what the other shows, to the fraction of a pixel; without a
 // shared placement or a remembered rectangle the showing view keeps its own.
 TEST(MeasureToolRow, ViewPlacementPassesFromOnePageToTheOther) {
-    MeasureViewState::Instance() = MeasureViewState{};
+    MeasureViewState state;
     ImageViewState finder;
     finder.m_viewWidth = 500;
     finder.m_imageRect = {-130, -90, 870, 910};
@@ -23,15 +23,14 @@ TEST(MeasureToolRow, ViewPlacementPassesFromOnePageToTheOther) {
     finder.m_zoom = 2.0f;
     finder.m_toolMode = 2; // pan
     ZoomPlacement shared;
-    RememberViewPlacement(finder, &shared);
-    const MeasureViewState& state = MeasureViewState::Instance();
+    RememberViewPlacement(finder, &shared, state);
     EXPECT_EQ(state.displayRect, finder.m_imageRect);
     EXPECT_EQ(state.zoom, 2.0f);
     EXPECT_EQ(state.ToolOnShow(5), 2);
 
     ImageViewState condition;
     condition.m_viewWidth = 500;
-    RestoreViewPlacement(condition, &shared);
+    RestoreViewPlacement(condition, &shared, state);
     EXPECT_EQ(condition.m_imageRect, finder.m_imageRect);
     EXPECT_EQ(condition.m_zoom, 2.0f); // from the rectangle's width over the view's
     EXPECT_EQ(condition.m_fracLeft, -130.25);
@@ -47,15 +46,15 @@ TEST(MeasureToolRow, ViewPlacementPassesFromOnePageToTheOther) {
 
     ImageViewState alone;
     alone.m_fracLeft = 7.0;
-    RestoreViewPlacement(alone, nullptr);
+    RestoreViewPlacement(alone, nullptr, state);
     StoreZoomPlacement(alone, nullptr);
     EXPECT_EQ(alone.m_fracLeft, 7.0);
     EXPECT_EQ(alone.m_imageRect, finder.m_imageRect);
-    MeasureViewState::Instance() = MeasureViewState{};
+    state = MeasureViewState{};
     ImageViewState fresh;
     fresh.m_imageRect = {20, 20, 520, 520};
     const ZoomPlacement unset;
-    RestoreViewPlacement(fresh, &unset);
+    RestoreViewPlacement(fresh, &unset, state);
     EXPECT_EQ(fresh.m_imageRect, (PixelRect{20, 20, 520, 520}));
     EXPECT_EQ(fresh.m_displayedWidth, 0.0);
 }

@@ -4,8 +4,9 @@
 
 namespace zy {
 
-// What the finder and condition pages share of their image views, for the life of the program:
-// the next measurement dialog opens with the zoom, displayed rectangle and tool the last one left.
+// What the finder and condition pages share of their image views, for the life of the program (the
+// program owns one and hands it to every dialog's pages): the next measurement dialog opens with the
+// zoom, displayed rectangle and tool the last one left.
 struct MeasureViewState {
     int grid = 0;
     int zoomTool = 0; // 0 none, 1 zoom in, 2 zoom out
@@ -13,8 +14,6 @@ struct MeasureViewState {
     PixelRect displayRect{};
     float zoom = 1.0f;
     int pan[4] = {0, 0, 0, 0};
-
-    static MeasureViewState& Instance();
 
     // The remembered tool for the view's tool (image-view tool modes 0..2, others none).
     void RememberTool(int tool);

@@ -2,7 +2,6 @@
 
 #include "app/controls/LanguageTexts.h"
 #include "app/core/InstrumentError.h"
-#include "app/data/GamutEngineTarget.h"
 #include "app/measure/window/MeasurementProgress.h"
 
 #include <functional>
@@ -16,18 +15,18 @@ class CZy2DProject;
 class InstrumentFacade;
 class InstrumentSdk;
 class LanguageLibrary;
+class UserCalibrationTarget;
 class UserMessages;
 
 // The program's measurement command (32803): the measurement progress bound to the linked SDK
 // library, the project's settings and data, and the main window.
 class MeasureCommands {
 public:
-    // The matrix calibration goes to the SDK library, a colour-gamut list to the program's engine,
-    // which also calibrates the fetched data.
+    // A ticked user calibration goes to the calibration target (the matrix to the SDK library, a
+    // colour-gamut list to the program's engine, which also calibrates the fetched data).
     MeasureCommands(CZy2DProject& project, InstrumentFacade& facade, UserMessages& messages,
                     const LanguageLibrary& language, ColorGamutEngine& gamutEngine,
-                    std::function<wxWindow*()> parent);
-    ~MeasureCommands();
+                    UserCalibrationTarget& calibrationTarget, std::function<wxWindow*()> parent);
     MeasureCommands(const MeasureCommands&) = delete;
     MeasureCommands& operator=(const MeasureCommands&) = delete;
 
@@ -43,7 +42,7 @@ private:
     std::function<wxWindow*()> m_parent;
     InstrumentError m_errors;
     ColorGamutEngine& m_gamutEngine;
-    GamutEngineTarget m_target;
+    UserCalibrationTarget& m_target;
 };
 
 } // namespace zy

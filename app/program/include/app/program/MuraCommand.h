@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@ class wxWindow;
 
 namespace zy {
 
+class ApplicationSettings;
 class DataManager;
 class LanguageLibrary;
 class TextSource;
@@ -16,11 +17,29 @@ namespace views {
 class DrawingLibrary;
 }
 
-// The main window's mura evaluation: the mura window over the selected data files, its settings in
-// the program's profile, automatic ranges found again through the project's data manager.
-void RunMuraEvaluationCommand(wxWindow* parent, std::vector<std::string> paths, const TextSource* texts,
-                              const LanguageLibrary& language, wxConfigBase* config,
-                              const std::filesystem::path& workFolder, DataManager* dataManager,
-                              const views::DrawingLibrary* drawing);
+// The main window's mura evaluation (908): the mura window over the selected data files, its
+// settings in the program's profile, automatic ranges found again through the project's data manager.
+class MuraCommand {
+public:
+    // The work folder is the settings' "MuraPath" at each run (the options may change it); the data
+    // manager and the drawing library may be null (no automatic ranges, pictures only).
+    MuraCommand(const TextSource& texts, const LanguageLibrary& language, wxConfigBase& config,
+                const ApplicationSettings& settings, DataManager* dataManager,
+                const views::DrawingLibrary* drawing, std::function<wxWindow*()> parent);
+    MuraCommand(const MuraCommand&) = delete;
+    MuraCommand& operator=(const MuraCommand&) = delete;
+
+    // Runs the mura window over the data files at these paths until it closes.
+    void Run(std::vector<std::string> paths);
+
+private:
+    const TextSource& m_texts;
+    const LanguageLibrary& m_language;
+    wxConfigBase& m_config;
+    const ApplicationSettings& m_settings;
+    DataManager* m_dataManager;
+    const views::DrawingLibrary* m_drawing;
+    std::function<wxWindow*()> m_parent;
+};
 
 } // namespace zy

@@ -15,7 +15,9 @@ class ApplicationSettings;
 class ColorGamutEngine;
 class InstrumentFacade;
 class LanguageLibrary;
+struct MeasureViewState;
 class TextSource;
+class UserCalibrationTarget;
 namespace views {
 class DrawingLibrary;
 }
@@ -64,6 +66,12 @@ public:
         m_gamutEngine = engine;
         m_drawing = drawing;
     }
+    // What the measurement dialog's pages share with the program: where a ticked user calibration
+    // goes and the view state the finder and condition pages keep from one dialog to the next.
+    void SetMeasurementPageContext(UserCalibrationTarget* calibrationTarget, MeasureViewState* viewState) {
+        m_calibrationTarget = calibrationTarget;
+        m_measureViewState = viewState;
+    }
     // The measurement progress's launcher (the program's measurement commands): 1 when it ended with
     // OK; until it is given it answers 0.
     void SetMeasurementRunner(std::function<int()> runner) { m_runMeasurement = std::move(runner); }
@@ -78,6 +86,8 @@ private:
     InstrumentFacade* m_facade = nullptr;
     ColorGamutEngine* m_gamutEngine = nullptr;
     const views::DrawingLibrary* m_drawing = nullptr;
+    UserCalibrationTarget* m_calibrationTarget = nullptr;
+    MeasureViewState* m_measureViewState = nullptr;
     ApplicationSettings* m_settings = nullptr;
     const LanguageLibrary* m_language = nullptr;
     StartupDialogContext m_startup;

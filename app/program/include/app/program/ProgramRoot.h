@@ -8,6 +8,7 @@
 #include "app/frame/window/DataViewHost.h"
 #include "app/frame/window/SplashTexts.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/MeasureViewState.h"
 #include "app/program/AppMessages.h"
 #include "app/res/LanguageLibrary.h"
 
@@ -29,11 +30,13 @@ namespace zy {
 class CMainFrame;
 struct DataWindowServices;
 class CZy2DProject;
-class FacadeInstrument;
+class ProjectInstrumentOverSdk;
 class FileImportLibrary;
+class GamutEngineTarget;
 class InstrumentFacade;
 class LanguageTexts;
 class MeasureCommands;
+class MuraCommand;
 class UpkeepCommands;
 class ProgramDataServices;
 class ProgramDialogs;
@@ -122,14 +125,17 @@ private:
     void CreateDataServices();
     // Runs a project file command on the application's new-project values.
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
-    void RunMuraEvaluation();
 
     ProgramOptions m_options;
     LinkedInstrumentSdk m_sdk;
     // the colour-gamut calibration, one for the process
     ColorGamutEngine m_gamutEngine;
     std::unique_ptr<InstrumentFacade> m_facade;
-    std::unique_ptr<FacadeInstrument> m_projectInstrument;
+    // Where a ticked user calibration goes: the measurement's condition page and its progress.
+    std::unique_ptr<GamutEngineTarget> m_calibrationTarget;
+    // What the measurement dialogs' finder and condition pages keep from one dialog to the next.
+    MeasureViewState m_measureViewState;
+    std::unique_ptr<ProjectInstrumentOverSdk> m_projectInstrument;
     std::unique_ptr<CZy2DProject> m_project;
     std::unique_ptr<SettingsFile> m_settingsFile;
     std::unique_ptr<wxDocManager> m_docManager;
@@ -137,6 +143,7 @@ private:
     std::unique_ptr<ProgramDialogs> m_dialogs;
     std::unique_ptr<MeasureCommands> m_measureCommands;
     std::unique_ptr<UpkeepCommands> m_upkeepCommands;
+    std::unique_ptr<MuraCommand> m_muraCommand;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
     std::unique_ptr<FileImportLibrary> m_importLibrary;

@@ -2,8 +2,8 @@
 
 #include "app/controls/LanguageTexts.h"
 #include "app/core/InstrumentError.h"
-#include "app/measure/upkeep/ManualOpener.h"
-#include "app/measure/upkeep/UpkeepServices.h"
+#include "app/measure/window/upkeep/ManualOpener.h"
+#include "app/measure/window/upkeep/UpkeepServices.h"
 
 #include <functional>
 

@@ -51,6 +51,9 @@ public:
     bool HasPolygonSpot() const;
     static bool CanZoomIn(double zoom) { return zoom < 32.0; }
     static bool CanZoomOutOrPan(double zoom) { return zoom > 1.0; }
+    // The tool after a zoom change: zoom in where it cannot zoom further, zoom out and pan at the
+    // whole picture give way to editTool.
+    static int ToolAfterZoom(int tool, double zoom, int editTool);
     // Published to the other pages: 1 zoom in, 2 zoom out, 3 pan while zoomed, else 0.
     static int SharedToolCode(int toolMode, bool zoomed);
 

@@ -4,18 +4,24 @@
 
 #include <wx/docview.h>
 
+#include <functional>
+
 namespace zy {
 
-// Makes the project documents with the application's context; the view class is the main
-// window's.
+// Makes the project documents with the application's context, and their views with the factory the
+// owner gives (the main window's data view with its host); without a factory a document has no view.
 class CZy2DwDocTemplate : public wxDocTemplate {
 public:
-    CZy2DwDocTemplate(wxDocManager* manager, wxClassInfo* viewClass, CZy2DwDoc::Context context);
+    using ViewFactory = std::function<wxView*()>;
+
+    CZy2DwDocTemplate(wxDocManager* manager, ViewFactory makeView, CZy2DwDoc::Context context);
 
 protected:
     wxDocument* DoCreateDocument() override;
+    wxView* DoCreateView() override;
 
 private:
+    ViewFactory m_makeView;
     CZy2DwDoc::Context m_context;
 };
 

@@ -22,12 +22,10 @@ struct DataWindowServices;
 // runs the observation operations that the toolbar, the panel and the frame send it.
 class CZy2DwView : public wxView, public ActiveDataView {
 public:
-    CZy2DwView() = default;
+    // The host gives the project, the data windows' services and the messages; without one (or
+    // without its data services) the view stays empty.
+    explicit CZy2DwView(DataViewHost* host) : m_host(host) {}
     ~CZy2DwView() override;
-
-    // The host of the views made from now on in place of the application object (for a host that is
-    // not the program's application object); null: the application object again.
-    static void SetHost(DataViewHost* host);
 
     bool OnCreate(wxDocument* document, long flags) override;
     void OnDraw(wxDC* dc) override;
@@ -55,6 +53,7 @@ private:
     void ShowError(int code);
     DataFile* CurrentDataFile() const;
 
+    DataViewHost* m_host = nullptr;
     CImgViewDlg* m_panel = nullptr;
     ViewDisplaySettings m_settings;
     int m_storedViewMode = 0;
@@ -64,7 +63,7 @@ private:
     DataWindowServices* m_services = nullptr;
     int m_evaluationConditionFlag = 1;
     wxWindow* m_canvas = nullptr;
-    wxDECLARE_DYNAMIC_CLASS(CZy2DwView);
+    wxDECLARE_CLASS(CZy2DwView);
 };
 
 } // namespace zy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure/ConditionPageModel.h"
+#include "app/measure/window/LiveImageToolRow.h"
 #include "app/measure/window/MeasureDialogPage.h"
 #include "app/measure/window/MeasurePageFrame.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
@@ -24,12 +25,13 @@ class ExposureRangeImageView;
 class FinderBuffers;
 class FinderView;
 class TextSource;
+struct MeasureViewState;
 struct MeasurementParameterHelper;
 struct ZoomPlacement;
 
 // Page 1 of the measurement dialog: the measuring area on the live finder image, the lens's focus
 // distance, and the room for the detailed parameters below the focus group. Shares the finder
-// page's zoom, tool and grid (MeasureViewState); sends nothing but the rotation on show.
+// page's zoom, tool and grid (the context's view state); sends nothing but the rotation on show.
 class MeasureConditionPage : public MeasurePageFrame, public MeasureDialogPage {
 public:
     enum Id { IdView = 353, IdFocusGroup = 360, IdSlider = 326, IdAreaLabel = 358, IdAreaText = 359 };
@@ -48,6 +50,9 @@ public:
         Measureparam_Detailed_Panel::Context panel;
         // The four zoom-placement values the dialog's pages share (may be null).
         ZoomPlacement* zoom = nullptr;
+        // The grid, zoom, displayed rectangle and tool the pages keep from one dialog to the next
+        // (required).
+        MeasureViewState* viewState = nullptr;
     };
 
     MeasureConditionPage(wxWindow* parent, Context context);
@@ -92,8 +97,7 @@ private:
     std::unique_ptr<ConditionPageModel> m_model;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
-    CZyButton* m_toolButtons[7] = {};
-    wxWindow* m_separators[2] = {};
+    LiveImageToolRow m_toolRow;
     int m_viewTop = 48; // below the tool row, which grows with the text resolution
     CZyGroupBox* m_focusGroup = nullptr;
     CZyYSlider* m_slider = nullptr;

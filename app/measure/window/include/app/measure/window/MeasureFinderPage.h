@@ -2,6 +2,7 @@
 
 #include "app/core/DisplayMarks.h"
 #include "app/measure/FinderPageModel.h"
+#include "app/measure/window/LiveImageToolRow.h"
 #include "app/measure/window/MeasureDialogPage.h"
 #include "app/measure/window/MeasurePageFrame.h"
 #include "shared/PixelRect.h"
@@ -20,7 +21,6 @@ namespace views {
 class DrawingLibrary;
 }
 
-class CZyButton;
 class CZyBTButton;
 class CZyGroupBox;
 class CZyRDButton;
@@ -34,6 +34,7 @@ class MyTabCtrl;
 class TextSource;
 class ZyEditBox;
 struct MeasureCondition;
+struct MeasureViewState;
 struct MeasurementParameterHelper;
 struct ZoomPlacement;
 
@@ -72,6 +73,9 @@ public:
         DisplayMarks::MeasurementPageState* pageState = nullptr;
         // The four zoom-placement values the dialog's pages share (may be null).
         ZoomPlacement* zoom = nullptr;
+        // The grid, zoom, displayed rectangle and tool the pages keep from one dialog to the next
+        // (required).
+        MeasureViewState* viewState = nullptr;
     };
 
     MeasureFinderPage(wxWindow* parent, Context context);
@@ -129,8 +133,7 @@ private:
     std::unique_ptr<FinderPageModel> m_model;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
-    CZyButton* m_toolButtons[6] = {};
-    wxWindow* m_separator = nullptr;
+    LiveImageToolRow m_toolRow;
     int m_viewTop = 48; // below the tool row, which grows with the text resolution
     CZyGroupBox* m_rotationGroup = nullptr;
     CZyRDButton* m_radios[4] = {};
