@@ -2,6 +2,7 @@
 
 #include "app/core/ColorImage.h"
 #include "app/core/Geometry.h"
+#include "app/core/ValueFormat.h"
 
 #include "extlibs/res/ResourceIds.h"
 #include "platform/AtomicFile.h"
@@ -437,6 +438,20 @@ bool IsCsvFileName(const std::filesystem::path& file) {
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".csv";
+}
+
+int ExportJobText(TextExportJob& job, const ColorImage& image, const DataOutputSettings& output,
+                  const DisplayItemLists& lists, const ExportTexts& texts, const ClipboardWriter& clipboard,
+                  const std::filesystem::path* file, bool csv) {
+    TextExportContext context;
+    context.lists = &lists;
+    context.settings = &output;
+    context.decimals = QuantityDecimals(static_cast<unsigned>(image.DisplayedQuantity()), output);
+    context.texts = texts;
+    context.statistics = BoundSpotStatisticsCalculation();
+    if (clipboard) return BuildDataText(job, clipboard, nullptr, context);
+    if (file == nullptr) return 7;
+    return WriteDataTextFile(job, *file, csv, context);
 }
 
 } // namespace zy

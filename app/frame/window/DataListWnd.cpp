@@ -1,9 +1,9 @@
 #include "app/frame/window/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
-#include "app/controls/FileChooser.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ValueExportTarget.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataFileListing.h"
@@ -24,7 +24,6 @@
 #include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
-#include <wx/clipbrd.h>
 #include <wx/listbase.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -697,23 +696,9 @@ void DataListWnd::RunMenuCommand(int command) {
     default:
         return;
     }
-    const std::string extension = Text(res::IDS_EXPORT_EXTENSION), filter = Text(res::IDS_EXPORT_FILTER);
-    if (extension.empty() || filter.empty()) return;
-    const wxString folder = FromUtf8(m_export.exportFolder ? m_export.exportFolder() : std::string());
-    std::filesystem::path file;
-    if (m_export.chooseFile) {
-        file = m_export.chooseFile(FromUtf8(extension), FromUtf8(filter), folder);
-    } else {
-        FileChooser::Request request;
-        request.mode = FileChooser::Mode::Save;
-        request.owner = this;
-        request.folder = folder;
-        request.filter = FromUtf8(filter);
-        const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
-        if (!chosen) return;
-        file = std::filesystem::path(*chosen);
-        if (!file.has_extension()) file += "." + extension;
-    }
+    const std::filesystem::path file =
+        ValueExportTarget::ChooseFile(this, Text(res::IDS_EXPORT_EXTENSION), Text(res::IDS_EXPORT_FILTER),
+                                      m_export.exportFolder, m_export.chooseFile);
     if (file.empty()) return;
     ExportValues(command, &file);
     wxWindow::Refresh(false);
@@ -735,24 +720,10 @@ int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
     const DataOutputSettings output =
         m_export.outputSettings ? m_export.outputSettings() : DataOutputSettings{};
     const DisplayItemLists lists = m_export.itemLists ? m_export.itemLists() : DisplayItemLists{};
-    TextExportContext context;
-    context.lists = &lists;
-    context.settings = &output;
-    context.decimals = QuantityDecimals(static_cast<unsigned>(image->DisplayedQuantity()), output);
-    context.texts = m_export.exportText;
-    context.statistics = BoundSpotStatisticsCalculation();
     wxBusyCursor wait;
-    if (file == nullptr) {
-        return BuildDataText(
-            job,
-            [](const std::string& text) {
-                wxClipboardLocker locker;
-                if (!locker) return 4;
-                return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
-            },
-            nullptr, context);
-    }
-    return WriteDataTextFile(job, *file, IsCsvFileName(*file), context);
+    return ExportJobText(job, *image, output, lists, m_export.exportText,
+                         file == nullptr ? ValueExportTarget::PutOnClipboard : ClipboardWriter{}, file,
+                         file != nullptr && IsCsvFileName(*file));
 }
 
 bool DataListWnd::Confirm(int titleId, int textId) {
