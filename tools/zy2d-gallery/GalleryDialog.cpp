@@ -16,6 +16,8 @@
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyEditBox.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
@@ -45,8 +47,8 @@ public:
 
 // Texts of the language libraries: the program title, OK, model, serial number, the command pane's
 // two captions and the product description.
-constexpr const char* kTitle = "{{241}}";
-constexpr const char* kOk = "{{30}}";
+constexpr const char* kTitle = TextPlaceholder<res::IDS_APP_TITLE>;
+constexpr const char* kOk = TextPlaceholder<res::IDS_OK>;
 
 wxSize PageSize(GalleryDialog::Page page) {
     switch (page) {
@@ -113,7 +115,8 @@ GalleryDialog::GalleryDialog(const TextSource* texts, Page page)
 void GalleryDialog::AddButtons() {
     const int left = 20;
     Label("CZyBTButton: normal, hover, pressed, disabled, focused", wxPoint(left, 14));
-    const char* captions[] = {kOk, "{{61247}}", "{{61248}}", kOk, "{{169}}"};
+    const char* captions[] = {kOk, TextPlaceholder<res::IDS_MODEL>, TextPlaceholder<res::IDS_SERIAL_NUMBER>,
+                              kOk, TextPlaceholder<res::IDS_RESOLUTION>};
     for (int i = 0; i < 5; ++i) {
         // the focused one shows its focus as hover; the others show only the mouse
         auto* button = new CZyBTButton(this, IdNormal + i, captions[i], wxPoint(left + i * 110, 36),
@@ -123,16 +126,21 @@ void GalleryDialog::AddButtons() {
     Button(IdDisabled)->Disable();
 
     Label("stretched: 160 pixels from the 100-pixel picture", wxPoint(left, 80));
-    auto* wide = new CZyBTButton(this, IdStretched, "{{61248}}", wxPoint(left, 102), wxSize(160, 24), false);
+    auto* wide = new CZyBTButton(this, IdStretched, TextPlaceholder<res::IDS_SERIAL_NUMBER>,
+                                 wxPoint(left, 102), wxSize(160, 24), false);
     wide->LoadImages(1, 3271, 3272, 3273, 3274);
 
     Label("command pane: captioned, and picture buttons (save latched, disconnect disabled)",
           wxPoint(left, 146));
-    auto* settings = new CZyBTButton(this, IdMeasureSettings, "      {{61216}}", wxPoint(left, 168),
-                                     wxSize(172, 40), false);
+    auto* settings = new CZyBTButton(
+        this, IdMeasureSettings,
+        wxString::FromUTF8("      " + std::string(TextPlaceholder<res::IDS_MEASUREMENT_SETTINGS>)),
+        wxPoint(left, 168), wxSize(172, 40), false);
     settings->LoadImages(0, 3185, 3187, 3186, 3184);
-    auto* measure =
-        new CZyBTButton(this, IdMeasure, "      {{61218}}", wxPoint(left + 177, 168), wxSize(172, 40), false);
+    auto* measure = new CZyBTButton(
+        this, IdMeasure,
+        wxString::FromUTF8("      " + std::string(TextPlaceholder<res::IDS_START_MEASUREMENT>)),
+        wxPoint(left + 177, 168), wxSize(172, 40), false);
     measure->LoadImages(0, 3189, 3191, 3190, 3188);
     measure->Disable();
     const struct {
@@ -150,12 +158,15 @@ void GalleryDialog::AddButtons() {
     PictureButton(IdDisconnect)->Disable();
 
     Label("CZyGroupBox: open and filled", wxPoint(left, 232));
-    m_openGroup = new CZyGroupBox(this, wxID_ANY, "{{43}}", wxPoint(left, 254), wxSize(280, 120));
-    m_filledGroup = new CZyGroupBox(this, wxID_ANY, "{{61220}}", wxPoint(left + 300, 254), wxSize(280, 120));
+    m_openGroup = new CZyGroupBox(this, wxID_ANY, TextPlaceholder<res::IDS_PRODUCT_DESCRIPTION>,
+                                  wxPoint(left, 254), wxSize(280, 120));
+    m_filledGroup = new CZyGroupBox(this, wxID_ANY, TextPlaceholder<res::IDS_STATUS_READY>,
+                                    wxPoint(left + 300, 254), wxSize(280, 120));
     m_filledGroup->SetFilled(true);
     for (CZyGroupBox* box : {m_openGroup, m_filledGroup}) {
         const wxPoint inside = box->GetPosition() + wxPoint(12, box->GetCaptionRect().height + 8);
-        auto* model = new CZyBTButton(this, wxID_ANY, "{{61247}}", inside, wxSize(100, 24), false);
+        auto* model =
+            new CZyBTButton(this, wxID_ANY, TextPlaceholder<res::IDS_MODEL>, inside, wxSize(100, 24), false);
         model->LoadImages(0, 3271, 3272, 3273, 3274);
     }
 
@@ -219,9 +230,9 @@ void GalleryDialog::AddInputControls(int top) {
         Id id;
         const char* caption;
         int checked;
-    } boxes[] = {{IdCheckOff, "{{61222}}", 0},
-                 {IdCheckOn, "{{61223}}", 1},
-                 {IdCheckDisabled, "{{61224}}", 1},
+    } boxes[] = {{IdCheckOff, TextPlaceholder<res::IDS_INDICATOR_PRESENCE>, 0},
+                 {IdCheckOn, TextPlaceholder<res::IDS_INDICATOR_CONNECTION>, 1},
+                 {IdCheckDisabled, TextPlaceholder<res::IDS_INDICATOR_RESOLUTION>, 1},
                  {IdCheckBare, "", 0}};
     int y = top + 22;
     for (const auto& b : boxes) {
@@ -234,7 +245,9 @@ void GalleryDialog::AddInputControls(int top) {
 
     Label("CZyRDButton: ring, disabled, icon", wxPoint(x, y + 6));
     y += 28;
-    const char* radioCaptions[] = {"{{61254}}", "{{61255}}", "{{169}}"};
+    const char* radioCaptions[] = {TextPlaceholder<res::IDS_UNIT_LUX>,
+                                   TextPlaceholder<res::IDS_UNIT_FOOTCANDLE>,
+                                   TextPlaceholder<res::IDS_RESOLUTION>};
     RadioRingNode* ring[3];
     for (int i = 0; i < 3; ++i) {
         auto* radio = new CZyRDButton(this, IdRadio1 + i, radioCaptions[i], wxPoint(x, y), wxSize(200, 24));
@@ -244,11 +257,13 @@ void GalleryDialog::AddInputControls(int top) {
     }
     RadioRingNode::LinkCycle(ring, 3);
     Get<CZyRDButton>(IdRadio2)->SetCheck(1);
-    auto* disabledRadio = new CZyRDButton(this, IdRadioDisabled, "{{61225}}", wxPoint(x, y), wxSize(200, 24));
+    auto* disabledRadio = new CZyRDButton(this, IdRadioDisabled, TextPlaceholder<res::IDS_INDICATOR_UNIT>,
+                                          wxPoint(x, y), wxSize(200, 24));
     disabledRadio->LoadImages();
     disabledRadio->Disable();
     y += 28;
-    auto* iconRadio = new CZyRDButton(this, IdRadioIcon, "{{61247}}", wxPoint(x, y), wxSize(200, 28));
+    auto* iconRadio =
+        new CZyRDButton(this, IdRadioIcon, TextPlaceholder<res::IDS_MODEL>, wxPoint(x, y), wxSize(200, 28));
     iconRadio->LoadImages();
     iconRadio->SetIconImage(3209);
 
@@ -269,7 +284,8 @@ void GalleryDialog::AddInputControls(int top) {
             edit->SetRightAligned(true);
             edit->SetNumber(-1234.5, 2);
         } else {
-            edit->SetValue(wxString::FromUTF8(ExpandPlaceholders("{{43}}", Texts())));
+            edit->SetValue(wxString::FromUTF8(
+                ExpandPlaceholders(TextPlaceholder<res::IDS_PRODUCT_DESCRIPTION>, Texts())));
         }
     }
     Get<ZyEditBox>(IdEditDisabled)->Disable();
@@ -328,7 +344,9 @@ void GalleryDialog::AddInputControls(int top) {
         wxMemoryDC dc(behind);
         PaintBackground(dc, wxPoint(x, y), band);
     }
-    const char* tabCaptions[] = {"{{61331}}", "{{61332}}", "{{61333}}", "{{784}}"};
+    const char* tabCaptions[] = {TextPlaceholder<res::IDS_PANE_DATA_PROPERTY>,
+                                 TextPlaceholder<res::IDS_PANE_DATA_PREVIEW>,
+                                 TextPlaceholder<res::IDS_PANE_DATA_LIST>, TextPlaceholder<res::IDS_NOTICE>};
     for (int i = 0; i < 4; ++i) {
         auto* tab = new CZyTab(this, IdTab1 + i, tabCaptions[i], wxPoint(x, y + 30 * i));
         tab->LoadIconImages(10, 3209, 3210, 3208);
@@ -339,17 +357,21 @@ void GalleryDialog::AddInputControls(int top) {
     }
     Get<CZyTab>(IdTab2)->SetSelected(true);
     Get<CZyTab>(IdTab4)->Disable();
-    auto* small = new CZyTab(this, IdTabSmall, "{{61222}}", wxPoint(x, y + 120));
+    auto* small =
+        new CZyTab(this, IdTabSmall, TextPlaceholder<res::IDS_INDICATOR_PRESENCE>, wxPoint(x, y + 120));
     small->LoadIconImages(2, 3209, 3210, 3208);
     small->LoadImages(3215, 3217, 3216, 3214);
 
     Label("MyTabCtrl", wxPoint(x, y + 160));
     auto* tabs = new MyTabCtrl(this, IdTabCtrl, wxPoint(x, y + 182), wxSize(340, 170));
-    const char* pages[] = {"{{61331}}", "{{61332}}", "{{61333}}"};
+    const char* pages[] = {TextPlaceholder<res::IDS_PANE_DATA_PROPERTY>,
+                           TextPlaceholder<res::IDS_PANE_DATA_PREVIEW>,
+                           TextPlaceholder<res::IDS_PANE_DATA_LIST>};
     for (const char* caption : pages) {
         auto* page = new wxPanel(tabs->Book());
         page->SetBackgroundColour(*wxWHITE);
-        auto* box = new CZyCKBox(page, wxID_ANY, "{{61223}}", wxPoint(12, 12), wxSize(200, 20));
+        auto* box = new CZyCKBox(page, wxID_ANY, TextPlaceholder<res::IDS_INDICATOR_CONNECTION>,
+                                 wxPoint(12, 12), wxSize(200, 20));
         box->LoadImages();
         tabs->AddPage(page, wxString::FromUTF8(ExpandPlaceholders(caption, Texts())));
     }

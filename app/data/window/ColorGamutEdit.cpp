@@ -8,6 +8,7 @@
 #include "app/data/GamutEditRules.h"
 #include "app/data/window/CGamutCalChromaticityDiagram.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/dcbuffer.h>
@@ -40,8 +41,8 @@ wxTextValidator NumberFilter() {
 
 ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorGamutSet& set, int targetIndex,
                                const tagColorGamut& target, Services services)
-    : ZyDialog(parent, wxID_ANY, "{{179}}", wxSize(860, 520), texts), m_set(set), m_targetIndex(targetIndex),
-      m_working(target), m_services(services) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_GAMUT_EDIT_TITLE>, wxSize(860, 520), texts),
+      m_set(set), m_targetIndex(targetIndex), m_working(target), m_services(services) {
     const int left = kMargin + 8;
     // Rows follow the font (taller at 144 dpi); at 96 dpi they keep the templates' places.
     const int textHeight = GetCharHeight();
@@ -50,28 +51,32 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     const int cellWidth = std::max(84, GetTextExtent("000.0000").x + 28);
     // the cells right of the longer row label ("Measured", "Reference")
     int cellsLeft = 110;
-    for (const char* label : {"{{80}}", "{{81}}"})
+    for (const char* label :
+         {TextPlaceholder<res::IDS_SPOT_CALIB_MEASURED>, TextPlaceholder<res::IDS_SPOT_CALIB_REFERENCE>})
         cellsLeft =
             std::max(cellsLeft, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(label, texts))).x + 8);
     const int width = std::max(380, cellsLeft + 3 * (cellWidth + 6) - 6);
     auto centred = [&](int rowTop) { return rowTop + std::max(4, (box - textHeight) / 2); };
-    new wxStaticText(this, 971, "{{78}}", wxPoint(left, centred(kMargin)));
+    new wxStaticText(this, 971, TextPlaceholder<res::IDS_USERCAL_NAME>, wxPoint(left, centred(kMargin)));
     m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(left + 90, kMargin), wxSize(width - 90, box));
     m_name->SetMaxLength(50);
 
     const int rangeTop = std::max(kMargin + 40, kMargin + box + 12);
-    new wxStaticText(this, 981, "{{178}}", wxPoint(left, rangeTop));
+    new wxStaticText(this, 981, TextPlaceholder<res::IDS_GAMUT_RANGE>, wxPoint(left, rangeTop));
     const int listTop = std::max(kMargin + 60, rangeTop + textHeight + 6);
     m_points = new CZyListCtrl(this, IdPoints, wxPoint(left, listTop), wxSize(width, 170));
     // five and a half rows under the headings, as 170 pixels hold at 96 dpi, also at a larger font
     m_points->SetSize(wxSize(
         width, std::max(170, m_points->GetColLabelSize() + 11 * m_points->GetDefaultRowSize() / 2 + 4)));
-    m_points->InsertColumn(0, wxString::FromUTF8(ExpandPlaceholders("{{542}}", texts)), width / 3 - 2,
-                           wxALIGN_CENTER);
-    m_points->InsertColumn(1, wxString::FromUTF8(ExpandPlaceholders("{{284}}", texts)), width / 3 - 2,
-                           wxALIGN_CENTER);
-    m_points->InsertColumn(2, wxString::FromUTF8(ExpandPlaceholders("{{285}}", texts)), width / 3 - 2,
-                           wxALIGN_CENTER);
+    m_points->InsertColumn(
+        0, wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_GAMUT_NUMBER>, texts)),
+        width / 3 - 2, wxALIGN_CENTER);
+    m_points->InsertColumn(
+        1, wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_QUANTITY_SMALL_X>, texts)),
+        width / 3 - 2, wxALIGN_CENTER);
+    m_points->InsertColumn(
+        2, wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_QUANTITY_SMALL_Y>, texts)),
+        width / 3 - 2, wxALIGN_CENTER);
 
     const int inputTop = m_points->GetRect().GetBottom() + 1 + 10;
     // the coordinate boxes as wide as a typed "0.0000" needs, their labels and the buttons after them
@@ -85,14 +90,17 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(yLeft + labelGap, inputTop), wxSize(coordinate, box),
                          0, NumberFilter());
     // Add and Delete as wide as the longer caption needs, each as high as its caption
-    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{176}}"), 100),
-                                     CaptionedButtonWidth(this, Expanded("{{177}}"), 100));
-    CZyBTButton* add = AddButton(IdAddPoint, "{{176}}", wxPoint(buttonsLeft, inputTop), buttonWidth);
+    const int buttonWidth =
+        std::max(CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_GAMUT_ADD_POINT>), 100),
+                 CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_GAMUT_DELETE>), 100));
+    CZyBTButton* add = AddButton(IdAddPoint, TextPlaceholder<res::IDS_GAMUT_ADD_POINT>,
+                                 wxPoint(buttonsLeft, inputTop), buttonWidth);
     add->Move(buttonsLeft, inputTop);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { AddPoint(); }, IdAddPoint);
     const int deleteTop = inputTop + std::max({32, box + 8, add->GetSize().y + 8});
-    CZyBTButton* remove = AddButton(IdDeletePoint, "{{177}}", wxPoint(buttonsLeft, deleteTop), buttonWidth);
+    CZyBTButton* remove = AddButton(IdDeletePoint, TextPlaceholder<res::IDS_GAMUT_DELETE>,
+                                    wxPoint(buttonsLeft, deleteTop), buttonWidth);
     remove->Move(buttonsLeft, deleteTop);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelectedPoints(); }, IdDeletePoint);
@@ -129,7 +137,7 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
         this, wxRect(m_frame.GetRight() + 1 + 96, kMargin + 8, side, side), services.drawing, true);
     SetClientSize(m_diagram->GetRect().GetRight() + 1 + 24,
                   std::max(m_frame.GetBottom(), m_diagram->GetRect().GetBottom() + 60) + 10 + 24 + 10);
-    AddOkCancel("{{632}}", "{{253}}");
+    AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_CANCEL>);
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
     m_points->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {

@@ -9,6 +9,7 @@
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/CGamutCalChromaticityDiagram.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/arrstr.h>
@@ -63,18 +64,21 @@ wxString Wrapped(const wxString& caption, int width, const std::function<int(con
 
 ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, ColorGamutSet& set,
                                    const std::string& name, bool fromFile, Services services)
-    : ZyDialog(parent, wxID_ANY, "{{189}}", wxSize(1000, 560), texts), m_callerSet(set),
-      m_initialName(fromFile ? name : std::string("Usercalib")), m_fromFile(fromFile),
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_GAMUT_MANAGE_TITLE>, wxSize(1000, 560), texts),
+      m_callerSet(set), m_initialName(fromFile ? name : std::string("Usercalib")), m_fromFile(fromFile),
       m_services(std::move(services)) {
     CopyColorGamutSet(&set, &m_working);
     // Boxes follow the font (larger at 144 dpi); at 96 dpi they keep the templates' places.
     const int textHeight = GetCharHeight();
     const int box = std::max(24, textHeight + 6);
-    new wxStaticText(this, 992, "{{78}}",
+    new wxStaticText(this, 992, TextPlaceholder<res::IDS_USERCAL_NAME>,
                      wxPoint(kMargin + 8, kMargin + 4 + std::max(4, (box - textHeight) / 2)));
     const int nameLeft =
-        std::max(kMargin + 90,
-                 kMargin + 8 + GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{78}}", texts))).x + 12);
+        std::max(kMargin + 90, kMargin + 8 +
+                                   GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(
+                                                     TextPlaceholder<res::IDS_USERCAL_NAME>, texts)))
+                                       .x +
+                                   12);
     m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(nameLeft, kMargin + 4), wxSize(420, box),
                             fromFile ? wxTE_READONLY : 0);
     if (!fromFile) m_name->SetMaxLength(50);
@@ -151,7 +155,7 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
     const int width = m_diagram->GetRect().GetRight() + 1 + 24;
     m_frame.width = width - 16;
     SetClientSize(width, m_frame.GetBottom() + 1 + 10 + 24 + 10);
-    AddOkCancel("{{79}}", "{{253}}");
+    AddOkCancel(TextPlaceholder<res::IDS_USERCAL_CREATE>, TextPlaceholder<res::IDS_CANCEL>);
     if (wxWindow* create = FindWindow(kIdOk))
         create->SetToolTip(wxString::FromUTF8(text(res::IDS_TIP_GAMUT_CREATE)));
 
@@ -272,8 +276,10 @@ bool ColorGamutManage::TransferDataFromWindow() {
     const std::string name = m_name->GetValue().utf8_string();
     if (m_services.engine == nullptr || !GamutEditRules::LoadIntoEngine(m_working, *m_services.engine)) {
         if (m_services.messages)
-            m_services.messages->Show(GamutEditRules::kSetRefusedText, ExpandPlaceholders("{{19}}", Texts()),
-                                      MessageIcon::Error);
+            m_services.messages->Show(
+                GamutEditRules::kSetRefusedText,
+                ExpandPlaceholders(TextPlaceholder<res::IDS_SPOT_CALIB_REFUSED>, Texts()),
+                MessageIcon::Error);
         return false;
     }
     std::string path;

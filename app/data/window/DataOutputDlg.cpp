@@ -8,6 +8,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/headerctrl.h>
@@ -44,11 +45,11 @@ wxString TextOf(int id, const TextSource* texts) {
 
 DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const DataOutputSettings& settings,
                              UserMessages* messages)
-    : ZyDialog(parent, wxID_ANY, "{{61299}}", wxSize(560, 480), texts), m_settings(settings),
-      m_model(settings), m_messages(messages) {
-    m_outer = new CZyGroupBox(this, kIdOuterGroup, "{{631}}");
-    m_decimalsGroup = new CZyGroupBox(this, kIdDecimalsGroup, "{{61302}}");
-    m_textsGroup = new CZyGroupBox(this, kIdTextsGroup, "{{61309}}");
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_DATA_OUTPUT_TITLE>, wxSize(560, 480), texts),
+      m_settings(settings), m_model(settings), m_messages(messages) {
+    m_outer = new CZyGroupBox(this, kIdOuterGroup, TextPlaceholder<res::IDS_DATA_OUTPUT_FORMAT>);
+    m_decimalsGroup = new CZyGroupBox(this, kIdDecimalsGroup, TextPlaceholder<res::IDS_DATA_OUTPUT_DECIMALS>);
+    m_textsGroup = new CZyGroupBox(this, kIdTextsGroup, TextPlaceholder<res::IDS_DATA_OUTPUT_TEXTS>);
     for (int i = 0; i < 3; ++i) {
         m_labels[std::size_t(i)] =
             new wxStaticText(this, kIdOverLabel + i, "{{" + std::to_string(61310 + i) + "}}");
@@ -65,8 +66,8 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
         });
         m_boxes[std::size_t(i)] = box;
     }
-    m_imageGroup = new CZyGroupBox(this, kIdImageGroup, "{{671}}");
-    m_imageCopy = new CZyCKBox(this, kIdImageCopy, "{{61318}}");
+    m_imageGroup = new CZyGroupBox(this, kIdImageGroup, TextPlaceholder<res::IDS_DATA_OUTPUT_IMAGE>);
+    m_imageCopy = new CZyCKBox(this, kIdImageCopy, TextPlaceholder<res::IDS_DATA_OUTPUT_IMAGE_COPY>);
     m_imageCopy->LoadImages();
 
     m_header = new wxHeaderCtrlSimple(this, wxID_ANY);
@@ -88,10 +89,11 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
     m_grid->Bind(wxEVT_PG_CHANGED, &DataOutputDlg::OnGridChanged, this);
 
     // as wide as the longer caption needs, the pictures stretched to it
-    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
-                                     CaptionedButtonWidth(this, Expanded("{{633}}"), 100));
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
-    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, buttonWidth);
+    const int buttonWidth =
+        std::max(CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_OK>), 100),
+                 CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_CANCEL>), 100));
+    m_ok = AddButton(kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, buttonWidth);
+    m_cancel = AddButton(kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition, buttonWidth);
     m_ok->MoveBeforeInTabOrder(m_cancel);
     ApplyTexts();
     m_imageCopy->InvalidateBestSize();

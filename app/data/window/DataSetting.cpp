@@ -9,6 +9,7 @@
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyEditBox.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dc.h>
 #include <wx/msgdlg.h>
@@ -47,7 +48,8 @@ public:
 };
 
 DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingModel model)
-    : ZyDialog(parent, wxID_ANY, "{{611}}", wxSize(660, 380), texts), m_model(std::move(model)) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_DATA_SETTING_TITLE>, wxSize(660, 380), texts),
+      m_model(std::move(model)) {
     // edit boxes as tall as the text needs at the screen's resolution
     m_boxHeight = std::max(24, GetCharHeight() + 10);
     const int captions[4] = {res::IDS_RESOLUTION, res::IDS_PROP_INVALID_PIXELS,
@@ -77,7 +79,7 @@ DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingM
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
         if (!ReadControls(true) || m_model.ChangePage(event.GetSelection())) event.Veto();
     });
-    AddOkCancel("{{632}}", "{{633}}");
+    AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_DIALOG_CANCEL>);
     ShowEnabling();
 }
 

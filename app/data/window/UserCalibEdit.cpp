@@ -5,6 +5,7 @@
 #include "app/data/GamutEditRules.h"
 #include "app/data/UserCalibFiles.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -54,8 +55,10 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
     auto width = [&](const std::string& text) {
         return GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(text, texts))).x;
     };
-    new wxStaticText(this, 832, "{{78}}", wxPoint(kMargin + 8, centred(kMargin)));
-    const int nameLeft = std::max(kMargin + 90, kMargin + 8 + width("{{78}}") + 12);
+    new wxStaticText(this, 832, TextPlaceholder<res::IDS_USERCAL_NAME>,
+                     wxPoint(kMargin + 8, centred(kMargin)));
+    const int nameLeft =
+        std::max(kMargin + 90, kMargin + 8 + width(TextPlaceholder<res::IDS_USERCAL_NAME>) + 12);
     m_name = new wxTextCtrl(this, IdName, wxString::FromUTF8(name.empty() ? std::string("Usercalib") : name),
                             wxPoint(nameLeft, kMargin), wxSize(420, box));
     m_name->SetMaxLength(50);
@@ -102,7 +105,9 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
                      rowsTop - headingTop + int(m_groups.size()) * rowStep + 16);
     SetClientSize(std::max({right + kMargin + 8, nameLeft + 420 + kMargin, 560}),
                   m_frame.GetBottom() + 1 + 10 + 24 + 10);
-    AddOkCancel(fromFile ? "{{711}}" : "{{79}}", "{{633}}");
+    AddOkCancel(fromFile ? TextPlaceholder<res::IDS_USERCAL_SAVE_AS>
+                         : TextPlaceholder<res::IDS_USERCAL_CREATE>,
+                TextPlaceholder<res::IDS_DIALOG_CANCEL>);
     if (wxWindow* ok = FindWindow(kIdOk))
         ok->SetToolTip(
             wxString::FromUTF8(ExpandPlaceholders("{{" + std::to_string(891 + kind) + "}}", texts)));
@@ -176,8 +181,10 @@ bool UserCalibEdit::TransferDataFromWindow() {
         const int refused = GamutEditRules::FirstRefusedCell(values[list], int(rows));
         if (refused < 0) continue;
         if (m_services.messages)
-            m_services.messages->Show(GamutEditRules::kValueOutOfRangeText,
-                                      ExpandPlaceholders("{{126}}", Texts()), MessageIcon::Error);
+            m_services.messages->Show(
+                GamutEditRules::kValueOutOfRangeText,
+                ExpandPlaceholders(TextPlaceholder<res::IDS_ERR_USER_CALIBRATION>, Texts()),
+                MessageIcon::Error);
         wxTextCtrl* cell = Cell(list, refused / 3, refused % 3);
         cell->SetFocus();
         cell->SelectAll();
@@ -192,8 +199,10 @@ bool UserCalibEdit::TransferDataFromWindow() {
         m_services.accept ? m_services.accept(edited) : GamutEditRules::MatrixCalibrationAccepted(edited);
     if (!accepted) {
         if (m_services.messages)
-            m_services.messages->Show(GamutEditRules::kSetRefusedText, ExpandPlaceholders("{{19}}", Texts()),
-                                      MessageIcon::Error);
+            m_services.messages->Show(
+                GamutEditRules::kSetRefusedText,
+                ExpandPlaceholders(TextPlaceholder<res::IDS_SPOT_CALIB_REFUSED>, Texts()),
+                MessageIcon::Error);
         return false;
     }
     const std::string name = m_name->GetValue().utf8_string();

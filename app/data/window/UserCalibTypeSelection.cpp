@@ -4,6 +4,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/radiobut.h>
@@ -20,7 +21,8 @@ constexpr int kGap = 8;
 } // namespace
 
 UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSource* texts, Services services)
-    : ZyDialog(parent, wxID_ANY, "{{61343}}", wxSize(400, 300), texts), m_services(std::move(services)) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_PROP_USER_CALIBRATION>, wxSize(400, 300), texts),
+      m_services(std::move(services)) {
     const int captions[] = {res::IDS_USERCAL_SINGLE, res::IDS_USERCAL_MULTI3, res::IDS_USERCAL_MULTI4,
                             res::IDS_USERCAL_GAMUT, res::IDS_USERCAL_FROM_FILE};
     // Rows and the caption band follow the font (larger at 144 dpi); at 96 dpi they keep the
@@ -47,8 +49,9 @@ UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSourc
     m_pathBox = new wxTextCtrl(this, IdPath, wxString(), wxPoint(left, pathTop),
                                wxSize(std::max(width, 240), pathHeight), wxTE_READONLY);
     CZyBTButton* select =
-        AddButton(IdSelect, "{{56}}", wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop),
-                  CaptionedButtonWidth(this, Expanded("{{56}}"), 100));
+        AddButton(IdSelect, TextPlaceholder<res::IDS_BROWSE>,
+                  wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop),
+                  CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_BROWSE>), 100));
     // a button grown for its caption stands beside the box's top
     select->Move(select->GetPosition().x, pathTop);
     m_select = select;
@@ -58,7 +61,7 @@ UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSourc
     const int groupBottom = std::max(pathTop + pathHeight, select->GetRect().GetBottom() + 1) + kGap;
     m_group = wxRect(16, 16, groupRight - 16, groupBottom - 16);
     SetClientSize(m_group.GetRight() + 1 + 16, m_group.GetBottom() + 1 + 16 + 24 + 10);
-    AddOkCancel("{{632}}", "{{633}}");
+    AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_DIALOG_CANCEL>);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         PaintBackground(dc, wxPoint(0, 0), GetClientSize());
@@ -115,7 +118,7 @@ void UserCalibTypeSelection::PaintBackground(wxDC& dc, const wxPoint& offset, co
                             m_group.GetSize() + wxSize(2 * kGap, 2 * kGap)));
     dc.SetFont(GetFont());
     dc.SetTextForeground(*wxBLACK);
-    dc.DrawText(wxString::FromUTF8(ExpandPlaceholders("{{118}}", Texts())),
+    dc.DrawText(wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_USERCAL_TYPE_GROUP>, Texts())),
                 m_group.GetPosition() + wxPoint(4, 2) - offset);
 }
 

@@ -5,6 +5,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/NewProjectCheck.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -23,11 +24,11 @@ constexpr int kBrowseWidth = 32;
 
 NewProjectDlg::NewProjectDlg(wxWindow* parent, const TextSource* texts, const NewProjectRecord& record,
                              Services services)
-    : ZyDialog(parent, 356, "{{50}}", wxSize(470, 130), texts), m_record(record),
-      m_services(std::move(services)) {
-    m_nameLabel = new wxStaticText(this, kIdNameLabel, "{{51}}");
+    : ZyDialog(parent, 356, TextPlaceholder<res::IDS_NEW_PROJECT_TITLE>, wxSize(470, 130), texts),
+      m_record(record), m_services(std::move(services)) {
+    m_nameLabel = new wxStaticText(this, kIdNameLabel, TextPlaceholder<res::IDS_NEW_PROJECT_NAME>);
     m_name = new ZyEditBox(this, kIdName, wxDefaultPosition, wxSize(kEditWidth, 24));
-    m_folderLabel = new wxStaticText(this, kIdFolderLabel, "{{52}}");
+    m_folderLabel = new wxStaticText(this, kIdFolderLabel, TextPlaceholder<res::IDS_NEW_PROJECT_LOCATION>);
     m_folder = new ZyEditBox(this, kIdFolder, wxDefaultPosition, wxSize(kEditWidth, 24));
     for (ZyEditBox* edit : {m_name, m_folder}) {
         edit->SetMode(-1); // free text
@@ -35,11 +36,13 @@ NewProjectDlg::NewProjectDlg(wxWindow* parent, const TextSource* texts, const Ne
     }
     m_browse = new CZyBTButton(this, kIdBrowse, "...", wxDefaultPosition, wxSize(kBrowseWidth, 24));
     m_browse->LoadImages(1, 3271, 3272, 3273, 3274);
-    m_ownFolder = new CZyCKBox(this, kIdOwnFolder, "{{53}}");
+    m_ownFolder = new CZyCKBox(this, kIdOwnFolder, TextPlaceholder<res::IDS_NEW_PROJECT_OWN_FOLDER>);
     m_ownFolder->LoadImages();
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
+    m_ok =
+        new CZyBTButton(this, kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{633}}", wxDefaultPosition, wxSize(100, 24));
+    m_cancel = new CZyBTButton(this, kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition,
+                               wxSize(100, 24));
     m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
 
     Bind(

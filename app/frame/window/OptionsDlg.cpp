@@ -5,6 +5,8 @@
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/frame/window/OptionsUnitDlg.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/textctrl.h>
 
@@ -12,19 +14,23 @@ namespace zy {
 
 OptionsDlg::OptionsDlg(wxWindow* parent, const TextSource* texts, const OptionsRecord& record,
                        Services services)
-    : ZyDialog(parent, 360, "{{54}}", wxSize(540, 420), texts), m_record(record),
-      m_services(std::move(services)) {
+    : ZyDialog(parent, 360, TextPlaceholder<res::IDS_OPTIONS_TITLE>, wxSize(540, 420), texts),
+      m_record(record), m_services(std::move(services)) {
     m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
     m_pathPage = new OptionsPathDlg(m_tabs->Book(), m_services.chooseFolder);
     m_unitPage = new OptionsUnitDlg(m_tabs->Book());
     // Tab captions are no window labels: their texts are looked up here.
-    m_tabs->AddPage(m_pathPage, wxString::FromUTF8(ExpandPlaceholders("{{446}}", texts)));
-    m_tabs->AddPage(m_unitPage, wxString::FromUTF8(ExpandPlaceholders("{{447}}", texts)));
-    m_showOnStartup = new CZyCKBox(this, kIdShowOnStartup, "{{55}}");
+    m_tabs->AddPage(m_pathPage, wxString::FromUTF8(ExpandPlaceholders(
+                                    TextPlaceholder<res::IDS_OPTIONS_TAB_FOLDERS>, texts)));
+    m_tabs->AddPage(m_unitPage, wxString::FromUTF8(
+                                    ExpandPlaceholders(TextPlaceholder<res::IDS_OPTIONS_TAB_UNIT>, texts)));
+    m_showOnStartup = new CZyCKBox(this, kIdShowOnStartup, TextPlaceholder<res::IDS_OPTIONS_SHOW_ON_STARTUP>);
     m_showOnStartup->LoadImages();
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
+    m_ok =
+        new CZyBTButton(this, kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{633}}", wxDefaultPosition, wxSize(100, 24));
+    m_cancel = new CZyBTButton(this, kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition,
+                               wxSize(100, 24));
     m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
     ApplyTexts();
     m_showOnStartup->InvalidateBestSize();

@@ -2,6 +2,8 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/ZyEditBox.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dc.h>
 #include <wx/stattext.h>
@@ -16,7 +18,8 @@ OptionsPathDlg::OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder)
         m_edits[k] = new ZyEditBox(this, kEditIds[k]);
         m_edits[k]->SetMode(-1); // free text
         m_edits[k]->BuildFilter();
-        m_browse[k] = new CZyBTButton(this, kBrowseIds[k], "{{56}}", wxDefaultPosition, wxSize(100, 24));
+        m_browse[k] = new CZyBTButton(this, kBrowseIds[k], TextPlaceholder<res::IDS_BROWSE>,
+                                      wxDefaultPosition, wxSize(100, 24));
         m_browse[k]->LoadImages(0, 3271, 3272, 3273, 3274);
         Bind(
             wxEVT_BUTTON, [this, k](wxCommandEvent&) { OnBrowse(int(k)); }, kBrowseIds[k]);

@@ -2,6 +2,8 @@
 
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dc.h>
 
@@ -10,9 +12,9 @@ namespace zy {
 OptionsUnitDlg::OptionsUnitDlg(wxWindow* parent) : wxPanel(parent, 448) {
     SetBackgroundColour(*wxWHITE);
     // The group box's template id (61338) lies outside the toolkit's window ids; nothing looks it up.
-    m_group = new CZyGroupBox(this, wxID_ANY, "{{61256}}");
-    m_first = new CZyRDButton(this, kIdFirstUnit, "{{61254}}");
-    m_second = new CZyRDButton(this, kIdSecondUnit, "{{61255}}");
+    m_group = new CZyGroupBox(this, wxID_ANY, TextPlaceholder<res::IDS_LUMINANCE_UNIT>);
+    m_first = new CZyRDButton(this, kIdFirstUnit, TextPlaceholder<res::IDS_UNIT_LUX>);
+    m_second = new CZyRDButton(this, kIdSecondUnit, TextPlaceholder<res::IDS_UNIT_FOOTCANDLE>);
     m_first->LoadImages();
     m_second->LoadImages();
     RadioRingNode* ring[] = {m_first, m_second};

@@ -2,6 +2,8 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/core/StartChoices.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -23,13 +25,13 @@ CZyBTButton* MakeButton(wxWindow* parent, int id, const wxString& caption, const
 } // namespace
 
 StartDlg::StartDlg(wxWindow* parent, const TextSource* texts, const std::vector<std::string>& recentFiles)
-    : ZyDialog(parent, 359, "{{44}}", wxSize(340, 352), texts) {
-    m_heading =
-        new wxStaticText(this, kIdHeading, "{{47}}", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
-    m_new = MakeButton(this, kIdNewProject, "{{45}}", kChoiceButton);
-    m_open = MakeButton(this, kIdOpenProject, "{{46}}", kChoiceButton);
-    m_recentHeading = new wxStaticText(this, kIdRecentHeading, "{{48}}", wxDefaultPosition, wxDefaultSize,
-                                       wxST_NO_AUTORESIZE);
+    : ZyDialog(parent, 359, TextPlaceholder<res::IDS_START_TITLE>, wxSize(340, 352), texts) {
+    m_heading = new wxStaticText(this, kIdHeading, TextPlaceholder<res::IDS_START_HEADING>, wxDefaultPosition,
+                                 wxDefaultSize, wxST_NO_AUTORESIZE);
+    m_new = MakeButton(this, kIdNewProject, TextPlaceholder<res::IDS_START_NEW_PROJECT>, kChoiceButton);
+    m_open = MakeButton(this, kIdOpenProject, TextPlaceholder<res::IDS_START_OPEN_PROJECT>, kChoiceButton);
+    m_recentHeading = new wxStaticText(this, kIdRecentHeading, TextPlaceholder<res::IDS_START_RECENT_HEADING>,
+                                       wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     for (int i = 0; i < StartChoices::kRecentButtons; ++i) {
         const std::string path =
             std::size_t(i) < recentFiles.size() ? recentFiles[std::size_t(i)] : std::string();
@@ -41,7 +43,7 @@ StartDlg::StartDlg(wxWindow* parent, const TextSource* texts, const std::vector<
             button->SetToolTip(wxString::FromUTF8(path));
         m_recent[std::size_t(i)] = button;
     }
-    m_ok = new CZyBTButton(this, kIdOk, "{{30}}", wxDefaultPosition, wxSize(100, 24));
+    m_ok = new CZyBTButton(this, kIdOk, TextPlaceholder<res::IDS_OK>, wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
 
     auto choose = [this](int choice) {

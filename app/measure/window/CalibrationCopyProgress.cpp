@@ -1,6 +1,8 @@
 #include "app/measure/window/CalibrationCopyProgress.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/gauge.h>
 #include <wx/stattext.h>
@@ -13,12 +15,13 @@ constexpr int kPollMs = 50;
 
 CalibrationCopyProgress::CalibrationCopyProgress(wxWindow* parent, CalibrationCopy& copy,
                                                  const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{261}}", wxSize(380, 110), texts), m_copy(copy), m_timer(this) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_CONNECT_LOAD_CALIBRATION>, wxSize(380, 110), texts),
+      m_copy(copy), m_timer(this) {
     const std::string folder = copy.Destination().string();
     new wxStaticText(this, wxID_ANY, wxString::FromUTF8(folder), wxPoint(12, 12), wxSize(356, -1),
                      wxST_ELLIPSIZE_MIDDLE);
     m_gauge = new wxGauge(this, wxID_ANY, 1000, wxPoint(12, 36), wxSize(356, 18));
-    AddOkCancel("", "{{253}}");
+    AddOkCancel("", TextPlaceholder<res::IDS_CANCEL>);
     if (wxWindow* ok = FindWindow(kIdOk)) ok->Hide();
     Bind(wxEVT_TIMER, &CalibrationCopyProgress::OnTimer, this);
     Bind(wxEVT_BUTTON, &CalibrationCopyProgress::OnCancel, this, kIdCancel);

@@ -12,6 +12,7 @@
 #include "app/measure/ConditionFile.h"
 #include "app/measure/InstrumentFacade.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -75,8 +76,8 @@ bool IsInside(wxWindow* window, const wxWindow* ancestor) {
 
 MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, ProjectSettings& settings,
                                      std::string projectFolder, int mode)
-    : ZyDialog(parent, wxID_ANY, "{{61366}}", wxSize(900, 600), services.texts,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MEASURE_DIALOG_TITLE>, wxSize(900, 600),
+               services.texts, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_services(std::move(services)), m_settings(settings), m_projectFolder(std::move(projectFolder)),
       m_model(
           settings, mode,
@@ -96,26 +97,29 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, Projec
     };
     m_steps = new CZyTabFlow;
     m_steps->Create(5, 8, this, 0, IdStepRow);
-    m_steps->AddItem(text("{{57654}}"), 3218);
-    m_steps->AddItem(text("{{140}}"), 3233);
-    m_steps->AddItem(text("{{61217}}"), 3232);
+    m_steps->AddItem(text(TextPlaceholder<res::IDS_PAGE_FINDER>), 3218);
+    m_steps->AddItem(text(TextPlaceholder<res::IDS_PROP_GROUP_CONDITION>), 3233);
+    m_steps->AddItem(text(TextPlaceholder<res::IDS_PAGE_PERFORM>), 3232);
     m_steps->SetFont(GetFont());
 
     m_open = new CZyButton(this, IdOpen, wxDefaultPosition, wxSize(60, 40));
     m_open->LoadImages(3157, 3159, 3158, 3156, true);
-    m_open->SetToolTip(text("{{877}}"));
+    m_open->SetToolTip(text(TextPlaceholder<res::IDS_TIP_OPEN_CONDITION>));
     m_save = new CZyButton(this, IdSave, wxDefaultPosition, wxSize(60, 40));
     m_save->LoadImages(3165, 3167, 3166, 3164, true);
-    m_save->SetToolTip(text("{{878}}"));
+    m_save->SetToolTip(text(TextPlaceholder<res::IDS_TIP_SAVE_CONDITION>));
     // The caption's leading spaces keep it clear of the picture's mark; a larger font than the
     // picture was drawn for widens the button, its middle stretched and the mark kept.
-    const int startWidth = GetTextExtent(text("      {{61218}}")).x + 2 * kMargin;
-    m_start = new CZyBTButton(this, kIdOk, "      {{61218}}", wxDefaultPosition,
+    const std::string startCaption = "      " + std::string(TextPlaceholder<res::IDS_START_MEASUREMENT>);
+    const int startWidth = GetTextExtent(text(startCaption.c_str())).x + 2 * kMargin;
+    m_start = new CZyBTButton(this, kIdOk, wxString::FromUTF8(startCaption), wxDefaultPosition,
                               wxSize(std::max(172, startWidth), 40));
     m_start->LoadImages(startWidth > 172 ? 1 : 0, 3189, 3191, 3190, 3188);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(124, 40));
+    m_cancel = new CZyBTButton(this, kIdCancel, TextPlaceholder<res::IDS_CANCEL>, wxDefaultPosition,
+                               wxSize(124, 40));
     m_cancel->LoadImages(0, 3181, 3183, 3182, 3180);
-    m_apply = new CZyBTButton(this, IdApply, "{{16}}", wxDefaultPosition, wxSize(124, 40));
+    m_apply =
+        new CZyBTButton(this, IdApply, TextPlaceholder<res::IDS_APPLY>, wxDefaultPosition, wxSize(124, 40));
     m_apply->LoadImages(0, 3181, 3183, 3182, 3180);
     SetDefaultItem(m_start);
 
@@ -326,7 +330,8 @@ void MeasurementDialog::ShowFileError(int stringId, const std::string& text) {
 
 bool MeasurementDialog::ChooseFile(bool save, std::string& path) {
     if (m_services.chooseFile) return m_services.chooseFile(this, save, m_services.conditionFolder, path);
-    const wxString filter = wxString::FromUTF8(ExpandPlaceholders("{{130}}", Texts()));
+    const wxString filter =
+        wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_CONDITION_FILE_FILTER>, Texts()));
     FileChooser::Request request;
     request.mode = save ? FileChooser::Mode::Save : FileChooser::Mode::Open;
     request.owner = this;

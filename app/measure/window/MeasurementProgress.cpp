@@ -11,6 +11,7 @@
 #include "app/measure/MeasurementInputs.h"
 #include "app/measure/MeasurementProgressModel.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 #include "shared/NotifyEvents.h"
 #include "shared/archive/ArchiveTextCodec.h"
@@ -34,7 +35,8 @@ constexpr int kDataExistsMessage = res::IDS_DATA_FILE_EXISTS;
 MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, ProjectSettings& settings,
                                          DataManager& data, std::string projectFolder,
                                          InstrumentCondition* keptCondition)
-    : ZyDialog(parent, wxID_ANY, "{{704}}", wxSize(kClientWidth, 140), services.texts),
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MEASURE_PROGRESS_TITLE>, wxSize(kClientWidth, 140),
+               services.texts),
       m_services(std::move(services)), m_settings(settings), m_data(data), m_folder(std::move(projectFolder)),
       m_kept(keptCondition), m_receiver(*this) {
     if (!m_services.now) m_services.now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
@@ -42,11 +44,11 @@ MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, Pr
     m_dataName = m_settings.display.measurementPage.newDataName;
 
     const int inner = kClientWidth - 4 * kMargin;
-    m_time = new wxStaticText(this, IdTime, "{{166}}", wxPoint(2 * kMargin, 2 * kMargin), wxSize(inner, -1),
-                              wxST_NO_AUTORESIZE);
-    m_status =
-        new wxStaticText(this, IdStatus, "{{700}}", wxPoint(2 * kMargin, m_time->GetRect().GetBottom() + 8),
-                         wxSize(inner, -1), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_time = new wxStaticText(this, IdTime, TextPlaceholder<res::IDS_MEASURE_TIME>,
+                              wxPoint(2 * kMargin, 2 * kMargin), wxSize(inner, -1), wxST_NO_AUTORESIZE);
+    m_status = new wxStaticText(this, IdStatus, TextPlaceholder<res::IDS_MEASURE_PREPARING>,
+                                wxPoint(2 * kMargin, m_time->GetRect().GetBottom() + 8), wxSize(inner, -1),
+                                wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     m_bar = new CZyProgress(this, IdBar, wxPoint(2 * kMargin, m_status->GetRect().GetBottom() + 10),
                             wxSize(inner, 27));
     m_bar->LoadImages();
@@ -57,7 +59,8 @@ MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, Pr
     const wxSize client = GetClientSize();
     const int buttonWidth =
         CaptionedButtonWidth(this, wxString::FromUTF8(Text(res::IDS_MEASURE_CANCEL)), 100);
-    AddButton(kIdCancel, "{{34}}", wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
+    AddButton(kIdCancel, TextPlaceholder<res::IDS_MEASURE_CANCEL>,
+              wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
 
     m_timer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateProgress(50); });

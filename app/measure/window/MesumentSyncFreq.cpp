@@ -6,6 +6,7 @@
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dcbuffer.h>
@@ -24,18 +25,21 @@ constexpr int kClientWidth = 340;
 
 MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& condition,
                                    const TextSource* texts, UserMessages* messages)
-    : ZyDialog(parent, wxID_ANY, "{{899}}", wxSize(kClientWidth, 160), texts), m_messages(messages),
-      m_model(condition, m_numbers) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_SYNC_TITLE>, wxSize(kClientWidth, 160), texts),
+      m_messages(messages), m_model(condition, m_numbers) {
     // OK and Cancel as wide as the longer caption needs; wider ones widen the dialog
     const auto captionWidth = [this](const char* caption) {
         return CaptionedButtonWidth(this, wxString::FromUTF8(ExpandPlaceholders(caption, Texts())), 100);
     };
-    const int buttonWidth = std::max(captionWidth("{{253}}"), captionWidth("{{632}}"));
+    const int buttonWidth = std::max(captionWidth(TextPlaceholder<res::IDS_CANCEL>),
+                                     captionWidth(TextPlaceholder<res::IDS_DIALOG_OK>));
     const int clientWidth = std::max(kClientWidth, 10 + buttonWidth + 24 + buttonWidth + 10);
     const int groupLeft = kMargin, groupTop = kMargin, groupWidth = clientWidth - 2 * kMargin;
-    m_off = new CZyRDButton(this, IdOff, "{{17}}", wxPoint(groupLeft + kMargin, groupTop + kMargin),
+    m_off = new CZyRDButton(this, IdOff, TextPlaceholder<res::IDS_SYNC_OFF>,
+                            wxPoint(groupLeft + kMargin, groupTop + kMargin),
                             wxSize(groupWidth - 2 * kMargin, 24));
-    m_on = new CZyRDButton(this, IdOn, "{{901}}", wxPoint(groupLeft + kMargin, groupTop + kMargin + 30),
+    m_on = new CZyRDButton(this, IdOn, TextPlaceholder<res::IDS_SYNC_ON>,
+                           wxPoint(groupLeft + kMargin, groupTop + kMargin + 30),
                            wxSize(groupWidth - 2 * kMargin, 24));
     RadioRingNode* ring[] = {m_off, m_on};
     for (CZyRDButton* radio : {m_off, m_on})
@@ -53,16 +57,18 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
     m_frequency->BuildFilter();
     m_frequency->SetMaxLength(12);
     const wxRect box = m_frequency->GetRect();
-    auto* unit = new wxStaticText(this, IdUnit, "{{902}}", wxPoint(box.GetRight() + 8, box.y + 4));
+    auto* unit = new wxStaticText(this, IdUnit, TextPlaceholder<res::IDS_UNIT_HERTZ>,
+                                  wxPoint(box.GetRight() + 8, box.y + 4));
     (void)unit;
     m_panel = wxRect(groupLeft, groupTop, groupWidth, box.GetBottom() + 1 + kMargin - groupTop);
 
     // the content decides the height: buttons 10 pixels below the panel
     SetClientSize(clientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
     const wxSize client = GetClientSize();
-    AddButton(kIdCancel, "{{253}}", wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
-    AddButton(kIdOk, "{{632}}", wxPoint(client.x - 10 - buttonWidth - 24 - buttonWidth, client.y - 10 - 24),
-              buttonWidth);
+    AddButton(kIdCancel, TextPlaceholder<res::IDS_CANCEL>,
+              wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
+    AddButton(kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>,
+              wxPoint(client.x - 10 - buttonWidth - 24 - buttonWidth, client.y - 10 - 24), buttonWidth);
     if (wxWindow* ok = FindWindow(kIdOk)) ok->MoveBeforeInTabOrder(FindWindow(kIdCancel));
 
     Bind(wxEVT_PAINT, &MesumentSyncFreq::OnPaintDialog, this);

@@ -1,6 +1,8 @@
 #include "app/measure/window/ProgressDialog.h"
 
 #include "app/controls/CZyProgress.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "shared/NotifyEvents.h"
 
 #include <wx/dcbuffer.h>
@@ -17,15 +19,17 @@ constexpr int kClientWidth = 420;
 
 ProgressDialog::ProgressDialog(wxWindow* parent, const Calls& calls, const std::string& operation,
                                CheckProgressModel::ExposureCheckResult* result, const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{18}}", wxSize(kClientWidth, 100), texts), m_calls(calls),
-      m_model(CheckProgressModel::Mode::ExposureCheck, operation), m_result(result), m_receiver(*this) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_EXPOSURE_CHECK_TITLE>, wxSize(kClientWidth, 100),
+               texts),
+      m_calls(calls), m_model(CheckProgressModel::Mode::ExposureCheck, operation), m_result(result),
+      m_receiver(*this) {
     Build();
 }
 
 ProgressDialog::ProgressDialog(wxWindow* parent, const Calls& calls, const std::string& operation,
                                const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{980}}", wxSize(kClientWidth, 100), texts), m_calls(calls),
-      m_model(CheckProgressModel::Mode::DarkCount, operation), m_receiver(*this) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_DARK_COUNT>, wxSize(kClientWidth, 100), texts),
+      m_calls(calls), m_model(CheckProgressModel::Mode::DarkCount, operation), m_receiver(*this) {
     Build();
 }
 

@@ -6,6 +6,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/mura/window/MuraContentFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
@@ -20,14 +21,16 @@ constexpr int kRow = 30;
 
 CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord& settings,
                                      const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{40000}}", wxSize(856, 478), texts), m_settings(settings) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MURA_DETAIL_TITLE>, wxSize(856, 478), texts),
+      m_settings(settings) {
     // Laid out for 96 dpi; a larger text resolution enlarges it alike.
     const int dpi = TextDpi(this);
     auto s = [dpi](int pixels) { return pixels * dpi / 96; };
     SetClientSize(s(856), s(478));
     const auto& fields = MuraDetailFields();
     // Operation group
-    new CZyGroupBox(this, 1042, "{{40001}}", wxPoint(s(16), s(16)), wxSize(s(404), s(166)));
+    new CZyGroupBox(this, 1042, TextPlaceholder<res::IDS_MURA_OPERATION>, wxPoint(s(16), s(16)),
+                    wxSize(s(404), s(166)));
     for (int row = 0; row < 3; ++row) {
         const int y = 44 + row * kRow;
         new wxStaticText(this, 1043 + row, wxString::Format("{{%d}}", res::IDS_MURA_OPERATION_WIDTH + row),
@@ -35,14 +38,18 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
         m_edits.Add(
             MuraNumberEdits::MakeEdit(this, 1047 + row, wxPoint(s(226), s(y)), wxSize(s(130), s(22)), 2),
             fields[row]);
-        new wxStaticText(this, 1108 + row, "{{61233}}", wxPoint(s(364), s(y + 3)), wxSize(s(40), s(22)));
+        new wxStaticText(this, 1108 + row, TextPlaceholder<res::IDS_UNIT_MM>, wxPoint(s(364), s(y + 3)),
+                         wxSize(s(40), s(22)));
     }
-    new wxStaticText(this, 1046, "{{40005}}", wxPoint(s(28), s(44 + 3 * kRow + 3)), wxSize(s(190), s(22)));
+    new wxStaticText(this, 1046, TextPlaceholder<res::IDS_MURA_MEDIAN>, wxPoint(s(28), s(44 + 3 * kRow + 3)),
+                     wxSize(s(190), s(22)));
     m_median = new wxChoice(this, kMedianList, wxPoint(s(226), s(44 + 3 * kRow)), wxSize(s(130), -1));
 
     // Reference group
-    new CZyGroupBox(this, 1041, "{{40008}}", wxPoint(s(436), s(16)), wxSize(s(404), s(166)));
-    m_common = new CZyCKBox(this, kCommonValue, "{{40009}}", wxPoint(s(448), s(44)), wxSize(s(260), s(22)));
+    new CZyGroupBox(this, 1041, TextPlaceholder<res::IDS_MURA_REFERENCE>, wxPoint(s(436), s(16)),
+                    wxSize(s(404), s(166)));
+    m_common = new CZyCKBox(this, kCommonValue, TextPlaceholder<res::IDS_MURA_COMMON_VALUE>,
+                            wxPoint(s(448), s(44)), wxSize(s(260), s(22)));
     m_common->LoadImages();
     m_common->ScalePictures(dpi); // the box beside the larger caption
     m_common->SetTextGap(s(m_common->TextGap()));
@@ -58,7 +65,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     m_common->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { EnableReference(); });
 
     // Coefficient groups: GMEV six rows, LEV and CEV three each
-    new CZyGroupBox(this, 1038, "{{40010}}", wxPoint(s(16), s(190)), wxSize(s(404), s(204)));
+    new CZyGroupBox(this, 1038, TextPlaceholder<res::IDS_MURA_GMEV>, wxPoint(s(16), s(190)),
+                    wxSize(s(404), s(204)));
     for (int row = 0; row < 6; ++row) {
         const int y = 218 + row * kRow;
         new wxStaticText(this, 1056 + row, wxString::Format("{{%d}}", res::IDS_MURA_LEDGE_AREA + row),
@@ -67,8 +75,10 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
             MuraNumberEdits::MakeEdit(this, 1026 + row, wxPoint(s(266), s(y)), wxSize(s(130), s(22)), 7),
             fields[6 + row]);
     }
-    new CZyGroupBox(this, 1039, "{{40018}}", wxPoint(s(436), s(190)), wxSize(s(404), s(116)));
-    new CZyGroupBox(this, 1040, "{{40017}}", wxPoint(s(436), s(314)), wxSize(s(404), s(116)));
+    new CZyGroupBox(this, 1039, TextPlaceholder<res::IDS_MURA_LEV>, wxPoint(s(436), s(190)),
+                    wxSize(s(404), s(116)));
+    new CZyGroupBox(this, 1040, TextPlaceholder<res::IDS_MURA_CEV>, wxPoint(s(436), s(314)),
+                    wxSize(s(404), s(116)));
     for (int row = 0; row < 6; ++row) {
         const int y = (row < 3 ? 218 : 252) + row * kRow;
         new wxStaticText(this, 1062 + row, wxString::Format("{{%d}}", res::IDS_MURA_LEDGE_AREA + row),
@@ -77,7 +87,7 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
             MuraNumberEdits::MakeEdit(this, 1032 + row, wxPoint(s(686), s(y)), wxSize(s(130), s(22)), 7),
             fields[12 + row]);
     }
-    AddOkCancel("{{632}}", "{{253}}");
+    AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_CANCEL>);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         PaintBackground(dc, wxPoint(0, 0), GetClientSize());

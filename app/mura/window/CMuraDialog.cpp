@@ -24,6 +24,7 @@
 #include "app/views/CMyDibSection.h"
 #include "app/views/XyzPictureRenderer.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <glib-object.h>
@@ -100,8 +101,9 @@ wxImage GrayPicture(const DataFile& data) {
 } // namespace
 
 CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services)
-    : ZyDialog(parent, wxID_ANY, "{{40064}} Ver.1.00.0000", wxSize(1240, kMinHeight), services.texts,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ZyDialog(parent, wxID_ANY,
+               wxString::FromUTF8(std::string(TextPlaceholder<res::IDS_MURA_TITLE>) + " Ver.1.00.0000"),
+               wxSize(1240, kMinHeight), services.texts, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_callerPaths(paths), m_services(std::move(services)),
       m_list(std::vector<std::filesystem::path>(paths.begin(), paths.end())),
       m_data(std::make_unique<DataFile>()) {
@@ -157,7 +159,7 @@ void CMuraDialog::BuildControls() {
         m_placed[w->GetId()] = w;
         return w;
     };
-    place(new wxStaticText(this, 1008, "{{267}}"));
+    place(new wxStaticText(this, 1008, TextPlaceholder<res::IDS_LIST_TITLE>));
     m_name = new wxTextCtrl(this, kNameEdit, "", wxDefaultPosition, wxSize(160, 22), wxTE_READONLY);
     place(m_name);
     m_trimText = new wxStaticText(this, kTrimText, "");
@@ -167,11 +169,11 @@ void CMuraDialog::BuildControls() {
         m_buttons[id] = b;
         return place(b);
     };
-    button(kRecalculate, "{{40021}}");
-    button(kDetail, "{{40022}}");
-    button(kDefault, "{{40025}}");
-    button(kPrevious, "{{40023}}");
-    button(kNext, "{{40024}}");
+    button(kRecalculate, TextPlaceholder<res::IDS_MURA_RECALCULATE>);
+    button(kDetail, TextPlaceholder<res::IDS_MURA_DETAIL>);
+    button(kDefault, TextPlaceholder<res::IDS_MURA_DEFAULT>);
+    button(kPrevious, TextPlaceholder<res::IDS_MURA_PREVIOUS>);
+    button(kNext, TextPlaceholder<res::IDS_MURA_NEXT>);
     for (const auto& [id, base] : {std::pair{kToolNone, 3112},
                                    {kToolZoomIn, 3136},
                                    {kToolZoomOut, 3140},
@@ -248,7 +250,7 @@ void CMuraDialog::BuildControls() {
         m_grids[id] = grid;
         place(grid);
     }
-    AddOkCancel("{{632}}", "{{253}}");
+    AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_CANCEL>);
     place(FindWindow(kIdOk));
     place(FindWindow(kIdCancel));
 }

@@ -4,6 +4,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/mura/window/MuraContentFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -27,8 +28,8 @@ int ButtonsTop(int dpi) {
 
 CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSettingsRecord& settings,
                                                const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{40001}}", wxSize(Frame(96).GetRight() + 1 + 16, ButtonsTop(96) + 24 + 24),
-               texts),
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MURA_OPERATION>,
+               wxSize(Frame(96).GetRight() + 1 + 16, ButtonsTop(96) + 24 + 24), texts),
       m_settings(settings) {
     const int dpi = TextDpi(this);
     auto s = [dpi](int pixels) { return Scaled(pixels, dpi); };
@@ -44,9 +45,10 @@ CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSetti
         ZyEditBox* edit =
             MuraNumberEdits::MakeEdit(this, edits[row], wxPoint(s(274), y), wxSize(s(130), s(22)), 2);
         m_edits.Add(edit, MuraOperationFields()[row]);
-        new wxStaticText(this, 1108 + row, "{{61233}}", wxPoint(s(412), y + s(3)), wxSize(s(40), s(22)));
+        new wxStaticText(this, 1108 + row, TextPlaceholder<res::IDS_UNIT_MM>, wxPoint(s(412), y + s(3)),
+                         wxSize(s(40), s(22)));
     }
-    AddOkCancel("{{632}}", "{{633}}");
+    AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_DIALOG_CANCEL>);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         PaintBackground(dc, wxPoint(0, 0), GetClientSize());

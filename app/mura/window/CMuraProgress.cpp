@@ -3,6 +3,8 @@
 #include "app/controls/CZyProgress.h"
 #include "app/controls/TextResolution.h"
 #include "app/mura/MuraProgressPosition.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <wx/stattext.h>
@@ -13,11 +15,14 @@
 namespace zy {
 
 CMuraProgress::CMuraProgress(wxWindow* parent, Job job, const TextSource* texts)
-    : ZyDialog(parent, wxID_ANY, "{{40061}}", wxSize(340, 80), texts, wxCAPTION), m_job(std::move(job)) {
+    : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MURA_PROGRESS_TITLE>, wxSize(340, 80), texts,
+               wxCAPTION),
+      m_job(std::move(job)) {
     // Laid out for 96 dpi; a larger text resolution enlarges it alike.
     const int dpi = TextDpi(this);
     auto s = [dpi](int pixels) { return pixels * dpi / 96; };
-    m_text = new wxStaticText(this, kTextId, "{{40053}}", wxPoint(s(16), s(16)), wxSize(s(308), s(20)));
+    m_text = new wxStaticText(this, kTextId, TextPlaceholder<res::IDS_MURA_PROGRESS_OPENED>,
+                              wxPoint(s(16), s(16)), wxSize(s(308), s(20)));
     m_bar = new CZyProgress(this, kBarId, wxPoint(s(16), s(44)), wxSize(s(308), s(16)));
     m_bar->LoadImages();
     m_bar->SetRange(0, MuraProgressPosition::kLastStep);

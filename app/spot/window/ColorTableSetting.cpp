@@ -2,6 +2,8 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
@@ -20,8 +22,11 @@ constexpr int kButtonWidth = 100;
 constexpr int kListWidth = 170;
 constexpr int kFooter = 40;
 // Button texts in the order add, remove, remove all, to top, up, down, to bottom.
-constexpr const char* kButtonTexts[7] = {"{{66}}", "{{67}}", "{{68}}", "{{69}}",
-                                         "{{70}}", "{{71}}", "{{72}}"};
+constexpr const char* kButtonTexts[7] = {
+    TextPlaceholder<res::IDS_LIST_ADD>,        TextPlaceholder<res::IDS_LIST_REMOVE>,
+    TextPlaceholder<res::IDS_LIST_REMOVE_ALL>, TextPlaceholder<res::IDS_LIST_TO_TOP>,
+    TextPlaceholder<res::IDS_LIST_UP>,         TextPlaceholder<res::IDS_LIST_DOWN>,
+    TextPlaceholder<res::IDS_LIST_TO_BOTTOM>};
 
 template <std::size_t N>
 std::vector<std::string> NameTable(const std::array<int, N>& ids, const TextSource* texts) {
@@ -36,17 +41,20 @@ std::vector<std::string> NameTable(const std::array<int, N>& ids, const TextSour
 ColorTableSetting::ColorTableSetting(wxWindow* parent, const TextSource* texts,
                                      const std::vector<std::int16_t>& valueItems,
                                      const std::vector<std::int16_t>& statisticItems)
-    : ZyDialog(parent, 801, "{{966}}", wxSize(600, 500), texts), m_valueItems(valueItems),
-      m_statisticItems(statisticItems) {
+    : ZyDialog(parent, 801, TextPlaceholder<res::IDS_COLOR_TABLE_TITLE>, wxSize(600, 500), texts),
+      m_valueItems(valueItems), m_statisticItems(statisticItems) {
     m_blocks.push_back(Block{ColorTableModel(NameTable(kColorValueNameIds, texts), valueItems)});
     m_blocks.push_back(Block{ColorTableModel(NameTable(kStatisticNameIds, texts), statisticItems)});
-    CreateBlock(0, kIdValueLabel, "{{73}}", kIdValueOffer, kIdValueChosen, kFirstValueButton);
-    CreateBlock(1, kIdStatisticLabel, "{{74}}", kIdStatisticOffer, kIdStatisticChosen, kFirstStatisticButton);
+    CreateBlock(0, kIdValueLabel, TextPlaceholder<res::IDS_COLOR_TABLE_VALUES>, kIdValueOffer, kIdValueChosen,
+                kFirstValueButton);
+    CreateBlock(1, kIdStatisticLabel, TextPlaceholder<res::IDS_COLOR_TABLE_STATISTICS>, kIdStatisticOffer,
+                kIdStatisticChosen, kFirstStatisticButton);
     // OK and Cancel as wide as the longer caption needs
-    const int okWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
-                                 CaptionedButtonWidth(this, Expanded("{{633}}"), 100));
-    AddButton(kIdOk, "{{632}}", wxDefaultPosition, okWidth);
-    AddButton(kIdCancel, "{{633}}", wxDefaultPosition, okWidth);
+    const int okWidth =
+        std::max(CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_OK>), 100),
+                 CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_CANCEL>), 100));
+    AddButton(kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, okWidth);
+    AddButton(kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition, okWidth);
     FindWindow(kIdOk)->MoveBeforeInTabOrder(FindWindow(kIdCancel));
     ApplyTexts();
     LayoutControls();

@@ -16,6 +16,8 @@
 #include "app/spot/window/SpotResultImageView.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/XyzPictureRenderer.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 
@@ -42,7 +44,8 @@ wxImage ToImage(const CMyDibSection& dib) {
 
 bool ChooseEvlFile(wxWindow* owner, bool save, const std::string& folder, std::string& path,
                    const TextSource* texts) {
-    const wxString filter = wxString::FromUTF8(ZyDialog::ExpandPlaceholders("{{131}}", texts));
+    const wxString filter = wxString::FromUTF8(
+        ZyDialog::ExpandPlaceholders(TextPlaceholder<res::IDS_EVALUATION_FILE_FILTER>, texts));
     // the language library's filter text, else the plain one
     const wxString usable = filter.Contains("|") ? filter : wxString("Evaluation condition (*.evl)|*.evl");
     FileChooser::Request request;
@@ -63,7 +66,8 @@ bool ChooseEvlFile(wxWindow* owner, bool save, const std::string& folder, std::s
 EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Services services,
                                                        ProjectSettings& settings, DataRecord& data,
                                                        const float* planes)
-    : ZyDialog(parent, 224, "{{610}}", wxSize(kPageWidth + 2 * kMargin, kPageHeight + 120), services.texts,
+    : ZyDialog(parent, 224, TextPlaceholder<res::IDS_EVAL_CONDITION_TITLE>,
+               wxSize(kPageWidth + 2 * kMargin, kPageHeight + 120), services.texts,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_services(std::move(services)), m_settings(settings), m_data(data),
       m_model(settings.display.itemLists, data),
@@ -84,24 +88,26 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     };
     m_tabs = new CZyTabFlow;
     m_tabs->Create(kTabsLeft, kMargin, this, 0, kIdTabs);
-    m_tabs->AddItem(text("{{533}}"), 3270);
-    m_tabs->AddItem(text("{{534}}"), 3235);
-    m_tabs->AddItem(text("{{535}}"), 3234);
+    m_tabs->AddItem(text(TextPlaceholder<res::IDS_EVAL_TAB_RANGES>), 3270);
+    m_tabs->AddItem(text(TextPlaceholder<res::IDS_EVAL_TAB_SPOTS>), 3235);
+    m_tabs->AddItem(text(TextPlaceholder<res::IDS_EVAL_TAB_RESULTS>), 3234);
     m_tabs->SetFont(GetFont());
     m_load = new CZyButton(this, kIdLoad, wxDefaultPosition, wxSize(60, 40));
     m_load->LoadImages(3157, 3159, 3158, 3156, true);
-    m_load->SetToolTip(text("{{871}}"));
+    m_load->SetToolTip(text(TextPlaceholder<res::IDS_EVAL_CONDITION_LOAD_TIP>));
     m_save = new CZyButton(this, kIdSave, wxDefaultPosition, wxSize(60, 40));
     m_save->LoadImages(3165, 3167, 3166, 3164, true);
-    m_save->SetToolTip(text("{{872}}"));
+    m_save->SetToolTip(text(TextPlaceholder<res::IDS_EVAL_CONDITION_SAVE_TIP>));
     // the pages and the captions grow with the text resolution; the button pictures keep their height
     m_dpi = std::max(GetDPI().y, TextDpi(this));
     m_load->ScalePictures(TextDpi(this));
     m_save->ScalePictures(TextDpi(this));
     const int buttonWidth = 124 * m_dpi / 96;
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(buttonWidth, 40));
+    m_ok = new CZyBTButton(this, kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition,
+                           wxSize(buttonWidth, 40));
     m_ok->LoadImages(0, 3181, 3183, 3182, 3180);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(buttonWidth, 40));
+    m_cancel = new CZyBTButton(this, kIdCancel, TextPlaceholder<res::IDS_CANCEL>, wxDefaultPosition,
+                               wxSize(buttonWidth, 40));
     m_cancel->LoadImages(0, 3181, 3183, 3182, 3180);
 
     CreatePages();

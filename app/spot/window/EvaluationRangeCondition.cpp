@@ -9,6 +9,7 @@
 #include "app/core/DpiScale.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/stattext.h>
 
@@ -36,16 +37,16 @@ std::optional<double> Number(const ZyEditBox* box) {
 EvaluationRangeCondition::EvaluationRangeCondition(wxWindow* parent, const TextSource* texts,
                                                    UserMessages* messages,
                                                    const RangeExtractionConditionRecord& record)
-    : ZyDialog(parent, kIdDialog, "{{957}}", wxSize(300, 200), texts), m_record(record),
-      m_messages(messages) {
-    m_countGroup = new CZyGroupBox(this, kIdCountGroup, "{{556}}");
-    m_countLabel = new wxStaticText(this, kIdCountLabel, "{{544}}");
+    : ZyDialog(parent, kIdDialog, TextPlaceholder<res::IDS_RANGE_CONDITION_TITLE>, wxSize(300, 200), texts),
+      m_record(record), m_messages(messages) {
+    m_countGroup = new CZyGroupBox(this, kIdCountGroup, TextPlaceholder<res::IDS_CORRECTION_COUNT>);
+    m_countLabel = new wxStaticText(this, kIdCountLabel, TextPlaceholder<res::IDS_CORRECTION_ROW_COLUMN>);
     m_countX = new ZyEditBox(this, kIdCountX, wxDefaultPosition, wxSize(kCountBoxWidth, kBoxHeight));
-    m_times = new wxStaticText(this, kIdTimes, "{{973}}");
+    m_times = new wxStaticText(this, kIdTimes, TextPlaceholder<res::IDS_CORRECTION_TIMES>);
     m_countY = new ZyEditBox(this, kIdCountY, wxDefaultPosition, wxSize(kCountBoxWidth, kBoxHeight));
-    m_extractGroup = new CZyGroupBox(this, kIdExtractGroup, "{{904}}");
+    m_extractGroup = new CZyGroupBox(this, kIdExtractGroup, TextPlaceholder<res::IDS_CORRECTION_THRESHOLD>);
     m_percent = new ZyEditBox(this, kIdPercent, wxDefaultPosition, wxSize(kPercentBoxWidth, kBoxHeight));
-    m_percentSign = new wxStaticText(this, kIdPercentSign, "{{972}}");
+    m_percentSign = new wxStaticText(this, kIdPercentSign, TextPlaceholder<res::IDS_PERCENT_SIGN>);
     // Counts: digits only. Percent: digits and one decimal place, no sign.
     for (ZyEditBox* count : {m_countX, m_countY}) {
         count->SetMode(2);
@@ -61,9 +62,11 @@ EvaluationRangeCondition::EvaluationRangeCondition(wxWindow* parent, const TextS
     m_percent->SetSeparator(UserDecimal::Separator());
     m_percent->BuildFilter();
     m_percent->SetRightAligned(true);
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
+    m_ok =
+        new CZyBTButton(this, kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{253}}", wxDefaultPosition, wxSize(100, 24));
+    m_cancel = new CZyBTButton(this, kIdCancel, TextPlaceholder<res::IDS_CANCEL>, wxDefaultPosition,
+                               wxSize(100, 24));
     m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
     ApplyTexts();
     // The tables write a lone percent sign as "%%", as in every text without conversions.

@@ -2,6 +2,8 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -21,10 +23,10 @@ EvaluationRangeExtProgress::EvaluationRangeExtProgress(wxWindow* parent,
                                                        const RangeExtractionRequest& request,
                                                        RangeExtractionRun::Factory factory,
                                                        const TextSource* texts)
-    : ZyDialog(parent, 817, "{{970}}", wxSize(kClientWidth, 120), texts), m_run(factory, request),
-      m_receiver(*this) {
-    m_message = new wxStaticText(this, kIdMessage, "{{969}}", wxPoint(kTextMargin, kTextMargin),
-                                 wxDefaultSize, wxST_NO_AUTORESIZE);
+    : ZyDialog(parent, 817, TextPlaceholder<res::IDS_EXTRACT_RANGES_TITLE>, wxSize(kClientWidth, 120), texts),
+      m_run(factory, request), m_receiver(*this) {
+    m_message = new wxStaticText(this, kIdMessage, TextPlaceholder<res::IDS_EXTRACT_RANGES_MESSAGE>,
+                                 wxPoint(kTextMargin, kTextMargin), wxDefaultSize, wxST_NO_AUTORESIZE);
     ApplyTexts();
     // Wider for a long message, up to a limit; beyond it the text is broken into lines.
     const int clientWidth = std::clamp(m_message->GetTextExtent(m_message->GetLabel()).x + 2 * kTextMargin,
@@ -39,8 +41,9 @@ EvaluationRangeExtProgress::EvaluationRangeExtProgress(wxWindow* parent,
     m_message->SetSize(kTextMargin, kTextMargin, textWidth, textHeight);
     const int buttonTop = kTextMargin + textHeight + kTextMargin;
     // as wide and high as its caption needs (a larger font), centred
-    CZyBTButton* cancel = AddButton(kIdCancel, "{{253}}", wxPoint(0, buttonTop),
-                                    CaptionedButtonWidth(this, Expanded("{{253}}"), 100));
+    CZyBTButton* cancel =
+        AddButton(kIdCancel, TextPlaceholder<res::IDS_CANCEL>, wxPoint(0, buttonTop),
+                  CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_CANCEL>), 100));
     ApplyTexts();
     const wxSize button = cancel->GetSize();
     cancel->Move((clientWidth - button.x) / 2, buttonTop);

@@ -10,6 +10,7 @@
 #include "app/core/UserMessages.h"
 #include "app/spot/window/NewLayoutImageView.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
@@ -87,8 +88,8 @@ void NewLayoutOffset::OnPaint(wxPaintEvent&) {
 NewLayout::NewLayout(wxWindow* parent, const TextSource* texts, UserMessages* messages,
                      const views::DrawingLibrary* drawing, int rangeCount, const PixelRect& area,
                      int imageSize, const wxImage& picture, const NewLayoutInputs& inputs)
-    : ZyDialog(parent, kIdDialog, "{{964}}", wxSize(800, 560), texts), m_model(rangeCount, area),
-      m_inputs(inputs), m_messages(messages) {
+    : ZyDialog(parent, kIdDialog, TextPlaceholder<res::IDS_NEW_LAYOUT_TITLE>, wxSize(800, 560), texts),
+      m_model(rangeCount, area), m_inputs(inputs), m_messages(messages) {
     m_areaRange = {area.left, area.top, area.right - 1, area.bottom - 1};
     Build(picture, imageSize, drawing);
     ApplyTexts();
@@ -102,9 +103,9 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     // boxes sized for "100.00" at the font in use
     m_boxWidth = std::max(64, GetTextExtent("100.00").x + 16);
     m_boxHeight = std::max(24, GetCharHeight() + 8);
-    m_groups[0] = new CZyGroupBox(this, kIdCountGroup, "{{556}}");
-    m_groups[1] = new CZyGroupBox(this, kIdShapeGroup, "{{58}}");
-    m_groups[2] = new CZyGroupBox(this, kIdMarginGroup, "{{59}}");
+    m_groups[0] = new CZyGroupBox(this, kIdCountGroup, TextPlaceholder<res::IDS_CORRECTION_COUNT>);
+    m_groups[1] = new CZyGroupBox(this, kIdShapeGroup, TextPlaceholder<res::IDS_SIZE_AND_SHAPE>);
+    m_groups[2] = new CZyGroupBox(this, kIdMarginGroup, TextPlaceholder<res::IDS_MARGINS>);
     auto label = [this](int id, const wxString& text) {
         auto* l = new wxStaticText(this, id, text);
         l->SetBackgroundColour(*wxWHITE);
@@ -119,13 +120,13 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
         box->SetRightAligned(true);
         return box;
     };
-    m_countLabel = label(378, "{{544}}");
-    m_times = label(379, "{{973}}");
+    m_countLabel = label(378, TextPlaceholder<res::IDS_CORRECTION_ROW_COLUMN>);
+    m_times = label(379, TextPlaceholder<res::IDS_CORRECTION_TIMES>);
     m_rows = digits(kIdRows);
     m_columns = digits(kIdColumns);
-    m_shapeLabel = label(917, "{{171}}");
-    m_circle = new CZyRDButton(this, kIdCircle, "{{604}}");
-    m_rectangle = new CZyRDButton(this, kIdRectangle, "{{157}}");
+    m_shapeLabel = label(917, TextPlaceholder<res::IDS_SHAPE_LABEL>);
+    m_circle = new CZyRDButton(this, kIdCircle, TextPlaceholder<res::IDS_SHAPE_CIRCLE>);
+    m_rectangle = new CZyRDButton(this, kIdRectangle, TextPlaceholder<res::IDS_SHAPE_RECTANGLE>);
     for (CZyRDButton* radio : {m_circle, m_rectangle}) {
         radio->LoadImages();
         radio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) {
@@ -134,17 +135,18 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     }
     RadioRingNode* ring[2] = {m_circle, m_rectangle};
     RadioRingNode::LinkCycle(ring, 2);
-    m_sizeTitle = label(918, "{{154}}");
-    m_sizeLabel = label(kIdSizeLabel, "{{158}}");
+    m_sizeTitle = label(918, TextPlaceholder<res::IDS_SHAPE_SIZE>);
+    m_sizeLabel = label(kIdSizeLabel, TextPlaceholder<res::IDS_SHAPE_DIAMETER>);
     m_size = digits(kIdSize);
-    m_widthLabel = label(kIdWidthLabel, "{{94}}");
+    m_widthLabel = label(kIdWidthLabel, TextPlaceholder<res::IDS_WIDTH>);
     m_width = digits(kIdWidth);
-    m_modeLabel = label(919, "{{172}}");
+    m_modeLabel = label(919, TextPlaceholder<res::IDS_MARGIN_INPUT>);
     m_mode = new wxChoice(this, kIdMarginMode);
-    m_mode->Append(wxString::FromUTF8(ExpandPlaceholders("{{9}}", Texts())));
-    m_mode->Append(wxString::FromUTF8(ExpandPlaceholders("{{10}}", Texts())));
+    m_mode->Append(wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_MARGIN_PIXELS>, Texts())));
+    m_mode->Append(
+        wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_MARGIN_FRACTIONS>, Texts())));
     m_mode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseMarginMode(m_mode->GetSelection()); });
-    m_centres = new CZyCKBox(this, kIdCentres, "{{945}}");
+    m_centres = new CZyCKBox(this, kIdCentres, TextPlaceholder<res::IDS_MARGINS_TO_CENTRES>);
     m_centres->LoadImages();
     m_centres->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         m_inputs.marginsToCentres = m_centres->IsChecked();
@@ -153,7 +155,9 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     });
     const int marginIds[4] = {kIdMarginLeft, kIdMarginTop, kIdMarginRight, kIdMarginBottom};
     const int labelIds[4] = {920, 922, 921, 925};
-    const char* labelTexts[4] = {"{{538}}", "{{539}}", "{{540}}", "{{541}}"};
+    const char* labelTexts[4] = {TextPlaceholder<res::IDS_COORD_LEFT>, TextPlaceholder<res::IDS_COORD_TOP>,
+                                 TextPlaceholder<res::IDS_COORD_RIGHT>,
+                                 TextPlaceholder<res::IDS_COORD_BOTTOM>};
     const int unitIds[4] = {411, 408, 412, 410};
     for (int i = 0; i < 4; ++i) {
         m_marginLabels[i] = label(labelIds[i], labelTexts[i]);
@@ -178,10 +182,11 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     m_guides[1] = new NewLayoutOffset(this, 1);
 
     // OK and Cancel: 100 pixels, wider when a caption needs it (the pictures stretched to it)
-    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
-                                     CaptionedButtonWidth(this, Expanded("{{253}}"), 100));
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
-    m_cancel = AddButton(kIdCancel, "{{253}}", wxDefaultPosition, buttonWidth);
+    const int buttonWidth =
+        std::max(CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_OK>), 100),
+                 CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_CANCEL>), 100));
+    m_ok = AddButton(kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, buttonWidth);
+    m_cancel = AddButton(kIdCancel, TextPlaceholder<res::IDS_CANCEL>, wxDefaultPosition, buttonWidth);
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
         OnBoxChanged();
@@ -221,11 +226,13 @@ void NewLayout::LayoutControls() {
         unitWidth = std::max(unitWidth, best(m_units[i]).x);
     }
     // units of both modes: measure the longest text they can show
-    for (const char* t : {"{{173}}", "{{943}}", "({{976}})"})
+    const std::string pixelUnit = "(" + std::string(TextPlaceholder<res::IDS_PIXEL_UNIT_SHORT>) + ")";
+    for (const char* t : {TextPlaceholder<res::IDS_FRACTION_OF_WIDTH>,
+                          TextPlaceholder<res::IDS_FRACTION_OF_HEIGHT>, pixelUnit.c_str()})
         unitWidth = std::max(unitWidth, GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(t, Texts()))).x);
-    const int sizeLabelWidth =
-        std::max({best(m_sizeLabel).x, best(m_widthLabel).x,
-                  GetTextExtent(wxString::FromUTF8(ExpandPlaceholders("{{95}}", Texts()))).x});
+    const int sizeLabelWidth = std::max(
+        {best(m_sizeLabel).x, best(m_widthLabel).x,
+         GetTextExtent(wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_HEIGHT>, Texts()))).x});
     const int inner = left + pad;
     const auto centreY = [this](wxWindow* w, int rowTop) {
         return rowTop + (m_boxHeight - w->GetBestSize().y) / 2;
@@ -331,7 +338,8 @@ void NewLayout::ShowShape() {
     const bool circle = m_inputs.shape == NewLayoutInputs::Circle;
     m_circle->SetCheck(circle ? 1 : 0);
     m_rectangle->SetCheck(circle ? 0 : 1);
-    m_sizeLabel->SetLabel(wxString::FromUTF8(ExpandPlaceholders(circle ? "{{158}}" : "{{95}}", Texts())));
+    m_sizeLabel->SetLabel(wxString::FromUTF8(ExpandPlaceholders(
+        circle ? TextPlaceholder<res::IDS_SHAPE_DIAMETER> : TextPlaceholder<res::IDS_HEIGHT>, Texts())));
     m_widthLabel->Show(!circle);
     m_width->Show(!circle);
     WriteSizes();
@@ -339,11 +347,15 @@ void NewLayout::ShowShape() {
 
 void NewLayout::SetUnitLabels() {
     const bool fractions = m_inputs.marginMode == NewLayoutInputs::Fractions;
-    const std::string pixels = "(" + ExpandPlaceholders("{{976}}", Texts()) + ")";
+    const std::string pixels =
+        "(" + ExpandPlaceholders(TextPlaceholder<res::IDS_PIXEL_UNIT_SHORT>, Texts()) + ")";
     for (int i = 0; i < 4; ++i) {
         const std::string text =
-            !fractions ? pixels
-                       : ExpandPlaceholders(i == kLeft || i == kRight ? "{{173}}" : "{{943}}", Texts());
+            !fractions
+                ? pixels
+                : ExpandPlaceholders(i == kLeft || i == kRight ? TextPlaceholder<res::IDS_FRACTION_OF_WIDTH>
+                                                               : TextPlaceholder<res::IDS_FRACTION_OF_HEIGHT>,
+                                     Texts());
         m_units[i]->SetLabel(wxString::FromUTF8(text));
     }
 }
@@ -376,10 +388,11 @@ bool NewLayout::TransferDataToWindow() {
     ShowShape();
     const int w = m_model.AreaWidth(), h = m_model.AreaHeight();
     m_areaText->SetLabel(wxString::Format(
-        "%s\t(%d, %d)-(%d, %d) %s:%d %s:%d", wxString::FromUTF8(ExpandPlaceholders("{{347}}", Texts())),
+        "%s\t(%d, %d)-(%d, %d) %s:%d %s:%d",
+        wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_EXPORT_RANGES>, Texts())),
         m_model.Area().left, m_model.Area().top, m_model.Area().right - 1, m_model.Area().bottom - 1,
-        wxString::FromUTF8(ExpandPlaceholders("{{94}}", Texts())), w,
-        wxString::FromUTF8(ExpandPlaceholders("{{95}}", Texts())), h));
+        wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_WIDTH>, Texts())), w,
+        wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_HEIGHT>, Texts())), h));
     SetUnitLabels();
     LayoutControls();
     WriteMargins();

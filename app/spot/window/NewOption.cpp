@@ -6,6 +6,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -27,15 +28,16 @@ enum { kDiameter = 0, kWidth = 1, kHeight = 2 };
 
 NewOption::NewOption(wxWindow* parent, const TextSource* texts, UserMessages* messages,
                      const NewShapeSizeRecord& record)
-    : ZyDialog(parent, kIdDialog, "{{963}}", wxSize(300, 260), texts), m_record(record),
-      m_messages(messages) {
-    m_hint = new wxStaticText(this, kIdHint, "{{153}}");
-    m_frame = new CZyGroupBox(this, kIdSizeFrame, "{{154}}");
-    m_circle = new CZyGroupBox(this, kIdCircleGroup, "{{604}}");
-    m_rectangle = new CZyGroupBox(this, kIdRectangleGroup, "{{157}}");
+    : ZyDialog(parent, kIdDialog, TextPlaceholder<res::IDS_NEW_SHAPE_TITLE>, wxSize(300, 260), texts),
+      m_record(record), m_messages(messages) {
+    m_hint = new wxStaticText(this, kIdHint, TextPlaceholder<res::IDS_NEW_SHAPE_HINT>);
+    m_frame = new CZyGroupBox(this, kIdSizeFrame, TextPlaceholder<res::IDS_SHAPE_SIZE>);
+    m_circle = new CZyGroupBox(this, kIdCircleGroup, TextPlaceholder<res::IDS_SHAPE_CIRCLE>);
+    m_rectangle = new CZyGroupBox(this, kIdRectangleGroup, TextPlaceholder<res::IDS_SHAPE_RECTANGLE>);
     // Width is labelled with text 94 and height with 95, as in every other dialog.
     const int labelIds[] = {kIdDiameterLabel, kIdWidthLabel, kIdHeightLabel};
-    const char* labelTexts[] = {"{{158}}", "{{94}}", "{{95}}"};
+    const char* labelTexts[] = {TextPlaceholder<res::IDS_SHAPE_DIAMETER>, TextPlaceholder<res::IDS_WIDTH>,
+                                TextPlaceholder<res::IDS_HEIGHT>};
     const int boxIds[] = {kIdDiameter, kIdWidth, kIdHeight};
     const int unitIds[] = {kIdDiameterUnit, kIdWidthUnit, kIdHeightUnit};
     for (int i = 0; i < 3; ++i) {
@@ -46,11 +48,13 @@ NewOption::NewOption(wxWindow* parent, const TextSource* texts, UserMessages* me
         m_boxes[i]->SetSignAllowed(false);
         m_boxes[i]->BuildFilter();
         m_boxes[i]->SetRightAligned(true);
-        m_units[i] = new wxStaticText(this, unitIds[i], "{{944}}");
+        m_units[i] = new wxStaticText(this, unitIds[i], TextPlaceholder<res::IDS_PIXEL_UNIT>);
     }
-    m_ok = new CZyBTButton(this, kIdOk, "{{632}}", wxDefaultPosition, wxSize(100, 24));
+    m_ok =
+        new CZyBTButton(this, kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, wxSize(100, 24));
     m_ok->LoadImages(0, 3271, 3272, 3273, 3274);
-    m_cancel = new CZyBTButton(this, kIdCancel, "{{633}}", wxDefaultPosition, wxSize(100, 24));
+    m_cancel = new CZyBTButton(this, kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition,
+                               wxSize(100, 24));
     m_cancel->LoadImages(0, 3271, 3272, 3273, 3274);
     Bind(wxEVT_PAINT, &NewOption::OnPaint, this);
     ApplyTexts();

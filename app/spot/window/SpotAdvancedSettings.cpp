@@ -6,6 +6,8 @@
 #include "app/controls/TextResolution.h"
 #include "app/spot/window/SpotInvalidPixelSetting.h"
 #include "app/spot/window/SpotUserCalibration.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/bookctrl.h>
 
@@ -20,22 +22,26 @@ constexpr int kButtonHeight = 24;
 
 SpotAdvancedSettings::SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedSettingsRecord& record,
                                            const TextSource* texts, UserMessages* messages)
-    : ZyDialog(parent, 824, "{{5015}}", wxSize(kPageWidth + 2 * kMargin, 300), texts), m_record(record),
-      m_model(record) {
+    : ZyDialog(parent, 824, TextPlaceholder<res::IDS_SPOT_SETTINGS_TITLE>,
+               wxSize(kPageWidth + 2 * kMargin, 300), texts),
+      m_record(record), m_model(record) {
     m_tabs =
         new MyTabCtrl(this, kIdTabs, wxPoint(kMargin, kMargin), wxSize(kPageWidth + 2, kPageHeight + 40));
     m_invalidPage = new SpotInvalidPixelSetting(m_tabs->Book(), m_model.InvalidPixels(), texts, messages);
     m_calibrationPage = new SpotUserCalibration(m_tabs->Book(), m_model.Calibration(), texts, messages);
     // Tab captions are no window labels: their texts are looked up here.
-    m_tabs->AddPage(m_invalidPage, wxString::FromUTF8(ExpandPlaceholders("{{82}}", texts)));
-    m_tabs->AddPage(m_calibrationPage, wxString::FromUTF8(ExpandPlaceholders("{{61343}}", texts)));
-    m_allRanges = new CZyCKBox(this, kIdAllRanges, "{{5016}}");
+    m_tabs->AddPage(m_invalidPage, wxString::FromUTF8(ExpandPlaceholders(
+                                       TextPlaceholder<res::IDS_PROP_INVALID_PIXELS>, texts)));
+    m_tabs->AddPage(m_calibrationPage, wxString::FromUTF8(ExpandPlaceholders(
+                                           TextPlaceholder<res::IDS_PROP_USER_CALIBRATION>, texts)));
+    m_allRanges = new CZyCKBox(this, kIdAllRanges, TextPlaceholder<res::IDS_SPOT_SETTINGS_ALL_RANGES>);
     m_allRanges->LoadImages();
     // as wide as the longer caption needs
-    const int buttonWidth = std::max(CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
-                                     CaptionedButtonWidth(this, Expanded("{{633}}"), 100));
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, buttonWidth);
-    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, buttonWidth);
+    const int buttonWidth =
+        std::max(CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_OK>), 100),
+                 CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_CANCEL>), 100));
+    m_ok = AddButton(kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, buttonWidth);
+    m_cancel = AddButton(kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition, buttonWidth);
     m_ok->MoveBeforeInTabOrder(m_cancel);
     ApplyTexts();
     m_allRanges->SetCheck(0);

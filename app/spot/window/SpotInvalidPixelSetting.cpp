@@ -9,6 +9,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dc.h>
@@ -31,18 +32,20 @@ SpotInvalidPixelSetting::SpotInvalidPixelSetting(wxWindow* parent, SpotInvalidPi
     const auto text = [texts](const char* placeholder) {
         return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(placeholder, texts));
     };
-    m_switch = new CZyCKBox(this, kIdSwitch, text("{{89}}"));
+    m_switch = new CZyCKBox(this, kIdSwitch, text(TextPlaceholder<res::IDS_SPOT_EXCLUDE_INVALID>));
     m_switch->LoadImages();
-    m_group = new CZyGroupBox(this, kIdGroup, text("{{967}}"));
+    m_group = new CZyGroupBox(this, kIdGroup, text(TextPlaceholder<res::IDS_SPOT_INVALID_PLANE>));
     m_planeLabel = new wxStaticText(this, kIdPlaneLabel, wxString());
-    const char* planeTexts[] = {"{{90}}", "{{294}}", "{{296}}"};
+    const char* planeTexts[] = {TextPlaceholder<res::IDS_SPOT_PLANE_Y>, TextPlaceholder<res::IDS_QUANTITY_X>,
+                                TextPlaceholder<res::IDS_QUANTITY_Z>};
     for (int i = 0; i < 3; ++i) {
         m_planes[i] = new CZyRDButton(this, kIdPlaneY + i, text(planeTexts[i]));
         m_planes[i]->LoadImages();
     }
     RadioRingNode* ring[] = {m_planes[0], m_planes[1], m_planes[2]};
     RadioRingNode::LinkCycle(ring, 3);
-    m_thresholdLabel = new wxStaticText(this, kIdThresholdLabel, text("{{91}}"));
+    m_thresholdLabel =
+        new wxStaticText(this, kIdThresholdLabel, text(TextPlaceholder<res::IDS_SPOT_THRESHOLD>));
     m_threshold = new ZyEditBox(this, kIdThreshold, wxDefaultPosition, wxSize(100, 24));
     m_threshold->SetMode(3);
     m_threshold->SetDecimalAllowed(true);

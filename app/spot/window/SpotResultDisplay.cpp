@@ -11,6 +11,7 @@
 #include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/spot/window/SpotResultImageView.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -67,11 +68,12 @@ SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& mode
     const auto text = [texts](const std::string& placeholder) {
         return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(placeholder, texts));
     };
-    m_colorTable = new CZyBTButton(this, kIdColorTable, text("{{60}}"), wxDefaultPosition,
-                                   wxSize(kColorTableWidth, kButtonHeight));
+    m_colorTable = new CZyBTButton(this, kIdColorTable, text(TextPlaceholder<res::IDS_COLOR_TABLE_BUTTON>),
+                                   wxDefaultPosition, wxSize(kColorTableWidth, kButtonHeight));
     m_colorTable->LoadImages(1, 3271, 3272, 3273, 3274);
-    m_advanced = new CZyBTButton(this, kIdAdvanced, text("{{5015}}") + "...", wxDefaultPosition,
-                                 wxSize(kAdvancedWidth, kButtonHeight));
+    m_advanced =
+        new CZyBTButton(this, kIdAdvanced, text(TextPlaceholder<res::IDS_SPOT_SETTINGS_TITLE>) + "...",
+                        wxDefaultPosition, wxSize(kAdvancedWidth, kButtonHeight));
     m_advanced->LoadImages(1, 3271, 3272, 3273, 3274);
     m_tabs = new CZyDynamicTab();
     m_tabs->Create(wxRect(0, 0, 300, 300), 0, this, kIdRangeTabs, true);

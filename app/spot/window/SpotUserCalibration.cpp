@@ -9,6 +9,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dc.h>
@@ -34,11 +35,13 @@ SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationMo
     const auto text = [texts](const char* placeholder) {
         return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(placeholder, texts));
     };
-    m_switch = new CZyCKBox(this, kIdSwitch, text("{{133}}"));
+    m_switch = new CZyCKBox(this, kIdSwitch, text(TextPlaceholder<res::IDS_SPOT_CALIBRATION_ON>));
     m_switch->LoadImages();
-    m_group = new CZyGroupBox(this, kIdGroup, text("{{404}}"));
-    m_measuredLabel = new wxStaticText(this, kIdMeasuredLabel, text("{{80}}"));
-    m_referenceLabel = new wxStaticText(this, kIdReferenceLabel, text("{{81}}"));
+    m_group = new CZyGroupBox(this, kIdGroup, text(TextPlaceholder<res::IDS_FOLDER_CALIBRATION_DATA>));
+    m_measuredLabel =
+        new wxStaticText(this, kIdMeasuredLabel, text(TextPlaceholder<res::IDS_SPOT_CALIB_MEASURED>));
+    m_referenceLabel =
+        new wxStaticText(this, kIdReferenceLabel, text(TextPlaceholder<res::IDS_SPOT_CALIB_REFERENCE>));
     m_measured = new CListCtrlEx(this, kIdMeasured);
     m_reference = new CListCtrlEx(this, kIdReference);
     // one hidden box edits every cell of both grids: signed numbers of at most four decimals
@@ -52,9 +55,9 @@ SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationMo
     m_cellEditor->BuildFilter();
     m_cellEditor->SetRightAligned(true);
     for (CListCtrlEx* grid : {m_measured, m_reference}) {
-        grid->InsertColumn(0, text("{{283}}"), 60, wxALIGN_RIGHT);
-        grid->InsertColumn(1, text("{{284}}"), 60, wxALIGN_RIGHT);
-        grid->InsertColumn(2, text("{{285}}"), 60, wxALIGN_RIGHT);
+        grid->InsertColumn(0, text(TextPlaceholder<res::IDS_QUANTITY_LV>), 60, wxALIGN_RIGHT);
+        grid->InsertColumn(1, text(TextPlaceholder<res::IDS_QUANTITY_SMALL_X>), 60, wxALIGN_RIGHT);
+        grid->InsertColumn(2, text(TextPlaceholder<res::IDS_QUANTITY_SMALL_Y>), 60, wxALIGN_RIGHT);
         for (int c = 0; c < 3; ++c)
             grid->SetColumnEditor(
                 c,

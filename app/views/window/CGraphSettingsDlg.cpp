@@ -4,6 +4,8 @@
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "platform/MessageBox.h"
 
 #include <wx/bookctrl.h>
@@ -14,16 +16,18 @@
 namespace zy {
 
 CGraphSettingsDlg::CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, Services services)
-    : ZyDialog(parent, 226, "{{580}}", wxSize(520, 470), texts), m_services(std::move(services)) {
+    : ZyDialog(parent, 226, TextPlaceholder<res::IDS_GRAPH_SETTINGS_TITLE>, wxSize(520, 470), texts),
+      m_services(std::move(services)) {
     if (!m_services.pages.texts) m_services.pages.texts = texts;
     m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
     // one width for the row, as wide as the longest caption needs
-    const int width = std::max({CaptionedButtonWidth(this, Expanded("{{632}}"), 100),
-                                CaptionedButtonWidth(this, Expanded("{{633}}"), 100),
-                                CaptionedButtonWidth(this, Expanded("{{667}}"), 100)});
-    m_ok = AddButton(kIdOk, "{{632}}", wxDefaultPosition, width);
-    m_cancel = AddButton(kIdCancel, "{{633}}", wxDefaultPosition, width);
-    m_apply = AddButton(kIdApply, "{{667}}", wxDefaultPosition, width);
+    const int width =
+        std::max({CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_OK>), 100),
+                  CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_DIALOG_CANCEL>), 100),
+                  CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_GRAPH_APPLY>), 100)});
+    m_ok = AddButton(kIdOk, TextPlaceholder<res::IDS_DIALOG_OK>, wxDefaultPosition, width);
+    m_cancel = AddButton(kIdCancel, TextPlaceholder<res::IDS_DIALOG_CANCEL>, wxDefaultPosition, width);
+    m_apply = AddButton(kIdApply, TextPlaceholder<res::IDS_GRAPH_APPLY>, wxDefaultPosition, width);
     m_apply->Disable();
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CGraphSettingsDlg::OnTabChanging, this);
     Bind(wxEVT_BUTTON, &CGraphSettingsDlg::OnApply, this, kIdApply);

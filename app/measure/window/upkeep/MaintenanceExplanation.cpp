@@ -7,6 +7,7 @@
 #include "app/measure/SelfDiagnosisRules.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcclient.h>
 #include <wx/textctrl.h>
@@ -34,9 +35,11 @@ std::string MaintenanceExplanation::Compose(const std::string& format, int seria
 }
 
 MaintenanceExplanation::MaintenanceExplanation(wxWindow* parent, const UpkeepServices& services)
-    : ZyDialog(parent, 734, "{{790}}", wxSize(400, 300), services.texts) {
+    : ZyDialog(parent, 734, TextPlaceholder<res::IDS_DIAGNOSIS_EXPLANATION_TITLE>, wxSize(400, 300),
+               services.texts) {
     const wxSize group = ConvertDialogToPixels(wxSize(302, 138));
-    m_group = new CZyGroupBox(this, IdGroup, "{{784}}", wxPoint(kMargin, kMargin), group);
+    m_group =
+        new CZyGroupBox(this, IdGroup, TextPlaceholder<res::IDS_NOTICE>, wxPoint(kMargin, kMargin), group);
 
     const int serial = SelfDiagnosisRules::ExplanationSerial(
         services.facade ? services.facade->Sdk().IsConnectInstrument() : 0);

@@ -8,6 +8,7 @@
 #include "app/measure/window/upkeep/MaintenanceStart.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
@@ -34,8 +35,9 @@ constexpr int kLabelTexts[7] = {res::IDS_MODEL,
 } // namespace
 
 MaintenanceInfo::MaintenanceInfo(wxWindow* parent, const UpkeepServices& services, int& autoCheck)
-    : ZyDialog(parent, 733, "{{61246}}", wxSize(kClientWidth, 400), services.texts), m_services(services),
-      m_autoCheck(autoCheck),
+    : ZyDialog(parent, 733, TextPlaceholder<res::IDS_PROP_GROUP_INSTRUMENT>, wxSize(kClientWidth, 400),
+               services.texts),
+      m_services(services), m_autoCheck(autoCheck),
       m_model(*services.facade, *services.settings, {services.showError, services.now}) {
     BuildControls();
     ShowInstrument();
@@ -55,31 +57,34 @@ int MaintenanceInfo::Run() {
 }
 
 void MaintenanceInfo::BuildControls() {
-    m_calibrationGroup = new CZyGroupBox(this, IdCalibrationGroup, "{{61246}}");
+    m_calibrationGroup =
+        new CZyGroupBox(this, IdCalibrationGroup, TextPlaceholder<res::IDS_PROP_GROUP_INSTRUMENT>);
     for (std::size_t row = 0; row < m_labels.size(); ++row) {
         m_labels[row] =
             new wxStaticText(this, kRowIds[row][0], "{{" + std::to_string(kLabelTexts[row]) + "}}");
         m_values[row] = new wxStaticText(this, kRowIds[row][1], ": ", wxDefaultPosition, wxDefaultSize,
                                          wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     }
-    m_notices = new CZyCKBox(this, IdNotices, "{{180}}");
+    m_notices = new CZyCKBox(this, IdNotices, TextPlaceholder<res::IDS_MAINTENANCE_NOTICES>);
     m_notices->LoadImages();
 
-    m_diagnosisGroup = new CZyGroupBox(this, IdDiagnosisGroup, "{{783}}");
-    m_explanationGroup = new CZyGroupBox(this, IdExplanationGroup, "{{991}}");
+    m_diagnosisGroup =
+        new CZyGroupBox(this, IdDiagnosisGroup, TextPlaceholder<res::IDS_SELF_DIAGNOSIS_GROUP>);
+    m_explanationGroup =
+        new CZyGroupBox(this, IdExplanationGroup, TextPlaceholder<res::IDS_DIAGNOSIS_ABOUT_GROUP>);
     m_summary = new wxTextCtrl(
         this, IdSummary, wxString::FromUTF8(m_services.Text(res::IDS_DIAGNOSIS_SUMMARY)), wxDefaultPosition,
         wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxBORDER_NONE);
     m_summary->SetBackgroundColour(*wxWHITE);
     m_explanation = UpkeepFrame::AddButton(*this, m_services, IdExplanation, res::IDS_DIAGNOSIS_DETAILS);
-    m_intervalGroup = new CZyGroupBox(this, IdIntervalGroup, "{{786}}");
+    m_intervalGroup = new CZyGroupBox(this, IdIntervalGroup, TextPlaceholder<res::IDS_DIAGNOSIS_INTERVAL>);
     wxArrayString intervals;
     for (int days : MaintenanceInfoModel::kIntervals)
         intervals.Add(wxString::Format("%d", days) + wxString::FromUTF8(m_services.Text(res::IDS_DAYS)));
     m_interval = new CZyCMBox;
     m_interval->Create(this, IdInterval, wxDefaultPosition, wxSize(120, -1), intervals, wxCB_READONLY);
     m_interval->LoadImages(0);
-    m_lastLabel = new wxStaticText(this, IdLastLabel, "{{787}}");
+    m_lastLabel = new wxStaticText(this, IdLastLabel, TextPlaceholder<res::IDS_LAST_DIAGNOSIS>);
     m_lastDate = new wxStaticText(this, IdLastDate, ": ");
     m_start = UpkeepFrame::AddButton(*this, m_services, IdStartDiagnosis, res::IDS_RUN_DIAGNOSIS);
     m_close = UpkeepFrame::AddButton(*this, m_services, IdClose, 30);

@@ -8,6 +8,7 @@
 #include "app/measure/window/upkeep/UpkeepAnimation.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 #include "shared/NotifyEvents.h"
 
 #include <wx/animate.h>
@@ -23,7 +24,8 @@ constexpr int kMargin = 8;
 } // namespace
 
 MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices& services)
-    : ZyDialog(parent, 732, "{{986}}", parent ? parent->GetClientSize() : wxSize(480, 300), services.texts),
+    : ZyDialog(parent, 732, TextPlaceholder<res::IDS_DIAGNOSIS_PROGRESS_TITLE>,
+               parent ? parent->GetClientSize() : wxSize(480, 300), services.texts),
       m_services(services), m_receiver(*this) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();

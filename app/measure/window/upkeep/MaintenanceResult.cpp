@@ -3,6 +3,8 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/measure/window/upkeep/UpkeepAnimation.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
+#include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/animate.h>
 #include <wx/dcbuffer.h>
@@ -16,7 +18,8 @@ constexpr int kMargin = 8;
 } // namespace
 
 MaintenanceResult::MaintenanceResult(wxWindow* parent, const UpkeepServices& services, bool success, int code)
-    : ZyDialog(parent, 730, "{{987}}", parent ? parent->GetClientSize() : wxSize(480, 300), services.texts),
+    : ZyDialog(parent, 730, TextPlaceholder<res::IDS_DIAGNOSIS_RESULT_TITLE>,
+               parent ? parent->GetClientSize() : wxSize(480, 300), services.texts),
       m_content(SelfDiagnosisRules::Content(success, code)) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();

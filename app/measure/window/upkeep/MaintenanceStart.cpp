@@ -8,6 +8,7 @@
 #include "app/measure/window/upkeep/MaintenanceResult.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -19,7 +20,9 @@ constexpr int kMargin = 8;
 } // namespace
 
 MaintenanceStart::MaintenanceStart(wxWindow* parent, const UpkeepServices& services)
-    : ZyDialog(parent, 731, "{{985}}", wxSize(480, 300), services.texts), m_services(services) {
+    : ZyDialog(parent, 731, TextPlaceholder<res::IDS_DIAGNOSIS_START_TITLE>, wxSize(480, 300),
+               services.texts),
+      m_services(services) {
     SetClientSize(ConvertDialogToPixels(wxSize(316, 184)));
     const wxSize client = GetClientSize();
     auto* prompt =

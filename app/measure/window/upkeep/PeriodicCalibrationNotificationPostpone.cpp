@@ -5,6 +5,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
 #include "extlibs/res/ResourceIds.h"
+#include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -21,10 +22,13 @@ constexpr int kChoiceTexts[] = {res::IDS_POSTPONE_1_DAY, res::IDS_POSTPONE_7_DAY
 
 PeriodicCalibrationNotificationPostpone::PeriodicCalibrationNotificationPostpone(
     wxWindow* parent, const UpkeepServices& services)
-    : ZyDialog(parent, 822, "{{183}}", wxSize(400, 200), services.texts), m_services(services),
+    : ZyDialog(parent, 822, TextPlaceholder<res::IDS_CALIBRATION_NOTICE_TITLE>, wxSize(400, 200),
+               services.texts),
+      m_services(services),
       m_model(services.facade->Sdk(), *services.settings, {services.showError, services.now}) {
-    m_notice = new wxStaticText(this, IdNotice, "{{181}}");
-    m_label = new wxStaticText(this, IdLabel, "{{182}}", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    m_notice = new wxStaticText(this, IdNotice, TextPlaceholder<res::IDS_CALIBRATION_NOTICE>);
+    m_label = new wxStaticText(this, IdLabel, TextPlaceholder<res::IDS_NEXT_NOTICE>, wxDefaultPosition,
+                               wxDefaultSize, wxALIGN_RIGHT);
     wxArrayString choices;
     for (int id : kChoiceTexts)
         choices.Add(wxString::FromUTF8(m_services.Text(id)));
