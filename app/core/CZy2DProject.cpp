@@ -12,6 +12,7 @@
 #include "app/core/SettingManager.h"
 #include "app/core/StartChoices.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/BoundedFileRead.h"
 
 #include <cstdio>
@@ -68,7 +69,7 @@ void CZy2DProject::Send(int commandId) {
 void CZy2DProject::UpdateCurrentData() {
     DataFile* data = m_dataManager->GetCurrentDataFile();
     if (data != nullptr) {
-        m_statusText = LoadString(61250);
+        m_statusText = LoadString(res::IDS_STATUS_LOADING_DATA);
         Send(cmd::IndicatorStatus);
     }
     CurrentData* shown = m_dataManager->GetCurrentData();
@@ -89,7 +90,7 @@ void CZy2DProject::UpdateCurrentData() {
             m_document->RefreshViews();
         }
         // Ready, and the bar empty again: left at 100 it would read as work still going on.
-        m_statusText = LoadString(61220);
+        m_statusText = LoadString(res::IDS_STATUS_READY);
         Send(cmd::IndicatorStatus);
         m_progress = 120;
         Send(cmd::IndicatorProgress);
@@ -166,7 +167,7 @@ DataCatalog* CZy2DProject::GetDataCatalog() {
 }
 
 std::string CZy2DProject::GetInstrumentPresenceText() const {
-    return LoadString(m_instrumentPresent != 0 ? 977 : 978);
+    return LoadString(m_instrumentPresent != 0 ? res::IDS_INSTRUMENT_PRESENT : res::IDS_INSTRUMENT_ABSENT);
 }
 
 std::string CZy2DProject::GetConnectionStatusText() const {
@@ -175,21 +176,24 @@ std::string CZy2DProject::GetConnectionStatusText() const {
     // Before a connection there is no model and no serial number to show.
     if (serial <= 0) return {};
     const std::int32_t model = m_instrument != nullptr ? m_instrument->GetModelType(serial) : -1;
-    const std::string modelText = model == 0 ? LoadString(135) : model == 1 ? LoadString(136) : std::string();
-    return LoadString(61247) + ": " + modelText + " " + LoadString(61248) + ": " + std::to_string(serial);
+    const std::string modelText = model == 0   ? LoadString(res::IDS_MODEL_NAME_0)
+                                  : model == 1 ? LoadString(res::IDS_MODEL_NAME_1)
+                                               : std::string();
+    return LoadString(res::IDS_MODEL) + ": " + modelText + " " + LoadString(res::IDS_SERIAL_NUMBER) + ": " +
+           std::to_string(serial);
 }
 
 std::string CZy2DProject::GetResolutionText() {
     CurrentData* shown = m_dataManager->GetCurrentData();
     shown->dataFile = m_dataManager->GetCurrentDataFile();
     const int size = shown->dataFile != nullptr ? shown->dataFile->dataSettings.dataSize : 0;
-    if (size != 0) return Format("%s: %dx%d", LoadString(169), size, size);
-    return LoadString(169) + ": ";
+    if (size != 0) return Format("%s: %dx%d", LoadString(res::IDS_RESOLUTION), size, size);
+    return LoadString(res::IDS_RESOLUTION) + ": ";
 }
 
 std::string CZy2DProject::GetUnitText() const {
     const int brightness = m_services.brightness ? m_services.brightness() : 0;
-    return LoadString(brightness != 0 ? 61254 : 61255);
+    return LoadString(brightness != 0 ? res::IDS_UNIT_LUX : res::IDS_UNIT_FOOTCANDLE);
 }
 
 int CZy2DProject::GetCurrentDataTitle(std::string& title) const {
@@ -251,7 +255,7 @@ int CZy2DProject::RunStartSequence(bool commandLineProject, const std::string& p
     } else {
         Send(cmd::StartDialog);
     }
-    m_statusText = LoadString(61220);
+    m_statusText = LoadString(res::IDS_STATUS_READY);
     m_progress = 120;
     return 1;
 }

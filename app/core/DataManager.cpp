@@ -1,5 +1,6 @@
 #include "app/core/DataManager.h"
 
+#include "app/core/CommandIds.h"
 #include "app/core/CommandSink.h"
 #include "app/core/DataFileListing.h"
 #include "app/core/EvaluationConditionLists.h"
@@ -12,6 +13,7 @@
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
 #include "app/core/WorkingPlanes.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/EvalRangeExtractorInterface.h"
 
 #include <algorithm>
@@ -354,10 +356,10 @@ std::int32_t DataManager::CreateImportedData(const ImportedData& in) {
 
 namespace {
 
-constexpr int kStatusReady = 61220;
-constexpr int kStatusApplying = 61251;
-constexpr int kIndicatorStatus = 61220;
-constexpr int kIndicatorProgress = 61221;
+constexpr int kStatusReady = res::IDS_STATUS_READY;
+constexpr int kStatusApplying = res::IDS_STATUS_APPLYING_SETTINGS;
+constexpr int kIndicatorStatus = cmd::IndicatorStatus;
+constexpr int kIndicatorProgress = cmd::IndicatorProgress;
 
 // A range times 980 / size, each edge rounded half up: the 980-pixel frame of the spot layout.
 PixelRect ToLayoutFrame(const tagEvalRangeRect& range, int size) {

@@ -1,6 +1,7 @@
 #include "app/core/InstrumentError.h"
 
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <iterator>
 #include <string>
@@ -15,14 +16,49 @@ struct ErrorRow {
 };
 
 // Searched from the top; the search stops at the first row whose code is not negative.
-constexpr ErrorRow InstrumentErrorTable[] = {
-    {-1, 5001},    {-1000, 5001}, {-1001, 5002}, {-1050, 992},  {-1100, 5001}, {-1101, 5001}, {-1102, 5001},
-    {-1150, 5003}, {-1200, -1},   {-1201, 5004}, {-1202, 5005}, {-1250, 5006}, {-1300, 5001}, {-1301, 126},
-    {-1350, 993},  {-1400, 5007}, {-1401, 5009}, {-1402, 5008}, {-1403, 5009}, {-1500, 5010}, {-1501, 996},
-    {-1502, -1},   {-1503, 994},  {-1800, 5003}, {-5000, 5001}, {-5010, 5011}, {-5020, 5001}, {-5030, 5003},
-    {-5040, 5001}, {-5050, 5001}, {-5060, 5001}, {-5070, 5001}, {-5080, 5001}, {-5090, 5001}, {-5100, 5001},
-    {-5110, 5001}, {-5120, 5001}, {-5130, 5012}, {-5140, 5013}, {-5150, 5014}, {-5200, 5001}, {-5300, 5001},
-    {1, 5001}};
+constexpr ErrorRow InstrumentErrorTable[] = {{-1, res::IDS_ERR_INSTRUMENT},
+                                             {-1000, res::IDS_ERR_INSTRUMENT},
+                                             {-1001, res::IDS_ERR_NO_INSTRUMENT},
+                                             {-1050, res::IDS_ERR_NO_CALIBRATION_DATA},
+                                             {-1100, res::IDS_ERR_INSTRUMENT},
+                                             {-1101, res::IDS_ERR_INSTRUMENT},
+                                             {-1102, res::IDS_ERR_INSTRUMENT},
+                                             {-1150, res::IDS_ERR_NO_DATA},
+                                             {-1200, -1},
+                                             {-1201, res::IDS_ERR_TOO_BRIGHT},
+                                             {-1202, res::IDS_ERR_TOO_DARK},
+                                             {-1250, res::IDS_ERR_TEMPERATURE},
+                                             {-1300, res::IDS_ERR_INSTRUMENT},
+                                             {-1301, res::IDS_ERR_USER_CALIBRATION},
+                                             {-1350, res::IDS_ERR_CALIBRATION_DUE},
+                                             {-1400, res::IDS_ERR_DIAGNOSIS_FAILED},
+                                             {-1401, res::IDS_ERR_DEFECTS_LIMIT},
+                                             {-1402, res::IDS_ERR_DEFECTS_WARNING},
+                                             {-1403, res::IDS_ERR_DEFECTS_LIMIT},
+                                             {-1500, res::IDS_ERR_LENS_TABLE},
+                                             {-1501, res::IDS_ERR_CALIBRATION_FILE},
+                                             {-1502, -1},
+                                             {-1503, res::IDS_ERR_DEFECT_MAP_ACCESS},
+                                             {-1800, res::IDS_ERR_NO_DATA},
+                                             {-5000, res::IDS_ERR_INSTRUMENT},
+                                             {-5010, res::IDS_ERR_FILTER},
+                                             {-5020, res::IDS_ERR_INSTRUMENT},
+                                             {-5030, res::IDS_ERR_NO_DATA},
+                                             {-5040, res::IDS_ERR_INSTRUMENT},
+                                             {-5050, res::IDS_ERR_INSTRUMENT},
+                                             {-5060, res::IDS_ERR_INSTRUMENT},
+                                             {-5070, res::IDS_ERR_INSTRUMENT},
+                                             {-5080, res::IDS_ERR_INSTRUMENT},
+                                             {-5090, res::IDS_ERR_INSTRUMENT},
+                                             {-5100, res::IDS_ERR_INSTRUMENT},
+                                             {-5110, res::IDS_ERR_INSTRUMENT},
+                                             {-5120, res::IDS_ERR_INSTRUMENT},
+                                             {-5130, res::IDS_ERR_FUNCTION_CHECK},
+                                             {-5140, res::IDS_ERR_CONNECTION_LOST},
+                                             {-5150, res::IDS_ERR_NO_RESPONSE},
+                                             {-5200, res::IDS_ERR_INSTRUMENT},
+                                             {-5300, res::IDS_ERR_INSTRUMENT},
+                                             {1, res::IDS_ERR_INSTRUMENT}};
 
 } // namespace
 

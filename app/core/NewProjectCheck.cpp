@@ -2,6 +2,7 @@
 
 #include "app/core/FileNameHelpers.h"
 #include "app/core/ProjectFileOperations.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -45,13 +46,13 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     // The project commands refuse what ValidateFileName refuses too (device names, control
     // characters): refused here, before anything is made.
     if (name.empty() || name.find_first_of(kForbidden) != std::string::npos || ValidateFileName(name) != 0) {
-        out.stringId = 32;
+        out.stringId = res::IDS_BAD_PROJECT_NAME;
         return out;
     }
     const std::string folder = NewProjectFolder(out.record);
     const std::string path = NewProjectFilePath(out.record);
     if (CharacterCount(path) > kMaxPathCharacters) {
-        out.stringId = 32;
+        out.stringId = res::IDS_BAD_PROJECT_NAME;
         return out;
     }
 
@@ -62,7 +63,7 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     if (statResult == 0 && S_ISDIR(info.st_mode)) {
         if (out.record.createFolder != 0) {
             // The project would share its folder with another one.
-            out.stringId = 61358;
+            out.stringId = res::IDS_PROJECT_EXISTS;
             return out;
         }
     } else if (out.record.createFolder == 0) {
@@ -77,7 +78,7 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     }
 
     if (::lstat(path.c_str(), &info) == 0) {
-        out.stringId = 61358;
+        out.stringId = res::IDS_PROJECT_EXISTS;
         return out;
     }
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);

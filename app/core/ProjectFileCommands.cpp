@@ -5,6 +5,7 @@
 #include "app/core/FrameMediator.h"
 #include "app/core/ProjectFileOperations.h"
 #include "app/core/ProjectSettings.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <filesystem>
 #include <system_error>
@@ -42,7 +43,7 @@ void ProjectFileCommands::OnFileNew() {
     if (m_dialogs.RunNewProjectDialog(record) != 1) return;
     // The dialog checks the name too; a name that is no file name never reaches the disk.
     if (ValidateFileName(record.projectName) != 0) {
-        m_dialogs.ShowError(32);
+        m_dialogs.ShowError(res::IDS_BAD_PROJECT_NAME);
         return;
     }
     m_record = record;
@@ -68,7 +69,7 @@ void ProjectFileCommands::OnFileNew() {
 
 void ProjectFileCommands::OnFileOpen() {
     if (FrameMediator* frame = m_project.GetFrameMediator())
-        frame->SetStatus(m_project.LoadString(61340), 120);
+        frame->SetStatus(m_project.LoadString(res::IDS_STATUS_OPENING_PROJECT), 120);
     std::string folder;
     m_project.GetProjectFolder(folder);
     if (folder.empty()) folder = m_record.location;
@@ -78,7 +79,7 @@ void ProjectFileCommands::OnFileOpen() {
 
 void ProjectFileCommands::OpenProjectFile(const std::string& path) {
     if (!HasProjectExtension(path)) {
-        m_dialogs.ShowError(61355);
+        m_dialogs.ShowError(res::IDS_NOT_PROJECT_FILE);
         return;
     }
     if (!CloseOpenProject()) return;
@@ -94,7 +95,7 @@ void ProjectFileCommands::OpenProjectFile(const std::string& path) {
 bool ProjectFileCommands::OnOpenRecentFile(int commandId) {
     if (commandId < kFirstRecentFileCommand || commandId > kLastRecentFileCommand) return false;
     if (FrameMediator* frame = m_project.GetFrameMediator())
-        frame->SetStatus(m_project.LoadString(61340), 120);
+        frame->SetStatus(m_project.LoadString(res::IDS_STATUS_OPENING_PROJECT), 120);
     const int entry = commandId - kFirstRecentFileCommand;
     if (entry >= m_recent.Count()) return true;
     if (!CloseOpenProject()) return true;

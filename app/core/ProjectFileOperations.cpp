@@ -3,6 +3,7 @@
 #include "app/core/FileNameHelpers.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SystemError.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -54,7 +55,7 @@ bool HasProjectExtension(const std::string& path) {
 int CheckProjectFileToOpen(const std::string& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    return ec || size == 0 ? 971 : 0;
+    return ec || size == 0 ? res::IDS_FILE_MISSING : 0;
 }
 
 void CarryLensOver(ProjectSettings& settings, std::int16_t lens, std::int16_t focus) {
@@ -67,7 +68,7 @@ void CarryLensOver(ProjectSettings& settings, std::int16_t lens, std::int16_t fo
 int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::string>& files,
                           const std::function<void(int stringId)>& showError) {
     if (NameTaken(folder)) {
-        if (showError) showError(61358);
+        if (showError) showError(res::IDS_PROJECT_EXISTS);
         return -2;
     }
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "app/core/DataFile.h"
 #include "app/core/DialogNumbers.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <langinfo.h>
@@ -58,9 +59,15 @@ std::string Format(const char* format, auto... values) {
 
 const std::vector<std::pair<int, std::vector<int>>>& GroupTable() {
     static const std::vector<std::pair<int, std::vector<int>>> table{
-        {61239, {61241, 269, 170, 88, 82, 61351, 61375}},
-        {140, {168, 8, 2, 3, 4, 61245, 61343, 5, 14, 7, 61266}},
-        {61246, {61247, 61248, 61249}},
+        {res::IDS_PROP_GROUP_DATA,
+         {res::IDS_PROP_DATA_KIND, res::IDS_PROP_DATE_TIME, res::IDS_PROP_DATA_SIZE,
+          res::IDS_PROP_WORKING_SIZE, res::IDS_PROP_INVALID_PIXELS, res::IDS_PROP_REFLECTANCE,
+          res::IDS_PROP_IMAGE_CORRECTION}},
+        {res::IDS_PROP_GROUP_CONDITION,
+         {res::IDS_PROP_LENS, res::IDS_PROP_FOCUS, res::IDS_PROP_SYNC, res::IDS_PROP_EXPOSURE_MODE,
+          res::IDS_PROP_SHUTTER, res::IDS_PROP_AREA, res::IDS_PROP_USER_CALIBRATION,
+          res::IDS_PROP_INTEGRATION, res::IDS_PROP_FILTER, res::IDS_PROP_SMEAR, res::IDS_PROP_OPTION}},
+        {res::IDS_PROP_GROUP_INSTRUMENT, {res::IDS_MODEL, res::IDS_SERIAL_NUMBER, res::IDS_PROP_FIRMWARE}},
     };
     return table;
 }
@@ -79,11 +86,11 @@ std::string Trimmed(std::string text) {
 std::string SizeText(const PropertyTextSources& s, int size) {
     switch (size) {
     case 196:
-        return Text(s, 87);
+        return Text(s, res::IDS_SIZE_196);
     case 490:
-        return Text(s, 86);
+        return Text(s, res::IDS_SIZE_490);
     case 980:
-        return Text(s, 85);
+        return Text(s, res::IDS_SIZE_980);
     default:
         return std::to_string(size);
     }
@@ -98,11 +105,11 @@ std::string Coded(const PropertyTextSources& s, int code, std::initializer_list<
 std::string ChannelText(const PropertyTextSources& s, int channel) {
     switch (channel) {
     case 0:
-        return Text(s, 295);
+        return Text(s, res::IDS_QUANTITY_Y);
     case 1:
-        return Text(s, 294);
+        return Text(s, res::IDS_QUANTITY_X);
     case 2:
-        return Text(s, 296);
+        return Text(s, res::IDS_QUANTITY_Z);
     default:
         return {};
     }
@@ -113,13 +120,13 @@ std::vector<std::string> DataRows(const DataRecord& r, const PropertyTextSources
     std::string kind;
     switch (r.kind) {
     case 1:
-        kind = Text(s, 61260);
+        kind = Text(s, res::IDS_KIND_MEASURED);
         break;
     case 2:
-        kind = Text(s, 61259);
+        kind = Text(s, res::IDS_KIND_IMPORTED);
         break;
     case 3:
-        kind = Text(s, 61261);
+        kind = Text(s, res::IDS_KIND_CSV);
         break;
     default:
         break;
@@ -133,7 +140,7 @@ std::vector<std::string> DataRows(const DataRecord& r, const PropertyTextSources
     date.tm_sec = r.second;
     const std::string when = locale.ShortDate(date) + " " + Format("%d:%d:%d", r.hour, r.minute, r.second);
     const DataSettingsRecord& d = r.dataSettings;
-    std::string exclusion = Text(s, 112);
+    std::string exclusion = Text(s, res::IDS_OFF);
     if (d.invalidPixelExclusion != 0 && d.channel >= 0 && d.channel <= 2)
         exclusion = ChannelText(s, d.channel) + " : " + locale.Fixed("%.2f", d.invalidPixelThreshold) + "%";
     return {kind,
@@ -142,7 +149,7 @@ std::vector<std::string> DataRows(const DataRecord& r, const PropertyTextSources
             SizeText(s, d.dataSize),
             exclusion,
             locale.Fixed("%.2f", d.reflectance),
-            Text(s, d.imageCorrection == 1 ? 111 : 112)};
+            Text(s, d.imageCorrection == 1 ? res::IDS_ON : res::IDS_OFF)};
 }
 
 std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSources& s,
@@ -160,45 +167,51 @@ std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSo
     } else if (s.exposureText) {
         exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency, r.instrumentModel);
     }
-    std::string calibration = Text(s, 245);
+    std::string calibration = Text(s, res::IDS_NONE);
     if (c.userCalibration != 0) {
         switch (r.userCalibrationType) {
         case 1:
-            calibration = Text(s, 96);
+            calibration = Text(s, res::IDS_USERCAL_SINGLE);
             break;
         case 2:
-            calibration = Text(s, 97);
+            calibration = Text(s, res::IDS_USERCAL_MULTI3);
             break;
         case 3:
-            calibration = Text(s, 98);
+            calibration = Text(s, res::IDS_USERCAL_MULTI4);
             break;
         case 4:
-            calibration = Text(s, 119);
+            calibration = Text(s, res::IDS_USERCAL_GAMUT);
             break;
         default:
             calibration = std::to_string(r.userCalibrationType);
             break;
         }
     }
-    return {Coded(s, c.lens, {273, 275, 274, 271, 272}),
-            focus,
-            c.syncMode == 0 ? Text(s, 17) : locale.Fixed("%.4f", c.syncFrequency),
-            Coded(s, c.exposureMode, {278, 276, 279}),
-            exposure,
-            Format("(%d, %d)-(%d, %d)", c.areaLeft, c.areaTop, c.areaRight, c.areaBottom),
-            calibration,
-            Format("%d %s", c.accumulation, Trimmed(Text(s, 15)).c_str()),
-            c.singleFilter == 0 ? Text(s, 61346) : Coded(s, c.filterPair, {294, 295, 296}),
-            Coded(s, c.correctionMode, {245, 12, 13}),
-            Coded(s, r.recordOption, {61344, 61267, 61268, 61269})};
+    return {
+        Coded(s, c.lens,
+              {res::IDS_LENS_STANDARD, res::IDS_LENS_WIDE, res::IDS_LENS_TELEPHOTO, res::IDS_LENS_MACRO1,
+               res::IDS_LENS_MACRO2}),
+        focus,
+        c.syncMode == 0 ? Text(s, res::IDS_SYNC_OFF) : locale.Fixed("%.4f", c.syncFrequency),
+        Coded(s, c.exposureMode, {res::IDS_EXPOSURE_FIXED, res::IDS_EXPOSURE_AUTO, res::IDS_EXPOSURE_MULTI}),
+        exposure,
+        Format("(%d, %d)-(%d, %d)", c.areaLeft, c.areaTop, c.areaRight, c.areaBottom),
+        calibration,
+        Format("%d %s", c.accumulation, Trimmed(Text(s, res::IDS_TIMES)).c_str()),
+        c.singleFilter == 0
+            ? Text(s, res::IDS_FILTER_ALL)
+            : Coded(s, c.filterPair, {res::IDS_QUANTITY_X, res::IDS_QUANTITY_Y, res::IDS_QUANTITY_Z}),
+        Coded(s, c.correctionMode, {res::IDS_NONE, res::IDS_SMEAR_NORMAL, res::IDS_SMEAR_PRECISE}),
+        Coded(s, r.recordOption,
+              {res::IDS_OPTION_NONE, res::IDS_OPTION_1, res::IDS_OPTION_2, res::IDS_OPTION_3})};
 }
 
 std::vector<std::string> InstrumentRows(const DataRecord& r, const PropertyTextSources& s) {
     std::string version;
     FormatVersionNumber(r.instrumentVersion, version);
-    return {Text(s, r.instrumentModel == 0   ? 135
-                    : r.instrumentModel == 1 ? 136
-                                             : 137),
+    return {Text(s, r.instrumentModel == 0   ? res::IDS_MODEL_NAME_0
+                    : r.instrumentModel == 1 ? res::IDS_MODEL_NAME_1
+                                             : res::IDS_MODEL_NAME_OTHER),
             std::to_string(r.instrumentSerial), version};
 }
 
@@ -208,7 +221,7 @@ PropertyGroup MakeGroup(std::size_t index, const PropertyTextSources& s,
     PropertyGroup group{groupId, Text(s, groupId), {}};
     for (std::size_t i = 0; i < rowIds.size(); ++i) {
         int id = rowIds[i];
-        if (emptyGrid && id == 3) id = 61243;
+        if (emptyGrid && id == res::IDS_PROP_EXPOSURE_MODE) id = res::IDS_PROP_EXPOSURE;
         PropertyRow row{id, Text(s, id), {}, values != nullptr};
         if (values != nullptr && i < values->size()) row.value = (*values)[i];
         group.rows.push_back(std::move(row));

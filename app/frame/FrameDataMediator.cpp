@@ -4,6 +4,7 @@
 #include "app/core/DataCatalog.h"
 #include "app/core/DataManager.h"
 #include "app/core/FrameDataOperations.h"
+#include "app/core/ObservationOperations.h"
 #include "app/core/ProjectSettings.h"
 #include "app/frame/ActiveDataView.h"
 #include "app/frame/DataListOperations.h"
@@ -81,7 +82,7 @@ int FrameDataMediator::NotifyActiveView(int type, int a, int b) {
     ActiveDataView* view = ActiveView();
     if (view == nullptr || !view->PanelHasData()) return 0;
     if (reload) return view->LoadCurrentData(a, b);
-    if (type == 8) view->OnObservationCommand(31, 0);
+    if (type == 8) view->OnObservationCommand(OBS_REPAINT_PANEL, 0);
     return 0;
 }
 
@@ -119,8 +120,8 @@ void FrameDataMediator::SelectData(int index) {
     if (ActiveDataView* view = ActiveView(); view != nullptr) {
         view->SetPanelDataOpened(false);
         view->RefreshToolbar(false, 1);
-        view->OnObservationCommand(19, 0);
-        view->OnObservationCommand(18, 5);
+        view->OnObservationCommand(OBS_ENABLE_TOOLBAR, 0);
+        view->OnObservationCommand(OBS_SHOW_PANEL_PARTS, kShowWindowShow);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/frame/SizeWarning.h"
 
+#include "extlibs/res/ResourceIds.h"
+
 namespace zy {
 
 void SizeWarning::Show(bool screenTooSmall) {
@@ -14,9 +16,9 @@ void SizeWarning::Remove() {
 }
 
 int SizeWarning::AtCreation(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
-    int text = 61220;
+    int text = res::IDS_STATUS_READY;
     if (!IsLargeEnough(windowWidth, windowHeight)) {
-        text = 61373;
+        text = res::IDS_WINDOW_TOO_SMALL;
         Show(false);
     }
     if (!IsLargeEnough(screenWidth, screenHeight))

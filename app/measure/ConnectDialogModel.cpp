@@ -7,6 +7,7 @@
 #include "app/core/UserMessages.h"
 #include "app/measure/CalibrationMedium.h"
 #include "app/measure/InstrumentFacade.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/UserFolders.h"
 
 #include <system_error>
@@ -16,9 +17,9 @@ namespace zy {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kNoInstrumentText = 122;
-constexpr int kNoMediumFolderText = 110;
-constexpr int kNoInstrumentAfterInstallText = 5001;
+constexpr int kNoInstrumentText = res::IDS_CONNECT_NO_INSTRUMENT;
+constexpr int kNoMediumFolderText = res::IDS_CONNECT_NO_MEDIUM_FOLDER;
+constexpr int kNoInstrumentAfterInstallText = res::IDS_ERR_INSTRUMENT;
 constexpr int kNoCalibrationData = -1050;
 constexpr int kTooManyDefects = -1403;
 } // namespace
@@ -29,7 +30,9 @@ ConnectDialogModel::ConnectDialogModel(InstrumentFacade& facade, ProjectSettings
       m_chooserStart(platform::DefaultCalibrationFolder()) {}
 
 int ConnectDialogModel::ModelTextId(int modelVariant) {
-    return modelVariant == 0 ? 135 : modelVariant == 1 ? 136 : 137;
+    return modelVariant == 0   ? res::IDS_MODEL_NAME_0
+           : modelVariant == 1 ? res::IDS_MODEL_NAME_1
+                               : res::IDS_MODEL_NAME_OTHER;
 }
 
 bool ConnectDialogModel::Open() {

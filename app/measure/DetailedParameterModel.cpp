@@ -8,6 +8,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
 #include "app/measure/MeasurementParameterHelper.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ namespace zy {
 namespace {
 
 constexpr int kPauseMs = 200;
-constexpr int kNotSynchronisedText = 17;
-constexpr int kCountSuffixText = 15;
+constexpr int kNotSynchronisedText = res::IDS_SYNC_OFF;
+constexpr int kCountSuffixText = res::IDS_TIMES;
 constexpr int kPixelsLabel = 128;
 constexpr int kRowLabel = 129;
 constexpr int kNothingTooBright = 990;

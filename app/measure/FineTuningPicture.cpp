@@ -2,6 +2,7 @@
 
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/FinderPicture.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,10 +81,10 @@ std::vector<int> FineTuningPicture::GridLines(int extent) {
 }
 
 std::vector<FineTuningPicture::Label> FineTuningPicture::Labels(int w, int h) {
-    return {{928, w / 2 - 30, h / 2 - 30},
-            {929, w / 2 + 24, h / 2 - 30},
-            {930, w / 2 - 30, h / 2 + 18},
-            {931, w / 2 + 24, h / 2 + 18}};
+    return {{res::IDS_FINE_CORNER_A, w / 2 - 30, h / 2 - 30},
+            {res::IDS_FINE_CORNER_B, w / 2 + 24, h / 2 - 30},
+            {res::IDS_FINE_CORNER_C, w / 2 - 30, h / 2 + 18},
+            {res::IDS_FINE_CORNER_D, w / 2 + 24, h / 2 + 18}};
 }
 
 } // namespace zy

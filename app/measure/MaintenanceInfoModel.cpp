@@ -3,6 +3,7 @@
 #include "app/core/ApplicationSettings.h"
 #include "app/core/DialogNumbers.h"
 #include "app/measure/InstrumentFacade.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 
@@ -21,7 +22,9 @@ MaintenanceInfoModel::InstrumentView MaintenanceInfoModel::ReadInstrument() {
     const int count = sdk.GetInstrumentCount();
     view.serial = sdk.IsConnectInstrument();
     const int model = m_facade.GetModelType(view.serial);
-    view.modelTextId = model == 0 ? 135 : model == 1 ? 136 : 137;
+    view.modelTextId = model == 0   ? res::IDS_MODEL_NAME_0
+                       : model == 1 ? res::IDS_MODEL_NAME_1
+                                    : res::IDS_MODEL_NAME_OTHER;
     FormatVersionNumber(m_facade.GetInstrumentVersion(view.serial), view.firmware);
 
     m_property.reset();

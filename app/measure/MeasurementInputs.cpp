@@ -4,6 +4,7 @@
 #include "app/core/FileSizeLimits.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/BoundedFileRead.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveTextCodec.h"
@@ -38,14 +39,14 @@ std::optional<MeasurementInputs::Failure> MeasurementInputs::LoadUserCalibration
         if (clearGamuts) ClearColorGamutSet(&settings.colorGamuts);
         return Failure{stringId, file, kCalibrationErrorCommand};
     };
-    if (!Exists(file)) return fail(971, false);
+    if (!Exists(file)) return fail(res::IDS_FILE_MISSING, false);
     try {
         std::vector<std::byte> bytes;
         std::error_code ec;
         const bool gamut = EndsWith(file, ".ccl");
         if (!platform::ReadWholeFile(file, gamut ? kColorGamutFileMaxBytes : kSettingsFileMaxBytes, bytes,
                                      ec))
-            return fail(725, true);
+            return fail(res::IDS_FILE_UNREADABLE, true);
         Archive ar = Archive::ForLoading(std::move(bytes));
         if (gamut) {
             ClearColorGamutSet(&settings.colorGamuts);
@@ -56,7 +57,7 @@ std::optional<MeasurementInputs::Failure> MeasurementInputs::LoadUserCalibration
             SerializeUserCalibData(&settings.userCalibration, ar);
         }
     } catch (const std::exception&) {
-        return fail(725, true);
+        return fail(res::IDS_FILE_UNREADABLE, true);
     }
     return std::nullopt;
 }
@@ -72,15 +73,16 @@ MeasurementInputs::LoadEvaluationCondition(ProjectSettings& settings) {
         ResetEvaluationCondition(settings.evaluationCondition);
         return Failure{stringId, file, kDataExistsCommand};
     };
-    if (!Exists(file)) return fail(971);
+    if (!Exists(file)) return fail(res::IDS_FILE_MISSING);
     try {
         std::vector<std::byte> bytes;
         std::error_code ec;
-        if (!platform::ReadWholeFile(file, kEvaluationFileMaxBytes, bytes, ec)) return fail(725);
+        if (!platform::ReadWholeFile(file, kEvaluationFileMaxBytes, bytes, ec))
+            return fail(res::IDS_FILE_UNREADABLE);
         Archive ar = Archive::ForLoading(std::move(bytes));
         SerializeEvaluationCondition(ar, settings.evaluationCondition);
     } catch (const std::exception&) {
-        return fail(725);
+        return fail(res::IDS_FILE_UNREADABLE);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "app/measure/MeasurementProgressModel.h"
 
 #include "app/core/FileNameHelpers.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/NotifyEvents.h"
 
 #include <algorithm>
@@ -12,47 +13,49 @@ MeasurementProgressModel::Reaction MeasurementProgressModel::OnEvent(std::int32_
     Reaction r;
     switch (event) {
     case NOTIFY_MEASURE_START:
-        r = {60, 703, false, Action::StartTimer};
+        r = {60, res::IDS_MEASURE_STARTED, false, Action::StartTimer};
         break;
     case NOTIFY_MEASURE_FILTER: {
         // filter 4 shows the same text as filter 1
         static constexpr int kProgress[] = {63, 67, 70, 73, 77};
-        static constexpr int kText[] = {869, 870, 101, 102, 870};
+        static constexpr int kText[] = {res::IDS_MEASURE_FILTER_X, res::IDS_MEASURE_FILTER_Y,
+                                        res::IDS_MEASURE_FILTER_Z, res::IDS_MEASURE_FILTER_DARK,
+                                        res::IDS_MEASURE_FILTER_Y};
         if (value >= 0 && value <= 4)
             r = {kProgress[value], kText[value], false, Action::None};
         else
-            r = {std::nullopt, 709, true, Action::None}; // the dialog stays open
+            r = {std::nullopt, res::IDS_MEASURE_FAILED, true, Action::None}; // the dialog stays open
         break;
     }
     case NOTIFY_MEASURE_DONE:
-        r = {100, 706, true, Action::Finish};
+        r = {100, res::IDS_MEASURE_DONE, true, Action::Finish};
         break;
     case NOTIFY_MEASURE_ERROR:
-        r = {std::nullopt, 709, true, Action::ErrorStop};
+        r = {std::nullopt, res::IDS_MEASURE_FAILED, true, Action::ErrorStop};
         break;
     case NOTIFY_MEASURE_STOPPED:
-        r = {std::nullopt, 710, true, Action::Stop};
+        r = {std::nullopt, res::IDS_MEASURE_STOPPED, true, Action::Stop};
         break;
     case NOTIFY_MEASURE_COMPUTING:
-        r = {80, 705, false, Action::None};
+        r = {80, res::IDS_MEASURE_COMPUTING, false, Action::None};
         break;
     case NOTIFY_EXPOSURE_START:
-        r = {std::nullopt, 700, false, Action::None};
+        r = {std::nullopt, res::IDS_MEASURE_PREPARING, false, Action::None};
         break;
     case NOTIFY_EXPOSURE_STEP:
-        r = {std::nullopt, 701, false, Action::None};
+        r = {std::nullopt, res::IDS_EXPOSURE_STEP, false, Action::None};
         break;
     case NOTIFY_EXPOSURE_READY:
-        r = {std::nullopt, 702, false, Action::None};
+        r = {std::nullopt, res::IDS_EXPOSURE_READY, false, Action::None};
         break;
     case NOTIFY_EXPOSURE_ERROR:
-        r = {std::nullopt, 707, false, Action::None};
+        r = {std::nullopt, res::IDS_EXPOSURE_FAILED, false, Action::None};
         break;
     case NOTIFY_EXPOSURE_STOPPED:
-        r = {std::nullopt, 708, true, Action::Stop};
+        r = {std::nullopt, res::IDS_EXPOSURE_STOPPED, true, Action::Stop};
         break;
     default:
-        r = {std::nullopt, 709, true, Action::Stop};
+        r = {std::nullopt, res::IDS_MEASURE_FAILED, true, Action::Stop};
         break;
     }
     return r;

@@ -1,13 +1,15 @@
 #include "app/measure/SelfDiagnosisRules.h"
 
+#include "extlibs/res/ResourceIds.h"
+
 namespace zy {
 
 namespace {
 constexpr int kDefectsWarning = -1402;
 constexpr int kDefectsLimit = -1403;
 constexpr int kDefectsFailed = -1401;
-constexpr int kWarningText = 5008;
-constexpr int kLimitText = 5009;
+constexpr int kWarningText = res::IDS_ERR_DEFECTS_WARNING;
+constexpr int kLimitText = res::IDS_ERR_DEFECTS_LIMIT;
 } // namespace
 
 SelfDiagnosisRules::StartAnswer SelfDiagnosisRules::AnswerStart(int result) {
@@ -39,9 +41,9 @@ SelfDiagnosisRules::Outcome SelfDiagnosisRules::AfterProgress(int progressResult
 }
 
 SelfDiagnosisRules::ResultContent SelfDiagnosisRules::Content(bool success, int code) {
-    if (success) return {797, 0, 3289};
-    if (code == kDefectsWarning) return {799, kWarningText, 3290};
-    return {798, kLimitText, 3290};
+    if (success) return {res::IDS_DIAGNOSIS_SUCCEEDED, 0, 3289};
+    if (code == kDefectsWarning) return {res::IDS_DIAGNOSIS_WARNING, kWarningText, 3290};
+    return {res::IDS_DIAGNOSIS_FAILED, kLimitText, 3290};
 }
 
 } // namespace zy

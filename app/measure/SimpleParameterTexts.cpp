@@ -1,6 +1,7 @@
 #include "app/measure/SimpleParameterTexts.h"
 
 #include "app/core/MeasureCondition.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <cstdio>
@@ -13,12 +14,13 @@ const char* const kUnknown = "Unknown";
 const char* const kInvalid = "Invalid";
 
 std::string LensText(int lens, const SimpleParameterTexts::Text& text) {
-    static const int ids[] = {273, 275, 274, 271, 272};
+    static const int ids[] = {res::IDS_LENS_STANDARD, res::IDS_LENS_WIDE, res::IDS_LENS_TELEPHOTO,
+                              res::IDS_LENS_MACRO1, res::IDS_LENS_MACRO2};
     return lens >= 0 && lens < 5 ? text(ids[lens]) : kUnknown;
 }
 
 std::string SyncText(const SimpleParameterTexts::Values& v, const SimpleParameterTexts::Text& text) {
-    if (v.syncFlag == 0) return text(17);
+    if (v.syncFlag == 0) return text(res::IDS_SYNC_OFF);
     if (v.syncFlag != 1 || v.syncFrequency == 0.0 || v.syncFrequency < 4.0 || v.syncFrequency > 2000.0)
         return kInvalid;
     char buffer[64];
@@ -29,11 +31,11 @@ std::string SyncText(const SimpleParameterTexts::Values& v, const SimpleParamete
 std::string ExposureModeText(int mode, const SimpleParameterTexts::Text& text) {
     switch (mode) {
     case 0:
-        return text(278);
+        return text(res::IDS_EXPOSURE_FIXED);
     case 1:
-        return text(276);
+        return text(res::IDS_EXPOSURE_AUTO);
     case 2:
-        return text(279);
+        return text(res::IDS_EXPOSURE_MULTI);
     default:
         return kInvalid;
     }
@@ -42,15 +44,15 @@ std::string ExposureModeText(int mode, const SimpleParameterTexts::Text& text) {
 std::string CalibrationText(int kind, const SimpleParameterTexts::Text& text) {
     switch (kind) {
     case 1:
-        return text(96);
+        return text(res::IDS_USERCAL_SINGLE);
     case 2:
-        return text(97);
+        return text(res::IDS_USERCAL_MULTI3);
     case 3:
-        return text(98);
+        return text(res::IDS_USERCAL_MULTI4);
     case 4:
-        return text(119);
+        return text(res::IDS_USERCAL_GAMUT);
     default:
-        return text(245);
+        return text(res::IDS_NONE);
     }
 }
 
@@ -92,11 +94,11 @@ SimpleParameterTexts::Rows SimpleParameterTexts::Make(Values& v, int calibration
         rows.userCalibration = CalibrationText(calibrationKind, text);
     } else {
         v.userCalibrationFile.clear();
-        rows.userCalibration = text(245);
+        rows.userCalibration = text(res::IDS_NONE);
     }
     rows.userCalibrationTip = v.userCalibrationFile;
     if (v.accumulation >= 1 && v.accumulation <= 256)
-        rows.accumulation = std::to_string(v.accumulation) + text(15);
+        rows.accumulation = std::to_string(v.accumulation) + text(res::IDS_TIMES);
     else
         rows.accumulation = kInvalid;
     return rows;

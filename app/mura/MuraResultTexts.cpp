@@ -1,5 +1,7 @@
 #include "app/mura/MuraResultTexts.h"
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -10,23 +12,33 @@ using F = MuraValueFormat;
 using R = MuraResults;
 
 const std::vector<MuraGridRow> kSummary = {
-    {40037, nullptr, F::Heading},         {40038, &R::overall3, F::Fixed2},
-    {40039, &R::overall1, F::Fixed2},     {40040, &R::overall2, F::Fixed2},
-    {40026, nullptr, F::Heading},         {40011, &R::lEdgeArea, F::Percent},
-    {40012, &R::unevenLArea, F::Percent}, {40013, &R::maxLDiff, F::Fixed2},
-    {40033, nullptr, F::Heading},         {40014, &R::cEdgeArea, F::Percent},
-    {40015, &R::unevenCArea, F::Percent}, {40016, &R::maxC, F::Fixed2},
+    {res::IDS_MURA_OVERALL, nullptr, F::Heading},
+    {res::IDS_MURA_GMEV_VALUE, &R::overall3, F::Fixed2},
+    {res::IDS_MURA_LEV_VALUE, &R::overall1, F::Fixed2},
+    {res::IDS_MURA_CEV_VALUE, &R::overall2, F::Fixed2},
+    {res::IDS_MURA_BRIGHTNESS, nullptr, F::Heading},
+    {res::IDS_MURA_LEDGE_AREA, &R::lEdgeArea, F::Percent},
+    {res::IDS_MURA_UNEVEN_L, &R::unevenLArea, F::Percent},
+    {res::IDS_MURA_MAX_L_DIFF, &R::maxLDiff, F::Fixed2},
+    {res::IDS_MURA_COLOR, nullptr, F::Heading},
+    {res::IDS_MURA_CEDGE_AREA, &R::cEdgeArea, F::Percent},
+    {res::IDS_MURA_UNEVEN_C, &R::unevenCArea, F::Percent},
+    {res::IDS_MURA_MAX_C, &R::maxC, F::Fixed2},
 };
-const std::vector<MuraGridRow> kLEdge = {{40046, &R::lEdge1, F::Count}, {40011, &R::lEdge2, F::Percent}};
-const std::vector<MuraGridRow> kBright = {
-    {40066, &R::bright1, F::Percent}, {40049, &R::bright2, F::Fixed2}, {40050, &R::bright3, F::Fixed2}};
-const std::vector<MuraGridRow> kDark = {
-    {40068, &R::dark1, F::Percent}, {40051, &R::dark2, F::Fixed2}, {40069, &R::dark3, F::Fixed2}};
-const std::vector<MuraGridRow> kUnevenL = {{40048, &R::unevenL1, F::Fixed2}};
-const std::vector<MuraGridRow> kCEdge = {{40071, &R::cEdge1, F::Count}, {40014, &R::cEdge2, F::Percent}};
-const std::vector<MuraGridRow> kDisparity = {{40015, &R::disparity1, F::Percent},
-                                             {40016, &R::disparity2, F::Fixed2}};
-const std::vector<MuraGridRow> kUnevenC = {{40052, nullptr, F::ZeroAfterRun}};
+const std::vector<MuraGridRow> kLEdge = {{res::IDS_MURA_LEDGE_COUNT, &R::lEdge1, F::Count},
+                                         {res::IDS_MURA_LEDGE_AREA, &R::lEdge2, F::Percent}};
+const std::vector<MuraGridRow> kBright = {{res::IDS_MURA_BRIGHT_AREA, &R::bright1, F::Percent},
+                                          {res::IDS_MURA_BRIGHT_COUNT, &R::bright2, F::Fixed2},
+                                          {res::IDS_MURA_BRIGHT_MAX, &R::bright3, F::Fixed2}};
+const std::vector<MuraGridRow> kDark = {{res::IDS_MURA_DARK_AREA, &R::dark1, F::Percent},
+                                        {res::IDS_MURA_DARK_COUNT, &R::dark2, F::Fixed2},
+                                        {res::IDS_MURA_DARK_MAX, &R::dark3, F::Fixed2}};
+const std::vector<MuraGridRow> kUnevenL = {{res::IDS_MURA_UNEVEN_L_VALUE, &R::unevenL1, F::Fixed2}};
+const std::vector<MuraGridRow> kCEdge = {{res::IDS_MURA_CEDGE_COUNT, &R::cEdge1, F::Count},
+                                         {res::IDS_MURA_CEDGE_AREA, &R::cEdge2, F::Percent}};
+const std::vector<MuraGridRow> kDisparity = {{res::IDS_MURA_UNEVEN_C, &R::disparity1, F::Percent},
+                                             {res::IDS_MURA_MAX_C, &R::disparity2, F::Fixed2}};
+const std::vector<MuraGridRow> kUnevenC = {{res::IDS_MURA_UNEVEN_C_VALUE, nullptr, F::ZeroAfterRun}};
 const std::vector<MuraGridRow> kNone;
 
 } // namespace

@@ -28,18 +28,15 @@
 #include "app/frame/window/DataWindowServices.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
-#include "app/program/MeasureCommands.h"
-#include "app/program/MuraCommand.h"
 #include "app/program/ProgramDataServices.h"
 #include "app/program/ProgramDialogs.h"
 #include "app/program/ProgramDocuments.h"
-#include "app/program/ProjectInstrumentOverSdk.h"
 #include "app/program/ScreenshotDialogs.h"
 #include "app/program/ScreenshotTabs.h"
 #include "app/program/SdkPathCalls.h"
-#include "app/program/UpkeepCommands.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/views/DataTextExport.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 #include "platform/x11/ScreenGrab.h"
@@ -222,7 +219,9 @@ bool CZy2DwApp::InitInstance() {
     if (!m_commandLinePath.empty()) {
         if (!HasProjectFileExtension(m_commandLinePath)) {
             AppMessages& messages = *m_program.Messages();
-            messages.Show(61355, messages.Text(61355).value_or(std::string()), MessageIcon::Error);
+            messages.Show(res::IDS_NOT_PROJECT_FILE,
+                          messages.Text(res::IDS_NOT_PROJECT_FILE).value_or(std::string()),
+                          MessageIcon::Error);
             g_exitStatus = 2;
             return false;
         }
@@ -318,9 +317,9 @@ void CZy2DwApp::PhotographTabsThenAbout() {
 void CZy2DwApp::PhotographAboutAndEnd() {
     // The About box too, shown without its modal loop for the picture.
     const LanguageLibrary& language = m_program.Language();
-    auto* about =
-        new CAboutDlg(m_frame, m_program.SplashTextsOfThisRun(), language.String(41).value_or(std::string()),
-                      language.String(30).value_or(std::string()), ScreenDpi());
+    auto* about = new CAboutDlg(m_frame, m_program.SplashTextsOfThisRun(),
+                                language.String(res::IDS_ABOUT_TITLE).value_or(std::string()),
+                                language.String(res::IDS_OK).value_or(std::string()), ScreenDpi());
     about->Show();
     auto* aboutShot = new wxTimer;
     aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {

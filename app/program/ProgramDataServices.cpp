@@ -8,6 +8,7 @@
 #include "app/data/DataImageCorrector.h"
 #include "app/measure/RecordedShutterText.h"
 #include "app/res/LanguageLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 
 namespace zy {
 
@@ -21,7 +22,8 @@ ProgramDataServices::ProgramDataServices(const LanguageLibrary& language, UserMe
     services.language = LanguageTexts(language).Language();
     services.messages = messages;
     services.propertyMenuText = "&Copy\tCtrl+C";
-    if (const auto menu = language.Menu(61368); menu && !menu->empty() && !menu->front().children.empty())
+    if (const auto menu = language.Menu(res::IDR_POPUP_PROPERTY);
+        menu && !menu->empty() && !menu->front().children.empty())
         services.propertyMenuText = menu->front().children.front().text;
     m_focusTable = std::make_unique<LensFocusTable>(services.text);
     services.focusText = [this](int index, int lens, char decimal) {

@@ -35,6 +35,7 @@
 #include "app/program/UpkeepCommands.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/views/DataTextExport.h"
+#include "extlibs/res/ResourceIds.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -126,7 +127,9 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     env.documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
     env.programFolder = programFolder;
     env.reportFolderFailure = [this](const std::string& folder) {
-        m_messages->Show(141, m_messages->Text(141).value_or(std::string()) + "\n" + folder,
+        m_messages->Show(res::IDS_FOLDER_CREATE_FAILED,
+                         m_messages->Text(res::IDS_FOLDER_CREATE_FAILED).value_or(std::string()) + "\n" +
+                             folder,
                          MessageIcon::Error);
     };
     m_settings.Load(config, env);
@@ -460,14 +463,16 @@ void ProgramRoot::OpenProjectAtStart(const std::string& path) {
 
 SplashTexts ProgramRoot::SplashTextsOfThisRun() const {
     // Version texts use 10 pixels in English and 11 in the other languages.
-    return SplashTexts{m_options.versionTitle, m_language.String(43).value_or(std::string()),
-                       m_language.String(925).value_or(std::string()),
+    return SplashTexts{m_options.versionTitle,
+                       m_language.String(res::IDS_PRODUCT_DESCRIPTION).value_or(std::string()),
+                       m_language.String(res::IDS_COPYRIGHT).value_or(std::string()),
                        ScaleByDpi(m_languageIndex == 1 ? 10 : 11, m_options.screenDpi)};
 }
 
 void ProgramRoot::OnAppAbout() {
-    CAboutDlg about(m_frame, SplashTextsOfThisRun(), m_language.String(41).value_or(std::string()),
-                    m_language.String(30).value_or(std::string()), m_options.screenDpi);
+    CAboutDlg about(m_frame, SplashTextsOfThisRun(),
+                    m_language.String(res::IDS_ABOUT_TITLE).value_or(std::string()),
+                    m_language.String(res::IDS_OK).value_or(std::string()), m_options.screenDpi);
     about.ShowModal();
 }
 

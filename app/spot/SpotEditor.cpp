@@ -7,6 +7,7 @@
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotShapes.h"
 #include "app/views/ImageViewState.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -426,7 +427,7 @@ void SpotEditor::AddPolygonVertex(EditPoint p) {
     const PixelRect r = m_firstRangeRect;
     if (!(p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)) {
         CancelPolygon();
-        if (onError) onError(160, 0);
+        if (onError) onError(res::IDS_POLYGON_VERTEX_OUTSIDE, 0);
         return;
     }
     // GTK may deliver the press of a double click's second click before the double click itself:
@@ -434,7 +435,7 @@ void SpotEditor::AddPolygonVertex(EditPoint p) {
     if (!m_polygonVertices.empty() && m_polygonVertices.back() == p) return;
     if (VertexCrossesPolygon(m_polygonVertices, p)) {
         CancelPolygon();
-        if (onError) onError(159, 0);
+        if (onError) onError(res::IDS_GAMUT_EDGES_CROSS, 0);
         return;
     }
     m_polygonVertices.push_back(p);
@@ -454,7 +455,7 @@ void SpotEditor::ButtonUp(int x, int y, bool wasDown) {
         m_creating = 0;
         if (static_cast<int>(Spots()->size()) + 1 > GetMaxSpotCount()) {
             m_newSpotRect = {};
-            if (onError) onError(161, GetMaxSpotCount());
+            if (onError) onError(res::IDS_TOO_MANY_SPOTS, GetMaxSpotCount());
             Repaint();
             return;
         }
@@ -501,9 +502,9 @@ void SpotEditor::DoubleClick(int, int) {
         return;
     }
     if (static_cast<int>(Spots()->size()) + 1 > GetMaxSpotCount()) {
-        if (onError) onError(161, GetMaxSpotCount());
+        if (onError) onError(res::IDS_TOO_MANY_SPOTS, GetMaxSpotCount());
     } else if (ClosedPolygonCrosses(vertices)) {
-        if (onError) onError(159, 0);
+        if (onError) onError(res::IDS_GAMUT_EDGES_CROSS, 0);
     } else {
         const PixelRect r = m_firstRangeRect;
         tagSpotData_define spot;

@@ -3,6 +3,7 @@
 #include "app/core/RecordHelpers.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/ValueFormat.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +14,8 @@ namespace {
 
 // Quantity codes of the five values and their labels.
 constexpr unsigned kQuantities[5] = {3, 4, 5, 8, 9};
-constexpr int kLabels[5] = {283, 284, 285, 287, 290};
+constexpr int kLabels[5] = {res::IDS_QUANTITY_LV, res::IDS_QUANTITY_SMALL_X, res::IDS_QUANTITY_SMALL_Y,
+                            res::IDS_QUANTITY_T, res::IDS_QUANTITY_DUV};
 
 } // namespace
 

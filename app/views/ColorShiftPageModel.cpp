@@ -2,6 +2,7 @@
 
 #include "app/views/PageNumberText.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "extlibs/res/ResourceIds.h"
 
 namespace zy {
 namespace {
@@ -50,7 +51,8 @@ void ColorShiftPageModel::Fill(const ViewDisplaySettings& r) {
 }
 
 std::array<int, 2> ColorShiftPageModel::ReferenceLabelIds() const {
-    return m_system == 0 ? std::array<int, 2>{522, 523} : std::array<int, 2>{524, 525};
+    return m_system == 0 ? std::array<int, 2>{res::IDS_GRAPH_REFERENCE_X, res::IDS_GRAPH_REFERENCE_Y}
+                         : std::array<int, 2>{res::IDS_GRAPH_REFERENCE_U, res::IDS_GRAPH_REFERENCE_V};
 }
 
 void ColorShiftPageModel::SetShown(bool shown) {

@@ -2,7 +2,9 @@
 
 #include "app/core/ColorImage.h"
 #include "app/core/Geometry.h"
+#include "app/core/ValueFormat.h"
 
+#include "extlibs/res/ResourceIds.h"
 #include "platform/AtomicFile.h"
 #include "shared/PixelSentinels.h"
 
@@ -52,9 +54,14 @@ constexpr const char* kQuantityNames[15] = {"X",
                                             "Dominant Wavelength",
                                             "Excitation Purity",
                                             "Ev"};
-constexpr unsigned kQuantityTextIds[15] = {294, 295, 296, 283, 284, 285, 289, 292,
-                                           287, 290, 288, 291, 293, 286, 282};
-constexpr unsigned kStatisticTextIds[5] = {583, 584, 63, 64, 65};
+constexpr unsigned kQuantityTextIds[15] = {
+    res::IDS_QUANTITY_X,        res::IDS_QUANTITY_Y,       res::IDS_QUANTITY_Z,     res::IDS_QUANTITY_LV,
+    res::IDS_QUANTITY_SMALL_X,  res::IDS_QUANTITY_SMALL_Y, res::IDS_QUANTITY_U,     res::IDS_QUANTITY_V,
+    res::IDS_QUANTITY_T,        res::IDS_QUANTITY_DUV,     res::IDS_QUANTITY_T_JIS, res::IDS_QUANTITY_DUV_JIS,
+    res::IDS_QUANTITY_DOMINANT, res::IDS_QUANTITY_PURITY,  res::IDS_QUANTITY_EV};
+constexpr unsigned kStatisticTextIds[5] = {res::IDS_STAT_MAXIMUM, res::IDS_STAT_MINIMUM,
+                                           res::IDS_STAT_AVERAGE, res::IDS_STAT_DEVIATION,
+                                           res::IDS_STAT_RATIO};
 // Quantities whose minimum / maximum ratio means something: X, Y, Z, Lv, Tcp, Tcp (JIS).
 constexpr bool kHasRatio[15] = {true, true,  true, true,  false, false, false, false,
                                 true, false, true, false, false, false, false};
@@ -106,8 +113,9 @@ void AppendRangeStatistics(const TextExportJob& job, const TextExportContext& co
     const struct {
         unsigned id;
         float value;
-    } lines[6] = {{677, upper},     {678, lower}, {583, s.maximum},
-                  {584, s.minimum}, {63, s.mean}, {64, s.deviation}};
+    } lines[6] = {{res::IDS_UPPER_LIMIT, upper},      {res::IDS_LOWER_LIMIT, lower},
+                  {res::IDS_STAT_MAXIMUM, s.maximum}, {res::IDS_STAT_MINIMUM, s.minimum},
+                  {res::IDS_STAT_AVERAGE, s.mean},    {res::IDS_STAT_DEVIATION, s.deviation}};
     for (int k = 0; k < 6; ++k) {
         const float v = lines[k].value;
         const bool none = v == NoValue || upper == lower || std::isnan(v);
@@ -430,6 +438,20 @@ bool IsCsvFileName(const std::filesystem::path& file) {
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".csv";
+}
+
+int ExportJobText(TextExportJob& job, const ColorImage& image, const DataOutputSettings& output,
+                  const DisplayItemLists& lists, const ExportTexts& texts, const ClipboardWriter& clipboard,
+                  const std::filesystem::path* file, bool csv) {
+    TextExportContext context;
+    context.lists = &lists;
+    context.settings = &output;
+    context.decimals = QuantityDecimals(static_cast<unsigned>(image.DisplayedQuantity()), output);
+    context.texts = texts;
+    context.statistics = BoundSpotStatisticsCalculation();
+    if (clipboard) return BuildDataText(job, clipboard, nullptr, context);
+    if (file == nullptr) return 7;
+    return WriteDataTextFile(job, *file, csv, context);
 }
 
 } // namespace zy

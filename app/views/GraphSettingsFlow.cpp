@@ -1,5 +1,6 @@
 #include "app/views/GraphSettingsFlow.h"
 
+#include "app/core/ObservationOperations.h"
 #include "app/views/GraphSettingsMessages.h"
 #include "app/views/ViewDisplaySettings.h"
 
@@ -113,9 +114,9 @@ bool GraphSettingsFlow::Apply(int tab, ViewDisplaySettings& record, DisplaySetti
     const int code = CollectPages(record, holder, kRangeBothChanged);
     if (view != nullptr) {
         record.colorModeMirror = record.colorMode;
-        view->ObservationCommand(22, 0);
-        view->ObservationCommand(5, code);
-        view->ObservationCommand(16, 0);
+        view->ObservationCommand(OBS_SYNC_TOGGLE_BUTTONS, 0);
+        view->ObservationCommand(OBS_REGION_LIMITS_CHANGED, code);
+        view->ObservationCommand(OBS_CHROMATICITY_VISIBILITY, 0);
         if (holder != nullptr) StoreDisplaySettings(*holder);
     }
     return true;

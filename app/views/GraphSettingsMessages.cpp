@@ -1,5 +1,7 @@
 #include "app/views/GraphSettingsMessages.h"
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -14,7 +16,7 @@ GraphSettingsMessage Plain(int textId, bool error = false) {
 }
 
 GraphSettingsMessage Texts(const char* a, const char* b, bool error = false) {
-    GraphSettingsMessage m = Plain(531, error);
+    GraphSettingsMessage m = Plain(res::IDS_GRAPH_VALUE_RANGE, error);
     m.args = GraphSettingsMessage::Args::Texts;
     m.text1 = a;
     m.text2 = b;
@@ -36,33 +38,33 @@ GraphSettingsMessage GraphSettingsMessageFor(GraphPage page, int code) {
     case GraphPage::Tone:
         switch (code) {
         case 10:
-            return Plain(358);
+            return Plain(res::IDS_LIMIT_EMPTY);
         case 11:
             return Texts("2", "256");
         case 12:
-            return Plain(355);
+            return Plain(res::IDS_LIMIT_ORDER);
         case 13:
-            return Plain(356);
+            return Plain(res::IDS_LIMIT_EQUAL);
         case 23:
             return Texts("5", "100");
         default:
             return {};
         }
     case GraphPage::Contour:
-        if (code == 10) return Plain(358);
+        if (code == 10) return Plain(res::IDS_LIMIT_EMPTY);
         if (code == 11) return Texts("2", "32", true);
         return {};
     case GraphPage::ColorShift:
         switch (code) {
         case 10:
-            return Plain(358);
+            return Plain(res::IDS_LIMIT_EMPTY);
         case 14:
         case 15:
-            return Numbers(532, 0.0001, 0.9999);
+            return Numbers(res::IDS_GAMUT_POINT_RANGE, 0.0001, 0.9999);
         case 16:
-            return Numbers(675, 1.0, 100.0);
+            return Numbers(res::IDS_GRAPH_RATIO_RANGE, 1.0, 100.0);
         case 17:
-            return Numbers(532, 0.0001, 1.0);
+            return Numbers(res::IDS_GAMUT_POINT_RANGE, 0.0001, 1.0);
         default:
             return {};
         }
@@ -79,7 +81,7 @@ GraphSettingsMessage GraphSettingsMessageFor(GraphPage page, int code) {
 }
 
 int GraphSettingsTitleId(int viewMode) {
-    return viewMode >= 0 && viewMode <= 3 ? 417 + viewMode : 0;
+    return viewMode >= 0 && viewMode <= 3 ? res::IDS_TAB_PSEUDO_COLOR + viewMode : 0;
 }
 
 std::string FormatGraphSettingsMessage(const GraphSettingsMessage& message, const std::string& format) {

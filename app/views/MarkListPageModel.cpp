@@ -1,5 +1,7 @@
 #include "app/views/MarkListPageModel.h"
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -50,15 +52,15 @@ MarkListPageModel::CellEditResult MarkListPageModel::CellEdited(int row, int col
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
     const int limit = imageWidth - 1;
     if (!charactersOk) {
-        result.messageId = 358;
+        result.messageId = res::IDS_LIMIT_EMPTY;
         code = RefusedEditCode();
     } else if (parsed.ec != std::errc() || value > limit || value < 0) {
         // "-" alone and "5-" read as no number or as 5 with a rest; both are outside the range
-        result.messageId = 531;
+        result.messageId = res::IDS_GRAPH_VALUE_RANGE;
         result.limitText = std::to_string(limit);
         code = RefusedEditCode();
     } else if (parsed.ptr != text.data() + text.size()) {
-        result.messageId = 531;
+        result.messageId = res::IDS_GRAPH_VALUE_RANGE;
         result.limitText = std::to_string(limit);
         code = RefusedEditCode();
     } else {

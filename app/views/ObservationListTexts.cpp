@@ -2,6 +2,7 @@
 
 #include "app/core/ValueFormat.h"
 
+#include "extlibs/res/ResourceIds.h"
 #include "shared/PixelSentinels.h"
 
 #include <cmath>
@@ -54,14 +55,14 @@ std::array<std::string, 6> ObservationListTexts::RegionCells(const ColorImage::I
 std::vector<std::string> ObservationListTexts::ResultCaptions(const DisplayItemLists& lists,
                                                               const ExportTexts& texts,
                                                               std::vector<int>* quantities) {
-    std::vector<std::string> captions{Lookup(texts, 542)};
+    std::vector<std::string> captions{Lookup(texts, res::IDS_GAMUT_NUMBER)};
     for (std::int16_t q : lists.chosenValues) {
         if (q < 0 || q > 14) continue;
         captions.push_back(Lookup(texts, kQuantityCaptions[q]));
         if (quantities != nullptr) quantities->push_back(q);
     }
-    captions.push_back(Lookup(texts, 82));
-    captions.push_back(Lookup(texts, 61343));
+    captions.push_back(Lookup(texts, res::IDS_PROP_INVALID_PIXELS));
+    captions.push_back(Lookup(texts, res::IDS_PROP_USER_CALIBRATION));
     return captions;
 }
 
@@ -95,9 +96,9 @@ ObservationListTexts::SpotResultTable(const DisplayItemLists& lists, const Expor
                     invalid = "----";
                 }
             } else {
-                invalid = Lookup(texts, 112);
+                invalid = Lookup(texts, res::IDS_OFF);
             }
-            row[columns - 1] = Lookup(texts, spot.userCalibrationOn != 0 ? 111 : 112);
+            row[columns - 1] = Lookup(texts, spot.userCalibrationOn != 0 ? res::IDS_ON : res::IDS_OFF);
         }
         table.rows.push_back(std::move(row));
     }

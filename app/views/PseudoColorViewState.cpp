@@ -1,6 +1,8 @@
 #include "app/views/PseudoColorViewState.h"
 
 #include "app/core/ColorImage.h"
+#include "app/core/ObservationOperations.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -567,8 +569,9 @@ void PseudoColorViewState::OnTipTimer() {
 
 void PseudoColorViewState::ShowListFull(int stringId) {
     std::string caption, text;
-    if (m_host->LoadText(418, caption) && m_host->LoadText(stringId, text))
-        m_host->ShowWarning(caption, FormatCount(text, stringId == 657 ? kMaxPointMarks : kMaxTwoPointLines));
+    if (m_host->LoadText(res::IDS_TAB_CROSS_SECTION, caption) && m_host->LoadText(stringId, text))
+        m_host->ShowWarning(
+            caption, FormatCount(text, stringId == res::IDS_MARKS_FULL ? kMaxPointMarks : kMaxTwoPointLines));
 }
 
 // ---- mouse ----------------------------------------------------------------------------------------
@@ -849,7 +852,7 @@ int PseudoColorViewState::LeftDown(int x, int y, const ViewKeys& keys) {
             m_lineIndex = s.lineCount - 1;
             m_linePart = 1;
         } else if (code == kLinesFull) {
-            ShowListFull(658);
+            ShowListFull(res::IDS_LINES_FULL);
             m_leftDown = 0;
             return code;
         }
@@ -857,7 +860,7 @@ int PseudoColorViewState::LeftDown(int x, int y, const ViewKeys& keys) {
         if (HitTestPointMark(m_mouseX, m_mouseY) < 0) {
             code = AddPointMark(*m_ref, s.cursorX, s.cursorY, GetFreeMarkColor());
             if (code == kMarksFull) {
-                ShowListFull(657);
+                ShowListFull(res::IDS_MARKS_FULL);
                 m_leftDown = 0;
                 return code;
             }
@@ -873,20 +876,20 @@ int PseudoColorViewState::LeftDown(int x, int y, const ViewKeys& keys) {
 
 int PseudoColorViewState::AfterZoom(int e) {
     ViewDisplaySettings& s = *m_settings;
-    m_host->PostObservation(19, 1);
+    m_host->PostObservation(OBS_ENABLE_TOOLBAR, 1);
     int code = PublishVisibleRect();
     if (code == 0) code = m_host->UpdateCrossSections();
     if (code == 0) code = m_host->RepaintCrossSectionMargins();
     if (e == OBS_TOOL_ZOOM_IN && s.tool == OBS_TOOL_ZOOM_IN && s.zoom >= kMaxZoom) {
         s.zoomInButton = 0;
         s.tool = OBS_TOOL_NONE;
-        m_host->PostObservation(25, 0);
+        m_host->PostObservation(OBS_TOOL_RELEASED, 0);
     } else if (e == OBS_TOOL_ZOOM_OUT && (s.tool == OBS_TOOL_ZOOM_OUT || s.tool == OBS_TOOL_PAN) &&
                s.zoom <= kMinZoom) {
         s.zoomOutButton = 0;
         s.panButton = 0;
         s.tool = OBS_TOOL_NONE;
-        m_host->PostObservation(25, 0);
+        m_host->PostObservation(OBS_TOOL_RELEASED, 0);
     }
     return code;
 }
@@ -1004,7 +1007,7 @@ bool PseudoColorViewState::KeyDown(int keyCode, const ViewKeys& keys) {
 
 void PseudoColorViewState::GotFocus() {
     if (m_settings != nullptr && m_settings->viewMode == 3 && m_settings->diagramIsZoomTarget != 0)
-        m_host->PostObservation(26, 0);
+        m_host->PostObservation(OBS_TOGGLE_ZOOM_TARGET, 0);
 }
 
 } // namespace zy

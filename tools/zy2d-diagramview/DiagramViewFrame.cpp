@@ -5,6 +5,7 @@
 #include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/ImageView.h"
 
+#include "app/core/ObservationOperations.h"
 #include "tools/harness/HarnessScreenshots.h"
 
 #include <wx/app.h>
@@ -95,11 +96,12 @@ void DiagramViewFrame::PostObservationCommand(int operation, int value) {
 void DiagramViewFrame::OnObservationCommand(int operation) {
     ViewDisplaySettings& s = m_data.settings;
     switch (operation) {
-    case 20: // the diagram back to 100 %
+    case OBS_CHROMATICITY_ZOOM_100: // the diagram back to 100 %
         m_diagram->SetZoom(0, 0, false, 100.0, 0, 0);
         Refresh();
         break;
-    case 26: { // the toolbar's zoom-target toggle; a zoom tool that can no longer act is given up
+    case OBS_TOGGLE_ZOOM_TARGET: { // the toolbar's zoom-target toggle; a zoom tool that can no longer act is
+                                   // given up
         s.diagramIsZoomTarget = s.diagramIsZoomTarget != 0 ? 0 : 1;
         const int percent = s.viewMode == 3 && s.diagramIsZoomTarget != 0 ? s.diagramZoom : s.zoom;
         const bool disabled =

@@ -1,6 +1,7 @@
 #include "tools/zy2d-pseudocolor/DiagramHarnessWindows.h"
 
 #include "app/core/ColorImage.h"
+#include "app/core/ObservationOperations.h"
 #include "app/views/PseudoColorViewState.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CChromaticityDiagramWnd.h"
@@ -97,9 +98,9 @@ private:
     // zoom-target toggle) as the program's does.
     void PostObservationCommand(int operation, int value) override {
         CallAfter([this, operation, value] {
-            if (operation == 20) {
+            if (operation == OBS_CHROMATICITY_ZOOM_100) {
                 m_diagram->SetZoom(0, 0, false, 100.0, 0, 0);
-            } else if (operation == 26 && m_context.settings != nullptr) {
+            } else if (operation == OBS_TOGGLE_ZOOM_TARGET && m_context.settings != nullptr) {
                 ViewDisplaySettings& s = *m_context.settings;
                 s.diagramIsZoomTarget = s.diagramIsZoomTarget != 0 ? 0 : 1;
                 const int percent = s.viewMode == 3 && s.diagramIsZoomTarget != 0 ? s.diagramZoom : s.zoom;

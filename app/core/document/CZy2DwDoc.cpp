@@ -6,6 +6,7 @@
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectFileOperations.h"
 #include "app/core/ProjectSettings.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <filesystem>
 #include <system_error>
@@ -96,7 +97,7 @@ bool CZy2DwDoc::SaveAs() {
     const SaveAsTarget target = MakeSaveAsTarget(chosen);
     std::error_code ec;
     if (fs::symlink_status(target.folder, ec).type() != fs::file_type::not_found) {
-        ShowError(61358);
+        ShowError(res::IDS_PROJECT_EXISTS);
         return false;
     }
     std::vector<std::string> files;

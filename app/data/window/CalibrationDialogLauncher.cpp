@@ -11,6 +11,7 @@
 #include "app/data/window/ColorGamutManage.h"
 #include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,8 +21,8 @@ namespace zy {
 
 namespace {
 
-constexpr int kCalibrationFilter = 127;
-constexpr int kGamutFilter = 61367;
+constexpr int kCalibrationFilter = res::IDS_USERCAL_FILE_FILTER;
+constexpr int kGamutFilter = res::IDS_GAMUT_FILE_FILTER;
 
 // A dialog on the heap, destroyed after its modal run (its buttons may still have events queued).
 template <class Dialog> struct Destroyer {

@@ -7,6 +7,7 @@
 #include "app/core/UserMessages.h"
 #include "app/data/GamutEditRules.h"
 #include "app/data/window/CGamutCalChromaticityDiagram.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/dcbuffer.h>
@@ -98,7 +99,7 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
 
     // calibration: row 0 measured, row 1 calibrated; columns Y, x, y
     const int headingTop = std::max(inputTop + 106, deleteTop + std::max(24, remove->GetSize().y) + 26);
-    const int headers[] = {283, 284, 285};
+    const int headers[] = {res::IDS_QUANTITY_LV, res::IDS_QUANTITY_SMALL_X, res::IDS_QUANTITY_SMALL_Y};
     for (int c = 0; c < 3; ++c)
         new wxStaticText(
             this, wxID_ANY,

@@ -8,6 +8,7 @@
 #include "app/data/GamutEditRules.h"
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/CGamutCalChromaticityDiagram.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/arrstr.h>
@@ -96,10 +97,10 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
                 width = std::max(width, measure(line) + 16);
             columns.emplace_back(label, width);
         };
-        add(text(542), shareWidth / 12, "00");
-        add(text(78), shareWidth / 6, "");
-        for (int group : {80, 81})
-            for (int q : {283, 284, 285})
+        add(text(res::IDS_GAMUT_NUMBER), shareWidth / 12, "00");
+        add(text(res::IDS_USERCAL_NAME), shareWidth / 6, "");
+        for (int group : {res::IDS_SPOT_CALIB_MEASURED, res::IDS_SPOT_CALIB_REFERENCE})
+            for (int q : {res::IDS_QUANTITY_LV, res::IDS_QUANTITY_SMALL_X, res::IDS_QUANTITY_SMALL_Y})
                 add(text(group) + "(" + text(q) + ")", shareWidth / 8, "00000.0000");
         return columns;
     };
@@ -122,7 +123,8 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
         m_list->InsertColumn(int(c), columns[c].first, columns[c].second, wxALIGN_CENTER);
     const int buttonsTop = m_list->GetRect().GetBottom() + 1 + 12;
     int buttonsBottom = buttonsTop + 24;
-    const int buttons[3][2] = {{IdAdd, 77}, {IdEdit, 117}, {IdDelete, 177}};
+    const int buttons[3][2] = {
+        {IdAdd, res::IDS_GAMUT_ADD}, {IdEdit, res::IDS_GAMUT_EDIT}, {IdDelete, res::IDS_GAMUT_DELETE}};
     int buttonLeft = kMargin + 8;
     for (int b = 0; b < 3; ++b) {
         const wxString caption = "{{" + std::to_string(buttons[b][1]) + "}}";
@@ -150,7 +152,8 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
     m_frame.width = width - 16;
     SetClientSize(width, m_frame.GetBottom() + 1 + 10 + 24 + 10);
     AddOkCancel("{{79}}", "{{253}}");
-    if (wxWindow* create = FindWindow(kIdOk)) create->SetToolTip(wxString::FromUTF8(text(895)));
+    if (wxWindow* create = FindWindow(kIdOk))
+        create->SetToolTip(wxString::FromUTF8(text(res::IDS_TIP_GAMUT_CREATE)));
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (m_changed)

@@ -7,6 +7,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/headerctrl.h>
@@ -72,8 +73,8 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
     m_grid = new CustomPropertyGridCtrl(this, kIdGrid, wxDefaultPosition, wxDefaultSize,
                                         wxPG_DEFAULT_STYLE | wxPG_TOOLTIPS | wxBORDER_SIMPLE);
     m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    wxPGProperty* range =
-        m_grid->Append(new wxStringProperty(TextOf(61304, texts), "range", TextOf(61303, texts)));
+    wxPGProperty* range = m_grid->Append(new wxStringProperty(
+        TextOf(res::IDS_DATA_OUTPUT_QUANTITY, texts), "range", TextOf(res::IDS_DATA_OUTPUT_RANGE, texts)));
     range->Enable(false);
     wxPGChoices options;
     for (int d = 0; d <= DataOutputModel::kMaxDecimals; ++d)

@@ -8,6 +8,7 @@
 #include "app/controls/TabRowLayout.h"
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyEditBox.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dc.h>
 #include <wx/msgdlg.h>
@@ -49,7 +50,8 @@ DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingM
     : ZyDialog(parent, wxID_ANY, "{{611}}", wxSize(660, 380), texts), m_model(std::move(model)) {
     // edit boxes as tall as the text needs at the screen's resolution
     m_boxHeight = std::max(24, GetCharHeight() + 10);
-    const int captions[4] = {169, 82, 61375, 84};
+    const int captions[4] = {res::IDS_RESOLUTION, res::IDS_PROP_INVALID_PIXELS,
+                             res::IDS_PROP_IMAGE_CORRECTION, res::IDS_PROP_LUMINANCE_CONVERSION};
     // The row of tabs decides the width when the captions are long (English at 144 dpi).
     std::vector<int> captionWidths;
     for (int caption : captions)
@@ -124,13 +126,13 @@ int DataSetting::PlaceRow(wxStaticText* label, ZyEditBox* box, wxStaticText* uni
 DataSetting::Page* DataSetting::BuildSizePage() {
     auto* page = new Page(m_tabs->Book());
     const int width = m_tabs->Book()->GetSize().x;
-    wxStaticText* caption = Label(page, 840, wxString::FromUTF8(Text(170)));
+    wxStaticText* caption = Label(page, 840, wxString::FromUTF8(Text(res::IDS_PROP_DATA_SIZE)));
     const int current = m_model.size.current == 490 ? 86 : m_model.size.current == 196 ? 87 : 85;
     wxStaticText* size = Label(page, 841, wxString::FromUTF8(Text(current)));
     caption->Move(kIndent, kMargin + 2);
     size->Move(kIndent + caption->GetSize().x + 12, kMargin + 2);
     const int groupTop = caption->GetRect().GetBottom() + 1 + kMargin;
-    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(88)));
+    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(res::IDS_PROP_WORKING_SIZE)));
     group->SetSize(kMargin, groupTop, width - 2 * kMargin, 200);
     int y = groupTop + group->GetCaptionRect().GetBottom() + 1 + 8;
     const int captions[3] = {85, 86, 87};
@@ -157,7 +159,7 @@ DataSetting::Page* DataSetting::BuildSizePage() {
 DataSetting::Page* DataSetting::BuildInvalidPixelPage() {
     auto* page = new Page(m_tabs->Book());
     const int width = m_tabs->Book()->GetSize().x;
-    m_invalidOn = new CZyCKBox(page, 846, wxString::FromUTF8(Text(89)));
+    m_invalidOn = new CZyCKBox(page, 846, wxString::FromUTF8(Text(res::IDS_SPOT_EXCLUDE_INVALID)));
     m_invalidOn->LoadImages();
     m_invalidOn->SetSize(m_invalidOn->GetBestSize());
     m_invalidOn->Move(kIndent, kMargin);
@@ -167,10 +169,10 @@ DataSetting::Page* DataSetting::BuildInvalidPixelPage() {
         ShowEnabling();
     });
     const int groupTop = m_invalidOn->GetRect().GetBottom() + 1 + kMargin;
-    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(967)));
+    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(res::IDS_SPOT_INVALID_PLANE)));
     group->SetSize(kMargin, groupTop, width - 2 * kMargin, 200);
     int y = groupTop + group->GetCaptionRect().GetBottom() + 1 + 8;
-    const int captions[3] = {90, 294, 296};
+    const int captions[3] = {res::IDS_SPOT_PLANE_Y, res::IDS_QUANTITY_X, res::IDS_QUANTITY_Z};
     RadioRingNode* ring[3];
     int x = kMargin + kIndent;
     for (int i = 0; i < 3; ++i) {
@@ -187,7 +189,7 @@ DataSetting::Page* DataSetting::BuildInvalidPixelPage() {
     const int channel = m_model.invalidPixels.channel;
     if (channel >= 0 && channel < 3) m_channelRadios[std::size_t(channel)]->SetCheck(1);
     y += m_channelRadios[0]->GetSize().y + 12;
-    m_invalidLabel = Label(page, 848, wxString::FromUTF8(Text(91)));
+    m_invalidLabel = Label(page, 848, wxString::FromUTF8(Text(res::IDS_SPOT_THRESHOLD)));
     m_invalidThreshold = NumberBox(page, 849, false);
     m_invalidThreshold->SetNumber(m_model.invalidPixels.threshold, 2);
     y += PlaceRow(m_invalidLabel, m_invalidThreshold, nullptr, kMargin + kIndent, width - kMargin - kIndent,
@@ -202,7 +204,7 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
     const int width = m_tabs->Book()->GetSize().x;
     const int inner = kMargin + kIndent;
     const int right = width - kMargin - kIndent;
-    m_correctionOn = new CZyCKBox(page, 1025, wxString::FromUTF8(Text(61377)));
+    m_correctionOn = new CZyCKBox(page, 1025, wxString::FromUTF8(Text(res::IDS_CORRECTION_ON)));
     m_correctionOn->LoadImages();
     m_correctionOn->SetSize(m_correctionOn->GetBestSize());
     m_correctionOn->Move(kIndent, kMargin);
@@ -227,15 +229,16 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
     };
 
     int y = m_correctionOn->GetRect().GetBottom() + 1 + 8;
-    y = group(y, 556,
+    y = group(y, res::IDS_CORRECTION_COUNT,
               [&](int row) {
                   m_correctionBoxes[0] = NumberBox(page, 1029, true);
                   m_correctionBoxes[1] = NumberBox(page, 1030, true);
                   m_correctionBoxes[0]->SetValue(wxString::Format("%d", m_model.correction.rows));
                   m_correctionBoxes[1]->SetValue(wxString::Format("%d", m_model.correction.columns));
-                  wxStaticText* times = label(1022, wxString::FromUTF8(Text(973)));
-                  const int height = PlaceRow(label(1023, wxString::FromUTF8(Text(544))),
-                                              m_correctionBoxes[1], nullptr, inner, right, row, 60);
+                  wxStaticText* times = label(1022, wxString::FromUTF8(Text(res::IDS_CORRECTION_TIMES)));
+                  const int height =
+                      PlaceRow(label(1023, wxString::FromUTF8(Text(res::IDS_CORRECTION_ROW_COLUMN))),
+                               m_correctionBoxes[1], nullptr, inner, right, row, 60);
                   times->Move(m_correctionBoxes[1]->GetPosition().x - 8 - times->GetSize().x,
                               row + (height - times->GetSize().y) / 2);
                   m_correctionBoxes[0]->SetSize(times->GetPosition().x - 8 - 60,
@@ -243,9 +246,9 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
                   return row + height;
               }) +
         8;
-    y = group(y, 61379,
+    y = group(y, res::IDS_CORRECTION_TARGET,
               [&](int row) {
-                  const int texts[2] = {61380, 61381};
+                  const int texts[2] = {res::IDS_CORRECTION_LENGTH_V, res::IDS_CORRECTION_LENGTH_H};
                   const int labels[2] = {1018, 1019};
                   const int boxes[2] = {1028, 1026};
                   const int units[2] = {1020, 1021};
@@ -253,16 +256,16 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
                   for (int i = 0; i < 2; ++i) {
                       m_correctionBoxes[std::size_t(2 + i)] = NumberBox(page, boxes[i], false);
                       m_correctionBoxes[std::size_t(2 + i)]->SetNumber(lengths[i], 2);
-                      row +=
-                          PlaceRow(label(labels[i], wxString::FromUTF8(Text(texts[i]))),
-                                   m_correctionBoxes[std::size_t(2 + i)],
-                                   label(units[i], wxString::FromUTF8(Text(61233))), inner, right, row, 100) +
-                          (i == 0 ? 6 : 0);
+                      row += PlaceRow(label(labels[i], wxString::FromUTF8(Text(texts[i]))),
+                                      m_correctionBoxes[std::size_t(2 + i)],
+                                      label(units[i], wxString::FromUTF8(Text(res::IDS_UNIT_MM))), inner,
+                                      right, row, 100) +
+                             (i == 0 ? 6 : 0);
                   }
                   return row;
               }) +
         8;
-    group(y, 904, [&](int row) {
+    group(y, res::IDS_CORRECTION_THRESHOLD, [&](int row) {
         m_correctionBoxes[4] = NumberBox(page, 365, false);
         m_correctionBoxes[4]->SetNumber(m_model.correction.threshold, 1);
         // A plain "%": the language tables hold no text with a '%' that is not a conversion.
@@ -274,13 +277,13 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
 DataSetting::Page* DataSetting::BuildLuminancePage() {
     auto* page = new Page(m_tabs->Book());
     const int width = m_tabs->Book()->GetSize().x;
-    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(92)));
+    auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(res::IDS_LUMCONV_GROUP)));
     group->SetSize(kMargin, kMargin, width - 2 * kMargin, 200);
     const int y = kMargin + group->GetCaptionRect().GetBottom() + 1 + 8;
     m_reflectance = NumberBox(page, 853, false);
     m_reflectance->SetNumber(m_model.reflectance, 2);
-    const int height = PlaceRow(Label(page, 852, wxString::FromUTF8(Text(93))), m_reflectance, nullptr,
-                                kMargin + kIndent, width - kMargin - kIndent, y, 100);
+    const int height = PlaceRow(Label(page, 852, wxString::FromUTF8(Text(res::IDS_LUMCONV_REFLECTANCE))),
+                                m_reflectance, nullptr, kMargin + kIndent, width - kMargin - kIndent, y, 100);
     group->SetSize(kMargin, kMargin, width - 2 * kMargin, y + height + 12 - kMargin);
     return page;
 }

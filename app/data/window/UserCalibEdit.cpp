@@ -4,6 +4,7 @@
 #include "app/core/UserMessages.h"
 #include "app/data/GamutEditRules.h"
 #include "app/data/UserCalibFiles.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -60,7 +61,8 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
     m_name->SetMaxLength(50);
     if (fromFile) m_name->Disable();
 
-    const int rowLabels[5] = {0, 859, 860, 861, 862};
+    const int rowLabels[5] = {0, res::IDS_USERCAL_ROW_WHITE, res::IDS_USERCAL_ROW_RED,
+                              res::IDS_USERCAL_ROW_GREEN, res::IDS_USERCAL_ROW_BLUE};
     int labelsWidth = 0;
     if (kind != 1) {
         labelsWidth = 30;

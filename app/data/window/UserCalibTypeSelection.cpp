@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/radiobut.h>
@@ -13,14 +14,15 @@
 namespace zy {
 
 namespace {
-constexpr int kNoPathText = 62;
+constexpr int kNoPathText = res::IDS_USERCAL_NO_FILE;
 constexpr int kRowHeight = 22;
 constexpr int kGap = 8;
 } // namespace
 
 UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSource* texts, Services services)
     : ZyDialog(parent, wxID_ANY, "{{61343}}", wxSize(400, 300), texts), m_services(std::move(services)) {
-    const int captions[] = {96, 97, 98, 119, 120};
+    const int captions[] = {res::IDS_USERCAL_SINGLE, res::IDS_USERCAL_MULTI3, res::IDS_USERCAL_MULTI4,
+                            res::IDS_USERCAL_GAMUT, res::IDS_USERCAL_FROM_FILE};
     // Rows and the caption band follow the font (larger at 144 dpi); at 96 dpi they keep the
     // templates' places.
     const int textHeight = GetCharHeight();

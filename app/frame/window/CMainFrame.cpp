@@ -103,9 +103,11 @@ class CMainFrame::WarningView : public SizeWarningView {
 public:
     WarningView(CMainFrame& frame) : m_frame(frame) {}
     void Show(bool screenTooSmall) override {
-        const std::string text = m_frame.Text(screenTooSmall ? 61374 : 61373);
-        m_notification = std::make_unique<wxNotificationMessage>(
-            wxString::FromUTF8(m_frame.Text(784)), wxString::FromUTF8(text), &m_frame, wxICON_WARNING);
+        const std::string text =
+            m_frame.Text(screenTooSmall ? res::IDS_SCREEN_TOO_SMALL : res::IDS_WINDOW_TOO_SMALL);
+        m_notification =
+            std::make_unique<wxNotificationMessage>(wxString::FromUTF8(m_frame.Text(res::IDS_NOTICE)),
+                                                    wxString::FromUTF8(text), &m_frame, wxICON_WARNING);
         m_notification->Show(wxNotificationMessage::Timeout_Auto);
     }
     void Remove() override {
@@ -331,11 +333,11 @@ void CMainFrame::CreatePanes() {
         bool left;
     };
     const PaneRow rows[] = {
-        {DataWndBase::DataList, cmd::ViewDataList, 61333, "DataList",
+        {DataWndBase::DataList, cmd::ViewDataList, res::IDS_PANE_DATA_LIST, "DataList",
          settings ? &settings->DataListLayout : nullptr, true},
-        {DataWndBase::DataPreview, cmd::ViewDataPreview, 61332, "DataPreview",
+        {DataWndBase::DataPreview, cmd::ViewDataPreview, res::IDS_PANE_DATA_PREVIEW, "DataPreview",
          settings ? &settings->DataPreviewLayout : nullptr, false},
-        {DataWndBase::DataProperty, cmd::ViewDataProperty, 61331, "DataProperty",
+        {DataWndBase::DataProperty, cmd::ViewDataProperty, res::IDS_PANE_DATA_PROPERTY, "DataProperty",
          settings ? &settings->DataPropertyLayout : nullptr, false},
     };
     for (const PaneRow& row : rows) {

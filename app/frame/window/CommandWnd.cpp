@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/CommandIds.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 
@@ -20,14 +21,15 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow Buttons[] = {
-    {cmd::MeasureDialog, 5, 172, 61216, 61238, 3185, 3187, 3186, 3184},
-    {cmd::MeasureRun, 177, 172, 61218, 61237, 3189, 3191, 3190, 3188},
-    {cmd::FileNew, 354, 60, 0, 24, 3153, 3155, 3154, 3152},
-    {cmd::FileOpen, 414, 60, 0, 25, 3157, 3159, 3158, 3156},
-    {cmd::FileSave, 474, 60, 0, 26, 3165, 3167, 3166, 3164},
-    {cmd::FileSaveAs, 534, 60, 0, 29, 3161, 3163, 3162, 3160},
-    {cmd::InstrumentConnect, 594, 60, 0, 27, 3145, 3147, 3146, 3144},
-    {cmd::InstrumentDisconnect, 594, 60, 0, 28, 3149, 3151, 3150, 3148},
+    {cmd::MeasureDialog, 5, 172, res::IDS_MEASUREMENT_SETTINGS, res::IDS_TIP_MEASUREMENT_SETTINGS, 3185, 3187,
+     3186, 3184},
+    {cmd::MeasureRun, 177, 172, res::IDS_START_MEASUREMENT, res::IDS_TIP_MEASURE, 3189, 3191, 3190, 3188},
+    {cmd::FileNew, 354, 60, 0, res::IDS_TIP_NEW_PROJECT, 3153, 3155, 3154, 3152},
+    {cmd::FileOpen, 414, 60, 0, res::IDS_TIP_OPEN_PROJECT, 3157, 3159, 3158, 3156},
+    {cmd::FileSave, 474, 60, 0, res::IDS_TIP_SAVE_PROJECT, 3165, 3167, 3166, 3164},
+    {cmd::FileSaveAs, 534, 60, 0, res::IDS_TIP_SAVE_PROJECT_AS, 3161, 3163, 3162, 3160},
+    {cmd::InstrumentConnect, 594, 60, 0, res::IDS_TIP_CONNECT, 3145, 3147, 3146, 3144},
+    {cmd::InstrumentDisconnect, 594, 60, 0, res::IDS_TIP_DISCONNECT, 3149, 3151, 3150, 3148},
 };
 
 } // namespace

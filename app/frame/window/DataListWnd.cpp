@@ -1,9 +1,9 @@
 #include "app/frame/window/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
-#include "app/controls/FileChooser.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ValueExportTarget.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataFileListing.h"
@@ -21,9 +21,9 @@
 #include "app/views/DataViewOperations.h"
 #include "app/views/TextExportJob.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
-#include <wx/clipbrd.h>
 #include <wx/listbase.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -62,10 +62,10 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
         int command;
         unsigned normal, pressed, hover, disabled;
         int tip;
-    } rows[] = {{DataSettings, 3057, 3059, 3058, 3056, 35},
-                {Evaluation, 3077, 3079, 3078, 3076, 36},
-                {Delete, 3061, 3063, 3062, 3060, 968},
-                {Refresh, 3133, 3135, 3134, 3132, 403}};
+    } rows[] = {{DataSettings, 3057, 3059, 3058, 3056, res::IDS_TIP_DATA_SETTINGS},
+                {Evaluation, 3077, 3079, 3078, 3076, res::IDS_TIP_EVALUATION},
+                {Delete, 3061, 3063, 3062, 3060, res::IDS_TIP_DELETE_DATA},
+                {Refresh, 3133, 3135, 3134, 3132, res::IDS_TIP_REFRESH}};
     for (const ButtonRow& row : rows) {
         auto* button = new CZyButton(this, ButtonId(row.command), wxDefaultPosition, wxSize(48, 32));
         button->LoadImages(row.normal, row.pressed, row.hover, row.disabled, false);
@@ -77,7 +77,7 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     m_folderField->SetMaxLength(260);
     m_folderField->Disable();
     m_list = new DataListCtrl(this, kListId);
-    const int headings[] = {267, 269, 258};
+    const int headings[] = {res::IDS_LIST_TITLE, res::IDS_PROP_DATE_TIME, res::IDS_LIST_DATA_NAME};
     // 100 pixels at 96 dpi, growing with the text (the toolkit's DIP stays 1 when only the fonts scale).
     const int columnWidth = 100 * TextDpi(this) / 96;
     for (int column = 0; column < 3; ++column)
@@ -375,7 +375,7 @@ void DataListWnd::OpenSelectedData() {
         RemoveRow(row);
         m_frame->SelectData(-1);
         Remember({});
-        WarnRefused(145, path, FileRefusal::Because(FileRefusal::Reason::Missing));
+        WarnRefused(res::IDS_DATA_NOT_OPENED, path, FileRefusal::Because(FileRefusal::Reason::Missing));
         return;
     }
     int result = 0;
@@ -387,7 +387,7 @@ void DataListWnd::OpenSelectedData() {
     if (result == 0) {
         RemoveRow(row);
         m_frame->SelectData(-1);
-        WarnRefused(145, path, ProbeFileRefusal(path, kDataFileMaxBytes));
+        WarnRefused(res::IDS_DATA_NOT_OPENED, path, ProbeFileRefusal(path, kDataFileMaxBytes));
     }
     Remember(path);
 }
@@ -462,25 +462,25 @@ void DataListWnd::RescanFolder() {
     if (m_folder.empty()) return;
     const std::vector<int> selected = SelectedRows();
     const std::string keep = selected.empty() ? std::string() : RowPath(selected.front());
-    if (m_frame != nullptr) m_frame->SetStatus(Text(61339), 20);
+    if (m_frame != nullptr) m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 20);
     std::vector<std::string> paths;
     ListDataFiles(m_folder, paths);
-    if (m_frame != nullptr) m_frame->SetStatus(Text(61339), 60);
+    if (m_frame != nullptr) m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 60);
     RebuildCatalog(paths);
     int row = -1;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (RowPath(static_cast<int>(i)) == keep) row = static_cast<int>(i);
     SelectOnly(row);
     if (m_frame != nullptr) {
-        m_frame->SetStatus(Text(61339), 100);
-        m_frame->SetStatus(Text(61220), 120);
+        m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 100);
+        m_frame->SetStatus(Text(res::IDS_STATUS_READY), 120);
     }
 }
 
 void DataListWnd::DeleteSelected() {
     std::vector<int> selected = SelectedRows();
     if (selected.empty() || m_frame == nullptr) return;
-    if (!Confirm(142, 143)) return;
+    if (!Confirm(res::IDS_DELETE_CONFIRM_TITLE, res::IDS_DELETE_CONFIRM)) return;
     const int neighbour = selected.front();
     // From the last to the first, so that the row numbers stay valid.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
@@ -508,7 +508,7 @@ void DataListWnd::EditSelected(int command) {
     if (const std::string path = RowPath(selected.front()); !std::filesystem::exists(path, error)) {
         RemoveRow(selected.front());
         m_frame->SelectData(-1);
-        WarnRefused(145, path, FileRefusal::Because(FileRefusal::Reason::Missing));
+        WarnRefused(res::IDS_DATA_NOT_OPENED, path, FileRefusal::Because(FileRefusal::Reason::Missing));
         return;
     }
     if (command == DataSettings)
@@ -524,7 +524,7 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
         SortRows();
         return;
     }
-    if (!Confirm(149, 150)) {
+    if (!Confirm(res::IDS_RENAME_CONFIRM_TITLE, res::IDS_RENAME_CONFIRM)) {
         m_list->SetItemText(row, 0, FromUtf8(oldTitle));
         return;
     }
@@ -532,7 +532,7 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
     const RenameResult result = RenameDataFile(m_folder, oldTitle, title);
     if (result != RenameResult::Renamed) {
         m_list->SetItemText(row, 0, FromUtf8(oldTitle));
-        Warn(151);
+        Warn(res::IDS_RENAME_FAILED);
         return;
     }
     const std::string newPath = DataRowPath(m_folder, title);
@@ -696,23 +696,9 @@ void DataListWnd::RunMenuCommand(int command) {
     default:
         return;
     }
-    const std::string extension = Text(662), filter = Text(663);
-    if (extension.empty() || filter.empty()) return;
-    const wxString folder = FromUtf8(m_export.exportFolder ? m_export.exportFolder() : std::string());
-    std::filesystem::path file;
-    if (m_export.chooseFile) {
-        file = m_export.chooseFile(FromUtf8(extension), FromUtf8(filter), folder);
-    } else {
-        FileChooser::Request request;
-        request.mode = FileChooser::Mode::Save;
-        request.owner = this;
-        request.folder = folder;
-        request.filter = FromUtf8(filter);
-        const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
-        if (!chosen) return;
-        file = std::filesystem::path(*chosen);
-        if (!file.has_extension()) file += "." + extension;
-    }
+    const std::filesystem::path file =
+        ValueExportTarget::ChooseFile(this, Text(res::IDS_EXPORT_EXTENSION), Text(res::IDS_EXPORT_FILTER),
+                                      m_export.exportFolder, m_export.chooseFile);
     if (file.empty()) return;
     ExportValues(command, &file);
     wxWindow::Refresh(false);
@@ -734,24 +720,10 @@ int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
     const DataOutputSettings output =
         m_export.outputSettings ? m_export.outputSettings() : DataOutputSettings{};
     const DisplayItemLists lists = m_export.itemLists ? m_export.itemLists() : DisplayItemLists{};
-    TextExportContext context;
-    context.lists = &lists;
-    context.settings = &output;
-    context.decimals = QuantityDecimals(static_cast<unsigned>(image->DisplayedQuantity()), output);
-    context.texts = m_export.exportText;
-    context.statistics = BoundSpotStatisticsCalculation();
     wxBusyCursor wait;
-    if (file == nullptr) {
-        return BuildDataText(
-            job,
-            [](const std::string& text) {
-                wxClipboardLocker locker;
-                if (!locker) return 4;
-                return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
-            },
-            nullptr, context);
-    }
-    return WriteDataTextFile(job, *file, IsCsvFileName(*file), context);
+    return ExportJobText(job, *image, output, lists, m_export.exportText,
+                         file == nullptr ? ValueExportTarget::PutOnClipboard : ClipboardWriter{}, file,
+                         file != nullptr && IsCsvFileName(*file));
 }
 
 bool DataListWnd::Confirm(int titleId, int textId) {

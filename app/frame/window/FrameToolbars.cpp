@@ -5,6 +5,7 @@
 #include "app/core/CommandIds.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
@@ -101,7 +102,7 @@ std::string FrameToolbars::Text(int stringId) const {
 }
 
 std::string FrameToolbars::Name(int index) const {
-    return index == 0 ? Text(61618) : m_setup.Name(index);
+    return index == 0 ? Text(res::IDS_TOOLBAR_STANDARD) : m_setup.Name(index);
 }
 
 wxAuiToolBar* FrameToolbars::Bar(int index) const {
@@ -172,7 +173,7 @@ void FrameToolbars::Rebuild() {
                 wxAuiToolBarItem customize;
                 customize.SetKind(wxITEM_NORMAL);
                 customize.SetId(MenuItemId(cmd::ToolbarCustomize));
-                customize.SetLabel(wxString::FromUTF8(Text(311)));
+                customize.SetLabel(wxString::FromUTF8(Text(res::IDS_TOOLBAR_CUSTOMIZE)));
                 wxAuiToolBarItemArray append;
                 append.Add(customize);
                 bar->SetCustomOverflowItems(wxAuiToolBarItemArray(), append);

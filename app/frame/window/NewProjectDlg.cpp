@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/NewProjectCheck.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -82,7 +83,8 @@ void NewProjectDlg::LayoutControls() {
 }
 
 bool NewProjectDlg::TransferDataToWindow() {
-    const std::string name = Texts() ? Texts()->String(61257).value_or(std::string()) : std::string();
+    const std::string name =
+        Texts() ? Texts()->String(res::IDS_DEFAULT_PROJECT_NAME).value_or(std::string()) : std::string();
     m_name->SetValue(wxString::FromUTF8(name));
     m_folder->SetValue(wxString::FromUTF8(m_record.location));
     m_folder->SetToolTipText(wxString::FromUTF8(m_record.location));

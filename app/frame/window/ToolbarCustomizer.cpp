@@ -4,6 +4,7 @@
 #include "app/core/UserMessages.h"
 #include "app/frame/ToolbarCommandList.h"
 #include "app/frame/window/FrameToolbars.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -42,7 +43,7 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, WindowName),
       m_toolbars(toolbars), m_setup(toolbars.Setup()) {
-    SetTitle(CustomizerText(Text(61600)));
+    SetTitle(CustomizerText(Text(res::IDS_CUSTOMIZE_TITLE)));
     m_pages = new wxNotebook(this, wxID_ANY);
     // Sizes follow the text resolution, which may be 144 dpi while the toolkit's scale stays 1.
     const double scale = std::max(1.0, TextDpi(this) / 96.0);
@@ -52,10 +53,10 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     // The toolbars: shown flags, the user's own, text labels.
     auto* bars = new wxPanel(m_pages);
     m_toolbarList = new wxCheckListBox(bars, wxID_ANY, wxDefaultPosition, scaled(220, 200));
-    m_new = new wxButton(bars, wxID_ANY, CustomizerText(Text(61604)));
-    m_rename = new wxButton(bars, wxID_ANY, CustomizerText(Text(61605)));
-    m_delete = new wxButton(bars, wxID_ANY, CustomizerText(Text(61606)));
-    m_textLabels = new wxCheckBox(bars, wxID_ANY, CustomizerText(Text(61607)));
+    m_new = new wxButton(bars, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_NEW)));
+    m_rename = new wxButton(bars, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_RENAME)));
+    m_delete = new wxButton(bars, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_DELETE)));
+    m_textLabels = new wxCheckBox(bars, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_TEXT_LABELS)));
     auto* barButtons = new wxBoxSizer(wxVERTICAL);
     for (wxButton* b : {m_new, m_rename, m_delete})
         barButtons->Add(b, 0, wxEXPAND | wxBOTTOM, gap);
@@ -63,7 +64,8 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     barRow->Add(m_toolbarList, 1, wxEXPAND | wxRIGHT, gap);
     barRow->Add(barButtons, 0);
     auto* barPage = new wxBoxSizer(wxVERTICAL);
-    barPage->Add(new wxStaticText(bars, wxID_ANY, CustomizerText(Text(61603))), 0, wxALL, gap);
+    barPage->Add(new wxStaticText(bars, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_TOOLBARS))), 0,
+                 wxALL, gap);
     barPage->Add(barRow, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
     barPage->Add(m_textLabels, 0, wxALL, gap);
     bars->SetSizer(barPage);
@@ -74,10 +76,10 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     m_commandList = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(200, 220));
     m_target = new wxChoice(commands, wxID_ANY);
     m_buttons = new wxListBox(commands, wxID_ANY, wxDefaultPosition, scaled(180, 180));
-    m_add = new wxButton(commands, wxID_ANY, CustomizerText(Text(61612)));
-    m_remove = new wxButton(commands, wxID_ANY, CustomizerText(Text(61613)));
-    m_up = new wxButton(commands, wxID_ANY, CustomizerText(Text(61614)));
-    m_down = new wxButton(commands, wxID_ANY, CustomizerText(Text(61615)));
+    m_add = new wxButton(commands, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_ADD)));
+    m_remove = new wxButton(commands, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_REMOVE)));
+    m_up = new wxButton(commands, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_MOVE_UP)));
+    m_down = new wxButton(commands, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_MOVE_DOWN)));
     auto column = [&](int labelId, wxWindow* list) {
         auto* s = new wxBoxSizer(wxVERTICAL);
         s->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(labelId))), 0, wxBOTTOM, gap / 2);
@@ -90,9 +92,11 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
         moves->Add(b, 0, wxEXPAND | wxBOTTOM, gap);
     moves->AddStretchSpacer();
     auto* target = new wxBoxSizer(wxVERTICAL);
-    target->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(61610))), 0, wxBOTTOM, gap / 2);
+    target->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_TOOLBAR))), 0,
+                wxBOTTOM, gap / 2);
     target->Add(m_target, 0, wxEXPAND | wxBOTTOM, gap);
-    target->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(61611))), 0, wxBOTTOM, gap / 2);
+    target->Add(new wxStaticText(commands, wxID_ANY, CustomizerText(Text(res::IDS_CUSTOMIZE_BUTTONS))), 0,
+                wxBOTTOM, gap / 2);
     target->Add(m_buttons, 1, wxEXPAND);
     auto* commandPage = new wxBoxSizer(wxHORIZONTAL);
     commandPage->Add(column(61608, m_categories), 2, wxEXPAND | wxALL, gap);
@@ -101,15 +105,15 @@ ToolbarCustomizer::ToolbarCustomizer(wxWindow* parent, FrameToolbars& toolbars)
     commandPage->Add(target, 3, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, gap);
     commands->SetSizer(commandPage);
 
-    m_pages->AddPage(bars, CustomizerText(Text(61601)));
-    m_pages->AddPage(commands, CustomizerText(Text(61602)));
-    auto* close = new wxButton(this, wxID_CLOSE, CustomizerText(Text(61616)));
+    m_pages->AddPage(bars, CustomizerText(Text(res::IDS_CUSTOMIZE_TAB_TOOLBARS)));
+    m_pages->AddPage(commands, CustomizerText(Text(res::IDS_CUSTOMIZE_TAB_COMMANDS)));
+    auto* close = new wxButton(this, wxID_CLOSE, CustomizerText(Text(res::IDS_CUSTOMIZE_CLOSE)));
     SetEscapeId(wxID_CLOSE);
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(m_pages, 1, wxEXPAND | wxALL, gap);
     all->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
-    m_categories->Append(CustomizerText(Text(61617)));
+    m_categories->Append(CustomizerText(Text(res::IDS_CUSTOMIZE_ALL_COMMANDS)));
     for (const ToolbarCategory& category : m_toolbars.CommandList().Categories())
         m_categories->Append(CustomizerText(category.name));
     m_categories->SetSelection(0);
@@ -167,16 +171,16 @@ bool ToolbarCustomizer::ReportName(ToolbarSetup::NameCheck check) {
     case ToolbarSetup::NameCheck::Ok:
         return false;
     case ToolbarSetup::NameCheck::Empty:
-        id = 61621;
+        id = res::IDS_TOOLBAR_NAME_EMPTY;
         break;
     case ToolbarSetup::NameCheck::Taken:
-        id = 61622;
+        id = res::IDS_TOOLBAR_NAME_TAKEN;
         break;
     case ToolbarSetup::NameCheck::TooLong:
-        id = 61623;
+        id = res::IDS_TOOLBAR_NAME_TOO_LONG;
         break;
     case ToolbarSetup::NameCheck::TooMany:
-        id = 61624;
+        id = res::IDS_TOOLBAR_TOO_MANY;
         break;
     }
     if (UserMessages* messages = m_toolbars.Messages())
@@ -187,7 +191,7 @@ bool ToolbarCustomizer::ReportName(ToolbarSetup::NameCheck check) {
 void ToolbarCustomizer::FillToolbars(int select) {
     m_toolbarList->Clear();
     for (int t = 0; t < m_setup.ToolbarCount(); ++t) {
-        m_toolbarList->Append(CustomizerText(t == 0 ? Text(61618) : m_setup.Name(t)));
+        m_toolbarList->Append(CustomizerText(t == 0 ? Text(res::IDS_TOOLBAR_STANDARD) : m_setup.Name(t)));
         m_toolbarList->Check(static_cast<unsigned>(t), m_setup.IsShown(t));
     }
     if (select >= 0 && select < m_setup.ToolbarCount()) m_toolbarList->SetSelection(select);
@@ -325,11 +329,12 @@ void ToolbarCustomizer::MoveSelectedButton(int delta) {
 }
 
 void ToolbarCustomizer::OnNew() {
-    std::string name = m_setup.SuggestName(
-        [this](int n) { return wxString::Format(CustomizerText(Text(61620)), n).utf8_string(); });
+    std::string name = m_setup.SuggestName([this](int n) {
+        return wxString::Format(CustomizerText(Text(res::IDS_TOOLBAR_CUSTOM_NAME)), n).utf8_string();
+    });
     for (;;) {
-        wxTextEntryDialog prompt(this, CustomizerText(Text(61619)), CustomizerText(Text(61600)),
-                                 CustomizerText(name));
+        wxTextEntryDialog prompt(this, CustomizerText(Text(res::IDS_TOOLBAR_NAME_PROMPT)),
+                                 CustomizerText(Text(res::IDS_CUSTOMIZE_TITLE)), CustomizerText(name));
         if (prompt.ShowModal() != wxID_OK) return;
         name = prompt.GetValue().utf8_string();
         if (NewToolbar(name)) return;
@@ -341,8 +346,8 @@ void ToolbarCustomizer::OnRename() {
     if (!m_setup.IsUserToolbar(toolbar)) return;
     std::string name = m_setup.Name(toolbar);
     for (;;) {
-        wxTextEntryDialog prompt(this, CustomizerText(Text(61619)), CustomizerText(Text(61600)),
-                                 CustomizerText(name));
+        wxTextEntryDialog prompt(this, CustomizerText(Text(res::IDS_TOOLBAR_NAME_PROMPT)),
+                                 CustomizerText(Text(res::IDS_CUSTOMIZE_TITLE)), CustomizerText(name));
         if (prompt.ShowModal() != wxID_OK) return;
         name = prompt.GetValue().utf8_string();
         if (RenameToolbar(toolbar, name)) return;
@@ -353,10 +358,11 @@ void ToolbarCustomizer::OnDelete() {
     const int toolbar = m_toolbarList->GetSelection();
     if (!m_setup.IsUserToolbar(toolbar)) return;
     UserMessages* messages = m_toolbars.Messages();
-    const std::string question =
-        wxString::Format(CustomizerText(Text(61625)), CustomizerText(m_setup.Name(toolbar))).utf8_string();
-    if (messages != nullptr &&
-        messages->Show(61625, question, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes)
+    const std::string question = wxString::Format(CustomizerText(Text(res::IDS_TOOLBAR_DELETE_CONFIRM)),
+                                                  CustomizerText(m_setup.Name(toolbar)))
+                                     .utf8_string();
+    if (messages != nullptr && messages->Show(res::IDS_TOOLBAR_DELETE_CONFIRM, question, MessageIcon::Warning,
+                                              MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     DeleteToolbar(toolbar);
 }

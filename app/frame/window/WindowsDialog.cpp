@@ -2,6 +2,7 @@
 
 #include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 // First: tabmdi.h tests wxUSE_AUI before it includes anything.
 #include <wx/defs.h>
@@ -31,8 +32,8 @@ int WindowsDialog::Run(wxAuiMDIParentFrame* frame, UserMessages* messages) {
 }
 
 WindowsDialog::WindowsDialog(wxAuiMDIParentFrame* frame, UserMessages* messages)
-    : wxDialog(frame, wxID_ANY, wxString::FromUTF8(WindowsText(messages, 61626)), wxDefaultPosition,
-               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(frame, wxID_ANY, wxString::FromUTF8(WindowsText(messages, res::IDS_WINDOWS_TITLE)),
+               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_frame(frame), m_messages(messages) {
     auto text = [this](int id) { return wxString::FromUTF8(WindowsText(m_messages, id)); };
     // Sizes follow the text resolution, which may be 144 dpi while the toolkit's scale stays 1.
@@ -40,10 +41,10 @@ WindowsDialog::WindowsDialog(wxAuiMDIParentFrame* frame, UserMessages* messages)
     const int gap = int(6 * scale);
     m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(int(300 * scale), int(200 * scale)), 0,
                            nullptr, wxLB_EXTENDED);
-    m_activate = new wxButton(this, wxID_ANY, text(61628));
-    auto* ok = new wxButton(this, wxID_OK, text(30));
-    m_save = new wxButton(this, wxID_ANY, text(61629));
-    m_close = new wxButton(this, wxID_ANY, text(61630));
+    m_activate = new wxButton(this, wxID_ANY, text(res::IDS_WINDOWS_ACTIVATE));
+    auto* ok = new wxButton(this, wxID_OK, text(res::IDS_OK));
+    m_save = new wxButton(this, wxID_ANY, text(res::IDS_WINDOWS_SAVE));
+    m_close = new wxButton(this, wxID_ANY, text(res::IDS_WINDOWS_CLOSE));
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (wxButton* b : {m_activate, ok, m_save, m_close})
         buttons->Add(b, 0, wxEXPAND | wxBOTTOM, gap);
@@ -51,7 +52,7 @@ WindowsDialog::WindowsDialog(wxAuiMDIParentFrame* frame, UserMessages* messages)
     row->Add(m_list, 1, wxEXPAND | wxRIGHT, gap);
     row->Add(buttons, 0);
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(new wxStaticText(this, wxID_ANY, text(61627)), 0, wxALL, gap);
+    all->Add(new wxStaticText(this, wxID_ANY, text(res::IDS_WINDOWS_SELECT)), 0, wxALL, gap);
     all->Add(row, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     SetSizerAndFit(all);
     SetEscapeId(wxID_CANCEL);

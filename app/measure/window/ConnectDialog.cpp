@@ -8,6 +8,7 @@
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/measure/window/CalibrationCopyProgress.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcclient.h>
 #include <wx/statbmp.h>
@@ -24,14 +25,14 @@ constexpr int kMargin = 8;
 constexpr int kListWidth = 560;
 constexpr int kListHeight = 120;
 constexpr int kColumns = 7;
-constexpr unsigned kTitleText = 263;
-constexpr unsigned kCancelText = 253;
-constexpr unsigned kDeviceGroupText = 262;
-constexpr unsigned kLoadText = 261;
-constexpr unsigned kLensGroupText = 316;
-constexpr unsigned kLegendGroupText = 20;
-constexpr unsigned kSerialText = 61248;
-constexpr unsigned kModelText = 61247;
+constexpr unsigned kTitleText = res::IDS_CONNECT;
+constexpr unsigned kCancelText = res::IDS_CANCEL;
+constexpr unsigned kDeviceGroupText = res::IDS_CONNECT_DEVICE_LIST;
+constexpr unsigned kLoadText = res::IDS_CONNECT_LOAD_CALIBRATION;
+constexpr unsigned kLensGroupText = res::IDS_CONNECT_LENS_GROUP;
+constexpr unsigned kLegendGroupText = res::IDS_CONNECT_LEGEND;
+constexpr unsigned kSerialText = res::IDS_SERIAL_NUMBER;
+constexpr unsigned kModelText = res::IDS_MODEL;
 } // namespace
 
 ConnectDialog::ConnectDialog(wxWindow* parent, InstrumentFacade& facade, ProjectSettings& project,
@@ -52,7 +53,13 @@ void ConnectDialog::BuildControls() {
     SetTitle(wxString::FromUTF8(Text(kTitleText)));
     m_deviceGroup = new CZyGroupBox(this, 163, wxString::FromUTF8(Text(kDeviceGroupText)));
     m_list = new CZyListCtrl(this, kDeviceList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-    const unsigned headings[kColumns] = {kSerialText, kModelText, 273, 275, 274, 271, 272};
+    const unsigned headings[kColumns] = {kSerialText,
+                                         kModelText,
+                                         res::IDS_LENS_STANDARD,
+                                         res::IDS_LENS_WIDE,
+                                         res::IDS_LENS_TELEPHOTO,
+                                         res::IDS_LENS_MACRO1,
+                                         res::IDS_LENS_MACRO2};
     for (int c = 0; c < kColumns; ++c)
         m_list->InsertColumn(c, wxString::FromUTF8(Text(headings[c])), kListWidth / kColumns, wxALIGN_CENTRE);
     m_list->SubclassHeader();
@@ -82,8 +89,10 @@ void ConnectDialog::BuildControls() {
         ring[i] = m_radios[i];
     RadioRingNode::LinkCycle(ring, ConnectDialogModel::kLensCount);
     m_legendGroup = new CZyGroupBox(this, 900, wxString::FromUTF8(Text(kLegendGroupText)));
-    const std::string legend = Text(146) + " : " + Text(162) + "\n" + Text(147) + " : " + Text(163) + "\n" +
-                               Text(148) + " : " + Text(164);
+    const std::string legend = Text(res::IDS_CALIB_USABLE) + " : " + Text(res::IDS_CALIB_USABLE_LEGEND) +
+                               "\n" + Text(res::IDS_CALIB_UNUSABLE) + " : " +
+                               Text(res::IDS_CALIB_UNUSABLE_LEGEND) + "\n" + Text(res::IDS_CALIB_MISSING) +
+                               " : " + Text(res::IDS_CALIB_MISSING_LEGEND);
     m_legend = new wxStaticText(this, 899, wxString::FromUTF8(legend));
     // where the caption needs it, wider than the picture, its middle stretched
     const wxString load = wxString::FromUTF8(Text(kLoadText));
@@ -187,12 +196,15 @@ void ConnectDialog::LayoutControls() {
         return width;
     };
     const int cellPadding = 2 * line / 3 + 4;
-    const int statusWidth = widest({Text(146), Text(147), Text(148)});
+    const int statusWidth =
+        widest({Text(res::IDS_CALIB_USABLE), Text(res::IDS_CALIB_UNUSABLE), Text(res::IDS_CALIB_MISSING)});
     int listWidth = 0;
     for (int c = 0; c < kColumns; ++c) {
         int content = statusWidth;
         if (c == 0) content = widest({"00000000"});
-        if (c == 1) content = widest({Text(135), Text(136), Text(137)});
+        if (c == 1)
+            content = widest(
+                {Text(res::IDS_MODEL_NAME_0), Text(res::IDS_MODEL_NAME_1), Text(res::IDS_MODEL_NAME_OTHER)});
         const int width =
             std::max(kListWidth / kColumns,
                      std::max(content, dc.GetTextExtent(m_list->GetColumnCaption(c)).x) + cellPadding);

@@ -6,6 +6,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FineTuningView.h"
 #include "app/measure/window/ProgressDialog.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/NotifyEvents.h"
 
 #include <wx/utils.h>
@@ -54,7 +55,7 @@ void FinderView::RunDarkCount() {
     calls.pollingStatus = [sdk] { return sdk->GetPollingStatus(); };
     std::string caption;
     if (m_context.texts)
-        if (auto text = m_context.texts->String(980)) caption = *text;
+        if (auto text = m_context.texts->String(res::IDS_DARK_COUNT)) caption = *text;
     ProgressDialog dialog(GetParent(), calls, caption, m_context.texts);
     dialog.ShowModal();
 }

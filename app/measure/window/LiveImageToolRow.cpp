@@ -4,6 +4,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/core/DpiScale.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 
@@ -35,11 +36,11 @@ void LiveImageToolRow::Build(wxWindow* page, const TextSource* texts, const Ids&
     };
     const Entry entries[] = {
         {ids.ownTool, {3113, 3115, 3114, 3112, ids.ownTip}, false},
-        {ids.grid, {3097, 3099, 3098, 3096, 305}, true},
-        {ids.zoomIn, {3137, 3139, 3138, 3136, 303}, false},
-        {ids.zoomOut, {3141, 3143, 3142, 3140, 415}, false},
-        {ids.whole, {3089, 3091, 3090, 3088, 298}, false},
-        {ids.pan, {3105, 3107, 3106, 3104, 307}, ids.resetArea != 0},
+        {ids.grid, {3097, 3099, 3098, 3096, res::IDS_TIP_GRID}, true},
+        {ids.zoomIn, {3137, 3139, 3138, 3136, res::IDS_TIP_ZOOM_IN}, false},
+        {ids.zoomOut, {3141, 3143, 3142, 3140, res::IDS_TIP_ZOOM_OUT}, false},
+        {ids.whole, {3089, 3091, 3090, 3088, res::IDS_TIP_ZOOM_100}, false},
+        {ids.pan, {3105, 3107, 3106, 3104, res::IDS_TIP_PAN}, ids.resetArea != 0},
         {ids.resetArea, {3085, 3087, 3086, 3084, 530}, false},
     };
     const int textDpi = TextDpi(page);

@@ -12,6 +12,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureToolRow.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
 
@@ -43,12 +44,12 @@ void MeasureConditionPage::Build(const Context& context) {
                   ConditionPageModel::kZoomOut, ConditionPageModel::kWhole, ConditionPageModel::kPan,
                   ConditionPageModel::kResetArea});
 
-    m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(8));
+    m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(res::IDS_PROP_FOCUS));
     m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 70));
     m_slider->LoadImages(3242);
     m_slider->SetRange(0, 100);
     m_slider->SetSnap(false);
-    if (const wxString end = TextOf(61296); !end.empty())
+    if (const wxString end = TextOf(res::IDS_FOCUS_LENS2_11); !end.empty())
         m_slider->Model().m_infinityText = end.utf8_string();
     m_slider->SetBackgroundColorRef(*wxWHITE);
     m_slider->SetNotifyWindow(this);
@@ -67,7 +68,7 @@ void MeasureConditionPage::Build(const Context& context) {
         m_panel->BindParameters();
     }
 
-    m_areaLabel = new wxStaticText(this, IdAreaLabel, TextOf(61245));
+    m_areaLabel = new wxStaticText(this, IdAreaLabel, TextOf(res::IDS_PROP_AREA));
     m_areaText = new wxStaticText(this, IdAreaText, wxString());
 
     m_view->Bind(ERV_SHAPE_CHANGED, &MeasureConditionPage::OnAreaChanged, this);

@@ -20,6 +20,7 @@
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/FineTuningView.h"
 #include "app/measure/window/MeasureToolRow.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -72,10 +73,11 @@ void MeasureFinderPage::Build(const Context& context) {
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
-    BuildToolRow({FinderPageModel::kTabTool, 526, FinderPageModel::kGrid, FinderPageModel::kZoomIn,
-                  FinderPageModel::kZoomOut, FinderPageModel::kWhole, FinderPageModel::kPan});
+    BuildToolRow({FinderPageModel::kTabTool, res::IDS_TIP_FINDER_SHAPE_TOOL, FinderPageModel::kGrid,
+                  FinderPageModel::kZoomIn, FinderPageModel::kZoomOut, FinderPageModel::kWhole,
+                  FinderPageModel::kPan});
 
-    m_rotationGroup = new CZyGroupBox(this, 346, TextOf(61266));
+    m_rotationGroup = new CZyGroupBox(this, 346, TextOf(res::IDS_PROP_OPTION));
     for (int k = 0; k < 4; ++k) {
         m_radios[k] = new CZyRDButton(this, IdRotation0 + k);
         m_radios[k]->LoadImages();
@@ -86,13 +88,14 @@ void MeasureFinderPage::Build(const Context& context) {
     RadioRingNode* ring[4] = {m_radios[0], m_radios[1], m_radios[2], m_radios[3]};
     RadioRingNode::LinkCycle(ring, 4);
 
-    m_brightnessGroup = new CZyGroupBox(this, 350, TextOf(1));
-    m_syncLabel = new wxStaticText(this, 887, TextOf(2));
+    m_brightnessGroup = new CZyGroupBox(this, 350, TextOf(res::IDS_FINDER_BRIGHTNESS));
+    m_syncLabel = new wxStaticText(this, 887, TextOf(res::IDS_PROP_SYNC));
     m_syncText = new ZyEditBox(this, IdSyncText);
     m_syncText->SetMode(-1);
     m_syncText->SetReadOnly(true);
     m_syncText->BuildFilter();
-    m_syncButton = new CZyBTButton(this, IdSyncButton, TextOf(896), wxDefaultPosition, wxSize(100, 24));
+    m_syncButton = new CZyBTButton(this, IdSyncButton, TextOf(res::IDS_FINDER_SYNC_BUTTON), wxDefaultPosition,
+                                   wxSize(100, 24));
     m_syncButton->LoadImages(1, 3271, 3272, 3273, 3274);
     m_syncButton->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnSyncButton, this);
     m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 64));
@@ -109,8 +112,8 @@ void MeasureFinderPage::Build(const Context& context) {
     m_tabs = new MyTabCtrl(this, IdTabs, wxDefaultPosition, wxSize(300, 200));
     m_crossPage = new CrossSectionPage(m_tabs->Book(), m_context.buffers->Buffer(2));
     m_finePage = new FineTuningPage(m_tabs->Book(), m_context.buffers->Buffer(3), m_context.texts);
-    m_tabs->AddPage(m_crossPage, TextOf(246));
-    m_tabs->AddPage(m_finePage, TextOf(247));
+    m_tabs->AddPage(m_crossPage, TextOf(res::IDS_FINDER_TAB_CROSS_SECTION));
+    m_tabs->AddPage(m_finePage, TextOf(res::IDS_FINDER_TAB_FINE_TUNING));
     m_view->m_crossSectionPage = m_crossPage;
     m_view->m_fineTuningPage = m_finePage;
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MeasureFinderPage::OnTabChanged, this);

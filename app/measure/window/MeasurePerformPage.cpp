@@ -19,6 +19,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/Measureparam_Simple_Panel.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/button.h>
@@ -119,10 +120,10 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
         box->SetBackgroundColour(*wxWHITE);
         return box;
     };
-    m_nameGroup = group(IdNameGroup, 267);
-    m_commentGroup = group(IdCommentGroup, 258);
-    m_evaluationGroup = group(IdEvaluationGroup, 22);
-    m_dataGroup = group(IdDataGroup, 23);
+    m_nameGroup = group(IdNameGroup, res::IDS_LIST_TITLE);
+    m_commentGroup = group(IdCommentGroup, res::IDS_LIST_DATA_NAME);
+    m_evaluationGroup = group(IdEvaluationGroup, res::IDS_PERFORM_EVALUATION);
+    m_dataGroup = group(IdDataGroup, res::IDS_PERFORM_DATA_SETTINGS_GROUP);
     const int boxHeight = std::max(24, m_window->GetCharHeight() + 10);
 
     wxArrayString patterns;
@@ -134,8 +135,9 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     m_name->SetValue("DATA$N");
     m_name->SetMaxLength(50);
     m_info = new wxButton(m_window, IdInfo, "i", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_info->SetToolTip(wxString::FromUTF8(Text(109)));
-    m_numberLabel = new wxStaticText(m_window, IdNumberLabel, wxString::FromUTF8(Text(314)));
+    m_info->SetToolTip(wxString::FromUTF8(Text(res::IDS_PERFORM_NAME_TIP)));
+    m_numberLabel =
+        new wxStaticText(m_window, IdNumberLabel, wxString::FromUTF8(Text(res::IDS_PERFORM_NUMBER)));
     m_number = new ZyEditBox(m_window, IdNumber, wxDefaultPosition,
                              wxSize(std::max(60, m_window->GetTextExtent("99999").x + 16), boxHeight));
     // digits only: no sign, no decimals
@@ -153,7 +155,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     m_comment = new wxTextCtrl(m_window, IdComment, "", wxDefaultPosition, wxSize(-1, 60),
                                wxTE_MULTILINE | wxVSCROLL);
 
-    m_apply = new CZyCKBox(m_window, IdApply, wxString::FromUTF8(Text(175)));
+    m_apply = new CZyCKBox(m_window, IdApply, wxString::FromUTF8(Text(res::IDS_PERFORM_APPLY_EVALUATION)));
     m_apply->LoadImages();
     m_apply->ScalePictures(TextDpi(m_window));
     m_file = new ZyEditBox(m_window, IdFile, wxDefaultPosition, wxSize(-1, boxHeight));
@@ -163,7 +165,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     m_browse = new CZyBTButton(m_window, IdBrowse, wxString(), wxDefaultPosition, wxSize(24, 24));
     m_browse->LoadImages(0, 3297, 3299, 3298, 3296);
 
-    const wxString dataCaption = wxString::FromUTF8(Text(61345));
+    const wxString dataCaption = wxString::FromUTF8(Text(res::IDS_PERFORM_DATA_SETTINGS));
     m_dataSettings = new CZyBTButton(m_window, IdDataSettings, dataCaption, wxDefaultPosition,
                                      wxSize(std::max(160, m_window->GetTextExtent(dataCaption).x + 24),
                                             std::max(24, m_window->GetCharHeight() + 8)));
@@ -397,7 +399,7 @@ void MeasurePerformPage::OnBrowse() {
     if (m_options.chooseFile) {
         path = m_options.chooseFile();
     } else {
-        std::string filter = Text(131);
+        std::string filter = Text(res::IDS_EVALUATION_FILE_FILTER);
         if (filter.empty()) filter = "*.evl|*.evl";
         FileChooser::Request request;
         request.owner = m_window;

@@ -11,6 +11,7 @@
 #include "app/core/UserMessages.h"
 #include "app/measure/ConditionFile.h"
 #include "app/measure/InstrumentFacade.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -289,8 +290,9 @@ void MeasurementDialog::OnSave(wxCommandEvent&) {
 
 void MeasurementDialog::OpenConditionFile(const std::string& path) {
     if (m_model.Open(path) != 0) {
-        const std::string text = Texts() ? Texts()->String(725).value_or("") : std::string();
-        ShowFileError(725, text + " - " + path);
+        const std::string text =
+            Texts() ? Texts()->String(res::IDS_FILE_UNREADABLE).value_or("") : std::string();
+        ShowFileError(res::IDS_FILE_UNREADABLE, text + " - " + path);
         return;
     }
     // the library reads no file here; its answer only decides whether the kept condition is refreshed

@@ -10,6 +10,7 @@
 #include "app/core/UserMessages.h"
 #include "app/measure/MeasurementInputs.h"
 #include "app/measure/MeasurementProgressModel.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 #include "shared/NotifyEvents.h"
 #include "shared/archive/ArchiveTextCodec.h"
@@ -26,8 +27,8 @@ namespace zy {
 namespace {
 constexpr int kMargin = 8;
 constexpr int kClientWidth = 440;
-constexpr int kBadPatternMessage = 61357;
-constexpr int kDataExistsMessage = 124;
+constexpr int kBadPatternMessage = res::IDS_BAD_DATA_NAME_PATTERN;
+constexpr int kDataExistsMessage = res::IDS_DATA_FILE_EXISTS;
 } // namespace
 
 MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, ProjectSettings& settings,
@@ -54,7 +55,8 @@ MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, Pr
                      m_bar->GetRect().GetBottom() + 1 + kMargin - kMargin);
     SetClientSize(kClientWidth, m_panel.GetBottom() + 1 + 10 + 24 + 10);
     const wxSize client = GetClientSize();
-    const int buttonWidth = CaptionedButtonWidth(this, wxString::FromUTF8(Text(34)), 100);
+    const int buttonWidth =
+        CaptionedButtonWidth(this, wxString::FromUTF8(Text(res::IDS_MEASURE_CANCEL)), 100);
     AddButton(kIdCancel, "{{34}}", wxPoint(client.x - 10 - buttonWidth, client.y - 10 - 24), buttonWidth);
 
     m_timer.SetOwner(this);
@@ -166,7 +168,7 @@ void MeasurementProgress::StartMeasurement() {
     }
     m_dataPath = path;
     UpdateProgress(0);
-    SetStatus(700);
+    SetStatus(res::IDS_MEASURE_PREPARING);
 
     InstrumentCondition condition{};
     int r = 0;
@@ -199,7 +201,8 @@ void MeasurementProgress::UpdateProgress(int value) {
     m_bar->SetPos(view.bar);
     if (view.seconds) {
         char line[256];
-        std::snprintf(line, sizeof line, "%s %6d %s", Text(166).c_str(), *view.seconds, Text(174).c_str());
+        std::snprintf(line, sizeof line, "%s %6d %s", Text(res::IDS_MEASURE_TIME).c_str(), *view.seconds,
+                      Text(res::IDS_SECONDS).c_str());
         m_time->SetLabel(wxString::FromUTF8(line));
     }
 }

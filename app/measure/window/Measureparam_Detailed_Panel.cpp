@@ -16,6 +16,7 @@
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/window/CaptionedButton.h"
 #include "app/measure/window/ProgressDialog.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -68,28 +69,33 @@ Measureparam_Detailed_Panel::Measureparam_Detailed_Panel(wxWindow* parent, const
     const auto label = [this](int id, int text) {
         return new wxStaticText(this, id, wxString::FromUTF8(Text(text)));
     };
-    m_groups[0] = new CZyGroupBox(this, IdExposureGroup, wxString::FromUTF8(Text(21)));
+    m_groups[0] = new CZyGroupBox(this, IdExposureGroup, wxString::FromUTF8(Text(res::IDS_EXPOSURE_GROUP)));
     m_labels[SyncLabel] = label(339, 2);
     m_syncText = new ZyEditBox(this, IdSyncText);
     m_syncText->SetMode(-1);
     m_syncText->SetReadOnly(true);
     m_syncText->BuildFilter();
-    m_syncButton = new CZyBTButton(this, IdSyncButton, wxString::FromUTF8(Text(896)), wxDefaultPosition,
-                                   wxSize(100, kRowHeight));
+    m_syncButton = new CZyBTButton(this, IdSyncButton, wxString::FromUTF8(Text(res::IDS_FINDER_SYNC_BUTTON)),
+                                   wxDefaultPosition, wxSize(100, kRowHeight));
     m_syncButton->LoadImages(1, 3271, 3272, 3273, 3274);
     m_labels[ModeLabel] = label(325, 3);
     m_mode = new CZyCMBox;
-    m_mode->Create(this, IdExposureMode, wxDefaultPosition, wxSize(150, kRowHeight),
-                   Items({Text(278), Text(276), Text(279)}), wxCB_READONLY);
+    m_mode->Create(
+        this, IdExposureMode, wxDefaultPosition, wxSize(150, kRowHeight),
+        Items({Text(res::IDS_EXPOSURE_FIXED), Text(res::IDS_EXPOSURE_AUTO), Text(res::IDS_EXPOSURE_MULTI)}),
+        wxCB_READONLY);
     m_labels[ShutterLabel] = label(IdShutterLabel, 4);
     m_shutter = new CZyCMBox;
     m_shutter->Create(this, IdShutter, wxDefaultPosition, wxSize(150, kRowHeight), {}, wxCB_READONLY);
-    m_checkButton = new CZyBTButton(this, IdCheckButton, wxString::FromUTF8(Text(18)), wxDefaultPosition,
-                                    wxSize(150, kRowHeight));
+    m_checkButton =
+        new CZyBTButton(this, IdCheckButton, wxString::FromUTF8(Text(res::IDS_EXPOSURE_CHECK_TITLE)),
+                        wxDefaultPosition, wxSize(150, kRowHeight));
     m_checkButton->LoadImages(1, 3271, 3272, 3273, 3274);
 
-    m_groups[1] = new CZyGroupBox(this, IdCalibrationGroup, wxString::FromUTF8(Text(6)));
-    m_calibrationCheck = new CZyCKBox(this, IdCalibrationCheck, wxString::FromUTF8(Text(175)));
+    m_groups[1] =
+        new CZyGroupBox(this, IdCalibrationGroup, wxString::FromUTF8(Text(res::IDS_USER_CALIBRATION_GROUP)));
+    m_calibrationCheck =
+        new CZyCKBox(this, IdCalibrationCheck, wxString::FromUTF8(Text(res::IDS_PERFORM_APPLY_EVALUATION)));
     m_calibrationCheck->LoadImages();
     m_calibrationFile = new ZyEditBox(this, IdCalibrationFile);
     m_calibrationFile->SetMode(-1);
@@ -103,17 +109,18 @@ Measureparam_Detailed_Panel::Measureparam_Detailed_Panel(wxWindow* parent, const
     m_labels[CountLabel] = label(332, 5);
     wxArrayString counts;
     for (int count : DetailedParameterModel::kCounts)
-        counts.Add(wxString::Format("%d", count) + wxString::FromUTF8(Text(15)));
+        counts.Add(wxString::Format("%d", count) + wxString::FromUTF8(Text(res::IDS_TIMES)));
     m_count = new CZyCMBox;
     m_count->Create(this, IdCount, wxDefaultPosition, wxSize(150, kRowHeight), counts, 0);
     m_labels[TypeLabel] = label(338, 14);
     m_type = new CZyCMBox;
     m_type->Create(this, IdType, wxDefaultPosition, wxSize(150, kRowHeight),
-                   Items({Text(61346), "X", "Y", "Z"}), wxCB_READONLY);
+                   Items({Text(res::IDS_FILTER_ALL), "X", "Y", "Z"}), wxCB_READONLY);
     m_labels[SmearLabel] = label(337, 7);
     m_smear = new CZyCMBox;
     m_smear->Create(this, IdSmear, wxDefaultPosition, wxSize(150, kRowHeight),
-                    Items({Text(245), Text(12), Text(13)}), wxCB_READONLY);
+                    Items({Text(res::IDS_NONE), Text(res::IDS_SMEAR_NORMAL), Text(res::IDS_SMEAR_PRECISE)}),
+                    wxCB_READONLY);
     for (CZyCMBox* box : {m_mode, m_shutter, m_count, m_type, m_smear}) {
         box->LoadImages(0);
         box->Bind(wxEVT_COMBOBOX, &Measureparam_Detailed_Panel::OnCombo, this);
@@ -264,7 +271,7 @@ void Measureparam_Detailed_Panel::OnBrowse(wxCommandEvent&) {
     if (m_context.chooseFile) {
         path = m_context.chooseFile();
     } else {
-        const wxString filter = wxString::FromUTF8(Text(127));
+        const wxString filter = wxString::FromUTF8(Text(res::IDS_USERCAL_FILE_FILTER));
         FileChooser::Request request;
         request.owner = this;
         request.folder = wxString::FromUTF8(m_context.calibrationFolder);
@@ -284,7 +291,7 @@ bool Measureparam_Detailed_Panel::RunExposureCheck(CheckProgressModel::ExposureC
     calls.checkExposure = [sdk](int* out) { return sdk->CheckExposure(out); };
     calls.stopFinder = [sdk] { return sdk->StopFinder(); };
     calls.pollingStatus = [sdk] { return sdk->GetPollingStatus(); };
-    ProgressDialog dialog(this, calls, Text(99), &result, m_context.texts);
+    ProgressDialog dialog(this, calls, Text(res::IDS_EXPOSURE_CHECKING), &result, m_context.texts);
     return dialog.ShowModal() == ZyDialog::kIdOk;
 }
 

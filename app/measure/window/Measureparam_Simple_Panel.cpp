@@ -3,6 +3,7 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/measure/InstrumentFacade.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -17,7 +18,8 @@ Measureparam_Simple_Panel::Measureparam_Simple_Panel(wxWindow* parent, wxWindowI
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, wxSize(width, 100), wxBORDER_NONE);
     SetFont(parent->GetFont());
-    m_group = new CZyGroupBox(this, kGroupId, wxString::FromUTF8(Text(140)), wxPoint(0, 0), GetClientSize());
+    m_group = new CZyGroupBox(this, kGroupId, wxString::FromUTF8(Text(res::IDS_PROP_GROUP_CONDITION)),
+                              wxPoint(0, 0), GetClientSize());
     m_group->SetFilled(true);
     for (int row = 0; row < RowCount; ++row) {
         m_labels[row] = new wxStaticText(this, kLabelIds[row], wxString::FromUTF8(Text(kLabelStrings[row])));

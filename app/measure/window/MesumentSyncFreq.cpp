@@ -5,6 +5,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dcbuffer.h>
@@ -129,7 +130,7 @@ void MesumentSyncFreq::ShowState() {
 }
 
 std::string MesumentSyncFreq::RangeMessage(const TextSource* texts) {
-    const std::optional<std::string> format = texts ? texts->String(903) : std::nullopt;
+    const std::optional<std::string> format = texts ? texts->String(res::IDS_SYNC_RANGE) : std::nullopt;
     if (!format) return "4.0 - 2000.0 Hz";
     // the library's text carries exactly three double conversions (checked when it is read)
     char buffer[512];
@@ -144,7 +145,7 @@ bool MesumentSyncFreq::TransferDataFromWindow() {
     if (result.rangeMessage) {
         const std::string text = RangeMessage(Texts());
         if (m_messages)
-            m_messages->Show(903, text, MessageIcon::Information);
+            m_messages->Show(res::IDS_SYNC_RANGE, text, MessageIcon::Information);
         else
             platform::ShowMessageBox(text, GetTitle().utf8_string());
         FocusBox();

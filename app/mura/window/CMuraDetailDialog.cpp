@@ -5,6 +5,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/mura/window/MuraContentFrame.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
@@ -29,8 +30,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     new CZyGroupBox(this, 1042, "{{40001}}", wxPoint(s(16), s(16)), wxSize(s(404), s(166)));
     for (int row = 0; row < 3; ++row) {
         const int y = 44 + row * kRow;
-        new wxStaticText(this, 1043 + row, wxString::Format("{{%d}}", 40002 + row), wxPoint(s(28), s(y + 3)),
-                         wxSize(s(190), s(22)));
+        new wxStaticText(this, 1043 + row, wxString::Format("{{%d}}", res::IDS_MURA_OPERATION_WIDTH + row),
+                         wxPoint(s(28), s(y + 3)), wxSize(s(190), s(22)));
         m_edits.Add(
             MuraNumberEdits::MakeEdit(this, 1047 + row, wxPoint(s(226), s(y)), wxSize(s(130), s(22)), 2),
             fields[row]);
@@ -48,8 +49,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     const int refIds[] = {kReferenceX, kReferenceY, kReferenceZ};
     for (int row = 0; row < 3; ++row) {
         const int y = 44 + (row + 1) * kRow;
-        new wxStaticText(this, 1051 + row, wxString::Format("{{%d}}", 294 + row), wxPoint(s(448), s(y + 3)),
-                         wxSize(s(130), s(22)));
+        new wxStaticText(this, 1051 + row, wxString::Format("{{%d}}", res::IDS_QUANTITY_X + row),
+                         wxPoint(s(448), s(y + 3)), wxSize(s(130), s(22)));
         m_reference[row] =
             MuraNumberEdits::MakeEdit(this, refIds[row], wxPoint(s(586), s(y)), wxSize(s(130), s(22)), 7);
         m_edits.Add(m_reference[row], fields[3 + row]);
@@ -60,8 +61,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     new CZyGroupBox(this, 1038, "{{40010}}", wxPoint(s(16), s(190)), wxSize(s(404), s(204)));
     for (int row = 0; row < 6; ++row) {
         const int y = 218 + row * kRow;
-        new wxStaticText(this, 1056 + row, wxString::Format("{{%d}}", 40011 + row), wxPoint(s(28), s(y + 3)),
-                         wxSize(s(230), s(22)));
+        new wxStaticText(this, 1056 + row, wxString::Format("{{%d}}", res::IDS_MURA_LEDGE_AREA + row),
+                         wxPoint(s(28), s(y + 3)), wxSize(s(230), s(22)));
         m_edits.Add(
             MuraNumberEdits::MakeEdit(this, 1026 + row, wxPoint(s(266), s(y)), wxSize(s(130), s(22)), 7),
             fields[6 + row]);
@@ -70,8 +71,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     new CZyGroupBox(this, 1040, "{{40017}}", wxPoint(s(436), s(314)), wxSize(s(404), s(116)));
     for (int row = 0; row < 6; ++row) {
         const int y = (row < 3 ? 218 : 252) + row * kRow;
-        new wxStaticText(this, 1062 + row, wxString::Format("{{%d}}", 40011 + row), wxPoint(s(448), s(y + 3)),
-                         wxSize(s(230), s(22)));
+        new wxStaticText(this, 1062 + row, wxString::Format("{{%d}}", res::IDS_MURA_LEDGE_AREA + row),
+                         wxPoint(s(448), s(y + 3)), wxSize(s(230), s(22)));
         m_edits.Add(
             MuraNumberEdits::MakeEdit(this, 1032 + row, wxPoint(s(686), s(y)), wxSize(s(130), s(22)), 7),
             fields[12 + row]);
@@ -108,8 +109,8 @@ bool CMuraDetailDialog::TransferDataToWindow() {
     auto text = [this](int id) {
         return wxString::FromUTF8(Texts() ? Texts()->String(id).value_or("") : std::string());
     };
-    m_median->Append(text(245));
-    m_median->Append(text(40006));
+    m_median->Append(text(res::IDS_NONE));
+    m_median->Append(text(res::IDS_MURA_MEDIAN_ON));
     m_median->SetSelection(m_settings.OperationMedianFilter == 1 ? 1 : 0);
     // as high as its items' font needs
     m_median->SetSize(

@@ -23,6 +23,7 @@
 #include "app/mura/window/MuraContentFrame.h"
 #include "app/views/CMyDibSection.h"
 #include "app/views/XyzPictureRenderer.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <glib-object.h>
@@ -183,9 +184,11 @@ void CMuraDialog::BuildControls() {
         m_buttons[id] = b;
         place(b);
     }
-    const std::pair<int, int> tips[] = {{kToolNone, 310},      {kToolZoomIn, 303}, {kToolZoomOut, 415},
-                                        {kToolFit, 298},       {kToolPan, 307},    {kOpenSettings, 40073},
-                                        {kSaveSettings, 40074}};
+    const std::pair<int, int> tips[] = {
+        {kToolNone, res::IDS_TIP_POINTER},      {kToolZoomIn, res::IDS_TIP_ZOOM_IN},
+        {kToolZoomOut, res::IDS_TIP_ZOOM_OUT},  {kToolFit, res::IDS_TIP_ZOOM_100},
+        {kToolPan, res::IDS_TIP_PAN},           {kOpenSettings, res::IDS_MURA_TIP_OPEN},
+        {kSaveSettings, res::IDS_MURA_TIP_SAVE}};
     for (auto [id, text] : tips) {
         const auto tip = m_services.texts ? m_services.texts->String(text) : std::nullopt;
         if (!tip) break; // the remaining tips are skipped as well
@@ -195,23 +198,23 @@ void CMuraDialog::BuildControls() {
         m_buttons[id]->Disable();
 
     // Groups first, so that the controls inside them are drawn over them.
-    for (const auto& [id, text] : {std::pair{1071, 40026},
-                                   {1072, 40033},
-                                   {1073, 40027},
-                                   {1074, 40031},
-                                   {1083, 40032},
-                                   {1075, 40034},
-                                   {1076, 40036}})
+    for (const auto& [id, text] : {std::pair{1071, res::IDS_MURA_BRIGHTNESS},
+                                   {1072, res::IDS_MURA_COLOR},
+                                   {1073, res::IDS_MURA_LEDGE},
+                                   {1074, res::IDS_MURA_BRIGHT},
+                                   {1083, res::IDS_MURA_DARK},
+                                   {1075, res::IDS_MURA_CEDGE},
+                                   {1076, res::IDS_MURA_DISPARITY}})
         place(new CZyGroupBox(this, id, wxString::Format("{{%d}}", text)));
-    for (const auto& [id, text] : {std::pair{1043, 40027},
-                                   {1044, 40012},
-                                   {1086, 40034},
-                                   {1051, 40015},
-                                   {1079, 40029},
-                                   {1081, 40065},
-                                   {1084, 40067},
-                                   {1087, 40070},
-                                   {1088, 40072}})
+    for (const auto& [id, text] : {std::pair{1043, res::IDS_MURA_LEDGE},
+                                   {1044, res::IDS_MURA_UNEVEN_L},
+                                   {1086, res::IDS_MURA_CEDGE},
+                                   {1051, res::IDS_MURA_UNEVEN_C},
+                                   {1079, res::IDS_MURA_LEDGE_THRESHOLD},
+                                   {1081, res::IDS_MURA_BRIGHT_THRESHOLD},
+                                   {1084, res::IDS_MURA_DARK_THRESHOLD},
+                                   {1087, res::IDS_MURA_CEDGE_THRESHOLD},
+                                   {1088, res::IDS_MURA_DISPARITY_THRESHOLD}})
         place(new wxStaticText(this, id, wxString::Format("{{%d}}", text)));
     for (int k = 0; k < 5; ++k) {
         ZyEditBox* edit =
@@ -537,7 +540,7 @@ bool CMuraDialog::TransferDataFromWindow() {
 
 int CMuraDialog::Run() {
     if (m_list.Paths().empty()) {
-        ShowError(Text(40062));
+        ShowError(Text(res::IDS_MURA_NO_DATA));
         return kIdCancel;
     }
     LoadMuraData();
@@ -572,7 +575,7 @@ bool CMuraDialog::LoadMuraData() {
     m_name->ChangeValue(wxString::FromUTF8(path.filename().string()));
     if (m_data->Load(path.string()) != 1) {
         // Never the previous file's data or results under this name.
-        ShowError(Text(725) + " - " + path.string());
+        ShowError(Text(res::IDS_FILE_UNREADABLE) + " - " + path.string());
         m_views[0]->ClearPicture();
         ClearMuraResults();
         m_buttons[kRecalculate]->Disable();
@@ -593,7 +596,7 @@ void CMuraDialog::OnTrimChanged() {
     m_settings.TrimBottom = t.bottom;
     m_settings.TrimLeft = t.left;
     m_settings.TrimRight = t.right;
-    m_trimText->SetLabel(wxString::FromUTF8(MuraTrimText(t, Text(94), Text(95))));
+    m_trimText->SetLabel(wxString::FromUTF8(MuraTrimText(t, Text(res::IDS_WIDTH), Text(res::IDS_HEIGHT))));
 }
 
 void CMuraDialog::RunMuraEvaluation() {
@@ -644,7 +647,9 @@ void CMuraDialog::OnPreviousData() {
         std::error_code ec;
         return std::filesystem::exists(p, ec);
     };
-    auto missing = [this](const std::filesystem::path& p) { ShowError(Text(971) + " - " + p.string()); };
+    auto missing = [this](const std::filesystem::path& p) {
+        ShowError(Text(res::IDS_FILE_MISSING) + " - " + p.string());
+    };
     if (m_list.Previous(exists, missing)) StepDone();
 }
 
@@ -653,7 +658,9 @@ void CMuraDialog::OnNextData() {
         std::error_code ec;
         return std::filesystem::exists(p, ec);
     };
-    auto missing = [this](const std::filesystem::path& p) { ShowError(Text(971) + " - " + p.string()); };
+    auto missing = [this](const std::filesystem::path& p) {
+        ShowError(Text(res::IDS_FILE_MISSING) + " - " + p.string());
+    };
     if (m_list.Next(exists, missing)) StepDone();
 }
 
@@ -690,13 +697,13 @@ std::string WithMuraExtension(std::string path) {
 } // namespace
 
 void CMuraDialog::OnOpenSettings() {
-    const std::string filter = Text(40019);
+    const std::string filter = Text(res::IDS_MURA_FILE_FILTER);
     const std::string path = m_services.chooseSettingsFile ? m_services.chooseSettingsFile(false, filter)
                                                            : ChooseMuraSettingsFile(this, false, filter);
     if (path.empty()) return;
     MuraSettingsRecord loaded = m_settings;
     if (LoadMuraSettingsFile(path, loaded) != 0) {
-        ShowError(Text(725) + " - " + path);
+        ShowError(Text(res::IDS_FILE_UNREADABLE) + " - " + path);
         return;
     }
     // The whole record, trim included: the file's trim becomes the data view's (the next run uses it).
@@ -708,7 +715,7 @@ void CMuraDialog::OnOpenSettings() {
 
 void CMuraDialog::OnSaveSettings() {
     if (!TransferDataFromWindow()) return;
-    const std::string filter = Text(40019);
+    const std::string filter = Text(res::IDS_MURA_FILE_FILTER);
     const std::string chosen = m_services.chooseSettingsFile ? m_services.chooseSettingsFile(true, filter)
                                                              : ChooseMuraSettingsFile(this, true, filter);
     const std::string path = WithMuraExtension(chosen);
@@ -724,9 +731,9 @@ void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {
     for (int k = 0; k < 5 && menuId == 0; ++k)
         if (m_views[k]->GetScreenRect().Contains(screen)) {
             m_activeView = k;
-            menuId = 40063;
+            menuId = res::IDR_POPUP_MURA_IMAGE;
         }
-    if (menuId == 0 && m_grids[1092]->GetScreenRect().Contains(screen)) menuId = 40075;
+    if (menuId == 0 && m_grids[1092]->GetScreenRect().Contains(screen)) menuId = res::IDR_POPUP_MURA_VALUES;
     if (menuId == 0) return;
     std::unique_ptr<wxMenu> menu(BuildContextMenu(menuId));
     if (menu) PopupMenu(menu.get(), ScreenToClient(screen));

@@ -3,6 +3,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/mura/window/MuraContentFrame.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -33,7 +34,8 @@ CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSetti
     auto s = [dpi](int pixels) { return Scaled(pixels, dpi); };
     const wxRect frame = Frame(dpi);
     SetClientSize(frame.GetRight() + 1 + s(16), ButtonsTop(dpi) + s(24 + 24));
-    const int labels[] = {40002, 40003, 40004};
+    const int labels[] = {res::IDS_MURA_OPERATION_WIDTH, res::IDS_MURA_OPERATION_HEIGHT,
+                          res::IDS_MURA_OPERATION_DISTANCE};
     const int edits[] = {kWidthEdit, kHeightEdit, kDistanceEdit};
     for (int row = 0; row < 3; ++row) {
         const int y = s(16 + row * 30);

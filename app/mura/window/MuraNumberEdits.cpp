@@ -3,6 +3,7 @@
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MuraSettingsRecord.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <cmath>
@@ -25,7 +26,8 @@ bool MuraNumberEdits::Take(MuraSettingsRecord& record, const TextSource* texts) 
         double value = 0;
         const bool number = e.edit->GetNumber(value);
         if (!number || !std::isfinite(value) || value < e.field.minimum || value > e.field.maximum) {
-            std::string format = texts ? texts->String(61715).value_or("%g - %g") : "%g - %g";
+            std::string format =
+                texts ? texts->String(res::IDS_ENTER_NUMBER_RANGE).value_or("%g - %g") : "%g - %g";
             char text[256];
             std::snprintf(text, sizeof text, format.c_str(), e.field.minimum, e.field.maximum);
             platform::ShowMessageBox(text);

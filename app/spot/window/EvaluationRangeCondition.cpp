@@ -8,6 +8,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
 
@@ -18,8 +19,8 @@ namespace zy {
 
 namespace {
 
-constexpr int kEnterNumber = 61714;
-constexpr int kEnterNumberRange = 61715;
+constexpr int kEnterNumber = res::IDS_ENTER_NUMBER;
+constexpr int kEnterNumberRange = res::IDS_ENTER_NUMBER_RANGE;
 constexpr int kCountBoxWidth = 48;
 constexpr int kPercentBoxWidth = 72;
 constexpr int kBoxHeight = 24;

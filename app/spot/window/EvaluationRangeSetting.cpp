@@ -16,6 +16,7 @@
 #include "app/spot/window/EvaluationRangeCondition.h"
 #include "app/spot/window/EvaluationRangeExtProgress.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/grid.h>
 #include <wx/stattext.h>
@@ -29,21 +30,23 @@ namespace {
 
 // The tool row in its order: id, separator before it, tooltip, pictures (normal, pressed, hover, disabled).
 constexpr ToolButtonDef kTools[] = {
-    {EvaluationRangeSetting::kSelect, false, 974, 3113, 3115, 3114, 3112},
-    {EvaluationRangeSetting::kGrid, true, 305, 3097, 3099, 3098, 3096},
-    {EvaluationRangeSetting::kPicture, false, 40, 3013, 3015, 3014, 3012},
-    {EvaluationRangeSetting::kZoomIn, true, 303, 3137, 3139, 3138, 3136},
-    {EvaluationRangeSetting::kZoomOut, false, 415, 3141, 3143, 3142, 3140},
-    {EvaluationRangeSetting::kZoom100, false, 298, 3089, 3091, 3090, 3088},
-    {EvaluationRangeSetting::kPan, false, 307, 3105, 3107, 3106, 3104},
-    {EvaluationRangeSetting::kDraw, true, 713, 3073, 3075, 3074, 3072},
-    {EvaluationRangeSetting::kWhole, false, 715, 3069, 3071, 3070, 3068},
-    {EvaluationRangeSetting::kUndo, false, 716, 3129, 3131, 3130, 3128},
-    {EvaluationRangeSetting::kDelete, true, 721, 3061, 3063, 3062, 3060},
-    {EvaluationRangeSetting::kMode, true, 926, 3310, 3311, 3312, 3313},
+    {EvaluationRangeSetting::kSelect, false, res::IDS_TIP_EDIT_RANGES, 3113, 3115, 3114, 3112},
+    {EvaluationRangeSetting::kGrid, true, res::IDS_TIP_GRID, 3097, 3099, 3098, 3096},
+    {EvaluationRangeSetting::kPicture, false, res::IDS_TIP_SWITCH_PICTURE, 3013, 3015, 3014, 3012},
+    {EvaluationRangeSetting::kZoomIn, true, res::IDS_TIP_ZOOM_IN, 3137, 3139, 3138, 3136},
+    {EvaluationRangeSetting::kZoomOut, false, res::IDS_TIP_ZOOM_OUT, 3141, 3143, 3142, 3140},
+    {EvaluationRangeSetting::kZoom100, false, res::IDS_TIP_ZOOM_100, 3089, 3091, 3090, 3088},
+    {EvaluationRangeSetting::kPan, false, res::IDS_TIP_PAN, 3105, 3107, 3106, 3104},
+    {EvaluationRangeSetting::kDraw, true, res::IDS_TIP_DRAW_RANGE, 3073, 3075, 3074, 3072},
+    {EvaluationRangeSetting::kWhole, false, res::IDS_TIP_WHOLE_IMAGE, 3069, 3071, 3070, 3068},
+    {EvaluationRangeSetting::kUndo, false, res::IDS_TIP_UNDO, 3129, 3131, 3130, 3128},
+    {EvaluationRangeSetting::kDelete, true, res::IDS_TIP_DELETE_SELECTED, 3061, 3063, 3062, 3060},
+    {EvaluationRangeSetting::kMode, true, res::IDS_TIP_AUTOMATIC_MODE, 3310, 3311, 3312, 3313},
 };
 
-constexpr int kTitleIds[7] = {542, 538, 539, 540, 541, 94, 95};
+constexpr int kTitleIds[7] = {res::IDS_GAMUT_NUMBER, res::IDS_COORD_LEFT,   res::IDS_COORD_TOP,
+                              res::IDS_COORD_RIGHT,  res::IDS_COORD_BOTTOM, res::IDS_WIDTH,
+                              res::IDS_HEIGHT};
 
 constexpr ConditionImagePage::PictureTools kPictureTools{
     EvaluationRangeSetting::kSelect,  EvaluationRangeSetting::kGrid,
@@ -79,10 +82,10 @@ void EvaluationRangeSetting::Build() {
     m_view->SetToolMode(TOOL_EDIT_RANGES);
     m_view->SetImage(PagePicture(m_b));
 
-    m_group = new CZyGroupBox(this, kIdGroup, Text(543));
-    m_countLabel = new wxStaticText(this, kIdCountLabel, Text(905));
-    m_percentLabel = new wxStaticText(this, kIdPercentLabel, Text(546));
-    m_listLabel = new wxStaticText(this, kIdListLabel, Text(547));
+    m_group = new CZyGroupBox(this, kIdGroup, Text(res::IDS_RANGE_EXTRACTION_GROUP));
+    m_countLabel = new wxStaticText(this, kIdCountLabel, Text(res::IDS_RANGE_COUNT_LABEL));
+    m_percentLabel = new wxStaticText(this, kIdPercentLabel, Text(res::IDS_RANGE_PERCENT_LABEL));
+    m_listLabel = new wxStaticText(this, kIdListLabel, Text(res::IDS_RANGE_LIST_LABEL));
     for (wxWindow* label : {m_countLabel, m_percentLabel, m_listLabel})
         label->SetBackgroundColour(*wxWHITE);
     m_countBox = new ZyEditBox(this, kIdCountBox, wxDefaultPosition, wxSize(100, 24));
@@ -93,7 +96,8 @@ void EvaluationRangeSetting::Build() {
         box->BuildFilter();
     }
     const int dpi = std::max(96, GetDPI().y);
-    m_settings = new CZyBTButton(this, kIdSettings, Text(536), wxDefaultPosition, wxSize(150 * dpi / 96, 24));
+    m_settings = new CZyBTButton(this, kIdSettings, Text(res::IDS_RANGE_SETTINGS_BUTTON), wxDefaultPosition,
+                                 wxSize(150 * dpi / 96, 24));
     m_settings->LoadImages(1, 3271, 3272, 3273, 3274);
     m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Command(kIdSettings); });
 
@@ -175,7 +179,7 @@ void EvaluationRangeSetting::MarkChanged() {
 
 void EvaluationRangeSetting::WriteConditionTexts() {
     const EvalRangeDef& r = m_condition.rangeDef;
-    m_countBox->SetValue(wxString::Format("%d %s %d", r.countX, Text(973), r.countY));
+    m_countBox->SetValue(wxString::Format("%d %s %d", r.countX, Text(res::IDS_CORRECTION_TIMES), r.countY));
     m_percentBox->SetValue(wxString::Format("%.1f%%", r.extractPercent));
 }
 

@@ -9,6 +9,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
 #include "app/spot/window/NewLayoutImageView.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
@@ -22,8 +23,8 @@ namespace zy {
 
 namespace {
 
-constexpr int kLayoutInvalid = 908;
-constexpr int kEnterNumberRange = 61715;
+constexpr int kLayoutInvalid = res::IDS_LAYOUT_INVALID;
+constexpr int kEnterNumberRange = res::IDS_ENTER_NUMBER_RANGE;
 enum { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
 
 int Dpi(const wxWindow* w) {

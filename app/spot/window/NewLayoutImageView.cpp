@@ -3,6 +3,7 @@
 #include "app/controls/TextSource.h"
 #include "app/core/SpotShapes.h"
 #include "app/spot/NewLayoutPreview.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dc.h>
 
@@ -92,7 +93,8 @@ void NewLayoutImageView::DrawImage(wxDC& dc) {
             {range.left + b.left, range.top + b.top, range.left + b.right + 1, range.top + b.bottom + 1});
     };
     // Captions: the margins' texts as outlined paths, anti-aliased.
-    const unsigned ids[4] = {948, 950, 949, 951};
+    const unsigned ids[4] = {res::IDS_MARGIN_LEFT, res::IDS_MARGIN_RIGHT, res::IDS_MARGIN_TOP,
+                             res::IDS_MARGIN_BOTTOM};
     cairo_select_font_face(cr, "Noto Sans CJK JP", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 16.0);
     std::array<std::string, 4> texts;

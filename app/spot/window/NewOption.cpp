@@ -5,6 +5,7 @@
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -16,8 +17,8 @@ namespace zy {
 
 namespace {
 
-constexpr int kEnterNumber = 61714;
-constexpr int kEnterNumberRange = 61715;
+constexpr int kEnterNumber = res::IDS_ENTER_NUMBER;
+constexpr int kEnterNumberRange = res::IDS_ENTER_NUMBER_RANGE;
 constexpr int kBoxWidth = 72;
 constexpr int kBoxHeight = 24;
 enum { kDiameter = 0, kWidth = 1, kHeight = 2 };

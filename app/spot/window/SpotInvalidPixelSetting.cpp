@@ -8,6 +8,7 @@
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dc.h>
@@ -19,8 +20,8 @@ namespace zy {
 
 namespace {
 constexpr int kMargin = 8;
-constexpr int kEnterNumber = 61714;
-constexpr int kEnterNumberRange = 61715;
+constexpr int kEnterNumber = res::IDS_ENTER_NUMBER;
+constexpr int kEnterNumberRange = res::IDS_ENTER_NUMBER_RANGE;
 } // namespace
 
 SpotInvalidPixelSetting::SpotInvalidPixelSetting(wxWindow* parent, SpotInvalidPixelModel& model,

@@ -10,6 +10,7 @@
 #include "app/spot/window/ColorTableSetting.h"
 #include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/spot/window/SpotResultImageView.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -111,11 +112,11 @@ SpotResultTable::Texts SpotResultDisplay::TableTexts(const TextSource* texts) {
         t.valueNames[i] = text(kColorValueNameIds[i]);
     for (std::size_t i = 0; i < t.statisticNames.size(); ++i)
         t.statisticNames[i] = text(kStatisticNameIds[i]);
-    t.numberTitle = text(542);
-    t.invalidPixelTitle = text(82);
-    t.userCalibrationTitle = text(61343);
-    t.on = text(111);
-    t.off = text(112);
+    t.numberTitle = text(res::IDS_GAMUT_NUMBER);
+    t.invalidPixelTitle = text(res::IDS_PROP_INVALID_PIXELS);
+    t.userCalibrationTitle = text(res::IDS_PROP_USER_CALIBRATION);
+    t.on = text(res::IDS_ON);
+    t.off = text(res::IDS_OFF);
     return t;
 }
 

@@ -13,6 +13,7 @@
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/NewOption.h"
 #include "app/spot/window/SpotImageView.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -27,23 +28,24 @@ namespace {
 constexpr int kStatusHeight = 24;
 
 constexpr ToolButtonDef kTools[] = {
-    {SpotSetting::kSelect, false, 975, 3113, 3115, 3114, 3112},
-    {SpotSetting::kGrid, true, 305, 3097, 3099, 3098, 3096},
-    {SpotSetting::kPicture, false, 40, 3013, 3015, 3014, 3012},
-    {SpotSetting::kCross, false, 722, 61347, 61348, 61349, 61350},
-    {SpotSetting::kZoomIn, true, 303, 3137, 3139, 3138, 3136},
-    {SpotSetting::kZoomOut, false, 415, 3141, 3143, 3142, 3140},
-    {SpotSetting::kZoomReset, false, 298, 3089, 3091, 3090, 3088},
-    {SpotSetting::kPan, false, 307, 3105, 3107, 3106, 3104},
-    {SpotSetting::kCircle, true, 718, 3037, 3039, 3038, 3036},
-    {SpotSetting::kRectangle, false, 719, 3041, 3043, 3042, 3040},
-    {SpotSetting::kPolygon, false, 720, 3045, 3047, 3046, 3044},
-    {SpotSetting::kUndo, false, 716, 3129, 3131, 3130, 3128},
-    {SpotSetting::kDelete, true, 721, 3061, 3063, 3062, 3060},
-    {SpotSetting::kLayout, true, 167, 3121, 3123, 3122, 3120},
+    {SpotSetting::kSelect, false, res::IDS_TIP_EDIT_SPOTS, 3113, 3115, 3114, 3112},
+    {SpotSetting::kGrid, true, res::IDS_TIP_GRID, 3097, 3099, 3098, 3096},
+    {SpotSetting::kPicture, false, res::IDS_TIP_SWITCH_PICTURE, 3013, 3015, 3014, 3012},
+    {SpotSetting::kCross, false, res::IDS_TIP_CENTRE_CROSS, 61347, 61348, 61349, 61350},
+    {SpotSetting::kZoomIn, true, res::IDS_TIP_ZOOM_IN, 3137, 3139, 3138, 3136},
+    {SpotSetting::kZoomOut, false, res::IDS_TIP_ZOOM_OUT, 3141, 3143, 3142, 3140},
+    {SpotSetting::kZoomReset, false, res::IDS_TIP_ZOOM_100, 3089, 3091, 3090, 3088},
+    {SpotSetting::kPan, false, res::IDS_TIP_PAN, 3105, 3107, 3106, 3104},
+    {SpotSetting::kCircle, true, res::IDS_TIP_DRAW_CIRCLE, 3037, 3039, 3038, 3036},
+    {SpotSetting::kRectangle, false, res::IDS_TIP_DRAW_RECTANGLE, 3041, 3043, 3042, 3040},
+    {SpotSetting::kPolygon, false, res::IDS_TIP_DRAW_POLYGON, 3045, 3047, 3046, 3044},
+    {SpotSetting::kUndo, false, res::IDS_TIP_UNDO, 3129, 3131, 3130, 3128},
+    {SpotSetting::kDelete, true, res::IDS_TIP_DELETE_SELECTED, 3061, 3063, 3062, 3060},
+    {SpotSetting::kLayout, true, res::IDS_TIP_GRID_LAYOUT, 3121, 3123, 3122, 3120},
 };
 
-constexpr int kTitleIds[5] = {501, 538, 539, 540, 541};
+constexpr int kTitleIds[5] = {res::IDS_MARK_COL_NUMBER, res::IDS_COORD_LEFT, res::IDS_COORD_TOP,
+                              res::IDS_COORD_RIGHT, res::IDS_COORD_BOTTOM};
 
 constexpr ConditionImagePage::PictureTools kPictureTools{
     SpotSetting::kSelect,  SpotSetting::kGrid,      SpotSetting::kPicture, SpotSetting::kZoomIn,
@@ -96,15 +98,17 @@ void SpotSetting::Build() {
 
     // both buttons wide enough for the longer caption in every language
     const int dpi = std::max(96, GetDPI().y);
-    const int buttonWidth =
-        std::max({GetTextExtent(Text(946)).x + 32, GetTextExtent(Text(152)).x + 32, 120 * dpi / 96});
-    m_newLayout = new CZyBTButton(this, kIdNewLayout, Text(946), wxDefaultPosition, wxSize(buttonWidth, 24));
-    m_newShape = new CZyBTButton(this, kIdNewShape, Text(152), wxDefaultPosition, wxSize(buttonWidth, 24));
+    const int buttonWidth = std::max({GetTextExtent(Text(res::IDS_NEW_LAYOUT_BUTTON)).x + 32,
+                                      GetTextExtent(Text(res::IDS_NEW_SHAPE_BUTTON)).x + 32, 120 * dpi / 96});
+    m_newLayout = new CZyBTButton(this, kIdNewLayout, Text(res::IDS_NEW_LAYOUT_BUTTON), wxDefaultPosition,
+                                  wxSize(buttonWidth, 24));
+    m_newShape = new CZyBTButton(this, kIdNewShape, Text(res::IDS_NEW_SHAPE_BUTTON), wxDefaultPosition,
+                                 wxSize(buttonWidth, 24));
     for (CZyBTButton* button : {m_newLayout, m_newShape}) {
         button->LoadImages(1, 3271, 3272, 3273, 3274);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { Command(event.GetId()); });
     }
-    m_listTitle = new wxStaticText(this, kIdListTitle, Text(947));
+    m_listTitle = new wxStaticText(this, kIdListTitle, Text(res::IDS_SPOT_LIST_TITLE));
     m_status = new wxStaticText(this, kIdStatus, wxString());
     for (wxWindow* label : {static_cast<wxWindow*>(m_listTitle), static_cast<wxWindow*>(m_status)})
         label->SetBackgroundColour(*wxWHITE);

@@ -8,6 +8,7 @@
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <wx/dc.h>
@@ -20,8 +21,8 @@ namespace zy {
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kInvalidValues = 126;
-constexpr int kRefused = 19;
+constexpr int kInvalidValues = res::IDS_ERR_USER_CALIBRATION;
+constexpr int kRefused = res::IDS_SPOT_CALIB_REFUSED;
 
 } // namespace
 

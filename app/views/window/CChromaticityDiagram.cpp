@@ -6,6 +6,7 @@
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyEditBox.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
@@ -36,36 +37,41 @@ CChromaticityDiagram::CChromaticityDiagram(wxWindow* parent, const GraphSettings
     const auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
     const auto text = [this](int id, const char* fallback) { return wxString::FromUTF8(Text(id, fallback)); };
 
-    new CZyGroupBox(this, 654, text(625, "Color space"), at(7, 4), size(110, 34));
-    m_xy = new CZyRDButton(this, 490, text(626, "xy"), at(14, 20), size(40, 12));
-    m_uv = new CZyRDButton(this, 491, text(627, "u'v'"), at(62, 20), size(45, 12));
+    new CZyGroupBox(this, 654, text(res::IDS_DIAGRAM_SPACE_GROUP, "Color space"), at(7, 4), size(110, 34));
+    m_xy = new CZyRDButton(this, 490, text(res::IDS_DIAGRAM_XY, "xy"), at(14, 20), size(40, 12));
+    m_uv = new CZyRDButton(this, 491, text(res::IDS_DIAGRAM_UV, "u'v'"), at(62, 20), size(45, 12));
     m_xy->LoadImages();
     m_uv->LoadImages();
     m_xy->SetNext(m_uv);
     m_uv->SetNext(m_xy);
 
-    new CZyGroupBox(this, 655, text(628, "Display"), at(124, 4), size(150, 66));
-    m_spaceShown = new CZyCKBox(this, 492, text(629, "Show color space"), at(131, 18), size(136, 12));
-    m_gridShown = new CZyCKBox(this, 493, text(630, "Show grid"), at(131, 33), size(136, 12));
+    new CZyGroupBox(this, 655, text(res::IDS_DIAGRAM_DISPLAY_GROUP, "Display"), at(124, 4), size(150, 66));
+    m_spaceShown = new CZyCKBox(this, 492, text(res::IDS_DIAGRAM_SPACE_SHOWN, "Show color space"),
+                                at(131, 18), size(136, 12));
+    m_gridShown =
+        new CZyCKBox(this, 493, text(res::IDS_DIAGRAM_GRID_SHOWN, "Show grid"), at(131, 33), size(136, 12));
     m_spaceShown->LoadImages();
     m_gridShown->LoadImages();
-    new wxStaticText(this, 990, text(997, "Grid pitch"), at(131, 52));
+    new wxStaticText(this, 990, text(res::IDS_GRAPH_GRID_PITCH, "Grid pitch"), at(131, 52));
     m_pitch = new ZyEditBox(this, 991, at(200, 49), size(60, 14));
     SetUpNumberBox(m_pitch, 3);
 
-    new CZyGroupBox(this, 1000, text(1003, "Color"), at(7, 42), size(110, 28));
-    new wxStaticText(this, 1002, text(1010, "Range color"), at(14, 55));
+    new CZyGroupBox(this, 1000, text(res::IDS_DIAGRAM_COLOR_GROUP, "Color"), at(7, 42), size(110, 28));
+    new wxStaticText(this, 1002, text(res::IDS_DIAGRAM_RANGE_COLOR, "Range color"), at(14, 55));
     m_swatch = new wxWindow(this, 1001, at(80, 53), size(28, 11), wxBORDER_SIMPLE);
 
-    new CZyGroupBox(this, 994, text(1015, "Range selection"), at(7, 74), size(267, 64));
-    m_rangeFixed = new CZyCKBox(this, 995, text(1016, "Fix range"), at(14, 88), size(120, 12));
+    new CZyGroupBox(this, 994, text(res::IDS_DIAGRAM_RANGE_GROUP, "Range selection"), at(7, 74),
+                    size(267, 64));
+    m_rangeFixed =
+        new CZyCKBox(this, 995, text(res::IDS_DIAGRAM_RANGE_FIXED, "Fix range"), at(14, 88), size(120, 12));
     m_rangeFixed->LoadImages();
     m_table = new CListCtrlEx(this, 997, at(14, 103), size(253, 30));
     m_cellEditor = new ZyEditBox(this, 998, wxDefaultPosition, size(40, 12));
     m_cellEditor->Hide();
     SetUpNumberBox(m_cellEditor, 4);
     const int columnWidth = m_table->GetClientSize().x / 4;
-    const int headers[] = {506, 507, 508, 509};
+    const int headers[] = {res::IDS_LINE_COL_X1, res::IDS_LINE_COL_Y1, res::IDS_LINE_COL_X2,
+                           res::IDS_LINE_COL_Y2};
     const char* fallbacks[] = {"X1", "Y1", "X2", "Y2"};
     for (int c = 0; c < 4; ++c) {
         m_table->InsertColumn(c, text(headers[c], fallbacks[c]), columnWidth, wxALIGN_RIGHT);

@@ -8,6 +8,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/views/DrawingCalls.h"
 #include "app/views/window/ColorSwatch.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -57,19 +58,22 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
     : GraphSettingsPageWindow(parent, services), m_model(services.decimal) {
     // the rules report their changes through the page
     m_model.SetChangeReport([this] { ReportChange(); });
-    m_shown = new CZyCKBox(this, kIdShown, WxText(591, "Show colour shift"));
-    m_referenceFrame = new CZyGroupBox(this, 644, WxText(592, "Reference"));
-    m_systemLabel = new wxStaticText(this, 514, WxText(593, "Chromaticity:"));
+    m_shown = new CZyCKBox(this, kIdShown, WxText(res::IDS_GRAPH_SHIFT_SHOWN, "Show colour shift"));
+    m_referenceFrame = new CZyGroupBox(this, 644, WxText(res::IDS_GRAPH_REFERENCE, "Reference"));
+    m_systemLabel = new wxStaticText(this, 514, WxText(res::IDS_GRAPH_SYSTEM, "Chromaticity:"));
     wxArrayString systems;
-    systems.Add(WxText(494, "xy"));
-    systems.Add(WxText(495, "u'v'"));
+    systems.Add(WxText(res::IDS_GRAPH_SYSTEM_XY, "xy"));
+    systems.Add(WxText(res::IDS_GRAPH_SYSTEM_UV, "u'v'"));
     m_system = new CZyCMBox();
     m_system->Create(this, kIdSystem, wxDefaultPosition, wxSize(Dip(100), Dip(24)), systems, wxCB_READONLY);
     m_system->LoadImages(0);
-    m_median = new CZyRDButton(this, kIdMedian, WxText(594, "Median of the screen"));
-    m_entered = new CZyRDButton(this, kIdEntered, WxText(595, "Entered value"));
-    m_referenceLabels[0] = new wxStaticText(this, kIdLabel1, WxText(522, "Reference x:"));
-    m_referenceLabels[1] = new wxStaticText(this, kIdLabel2, WxText(523, "Reference y:"));
+    m_median =
+        new CZyRDButton(this, kIdMedian, WxText(res::IDS_GRAPH_REFERENCE_MEDIAN, "Median of the screen"));
+    m_entered = new CZyRDButton(this, kIdEntered, WxText(res::IDS_GRAPH_REFERENCE_ENTERED, "Entered value"));
+    m_referenceLabels[0] =
+        new wxStaticText(this, kIdLabel1, WxText(res::IDS_GRAPH_REFERENCE_X, "Reference x:"));
+    m_referenceLabels[1] =
+        new wxStaticText(this, kIdLabel2, WxText(res::IDS_GRAPH_REFERENCE_Y, "Reference y:"));
     const int boxIds[] = {kIdReference1, kIdReference2, kIdRatio, kIdLimit};
     auto makeBox = [&](int i) {
         auto* box = new ZyEditBox(this, boxIds[i]);
@@ -83,8 +87,8 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
     // a group box is made before what it frames, which then lies above it
     makeBox(0);
     makeBox(1);
-    m_lineFrame = new CZyGroupBox(this, 645, WxText(596, "Line"));
-    m_lineLabel = new wxStaticText(this, 517, WxText(597, "Line type:"));
+    m_lineFrame = new CZyGroupBox(this, 645, WxText(res::IDS_GRAPH_LINE, "Line"));
+    m_lineLabel = new wxStaticText(this, 517, WxText(res::IDS_GRAPH_LINE_TYPE, "Line type:"));
     m_lineType = new CCustomLineTypeComboBox();
     m_lineType->Create(this, kIdLineType, wxDefaultPosition, wxSize(Dip(100), Dip(26)));
     if (Services().drawLineSample)
@@ -94,19 +98,20 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
             [drawing](wxDC& dc, const wxColour& color, int lineType, const wxPoint& from, const wxPoint& to) {
                 DrawArrowSample(drawing, dc, color, lineType, from, to);
             });
-    m_colorFrame = new CZyGroupBox(this, 646, WxText(598, "Line colour"));
-    m_fixed = new CZyRDButton(this, kIdFixedColor, WxText(599, "Fixed colour"));
-    m_chromaticity = new CZyRDButton(this, kIdChromaticityColor, WxText(600, "Colour from chromaticity"));
+    m_colorFrame = new CZyGroupBox(this, 646, WxText(res::IDS_GRAPH_LINE_COLOR, "Line colour"));
+    m_fixed = new CZyRDButton(this, kIdFixedColor, WxText(res::IDS_GRAPH_FIXED_COLOR, "Fixed colour"));
+    m_chromaticity = new CZyRDButton(this, kIdChromaticityColor,
+                                     WxText(res::IDS_GRAPH_CHROMATICITY_COLOR, "Colour from chromaticity"));
     m_swatch = new ColorSwatch(this, kIdSwatch, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
-    m_lengthFrame = new CZyGroupBox(this, 647, WxText(601, "Arrow length"));
-    m_ratioLabel = new wxStaticText(this, 518, WxText(602, "Ratio:"));
+    m_lengthFrame = new CZyGroupBox(this, 647, WxText(res::IDS_GRAPH_ARROW_LENGTH, "Arrow length"));
+    m_ratioLabel = new wxStaticText(this, 518, WxText(res::IDS_GRAPH_RATIO, "Ratio:"));
     makeBox(2);
-    m_ratioNote = new wxStaticText(this, 519, WxText(603, ""));
-    m_circleFrame = new CZyGroupBox(this, 648, WxText(676, "Circle"));
-    m_circle = new CZyCKBox(this, kIdCircle, WxText(605, "Show circle"));
-    m_limitLabel = new wxStaticText(this, 520, WxText(606, "Limit:"));
+    m_ratioNote = new wxStaticText(this, 519, WxText(res::IDS_GRAPH_RATIO_NOTE, ""));
+    m_circleFrame = new CZyGroupBox(this, 648, WxText(res::IDS_GRAPH_CIRCLE, "Circle"));
+    m_circle = new CZyCKBox(this, kIdCircle, WxText(res::IDS_GRAPH_CIRCLE_SHOWN, "Show circle"));
+    m_limitLabel = new wxStaticText(this, 520, WxText(res::IDS_GRAPH_SHIFT_LIMIT, "Limit:"));
     makeBox(3);
-    m_limitNote = new wxStaticText(this, 521, WxText(607, ""));
+    m_limitNote = new wxStaticText(this, 521, WxText(res::IDS_GRAPH_SHIFT_LIMIT_NOTE, ""));
     for (CZyCKBox* box : {m_shown, m_circle}) {
         box->LoadImages();
         box->SetSize(box->GetBestSize());
@@ -260,7 +265,7 @@ void CColorShift::ShowBox(ColorShiftPageModel::Box box) {
 void CColorShift::UpdateAxisLabels() {
     const auto ids = m_model.ReferenceLabelIds();
     const char* fallback[] = {"Reference x:", "Reference y:", "Reference u':", "Reference v':"};
-    const int offset = ids[0] == 522 ? 0 : 2;
+    const int offset = ids[0] == res::IDS_GRAPH_REFERENCE_X ? 0 : 2;
     for (int i = 0; i < 2; ++i)
         m_referenceLabels[static_cast<std::size_t>(i)]->SetLabel(
             WxText(ids[static_cast<std::size_t>(i)], fallback[offset + i]));

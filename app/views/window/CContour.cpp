@@ -3,6 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/textctrl.h>
 
@@ -12,8 +13,8 @@ CContour::CContour(wxWindow* parent, const GraphSettingsServices& services)
     : GraphSettingsPageWindow(parent, services) {
     // the rules report their changes through the page
     m_model.SetChangeReport([this] { ReportChange(); });
-    m_frame = new CZyGroupBox(this, kIdFrame, WxText(609, "Contour levels"));
-    m_shown = new CZyCKBox(this, kIdShown, WxText(608, "Show contours"));
+    m_frame = new CZyGroupBox(this, kIdFrame, WxText(res::IDS_GRAPH_CONTOUR_LEVELS, "Contour levels"));
+    m_shown = new CZyCKBox(this, kIdShown, WxText(res::IDS_GRAPH_CONTOUR_SHOWN, "Show contours"));
     m_shown->LoadImages();
     m_shown->SetSize(m_shown->GetBestSize());
     wxArrayString items;

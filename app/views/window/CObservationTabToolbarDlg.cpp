@@ -8,6 +8,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -27,24 +28,25 @@ struct ButtonRow {
 
 // The tool row, left to right.
 const ButtonRow kButtons[] = {
-    {ObservationToolState::ButtonPointer, 3113, 3115, 3114, 3112, 310, 0},
-    {ObservationToolState::ButtonGrid, 3097, 3099, 3098, 3096, 305, 574},
-    {ObservationToolState::ButtonZoomIn, 3137, 3139, 3138, 3136, 303, 575},
-    {ObservationToolState::ButtonZoomOut, 3141, 3143, 3142, 3140, 415, 0},
-    {ObservationToolState::ButtonZoom100, 3089, 3091, 3090, 3088, 298, 0},
-    {ObservationToolState::ButtonPan, 3105, 3107, 3106, 3104, 307, 0},
-    {ObservationToolState::ListExport, 3029, 3031, 3030, 3028, 302, 576},
-    {ObservationToolState::ButtonCopy, 3033, 3035, 3034, 3032, 306, 0},
-    {ObservationToolState::ButtonGraphSettings, 3093, 3095, 3094, 3092, 304, 577},
-    {ObservationToolState::ButtonGrey, 3013, 3015, 3014, 3012, 300, 668},
-    {ObservationToolState::ListRegion, 3017, 3019, 3018, 3016, 308, 0},
-    {ObservationToolState::ButtonContours, 3025, 3027, 3026, 3024, 301, 669},
-    {ObservationToolState::ButtonPointMark, 3101, 3103, 3102, 3100, 497, 0},
-    {ObservationToolState::ButtonTwoPoint, 3049, 3051, 3050, 3048, 498, 0},
-    {ObservationToolState::ButtonColorShift, 3021, 3023, 3022, 3020, 299, 0},
-    {ObservationToolState::ButtonEvaluation, 3077, 3079, 3078, 3076, 36, 674},
-    {ObservationToolState::ButtonDiagramSpots, 3117, 3119, 3118, 3116, 512, 0},
-    {ObservationToolState::ButtonChromaticitySelection, 3009, 3011, 3010, 3008, 513, 0},
+    {ObservationToolState::ButtonPointer, 3113, 3115, 3114, 3112, res::IDS_TIP_POINTER, 0},
+    {ObservationToolState::ButtonGrid, 3097, 3099, 3098, 3096, res::IDS_TIP_GRID, 574},
+    {ObservationToolState::ButtonZoomIn, 3137, 3139, 3138, 3136, res::IDS_TIP_ZOOM_IN, 575},
+    {ObservationToolState::ButtonZoomOut, 3141, 3143, 3142, 3140, res::IDS_TIP_ZOOM_OUT, 0},
+    {ObservationToolState::ButtonZoom100, 3089, 3091, 3090, 3088, res::IDS_TIP_ZOOM_100, 0},
+    {ObservationToolState::ButtonPan, 3105, 3107, 3106, 3104, res::IDS_TIP_PAN, 0},
+    {ObservationToolState::ListExport, 3029, 3031, 3030, 3028, res::IDS_TIP_EXPORT, 576},
+    {ObservationToolState::ButtonCopy, 3033, 3035, 3034, 3032, res::IDS_TIP_COPY_VIEW, 0},
+    {ObservationToolState::ButtonGraphSettings, 3093, 3095, 3094, 3092, res::IDS_TIP_GRAPH_SETTINGS, 577},
+    {ObservationToolState::ButtonGrey, 3013, 3015, 3014, 3012, res::IDS_TIP_GRAY, 668},
+    {ObservationToolState::ListRegion, 3017, 3019, 3018, 3016, res::IDS_TIP_REGION, 0},
+    {ObservationToolState::ButtonContours, 3025, 3027, 3026, 3024, res::IDS_TIP_CONTOURS, 669},
+    {ObservationToolState::ButtonPointMark, 3101, 3103, 3102, 3100, res::IDS_TIP_POINT_MARK, 0},
+    {ObservationToolState::ButtonTwoPoint, 3049, 3051, 3050, 3048, res::IDS_TIP_TWO_POINT, 0},
+    {ObservationToolState::ButtonColorShift, 3021, 3023, 3022, 3020, res::IDS_TIP_COLOR_SHIFT, 0},
+    {ObservationToolState::ButtonEvaluation, 3077, 3079, 3078, 3076, res::IDS_TIP_EVALUATION, 674},
+    {ObservationToolState::ButtonDiagramSpots, 3117, 3119, 3118, 3116, res::IDS_TIP_DIAGRAM_SPOTS, 0},
+    {ObservationToolState::ButtonChromaticitySelection, 3009, 3011, 3010, 3008,
+     res::IDS_TIP_CHROMATICITY_SELECTION, 0},
 };
 
 struct TabRow {
@@ -53,14 +55,30 @@ struct TabRow {
     unsigned icons[3]; // normal, selected, disabled
 };
 const TabRow kTabs[] = {
-    {ObservationToolState::TabPseudoColor, 417, {3209, 3210, 3208}},
-    {ObservationToolState::TabSpot, 419, {3212, 3213, 3211}},
-    {ObservationToolState::TabCrossSection, 418, {3203, 3204, 3202}},
-    {ObservationToolState::TabChromaticity, 420, {3200, 3201, 3199}},
+    {ObservationToolState::TabPseudoColor, res::IDS_TAB_PSEUDO_COLOR, {3209, 3210, 3208}},
+    {ObservationToolState::TabSpot, res::IDS_TAB_SPOT, {3212, 3213, 3211}},
+    {ObservationToolState::TabCrossSection, res::IDS_TAB_CROSS_SECTION, {3203, 3204, 3202}},
+    {ObservationToolState::TabChromaticity, res::IDS_TAB_CHROMATICITY, {3200, 3201, 3199}},
 };
 
-const int kQuantityNames[] = {294, 295, 296, 283, 284, 285, 289, 292, 287, 290, 0, 0, 293, 286, 282};
-const int kExportNames[] = {346, 347, 348, 349, 496, 511};
+const int kQuantityNames[] = {res::IDS_QUANTITY_X,
+                              res::IDS_QUANTITY_Y,
+                              res::IDS_QUANTITY_Z,
+                              res::IDS_QUANTITY_LV,
+                              res::IDS_QUANTITY_SMALL_X,
+                              res::IDS_QUANTITY_SMALL_Y,
+                              res::IDS_QUANTITY_U,
+                              res::IDS_QUANTITY_V,
+                              res::IDS_QUANTITY_T,
+                              res::IDS_QUANTITY_DUV,
+                              0,
+                              0,
+                              res::IDS_QUANTITY_DOMINANT,
+                              res::IDS_QUANTITY_PURITY,
+                              res::IDS_QUANTITY_EV};
+const int kExportNames[] = {res::IDS_EXPORT_WHOLE_IMAGE,    res::IDS_EXPORT_RANGES,
+                            res::IDS_EXPORT_VISIBLE_AREA,   res::IDS_EXPORT_RANGE_STATISTICS,
+                            res::IDS_EXPORT_CROSS_SECTIONS, res::IDS_EXPORT_SPOT_RESULTS};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/views/window/ColorSwatch.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
 
@@ -13,19 +14,22 @@ CSpot::CSpot(wxWindow* parent, const GraphSettingsServices& services)
     : GraphSettingsPageWindow(parent, services) {
     // the rules report their changes through the page
     m_model.SetChangeReport([this] { ReportChange(); });
-    m_colorFrame = new CZyGroupBox(this, 650, WxText(620, "Frame colours"));
-    const int labelIds[] = {621, 622, 623};
+    m_colorFrame = new CZyGroupBox(this, 650, WxText(res::IDS_GRAPH_FRAME_COLORS, "Frame colours"));
+    const int labelIds[] = {res::IDS_GRAPH_SPOT_COLOR, res::IDS_GRAPH_CALIBRATED_COLOR,
+                            res::IDS_GRAPH_INVALID_COLOR};
     const char* labelTexts[] = {"Spot:", "Calibrated spot:", "Invalid pixels:"};
     for (int i = 0; i < 3; ++i) {
         m_labels[i] = new wxStaticText(this, 651 + i, WxText(labelIds[i], labelTexts[i]));
         m_swatches[i] = new ColorSwatch(this, kIdSpotColor + i, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
     }
-    m_invalidShown = new CZyCKBox(this, kIdInvalidShown, WxText(624, "Show invalid pixels"));
-    m_numberFrame = new CZyGroupBox(this, 999, WxText(542, ""));
-    m_numbersShown = new CZyCKBox(this, kIdNumbersShown, WxText(1006, ""));
-    m_formatLabel = new wxStaticText(this, 1000, WxText(1007, ""));
+    m_invalidShown =
+        new CZyCKBox(this, kIdInvalidShown, WxText(res::IDS_GRAPH_INVALID_SHOWN, "Show invalid pixels"));
+    m_numberFrame = new CZyGroupBox(this, 999, WxText(res::IDS_GAMUT_NUMBER, ""));
+    m_numbersShown = new CZyCKBox(this, kIdNumbersShown, WxText(res::IDS_GRAPH_SPOT_NUMBERS, ""));
+    m_formatLabel = new wxStaticText(this, 1000, WxText(res::IDS_GRAPH_NUMBER_FORMAT, ""));
     wxArrayString formats;
-    for (const std::string& item : SpotPageModel::FormatItems(Text(1005, ""), Text(542, "")))
+    for (const std::string& item :
+         SpotPageModel::FormatItems(Text(res::IDS_GRAPH_NUMBER_ALONE, ""), Text(res::IDS_GAMUT_NUMBER, "")))
         formats.Add(wxString::FromUTF8(item));
     m_format = new CZyCMBox();
     m_format->Create(this, kIdFormat, wxDefaultPosition, wxSize(Dip(100), Dip(24)), formats, wxCB_READONLY);

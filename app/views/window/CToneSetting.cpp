@@ -8,6 +8,7 @@
 #include "app/views/window/CStaticColorHorizontalBar.h"
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/ColorSwatch.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -32,7 +33,7 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     : GraphSettingsPageWindow(parent, services), m_model(services.output, services.decimal) {
     // the rules report their changes through the page
     m_model.SetChangeReport([this] { ReportChange(); });
-    m_toneGroup = new CZyGroupBox(this, 634, WxText(581, "Number of tones"));
+    m_toneGroup = new CZyGroupBox(this, 634, WxText(res::IDS_GRAPH_TONE_COUNT, "Number of tones"));
     wxArrayString toneItems;
     for (int n : ToneSettingModel::kToneItems)
         toneItems.Add(wxString::Format("%d", n));
@@ -41,36 +42,38 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     m_tones->LoadImages(0);
     if (wxTextCtrl* edit = m_tones->GetTextCtrl()) edit->SetMaxLength(3);
 
-    m_scaleGroup = new CZyGroupBox(this, 635, WxText(582, "Scale"));
-    m_upperLabel = new wxStaticText(this, 636, WxText(583, "Maximum"));
+    m_scaleGroup = new CZyGroupBox(this, 635, WxText(res::IDS_GRAPH_SCALE, "Scale"));
+    m_upperLabel = new wxStaticText(this, 636, WxText(res::IDS_STAT_MAXIMUM, "Maximum"));
     m_upperAutomatic = new CZyCKBox(this, kIdUpperAutomatic);
     m_upper = NumberBox(this, kIdUpper, 1);
-    m_lowerLabel = new wxStaticText(this, 637, WxText(584, "Minimum"));
+    m_lowerLabel = new wxStaticText(this, 637, WxText(res::IDS_STAT_MINIMUM, "Minimum"));
     m_lowerAutomatic = new CZyCKBox(this, kIdLowerAutomatic);
     m_lower = NumberBox(this, kIdLower, 1);
-    m_intervalLabel = new wxStaticText(this, 638, WxText(585, "Interval:"));
+    m_intervalLabel = new wxStaticText(this, 638, WxText(res::IDS_GRAPH_INTERVAL, "Interval:"));
     m_interval = new ZyEditBox(this, kIdInterval);
     m_interval->SetMode(-1); // shows "----" too
     m_interval->BuildFilter();
     m_interval->SetRightAligned(true);
     m_interval->SetReadOnly(true);
 
-    m_pitchGroup = new CZyGroupBox(this, 986, WxText(997, ""));
+    m_pitchGroup = new CZyGroupBox(this, 986, WxText(res::IDS_GRAPH_GRID_PITCH, ""));
     m_pitchAutomatic = new CZyCKBox(this, kIdPitchAutomatic);
     m_pitch = NumberBox(this, kIdPitch, 2);
-    m_numberDisplay = new CZyCKBox(this, kIdNumberDisplay, WxText(673, "Show values"));
+    m_numberDisplay =
+        new CZyCKBox(this, kIdNumberDisplay, WxText(res::IDS_GRAPH_NUMBER_DISPLAY, "Show values"));
 
-    m_modeGroup = new CZyGroupBox(this, 639, WxText(586, "Colour mode"));
+    m_modeGroup = new CZyGroupBox(this, 639, WxText(res::IDS_GRAPH_COLOR_MODE, "Colour mode"));
     wxArrayString modes;
-    modes.Add(WxText(277, "Grey"));
-    modes.Add(WxText(254, "Colour"));
+    modes.Add(WxText(res::IDS_GRAPH_GREY_RAMP, "Grey"));
+    modes.Add(WxText(res::IDS_GRAPH_COLOR_RAMP, "Colour"));
     m_colorMode = new CZyCMBox();
     m_colorMode->Create(this, kIdColorMode, wxDefaultPosition, wxSize(Dip(100), Dip(24)), modes,
                         wxCB_READONLY);
     m_colorMode->LoadImages(0);
 
-    m_colorGroup = new CZyGroupBox(this, 640, WxText(587, "Colours"));
-    const int labelIds[] = {588, 589, 590};
+    m_colorGroup = new CZyGroupBox(this, 640, WxText(res::IDS_GRAPH_COLORS, "Colours"));
+    const int labelIds[] = {res::IDS_GRAPH_OVER_COLOR, res::IDS_GRAPH_UNDER_COLOR,
+                            res::IDS_GRAPH_ERROR_COLOR};
     const char* labelTexts[] = {"Over range:", "Under range:", "Error:"};
     const int swatchIds[] = {kIdOverColor, kIdUnderColor, kIdErrorColor};
     for (int i = 0; i < 3; ++i) {

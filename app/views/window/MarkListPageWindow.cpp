@@ -2,6 +2,7 @@
 
 #include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CZyBTButton.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
 #include <wx/grid.h>
@@ -20,13 +21,16 @@ struct Column {
 };
 
 const std::vector<Column>& ColumnsOf(GraphPage kind) {
-    static const std::vector<Column> marks = {{501, "No.", wxALIGN_CENTRE, 26},
-                                              {502, "X", wxALIGN_RIGHT, 83},
-                                              {503, "Y", wxALIGN_RIGHT, 83},
-                                              {504, "Color", wxALIGN_CENTRE, 44}};
-    static const std::vector<Column> lines = {
-        {505, "No.", wxALIGN_CENTRE, 26}, {506, "X1", wxALIGN_RIGHT, 83}, {507, "Y1", wxALIGN_RIGHT, 83},
-        {508, "X2", wxALIGN_RIGHT, 83},   {509, "Y2", wxALIGN_RIGHT, 83}, {510, "Color", wxALIGN_CENTRE, 44}};
+    static const std::vector<Column> marks = {{res::IDS_MARK_COL_NUMBER, "No.", wxALIGN_CENTRE, 26},
+                                              {res::IDS_MARK_COL_X, "X", wxALIGN_RIGHT, 83},
+                                              {res::IDS_MARK_COL_Y, "Y", wxALIGN_RIGHT, 83},
+                                              {res::IDS_MARK_COL_COLOR, "Color", wxALIGN_CENTRE, 44}};
+    static const std::vector<Column> lines = {{res::IDS_LINE_COL_NUMBER, "No.", wxALIGN_CENTRE, 26},
+                                              {res::IDS_LINE_COL_X1, "X1", wxALIGN_RIGHT, 83},
+                                              {res::IDS_LINE_COL_Y1, "Y1", wxALIGN_RIGHT, 83},
+                                              {res::IDS_LINE_COL_X2, "X2", wxALIGN_RIGHT, 83},
+                                              {res::IDS_LINE_COL_Y2, "Y2", wxALIGN_RIGHT, 83},
+                                              {res::IDS_LINE_COL_COLOR, "Color", wxALIGN_CENTRE, 44}};
     return kind == GraphPage::Marks ? marks : lines;
 }
 
@@ -57,7 +61,9 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
     const wxSize buttonSize = ConvertDialogToPixels(wxSize(57, 14));
     const int buttonX = ConvertDialogToPixels(wxPoint(242, 0)).x;
     const int ids[] = {marks ? 479 : 483, marks ? 480 : 484, marks ? 481 : 485};
-    const int texts[] = {marks ? 614 : 617, marks ? 615 : 618, marks ? 616 : 619};
+    const int texts[] = {marks ? res::IDS_MARK_DELETE : res::IDS_LINE_DELETE,
+                         marks ? res::IDS_MARK_COLOR : res::IDS_LINE_COLOR,
+                         marks ? res::IDS_MARK_DELETE_ALL : res::IDS_LINE_DELETE_ALL};
     const char* fallbacks[] = {"Delete", "Color...", "Delete all"};
     CZyBTButton** buttons[] = {&m_delete, &m_color, &m_deleteAll};
     for (int i = 0; i < 3; ++i) {
@@ -145,7 +151,7 @@ void MarkListPageWindow::OnListEditEnd(int row, int column, const wxString& text
     if (!result.handled) return;
     m_list->SetItemText(row, column, wxString::FromUTF8(result.cellText));
     if (result.messageId != 0 && Services().texts) {
-        const auto title = Services().texts->String(418);
+        const auto title = Services().texts->String(res::IDS_TAB_CROSS_SECTION);
         auto message = Services().texts->String(static_cast<unsigned>(result.messageId));
         if (title && message && !title->empty() && !message->empty()) {
             if (result.messageId == 531) {

@@ -1,5 +1,7 @@
 #include "app/views/DataTextExport.h"
 
+#include "app/core/ColorImage.h"
+
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
@@ -226,5 +228,48 @@ TEST(DataTextExport, FailedFileWriteKeepsTheOldFileAndReports45) {
     std::ofstream(folder / "taken" / "keep") << "x";
     EXPECT_EQ(45, zy::SaveTextFile(folder / "taken", "a"));
     EXPECT_TRUE(std::filesystem::exists(folder / "taken" / "keep"));
+    std::filesystem::remove_all(folder);
+}
+
+// The one export path of the panel and the data list: decimals of the image's displayed quantity, the
+// clipboard before the file, the file's separator by the csv flag, and nothing to deliver to.
+TEST(DataTextExport, ExportJobTextDeliversInTheDisplayedQuantitysDecimals) {
+    std::vector<float> x(4, 1.0f), y{1.0f, 2.0f, 3.0f, 4.0f}, z(4, 1.0f);
+    zy::ColorImage image;
+    ASSERT_EQ(0, image.SetXyzPlanes(2, 2, x.data(), y.data(), z.data()));
+    ASSERT_EQ(0, image.SetDisplayQuantity(zy::ColorImage::Y));
+    zy::DataOutputSettings output;
+    output.decimals.fill(2);
+    output.decimals[std::size_t(zy::ColorImage::Y)] = 3;
+    const zy::DisplayItemLists lists;
+    const auto job = [&] {
+        TextExportJob j;
+        j.SetSource(0, image.ValuePlane().data(), 2, 2);
+        j.rectangles = {{0, 0, 1, 1}};
+        return j;
+    };
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "zy_job_text";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "values.csv";
+
+    std::string clipboard;
+    TextExportJob first = job();
+    EXPECT_EQ(0, zy::ExportJobText(
+                     first, image, output, lists, Texts,
+                     [&](const std::string& t) { return clipboard = t, 0; }, &file, true));
+    EXPECT_EQ("\t\t0\t1\n\t0\t1.000\t2.000\n\t1\t3.000\t4.000", clipboard);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    TextExportJob second = job();
+    ASSERT_EQ(0, zy::ExportJobText(second, image, output, lists, Texts, {}, &file, true));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string s = zy::CsvListSeparator();
+    EXPECT_EQ("\xEF\xBB\xBF" + s + s + "0" + s + "1\r\n" + s + "0" + s + "1.000" + s + "2.000\r\n" + s + "1" +
+                  s + "3.000" + s + "4.000",
+              bytes);
+
+    TextExportJob third = job();
+    EXPECT_EQ(7, zy::ExportJobText(third, image, output, lists, Texts, {}, nullptr, false));
     std::filesystem::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/SelfDiagnosisRules.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcclient.h>
 #include <wx/textctrl.h>
@@ -40,7 +41,7 @@ MaintenanceExplanation::MaintenanceExplanation(wxWindow* parent, const UpkeepSer
     const int serial = SelfDiagnosisRules::ExplanationSerial(
         services.facade ? services.facade->Sdk().IsConnectInstrument() : 0);
     const std::string folder = services.settings ? services.settings->CalibDataPath : std::string();
-    const std::string text = Compose(services.Text(962), serial, folder);
+    const std::string text = Compose(services.Text(res::IDS_DIAGNOSIS_EXPLANATION), serial, folder);
 
     wxClientDC dc(this);
     dc.SetFont(GetFont());

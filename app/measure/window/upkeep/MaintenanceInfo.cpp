@@ -7,6 +7,7 @@
 #include "app/measure/window/upkeep/MaintenanceExplanation.h"
 #include "app/measure/window/upkeep/MaintenanceStart.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
@@ -23,7 +24,13 @@ constexpr int kValueWidth = 150; // at least
 constexpr int kButtonHeight = 24;
 constexpr int kRowIds[7][2] = {{937, 938}, {939, 940}, {941, 942}, {736, 740},
                                {737, 741}, {738, 742}, {739, 743}};
-constexpr int kLabelTexts[7] = {61247, 61248, 61249, 779, 780, 781, 782};
+constexpr int kLabelTexts[7] = {res::IDS_MODEL,
+                                res::IDS_SERIAL_NUMBER,
+                                res::IDS_PROP_FIRMWARE,
+                                res::IDS_CALIBRATION_DATE,
+                                res::IDS_STANDARD_LENS_DATE,
+                                res::IDS_WIDE_LENS_DATE,
+                                res::IDS_TELE_LENS_DATE};
 } // namespace
 
 MaintenanceInfo::MaintenanceInfo(wxWindow* parent, const UpkeepServices& services, int& autoCheck)
@@ -60,20 +67,21 @@ void MaintenanceInfo::BuildControls() {
 
     m_diagnosisGroup = new CZyGroupBox(this, IdDiagnosisGroup, "{{783}}");
     m_explanationGroup = new CZyGroupBox(this, IdExplanationGroup, "{{991}}");
-    m_summary = new wxTextCtrl(this, IdSummary, wxString::FromUTF8(m_services.Text(794)), wxDefaultPosition,
-                               wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxBORDER_NONE);
+    m_summary = new wxTextCtrl(
+        this, IdSummary, wxString::FromUTF8(m_services.Text(res::IDS_DIAGNOSIS_SUMMARY)), wxDefaultPosition,
+        wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxBORDER_NONE);
     m_summary->SetBackgroundColour(*wxWHITE);
-    m_explanation = UpkeepFrame::AddButton(*this, m_services, IdExplanation, 785);
+    m_explanation = UpkeepFrame::AddButton(*this, m_services, IdExplanation, res::IDS_DIAGNOSIS_DETAILS);
     m_intervalGroup = new CZyGroupBox(this, IdIntervalGroup, "{{786}}");
     wxArrayString intervals;
     for (int days : MaintenanceInfoModel::kIntervals)
-        intervals.Add(wxString::Format("%d", days) + wxString::FromUTF8(m_services.Text(891)));
+        intervals.Add(wxString::Format("%d", days) + wxString::FromUTF8(m_services.Text(res::IDS_DAYS)));
     m_interval = new CZyCMBox;
     m_interval->Create(this, IdInterval, wxDefaultPosition, wxSize(120, -1), intervals, wxCB_READONLY);
     m_interval->LoadImages(0);
     m_lastLabel = new wxStaticText(this, IdLastLabel, "{{787}}");
     m_lastDate = new wxStaticText(this, IdLastDate, ": ");
-    m_start = UpkeepFrame::AddButton(*this, m_services, IdStartDiagnosis, 788);
+    m_start = UpkeepFrame::AddButton(*this, m_services, IdStartDiagnosis, res::IDS_RUN_DIAGNOSIS);
     m_close = UpkeepFrame::AddButton(*this, m_services, IdClose, 30);
     ApplyTexts();
 

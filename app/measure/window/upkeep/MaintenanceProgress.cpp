@@ -7,6 +7,7 @@
 #include "app/measure/SelfDiagnosisRules.h"
 #include "app/measure/window/upkeep/UpkeepAnimation.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/NotifyEvents.h"
 
 #include <wx/animate.h>
@@ -29,8 +30,9 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
     auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, 34);
     cancel->Move(client.x - kMargin - cancel->GetSize().x, client.y - kMargin - cancel->GetSize().y);
 
-    auto* text = new wxStaticText(this, IdText, wxString::FromUTF8(m_services.Text(796)),
-                                  wxPoint(kMargin, kMargin), wxSize(client.x - 2 * kMargin, -1));
+    auto* text =
+        new wxStaticText(this, IdText, wxString::FromUTF8(m_services.Text(res::IDS_DIAGNOSIS_RUNNING)),
+                         wxPoint(kMargin, kMargin), wxSize(client.x - 2 * kMargin, -1));
     text->Wrap(client.x - 2 * kMargin);
     m_frame = wxRect(wxPoint(kMargin, text->GetRect().GetBottom() + 1 + kMargin),
                      wxPoint(client.x - kMargin - 1, cancel->GetPosition().y - kMargin - 1));
@@ -50,8 +52,9 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
     m_bar->SetSize(UpkeepFrame::CentreAtThird(m_frame, barSize, 2));
 
     const wxRect bar = m_bar->GetRect();
-    auto* label = new wxStaticText(this, IdTimeLabel, wxString::FromUTF8(m_services.Text(793)),
-                                   wxPoint(bar.x, bar.GetBottom() + 1 + kMargin));
+    auto* label =
+        new wxStaticText(this, IdTimeLabel, wxString::FromUTF8(m_services.Text(res::IDS_DIAGNOSIS_TIME_LEFT)),
+                         wxPoint(bar.x, bar.GetBottom() + 1 + kMargin));
     label->SetBackgroundColour(*wxWHITE);
     m_time = new wxStaticText(this, IdTime, wxString::FromUTF8(m_countdown.Remaining()),
                               wxPoint(bar.x, label->GetPosition().y));

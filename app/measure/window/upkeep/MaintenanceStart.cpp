@@ -7,6 +7,7 @@
 #include "app/measure/window/upkeep/MaintenanceProgress.h"
 #include "app/measure/window/upkeep/MaintenanceResult.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -21,12 +22,13 @@ MaintenanceStart::MaintenanceStart(wxWindow* parent, const UpkeepServices& servi
     : ZyDialog(parent, 731, "{{985}}", wxSize(480, 300), services.texts), m_services(services) {
     SetClientSize(ConvertDialogToPixels(wxSize(316, 184)));
     const wxSize client = GetClientSize();
-    auto* prompt = new wxStaticText(this, IdPrompt, wxString::FromUTF8(m_services.Text(795)),
-                                    wxPoint(kMargin, kMargin), wxSize(client.x - 2 * kMargin, -1));
+    auto* prompt =
+        new wxStaticText(this, IdPrompt, wxString::FromUTF8(m_services.Text(res::IDS_DIAGNOSIS_START_PROMPT)),
+                         wxPoint(kMargin, kMargin), wxSize(client.x - 2 * kMargin, -1));
     prompt->Wrap(client.x - 2 * kMargin);
-    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, 633);
+    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, res::IDS_DIALOG_CANCEL);
     cancel->Move(client.x - kMargin - cancel->GetSize().x, client.y - kMargin - cancel->GetSize().y);
-    auto* start = UpkeepFrame::AddButton(*this, m_services, IdStart, 791);
+    auto* start = UpkeepFrame::AddButton(*this, m_services, IdStart, res::IDS_DIAGNOSIS_START);
     start->Move(cancel->GetPosition().x - 24 - start->GetSize().x, cancel->GetPosition().y);
     start->MoveBeforeInTabOrder(cancel);
 

@@ -2,6 +2,7 @@
 
 #include "app/core/ApplicationSettings.h"
 #include "app/core/UserMessages.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/utils.h>
 
@@ -34,7 +35,8 @@ bool ManualOpener::Open(Kind kind) {
     std::error_code error;
     const bool exists = std::filesystem::is_regular_file(path, error);
     if (exists && m_launcher(path)) return true;
-    const int title = kind == Kind::Hardware ? 61362 : 61361;
+    const int title =
+        kind == Kind::Hardware ? res::IDS_HARDWARE_MANUAL_TITLE : res::IDS_SOFTWARE_MANUAL_TITLE;
     std::string text = m_messages.Text(kOpenFailed).value_or("The manual could not be opened.");
     text += "\n" + m_messages.Text(title).value_or(std::string()) + ": " + path;
     m_messages.Show(kOpenFailed, text, MessageIcon::Error);

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/window/upkeep/UpkeepFrame.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -14,7 +15,8 @@ namespace zy {
 
 namespace {
 constexpr int kMargin = 8;
-constexpr int kChoiceTexts[] = {184, 185, 186, 187, 188};
+constexpr int kChoiceTexts[] = {res::IDS_POSTPONE_1_DAY, res::IDS_POSTPONE_7_DAYS, res::IDS_POSTPONE_30_DAYS,
+                                res::IDS_POSTPONE_6_MONTHS, res::IDS_POSTPONE_1_YEAR};
 } // namespace
 
 PeriodicCalibrationNotificationPostpone::PeriodicCalibrationNotificationPostpone(
@@ -29,7 +31,7 @@ PeriodicCalibrationNotificationPostpone::PeriodicCalibrationNotificationPostpone
     m_choiceBox = new CZyCMBox;
     m_choiceBox->Create(this, IdChoice, wxDefaultPosition, wxSize(140, -1), choices, wxCB_READONLY);
     m_choiceBox->LoadImages(0);
-    UpkeepFrame::AddButton(*this, services, kIdOk, 632);
+    UpkeepFrame::AddButton(*this, services, kIdOk, res::IDS_DIALOG_OK);
     ApplyTexts();
     LayoutControls();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ProjectMediator.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,7 @@ struct ProjectSettings;
 
 namespace ids {
 // The box that names the files a re-evaluation could not load or write.
-inline constexpr int IDS_FILES_NOT_UPDATED = 61390;
+inline constexpr int IDS_FILES_NOT_UPDATED = res::IDS_FILES_NOT_UPDATED;
 } // namespace ids
 
 // The program's one project: the data manager, the project settings, the project folder, and the

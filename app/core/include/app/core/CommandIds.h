@@ -27,6 +27,24 @@ inline constexpr int CalibrationNoticePostpone = 32890;
 inline constexpr int MuraEvaluation = 908;
 inline constexpr int ViewCommandPane = 59392; // the toolbar toggle's id, which toggles the command pane
 
+// The observation panel's context menu.
+inline constexpr int PanelEditEvaluation = 32856;
+inline constexpr int PanelEditDataSettings = 32857;
+inline constexpr int PanelCopyWholeImage = 32858;
+inline constexpr int PanelCopyRanges = 32859;
+inline constexpr int PanelCopyVisibleArea = 32860;
+inline constexpr int PanelCopyRangeStatistics = 32861;
+inline constexpr int PanelSaveWholeImage = 32862;
+inline constexpr int PanelSaveRanges = 32863;
+inline constexpr int PanelSaveVisibleArea = 32864;
+inline constexpr int PanelSaveRangeStatistics = 32865;
+inline constexpr int PanelGraphSettings = 32866;
+inline constexpr int PanelCopyCrossSections = 32871;
+inline constexpr int PanelSaveCrossSections = 32872;
+inline constexpr int PanelCopySpots = 32873;
+inline constexpr int PanelSaveSpots = 32874;
+inline constexpr int PanelCopyView = 32876;
+
 inline constexpr int FileNew = 57600;
 inline constexpr int FileOpen = 57601;
 inline constexpr int FileClose = 57602;

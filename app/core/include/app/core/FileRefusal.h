@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,13 +27,13 @@ struct FileRefusal {
 };
 
 // Texts of the language library the messages use.
-inline constexpr int kTextFileMissing = 971;
-inline constexpr int kTextFileUnreadable = 725;
-inline constexpr int kTextFileEmpty = 61751;
-inline constexpr int kTextFileNotRegular = 61752;
-inline constexpr int kTextFileTooLarge = 61753;
-inline constexpr int kTextFileDamaged = 61754;
-inline constexpr int kTextDataFilesNotListed = 61755;
+inline constexpr int kTextFileMissing = res::IDS_FILE_MISSING;
+inline constexpr int kTextFileUnreadable = res::IDS_FILE_UNREADABLE;
+inline constexpr int kTextFileEmpty = res::IDS_FILE_EMPTY;
+inline constexpr int kTextFileNotRegular = res::IDS_FILE_NOT_REGULAR;
+inline constexpr int kTextFileTooLarge = res::IDS_FILE_TOO_LARGE;
+inline constexpr int kTextFileDamaged = res::IDS_FILE_DAMAGED;
+inline constexpr int kTextDataFilesNotListed = res::IDS_DATA_FILES_NOT_LISTED;
 
 using TextLookup = std::function<std::optional<std::string>(int stringId)>;
 

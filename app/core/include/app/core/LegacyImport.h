@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/SpotLayoutDef.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <array>
 #include <cstdint>
@@ -50,11 +51,11 @@ public:
         std::function<void(bool)> busy;
     };
 
-    static constexpr int kImporting = 61252;
-    static constexpr int kReady = 61220;
-    static constexpr int kBoxExists = 61383;
-    static constexpr int kBoxFailed = 61353;
-    static constexpr int kBoxEmpty = 61352;
+    static constexpr int kImporting = res::IDS_STATUS_IMPORTING;
+    static constexpr int kReady = res::IDS_STATUS_READY;
+    static constexpr int kBoxExists = res::IDS_IMPORT_NAME_TAKEN;
+    static constexpr int kBoxFailed = res::IDS_IMPORT_FAILED;
+    static constexpr int kBoxEmpty = res::IDS_IMPORT_LIST_EMPTY;
     static constexpr std::size_t kMaxCsvGroups = 10;
 
     LegacyImport(CZy2DProject& project, const FileImportLibrary& library, Services services);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <functional>
 #include <string>
 
@@ -10,7 +12,7 @@ namespace zy {
 class LensFocusTable {
 public:
     static constexpr int kLensCount = 5;
-    static constexpr int kFirstLabelId = 61270;
+    static constexpr int kFirstLabelId = res::IDS_FOCUS_LENS0_00;
 
     // The language library's text for a string id.
     using LabelSource = std::function<std::string(int stringId)>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/CommandIds.h"
 #include "app/core/DialogLaunchers.h"
 
 #include <string>
@@ -41,8 +42,8 @@ public:
 // project) enters the recent-file list as an opened one does. Main thread only.
 class ProjectFileCommands {
 public:
-    static constexpr int kFirstRecentFileCommand = 57616;
-    static constexpr int kLastRecentFileCommand = 57620;
+    static constexpr int kFirstRecentFileCommand = cmd::RecentFile1;
+    static constexpr int kLastRecentFileCommand = cmd::RecentFile5;
 
     // record: the application's "ProjectName", "Location" and "CreateFolder".
     ProjectFileCommands(CZy2DProject& project, ProjectDocuments& documents, DialogLaunchers& dialogs,

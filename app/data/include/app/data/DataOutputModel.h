@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/DataOutputSettings.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@ class DataOutputModel {
 public:
     static constexpr int kMaxDecimals = 6;
     static constexpr std::size_t kMaxTextLength = 10; // characters
-    static constexpr int kRefusedDecimalsText = 61365;
+    static constexpr int kRefusedDecimalsText = res::IDS_DATA_OUTPUT_DECIMALS_REFUSED;
     enum Text { Over = 0, Under = 1, Error = 2 };
 
     explicit DataOutputModel(const DataOutputSettings& settings);

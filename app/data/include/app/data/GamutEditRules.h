@@ -2,6 +2,7 @@
 
 #include "app/core/ColorGamutSet.h"
 #include "app/core/UserCalibData.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <span>
 #include <vector>
@@ -15,11 +16,11 @@ class ColorGamutEngine;
 class GamutEditRules {
 public:
     static constexpr int kOk = 0;
-    static constexpr int kPointOutOfRangeText = 532; // with 0.0001 and 0.9999
-    static constexpr int kDuplicatePointText = 75;
-    static constexpr int kCrossingEdgesText = 159;
-    static constexpr int kValueOutOfRangeText = 126;
-    static constexpr int kSetRefusedText = 19;
+    static constexpr int kPointOutOfRangeText = res::IDS_GAMUT_POINT_RANGE; // with 0.0001 and 0.9999
+    static constexpr int kDuplicatePointText = res::IDS_GAMUT_POINT_TWICE;
+    static constexpr int kCrossingEdgesText = res::IDS_GAMUT_EDGES_CROSS;
+    static constexpr int kValueOutOfRangeText = res::IDS_ERR_USER_CALIBRATION;
+    static constexpr int kSetRefusedText = res::IDS_SPOT_CALIB_REFUSED;
     static constexpr int kMaxPoints = 10;
 
     // Lv (column 0) in 0.05 .. 100000, x and y (columns 1, 2) strictly between 0 and 1.

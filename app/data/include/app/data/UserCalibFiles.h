@@ -2,6 +2,7 @@
 
 #include "app/core/ColorGamutSet.h"
 #include "app/core/UserCalibData.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <functional>
 #include <string>
@@ -19,9 +20,9 @@ public:
     static constexpr int kReadFailed = 44;
     static constexpr int kDeclined = 45;
     static constexpr int kCloseFailed = 46;
-    static constexpr int kMissingFileText = 971;
-    static constexpr int kUnreadableFileText = 725;
-    static constexpr int kOverwriteQuestion = 989;
+    static constexpr int kMissingFileText = res::IDS_FILE_MISSING;
+    static constexpr int kUnreadableFileText = res::IDS_FILE_UNREADABLE;
+    static constexpr int kOverwriteQuestion = res::IDS_USERCAL_OVERWRITE;
 
     // How the procedures talk to the user (the dialogs show boxes, tests record).
     struct Ui {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extlibs/res/ResourceIds.h"
 #include "shared/PixelRect.h"
 
 #include <cstdint>
@@ -27,8 +28,8 @@ public:
         kResetArea = 416
     };
     static constexpr int kAreaToolMode = 4;
-    static constexpr int kWidthText = 953;
-    static constexpr int kHeightText = 954;
+    static constexpr int kWidthText = res::IDS_AREA_WIDTH;
+    static constexpr int kHeightText = res::IDS_AREA_HEIGHT;
     static constexpr PixelRect kWholeImage{0, 0, 979, 979};
 
     // One tick of the focus scale: place in thousandths of the track, value (-1 unlabelled, 9999

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure/CalibrationCopy.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/InstrumentProperty.h"
 
 #include <array>
@@ -22,9 +23,9 @@ struct ProjectSettings;
 class ConnectDialogModel {
 public:
     static constexpr int kLensCount = 5;
-    static constexpr int kUsableText = 146;
-    static constexpr int kUnusableText = 147;
-    static constexpr int kMissingText = 148;
+    static constexpr int kUsableText = res::IDS_CALIB_USABLE;
+    static constexpr int kUnusableText = res::IDS_CALIB_UNUSABLE;
+    static constexpr int kMissingText = res::IDS_CALIB_MISSING;
 
     struct Controls {
         bool okEnabled = false;

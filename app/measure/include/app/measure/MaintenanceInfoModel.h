@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure/MaintenanceSchedule.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/InstrumentProperty.h"
 
 #include <array>
@@ -18,8 +19,8 @@ class InstrumentFacade;
 // self-diagnosis is due, the settings it writes and whether the periodic-calibration notice follows.
 class MaintenanceInfoModel {
 public:
-    static constexpr int kNotConnectedModel = 135;
-    static constexpr int kMissingCalibration = 148;
+    static constexpr int kNotConnectedModel = res::IDS_MODEL_NAME_0;
+    static constexpr int kMissingCalibration = res::IDS_CALIB_MISSING;
     static constexpr int kIntervals[2] = {30, 90};
 
     struct Services {

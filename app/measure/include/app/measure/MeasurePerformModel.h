@@ -2,6 +2,7 @@
 
 #include "app/core/DisplayMarks.h"
 #include "app/core/EvaluationCondition.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +21,10 @@ class MeasurePerformModel {
 public:
     enum Result { kOk = 0, kNumberInvalid = 7, kPatternInvalid = 40, kRefused = 41 };
     static constexpr int kMaxNumber = 9999;
-    static constexpr int kMissingFile = 971;
-    static constexpr int kUnreadableFile = 725;
-    static constexpr int kDataExists = 124;
-    static constexpr int kInvalidName = 61357;
+    static constexpr int kMissingFile = res::IDS_FILE_MISSING;
+    static constexpr int kUnreadableFile = res::IDS_FILE_UNREADABLE;
+    static constexpr int kDataExists = res::IDS_DATA_FILE_EXISTS;
+    static constexpr int kInvalidName = res::IDS_BAD_DATA_NAME_PATTERN;
 
     // Nothing is owned; everything outlives the model.
     MeasurePerformModel(ProjectSettings& settings, MeasureCondition& working,

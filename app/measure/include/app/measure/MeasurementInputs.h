@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/CommandIds.h"
+
 #include <optional>
 #include <string>
 
@@ -12,8 +14,8 @@ struct ProjectSettings;
 // read clears the choice and resets its record; the caller shows the message and posts the command.
 class MeasurementInputs {
 public:
-    static constexpr int kCalibrationErrorCommand = 32879;
-    static constexpr int kDataExistsCommand = 32875;
+    static constexpr int kCalibrationErrorCommand = cmd::MeasureDialogCalibError;
+    static constexpr int kDataExistsCommand = cmd::MeasureDialogDataExists;
 
     struct Failure {
         int stringId = 0; // 971 missing, 725 unreadable; the message is the text, " - " and the file

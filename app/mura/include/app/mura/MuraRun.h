@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mura/MuraResults.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,11 +27,11 @@ struct MuraRunReport {
     std::function<void(int position)> progress;
 };
 
-inline constexpr int kMuraPreparingText = 40055;
-inline constexpr int kMuraEvaluatingText = 40058;
+inline constexpr int kMuraPreparingText = res::IDS_MURA_PROGRESS_PREPARING;
+inline constexpr int kMuraEvaluatingText = res::IDS_MURA_PROGRESS_EVALUATING;
 // 141 of the settings' folder check says the Documents folder is used instead; the work folder is not.
-inline constexpr int kMuraFolderFailedText = 40077;
-inline constexpr int kMuraRunFailedText = 40076;
+inline constexpr int kMuraFolderFailedText = res::IDS_MURA_FOLDER_CREATE_FAILED;
+inline constexpr int kMuraRunFailedText = res::IDS_MURA_RUN_FAILED;
 
 // One whole run on the worker: the work folders, the settings, the stored 980 x 980 planes, the
 // evaluation with its progress, and the results. Touches no window.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,9 +11,14 @@ namespace zy {
 
 // The string ids of the names of the fifteen colour values (in SpotColorValues order) and of the
 // five statistics (maximum, minimum, average, standard deviation, minimum / maximum in percent).
-inline constexpr std::array<int, 15> kColorValueNameIds{294, 295, 296, 283, 284, 285, 289, 292,
-                                                        287, 290, 288, 291, 293, 286, 282};
-inline constexpr std::array<int, 5> kStatisticNameIds{583, 584, 63, 64, 65};
+inline constexpr std::array<int, 15> kColorValueNameIds{
+    res::IDS_QUANTITY_X,        res::IDS_QUANTITY_Y,       res::IDS_QUANTITY_Z,     res::IDS_QUANTITY_LV,
+    res::IDS_QUANTITY_SMALL_X,  res::IDS_QUANTITY_SMALL_Y, res::IDS_QUANTITY_U,     res::IDS_QUANTITY_V,
+    res::IDS_QUANTITY_T,        res::IDS_QUANTITY_DUV,     res::IDS_QUANTITY_T_JIS, res::IDS_QUANTITY_DUV_JIS,
+    res::IDS_QUANTITY_DOMINANT, res::IDS_QUANTITY_PURITY,  res::IDS_QUANTITY_EV};
+inline constexpr std::array<int, 5> kStatisticNameIds{res::IDS_STAT_MAXIMUM, res::IDS_STAT_MINIMUM,
+                                                      res::IDS_STAT_AVERAGE, res::IDS_STAT_DEVIATION,
+                                                      res::IDS_STAT_RATIO};
 
 // One block of the colour-value table dialog: every name on offer and the ordered chosen list,
 // kept as the texts the chosen list box shows. Positions are list-box positions.

@@ -3,6 +3,7 @@
 #include "app/core/DataSettingsRecord.h"
 #include "app/core/DisplayItemLists.h"
 #include "app/core/EvaluationCondition.h"
+#include "extlibs/res/ResourceIds.h"
 #include "shared/PixelRect.h"
 
 #include <array>
@@ -34,7 +35,7 @@ public:
     };
 
     static constexpr int kFileResolution = 980;
-    static constexpr int kUnreadableFileText = 725;
+    static constexpr int kUnreadableFileText = res::IDS_FILE_UNREADABLE;
 
     EvaluationConditionModel(const DisplayItemLists& projectItems, const DataRecord& data);
 

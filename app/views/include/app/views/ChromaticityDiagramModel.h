@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ObservationOperations.h"
 #include "shared/PixelRect.h"
 
 namespace zy {
@@ -9,9 +10,9 @@ struct ViewDisplaySettings;
 namespace zy::views {
 
 // Observation operations the diagram posts to the data view.
-inline constexpr int kOperationEnableToolbar = 19;
-inline constexpr int kOperationToolReleased = 25;
-inline constexpr int kOperationToggleZoomTarget = 26;
+inline constexpr int kOperationEnableToolbar = OBS_ENABLE_TOOLBAR;
+inline constexpr int kOperationToolReleased = OBS_TOOL_RELEASED;
+inline constexpr int kOperationToggleZoomTarget = OBS_TOGGLE_ZOOM_TARGET;
 
 // What the diagram asks of the panel that holds it.
 class ChromaticityDiagramHost {

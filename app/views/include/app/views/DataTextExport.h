@@ -61,5 +61,10 @@ int FillExportJob(TextExportJob& job, int selection, const ViewDisplaySettings& 
                   const std::function<int(PixelRect&)>& visibleArea);
 // Whether a chosen file name asks for ".csv" (any letter case).
 bool IsCsvFileName(const std::filesystem::path& file);
+// A filled job's text in the image's displayed quantity, delivered to the clipboard when a writer
+// is given, else written to the file (csv: see WriteDataTextFile); 7 with neither.
+int ExportJobText(TextExportJob& job, const ColorImage& image, const DataOutputSettings& output,
+                  const DisplayItemLists& lists, const ExportTexts& texts, const ClipboardWriter& clipboard,
+                  const std::filesystem::path* file, bool csv);
 
 } // namespace zy

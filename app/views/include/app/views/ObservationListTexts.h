@@ -4,6 +4,7 @@
 #include "app/core/DataOutputSettings.h"
 #include "app/core/DisplayItemLists.h"
 #include "app/views/DataTextExport.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <array>
 #include <string>
@@ -16,11 +17,19 @@ namespace zy {
 class ObservationListTexts {
 public:
     // String ids of the region list's captions, in column order.
-    static constexpr unsigned kRegionCaptions[7] = {452, 677, 678, 453, 454, 455, 456};
+    static constexpr unsigned kRegionCaptions[7] = {
+        res::IDS_REGION_NUMBER,  res::IDS_UPPER_LIMIT, res::IDS_LOWER_LIMIT,     res::IDS_REGION_MAXIMUM,
+        res::IDS_REGION_MINIMUM, res::IDS_REGION_MEAN, res::IDS_REGION_DEVIATION};
     // Caption string of each colour quantity (codes 0 to 14) and of each statistic (kinds 0 to 4).
-    static constexpr unsigned kQuantityCaptions[15] = {294, 295, 296, 283, 284, 285, 289, 292,
-                                                       287, 290, 288, 291, 293, 286, 282};
-    static constexpr unsigned kStatisticCaptions[5] = {583, 584, 63, 64, 65};
+    static constexpr unsigned kQuantityCaptions[15] = {
+        res::IDS_QUANTITY_X,        res::IDS_QUANTITY_Y,       res::IDS_QUANTITY_Z,
+        res::IDS_QUANTITY_LV,       res::IDS_QUANTITY_SMALL_X, res::IDS_QUANTITY_SMALL_Y,
+        res::IDS_QUANTITY_U,        res::IDS_QUANTITY_V,       res::IDS_QUANTITY_T,
+        res::IDS_QUANTITY_DUV,      res::IDS_QUANTITY_T_JIS,   res::IDS_QUANTITY_DUV_JIS,
+        res::IDS_QUANTITY_DOMINANT, res::IDS_QUANTITY_PURITY,  res::IDS_QUANTITY_EV};
+    static constexpr unsigned kStatisticCaptions[5] = {res::IDS_STAT_MAXIMUM, res::IDS_STAT_MINIMUM,
+                                                       res::IDS_STAT_AVERAGE, res::IDS_STAT_DEVIATION,
+                                                       res::IDS_STAT_RATIO};
 
     // Columns 1 to 6 of a region row: upper and lower limit in use, maximum, minimum, mean, deviation
     // with the quantity's decimals; a flat region, a missing value or a sentinel shows "----".

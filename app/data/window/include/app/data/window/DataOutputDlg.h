@@ -2,6 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/data/DataOutputModel.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <array>
 
@@ -36,7 +37,11 @@ public:
     };
     // The quantities' name texts, in the order of the decimals.
     static constexpr std::array<int, QuantityTypeCount> kQuantityTextIds{
-        294, 295, 296, 283, 284, 285, 289, 292, 287, 290, 288, 291, 293, 286, 282};
+        res::IDS_QUANTITY_X,        res::IDS_QUANTITY_Y,       res::IDS_QUANTITY_Z,
+        res::IDS_QUANTITY_LV,       res::IDS_QUANTITY_SMALL_X, res::IDS_QUANTITY_SMALL_Y,
+        res::IDS_QUANTITY_U,        res::IDS_QUANTITY_V,       res::IDS_QUANTITY_T,
+        res::IDS_QUANTITY_DUV,      res::IDS_QUANTITY_T_JIS,   res::IDS_QUANTITY_DUV_JIS,
+        res::IDS_QUANTITY_DOMINANT, res::IDS_QUANTITY_PURITY,  res::IDS_QUANTITY_EV};
 
     // messages shows the refusal of a decimal (may be null: then it is not shown).
     DataOutputDlg(wxWindow* parent, const TextSource* texts, const DataOutputSettings& settings,

@@ -7,6 +7,7 @@
 #include "app/frame/DataListOperations.h"
 #include "app/frame/window/DataWndBase.h"
 #include "app/res/MenuDescription.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/bitmap.h>
 
@@ -49,7 +50,7 @@ public:
         SaveRanges = 32847,
         SaveSpots = 32848,
     };
-    static constexpr int kContextMenuId = 247;
+    static constexpr int kContextMenuId = res::IDR_POPUP_DATALIST;
     // Window ids stay below the toolkit's limit: the commands shifted down.
     static constexpr int ButtonId(int command) { return command - 30000; }
     static constexpr int kFolderId = 20481;

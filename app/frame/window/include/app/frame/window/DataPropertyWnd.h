@@ -2,6 +2,7 @@
 
 #include "app/frame/DataPropertyTexts.h"
 #include "app/frame/window/DataWndBase.h"
+#include "extlibs/res/ResourceIds.h"
 
 class wxPropertyGrid;
 
@@ -15,7 +16,7 @@ public:
     // The value column keeps at least this much (pixels at 96 dpi, scaled with the text) when the names are
     // long.
     static constexpr int MinValueWidth = 48;
-    static constexpr int kContextMenu = 61368;
+    static constexpr int kContextMenu = res::IDR_POPUP_PROPERTY;
 
     // sources give the texts; menuText the context menu's item text (menu 61368).
     DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSources sources, std::string menuText);

@@ -2,6 +2,7 @@
 
 #include "app/controls/BackgroundProvider.h"
 #include "app/core/OptionsRecord.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/panel.h>
 
@@ -26,7 +27,9 @@ public:
     static constexpr std::array<int, 4> kEditIds{444, 441, 423, 436};
     static constexpr std::array<int, 4> kBrowseIds{445, 442, 439, 437};
     static constexpr std::array<int, 4> kLabelIds{443, 440, 438, 209};
-    static constexpr std::array<int, 4> kLabelTexts{404, 405, 406, 407};
+    static constexpr std::array<int, 4> kLabelTexts{
+        res::IDS_FOLDER_CALIBRATION_DATA, res::IDS_FOLDER_MEASURE_CONDITIONS, res::IDS_FOLDER_EVAL_CONDITIONS,
+        res::IDS_FOLDER_USER_CALIBRATION};
 
     OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder);
 

@@ -3,6 +3,7 @@
 #include "app/controls/ZyDialog.h"
 #include "app/measure/CalibrationMedium.h"
 #include "app/measure/ConnectDialogModel.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <array>
 #include <memory>
@@ -31,7 +32,9 @@ public:
     static constexpr std::array<int, ConnectDialogModel::kLensCount> kRadioIds{207, 220, 215, 191, 193};
     static constexpr std::array<int, ConnectDialogModel::kLensCount> kLabelIds{343, 218, 216, 318, 317};
     static constexpr std::array<int, ConnectDialogModel::kLensCount> kPictureIds{887, 888, 889, 890, 891};
-    static constexpr std::array<int, ConnectDialogModel::kLensCount> kLabelTexts{273, 275, 274, 271, 272};
+    static constexpr std::array<int, ConnectDialogModel::kLensCount> kLabelTexts{
+        res::IDS_LENS_STANDARD, res::IDS_LENS_WIDE, res::IDS_LENS_TELEPHOTO, res::IDS_LENS_MACRO1,
+        res::IDS_LENS_MACRO2};
     static constexpr std::array<unsigned, ConnectDialogModel::kLensCount> kUsablePictures{362, 366, 364, 358,
                                                                                           360};
     static constexpr std::array<unsigned, ConnectDialogModel::kLensCount> kOtherPictures{361, 365, 363, 357,

@@ -3,6 +3,7 @@
 #include "app/controls/BackgroundProvider.h"
 #include "app/controls/TextSource.h"
 #include "app/measure/SimpleParameterTexts.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/window.h>
 
@@ -27,7 +28,10 @@ public:
     static constexpr int kGroupId = 893;
     static constexpr std::array<int, RowCount> kValueIds = {176, 175, 402, 403, 404, 174, 173};
     static constexpr std::array<int, RowCount> kLabelIds = {901, 902, 339, 325, 335, 320, 332};
-    static constexpr std::array<int, RowCount> kLabelStrings = {168, 8, 2, 3, 4, 61343, 5};
+    static constexpr std::array<int, RowCount> kLabelStrings = {
+        res::IDS_PROP_LENS,          res::IDS_PROP_FOCUS,   res::IDS_PROP_SYNC,
+        res::IDS_PROP_EXPOSURE_MODE, res::IDS_PROP_SHUTTER, res::IDS_PROP_USER_CALIBRATION,
+        res::IDS_PROP_INTEGRATION};
 
     struct Context {
         MeasureCondition* measure = nullptr;       // the dialog's working condition

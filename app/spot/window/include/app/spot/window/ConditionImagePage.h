@@ -6,6 +6,7 @@
 #include "app/res/MenuDescription.h"
 #include "app/spot/EvaluationConditionModel.h"
 #include "app/spot/window/ConditionClipboard.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -66,7 +67,7 @@ class ConditionImagePage : public wxPanel {
 public:
     // The list's context menu (of the language library) and its commands.
     enum : int { kIdCopy = 32877, kIdPaste = 32878 };
-    static constexpr int kContextMenu = 814;
+    static constexpr int kContextMenu = res::IDR_POPUP_CONDITION_EDIT;
 
     // The picture's tools by the page's ids, and the page's own tool that they give way to.
     struct PictureTools {

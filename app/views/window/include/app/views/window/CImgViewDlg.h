@@ -33,7 +33,12 @@ class CCrossSectionWnd;
 class CZyCKBox;
 class CZyDynamicTab;
 class CZyXSlider;
+class ObservationPanelCopy;
+class ObservationPanelLists;
+class ObservationPanelPainter;
+class ObservationPanelParts;
 class ObservationPictureHost;
+class ObservationValueExport;
 class PseudoColorView;
 class MyFreezableListCtrl;
 class ZyEditBox;
@@ -44,7 +49,10 @@ class DrawingLibrary;
 // The observation panel under the data view's toolbar: the square pseudo-colour picture with its
 // colour bar, limits and range slider, the region list in the statistics window, the spot tabs with
 // the result table, and the places of the cross sections and the chromaticity diagram. The
-// arithmetic lives in ObservationPanelLayout, ScaleRange, ObservationListTexts and DataTextExport.
+// arithmetic lives in ObservationPanelLayout, ScaleRange, ObservationListTexts and DataTextExport;
+// the panel keeps its events and commands and leaves its child windows to ObservationPanelParts,
+// its lists' contents to ObservationPanelLists, its painting to ObservationPanelPainter, its picture
+// copies to ObservationPanelCopy and its value exports to ObservationValueExport.
 class CImgViewDlg : public wxPanel, public ObservationPanel, public BackgroundProvider {
 public:
     static constexpr int kPictureId = 100, kPaletteId = 357, kColorBarId = 183, kUpperBoxId = 147,
@@ -69,7 +77,8 @@ public:
         std::function<int(int range)> spotCount;
         std::function<void()> editEvaluationCondition;
         std::function<void()> editDataSettings;
-        // Runs the graph settings dialog (32866); its range change code after OK, none otherwise.
+        // Runs the graph settings dialog (cmd::PanelGraphSettings); its range change code after OK,
+        // none otherwise.
         std::function<std::optional<int>()> runGraphSettings;
         // The folder a file export dialog opens in.
         std::function<std::string()> exportFolder;
@@ -170,8 +179,14 @@ public:
     void PaintTo(wxDC& dc);
 
 private:
-    void CreateChildren();
-    void PlaceChildren();
+    // The panel's parts, a class of their own each, work on its children and state.
+    friend class ObservationPictureHost;
+    friend class ObservationPanelParts;
+    friend class ObservationPanelLists;
+    friend class ObservationPanelPainter;
+    friend class ObservationPanelCopy;
+    friend class ObservationValueExport;
+
     void ApplyScaleControls();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -184,16 +199,6 @@ private:
     void OnSliderDragEnd();
     void OnRegionClicked();
     void OnTabSelected();
-    void EnableDuringDrag(bool enable);
-    void DrawRulers(wxDC& dc);
-    void DrawScaleLabels(wxDC& dc);
-    void DrawReadoutText(wxDC& dc);
-    // The axis numbers of the two cross sections; returns the height of the numbers below the
-    // horizontal graph.
-    int DrawCrossSectionScales(wxDC& dc);
-    // The diagram's title with the data title, its axis values and, zoomed in, its visible range,
-    // around the diagram at `diagram` (the panel's or a copy's place of it).
-    void DrawChromaticityCaptions(wxDC& dc, const LayoutRect& diagram, bool shadow);
     std::string Text(unsigned id) const;
     DataOutputSettings Output() const;
     void ShowCode(int code);
@@ -203,9 +208,13 @@ private:
     Services m_services;
     ObservationPanelGeometry m_geometry;
     ScaleControls m_scale;
-    friend class ObservationPictureHost;
     DisplaySettingsRef m_displayRef;
     std::unique_ptr<ObservationPictureHost> m_pictureHost;
+    std::unique_ptr<ObservationPanelParts> m_parts;
+    std::unique_ptr<ObservationPanelLists> m_lists;
+    std::unique_ptr<ObservationPanelPainter> m_painter;
+    std::unique_ptr<ObservationPanelCopy> m_copy;
+    std::unique_ptr<ObservationValueExport> m_valueExport;
     zy::PseudoColorView* m_picture = nullptr;
     ColorPaletteWindow* m_palette = nullptr;
     CStaticColorVerticalBar* m_colorBar = nullptr;
@@ -223,7 +232,6 @@ private:
     CChromaticityDiagramWnd* m_diagram = nullptr;
     wxBitmap m_menuBitmaps[4]; // 3316, 3318, 3319, 3320
     wxPoint m_menuPoint{-1, -1};
-    bool m_shadows = true; // off while a copy for a white page is drawn
     int m_imageSize = 0;
     bool m_enabled = false; // painting, splitter and context menu
     bool m_buttonDown = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/ZyDialog.h"
+#include "app/core/CommandIds.h"
 #include "app/measure/MaintenanceInfoModel.h"
 #include "app/measure/window/upkeep/UpkeepServices.h"
 
@@ -21,7 +22,7 @@ class CZyGroupBox;
 // it writes "NoticeInterval" and, in automatic mode with notices on, posts the calibration notice.
 class MaintenanceInfo : public ZyDialog {
 public:
-    static constexpr int kCalibrationNoticeCommand = 32890;
+    static constexpr int kCalibrationNoticeCommand = cmd::CalibrationNoticePostpone;
     enum Id {
         IdCalibrationGroup = 735,
         IdNotices = 1008,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extlibs/res/ResourceIds.h"
+
 #include <functional>
 #include <string>
 
@@ -13,7 +15,7 @@ class UserMessages;
 class ManualOpener {
 public:
     enum class Kind { Hardware, Software };
-    static constexpr int kOpenFailed = 995;
+    static constexpr int kOpenFailed = res::IDS_MANUAL_OPEN_FAILED;
 
     // Hands a file to the desktop's viewer; false when that fails.
     using Launcher = std::function<bool(const std::string& path)>;

@@ -1,0 +1,37 @@
+#include "app/controls/ValueExportTarget.h"
+
+#include "app/controls/FileChooser.h"
+
+#include <wx/clipbrd.h>
+
+#include <optional>
+
+namespace zy {
+
+std::filesystem::path ValueExportTarget::ChooseFile(wxWindow* owner, const std::string& extension,
+                                                    const std::string& filter,
+                                                    const std::function<std::string()>& folder,
+                                                    const FileAnswer& answer) {
+    if (extension.empty() || filter.empty()) return {};
+    const wxString start = wxString::FromUTF8(folder ? folder() : std::string());
+    if (answer) return answer(wxString::FromUTF8(extension), wxString::FromUTF8(filter), start);
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::Save;
+    request.owner = owner;
+    request.folder = start;
+    request.filter = wxString::FromUTF8(filter);
+    const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
+    if (!chosen) return {};
+    std::filesystem::path file(*chosen);
+    if (!file.has_extension()) file += "." + extension;
+    return file;
+}
+
+int ValueExportTarget::PutOnClipboard(const std::string& text) {
+    wxClipboardLocker locker;
+    // The clipboard could not be had: the copy did not happen, which the caller is told.
+    if (!locker) return 4;
+    return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text))) ? 0 : 4;
+}
+
+} // namespace zy

@@ -1,0 +1,65 @@
+#include "app/controls/ValueExportTarget.h"
+
+#include "app/controls/FileChooser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zy {
+namespace {
+
+struct ChoiceCase {
+    const char* what;
+    std::string extension, filter;
+    std::vector<std::string> chosen; // what the save dialog answers
+    std::filesystem::path expected;
+};
+
+// The export's file: the extension goes onto a bare name only, a cancel or missing texts give no
+// file, and the dialog is a save dialog that starts in the export folder with the filter.
+TEST(ValueExportTarget, ChoosesTheFileWithTheExtensionAddedToABareName) {
+    const ChoiceCase cases[] = {
+        {"bare name", "txt", "Text|*.txt", {"/out/values"}, "/out/values.txt"},
+        {"own extension kept", "txt", "Text|*.txt", {"/out/values.csv"}, "/out/values.csv"},
+        {"cancelled", "txt", "Text|*.txt", {}, ""},
+        {"no extension text", "", "Text|*.txt", {"/out/values"}, ""},
+        {"no filter text", "txt", "", {"/out/values"}, ""},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FileChooser::Request> seen;
+        FileChooser::SetAnswer([&](const FileChooser::Request& request) {
+            seen.push_back(request);
+            return c.chosen;
+        });
+        EXPECT_EQ(c.expected, ValueExportTarget::ChooseFile(nullptr, c.extension, c.filter,
+                                                            [] { return "/exports"; }, {}));
+        FileChooser::SetAnswer({});
+        if (c.extension.empty() || c.filter.empty()) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ(FileChooser::Mode::Save, seen[0].mode);
+        EXPECT_EQ("/exports", seen[0].folder);
+        EXPECT_EQ(wxString::FromUTF8(c.filter), seen[0].filter);
+    }
+}
+
+// A caller's own answer (the window tests') replaces the dialog and is taken as it is.
+TEST(ValueExportTarget, TheCallersAnswerIsTakenAsItIs) {
+    wxString asked;
+    const auto answer = [&](const wxString& extension, const wxString& filter, const wxString& folder) {
+        asked = extension + "|" + filter + "|" + folder;
+        return std::filesystem::path("/t/bare");
+    };
+    EXPECT_EQ(std::filesystem::path("/t/bare"),
+              ValueExportTarget::ChooseFile(
+                  nullptr, "txt", "Text|*.txt", [] { return "/exports"; }, answer));
+    EXPECT_EQ("txt|Text|*.txt|/exports", asked);
+}
+
+} // namespace
+} // namespace zy
