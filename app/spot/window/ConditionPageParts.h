@@ -2,7 +2,7 @@
 
 #include "app/res/MenuDescription.h"
 #include "app/spot/EvaluationConditionModel.h"
-#include "app/spot/window/ConditionImagePage.h"
+#include "app/spot/window/ConditionPageBindings.h"
 
 #include <wx/dc.h>
 #include <wx/event.h>
