@@ -4,11 +4,8 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/TextResolution.h"
-#include "app/controls/TextSource.h"
 #include "app/core/DpiScale.h"
 #include "app/core/MeasureCondition.h"
-#include "app/measure/FinderBuffers.h"
-#include "app/measure/InstrumentFacade.h"
 #include "app/measure/MeasureViewState.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
@@ -34,44 +31,18 @@ std::int32_t ClampPixel(std::int32_t v) {
 } // namespace
 
 MeasureConditionPage::MeasureConditionPage(wxWindow* parent, Context context)
-    : MeasurePageFrame(parent, true), m_context(std::move(context)) {
-    Build();
+    : LiveImagePage(parent, true, context) {
+    Build(context);
 }
 
-MeasureConditionPage::~MeasureConditionPage() {
-    // The finder must not run past the page.
-    if (m_finder && m_finder->IsShown()) m_finder->Hide();
-}
-
-wxString MeasureConditionPage::TextOf(unsigned id) const {
-    if (m_context.texts)
-        if (auto text = m_context.texts->String(id)) return wxString::FromUTF8(*text);
-    return {};
-}
-
-void MeasureConditionPage::Build() {
-    const int dpi = std::max(96, GetDPI().y);
-    const int viewWidth = ScaleByDpi(550, dpi);
-    m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
-    m_view->SetSize(0, m_viewTop, viewWidth, viewWidth);
-
-    FinderView::Context finder;
-    finder.sdk = &m_context.helper->facade->Sdk();
-    finder.frameBuffer = m_context.buffers->Buffer(1);
-    finder.texts = m_context.texts;
-    finder.showError = m_context.showError;
-    finder.cancelDialog = m_context.cancelDialog;
-    finder.sleep = m_context.sleep;
-    m_finder = new FinderView(this, m_view, std::move(finder));
+void MeasureConditionPage::Build(const Context& context) {
+    const int viewWidth = LiveImageWidth();
+    BuildLiveImage(IdView, 0);
     m_model = std::make_unique<ConditionPageModel>(*m_context.helper, m_finder->Driver());
 
-    m_toolRow.Build(this, m_context.texts,
-                    {ConditionPageModel::kAreaTool, 529, ConditionPageModel::kGrid,
-                     ConditionPageModel::kZoomIn, ConditionPageModel::kZoomOut, ConditionPageModel::kWhole,
-                     ConditionPageModel::kPan, ConditionPageModel::kResetArea});
-    for (CZyButton* button : m_toolRow.Buttons())
-        button->Bind(wxEVT_BUTTON, &MeasureConditionPage::OnToolButton, this);
-    m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
+    BuildToolRow({ConditionPageModel::kAreaTool, 529, ConditionPageModel::kGrid, ConditionPageModel::kZoomIn,
+                  ConditionPageModel::kZoomOut, ConditionPageModel::kWhole, ConditionPageModel::kPan,
+                  ConditionPageModel::kResetArea});
 
     m_focusGroup = new CZyGroupBox(this, IdFocusGroup, TextOf(res::IDS_PROP_FOCUS));
     m_slider = new CZyYSlider(this, IdSlider, wxDefaultPosition, wxSize(200, 70));
@@ -84,8 +55,8 @@ void MeasureConditionPage::Build() {
     m_slider->SetNotifyWindow(this);
     Bind(EVT_ZY_VALUE_SLIDER_RELEASED, &MeasureConditionPage::OnFocusReleased, this, IdSlider);
 
-    if (m_context.panel.target) {
-        Measureparam_Detailed_Panel::Context panel = m_context.panel;
+    if (context.panel.target) {
+        Measureparam_Detailed_Panel::Context panel = context.panel;
         panel.helper = m_context.helper;
         panel.driver = &m_finder->Driver();
         panel.texts = m_context.texts;
@@ -107,7 +78,7 @@ void MeasureConditionPage::Build() {
 void MeasureConditionPage::LayoutControls() {
     const wxSize client = GetClientSize();
     const int dpi = std::max(96, GetDPI().y);
-    const int viewWidth = ScaleByDpi(550, dpi);
+    const int viewWidth = LiveImageWidth();
     const wxSize label = m_areaLabel->GetBestSize();
     const int labelTop = client.y - kGap - label.y;
     m_areaLabel->SetSize(kGap, labelTop, label.x, label.y);
@@ -223,18 +194,8 @@ void MeasureConditionPage::Refresh() {
     wxWindow::Refresh(false);
 }
 
-void MeasureConditionPage::HandleKey(wxKeyEvent& event) {
-    // Shift, Ctrl and Space steer the image view's temporary zoom and pan tools.
-    m_view->GetEventHandler()->ProcessEvent(event);
-}
-
 CZyButton* MeasureConditionPage::ToolButton(int id) const {
     return m_toolRow.Button(id);
-}
-
-void MeasureConditionPage::SetTool(int tool) {
-    m_view->SetToolMode(tool);
-    UpdateToolButtons();
 }
 
 void MeasureConditionPage::UpdateToolButtons() {
@@ -248,9 +209,7 @@ void MeasureConditionPage::UpdateToolButtons() {
 void MeasureConditionPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == ConditionPageModel::kGrid) {
-        ToggleViewGrid(m_view, *m_context.viewState);
-        UpdateToolButtons();
-        EnableApply();
+        ToggleGrid();
         return;
     }
     if (id == ConditionPageModel::kResetArea) {
@@ -285,16 +244,8 @@ void MeasureConditionPage::OnAreaChanged(wxCommandEvent&) {
     EnableApply();
 }
 
-void MeasureConditionPage::OnZoomChanged(wxCommandEvent&) {
-    const int tool = m_view->State().m_toolMode;
-    const int next = ConditionPageModel::ToolAfterZoomChange(tool, m_view->State().m_zoom);
-    if (next != tool) m_view->SetToolMode(next);
-    UpdateToolButtons();
-    StoreZoomPlacement(m_view->State(), m_context.zoom);
-}
-
-void MeasureConditionPage::EnableApply() {
-    if (m_context.enableApply) m_context.enableApply();
+int MeasureConditionPage::ToolAfterZoomChange(int tool, float zoom) const {
+    return ConditionPageModel::ToolAfterZoomChange(tool, zoom);
 }
 
 } // namespace zy

@@ -7,12 +7,9 @@
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
-#include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
-#include "app/core/DpiScale.h"
 #include "app/core/MeasureCondition.h"
 #include "app/measure/FinderBuffers.h"
-#include "app/measure/InstrumentFacade.h"
 #include "app/measure/MeasureViewState.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
@@ -61,50 +58,24 @@ public:
 } // namespace
 
 MeasureFinderPage::MeasureFinderPage(wxWindow* parent, Context context)
-    : MeasurePageFrame(parent, false), m_context(std::move(context)) {
-    Build();
-}
-
-MeasureFinderPage::~MeasureFinderPage() {
-    // The finder must not run past the page.
-    if (m_finder && m_finder->IsShown()) m_finder->Hide();
-}
-
-wxString MeasureFinderPage::TextOf(unsigned id) const {
-    if (m_context.texts)
-        if (auto text = m_context.texts->String(id)) return wxString::FromUTF8(*text);
-    return {};
+    : LiveImagePage(parent, false, context), m_pageState(context.pageState),
+      m_runSyncDialog(std::move(context.runSyncDialog)) {
+    Build(context);
 }
 
 std::string MeasureFinderPage::Text(int id) {
     return std::string(TextOf(static_cast<unsigned>(id)).utf8_str());
 }
 
-void MeasureFinderPage::Build() {
-    const int dpi = std::max(96, GetDPI().y);
-    const int viewWidth = ScaleByDpi(550, dpi);
-    m_view = new ExposureRangeImageView(this, IdView, m_context.buffers->Buffer(4), m_context.drawing);
-    m_view->SetSize(kGap, m_viewTop, viewWidth, viewWidth);
-    m_context.viewState->grid = m_context.projectGrid;
-
-    FinderView::Context finder;
-    finder.sdk = &m_context.helper->facade->Sdk();
-    finder.frameBuffer = m_context.buffers->Buffer(1);
-    finder.texts = m_context.texts;
-    finder.showError = m_context.showError;
-    finder.cancelDialog = m_context.cancelDialog;
-    finder.sleep = m_context.sleep;
-    m_finder = new FinderView(this, m_view, std::move(finder));
+void MeasureFinderPage::Build(const Context& context) {
+    BuildLiveImage(IdView, kGap);
+    m_context.viewState->grid = context.projectGrid;
     m_model = std::make_unique<FinderPageModel>(*m_context.helper, m_finder->Driver(),
                                                 static_cast<FinderPageModel::Page&>(*this));
 
-    m_toolRow.Build(this, m_context.texts,
-                    {FinderPageModel::kTabTool, res::IDS_TIP_FINDER_SHAPE_TOOL, FinderPageModel::kGrid,
-                     FinderPageModel::kZoomIn, FinderPageModel::kZoomOut, FinderPageModel::kWhole,
-                     FinderPageModel::kPan});
-    for (CZyButton* button : m_toolRow.Buttons())
-        button->Bind(wxEVT_BUTTON, &MeasureFinderPage::OnToolButton, this);
-    m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
+    BuildToolRow({FinderPageModel::kTabTool, res::IDS_TIP_FINDER_SHAPE_TOOL, FinderPageModel::kGrid,
+                  FinderPageModel::kZoomIn, FinderPageModel::kZoomOut, FinderPageModel::kWhole,
+                  FinderPageModel::kPan});
 
     m_rotationGroup = new CZyGroupBox(this, 346, TextOf(res::IDS_PROP_OPTION));
     for (int k = 0; k < 4; ++k) {
@@ -157,10 +128,10 @@ void MeasureFinderPage::Build() {
 
     // Shapes read from files are clamped before the view uses them.
     auto clampPoint = [](std::int32_t v) { return std::clamp<std::int32_t>(v, 0, 979); };
-    PixelRect line = m_context.line;
+    PixelRect line = context.line;
     m_view->m_line = {clampPoint(line.left), clampPoint(line.top), clampPoint(line.right),
                       clampPoint(line.bottom)};
-    PixelRect fine = m_context.fineRect;
+    PixelRect fine = context.fineRect;
     fine = {clampPoint(std::min(fine.left, fine.right)), clampPoint(std::min(fine.top, fine.bottom)),
             clampPoint(std::max(fine.left, fine.right)), clampPoint(std::max(fine.top, fine.bottom))};
     m_view->m_fineRect = RangeShapeEditor::WithMinimumSize(fine);
@@ -173,8 +144,7 @@ void MeasureFinderPage::Build() {
 
 void MeasureFinderPage::LayoutControls() {
     const wxSize client = GetClientSize();
-    const int dpi = std::max(96, GetDPI().y);
-    const int viewWidth = ScaleByDpi(550, dpi);
+    const int viewWidth = LiveImageWidth();
     const int statusHeight = m_status->GetBestSize().y;
     m_status->SetSize(kGap, client.y - kGap - statusHeight, viewWidth, statusHeight);
     const int viewBottom = client.y - kGap - statusHeight;
@@ -259,8 +229,8 @@ void MeasureFinderPage::Refresh() {
 
 void MeasureFinderPage::Collect() {
     m_context.viewState->grid = m_view->m_grid ? 1 : 0;
-    if (!m_context.pageState) return;
-    auto& state = *m_context.pageState;
+    if (!m_pageState) return;
+    auto& state = *m_pageState;
     const PixelRect& l = m_view->m_line;
     const PixelRect& f = m_view->m_fineRect;
     state.dialogWord5 = static_cast<std::int16_t>(l.left);
@@ -271,11 +241,6 @@ void MeasureFinderPage::Collect() {
     state.dialogWord11 = static_cast<std::int16_t>(f.top);
     state.dialogWord12 = static_cast<std::int16_t>(f.right);
     state.dialogWord13 = static_cast<std::int16_t>(f.bottom);
-}
-
-void MeasureFinderPage::HandleKey(wxKeyEvent& event) {
-    // Shift, Ctrl and Space steer the image view's temporary zoom and pan tools.
-    m_view->GetEventHandler()->ProcessEvent(event);
 }
 
 PixelRect MeasureFinderPage::Line() const {
@@ -296,11 +261,6 @@ int MeasureFinderPage::SelectedRotation() const {
     return -1;
 }
 
-void MeasureFinderPage::SetTool(int tool) {
-    m_view->SetToolMode(tool);
-    UpdateToolButtons();
-}
-
 void MeasureFinderPage::UpdateToolButtons() {
     const int tool = m_view->State().m_toolMode;
     const auto b = FinderPageModel::Buttons(tool, m_view->m_grid, m_view->State().m_zoom);
@@ -310,9 +270,7 @@ void MeasureFinderPage::UpdateToolButtons() {
 void MeasureFinderPage::OnToolButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == FinderPageModel::kGrid) {
-        ToggleViewGrid(m_view, *m_context.viewState);
-        UpdateToolButtons();
-        EnableApply();
+        ToggleGrid();
         return;
     }
     if (id == FinderPageModel::kWhole) ShowWholeImage(m_view);
@@ -324,10 +282,10 @@ void MeasureFinderPage::OnRotation(wxCommandEvent& event) {
 }
 
 void MeasureFinderPage::OnSyncButton(wxCommandEvent&) {
-    if (!m_context.runSyncDialog) return;
+    if (!m_runSyncDialog) return;
     int flag = 0;
     double hertz = 0;
-    const bool ok = m_context.runSyncDialog(*m_context.helper->workingMeasure, &flag, &hertz);
+    const bool ok = m_runSyncDialog(*m_context.helper->workingMeasure, &flag, &hertz);
     m_model->OnSyncDialogEnded(ok, flag, hertz);
 }
 
@@ -339,12 +297,8 @@ void MeasureFinderPage::OnShapeChanged(wxCommandEvent&) {
     EnableApply();
 }
 
-void MeasureFinderPage::OnZoomChanged(wxCommandEvent&) {
-    const int tool = m_view->State().m_toolMode;
-    const int next = m_model->ToolAfterZoomChange(tool, m_view->State().m_zoom);
-    if (next != tool) m_view->SetToolMode(next);
-    UpdateToolButtons();
-    StoreZoomPlacement(m_view->State(), m_context.zoom);
+int MeasureFinderPage::ToolAfterZoomChange(int tool, float zoom) const {
+    return m_model->ToolAfterZoomChange(tool, zoom);
 }
 
 void MeasureFinderPage::OnTabChanged(wxBookCtrlEvent& event) {
@@ -381,7 +335,7 @@ void MeasureFinderPage::SetSyncText(const std::string& text) {
 }
 
 void MeasureFinderPage::EnableApply() {
-    if (m_context.enableApply) m_context.enableApply();
+    LiveImagePage::EnableApply();
 }
 
 void MeasureFinderPage::CancelDialog() {

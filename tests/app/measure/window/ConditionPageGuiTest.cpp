@@ -4,6 +4,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/TextResolution.h"
+#include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
@@ -111,6 +112,59 @@ TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {
     EXPECT_EQ(4, m_measure.focusIndex);
     page->Hide();
     EXPECT_FALSE(page->Finder()->Driver().m_running);
+}
+
+// The tool row, grid and zoom handling the live pages share, run by this page's rules: the grid
+// enables Apply and is kept for the other page; each zoom step leaves its placement for the other
+// page; the zoom-out tool falls back to the area tool once the whole image shows again.
+TEST_F(ConditionPageTest, ToolRowGridAndZoomFollowThePagesRules) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "condition", wxPoint(20, 20), wxSize(1040, 720));
+    MeasureConditionPage::Context context;
+    FillContext(context);
+    ZoomPlacement placement;
+    context.zoom = &placement;
+    auto* page = new MeasureConditionPage(frame, context);
+    page->SetSize(frame->GetClientSize());
+    frame->Show();
+    guitest::Pump();
+    page->LayoutControls();
+    page->Refresh();
+    auto click = [page](int id) {
+        CZyButton* button = page->ToolButton(id);
+        ASSERT_NE(nullptr, button);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    ImageViewState& view = page->View()->State();
+    const wxSize side = page->View()->GetClientSize();
+    auto clickImage = [&] {
+        view.LeftDown(side.x / 2, side.y / 2);
+        view.LeftUp(side.x / 2, side.y / 2);
+    };
+
+    const int grid = m_viewState.grid;
+    click(ConditionPageModel::kGrid);
+    EXPECT_EQ(1, m_applies);
+    EXPECT_NE(grid, m_viewState.grid);
+    EXPECT_EQ(m_viewState.grid != 0, page->ToolButton(ConditionPageModel::kGrid)->IsLatched());
+
+    click(ConditionPageModel::kZoomIn);
+    clickImage();
+    EXPECT_GT(view.m_zoom, 1.0f);
+    EXPECT_EQ(0, view.m_toolMode);
+    EXPECT_DOUBLE_EQ(view.m_displayedWidth, placement.width);
+    EXPECT_GT(placement.width, side.x);
+    EXPECT_TRUE(page->ToolButton(ConditionPageModel::kZoomOut)->IsEnabled());
+
+    click(ConditionPageModel::kZoomOut);
+    EXPECT_EQ(1, view.m_toolMode);
+    clickImage();
+    EXPECT_FLOAT_EQ(1.0f, view.m_zoom);
+    EXPECT_EQ(ConditionPageModel::kAreaToolMode, view.m_toolMode);
+    EXPECT_TRUE(page->ToolButton(ConditionPageModel::kAreaTool)->IsLatched());
+    EXPECT_DOUBLE_EQ(view.m_displayedWidth, placement.width);
+    EXPECT_EQ(1, m_applies);
 }
 
 // The focus scale's end label ("Infinity", "無限遠") stands at the slider's right edge: its ink keeps

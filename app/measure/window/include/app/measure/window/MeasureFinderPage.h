@@ -2,9 +2,7 @@
 
 #include "app/core/DisplayMarks.h"
 #include "app/measure/FinderPageModel.h"
-#include "app/measure/window/LiveImageToolRow.h"
-#include "app/measure/window/MeasureDialogPage.h"
-#include "app/measure/window/MeasurePageFrame.h"
+#include "app/measure/window/LiveImagePage.h"
 #include "shared/PixelRect.h"
 
 #include <wx/bookctrl.h>
@@ -17,32 +15,21 @@ class wxStaticText;
 
 namespace zy {
 
-namespace views {
-class DrawingLibrary;
-}
-
 class CZyBTButton;
 class CZyGroupBox;
 class CZyRDButton;
 class CZyYSlider;
 class CrossSectionPage;
-class ExposureRangeImageView;
 class FineTuningPage;
-class FinderBuffers;
-class FinderView;
 class MyTabCtrl;
-class TextSource;
 class ZyEditBox;
 struct MeasureCondition;
-struct MeasureViewState;
-struct MeasurementParameterHelper;
-struct ZoomPlacement;
 
 // Page 0 of the measurement dialog: the live finder image with the cross-section line or the
 // fine-tuning rectangle, the rotation, the finder's brightness (shutter position) and the
 // synchronisation, and below them the cross-section and fine-tuning tabs. Every choice that changes
 // the instrument's condition is sent at once by the restart rule (FinderPageModel).
-class MeasureFinderPage : public MeasurePageFrame, public MeasureDialogPage, private FinderPageModel::Page {
+class MeasureFinderPage : public LiveImagePage, private FinderPageModel::Page {
 public:
     enum Id {
         IdView = 353,
@@ -54,32 +41,18 @@ public:
         IdStatus = 358
     };
 
-    struct Context {
-        MeasurementParameterHelper* helper = nullptr;
-        FinderBuffers* buffers = nullptr;
-        const TextSource* texts = nullptr;
-        const views::DrawingLibrary* drawing = nullptr;
+    struct Context : LiveImagePage::Context {
         // From the project's settings: the grid flag and the page state's line and rectangle.
         int projectGrid = 0;
         PixelRect line{100, 490, 879, 490};
         PixelRect fineRect{100, 100, 879, 879};
-        std::function<void(int code)> showError;
-        std::function<void()> cancelDialog;
-        std::function<void()> enableApply;
         // Runs the synchronisation dialog on the record; true for OK.
         std::function<bool(MeasureCondition& condition, int* syncFlag, double* hertz)> runSyncDialog;
-        std::function<void(int ms)> sleep;
         // Where Collect writes the line and the rectangle (the dialog's working page state); may be null.
         DisplayMarks::MeasurementPageState* pageState = nullptr;
-        // The four zoom-placement values the dialog's pages share (may be null).
-        ZoomPlacement* zoom = nullptr;
-        // The grid, zoom, displayed rectangle and tool the pages keep from one dialog to the next
-        // (required).
-        MeasureViewState* viewState = nullptr;
     };
 
     MeasureFinderPage(wxWindow* parent, Context context);
-    ~MeasureFinderPage() override;
 
     // Places the controls once, after the dialog's own layout.
     void LayoutControls();
@@ -91,10 +64,7 @@ public:
     void Collect() override;
     wxWindow* Window() override { return this; }
     void LayoutPage() override { LayoutControls(); }
-    void HandleKey(wxKeyEvent& event) override;
 
-    ExposureRangeImageView* View() const { return m_view; }
-    FinderView* Finder() const { return m_finder; }
     FinderPageModel& Model() { return *m_model; }
     CZyYSlider* Slider() const { return m_slider; }
     MyTabCtrl* Tabs() const { return m_tabs; }
@@ -106,18 +76,16 @@ public:
     PixelRect FineRect() const;
 
 private:
-    void Build();
-    void SetTool(int tool);
-    void UpdateToolButtons();
-    void OnToolButton(wxCommandEvent& event);
+    void Build(const Context& context);
+    void UpdateToolButtons() override;
+    void OnToolButton(wxCommandEvent& event) override;
+    int ToolAfterZoomChange(int tool, float zoom) const override;
     void OnRotation(wxCommandEvent& event);
     void OnSyncButton(wxCommandEvent& event);
     void OnSliderReleased(wxCommandEvent& event);
     void OnShapeChanged(wxCommandEvent& event);
-    void OnZoomChanged(wxCommandEvent& event);
     void OnTabChanged(wxBookCtrlEvent& event);
     void PlaceTabPage();
-    wxString TextOf(unsigned id) const;
 
     // FinderPageModel::Page
     void SetSliderRange(int minimum, int maximum) override;
@@ -129,12 +97,9 @@ private:
     void ShowError(int code) override;
     std::string Text(int id) override;
 
-    Context m_context;
+    DisplayMarks::MeasurementPageState* m_pageState = nullptr;
+    std::function<bool(MeasureCondition& condition, int* syncFlag, double* hertz)> m_runSyncDialog;
     std::unique_ptr<FinderPageModel> m_model;
-    ExposureRangeImageView* m_view = nullptr;
-    FinderView* m_finder = nullptr;
-    LiveImageToolRow m_toolRow;
-    int m_viewTop = 48; // below the tool row, which grows with the text resolution
     CZyGroupBox* m_rotationGroup = nullptr;
     CZyRDButton* m_radios[4] = {};
     CZyGroupBox* m_brightnessGroup = nullptr;
