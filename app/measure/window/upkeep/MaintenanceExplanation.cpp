@@ -54,7 +54,8 @@ MaintenanceExplanation::MaintenanceExplanation(wxWindow* parent, const UpkeepSer
                             wxSize(inner.width - 2 * kMargin, inner.height - kMargin),
                             wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxTE_WORDWRAP);
 
-    auto* close = UpkeepFrame::AddButton(*this, services, IdClose, 30);
+    auto* close = UpkeepFrame::AddButton(*this, services, IdClose, res::IDS_OK);
+    SetDefaultItem(close);
     close->Move(kMargin + group.x - close->GetSize().x, kMargin + group.y + kMargin);
     SetClientSize(group.x + 2 * kMargin, group.y + 48);
     Bind(

@@ -87,7 +87,9 @@ void MaintenanceInfo::BuildControls() {
     m_lastLabel = new wxStaticText(this, IdLastLabel, TextPlaceholder<res::IDS_LAST_DIAGNOSIS>);
     m_lastDate = new wxStaticText(this, IdLastDate, ": ");
     m_start = UpkeepFrame::AddButton(*this, m_services, IdStartDiagnosis, res::IDS_RUN_DIAGNOSIS);
-    m_close = UpkeepFrame::AddButton(*this, m_services, IdClose, 30);
+    m_close = UpkeepFrame::AddButton(*this, m_services, IdClose, res::IDS_OK);
+    // Return presses it from the notice box and the interval list, as the dialog's OK.
+    SetDefaultItem(m_close);
     ApplyTexts();
 
     m_interval->Bind(wxEVT_COMBOBOX,

@@ -29,7 +29,7 @@ MaintenanceProgress::MaintenanceProgress(wxWindow* parent, const UpkeepServices&
       m_services(services), m_receiver(*this) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();
-    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, 34);
+    auto* cancel = UpkeepFrame::AddButton(*this, m_services, IdCancelButton, res::IDS_MEASURE_CANCEL);
     cancel->Move(client.x - kMargin - cancel->GetSize().x, client.y - kMargin - cancel->GetSize().y);
 
     auto* text =

@@ -23,7 +23,8 @@ MaintenanceResult::MaintenanceResult(wxWindow* parent, const UpkeepServices& ser
       m_content(SelfDiagnosisRules::Content(success, code)) {
     if (parent != nullptr) Move(parent->GetPosition());
     const wxSize client = GetClientSize();
-    auto* close = UpkeepFrame::AddButton(*this, services, IdClose, 30);
+    auto* close = UpkeepFrame::AddButton(*this, services, IdClose, res::IDS_OK);
+    SetDefaultItem(close);
     close->Move(client.x - kMargin - close->GetSize().x, client.y - kMargin - close->GetSize().y);
 
     m_headline = new wxStaticText(this, IdHeadline, wxString::FromUTF8(services.Text(m_content.headline)),

@@ -365,6 +365,29 @@ TEST_F(UpkeepTest, MaintenanceWindowNotConnectedAndAMissingLens) {
     EXPECT_EQ(": " + Text(148), info.ValueText(5).utf8_string()); // the wide-angle lens
 }
 
+// The dialogs whose close button is their OK take Return as OK from a control that does not use it.
+TEST_F(UpkeepTest, ReturnPressesTheOkCloseButton) {
+    Connect();
+    int autoCheck = 0;
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        auto& info = static_cast<MaintenanceInfo&>(dialog);
+        info.NoticeBox()->SetCheck(0);
+        info.NoticeBox()->SetFocus();
+        guitest::Key(&dialog, WXK_RETURN); // OK: the unticked box is stored
+    });
+    script.Then([](wxDialog& dialog) { guitest::Key(&dialog, WXK_RETURN); });
+    {
+        MaintenanceInfo info(nullptr, m_services, autoCheck);
+        EXPECT_EQ(ZyDialog::kIdOk, info.Run());
+    }
+    EXPECT_EQ(-1, m_settings.NoticeInterval);
+    MaintenanceResult result(nullptr, m_services, true, 0);
+    EXPECT_EQ(ZyDialog::kIdOk, result.ShowModal());
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+}
+
 TEST_F(UpkeepTest, AutomaticModeClosesUnshownWhenNotDueAndAsksForTheNotice) {
     Connect();
     m_sdk.diagnosisDate = {2025, 5, 1};
