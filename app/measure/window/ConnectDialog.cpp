@@ -80,6 +80,12 @@ void ConnectDialog::BuildControls() {
         m_labels[at] = new wxStaticText(this, kLabelIds[at], wxString::FromUTF8(Text(kLabelTexts[at])),
                                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         m_radios[at]->Bind(wxEVT_RADIOBUTTON, &ConnectDialog::OnLensRadio, this);
+        // a lens radio has no caption to frame: the dialog marks the focused lens
+        for (wxEventType type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+            m_radios[at]->Bind(type, [this](wxFocusEvent& event) {
+                event.Skip();
+                Refresh();
+            });
         m_radios[at]->Disable();
         m_labels[at]->Disable();
     }
@@ -251,6 +257,25 @@ void ConnectDialog::LayoutControls() {
         ok->Move(cancel->GetPosition().x - 10 - ok->GetSize().x, y);
     }
     SetClientSize(width, y + buttonHeight + kMargin);
+}
+
+void ConnectDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    const wxWindow* focus = FindFocus();
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        if (focus != m_radios[i]) continue;
+        // the radio's own dotted mark, around the lens: its radio, picture and name
+        wxRect box = m_radios[i]->GetRect().Union(m_pictures[i]->GetRect()).Union(m_labels[i]->GetRect());
+        box.Inflate(2);
+        box.Offset(-offset);
+        wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
+        static const wxDash dashes[] = {1, 1};
+        pen.SetDashes(2, dashes);
+        pen.SetCap(wxCAP_BUTT);
+        dc.SetPen(pen);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(box);
+    }
 }
 
 int ConnectDialog::FirstSelected() const {
