@@ -81,7 +81,7 @@ void ConnectDialog::BuildControls() {
                                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         m_radios[at]->Bind(wxEVT_RADIOBUTTON, &ConnectDialog::OnLensRadio, this);
         // a lens radio has no caption to frame: the dialog marks the focused lens
-        for (wxEventType type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+        for (const wxEventTypeTag<wxFocusEvent>& type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
             m_radios[at]->Bind(type, [this](wxFocusEvent& event) {
                 event.Skip();
                 Refresh();
@@ -113,6 +113,20 @@ void ConnectDialog::BuildControls() {
         if (m_updating) return;
         const int row = event.GetRow();
         CallAfter([this, row] { SelectDevice(row); });
+    });
+    // Tab leaves the instrument list at once (the grid would first walk its columns unseen).
+    m_list->Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) {
+        // to the next control that takes the focus, in the dialog's order (the toolkit's own move
+        // stays among the grid's inner windows)
+        const wxWindowList& children = GetChildren();
+        std::vector<wxWindow*> order(children.begin(), children.end());
+        if (event.ShiftDown()) std::reverse(order.begin(), order.end());
+        const auto self = std::find(order.begin(), order.end(), m_list);
+        for (auto it = self == order.end() ? order.end() : self + 1; it != order.end(); ++it)
+            if ((*it)->CanAcceptFocusFromKeyboard()) {
+                (*it)->SetFocusFromKbd();
+                return;
+            }
     });
     // A click on no row deselects, which disables everything.
     m_list->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -268,13 +282,17 @@ void ConnectDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSiz
         wxRect box = m_radios[i]->GetRect().Union(m_pictures[i]->GetRect()).Union(m_labels[i]->GetRect());
         box.Inflate(2);
         box.Offset(-offset);
-        wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
-        static const wxDash dashes[] = {1, 1};
-        pen.SetDashes(2, dashes);
-        pen.SetCap(wxCAP_BUTT);
-        dc.SetPen(pen);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(box);
+        // one pixel on, one off, each dot a whole pixel (a dashed pen smears them in two)
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(48, 48, 48)));
+        for (int x = box.GetLeft(); x <= box.GetRight(); x += 2) {
+            dc.DrawRectangle(x, box.GetTop(), 1, 1);
+            dc.DrawRectangle(x, box.GetBottom(), 1, 1);
+        }
+        for (int y = box.GetTop(); y <= box.GetBottom(); y += 2) {
+            dc.DrawRectangle(box.GetLeft(), y, 1, 1);
+            dc.DrawRectangle(box.GetRight(), y, 1, 1);
+        }
     }
 }
 

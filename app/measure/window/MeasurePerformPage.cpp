@@ -208,7 +208,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     m_scroll = std::make_unique<PageScrollSurface>(*m_window);
     m_scroller.SetSurface(m_scroll.get());
     m_window->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutContent(); });
-    for (wxEventType type :
+    for (const wxEventTypeTag<wxScrollWinEvent>& type :
          {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
           wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         m_window->Bind(type, [this](wxScrollWinEvent& event) {

@@ -463,6 +463,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
     ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
     guitest::Pump(50);
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    m_frame->PollConnectedFlag();
 
     bool syncShown = false, syncTyped = false, stillOpen = false, listClosed = false, summaryVisible = false;
     int summaryRight = 0;
@@ -504,6 +505,8 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
         const PixelRect whole = shown.ImageToClientRect(0, 0, 979, 979);
         const PixelRect target = shown.ImageToClientRect(200, 200, 599, 599);
         Drag(view, origin + wxPoint(whole.left, whole.top), origin + wxPoint(target.left, target.top));
+        Drag(view, origin + wxPoint(whole.right, whole.bottom),
+             origin + wxPoint(target.right, target.bottom));
         const PixelRect centre = shown.ImageToClientRect(400, 400, 400, 400);
         guitest::MouseDown(view, origin + wxPoint(centre.left, centre.top));
         guitest::MouseUp(view, origin + wxPoint(centre.left, centre.top));
@@ -529,7 +532,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
         guitest::Key(name, WXK_ESCAPE);
         guitest::Pump(50);
         listClosed = !name->IsPopupShown();
-        for (int key : {WXK_RIGHT, int('6'), WXK_SPACE})
+        for (int key : {int(WXK_RIGHT), int('6'), int(WXK_SPACE)})
             guitest::Key(name, key);
         modifiers(name);
         stillOpen = measurement->IsShown() && measurement->IsModal();

@@ -209,15 +209,16 @@ TEST_F(ConnectDialogTest, TabFromTheListReachesALensWithItsFocusMark) {
         reached = wxWindow::FindFocus();
         for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens) {
             if (reached != connect.Radio(lens)) continue;
+            guitest::Pump(100);
             const wxImage shown = guitest::Grab(&dialog);
             const wxRect radio = connect.Radio(lens)->GetRect();
-            // the mark's dots (the radio's own focus grey) around the lens's column of controls
+            // the mark's dotted top edge, two pixels above the radio, over the lens's column
             const int centre = radio.GetLeft() + radio.GetWidth() / 2;
-            for (int y = std::max(0, radio.GetTop() - 4);
-                 y < std::min(shown.GetHeight(), radio.GetBottom() + 90); ++y)
-                for (int x = std::max(0, centre - 90); x < std::min(shown.GetWidth(), centre + 90); ++x)
-                    if (shown.GetRed(x, y) == 48 && shown.GetGreen(x, y) == 48 && shown.GetBlue(x, y) == 48)
-                        ++marked;
+            for (int y = std::max(0, radio.GetTop() - 4); y < radio.GetTop(); ++y)
+                for (int x = std::max(0, centre - 90); x < std::min(shown.GetWidth(), centre + 90); ++x) {
+                    const int r = shown.GetRed(x, y);
+                    if (r == 48 && shown.GetGreen(x, y) == 48 && shown.GetBlue(x, y) == 48) ++marked;
+                }
             guitest::SaveScreenshot(&dialog, "connect_dialog_lens_focus");
         }
         dialog.EndModal(ZyDialog::kIdCancel);
