@@ -61,17 +61,13 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     m_services = m_host->DataServices();
     DataViewHost* host = m_host;
 
-    // The project's display settings, with the view mode kept for the frame to apply later.
     CZy2DProject* project = host->ViewProject();
-    m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
     m_projectLink.setModified = [this] {
         if (GetDocument() != nullptr) GetDocument()->Modify(true);
     };
-    DisplaySettingsRef ref{&m_settings, 980, 980, &m_projectLink};
-    const int loaded = LoadDisplaySettings(ref);
-    m_storedViewMode = m_settings.viewMode;
-    m_settings.viewMode = 0;
-    if (loaded != 0 && loaded != 1) ShowError(loaded);
+    // The record as it is now; a project file read after this (an opened project) comes in when the
+    // document is linked (TakeProjectDisplaySettings).
+    LoadProjectDisplaySettings();
 
     auto* mediator = dynamic_cast<FrameMediator*>(parent);
     CObservationTabToolbarDlg::Services toolbar;
@@ -211,6 +207,24 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     frame->SetSizer(sizer);
     frame->Show();
     return true;
+}
+
+void CZy2DwView::LoadProjectDisplaySettings() {
+    // The project's display settings, with the view mode kept for the frame to apply later.
+    CZy2DProject* project = m_host != nullptr ? m_host->ViewProject() : nullptr;
+    m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
+    DisplaySettingsRef ref{&m_settings, 980, 980, &m_projectLink};
+    const int loaded = LoadDisplaySettings(ref);
+    m_storedViewMode = m_settings.viewMode;
+    m_settings.viewMode = 0;
+    if (loaded != 0 && loaded != 1) ShowError(loaded);
+}
+
+void CZy2DwView::TakeProjectDisplaySettings() {
+    // An empty view (no data services) keeps nothing of the project.
+    if (m_services == nullptr) return;
+    LoadProjectDisplaySettings();
+    if (m_toolbar != nullptr) m_toolbar->SyncToggleLooks();
 }
 
 int CZy2DwView::LayoutChildren(int cx, int cy) {
