@@ -53,8 +53,8 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_canvas->SetBackgroundColour(*wxWHITE);
     SetFrame(frame);
-    // Without the program's data services the view stays empty.
-    if (m_host == nullptr || m_host->DataServices() == nullptr) {
+    // Without the program's data services and messages the view stays empty.
+    if (m_host == nullptr || m_host->DataServices() == nullptr || m_host->ViewMessages() == nullptr) {
         frame->Show();
         return true;
     }
@@ -122,7 +122,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
             if (ActiveDataView* view = activeView()) view->OnObservationCommand(operation, value);
         };
         launch.showError = [this](int code) { ShowError(code); };
-        return RunGraphSettingsDialog(m_canvas, launch, m_settings, holder);
+        return RunGraphSettingsDialog(m_canvas, launch, *host->ViewMessages(), m_settings, holder);
     };
     toolbar.runGraphSettings = runGraphSettings;
     m_toolbar = new CObservationTabToolbarDlg(m_canvas, &m_settings, std::move(toolbar));
@@ -178,7 +178,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     panel.drawing = &m_services->drawing;
     panel.projectLink = &m_projectLink;
     panel.dpi = std::max(wxGetDisplayPPI().y, TextDpi(m_canvas));
-    m_panel = new CImgViewDlg(m_canvas, &m_settings, std::move(panel));
+    m_panel = new CImgViewDlg(m_canvas, &m_settings, *host->ViewMessages(), std::move(panel));
     m_panel->SetPosition(wxPoint(0, m_toolbar->GetSize().y));
 
     m_operations = std::make_unique<DataViewOperations>(m_settings);
