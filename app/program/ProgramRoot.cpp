@@ -218,7 +218,7 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
     m_muraCommand = std::make_unique<MuraCommand>(
         *m_texts, m_language, m_settingsFile->Config(), m_settings, m_project->GetDataManager(),
         m_dataServices ? &m_dataServices->Services().drawing : nullptr,
-        [this]() -> wxWindow* { return m_frame; });
+        [this]() -> wxWindow* { return m_frame; }, *m_messages, [this] { StoreSettingsFile(); });
     CMainFrame* frame = m_frame.get();
     const auto file = [this](void (ProjectFileCommands::*run)()) {
         return [this, run] { RunFileCommand([run](ProjectFileCommands& c) { (c.*run)(); }); };
@@ -286,6 +286,13 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         commands.Add(id, Rule::RecentFileListed, guard.Guard(id, [this, id] {
             RunFileCommand([id](ProjectFileCommands& c) { c.OnOpenRecentFile(id); });
         }));
+}
+
+void ProgramRoot::StoreSettingsFile() {
+    // an unreadable file is kept as it is, as at shut-down
+    if (!m_settingsLoaded || !m_settingsFile) return;
+    std::string error;
+    if (!m_settingsFile->Save(error) && m_messages) m_messages->Show(0, error, MessageIcon::Error);
 }
 
 void ProgramRoot::Shutdown() {

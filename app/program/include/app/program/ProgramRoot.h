@@ -77,6 +77,9 @@ public:
     bool Build(const ProgramOptions& options);
     // Saves the settings (when they were read) and releases everything in order; idempotent.
     void Shutdown();
+    // Writes the profile as it stands to its file (when it was read), for a window that stored its
+    // settings on OK; a failed write is shown with the system's reason.
+    void StoreSettingsFile();
 
     // Every command row of the program, with its handler.
     void RegisterCommands(CommandTable& commands);
