@@ -7,7 +7,9 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/CZyTabFlow.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
@@ -18,6 +20,8 @@
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutDef.h"
+#include "app/data/window/DataSetting.h"
+#include "app/frame/CommandRules.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
@@ -25,6 +29,9 @@
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
+#include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotSetting.h"
@@ -89,6 +96,18 @@ void Click(wxWindow* control) {
     guitest::MouseDown(control, centre);
     guitest::MouseUp(control, centre);
     guitest::Pump(50);
+}
+
+// A combo box choice as the user's pick sends it.
+void Pick(Measureparam_Detailed_Panel* panel, int id, int index) {
+    ASSERT_NE(panel, nullptr);
+    CZyCMBox* box = panel->Combo(id);
+    ASSERT_NE(box, nullptr);
+    box->SetSelection(index);
+    wxCommandEvent picked(wxEVT_COMBOBOX, id);
+    picked.SetInt(index);
+    picked.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(picked);
 }
 
 // A measured data file with a brightness ramp.
@@ -501,6 +520,84 @@ TEST_F(ProjectFilesTest, AnEvaluationConditionSurvivesClosingAndReopening) {
     EXPECT_EQ(3, layout.rows);
     EXPECT_EQ(3, layout.columns);
     EXPECT_EQ(9u, layout.spots.size());
+}
+
+// The data settings of a data, changed in the data-settings dialog from the data list's menu (the
+// reflectance on the luminance page), are there again after the project is closed and reopened.
+TEST_F(ProjectFilesTest, DataSettingsSurviveClosingAndReopening) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Reflecting"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    Answers settings;
+    settings.Then([](wxDialog& dialog) {
+        auto& data = dynamic_cast<DataSetting&>(dialog);
+        ASSERT_TRUE(data.SelectPage(3));
+        guitest::Pump(50);
+        auto* reflectance = dynamic_cast<ZyEditBox*>(dialog.FindWindow(853));
+        ASSERT_NE(reflectance, nullptr);
+        reflectance->TextCtrl()->ChangeValue(wxString());
+        reflectance->TextCtrl()->WriteText("50");
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    List()->RunMenuCommand(DataListWnd::MenuDataSettings);
+    guitest::Pump(100);
+    EXPECT_TRUE(settings.Done());
+    EXPECT_EQ(0, settings.Unexpected());
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    DataFile* shown = m_program->Project()->GetDataManager()->GetCurrentDataFile();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(50.0f, shown->dataSettings.reflectance);
+}
+
+// The measurement condition set in the measurement dialog (F2) and applied, which does not mark the
+// project modified, then File > Save and File > Exit: the next start's project holds it.
+TEST_F(ProjectFilesTest, AnAppliedMeasurementConditionSurvivesSaveAndARestart) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Measured"));
+    const fs::path file = ProjectFile();
+    // the maintenance window a connection asks for stands aside
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+    {
+        Answers connect;
+        connect.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        Choose(cmd::InstrumentConnect);
+        ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+        m_frame->PollConnectedFlag();
+        ASSERT_EQ(0, connect.Unexpected());
+    }
+    const std::int16_t countBefore = Settings().measureCondition.accumulation;
+    bool applied = false;
+    Answers measurement;
+    const auto onDialog = [&](wxDialog& dialog) {
+        auto* measure = dynamic_cast<MeasurementDialog*>(&dialog);
+        if (measure == nullptr) return; // the dark-count progress ends by itself
+        measure->StepRow()->SetCurSel(1);
+        guitest::Pump(50);
+        auto* condition = dynamic_cast<MeasureConditionPage*>(measure->PageWindow(1));
+        ASSERT_NE(condition, nullptr);
+        Measureparam_Detailed_Panel* panel = condition->Panel();
+        Pick(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
+        Pick(panel, Measureparam_Detailed_Panel::IdCount, 2);
+        Press(dialog, MeasurementDialog::IdApply);
+        applied = true;
+        Press(dialog, ZyDialog::kIdCancel);
+    };
+    for (int k = 0; k < 3; ++k)
+        measurement.Then(onDialog);
+    Choose(cmd::MeasureDialog);
+    ASSERT_TRUE(guitest::WaitFor([&] { return applied; }, 20000));
+    guitest::Pump(100);
+    const std::int16_t appliedCount = Settings().measureCondition.accumulation;
+    EXPECT_NE(countBefore, appliedCount);
+    EXPECT_EQ(0, Settings().measureCondition.exposureMode);
+    Choose(cmd::FileSave);
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    Answers reopen;
+    Choose(cmd::RecentFile1);
+    EXPECT_EQ(0, reopen.Unexpected());
+    ASSERT_EQ(file, ProjectFile());
+    EXPECT_EQ(appliedCount, Settings().measureCondition.accumulation);
+    EXPECT_EQ(0, Settings().measureCondition.exposureMode);
 }
 
 } // namespace
