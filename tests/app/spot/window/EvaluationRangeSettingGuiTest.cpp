@@ -6,6 +6,7 @@
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotShapes.h"
+#include "app/core/UserMessages.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "gui/GuiTest.h"
@@ -31,12 +32,23 @@ std::vector<float> PatchPlanes(int columns, int rows) {
     return planes;
 }
 
+class RecordedMessages : public UserMessages {
+public:
+    std::vector<int> shown;
+    std::optional<std::string> Text(int) override { return std::nullopt; }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+};
+
 EvalRangeExtractorInterface* NoExtractor() {
     return nullptr;
 }
 
 struct RangePage {
     platform::DynamicLibrary library;
+    RecordedMessages messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;
@@ -68,7 +80,7 @@ struct RangePage {
         b.colorPicture = wxImage(980, 980);
         b.shared = &shared;
         b.conditionChanged = &changed;
-        page = new EvaluationRangeSetting(owner, b, factory);
+        page = new EvaluationRangeSetting(owner, b, messages, factory);
         page->SetSize(owner->GetClientSize());
         owner->Show();
         guitest::Pump(50);

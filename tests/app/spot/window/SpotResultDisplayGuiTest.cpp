@@ -7,6 +7,7 @@
 #include "app/core/ColorImage.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutInstance.h"
+#include "app/core/UserMessages.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "gui/GuiTest.h"
@@ -24,6 +25,16 @@ using namespace zy;
 
 namespace {
 
+class RecordedMessages : public UserMessages {
+public:
+    std::vector<int> shown;
+    std::optional<std::string> Text(int) override { return std::nullopt; }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+};
+
 // Two ranges of a 3 x 3 grid on a uniform image, evaluated through the real range library.
 struct PageFixture {
     platform::DynamicLibrary library;
@@ -37,6 +48,7 @@ struct PageFixture {
     int itemsChanged = 0;
     wxDialog* owner = nullptr;
     SpotResultDisplay* page = nullptr;
+    RecordedMessages messages;
 
     explicit PageFixture(const TextSource* texts) {
         library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));
@@ -54,7 +66,7 @@ struct PageFixture {
         table = std::make_unique<SpotResultTable>(SpotResultDisplay::TableTexts(texts), output);
         model = std::make_unique<SpotResultPageModel>(condition, image, needsEvaluation, *table);
         owner = new wxDialog(nullptr, wxID_ANY, "page", wxPoint(40, 40), wxSize(900, 520));
-        page = new SpotResultDisplay(owner, *model, *table, texts, currentRanges, itemsChanged);
+        page = new SpotResultDisplay(owner, *model, *table, texts, messages, currentRanges, itemsChanged);
         page->SetSize(owner->GetClientSize());
         page->ShowPage();
     }

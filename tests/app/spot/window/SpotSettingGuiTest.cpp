@@ -5,6 +5,7 @@
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotShapes.h"
+#include "app/core/UserMessages.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/SpotImageView.h"
 #include "gui/GuiTest.h"
@@ -18,8 +19,19 @@ using namespace zy;
 
 namespace {
 
+class RecordedMessages : public UserMessages {
+public:
+    std::vector<int> shown;
+    std::optional<std::string> Text(int) override { return std::nullopt; }
+    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
+        shown.push_back(id);
+        return MessageAnswer::Ok;
+    }
+};
+
 struct SpotPage {
     platform::DynamicLibrary library;
+    RecordedMessages messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;
@@ -63,7 +75,7 @@ struct SpotPage {
         b.shared = &shared;
         b.conditionChanged = &changed;
         b.unitChoice = 1;
-        page = new SpotSetting(owner, b);
+        page = new SpotSetting(owner, b, messages);
         page->SetSize(owner->GetClientSize());
         owner->Show();
         page->ShowPage();
