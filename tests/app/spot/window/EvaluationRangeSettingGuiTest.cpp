@@ -32,7 +32,7 @@ std::vector<float> PatchPlanes(int columns, int rows) {
     return planes;
 }
 
-class RecordedMessages : public UserMessages {
+class RangePageMessages : public UserMessages {
 public:
     std::vector<int> shown;
     std::optional<std::string> Text(int) override { return std::nullopt; }
@@ -48,7 +48,7 @@ EvalRangeExtractorInterface* NoExtractor() {
 
 struct RangePage {
     platform::DynamicLibrary library;
-    RecordedMessages messages;
+    RangePageMessages messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;

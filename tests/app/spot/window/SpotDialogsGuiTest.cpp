@@ -88,7 +88,8 @@ TEST(EvaluationRangeCondition, CancelKeepsTheCallersValues) {
         Type(dialog.Box(EvaluationRangeCondition::kIdCountX), "7");
         Press(dialog, ZyDialog::kIdCancel);
     });
-    EvaluationRangeCondition dialog(nullptr, nullptr, nullptr, {3, 4, 45.5f});
+    RecordedMessages messages;
+    EvaluationRangeCondition dialog(nullptr, nullptr, messages, {3, 4, 45.5f});
     ASSERT_EQ(ZyDialog::kIdCancel, dialog.ShowModal());
     EXPECT_EQ(4, dialog.Record().countX);
 }

@@ -25,7 +25,7 @@ using namespace zy;
 
 namespace {
 
-class RecordedMessages : public UserMessages {
+class ResultPageMessages : public UserMessages {
 public:
     std::vector<int> shown;
     std::optional<std::string> Text(int) override { return std::nullopt; }
@@ -48,7 +48,7 @@ struct PageFixture {
     int itemsChanged = 0;
     wxDialog* owner = nullptr;
     SpotResultDisplay* page = nullptr;
-    RecordedMessages messages;
+    ResultPageMessages messages;
 
     explicit PageFixture(const TextSource* texts) {
         library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));

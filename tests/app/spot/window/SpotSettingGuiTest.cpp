@@ -19,7 +19,7 @@ using namespace zy;
 
 namespace {
 
-class RecordedMessages : public UserMessages {
+class SpotPageMessages : public UserMessages {
 public:
     std::vector<int> shown;
     std::optional<std::string> Text(int) override { return std::nullopt; }
@@ -31,7 +31,7 @@ public:
 
 struct SpotPage {
     platform::DynamicLibrary library;
-    RecordedMessages messages;
+    SpotPageMessages messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;
