@@ -274,9 +274,15 @@ void NewLayout::LayoutControls() {
     const int marginTop = row + m_boxHeight + 14;
     row = firstRow(2, marginTop);
     m_modeLabel->Move(inner, centreY(m_modeLabel, row));
-    m_mode->SetSize(inner + labelWidth + 8, row, std::max(best(m_mode).x, 140 * dpi / 96), -1);
+    // as high as the edit boxes, wide enough for the longer choice beside the drop button
+    int modeText = 0;
+    for (unsigned i = 0; i < m_mode->GetCount(); ++i)
+        modeText = std::max(modeText, m_mode->GetTextExtent(m_mode->GetString(i)).x);
+    const int dropButton = std::max(m_boxHeight, m_mode->GetSize().x - m_mode->ItemRect().width);
+    m_mode->SetSize(inner + labelWidth + 8, row, std::max(modeText + 16 + dropButton, 140 * dpi / 96),
+                    m_boxHeight);
     groupWidth = std::max(groupWidth, m_mode->GetRect().GetRight() + 1 + pad - left);
-    row += std::max(m_boxHeight, best(m_mode).y) + 8;
+    row += m_boxHeight + 8;
     for (int i = 0; i < 4; ++i) {
         m_marginLabels[i]->SetSize(inner, centreY(m_marginLabels[i], row), marginLabelWidth, -1);
         m_margins[i]->Move(inner + marginLabelWidth + 8, row);
