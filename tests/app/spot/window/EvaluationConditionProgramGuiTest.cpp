@@ -188,6 +188,7 @@ protected:
 TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialogOnBothPages) {
     bool stillOpen[4] = {};
     int rangeLeft = 0;
+    int rangeTops[2] = {};
     int spotLeft = -1;
     int spotLeftBefore = -1;
     std::string statusWithSpot;
@@ -207,6 +208,18 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
         EXPECT_TRUE(rangeView->Editor().IsRangeSelected(0));
         EXPECT_FALSE(rangeView->Editor().IsRangeSelected(1));
         EXPECT_TRUE(ranges->List()->IsItemSelected(0));
+        // with the second range added by Shift+click both move, and both stay selected
+        guitest::KeyDown(rangeView, WXK_SHIFT);
+        Click(rangeView, CentreOnView(rangeView, 500, 500, 799, 799));
+        guitest::KeyUp(rangeView, WXK_SHIFT);
+        for (int i = 0; i < 3; ++i)
+            guitest::Key(rangeView, WXK_DOWN);
+        guitest::Pump(50);
+        for (int i = 0; i < 2; ++i) {
+            rangeTops[i] = dialog.Model().Working().rangeDef.ranges[std::size_t(i)].top;
+            EXPECT_TRUE(rangeView->Editor().IsRangeSelected(i)) << i;
+            EXPECT_TRUE(ranges->List()->IsItemSelected(i)) << i;
+        }
         guitest::Key(rangeView, WXK_ESCAPE);
         stillOpen[0] = dialog.IsModal();
         guitest::Key(rangeView, WXK_RETURN);
@@ -246,7 +259,10 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
     });
     EXPECT_NE(0, result);
     EXPECT_EQ(103, rangeLeft);
+    EXPECT_EQ(103, rangeTops[0]);
+    EXPECT_EQ(503, rangeTops[1]);
     EXPECT_EQ(103, m_data.evaluationCondition.rangeDef.ranges[0].left);
+    EXPECT_EQ(503, m_data.evaluationCondition.rangeDef.ranges[1].top);
     EXPECT_EQ(spotLeftBefore + 3, spotLeft);
     for (bool open : stillOpen)
         EXPECT_TRUE(open);
