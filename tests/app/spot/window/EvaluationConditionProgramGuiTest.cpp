@@ -1,6 +1,6 @@
 // The evaluation-condition dialog as the program opens it (ProgramRoot's dialogs, its language
 // library, menus and message boxes), driven with real keys and clicks through the X server.
-#include "../../program/ProgramUnderTest.h"
+#include "app/program/ProgramUnderTest.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 

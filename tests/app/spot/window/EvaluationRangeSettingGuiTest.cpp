@@ -6,9 +6,9 @@
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotShapes.h"
-#include "app/core/UserMessages.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/MessageIdRecorder.h"
 #include "gui/GuiTest.h"
 #include "platform/DynamicLibrary.h"
 
@@ -32,23 +32,13 @@ std::vector<float> PatchPlanes(int columns, int rows) {
     return planes;
 }
 
-class RangePageMessages : public UserMessages {
-public:
-    std::vector<int> shown;
-    std::optional<std::string> Text(int) override { return std::nullopt; }
-    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
-        shown.push_back(id);
-        return MessageAnswer::Ok;
-    }
-};
-
 EvalRangeExtractorInterface* NoExtractor() {
     return nullptr;
 }
 
 struct RangePage {
     platform::DynamicLibrary library;
-    RangePageMessages messages;
+    MessageIdRecorder messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;

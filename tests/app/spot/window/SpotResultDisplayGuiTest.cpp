@@ -7,9 +7,9 @@
 #include "app/core/ColorImage.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotLayoutInstance.h"
-#include "app/core/UserMessages.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/MessageIdRecorder.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 #include "platform/DynamicLibrary.h"
@@ -25,16 +25,6 @@ using namespace zy;
 
 namespace {
 
-class ResultPageMessages : public UserMessages {
-public:
-    std::vector<int> shown;
-    std::optional<std::string> Text(int) override { return std::nullopt; }
-    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
-        shown.push_back(id);
-        return MessageAnswer::Ok;
-    }
-};
-
 // Two ranges of a 3 x 3 grid on a uniform image, evaluated through the real range library.
 struct PageFixture {
     platform::DynamicLibrary library;
@@ -48,7 +38,7 @@ struct PageFixture {
     int itemsChanged = 0;
     wxDialog* owner = nullptr;
     SpotResultDisplay* page = nullptr;
-    ResultPageMessages messages;
+    MessageIdRecorder messages;
 
     explicit PageFixture(const TextSource* texts) {
         library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));

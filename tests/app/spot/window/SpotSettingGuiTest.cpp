@@ -5,8 +5,8 @@
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotShapes.h"
-#include "app/core/UserMessages.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/MessageIdRecorder.h"
 #include "app/spot/window/SpotImageView.h"
 #include "gui/GuiTest.h"
 #include "platform/DynamicLibrary.h"
@@ -19,19 +19,9 @@ using namespace zy;
 
 namespace {
 
-class SpotPageMessages : public UserMessages {
-public:
-    std::vector<int> shown;
-    std::optional<std::string> Text(int) override { return std::nullopt; }
-    MessageAnswer Show(int id, const std::string&, MessageIcon, MessageButtons) override {
-        shown.push_back(id);
-        return MessageAnswer::Ok;
-    }
-};
-
 struct SpotPage {
     platform::DynamicLibrary library;
-    SpotPageMessages messages;
+    MessageIdRecorder messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;
