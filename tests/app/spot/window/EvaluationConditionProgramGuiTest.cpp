@@ -340,6 +340,7 @@ TEST_F(EvaluationConditionProgramTest, SpotSettingsRefusalsReachTheScreenAndKeep
     bool cellEditorOpen = false;
     bool cellEditorFocused = false;
     int calibrationTab = -1;
+    int refusedTab = -1;
     Run(
         [&](EvaluationConditionSetting& dialog) {
             guitest::Pump(50);
@@ -380,16 +381,28 @@ TEST_F(EvaluationConditionProgramTest, SpotSettingsRefusalsReachTheScreenAndKeep
             guitest::Pump(100);
             cellEditorOpen = calibration->Grid(0)->GetModel().EditOpen();
             cellEditorFocused = wxWindow::FindFocus() == calibration->CellEditor()->TextCtrl();
+            // values in their ranges that give no calibration (x + y above 1): the library refuses them
+            calibration->CellEditor()->SetValue("160");
+            calibration->SetFocus();
+            guitest::Pump(30);
+            calibration->Grid(0)->SetItemText(0, 1, "0.6000");
+            calibration->Grid(0)->SetItemText(0, 2, "0.5000");
+            clickTab(0);
+            guitest::Pump(50);
+            refusedTab = tabs->GetSelection();
             PressCancel(settings);
         }},
         &shown);
     EXPECT_EQ(1, calibrationTab);
     EXPECT_TRUE(cellEditorOpen);
     EXPECT_TRUE(cellEditorFocused);
-    ASSERT_EQ(2u, shown.boxes.size());
+    EXPECT_EQ(1, refusedTab);
+    ASSERT_EQ(3u, shown.boxes.size());
     EXPECT_EQ("Please enter a number between 0 and 100.", shown.boxes[0].text);
     EXPECT_EQ(m_program.Language().String(res::IDS_ERR_USER_CALIBRATION).value_or("?"), shown.boxes[1].text);
     EXPECT_NE(0, shown.boxes[1].style & wxICON_ERROR);
+    EXPECT_EQ(m_program.Language().String(res::IDS_SPOT_CALIB_REFUSED).value_or("?"), shown.boxes[2].text);
+    EXPECT_NE(0, shown.boxes[2].style & wxICON_ERROR);
     EXPECT_EQ(0, g_assertions);
 }
 
