@@ -214,9 +214,10 @@ protected:
 // menu-item id as its own command.
 TEST_F(ProgramMenusTest, EveryMenuItemKeyAndButtonIsAHandledCommandInEachLanguage) {
     EXPECT_TRUE(m_program.UnhandledCommands().empty());
-    const int allMenus[] = {res::IDR_MAINFRAME,          res::IDR_PROJECT,
-                            res::IDR_POPUP_DATALIST,     res::IDR_POPUP_PROPERTY,
-                            res::IDR_POPUP_PSEUDO_COLOR, res::IDR_POPUP_SPOT};
+    const int allMenus[] = {res::IDR_MAINFRAME,           res::IDR_PROJECT,
+                            res::IDR_POPUP_DATALIST,      res::IDR_POPUP_PROPERTY,
+                            res::IDR_POPUP_PSEUDO_COLOR,  res::IDR_POPUP_SPOT,
+                            res::IDR_POPUP_CONDITION_EDIT};
     std::map<int, std::vector<std::int32_t>> english;
     for (const char* code : {"0409", "0411", "0804"}) {
         SCOPED_TRACE(code);
