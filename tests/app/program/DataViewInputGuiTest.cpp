@@ -285,4 +285,29 @@ TEST_F(DataViewInputTest, EveryTabAnswersKeysAndClicks) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// A right click on the picture opens the panel's menu, as one on the panel's grey ground does; with
+// Shift and Ctrl held it zooms out and opens none.
+TEST_F(DataViewInputTest, ARightClickOnThePictureOpensThePanelsMenu) {
+    HangWatch watch(20);
+    MenuCloser menus(Panel());
+    wxWindow* picture = Panel()->Picture();
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(guitest::WaitFor([&] { return menus.Opened() == 1; }, 2000));
+    guitest::Pump(200);
+    ASSERT_TRUE(Answers());
+
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_SHIFT);
+    keys.KeyDown(WXK_CONTROL);
+    guitest::Pump(40);
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    guitest::Pump(300);
+    keys.KeyUp(WXK_CONTROL);
+    keys.KeyUp(WXK_SHIFT);
+    guitest::Pump(40);
+    EXPECT_EQ(1, menus.Opened());
+    ASSERT_TRUE(Answers());
+    EXPECT_EQ(0, g_assertions);
+}
+
 } // namespace
