@@ -70,7 +70,6 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
     InstrumentSdk& sdk = facade.Sdk();
     MeasurementDialog::Services services;
     services.texts = &texts;
-    services.messages = &m_messages;
     services.facade = &facade;
     services.getCondition = [&sdk](InstrumentCondition* out) { return sdk.GetInstrumentCondition(out); };
     services.loadInstrumentCondition = [&sdk](const std::string& path) {
@@ -101,8 +100,8 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
             services.mainWindowRect = r;
         }
     }
-    return MeasurementLauncher::RunMeasurementDialog(m_parent(), std::move(services), settings, projectFolder,
-                                                     mode);
+    return MeasurementLauncher::RunMeasurementDialog(m_parent(), std::move(services), m_messages, settings,
+                                                     projectFolder, mode);
 }
 int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
     return m_runMeasurement ? m_runMeasurement() : 0;
