@@ -12,8 +12,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
-
 namespace zy {
 namespace {
 constexpr int kRow = 30;
@@ -44,7 +42,8 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     new wxStaticText(this, 1046, TextPlaceholder<res::IDS_MURA_MEDIAN>, wxPoint(s(28), s(44 + 3 * kRow + 3)),
                      wxSize(s(190), s(22)));
     m_median = new CZyCMBox;
-    m_median->Create(this, kMedianList, wxPoint(s(226), s(44 + 3 * kRow)), wxSize(s(130), -1),
+    // as high as the edits beside it
+    m_median->Create(this, kMedianList, wxPoint(s(226), s(44 + 3 * kRow)), wxSize(s(130), s(22)),
                      wxArrayString(), wxCB_READONLY);
     m_median->LoadImages(0);
 
@@ -125,9 +124,6 @@ bool CMuraDetailDialog::TransferDataToWindow() {
     m_median->Append(text(res::IDS_NONE));
     m_median->Append(text(res::IDS_MURA_MEDIAN_ON));
     m_median->SetSelection(m_settings.OperationMedianFilter == 1 ? 1 : 0);
-    // as high as its items' font needs
-    m_median->SetSize(
-        wxSize(m_median->GetSize().x, std::max(m_median->GetSize().y, m_median->GetBestSize().y)));
     m_common->SetCheck(m_settings.UseCommonValue ? 1 : 0);
     EnableReference();
     return true;

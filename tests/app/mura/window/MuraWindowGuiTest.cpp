@@ -712,6 +712,27 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
     });
 }
 
+// No data to evaluate: message 40062 and the window ends at once, shown to no one.
+TEST(MuraWindowGui, NoDataShowsItsMessageAndEnds) {
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
+    std::vector<std::string> paths;
+    MuraDialogServices services;
+    services.texts = &texts;
+    services.workFolder = TempFolder("none") / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    ModalScript none;
+    EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+    EXPECT_EQ(none.Unexpected(), 0);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].id, res::IDS_MURA_NO_DATA);
+    EXPECT_EQ(messages.boxes[0].text, texts.String(res::IDS_MURA_NO_DATA).value_or("?"));
+    dialog->Destroy();
+    guitest::Pump(30);
+}
+
 // Wide results (large areas, many edge pixels) are shown whole: each grid's value column is as wide
 // as its widest value after the run.
 TEST(MuraWindowGui, ResultGridsShowTheirWidestValuesWhole) {
@@ -744,6 +765,14 @@ TEST(MuraWindowGui, ResultGridsShowTheirWidestValuesWhole) {
             for (const std::string& fault : LayoutFaults(dialog))
                 if (fault.find(": value ") != std::string::npos) ADD_FAILURE() << fault;
             guitest::SaveScreenshot(dialog, "mura_window_wide_values_en");
+            // a value cut all the same (the names' share widened) shows whole as the tool tip
+            CustomPropertyGridCtrl* grid = dialog->Grid(1094);
+            grid->SetNameColumnPercent(95);
+            guitest::Pump(50);
+            const wxPoint value(grid->GetSplitterPosition() + 6, grid->GetRowHeight() / 2);
+            guitest::MouseTo(grid, value);
+            guitest::MouseTo(grid, value + wxPoint(1, 0));
+            EXPECT_EQ(grid->GetToolTipText().utf8_string(), dialog->GridValue(1094, 0));
             dialog->EndModal(ZyDialog::kIdCancel);
         });
     });
