@@ -230,6 +230,7 @@ protected:
         m_frame->Docking().ClosePane(info);
         m_frame->Docking().Update();
         OpenMenus();
+        ASSERT_NE(Item(command), nullptr);
         EXPECT_FALSE(Item(command)->IsChecked());
         Choose(command);
         EXPECT_TRUE(m_frame->Docking().GetPane(pane).IsShown());
