@@ -18,12 +18,19 @@
 #include "app/data/window/DataSetting.h"
 #include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
+#include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataWndBase.h"
+#include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/StartDlg.h"
+#include "app/frame/window/ToolbarCustomizer.h"
+#include "app/frame/window/WindowsDialog.h"
+#include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/measure/window/upkeep/MaintenanceInfo.h"
 #include "app/mura/window/CMuraDialog.h"
@@ -98,6 +105,7 @@ constexpr KnownFault kKnownFaults[] = {
     {"evaluation-ranges", "the range page's context menu: item id outside the toolkit's range"},
     {"evaluation-spots", "the spot page's context menu: item id outside the toolkit's range"},
     {"mura", "the mura window does not take the loss of the mouse capture"},
+    {"measurement-sync", "keys in the sync dialog: endless recursion in the measurement dialog's key filter"},
 };
 
 std::string Env(const char* name, const std::string& fallback = {}) {
@@ -111,9 +119,10 @@ void Log(const std::string& line) {
 }
 
 void Press(wxWindow& window, int id) {
+    wxWindow* button = window.FindWindow(id);
     wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(window.FindWindow(id));
-    window.GetEventHandler()->ProcessEvent(click);
+    click.SetEventObject(button);
+    (button != nullptr ? button : &window)->GetEventHandler()->ProcessEvent(click);
 }
 
 // Ends a dialog the run is done with: its own Cancel where it has one, so that it cleans up as it does
@@ -170,24 +179,34 @@ protected:
             if (!it->match(*dialog)) continue;
             Step step = std::move(it->step);
             m_expected.erase(it);
+            m_running.push_back(dialog);
             dialog->CallAfter([dialog, step] {
                 guitest::ShowAndPaint(dialog);
                 step(*dialog);
             });
             return wxID_NONE;
         }
+        m_running.push_back(dialog);
         const std::string name = TypeName(*dialog);
         Log("closing " + name + " \"" + dialog->GetTitle().utf8_string() + "\" that opened");
         wxWeakRef<wxDialog> weak(dialog);
-        dialog->CallAfter([weak, name] { Close(weak, name); });
+        dialog->CallAfter([this, weak, name] { Close(weak, name); });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override {
+        m_running.erase(std::remove(m_running.begin(), m_running.end(), dialog), m_running.end());
+    }
 
 private:
-    static void Close(wxWeakRef<wxDialog> dialog, const std::string& name) {
+    void Close(wxWeakRef<wxDialog> dialog, const std::string& name) {
         ++s_closing;
-        const auto open = [&] { return dialog.get() != nullptr && dialog->IsModal(); };
+        // the toolkit's own boxes are not modal by IsModal: their ShowModal has not returned
+        const auto open = [&] {
+            if (dialog.get() == nullptr) return false;
+            if (!IsNative(*dialog)) return dialog->IsModal();
+            return std::find(m_running.begin(), m_running.end(), dialog.get()) != m_running.end() &&
+                   dialog->GetHandle() != nullptr && m_visible != nullptr && m_visible(dialog->GetHandle());
+        };
         guitest::Pump(60);
         // a progress ends by itself
         if (name.find("Progress") != std::string::npos) guitest::WaitFor([&] { return !open(); }, 15000);
@@ -200,23 +219,29 @@ private:
         }
         if (open()) {
             Log(name + " stayed after Escape: ended");
-            EndNative(*dialog);
-            if (open()) dialog->EndModal(wxID_CANCEL);
+            if (IsNative(*dialog))
+                EndNative(*dialog);
+            else
+                dialog->EndModal(wxID_CANCEL);
         }
         --s_closing;
     }
     // The toolkit's own dialogs run a loop of GTK's, which only GTK's answer ends.
+    static bool IsNative(wxDialog& dialog) {
+        return dynamic_cast<wxColourDialog*>(&dialog) != nullptr ||
+               dynamic_cast<wxFontDialog*>(&dialog) != nullptr ||
+               dynamic_cast<wxMessageDialogBase*>(&dialog) != nullptr;
+    }
     static void EndNative(wxDialog& dialog) {
-        const bool native = dynamic_cast<wxColourDialog*>(&dialog) != nullptr ||
-                            dynamic_cast<wxFontDialog*>(&dialog) != nullptr ||
-                            dynamic_cast<wxMessageDialogBase*>(&dialog) != nullptr;
         using Respond = void (*)(void*, int);
         static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
         constexpr int kGtkResponseCancel = -6;
-        if (native && respond != nullptr && dialog.GetHandle() != nullptr)
+        if (respond != nullptr && dialog.GetHandle() != nullptr)
             respond(dialog.GetHandle(), kGtkResponseCancel);
         guitest::Pump(50);
     }
+    using Visible = int (*)(void*);
+    const Visible m_visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
 
 public:
     // A box that opened is being closed: the inputs wait.
@@ -230,6 +255,7 @@ private:
         Step step;
     };
     std::deque<Expected> m_expected;
+    std::vector<wxDialog*> m_running;
 };
 
 // An input that does not return: a popup menu or a list's popup waits in a loop of its own. It is
@@ -285,7 +311,11 @@ public:
     void Choose(int command) {
         wxMenu* menu = nullptr;
         wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
-        ASSERT_NE(item, nullptr) << command;
+        if (item == nullptr) {
+            // a command of the command pane or a toolbar only
+            m_frame->Dispatch(command);
+            return;
+        }
         m_frame->RefreshMenuBar();
         menu->UpdateUI(m_frame);
         if (!item->IsEnabled()) {
@@ -303,6 +333,17 @@ public:
     }
     template <class Dialog> void ExpectOnTheWay(MonkeyDialogs::Step step) {
         m_dialogs.Expect([](wxDialog& d) { return dynamic_cast<Dialog*>(&d) != nullptr; }, std::move(step));
+    }
+    // A window the command shows without a modal loop of its own: the session, then its close box.
+    template <class Window> void SessionOnShown() {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* window = dynamic_cast<Window*>(top); window != nullptr && window->IsShown()) {
+                wxWeakRef<wxWindow> weak(window);
+                Session(window, nullptr);
+                if (weak.get() != nullptr) weak->Close();
+                guitest::Pump(50);
+                return;
+            }
     }
     // Opens the window again while the budget lasts, then ends the dialog that opens it.
     void Repeat(wxDialog& opener, const std::function<void()>& open);
@@ -608,9 +649,53 @@ const std::vector<MonkeyWindow>& Windows() {
              m.ExpectWindow<MaintenanceInfo>();
              m.Choose(cmd::MaintenanceInfo);
          }},
+        {"main-window",
+         [](Monkey& m) {
+             // the panes, their context menus, the command pane, the toolbars and the menu bar
+             m.Session(m.Frame(), nullptr);
+         }},
+        {"new-project",
+         [](Monkey& m) {
+             m.ExpectWindow<NewProjectDlg>();
+             m.Choose(cmd::FileNew);
+         }},
+        {"start",
+         [](Monkey& m) {
+             m.ExpectWindow<StartDlg>();
+             m.Frame()->Dispatch(cmd::StartDialog);
+         }},
+        {"windows",
+         [](Monkey& m) {
+             m.ExpectWindow<WindowsDialog>();
+             m.Choose(cmd::WindowsDialog);
+         }},
+        {"toolbar-customize",
+         [](Monkey& m) {
+             m.Choose(cmd::ToolbarCustomize);
+             m.SessionOnShown<ToolbarCustomizer>();
+         }},
+        {"about",
+         [](Monkey& m) {
+             m.ExpectWindow<CAboutDlg>();
+             m.Choose(cmd::AppAbout);
+         }},
         {"measurement-finder", MeasurementPage(0)},
         {"measurement-condition", MeasurementPage(1)},
         {"measurement-perform", MeasurementPage(2)},
+        {"measurement-sync",
+         [](Monkey& m) {
+             m.ExpectOnTheWay<ProgressDialog>([](wxDialog&) {});
+             m.ExpectOnTheWay<MeasurementDialog>([&m](wxDialog& d) {
+                 auto& measurement = static_cast<MeasurementDialog&>(d);
+                 measurement.StepRow()->SetCurSel(0);
+                 guitest::Pump(100);
+                 m.Repeat(d, [&] {
+                     m.ExpectWindow<MesumentSyncFreq>();
+                     Press(*measurement.PageWindow(0), MeasureFinderPage::IdSyncButton);
+                 });
+             });
+             m.Choose(cmd::MeasureDialog);
+         }},
         {"evaluation-ranges", EvaluationPage(EvaluationConditionSetting::RangePage)},
         {"evaluation-spots", EvaluationPage(EvaluationConditionSetting::SpotPage)},
         {"evaluation-results", EvaluationPage(EvaluationConditionSetting::ResultPage)},

@@ -174,8 +174,8 @@ void MonkeyInput::Perform(const MonkeyStep& step, wxWindow* target) {
         const wxRect screen(target->ClientToScreen(wxPoint(0, 0)), target->GetClientSize());
         if (!screen.Contains(wxGetMousePosition()))
             MoveTo(target, wxPoint(screen.width / 2, screen.height / 2));
+        // released at once: a key held while its command runs a loop of its own would repeat
         sim.KeyDown(step.key, step.modifiers);
-        Settle();
         sim.KeyUp(step.key, step.modifiers);
         break;
     }
