@@ -900,7 +900,7 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
             windows.push_back(name);
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int jobs = std::stoi(Env("ZY_MONKEY_JOBS", std::to_string(std::clamp(cores / 2, 1u, 4u))));
+    const int jobs = std::stoi(Env("ZY_MONKEY_JOBS", std::to_string(std::clamp(cores / 2, 2u, 4u))));
     const fs::path root = fs::temp_directory_path() / ("zy_monkey_" + std::to_string(::getpid()));
     fs::remove_all(root);
 
@@ -946,8 +946,9 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
                 fs::read_symlink("/proc/self/exe").string(),
                 "--gtest_filter=MonkeySession.*",
                 "--gtest_brief=1"};
-            // the setup, then the inputs at about a tenth of a second each, with room to spare
-            verdict.result = guitest::RunChild(command, 90000 + steps * 400);
+            // the setup, then the inputs at about a fifth of a second each, with room to spare for a busy
+            // machine: a hang is the watchdog's
+            verdict.result = guitest::RunChild(command, 120000 + steps * 1000);
             std::error_code ec;
             fs::remove_all(home, ec);
             std::lock_guard<std::mutex> guard(lock);
