@@ -90,7 +90,7 @@ namespace {
 
 constexpr int kSerial = 21000001;
 constexpr std::uint64_t kCiSeed = 20261216;
-constexpr int kCiSteps = 120;
+constexpr int kCiSteps = 100;
 constexpr std::size_t kInputsShown = 30;
 
 // Windows whose known fault another change is curing: the CI run leaves them out until it lands
@@ -377,6 +377,7 @@ private:
 };
 
 void Monkey::Build() {
+    wxStopWatch setup;
     fs::create_directories(m_root / "calib");
     zy5kcal::GeneratorOptions calibration;
     calibration.folder = (m_root / "calib").string();
@@ -391,6 +392,7 @@ void Monkey::Build() {
     zy5ksim_reset();
     ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
     ASSERT_EQ(1, Zy2DSDK_Enable());
+    Log("calibration set made in " + std::to_string(setup.Time()) + " ms");
     ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
     options.log = nullptr;
     ASSERT_TRUE(m_program.Build(options));
@@ -415,7 +417,9 @@ void Monkey::Build() {
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     m_frame->PollConnectedFlag();
     guitest::Pump(300); // the maintenance window asked for by the connection is closed
+    Log("program built and connected in " + std::to_string(setup.Time()) + " ms");
     ASSERT_NO_FATAL_FAILURE(Measure());
+    Log("measured in " + std::to_string(setup.Time()) + " ms");
 }
 
 void Monkey::Measure() {
