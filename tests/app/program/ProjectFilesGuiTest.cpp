@@ -32,6 +32,8 @@
 #include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/mura/window/CMuraDialog.h"
+#include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotSetting.h"
@@ -49,6 +51,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -598,6 +601,73 @@ TEST_F(ProjectFilesTest, AnAppliedMeasurementConditionSurvivesSaveAndARestart) {
     ASSERT_EQ(file, ProjectFile());
     EXPECT_EQ(appliedCount, Settings().measureCondition.accumulation);
     EXPECT_EQ(0, Settings().measureCondition.exposureMode);
+}
+
+// The mura window's processing options (the operation width) taken with OK and the window closed
+// with OK after its run: after File > Exit and a new start the mura window offers that width again.
+TEST_F(ProjectFilesTest, MuraSettingsSurviveARestart) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Mura"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    const auto widthEdit = [](wxDialog& options) {
+        auto* edit = dynamic_cast<ZyEditBox*>(options.FindWindow(CMuraProcessingOptions::kWidthEdit));
+        EXPECT_NE(edit, nullptr);
+        return edit;
+    };
+    std::string shownWidth;
+    {
+        CMuraDialog* mura = nullptr;
+        // OK once the run has shown its results
+        wxTimer closeWhenRun;
+        closeWhenRun.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (mura == nullptr || mura->Results() == nullptr) return;
+            closeWhenRun.Stop();
+            Press(*mura, ZyDialog::kIdOk);
+        });
+        Answers script;
+        script.Then([&](wxDialog& dialog) {
+            mura = dynamic_cast<CMuraDialog*>(&dialog);
+            ASSERT_NE(mura, nullptr);
+            closeWhenRun.Start(50);
+        });
+        script.Then([&](wxDialog& options) {
+            ZyEditBox* edit = widthEdit(options);
+            ASSERT_NE(edit, nullptr);
+            shownWidth = edit->GetValue().utf8_string();
+            edit->TextCtrl()->ChangeValue(wxString());
+            edit->TextCtrl()->WriteText("200");
+            Press(options, ZyDialog::kIdOk);
+        });
+        for (int k = 0; k < 3; ++k)
+            script.Then([](wxDialog&) {}); // the run's progress ends by itself
+        Choose(cmd::MuraEvaluation);
+        ASSERT_NE(mura, nullptr);
+        EXPECT_DOUBLE_EQ(200.0, mura->Settings().OperationWidth);
+        EXPECT_EQ(0, script.Unexpected());
+    }
+    ASSERT_NE(shownWidth.find("359"), std::string::npos) << shownWidth;
+
+    Document()->Modify(false);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    {
+        Answers reopen;
+        Choose(cmd::RecentFile1);
+        EXPECT_EQ(0, reopen.Unexpected());
+    }
+    List()->SelectRow(0);
+    guitest::Pump(50);
+    std::string width;
+    Answers script;
+    script.Then([](wxDialog&) {});
+    script.Then([&](wxDialog& options) {
+        ZyEditBox* edit = widthEdit(options);
+        ASSERT_NE(edit, nullptr);
+        width = edit->GetValue().utf8_string();
+        Press(options, ZyDialog::kIdCancel);
+    });
+    Choose(cmd::MuraEvaluation);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(0.0, std::stod(width.empty() ? std::string("0") : width) - 200.0) << width;
 }
 
 } // namespace
