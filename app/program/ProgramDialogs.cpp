@@ -151,7 +151,6 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
     }
     EvaluationConditionSetting::Services services;
     services.texts = m_startup.texts;
-    services.messages = &m_messages;
     services.drawing = m_drawing;
     if (m_startup.settings != nullptr) {
         services.output = &m_startup.settings->DataOutput;
@@ -164,7 +163,8 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
     if (m_startup.settings != nullptr) services.unitChoice = m_startup.settings->Brightness;
     // It reads the planes in place (built lives until it is gone). On the heap: its buttons may still
     // have events queued when the modal loop ends.
-    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), settings, *record, planes);
+    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), m_messages, settings,
+                                                  *record, planes);
     dialog->ShowModal();
     const int result = dialog->LauncherResult();
     dialog->Destroy();

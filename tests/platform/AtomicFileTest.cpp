@@ -132,7 +132,8 @@ TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfTheFolder) {
         {".DATA0004.dzy.Ab3xY", true, false},  // five characters: not mkstemp's
         {".DATA0005.dzy.Ab3-Yz", true, false}, // not mkstemp's alphabet
         {"DATA0006.dzy.Ab3xYz", true, false},  // not hidden
-        {"..dzy.Ab3xYz", true, false},         // no name before the extension
+        {"..dzy.Ab3xYz", true, true},          // a save of the hidden file ".dzy"
+        {"..Ab3xYz", true, false},             // no name at all
         {".DATA0007.dzy", true, false},        // no suffix at all
         {".locked.dzy.Ab3xYz", true, false},   // held by a save that is still running
     };

@@ -17,6 +17,7 @@
 #include "app/views/window/CChromaticityDiagramWnd.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
+#include "app/views/window/CToneSetting.h"
 #include "app/views/window/PseudoColorView.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "file_import/LegacyFixtures.h"
@@ -282,6 +283,88 @@ TEST_F(DataViewInputTest, EveryTabAnswersKeysAndClicks) {
         guitest::Pump(200);
         ASSERT_TRUE(Answers());
     }
+    EXPECT_EQ(0, g_assertions);
+}
+
+// A right click on the picture opens the panel's menu, as one on the panel's grey ground does; with
+// Shift and Ctrl held it zooms out and opens none.
+TEST_F(DataViewInputTest, ARightClickOnThePictureOpensThePanelsMenu) {
+    HangWatch watch(20);
+    MenuCloser menus(Panel());
+    wxWindow* picture = Panel()->Picture();
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(guitest::WaitFor([&] { return menus.Opened() == 1; }, 2000));
+    guitest::Pump(200);
+    ASSERT_TRUE(Answers());
+
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_SHIFT);
+    keys.KeyDown(WXK_CONTROL);
+    guitest::Pump(40);
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    guitest::Pump(300);
+    keys.KeyUp(WXK_CONTROL);
+    keys.KeyUp(WXK_SHIFT);
+    guitest::Pump(40);
+    EXPECT_EQ(1, menus.Opened());
+    ASSERT_TRUE(Answers());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The view's refusals reach the program's own message service (which, unattended, writes each box's
+// string id and text to the log): the 21st point mark, an emptied limit edit, and a tone count the
+// graph settings dialog refuses.
+TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
+    HangWatch watch(30);
+    CZyTab* cross = Toolbar()->Tab(ObservationToolState::TabCrossSection);
+    Center(cross);
+    ASSERT_EQ(1, m_view->DisplaySettings().viewMode);
+    testing::internal::CaptureStderr();
+    wxWindow* pointMark = Toolbar()->Control(ObservationToolState::ButtonPointMark);
+    ASSERT_NE(pointMark, nullptr);
+    Center(pointMark);
+    ASSERT_EQ(ObservationToolState::PointMark, m_view->DisplaySettings().tool);
+    wxWindow* picture = Panel()->Picture();
+    const wxSize size = picture->GetClientSize();
+    for (int i = 0; i < 21 && m_view->DisplaySettings().tool == ObservationToolState::PointMark; ++i) {
+        watch.Step("mark " + std::to_string(i + 1));
+        Click(picture, wxPoint(size.x / 4 + (i % 7) * 12, size.y / 4 + (i / 7) * 12));
+    }
+    EXPECT_EQ(20, m_view->DisplaySettings().markCount);
+
+    // the lower limit emptied by hand, then Return
+    watch.Step("empty lower limit");
+    wxWindow* lowerBox = Panel()->FindWindow(CImgViewDlg::kLowerBoxId);
+    ASSERT_NE(lowerBox, nullptr);
+    if (dynamic_cast<CZyCKBox*>(lowerBox)->IsChecked()) Center(lowerBox);
+    wxTextCtrl* lower = Panel()->LowerEdit()->TextCtrl();
+    ASSERT_TRUE(lower->IsEnabled());
+    Center(lower);
+    lower->SelectAll();
+    guitest::Key(lower, WXK_DELETE);
+    guitest::Key(lower, WXK_RETURN);
+    guitest::Pump(100);
+
+    // the graph settings dialog from the toolbar: 300 tones, OK refused, then Cancel
+    watch.Step("graph settings");
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        auto* tones = dynamic_cast<wxTextEntry*>(dialog.FindWindow(CToneSetting::kIdTones));
+        ASSERT_NE(tones, nullptr);
+        tones->SetValue("300");
+        for (int id : {ZyDialog::kIdOk, ZyDialog::kIdCancel}) {
+            wxCommandEvent press(wxEVT_BUTTON, id);
+            press.SetEventObject(dialog.FindWindow(id));
+            dialog.GetEventHandler()->ProcessEvent(press);
+        }
+    });
+    Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
+    guitest::Pump(100);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const char* box : {"message 657: ", "message 358: ", "message 531: "})
+        EXPECT_NE(std::string::npos, printed.find(box)) << box << " in:\n" << printed;
     EXPECT_EQ(0, g_assertions);
 }
 

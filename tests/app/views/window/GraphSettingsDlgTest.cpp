@@ -25,6 +25,7 @@
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/GraphSettingsLauncher.h"
 
+#include <wx/button.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,12 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
     m_record.range = {0.3f, 0.3f, 0.4f, 0.4f};
     auto dialog = Make(3, &m_texts);
     ModalScript script;
+    // the box is a modal window of its own, as the program's, closed by the script
+    m_messages.whileShown = [] {
+        wxDialog box(nullptr, wxID_ANY, "box", wxDefaultPosition, wxSize(200, 100));
+        new wxButton(&box, wxID_OK, "OK");
+        box.ShowModal();
+    };
     bool editing = false, editEnded = false, keptOpen = false, closedByEscape = false;
     script.Then([&](wxDialog& d) {
         auto& graph = static_cast<CGraphSettingsDlg&>(d);
@@ -260,6 +267,12 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
         closedByEscape = !d.IsShown();
         if (d.IsModal()) d.EndModal(ZyDialog::kIdOk); // the test goes on to report it
     });
+    script.Then([](wxDialog& box) {
+        wxWindow* ok = box.FindWindow(wxID_OK);
+        guitest::MouseDown(ok, wxPoint(5, 5));
+        guitest::MouseUp(ok, wxPoint(5, 5));
+        if (box.IsModal()) box.EndModal(wxID_OK);
+    });
     EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdCancel);
     ASSERT_EQ(m_messages.boxes.size(), 1u);
     EXPECT_EQ(m_messages.boxes[0].id, 531);
@@ -267,6 +280,7 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
     EXPECT_TRUE(editEnded);
     EXPECT_TRUE(keptOpen);
     EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.Unexpected(), 0);
 }
 

@@ -21,9 +21,12 @@ public:
     zy::MessageAnswer Show(int stringId, const std::string& text, zy::MessageIcon icon,
                            zy::MessageButtons) override {
         boxes.push_back({stringId, text, icon});
+        if (whileShown) whileShown();
         return zy::MessageAnswer::Ok;
     }
 
     std::function<std::optional<std::string>(int stringId)> texts;
     std::vector<Box> boxes;
+    // Runs inside Show, where the program's box would be modal (a test opens a window of its own).
+    std::function<void()> whileShown;
 };

@@ -31,7 +31,6 @@ class CMainFrame;
 struct DataWindowServices;
 class CZy2DProject;
 class ProjectInstrumentOverSdk;
-class FileImportLibrary;
 class GamutEngineTarget;
 class InstrumentFacade;
 class LanguageTexts;
@@ -149,7 +148,6 @@ private:
     std::unique_ptr<MuraCommand> m_muraCommand;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
-    std::unique_ptr<FileImportLibrary> m_importLibrary;
     NewProjectRecord m_newProject;
     ApplicationSettings m_settings;
     bool m_settingsLoaded = false;
