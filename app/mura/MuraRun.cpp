@@ -30,6 +30,7 @@ MuraRunOutcome ExecuteMuraRun(MuraEngine& engine, const MuraSettingsRecord& sett
     if (report.status) report.status(kMuraPreparingText);
     if (!PrepareMuraFolders(workFolder, outcome.failedFolder)) {
         outcome.kind = MuraRunOutcome::Kind::FolderFailed;
+        if (report.folderFailed) report.folderFailed(outcome.failedFolder);
         return outcome;
     }
     const std::u8string utf8 = workFolder.u8string();

@@ -53,6 +53,12 @@ void CMuraProgress::SetStage(int stringId) {
     m_text->SetLabel(wxString::FromUTF8(text.value_or(std::string())));
 }
 
+void CMuraProgress::ReportFolderFailed(const std::filesystem::path& folder) {
+    m_messages.Show(kMuraFolderFailedText,
+                    m_messages.Text(kMuraFolderFailedText).value_or(std::string()) + "\n" + folder.string(),
+                    MessageIcon::Error);
+}
+
 int CMuraProgress::Run() {
     if (m_job.engine == nullptr) return kIdCancel;
     CallAfter([this] {
@@ -63,6 +69,10 @@ int CMuraProgress::Run() {
             report.status = [this](int id) { CallAfter([this, id] { SetStage(id); }); };
             report.progress = [this](int position) {
                 CallAfter([this, position] { m_bar->SetPos(position); });
+            };
+            // shown while this window is still up, before the run's end arrives
+            report.folderFailed = [this](const std::filesystem::path& folder) {
+                CallAfter([this, folder] { ReportFolderFailed(folder); });
             };
             const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
@@ -79,20 +89,17 @@ int CMuraProgress::Run() {
 void CMuraProgress::Finished(MuraRunOutcome outcome) {
     if (m_worker.joinable()) m_worker.join();
     m_outcome = std::move(outcome);
-    auto text = [this](int id) { return m_messages.Text(id).value_or(std::string()); };
-    // Shown while this window is still up, so the box stands over it.
     switch (m_outcome.kind) {
     case MuraRunOutcome::Kind::Done:
         EndModal(kIdOk);
         return;
     case MuraRunOutcome::Kind::FolderFailed:
-        // Ends as a failed run: nothing else would close the window.
-        m_messages.Show(kMuraFolderFailedText,
-                        text(kMuraFolderFailedText) + "\n" + m_outcome.failedFolder.string(),
-                        MessageIcon::Error);
+        // Reported by the worker already; ends as a failed run: nothing else would close the window.
         break;
     case MuraRunOutcome::Kind::RunFailed:
-        m_messages.Show(kMuraRunFailedText, text(kMuraRunFailedText), MessageIcon::Warning);
+        // shown while this window is still up, so the box stands over it
+        m_messages.Show(kMuraRunFailedText, m_messages.Text(kMuraRunFailedText).value_or(std::string()),
+                        MessageIcon::Warning);
         break;
     }
     EndModal(kIdCancel);

@@ -59,10 +59,13 @@ TEST_F(MuraRunTest, RunsInAJapaneseFolderCreatingWhatIsMissing) {
 TEST_F(MuraRunTest, AFolderThatCannotBeMadeEndsTheRunAtOnce) {
     std::filesystem::create_directories(m_base);
     { std::ofstream(m_base / "file") << "x"; }
+    std::vector<std::filesystem::path> reported;
+    m_report.folderFailed = [&reported](const std::filesystem::path& folder) { reported.push_back(folder); };
     const auto outcome = zy::ExecuteMuraRun(*m_engine, m_settings, m_base / "file" / "work", m_X.data(),
                                             m_Y.data(), m_Z.data(), 0, m_report);
     EXPECT_EQ(outcome.kind, zy::MuraRunOutcome::Kind::FolderFailed);
     EXPECT_EQ(outcome.failedFolder, m_base / "file" / "work");
+    EXPECT_EQ(reported, std::vector<std::filesystem::path>{m_base / "file" / "work"});
     EXPECT_TRUE(m_positions.empty());
 }
 

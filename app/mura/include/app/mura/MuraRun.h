@@ -25,6 +25,8 @@ struct MuraRunOutcome {
 struct MuraRunReport {
     std::function<void(int stringId)> status;
     std::function<void(int position)> progress;
+    // The folder that could not be made; the run then ends as FolderFailed.
+    std::function<void(const std::filesystem::path& folder)> folderFailed;
 };
 
 inline constexpr int kMuraPreparingText = res::IDS_MURA_PROGRESS_PREPARING;

@@ -43,6 +43,7 @@ public:
 
 private:
     void Finished(MuraRunOutcome outcome);
+    void ReportFolderFailed(const std::filesystem::path& folder);
     void SetStage(int stringId);
 
     Job m_job;
