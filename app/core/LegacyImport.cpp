@@ -213,7 +213,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
 
     int cancelled = 0;
     if (m_services.prepareImportProject(name, cancelled) == 0) {
-        if (cancelled != 0 || m_services.question(kBoxExists) == Answer::Cancel) {
+        if (cancelled != 0 || m_services.question(kBoxExists, Buttons::OkCancel) == Answer::Cancel) {
             Finish();
             std::string projectFolder;
             m_project.GetProjectFolder(projectFolder);
@@ -392,7 +392,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         if (overwrite || !fs::exists(target, ec)) return true;
         if (asked) return false;
         asked = true;
-        if (m_services.question(kBoxExists) == Answer::Cancel) return false;
+        if (m_services.question(kBoxExists, Buttons::YesNo) == Answer::Cancel) return false;
         overwrite = true;
         return true;
     };
@@ -428,7 +428,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         } else {
             int cancelled = 0;
             if (m_services.prepareImportProject(dataName, cancelled) == 0) {
-                if (cancelled != 0 || m_services.question(kBoxExists) == Answer::Cancel) {
+                if (cancelled != 0 || m_services.question(kBoxExists, Buttons::YesNo) == Answer::Cancel) {
                     Finish();
                     return;
                 }

@@ -413,9 +413,10 @@ void ProgramRoot::ImportLegacyData() {
         selection.brokenGroup = incomplete != 0;
         return selection;
     };
-    services.question = [this, text](int id) {
-        const MessageAnswer answer =
-            m_messages->Show(id, text(id), MessageIcon::Warning, MessageButtons::OkCancel);
+    services.question = [this, text](int id, LegacyImport::Buttons buttons) {
+        const MessageAnswer answer = m_messages->Show(
+            id, text(id), MessageIcon::Warning,
+            buttons == LegacyImport::Buttons::YesNo ? MessageButtons::YesNo : MessageButtons::OkCancel);
         return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes ? LegacyImport::Answer::Ok
                                                                            : LegacyImport::Answer::Cancel;
     };

@@ -31,8 +31,9 @@ struct ImportFixture : testing::Test {
         LegacyImport::Services s;
         s.loadString = [](int id) { return "#" + std::to_string(id); };
         s.selectFiles = [this] { return selection; };
-        s.question = [this](int id) {
+        s.question = [this](int id, LegacyImport::Buttons buttons) {
             questions.push_back(id);
+            questionButtons.push_back(buttons);
             return answer;
         };
         s.error = [this](int id) { errors.push_back(id); };
@@ -88,6 +89,7 @@ struct ImportFixture : testing::Test {
     LegacyImport::Answer answer = LegacyImport::Answer::Ok;
     bool hasDocument = false;
     std::vector<int> questions;
+    std::vector<LegacyImport::Buttons> questionButtons;
     std::vector<int> errors;
     std::vector<std::string> prepared;
     std::vector<bool> busy;
@@ -232,6 +234,7 @@ TEST_F(ImportFixture, ATakenNameAnsweredOkSaysWhyNothingWasImported) {
     answer = LegacyImport::Answer::Ok;
     Run();
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_EQ(std::vector<LegacyImport::Buttons>{LegacyImport::Buttons::OkCancel}, questionButtons);
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
     EXPECT_TRUE(DataFiles(Projects() / "Old").empty());
     EXPECT_EQ(fs::file_size(Projects() / "Old" / "Old.pzy"), std::string("older project").size());
@@ -325,6 +328,7 @@ TEST_F(ImportFixture, CsvGroups) {
     const auto before = fs::last_write_time(Projects() / "one" / "one.dzy");
     Run();
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_EQ(std::vector<LegacyImport::Buttons>{LegacyImport::Buttons::YesNo}, questionButtons);
     EXPECT_EQ(before, fs::last_write_time(Projects() / "one" / "one.dzy"));
 }
 

@@ -33,11 +33,13 @@ struct LegacySelection {
 class LegacyImport {
 public:
     enum class Answer { Cancel, Ok };
+    // The older project's question has OK and Cancel, the CSV import's Yes and No.
+    enum class Buttons { OkCancel, YesNo };
     struct Services {
         std::function<std::string(int stringId)> loadString;
         std::function<LegacySelection()> selectFiles;
-        // A box with the text of the string id: a question (OK/Cancel or Yes/No) or an error.
-        std::function<Answer(int stringId)> question;
+        // A box with the text of the string id: a question (OK or Yes: Answer::Ok) or an error.
+        std::function<Answer(int stringId, Buttons buttons)> question;
         std::function<void(int stringId)> error;
         std::function<int(const std::string& name, int& cancelled)> prepareImportProject;
         std::function<int(const std::string& name)> createImportProject;
