@@ -5,12 +5,15 @@
 #include "MonkeyInput.h"
 #include "MonkeyWatchdog.h"
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
 #include "gui/GuiTest.h"
 
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/FileChooser.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/MenuItemIds.h"
@@ -42,12 +45,12 @@
 #include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/NewOption.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
-#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -378,20 +381,7 @@ private:
 
 void Monkey::Build() {
     wxStopWatch setup;
-    fs::create_directories(m_root / "calib");
-    zy5kcal::GeneratorOptions calibration;
-    calibration.folder = (m_root / "calib").string();
-    calibration.serial = kSerial;
-    calibration.lenses = {0};
-    calibration.force = true;
-    std::string error;
-    ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
-              zy5kcal::CalibrationSetGenerator::Failed)
-        << error;
-    Zy2DSDK_Disable();
-    zy5ksim_reset();
-    ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
-    ASSERT_EQ(1, Zy2DSDK_Enable());
+    ASSERT_EQ("", test::StartSimulatedInstrument(m_root / "calib", kSerial));
     Log("calibration set made in " + std::to_string(setup.Time()) + " ms");
     ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
     options.log = nullptr;
@@ -722,6 +712,34 @@ const std::vector<MonkeyWindow>& Windows() {
                                                                     Press(*s.ResultDisplay(),
                                                                           SpotResultDisplay::kIdColorTable);
                                                                 })},
+        {"spot-advanced",
+         [](Monkey& m) {
+             // a 3 x 3 grid laid on the spot page, its first spot chosen in the results
+             m.ExpectOnTheWay<EvaluationConditionSetting>([&m](wxDialog& d) {
+                 auto& setting = static_cast<EvaluationConditionSetting&>(d);
+                 setting.SelectPage(EvaluationConditionSetting::SpotPage);
+                 guitest::Pump(50);
+                 m.ExpectOnTheWay<NewLayout>([](wxDialog& dialog) {
+                     auto& layout = static_cast<NewLayout&>(dialog);
+                     for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+                         layout.Box(id)->TextCtrl()->ChangeValue(wxString());
+                         layout.Box(id)->TextCtrl()->WriteText("3");
+                     }
+                     Press(layout, ZyDialog::kIdOk);
+                 });
+                 setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                 setting.SelectPage(EvaluationConditionSetting::ResultPage);
+                 guitest::Pump(50);
+                 m.Repeat(d, [&] {
+                     MyFreezableListCtrl* list = setting.ResultDisplay()->List();
+                     list->ClearSelection();
+                     if (list->GetItemCount() > 0) list->SelectItem(0);
+                     m.ExpectWindow<SpotAdvancedSettings>();
+                     Press(*setting.ResultDisplay(), SpotResultDisplay::kIdAdvanced);
+                 });
+             });
+             m.List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+         }},
         {"data-settings",
          [](Monkey& m) {
              m.ExpectWindow<DataSetting>();
@@ -889,11 +907,11 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
     std::vector<std::string> windows;
     if (named.empty()) {
         for (const MonkeyWindow& w : Windows()) {
-            const bool known =
-                std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
-                            [&](const KnownFault& f) { return f.window == std::string(w.name); });
-            if (known)
-                std::printf("monkey: %s left out: a known fault\n", w.name);
+            const auto known =
+                std::find_if(std::begin(kKnownFaults), std::end(kKnownFaults),
+                             [&](const KnownFault& f) { return f.window == std::string(w.name); });
+            if (known != std::end(kKnownFaults))
+                std::printf("monkey: %s left out: %s\n", w.name, known->reason);
             else
                 windows.push_back(w.name);
         }
