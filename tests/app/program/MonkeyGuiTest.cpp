@@ -880,6 +880,32 @@ std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
     return out.str();
 }
 
+// A failed session's report: the window, both seeds, the command that runs it again, the last 30
+// events (inputs and boxes closed) and the failure with what follows it; a child that printed
+// nothing it knows ends with its last lines.
+TEST(MonkeyReport, NamesTheWindowSeedsLastInputsAndTheFailure) {
+    std::string output = "monkey: closing zy::MaintenanceInfo \"Instrument\" that opened\n";
+    for (int i = 1; i <= 40; ++i)
+        output += "monkey: step " + std::to_string(i) + ": key Tab\n";
+    output += "monkey: an input waits: Escape\nmonkey: crash: signal 11 (Segmentation fault)\nframe one\n";
+    Verdict crash{"options", 99, {-1, false, output}};
+    const std::string report = Report(crash, 7, 40);
+    EXPECT_NE(std::string::npos,
+              report.find("window \"options\", seed 7 (window seed 99), 40 inputs: monkey: crash: "
+                          "signal 11"))
+        << report;
+    EXPECT_NE(std::string::npos, report.find("ZY_MONKEY_SEED=7 ZY_MONKEY_WINDOWS=options ctest"));
+    EXPECT_EQ(std::string::npos, report.find("step 11: ")) << "only the last 30 events";
+    EXPECT_NE(std::string::npos, report.find("step 12: key Tab"));
+    EXPECT_NE(std::string::npos, report.find("an input waits: Escape"));
+    EXPECT_NE(std::string::npos, report.find("    frame one"));
+
+    Verdict silent{"about", 1, {-1, true, "line a\nline b\n"}};
+    const std::string killed = Report(silent, 7, 40);
+    EXPECT_NE(std::string::npos, killed.find("no end within the time limit (killed)")) << killed;
+    EXPECT_NE(std::string::npos, killed.find("    line b"));
+}
+
 // A display of one worker: the test run's Xvfb fixture, started in a folder of its own.
 struct Display {
     fs::path state;
