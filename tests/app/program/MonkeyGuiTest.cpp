@@ -78,6 +78,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -170,7 +171,7 @@ public:
     using Match = std::function<bool(wxDialog&)>;
     using Step = std::function<void(wxDialog&)>;
 
-    MonkeyDialogs() { Register(); }
+    MonkeyDialogs() : m_deadLoops(*this) { Register(); }
     ~MonkeyDialogs() override { Unregister(); }
 
     void Expect(Match match, Step step) { m_expected.push_back({std::move(match), std::move(step)}); }
@@ -259,6 +260,37 @@ private:
     };
     std::deque<Expected> m_expected;
     std::vector<wxDialog*> m_running;
+
+    // A dialog ended while a loop above its own ran: its modal loop goes on with nothing shown, and
+    // the program waits for ever. Named at once rather than left to the watchdog.
+    class DeadLoops : public wxTimer {
+    public:
+        explicit DeadLoops(MonkeyDialogs& dialogs) : m_dialogs(dialogs) { Start(500); }
+        void Notify() override {
+            const auto now = std::chrono::steady_clock::now();
+            const std::vector<wxDialog*>& running = m_dialogs.m_running;
+            std::erase_if(m_ended, [&](const auto& entry) {
+                return std::find(running.begin(), running.end(), entry.first) == running.end();
+            });
+            for (wxDialog* dialog : running) {
+                if (IsNative(*dialog) || dialog->IsModal()) {
+                    m_ended.erase(dialog);
+                    continue;
+                }
+                const auto [at, added] = m_ended.emplace(dialog, now);
+                if (added || now - at->second < std::chrono::seconds(5)) continue;
+                Log("hang: " + TypeName(*dialog) + " ended, but its modal loop runs on with nothing shown");
+                MonkeyWatchdog::PrintBacktrace();
+                std::fflush(stderr);
+                _exit(MonkeyWatchdog::kHangExit);
+            }
+        }
+
+    private:
+        MonkeyDialogs& m_dialogs;
+        std::map<wxDialog*, std::chrono::steady_clock::time_point> m_ended;
+    };
+    DeadLoops m_deadLoops;
 };
 
 // An input that does not return: a popup menu or a list's popup waits in a loop of its own. It is
