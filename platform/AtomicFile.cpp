@@ -17,30 +17,36 @@ std::error_code LastError() {
     return {errno, std::generic_category()};
 }
 
-// A temporary this long untouched is no save in progress, even of a program that does not lock.
-constexpr time_t kStaleTemporarySeconds = 60;
+// A temporary of another format this long untouched is no save in progress, even of a program
+// that does not lock (rsync's temporaries have the same shape). Those of the format being saved
+// are ours: a save holds its temporary locked from the moment it is made until it is renamed.
+constexpr time_t kStaleForeignTemporarySeconds = 60;
+constexpr int kTemporaryAttempts = 8;
 
 bool IsTemporaryNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// ".<name>.XXXXXX" with the six characters mkstemp puts in, where <name> ends in extension.
-bool IsOurTemporaryName(const std::string& name, const std::string& extension) {
+// ".<name>.XXXXXX" with the six characters mkstemp puts in; the name's extension (with its dot) is
+// returned in extension, empty when it has none.
+bool IsTemporaryName(const std::string& name, std::string& extension) {
     constexpr std::size_t kSuffix = 7; // ".XXXXXX"
-    if (name.size() < 1 + extension.size() + kSuffix + 1 || name.front() != '.') return false;
+    if (name.size() < 1 + 1 + kSuffix || name.front() != '.') return false;
     const std::size_t dot = name.size() - kSuffix;
     if (name[dot] != '.') return false;
     for (std::size_t i = dot + 1; i < name.size(); ++i)
         if (!IsTemporaryNameChar(name[i])) return false;
     const std::string stem = name.substr(1, dot - 1);
-    return stem.size() > extension.size() &&
-           stem.compare(stem.size() - extension.size(), extension.size(), extension) == 0;
+    if (stem.empty() || stem == "." || stem == "..") return false;
+    const std::size_t extensionDot = stem.rfind('.');
+    extension =
+        extensionDot == std::string::npos || extensionDot == 0 ? std::string() : stem.substr(extensionDot);
+    return true;
 }
 
 } // namespace
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& extension) {
-    if (extension.size() < 2 || extension.front() != '.') return 0; // only named formats
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return 0;
     const int dirFd = dirfd(dir);
@@ -48,13 +54,21 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::strin
     int removed = 0;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!IsOurTemporaryName(name, extension)) continue;
+        std::string nameExtension;
+        if (!IsTemporaryName(name, nameExtension)) continue;
+        const bool sameFormat =
+            extension.size() >= 2 && extension.front() == '.' && nameExtension == extension;
         const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0) continue;
         struct stat st {};
-        // Only the user's own regular files, long untouched, that no save holds locked.
+        struct stat named {};
+        // Only the user's own regular files that no save holds locked, and still under this name
+        // once locked (a save that lost its temporary makes a new one).
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            now - st.st_mtime >= kStaleTemporarySeconds && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            (sameFormat || now - st.st_mtime >= kStaleForeignTemporarySeconds) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino) {
             if (unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
         }
         close(fd);
@@ -73,16 +87,32 @@ bool AtomicFile::Open(std::error_code& ec) {
     Discard();
     std::filesystem::path folder = m_target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + m_target.filename().string() + ".XXXXXX")).string();
-    m_fd = mkstemp(pattern.data());
+    // Locked from the start and held until the file is renamed or removed: a save in progress is
+    // never taken for a stale one. Another save's clean-up may take a temporary in the moment
+    // between its making and its lock: then it is made again.
+    for (int attempt = 0; attempt < kTemporaryAttempts && m_fd < 0; ++attempt) {
+        std::string pattern = (folder / ("." + m_target.filename().string() + ".XXXXXX")).string();
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            ec = LastError();
+            return false;
+        }
+        // A file system without locks saves unlocked, as before; a temporary locked by a clean-up
+        // or already unlinked by it is left to it.
+        const int lockError = flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        struct stat st {};
+        if (lockError == EWOULDBLOCK || (fstat(fd, &st) == 0 && st.st_nlink == 0)) {
+            close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_temp = pattern;
+    }
     if (m_fd < 0) {
-        ec = LastError();
+        ec = std::make_error_code(std::errc::device_or_resource_busy);
         return false;
     }
-    m_temp = pattern;
-    // Held until the file is renamed or removed: a save in progress is never taken for a stale one.
-    flock(m_fd, LOCK_EX | LOCK_NB);
-    // Temporaries that an interrupted save of this format left in the folder go now.
+    // Temporaries that interrupted saves left in the folder go now.
     RemoveStaleTemporaries(folder, m_target.extension().string());
     // Keep the target's permissions where there is one; new files get the usual 0644 under umask.
     struct stat st {};
@@ -119,7 +149,7 @@ bool AtomicFile::Write(const void* data, std::size_t size, std::error_code& ec) 
     return true;
 }
 
-bool AtomicFile::SyncAndClose(std::error_code& ec) {
+bool AtomicFile::Sync(std::error_code& ec) {
     if (m_fd < 0) {
         ec = std::make_error_code(std::errc::bad_file_descriptor);
         return false;
@@ -129,13 +159,16 @@ bool AtomicFile::SyncAndClose(std::error_code& ec) {
         Discard();
         return false;
     }
-    if (close(m_fd) != 0) {
-        m_fd = -1;
+    return true;
+}
+
+bool AtomicFile::Close(std::error_code& ec) {
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0) {
         ec = LastError();
-        Discard();
         return false;
     }
-    m_fd = -1;
     return true;
 }
 
@@ -150,6 +183,7 @@ void AtomicFile::SyncFolder() const {
 }
 
 bool AtomicFile::RenameOverTarget(std::error_code& ec) {
+    // Renamed while still open, so still locked: no clean-up can take it under its temporary name.
     if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
         ec = LastError();
         Discard();
@@ -158,15 +192,27 @@ bool AtomicFile::RenameOverTarget(std::error_code& ec) {
     m_temp.clear();
     SyncFolder();
     ec.clear();
+    // The data were synced before the rename: a late close error loses nothing.
+    std::error_code closeError;
+    Close(closeError);
     return true;
 }
 
 bool AtomicFile::Commit(std::error_code& ec) {
-    return SyncAndClose(ec) && RenameOverTarget(ec);
+    return Sync(ec) && RenameOverTarget(ec);
 }
 
 bool AtomicFile::CommitOver(std::uint64_t device, std::uint64_t inode, std::error_code& ec) {
-    if (!SyncAndClose(ec)) return false;
+    if (!Sync(ec)) return false;
+    // The exchange puts the file that is at the target now under the temporary's name: locked too,
+    // so that no clean-up takes it while it is checked (it may be another file, to go back).
+    struct HeldFile {
+        int fd;
+        ~HeldFile() {
+            if (fd >= 0) close(fd);
+        }
+    } held{open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+    if (held.fd >= 0) flock(held.fd, LOCK_EX | LOCK_NB);
     const auto isExpected = [&](const char* path) {
         struct stat st {};
         return lstat(path, &st) == 0 && std::uint64_t(st.st_dev) == device &&
@@ -191,6 +237,8 @@ bool AtomicFile::CommitOver(std::uint64_t device, std::uint64_t inode, std::erro
         m_temp.clear();
         SyncFolder();
         ec.clear();
+        std::error_code closeError;
+        Close(closeError);
         return true;
     }
     const int exchangeError = errno;

@@ -198,6 +198,13 @@ void CListCtrlEx::ShowEditor(wxWindow* editor, const wxRect& rect) {
 
 void CListCtrlEx::HideEditor(wxWindow* editor) {
     Registry().Detach(editor);
+    // A hidden editor that kept the focus leaves the window with none, and its keys (Escape for the
+    // dialog) then reach nobody: the focus goes back to the list.
+    for (wxWindow* focus = FindFocus(); focus != nullptr; focus = focus->GetParent())
+        if (focus == editor) {
+            SetFocus();
+            break;
+        }
     editor->Hide();
 }
 

@@ -25,7 +25,10 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
                    const TextSource* texts, long style)
     : m_texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, id, title, wxDefaultPosition, wxDefaultSize, style);
+    // the caption in the user's language from the start: a window that works before its
+    // initialisation (a progress window) shows it so
+    Create(parent, id, wxString::FromUTF8(ExpandPlaceholders(title.utf8_string(), texts)), wxDefaultPosition,
+           wxDefaultSize, style);
     // the templates' 9-point dialog font
     SetFont(UiFont::Make(texts ? texts->Language() : UiLanguage::English, 9, GetDPI().y));
     SetClientSize(clientSize);
@@ -212,6 +215,13 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
         event.Skip();
         return;
     }
+    // Escape closes an open drop-down list first; the dialog must not go while the list is up.
+    for (wxWindow* w = FindFocus(); w != nullptr && w != this; w = w->GetParent())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(w)) {
+            if (!combo->IsPopupShown()) break;
+            combo->Dismiss();
+            return;
+        }
     // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
     if (auto* button = dynamic_cast<SkinnedButton*>(FindFocus())) {
         wxKeyEvent down(wxEVT_KEY_DOWN, event);

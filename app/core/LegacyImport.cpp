@@ -8,6 +8,8 @@
 #include "app/core/FileNameHelpers.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
+#include "app/core/UserCalibData.h"
 #include "platform/BoundedFileRead.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -69,6 +71,17 @@ void ToOlderGrid(EvaluationCondition& condition, int size) {
     for (tagSpotData_define& spot : condition.spotLayout.spots)
         for (tagPoint& p : spot.vertices)
             p = {p.x / static_cast<float>(k), p.y / static_cast<float>(k)};
+}
+
+// Per-spot calibration records that a data file could not be read back with (an older spot with
+// calibration off keeps zeros there) become the default record, with the calibration off.
+void SettleSpotCalibrations(EvaluationCondition& condition) {
+    for (tagSpotAdvanceSettingEval_define& list : condition.advancedSettings)
+        for (tagSpotAdvanceSettingSpot_define& spot : list.spots)
+            if (!IsReadableUserCalibData(spot.userCalib)) {
+                ResetUserCalibData(&spot.userCalib);
+                spot.userCalibrationOn = 0;
+            }
 }
 
 } // namespace
@@ -138,6 +151,23 @@ void LegacyImport::EnforceMinimumRange(EvaluationCondition& condition, int size)
              static_cast<std::int16_t>(rx - 1), static_cast<std::int16_t>(bx - 1)};
     if (m_services.rescaleSpotLayout)
         m_services.rescaleSpotLayout(condition.spotLayout, {l, t, r + 1, b + 1}, {newLeft, newTop, rx, bx});
+}
+
+std::int32_t LegacyImport::CreateCheckedData(const DataManager::ImportedData& data) {
+    DataManager* manager = m_project.GetDataManager();
+    DataCatalog* catalog = m_project.GetDataCatalog();
+    const std::string previous = catalog != nullptr ? catalog->GetCurrentPath() : std::string();
+    const std::int32_t index = manager->CreateImportedData(data);
+    if (index < 0) return index;
+    // What the import wrote must open: a file the program refuses is no imported data.
+    DataFile check;
+    if (check.Load(data.path) == 1) return index;
+    if (catalog != nullptr) catalog->RemoveEntry(data.path);
+    std::error_code ec;
+    fs::remove(data.path, ec);
+    // The refused record is the one in memory: the data current before it comes back.
+    if (!previous.empty()) manager->OpenData(previous);
+    return kNotReadBack;
 }
 
 void LegacyImport::Run() {
@@ -258,6 +288,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             if (!m_library.ChangeEvaluationCondition(settings->evaluationCondition))
                 ToOlderGrid(settings->evaluationCondition, size);
             EnforceMinimumRange(settings->evaluationCondition, size);
+            SettleSpotCalibrations(settings->evaluationCondition);
             float reflectance = 0.0f;
             m_library.ChangeMeasurementCondition(settings->measureCondition, reflectance);
             data.evaluation = &settings->evaluationCondition;
@@ -265,8 +296,9 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             data.settings.channel = static_cast<std::int16_t>(mct.settingPlane);
             data.settings.invalidPixelThreshold = mct.settingValue;
             data.settings.reflectance = reflectance;
-            const std::int32_t index = manager->CreateImportedData(data);
-            if (index == -1) {
+            const std::int32_t index = CreateCheckedData(data);
+            if (index == kNotReadBack) m_services.error(kBoxFailed);
+            if (index < 0) {
                 if (!imported) {
                     Finish();
                     return;
@@ -485,8 +517,9 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         data.userCalibrationType = m_project.GetUserCalibrationType();
         data.date = date;
         data.shutter = u"Shutter";
-        const std::int32_t index = manager->CreateImportedData(data);
-        if (index != -1) lastIndex = index;
+        const std::int32_t index = CreateCheckedData(data);
+        if (index >= 0) lastIndex = index;
+        if (index == kNotReadBack) incomplete = true;
         Status(kImporting, progress += tenth);
     }
     if (lastIndex != -1) {

@@ -47,9 +47,14 @@ void ProjectFileCommands::OnFileNew() {
         return;
     }
     m_record = record;
-    if (!CloseOpenProject()) return;
     const std::string folder = NewProjectFolder(record);
     const std::string path = NewProjectFilePath(record);
+    // The dialog has made the empty project file (and its own folder): a project the user keeps
+    // open ends the command with nothing of the new one left behind.
+    if (!CloseOpenProject()) {
+        RemoveUnwrittenProject(record);
+        return;
+    }
     m_documents.CreateDocument();
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -61,10 +66,17 @@ void ProjectFileCommands::OnFileNew() {
         m_recent.Add(path);
         return;
     }
-    // Not written: only what this command left behind goes, the empty project file and then its
-    // folder when nothing else is in it. A folder shared with other projects is never touched.
-    if (!ec && size == 0) fs::remove(path, ec);
-    if (record.createFolder != 0) fs::remove(folder, ec);
+    RemoveUnwrittenProject(record);
+}
+
+void ProjectFileCommands::RemoveUnwrittenProject(const NewProjectRecord& record) {
+    // Only what this command left behind goes, the empty project file and then its folder when
+    // nothing else is in it. A folder shared with other projects is never touched.
+    std::error_code ec;
+    const std::string path = NewProjectFilePath(record);
+    if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) == 0 && !ec)
+        fs::remove(path, ec);
+    if (record.createFolder != 0) fs::remove(NewProjectFolder(record), ec);
 }
 
 void ProjectFileCommands::OnFileOpen() {

@@ -9,7 +9,7 @@ void RuntimeLibraries::Load(const std::filesystem::path& folder) {
         for (const char* name : ColorEntryPoints)
             if (m_color.Symbol(name) == nullptr) m_colorComplete = false;
     }
-    if (m_colorComplete && m_fileImport.LoadPath(folder / "libZy2DFileImport.so"))
+    if (m_colorComplete && m_fileImport.LoadFrom(folder) == FileImportLibrary::Loaded)
         m_drawing.LoadPath(folder / "libZy2DDrawing.so");
     m_evalRange.LoadPath(folder / "libZy2DEvalRange_Spot.so");
 }

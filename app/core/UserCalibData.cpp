@@ -22,25 +22,42 @@ void WriteTriple(Archive& ar, const UserCalibData::Triple& t) {
     ar.WriteDouble(t.y);
 }
 
-// Each value is tested right after it is read; the tests are written so that NaN fails.
+// Written so that NaN fails.
+bool LvReadable(double lv) {
+    return 0.05 <= lv && lv <= 100000.0;
+}
+bool ChromaticityReadable(double value) {
+    return 0.0 < value && value < 1.0;
+}
+
+// Each value is tested right after it is read.
 UserCalibData::Triple ReadTriple(Archive& ar, const char* what) {
     UserCalibData::Triple t;
     t.lv = ar.ReadDouble();
-    if (!(0.05 <= t.lv && t.lv <= 100000.0))
+    if (!LvReadable(t.lv))
         throw FileException(std::string("user calibration: ") + what + " Lv " + NumberText(t.lv) +
                             " outside 0.05..100000");
     t.x = ar.ReadDouble();
-    if (!(0.0 < t.x && t.x < 1.0))
+    if (!ChromaticityReadable(t.x))
         throw FileException(std::string("user calibration: ") + what + " x " + NumberText(t.x) +
                             " outside (0, 1)");
     t.y = ar.ReadDouble();
-    if (!(0.0 < t.y && t.y < 1.0))
+    if (!ChromaticityReadable(t.y))
         throw FileException(std::string("user calibration: ") + what + " y " + NumberText(t.y) +
                             " outside (0, 1)");
     return t;
 }
 
 } // namespace
+
+bool IsReadableUserCalibData(const UserCalibData& data) {
+    if (data.type < UserCalibData::None || data.type > UserCalibData::ColorGamut) return false;
+    for (const UserCalibData::Color* c : {&data.white, &data.red, &data.green, &data.blue})
+        for (const UserCalibData::Triple* t : {&c->measured, &c->reference})
+            if (!LvReadable(t->lv) || !ChromaticityReadable(t->x) || !ChromaticityReadable(t->y))
+                return false;
+    return true;
+}
 
 void SerializeUserCalibData(UserCalibData* data, Archive& ar) {
     if (data == nullptr) return;

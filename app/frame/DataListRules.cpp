@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <numeric>
@@ -59,6 +60,18 @@ std::vector<std::size_t> SortDataRows(const std::vector<DataCatalogEntry>& entri
         return ascending ? c < 0 : c > 0;
     });
     return order;
+}
+
+int RefreshedRow(const std::vector<std::string>& titles, const std::string& selectedTitle) {
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    for (std::size_t row = 0; row < titles.size(); ++row) {
+        const std::string& title = titles[row];
+        if (title.size() >= selectedTitle.size() &&
+            std::equal(selectedTitle.begin(), selectedTitle.end(), title.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            return static_cast<int>(row);
+    }
+    return titles.empty() ? -1 : 0;
 }
 
 std::string DataRowPath(const std::string& folder, const std::string& title) {

@@ -21,9 +21,9 @@ namespace {
 constexpr int kPauseMs = 200;
 constexpr int kNotSynchronisedText = res::IDS_SYNC_OFF;
 constexpr int kCountSuffixText = res::IDS_TIMES;
-constexpr int kPixelsLabel = 128;
-constexpr int kRowLabel = 129;
-constexpr int kNothingTooBright = 990;
+constexpr int kPixelsLabel = res::IDS_EXPOSURE_CHECK_PIXELS;
+constexpr int kRowLabel = res::IDS_EXPOSURE_CHECK_ROW;
+constexpr int kNothingTooBright = res::IDS_EXPOSURE_CHECK_NONE;
 constexpr double kFreeRunningHertz = 60.0;
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -60,10 +61,20 @@ bool MeasurePerformModel::IsInfinityFocus(int lens, int focusIndex) {
     return focusIndex == kInfinity[lens];
 }
 
+std::string MeasurePerformModel::IntegerRangeText(UserMessages& messages, int min, int max) {
+    // the table's text takes exactly two integers (the build checks it)
+    const std::optional<std::string> format = messages.Text(res::IDS_ENTER_INTEGER_RANGE);
+    if (!format) return std::to_string(min) + " - " + std::to_string(max);
+    char text[512];
+    std::snprintf(text, sizeof text, format->c_str(), min, max);
+    return text;
+}
+
 int MeasurePerformModel::Validate(bool starting, const std::string& numberText, const std::string& comment,
                                   std::int64_t now) {
     if (!ParseNumber(numberText)) {
-        m_messages.Show(0, "Enter an integer between 0 and 9999.", MessageIcon::Warning);
+        m_messages.Show(res::IDS_ENTER_INTEGER_RANGE, IntegerRangeText(m_messages, 0, kMaxNumber),
+                        MessageIcon::Warning);
         return kNumberInvalid;
     }
     m_pageState.dataNameCounter = LeadingNumber(numberText);

@@ -1,7 +1,9 @@
 #include "app/mura/MuraDetailLimits.h"
 
 #include "app/core/MuraSettingsRecord.h"
+#include "extlibs/res/ResourceIds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,9 +13,9 @@ namespace {
 using R = MuraSettingsRecord;
 
 const std::vector<MuraDetailField> kOperation = {
-    {&R::OperationWidth, 0.01, 10000, 2},
-    {&R::OperationHeight, 0.01, 10000, 2},
-    {&R::OperationDistance, 0.01, 50000, 2},
+    {&R::OperationWidth, 0.01, 10000, 2, 2},
+    {&R::OperationHeight, 0.01, 10000, 2, 2},
+    {&R::OperationDistance, 0.01, 50000, 2, 2},
 };
 
 std::vector<MuraDetailField> MakeDetail() {
@@ -64,6 +66,37 @@ std::string MuraEditText(double value) {
         if (s.size() == point + 1) s.pop_back();
     }
     return s;
+}
+
+MuraRangeMessage MuraRangeMessageOf(const MuraDetailField& field,
+                                    const std::function<std::string(int)>& textOf) {
+    MuraRangeMessage message;
+    std::string format;
+    if (field.messageDecimals >= 0) {
+        // The library's text builds the bounds' format from the decimals ("%.7f and %.7f").
+        message.stringId = res::IDS_ENTER_NUMBER_RANGE_DECIMALS;
+        const std::string outer = textOf(message.stringId);
+        if (!outer.empty()) {
+            const int d = std::min(field.messageDecimals, 15);
+            const int size = std::snprintf(nullptr, 0, outer.c_str(), d, d);
+            if (size > 0) {
+                std::string inner(std::size_t(size) + 1, '\0');
+                std::snprintf(inner.data(), inner.size(), outer.c_str(), d, d);
+                inner.resize(std::size_t(size));
+                format = inner;
+            }
+        }
+    } else {
+        message.stringId = res::IDS_ENTER_NUMBER_RANGE;
+        format = textOf(message.stringId);
+    }
+    if (format.empty()) return message;
+    const int size = std::snprintf(nullptr, 0, format.c_str(), field.minimum, field.maximum);
+    if (size <= 0) return message;
+    message.text.assign(std::size_t(size) + 1, '\0');
+    std::snprintf(message.text.data(), message.text.size(), format.c_str(), field.minimum, field.maximum);
+    message.text.resize(std::size_t(size));
+    return message;
 }
 
 void CopyMuraDetailSettings(const MuraSettingsRecord& from, MuraSettingsRecord& to) {

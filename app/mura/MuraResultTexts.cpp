@@ -28,11 +28,11 @@ const std::vector<MuraGridRow> kSummary = {
 const std::vector<MuraGridRow> kLEdge = {{res::IDS_MURA_LEDGE_COUNT, &R::lEdge1, F::Count},
                                          {res::IDS_MURA_LEDGE_AREA, &R::lEdge2, F::Percent}};
 const std::vector<MuraGridRow> kBright = {{res::IDS_MURA_BRIGHT_AREA, &R::bright1, F::Percent},
-                                          {res::IDS_MURA_BRIGHT_COUNT, &R::bright2, F::Fixed2},
-                                          {res::IDS_MURA_BRIGHT_MAX, &R::bright3, F::Fixed2}};
+                                          {res::IDS_MURA_BRIGHT_MAX_DL, &R::bright2, F::Fixed2},
+                                          {res::IDS_MURA_BRIGHT_MEAN_DL, &R::bright3, F::Fixed2}};
 const std::vector<MuraGridRow> kDark = {{res::IDS_MURA_DARK_AREA, &R::dark1, F::Percent},
-                                        {res::IDS_MURA_DARK_COUNT, &R::dark2, F::Fixed2},
-                                        {res::IDS_MURA_DARK_MAX, &R::dark3, F::Fixed2}};
+                                        {res::IDS_MURA_DARK_MAX_DL, &R::dark2, F::Fixed2},
+                                        {res::IDS_MURA_DARK_MEAN_DL, &R::dark3, F::Fixed2}};
 const std::vector<MuraGridRow> kUnevenL = {{res::IDS_MURA_UNEVEN_L_VALUE, &R::unevenL1, F::Fixed2}};
 const std::vector<MuraGridRow> kCEdge = {{res::IDS_MURA_CEDGE_COUNT, &R::cEdge1, F::Count},
                                          {res::IDS_MURA_CEDGE_AREA, &R::cEdge2, F::Percent}};

@@ -5,8 +5,15 @@
 
 namespace zy {
 
-MuraTrimRect MapViewportIntoTrim(const MuraImageArea& v, int w, int h, const MuraTrimRect& trim) {
+MuraTrimRect MapViewportIntoTrim(const MuraImageArea& square, int w, int h, const MuraTrimRect& trim) {
     if (w <= 0 || h <= 0) return trim;
+    // From the view's square to the picture centred in it, and only what lies on the picture.
+    const double side = std::max(w, h);
+    const double shiftX = (side - w) / 2, shiftY = (side - h) / 2;
+    const MuraImageArea v{std::clamp(square.left - shiftX, 0.0, double(w)),
+                          std::clamp(square.top - shiftY, 0.0, double(h)),
+                          std::clamp(square.right - shiftX, 0.0, double(w)),
+                          std::clamp(square.bottom - shiftY, 0.0, double(h))};
     const double spanX = trim.right - trim.left, spanY = trim.bottom - trim.top;
     const double k = std::min(spanY / h, spanX / w);
     const double offsetX = trim.left + (spanX - k * w) / 2, offsetY = trim.top + (spanY - k * h) / 2;

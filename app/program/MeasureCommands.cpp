@@ -19,7 +19,6 @@ MeasurementProgress::Services MeasureCommands::Services() {
     InstrumentSdk& sdk = m_facade.Sdk();
     MeasurementProgress::Services s;
     s.texts = &m_texts;
-    s.messages = &m_messages;
     s.frame = m_project.GetFrameMediator();
     s.calibrationTarget = &m_target;
     s.setNotifiedParty = [&sdk](platform::WindowHandle window) { return sdk.SetNotifiedParty(window); };
@@ -48,7 +47,7 @@ int MeasureCommands::RunMeasurementProgress() {
     // A finished measurement leaves the condition as it measured (the exposure it determined); any
     // other end is the project's to send again.
     InstrumentCondition kept = m_facade.CurrentCondition();
-    MeasurementProgress dialog(m_parent(), Services(), *settings, *data, folder, &kept);
+    MeasurementProgress dialog(m_parent(), Services(), m_messages, *settings, *data, folder, &kept);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
     m_facade.SetCurrentCondition(kept);
     return 1;

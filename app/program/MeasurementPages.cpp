@@ -67,7 +67,7 @@ std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const Measur
     page.enableApply = context.enableApply;
     const TextSource* texts = context.texts;
     page.runSyncDialog = [parent, texts, messages](MeasureCondition& condition, int* flag, double* hertz) {
-        MesumentSyncFreq dialog(parent, condition, texts, messages);
+        MesumentSyncFreq dialog(parent, condition, texts, *messages);
         if (dialog.ShowModal() != ZyDialog::kIdOk) return false;
         *flag = dialog.Flag();
         *hertz = dialog.Frequency();
@@ -123,7 +123,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
         settings->measureCondition.userCalibrationFile.clear();
     };
     panel.runSyncDialog = [parent, texts, messages](MeasureCondition& condition, int* flag, double* hertz) {
-        MesumentSyncFreq dialog(parent, condition, texts, messages);
+        MesumentSyncFreq dialog(parent, condition, texts, *messages);
         if (dialog.ShowModal() != ZyDialog::kIdOk) return false;
         *flag = dialog.Flag();
         *hertz = dialog.Frequency();

@@ -11,9 +11,11 @@ namespace zy {
 
 MuraCommand::MuraCommand(const TextSource& texts, const LanguageLibrary& language, wxConfigBase& config,
                          const ApplicationSettings& settings, DataManager* dataManager,
-                         const views::DrawingLibrary* drawing, std::function<wxWindow*()> parent)
+                         const views::DrawingLibrary* drawing, std::function<wxWindow*()> parent,
+                         UserMessages& messages, std::function<void()> storeSettings)
     : m_texts(texts), m_language(language), m_config(config), m_settings(settings),
-      m_dataManager(dataManager), m_drawing(drawing), m_parent(std::move(parent)) {}
+      m_dataManager(dataManager), m_drawing(drawing), m_parent(std::move(parent)), m_messages(messages),
+      m_storeSettings(std::move(storeSettings)) {}
 
 void MuraCommand::Run(std::vector<std::string> paths) {
     MuraDialogServices services;
@@ -30,9 +32,11 @@ void MuraCommand::Run(std::vector<std::string> paths) {
     services.menus = [&language = m_language](int id) { return language.Menu(id); };
     services.drawing = m_drawing;
     // Large (it holds a whole data file), so on the heap; destroyed before the evaluator is freed.
-    auto* dialog = new CMuraDialog(m_parent(), paths, std::move(services));
-    dialog->Run();
+    auto* dialog = new CMuraDialog(m_parent(), paths, std::move(services), m_messages);
+    const int result = dialog->Run();
     dialog->Destroy();
+    // OK put the settings into the profile; they reach its file now, not only at the program's end
+    if (result == ZyDialog::kIdOk) m_storeSettings();
 }
 
 } // namespace zy

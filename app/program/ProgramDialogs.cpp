@@ -70,7 +70,6 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
     InstrumentSdk& sdk = facade.Sdk();
     MeasurementDialog::Services services;
     services.texts = &texts;
-    services.messages = &m_messages;
     services.facade = &facade;
     services.getCondition = [&sdk](InstrumentCondition* out) { return sdk.GetInstrumentCondition(out); };
     services.loadInstrumentCondition = [&sdk](const std::string& path) {
@@ -101,8 +100,8 @@ int ProgramDialogs::RunMeasurementDialog(ProjectSettings& settings, const std::s
             services.mainWindowRect = r;
         }
     }
-    return MeasurementLauncher::RunMeasurementDialog(m_parent(), std::move(services), settings, projectFolder,
-                                                     mode);
+    return MeasurementLauncher::RunMeasurementDialog(m_parent(), std::move(services), m_messages, settings,
+                                                     projectFolder, mode);
 }
 int ProgramDialogs::RunMeasurementProgress(ProjectSettings&, const std::string&) {
     return m_runMeasurement ? m_runMeasurement() : 0;
@@ -152,7 +151,6 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
     }
     EvaluationConditionSetting::Services services;
     services.texts = m_startup.texts;
-    services.messages = &m_messages;
     services.drawing = m_drawing;
     if (m_startup.settings != nullptr) {
         services.output = &m_startup.settings->DataOutput;
@@ -165,7 +163,8 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
     if (m_startup.settings != nullptr) services.unitChoice = m_startup.settings->Brightness;
     // It reads the planes in place (built lives until it is gone). On the heap: its buttons may still
     // have events queued when the modal loop ends.
-    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), settings, *record, planes);
+    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), m_messages, settings,
+                                                  *record, planes);
     dialog->ShowModal();
     const int result = dialog->LauncherResult();
     dialog->Destroy();

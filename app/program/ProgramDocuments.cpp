@@ -2,6 +2,7 @@
 
 #include "app/core/CZy2DProject.h"
 #include "app/core/document/CZy2DwDoc.h"
+#include "app/frame/window/CZy2DwView.h"
 
 #include <wx/docview.h>
 #include <wx/filehistory.h>
@@ -57,6 +58,9 @@ void ProgramDocuments::LinkDocument() {
     if (document == nullptr) return;
     m_project.SetDocument(document);
     document->SetProjectMediator(&m_project);
+    // The views were made before the document read its file: they take the settings read now.
+    for (wxView* view : document->GetViewsVector())
+        if (auto* dataView = dynamic_cast<CZy2DwView*>(view)) dataView->TakeProjectDisplaySettings();
 }
 
 int ProgramDocuments::Count() {

@@ -218,7 +218,7 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
     m_muraCommand = std::make_unique<MuraCommand>(
         *m_texts, m_language, m_settingsFile->Config(), m_settings, m_project->GetDataManager(),
         m_dataServices ? &m_dataServices->Services().drawing : nullptr,
-        [this]() -> wxWindow* { return m_frame; });
+        [this]() -> wxWindow* { return m_frame; }, *m_messages, [this] { StoreSettingsFile(); });
     CMainFrame* frame = m_frame.get();
     const auto file = [this](void (ProjectFileCommands::*run)()) {
         return [this, run] { RunFileCommand([run](ProjectFileCommands& c) { (c.*run)(); }); };
@@ -288,6 +288,13 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         }));
 }
 
+void ProgramRoot::StoreSettingsFile() {
+    // an unreadable file is kept as it is, as at shut-down
+    if (!m_settingsLoaded || !m_settingsFile) return;
+    std::string error;
+    if (!m_settingsFile->Save(error) && m_messages) m_messages->Show(0, error, MessageIcon::Error);
+}
+
 void ProgramRoot::Shutdown() {
     if (m_shutDown || !m_built) return;
     m_shutDown = true;
@@ -321,7 +328,6 @@ void ProgramRoot::Shutdown() {
         m_project->SetMessages(nullptr);
     }
     m_fileCommands.reset();
-    m_importLibrary.reset();
     m_documents.reset();
     m_docManager.reset();
     m_dialogs.reset();
@@ -395,9 +401,8 @@ int ProgramRoot::CreateImportProject(const std::string& name) {
 }
 
 void ProgramRoot::ImportLegacyData() {
-    if (!m_importLibrary) m_importLibrary = std::make_unique<FileImportLibrary>();
-    // A missing library is not reported as such: the import then fails with its own message.
-    if (!m_importLibrary->IsLoaded()) m_importLibrary->Load();
+    // The binding of start-up, loaded or not: a missing library is not reported as such, the
+    // import then fails with its own message.
     const auto text = [this](int id) { return m_language.String(id).value_or(std::string()); };
     LegacyImport::Services services;
     services.loadString = text;
@@ -439,7 +444,7 @@ void ProgramRoot::ImportLegacyData() {
                           PixelRect{to[0], to[1], to[2], to[3]});
     };
     services.busy = [](bool on) { on ? wxBeginBusyCursor() : wxEndBusyCursor(); };
-    LegacyImport(*m_project, *m_importLibrary, std::move(services)).Run();
+    LegacyImport(*m_project, m_libraries.FileImport(), std::move(services)).Run();
 }
 
 void ProgramRoot::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {

@@ -11,6 +11,8 @@ constexpr unsigned kDark = 0x666666;
 constexpr unsigned kMid = 0x999999;
 constexpr unsigned kLight = 0xCCCCCC;
 constexpr unsigned kWhite = 0xFFFFFF;
+// The glyph of a tab that is not the current one: its mid-grey face needs a darker ink than kDark.
+constexpr unsigned kInk = 0x333333;
 
 void Rgb(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
@@ -114,8 +116,14 @@ void DrawTab(cairo_t* cr, int w, int h, const std::string& state) {
     cairo_stroke(cr);
 }
 
+// The ink of a tab icon by state, set off from the tab's face of that state: white for the current
+// tab, mid grey for the others (light grey when hovered), pale grey over the band when disabled.
+unsigned TabIconInk(const std::string& state) {
+    return state == "selected" ? kDark : state == "disabled" ? kWhite : kInk;
+}
+
 void DrawTabIcon(cairo_t* cr, int w, const std::string& state) {
-    unsigned rgb = state == "selected" ? kDark : state == "disabled" ? kLight : kMid;
+    unsigned rgb = TabIconInk(state);
     // a small 2 x 2 grid of measuring spots
     double s = w / 24.0;
     for (int row = 0; row < 2; ++row)
@@ -835,9 +843,9 @@ void DrawTool(cairo_t* cr, int w, int h, const std::string& glyph, const std::st
     ToolGlyph(cr, glyph, (w - 20) / 2.0, (h - 20) / 2.0, rgb);
 }
 
-// The tab icon of one view mode: its glyph, dark when selected.
+// The tab icon of one view mode: its glyph in the ink of the tab's state.
 void DrawModeIcon(cairo_t* cr, int w, const std::string& glyph, const std::string& state) {
-    unsigned rgb = state == "selected" ? kDark : state == "disabled" ? kLight : kMid;
+    unsigned rgb = TabIconInk(state);
     ToolGlyph(cr, glyph, (w - 20) / 2.0, (w - 20) / 2.0, rgb);
 }
 

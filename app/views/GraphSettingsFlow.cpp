@@ -72,7 +72,7 @@ void GraphSettingsFlow::ShowMessage(GraphPage page, int code) const {
     const auto title = m_messages.text(GraphSettingsTitleId(m_viewMode));
     const auto format = m_messages.text(message.textId);
     if (title && !title->empty() && format && !format->empty())
-        m_messages.show(*title, FormatGraphSettingsMessage(message, *format), message.error);
+        m_messages.show(message.textId, FormatGraphSettingsMessage(message, *format), message.error);
 }
 
 void GraphSettingsFlow::TabChanging(int currentTab) {

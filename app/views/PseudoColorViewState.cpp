@@ -568,10 +568,11 @@ void PseudoColorViewState::OnTipTimer() {
 }
 
 void PseudoColorViewState::ShowListFull(int stringId) {
+    // Shown only when the view's caption loads too, as the other cross-section messages.
     std::string caption, text;
     if (m_host->LoadText(res::IDS_TAB_CROSS_SECTION, caption) && m_host->LoadText(stringId, text))
-        m_host->ShowWarning(
-            caption, FormatCount(text, stringId == res::IDS_MARKS_FULL ? kMaxPointMarks : kMaxTwoPointLines));
+        m_host->ShowWarning(stringId, FormatCount(text, stringId == res::IDS_MARKS_FULL ? kMaxPointMarks
+                                                                                        : kMaxTwoPointLines));
 }
 
 // ---- mouse ----------------------------------------------------------------------------------------

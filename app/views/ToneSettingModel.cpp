@@ -70,8 +70,11 @@ void ToneSettingModel::PreviewTones(int count) {
 bool ToneSettingModel::TypeTones(const std::string& text) {
     if (!page_text::AllDigits(text)) return false;
     m_toneText = text;
-    if (ToneCountUsable(text)) PreviewTones(ToneCount(text));
-    UpdateInterval();
+    // While a count outside 2..256 is typed, the preview and the interval keep the last usable one.
+    if (ToneCountUsable(text)) {
+        PreviewTones(ToneCount(text));
+        UpdateInterval();
+    }
     ReportIf(ToneCount(m_toneText) != m_recordTones);
     return true;
 }
@@ -223,8 +226,9 @@ void ToneSettingModel::FixUp(int field, int code) {
 }
 
 void ToneSettingModel::UpdateInterval() {
-    if (!ToneCountUsable(m_toneText)) {
-        m_intervalText = "----";
+    // No interval comes of no tones: the box keeps the last one ("----" before any).
+    if (ToneCount(m_toneText) <= 0) {
+        if (m_intervalText.empty()) m_intervalText = "----";
         return;
     }
     bool upperFailed = true;

@@ -9,7 +9,9 @@
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace zy::platform;
@@ -105,9 +107,10 @@ TEST(AtomicFile, CommitOverReplacesOnlyTheFileThatWasRead) {
     }
 }
 
-// A save killed before its rename leaves ".<name>.XXXXXX"; the next save of that format into the
-// folder removes it, and nothing that is not plainly such a leftover.
-TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfItsFormatOnly) {
+// A save killed before its rename leaves ".<name>.XXXXXX"; the next save into the folder removes
+// it at once when it is of the format being saved (ours), after a minute when of another (other
+// programs make such names too), and nothing that is not plainly such a leftover.
+TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfTheFolder) {
     TempDir dir;
     const auto make = [&dir](const std::string& name, bool old) {
         std::ofstream(dir.path / name) << "partial";
@@ -121,16 +124,18 @@ TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfItsFormatOnly) {
         bool old;
         bool removed;
     } cases[] = {
-        {".DATA0001.dzy.Ab3xYz", true, true},   // an interrupted save of another data file
-        {".DATA0002.dzy.000000", true, true},   //
-        {".DATA0003.dzy.Ab3xYz", false, false}, // written a moment ago: maybe a save in progress
-        {".notes.txt.Ab3xYz", true, false},     // another format
-        {".DATA0004.dzy.Ab3xY", true, false},   // five characters: not mkstemp's
-        {".DATA0005.dzy.Ab3-Yz", true, false},  // not mkstemp's alphabet
-        {"DATA0006.dzy.Ab3xYz", true, false},   // not hidden
-        {"..dzy.Ab3xYz", true, false},          // no name before the extension
-        {".DATA0007.dzy", true, false},         // no suffix at all
-        {".locked.dzy.Ab3xYz", true, false},    // held by a save that is still running
+        {".DATA0001.dzy.Ab3xYz", true, true},  // an interrupted save of another data file
+        {".DATA0002.dzy.000000", true, true},  //
+        {".DATA0003.dzy.Ab3xYz", false, true}, // killed a moment ago: no save holds it
+        {".notes.txt.Ab3xYz", true, true},     // another format, long untouched
+        {".notes.txt.Cd4xYz", false, false},   // another format, maybe another program's save
+        {".DATA0004.dzy.Ab3xY", true, false},  // five characters: not mkstemp's
+        {".DATA0005.dzy.Ab3-Yz", true, false}, // not mkstemp's alphabet
+        {"DATA0006.dzy.Ab3xYz", true, false},  // not hidden
+        {"..dzy.Ab3xYz", true, true},          // a save of the hidden file ".dzy"
+        {"..Ab3xYz", true, false},             // no name at all
+        {".DATA0007.dzy", true, false},        // no suffix at all
+        {".locked.dzy.Ab3xYz", true, false},   // held by a save that is still running
     };
     for (const Case& c : cases)
         make(c.name, c.old);
@@ -154,4 +159,23 @@ TEST(AtomicFile, NextSaveRemovesStaleTemporariesOfItsFormatOnly) {
     // Once its save has gone, the locked one is a leftover too.
     EXPECT_EQ(RemoveStaleTemporaries(dir.path, ".dzy"), 1);
     EXPECT_EQ(RemoveStaleTemporaries(dir.path, ""), 0);
+}
+
+// Saves into one folder at once, each cleaning up as it opens: none takes another's temporary, and
+// every one commits whole.
+TEST(AtomicFile, SavesInProgressAreNeverTakenForStaleOnes) {
+    TempDir dir;
+    std::error_code ec;
+    std::vector<std::unique_ptr<AtomicFile>> open;
+    for (int i = 0; i < 4; ++i) {
+        open.push_back(std::make_unique<AtomicFile>(dir.path / ("DATA000" + std::to_string(i) + ".dzy")));
+        ASSERT_TRUE(open.back()->Open(ec)) << ec.message();
+        ASSERT_TRUE(open.back()->Write("whole", 5, ec));
+    }
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path, ".dzy"), 0);
+    for (auto& file : open)
+        EXPECT_TRUE(file->Commit(ec)) << ec.message();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ReadAll(dir.path / ("DATA000" + std::to_string(i) + ".dzy")), "whole");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 4);
 }

@@ -20,7 +20,7 @@ namespace zy {
 ConditionPagesHarness::ConditionPagesHarness(std::vector<float> planes, int imageSize, const wxImage& color,
                                              const wxImage& gray, const EvaluationCondition& condition,
                                              const TextSource* texts, const LanguageLibrary* library,
-                                             UserMessages* messages, int dpi)
+                                             UserMessages& messages, int dpi)
     : wxFrame(nullptr, wxID_ANY, "Range and spot pages"), m_planes(std::move(planes)),
       m_condition(condition) {
     m_drawing.Load();
@@ -54,10 +54,9 @@ ConditionPagesHarness::ConditionPagesHarness(std::vector<float> planes, int imag
     b.conditionChanged = &m_changed;
     b.drawing = &m_drawing;
     b.texts = texts;
-    b.messages = messages;
     if (library != nullptr) b.menus = [library](int id) { return library->Menu(id); };
-    m_ranges = new EvaluationRangeSetting(m_area, b);
-    m_spots = new SpotSetting(m_area, b);
+    m_ranges = new EvaluationRangeSetting(m_area, b, messages);
+    m_spots = new SpotSetting(m_area, b, messages);
     m_area->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         m_ranges->SetSize(event.GetSize());
         m_spots->SetSize(event.GetSize());

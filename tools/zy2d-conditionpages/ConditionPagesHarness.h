@@ -25,7 +25,7 @@ public:
     // planes: X, Y, Z of imageSize-pixel data, 960,400 floats apart.
     ConditionPagesHarness(std::vector<float> planes, int imageSize, const wxImage& color, const wxImage& gray,
                           const EvaluationCondition& condition, const TextSource* texts,
-                          const LanguageLibrary* library, UserMessages* messages, int dpi);
+                          const LanguageLibrary* library, UserMessages& messages, int dpi);
     ~ConditionPagesHarness() override;
 
     // The pages and the two dialogs in the reviewed states.

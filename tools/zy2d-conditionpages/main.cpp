@@ -158,7 +158,7 @@ public:
         const int dpi = zy::harness::DrawingDpi(g_dpi);
         auto* frame =
             new zy::ConditionPagesHarness(std::move(planes), size, Picture(color, size), Picture(gray, size),
-                                          condition, m_texts.get(), &m_library, m_messages.get(), dpi);
+                                          condition, m_texts.get(), &m_library, *m_messages, dpi);
         frame->Show();
         if (!screenshots.empty())
             zy::harness::ScreenshotsThenClose(frame, screenshots, "zy2d-conditionpages", &m_exitCode);

@@ -184,8 +184,8 @@ bool HarnessDataView::LoadText(int id, std::string& text) {
     return true;
 }
 
-void HarnessDataView::ShowWarning(const std::string& caption, const std::string& text) {
-    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_WARNING, this);
+void HarnessDataView::ShowWarning(int, const std::string& text) {
+    wxMessageBox(wxString::FromUTF8(text), "zy2d-pseudocolor", wxOK | wxICON_WARNING, this);
 }
 
 void HarnessDataView::ShowInternalError(int code) {

@@ -47,7 +47,7 @@ public:
     void PostObservation(int operation, long value) override;
     void PublishVisibleRect(const PixelRect& visible) override { m_visible = visible; }
     bool LoadText(int id, std::string& text) override;
-    void ShowWarning(const std::string& caption, const std::string& text) override;
+    void ShowWarning(int stringId, const std::string& text) override;
     void ShowInternalError(int code) override;
     int UpdateCrossSections() override;
     int InvalidateCrossSections() override;

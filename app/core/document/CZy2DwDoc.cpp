@@ -6,8 +6,10 @@
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectFileOperations.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SystemError.h"
 #include "extlibs/res/ResourceIds.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -32,7 +34,11 @@ bool CZy2DwDoc::SaveToPath(const std::string& path) {
     if (settings == nullptr) return false;
     std::error_code ec;
     // Atomic: a failed save leaves the file on disk as it was, and the record in memory too.
-    if (!ProjectFile::Save(path, *settings, ec)) return false;
+    if (!ProjectFile::Save(path, *settings, ec)) {
+        // The user is told: a save that only returns false looks like one that worked.
+        ShowLastSystemError(ec ? ec.value() : EIO);
+        return false;
+    }
     settings->changed = 0;
     return true;
 }
@@ -63,8 +69,10 @@ bool CZy2DwDoc::OnOpenDocument(const wxString& file) {
 }
 
 bool CZy2DwDoc::Save() {
+    // Written every time it is chosen: settings applied without marking the project modified (the
+    // measurement dialog's) reach the file too. The framework's save would skip a clean document.
+    if (GetDocumentSaved() && !GetFilename().empty()) return OnSaveDocument(GetFilename());
     // A new document carries a made-up name until its first save: it goes to the new project's path.
-    if (GetDocumentSaved() && !GetFilename().empty()) return wxDocument::Save();
     if (!m_context.newProjectRecord) return false;
     const std::string path = NewProjectFilePath(m_context.newProjectRecord());
     const fs::path folder = fs::path(path).parent_path();
@@ -107,8 +115,13 @@ bool CZy2DwDoc::SaveAs() {
         fs::remove(target.file, ec);
         return false;
     }
-    if (m_context.openProject) m_context.openProject(target.file);
-    if (m_context.setProjectName) m_context.setProjectName(StripFolder(target.file));
+    // The copy holds every change: the project it was made from closes without the save prompt.
+    Modify(false);
+    // Opening the copy closes and deletes this document: nothing of it is used afterwards.
+    const auto openProject = m_context.openProject;
+    const auto setProjectName = m_context.setProjectName;
+    if (openProject) openProject(target.file);
+    if (setProjectName) setProjectName(StripFolder(target.file));
     return true;
 }
 

@@ -353,7 +353,10 @@ void CMainFrame::CreatePanes() {
         info.Name(row.name)
             .Caption(wxString::FromUTF8(Text(row.captionId)))
             .BestSize(FromDIP(wxSize(width, 200)));
-        info.MinSize(FromDIP(wxSize(60, 60))).CloseButton(true).MaximizeButton(false);
+        // The data list is how data is chosen: it has no close box (View still toggles it).
+        info.MinSize(FromDIP(wxSize(60, 60)))
+            .CloseButton(row.kind != DataWndBase::DataList)
+            .MaximizeButton(false);
         if (row.left)
             info.Left().Layer(1);
         else
@@ -365,8 +368,11 @@ void CMainFrame::CreatePanes() {
         const wxString perspective = wxString::FromUTF8(settings->DockState);
         m_aui.LoadPerspective(perspective, false);
         // The pane captions follow the language of this run, not the one that saved the layout.
+        // A stored layout brings its own close boxes: the data list's goes again.
         for (const PaneRow& row : rows)
-            m_aui.GetPane(row.name).Caption(wxString::FromUTF8(Text(row.captionId)));
+            m_aui.GetPane(row.name)
+                .Caption(wxString::FromUTF8(Text(row.captionId)))
+                .CloseButton(row.kind != DataWndBase::DataList);
     }
     m_aui.Update();
     m_panesCreated = true;

@@ -53,25 +53,21 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_canvas->SetBackgroundColour(*wxWHITE);
     SetFrame(frame);
-    // Without the program's data services the view stays empty.
-    if (m_host == nullptr || m_host->DataServices() == nullptr) {
+    // Without the program's data services and messages the view stays empty.
+    if (m_host == nullptr || m_host->DataServices() == nullptr || m_host->ViewMessages() == nullptr) {
         frame->Show();
         return true;
     }
     m_services = m_host->DataServices();
     DataViewHost* host = m_host;
 
-    // The project's display settings, with the view mode kept for the frame to apply later.
     CZy2DProject* project = host->ViewProject();
-    m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
     m_projectLink.setModified = [this] {
         if (GetDocument() != nullptr) GetDocument()->Modify(true);
     };
-    DisplaySettingsRef ref{&m_settings, 980, 980, &m_projectLink};
-    const int loaded = LoadDisplaySettings(ref);
-    m_storedViewMode = m_settings.viewMode;
-    m_settings.viewMode = 0;
-    if (loaded != 0 && loaded != 1) ShowError(loaded);
+    // The record as it is now; a project file read after this (an opened project) comes in when the
+    // document is linked (TakeProjectDisplaySettings).
+    LoadProjectDisplaySettings();
 
     auto* mediator = dynamic_cast<FrameMediator*>(parent);
     CObservationTabToolbarDlg::Services toolbar;
@@ -126,7 +122,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
             if (ActiveDataView* view = activeView()) view->OnObservationCommand(operation, value);
         };
         launch.showError = [this](int code) { ShowError(code); };
-        return RunGraphSettingsDialog(m_canvas, launch, m_settings, holder);
+        return RunGraphSettingsDialog(m_canvas, launch, *host->ViewMessages(), m_settings, holder);
     };
     toolbar.runGraphSettings = runGraphSettings;
     m_toolbar = new CObservationTabToolbarDlg(m_canvas, &m_settings, std::move(toolbar));
@@ -182,7 +178,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     panel.drawing = &m_services->drawing;
     panel.projectLink = &m_projectLink;
     panel.dpi = std::max(wxGetDisplayPPI().y, TextDpi(m_canvas));
-    m_panel = new CImgViewDlg(m_canvas, &m_settings, std::move(panel));
+    m_panel = new CImgViewDlg(m_canvas, &m_settings, *host->ViewMessages(), std::move(panel));
     m_panel->SetPosition(wxPoint(0, m_toolbar->GetSize().y));
 
     m_operations = std::make_unique<DataViewOperations>(m_settings);
@@ -211,6 +207,24 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     frame->SetSizer(sizer);
     frame->Show();
     return true;
+}
+
+void CZy2DwView::LoadProjectDisplaySettings() {
+    // The project's display settings, with the view mode kept for the frame to apply later.
+    CZy2DProject* project = m_host != nullptr ? m_host->ViewProject() : nullptr;
+    m_projectLink.settings = project != nullptr ? project->GetSettings() : nullptr;
+    DisplaySettingsRef ref{&m_settings, 980, 980, &m_projectLink};
+    const int loaded = LoadDisplaySettings(ref);
+    m_storedViewMode = m_settings.viewMode;
+    m_settings.viewMode = 0;
+    if (loaded != 0 && loaded != 1) ShowError(loaded);
+}
+
+void CZy2DwView::TakeProjectDisplaySettings() {
+    // An empty view (no data services) keeps nothing of the project.
+    if (m_services == nullptr) return;
+    LoadProjectDisplaySettings();
+    if (m_toolbar != nullptr) m_toolbar->SyncToggleLooks();
 }
 
 int CZy2DwView::LayoutChildren(int cx, int cy) {

@@ -56,7 +56,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 } // namespace
 
 DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string(int)> text,
-                         UserMessages* messages)
+                         UserMessages& messages)
     : DataWndBase(parent, DataList, paneId), m_text(std::move(text)), m_messages(messages) {
     struct ButtonRow {
         int command;
@@ -115,7 +115,7 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); }, ButtonId(Delete));
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { RescanFolder(); }, ButtonId(Refresh));
+        wxEVT_BUTTON, [this](wxCommandEvent&) { RefreshFolder(); }, ButtonId(Refresh));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(DataSettings); }, ButtonId(DataSettings));
     Bind(
@@ -302,10 +302,10 @@ void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
             if (m_toldRefusals.insert(key).second) refused.push_back({path, why});
         }
     m_frame->RefreshDataList(); // comes back as FillFromCatalog
-    if (!refused.empty() && m_messages != nullptr) {
+    if (!refused.empty()) {
         const std::string text = RefusedDataFilesMessage(
             refused, [this](int id) -> std::optional<std::string> { return Text(id); });
-        m_messages->Show(kTextDataFilesNotListed, text, MessageIcon::Warning);
+        m_messages.Show(kTextDataFilesNotListed, text, MessageIcon::Warning);
     }
 }
 
@@ -477,6 +477,45 @@ void DataListWnd::RescanFolder() {
     }
 }
 
+void DataListWnd::RefreshFolder() {
+    if (m_frame == nullptr) return;
+    const std::string status = Text(res::IDS_STATUS_REFRESHING);
+    {
+        wxBusyCursor wait;
+        std::error_code error;
+        if (!m_folder.empty() && std::filesystem::is_directory(m_folder, error)) {
+            m_frame->SetStatus(status, 20);
+            const std::vector<int> selected = SelectedRows();
+            const std::string title =
+                selected.empty() ? std::string()
+                                 : GetFileTitleNoExt(m_rows[static_cast<std::size_t>(selected.front())].path);
+            m_frame->SetStatus(status, 40);
+            std::vector<std::string> paths;
+            ListDataFiles(m_folder, paths);
+            std::sort(paths.begin(), paths.end(),
+                      [](const std::string& a, const std::string& b) { return LogicalCompare(a, b) < 0; });
+            RebuildCatalog(paths);
+            m_frame->SetStatus(status, 60);
+            // The data is opened again: the file may have changed, or the selected one be gone.
+            const int row = RefreshedRow(RowTexts(0), title);
+            m_frame->SetStatus(status, 80);
+            m_frame->SelectData(-1);
+            m_list->ClearSelection();
+            if (row >= 0) {
+                SelectOnly(row);
+                OpenSelectedData();
+            } else {
+                Remember({});
+            }
+            m_frame->SetStatus(status, 100);
+        } else {
+            SelectOnly(0);
+            m_list->SetFocus();
+        }
+    }
+    m_frame->SetStatus(Text(res::IDS_STATUS_READY), 120);
+}
+
 void DataListWnd::DeleteSelected() {
     std::vector<int> selected = SelectedRows();
     if (selected.empty() || m_frame == nullptr) return;
@@ -532,7 +571,7 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
     const RenameResult result = RenameDataFile(m_folder, oldTitle, title);
     if (result != RenameResult::Renamed) {
         m_list->SetItemText(row, 0, FromUtf8(oldTitle));
-        Warn(res::IDS_RENAME_FAILED);
+        Warn(res::IDS_RENAME_FAILED, MessageIcon::Error);
         return;
     }
     const std::string newPath = DataRowPath(m_folder, title);
@@ -727,21 +766,19 @@ int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
 }
 
 bool DataListWnd::Confirm(int titleId, int textId) {
-    if (m_messages == nullptr) return true;
     (void)titleId;
-    return m_messages->Show(textId, Text(textId), MessageIcon::Warning, MessageButtons::OkCancel) ==
+    return m_messages.Show(textId, Text(textId), MessageIcon::Warning, MessageButtons::OkCancel) ==
            MessageAnswer::Ok;
 }
 
-void DataListWnd::Warn(int textId) {
-    if (m_messages != nullptr) m_messages->Show(textId, Text(textId), MessageIcon::Warning);
+void DataListWnd::Warn(int textId, MessageIcon icon) {
+    m_messages.Show(textId, Text(textId), icon);
 }
 
 void DataListWnd::WarnRefused(int textId, const std::string& path, const FileRefusal& why) {
-    if (m_messages == nullptr) return;
     const std::string text = FileRefusalMessage(
         textId, path, why, [this](int id) -> std::optional<std::string> { return Text(id); });
-    m_messages->Show(textId, text, MessageIcon::Warning);
+    m_messages.Show(textId, text, MessageIcon::Warning);
 }
 
 } // namespace zy

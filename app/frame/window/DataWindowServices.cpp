@@ -4,12 +4,17 @@
 #include "app/frame/window/DataPreviewWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
 
+#include <stdexcept>
+
 namespace zy {
 
 DataWndBase* DataWindowServices::CreatePane(wxWindow* parent, int kind, int paneId) {
     switch (kind) {
     case DataWndBase::DataList: {
-        auto* pane = new DataListWnd(parent, paneId, text, messages);
+        // The list's refusals and questions are the user's: a program without its messages is
+        // built wrong, not quietly mute.
+        if (messages == nullptr) throw std::logic_error("the data list needs the program's messages");
+        auto* pane = new DataListWnd(parent, paneId, text, *messages);
         DataListWnd::ExportServices exports;
         exports.image = &colorImage;
         exports.currentData = currentData;

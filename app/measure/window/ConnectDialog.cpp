@@ -80,6 +80,12 @@ void ConnectDialog::BuildControls() {
         m_labels[at] = new wxStaticText(this, kLabelIds[at], wxString::FromUTF8(Text(kLabelTexts[at])),
                                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         m_radios[at]->Bind(wxEVT_RADIOBUTTON, &ConnectDialog::OnLensRadio, this);
+        // a lens radio has no caption to frame: the dialog marks the focused lens
+        for (const wxEventTypeTag<wxFocusEvent>& type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+            m_radios[at]->Bind(type, [this](wxFocusEvent& event) {
+                event.Skip();
+                Refresh();
+            });
         m_radios[at]->Disable();
         m_labels[at]->Disable();
     }
@@ -107,6 +113,20 @@ void ConnectDialog::BuildControls() {
         if (m_updating) return;
         const int row = event.GetRow();
         CallAfter([this, row] { SelectDevice(row); });
+    });
+    // Tab leaves the instrument list at once (the grid would first walk its columns unseen).
+    m_list->Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) {
+        // to the next control that takes the focus, in the dialog's order (the toolkit's own move
+        // stays among the grid's inner windows)
+        const wxWindowList& children = GetChildren();
+        std::vector<wxWindow*> order(children.begin(), children.end());
+        if (event.ShiftDown()) std::reverse(order.begin(), order.end());
+        const auto self = std::find(order.begin(), order.end(), m_list);
+        for (auto it = self == order.end() ? order.end() : self + 1; it != order.end(); ++it)
+            if ((*it)->CanAcceptFocusFromKeyboard()) {
+                (*it)->SetFocusFromKbd();
+                return;
+            }
     });
     // A click on no row deselects, which disables everything.
     m_list->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -251,6 +271,29 @@ void ConnectDialog::LayoutControls() {
         ok->Move(cancel->GetPosition().x - 10 - ok->GetSize().x, y);
     }
     SetClientSize(width, y + buttonHeight + kMargin);
+}
+
+void ConnectDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
+    ZyDialog::PaintBackground(dc, offset, size);
+    const wxWindow* focus = FindFocus();
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        if (focus != m_radios[i]) continue;
+        // the radio's own dotted mark, around the lens: its radio, picture and name
+        wxRect box = m_radios[i]->GetRect().Union(m_pictures[i]->GetRect()).Union(m_labels[i]->GetRect());
+        box.Inflate(2);
+        box.Offset(-offset);
+        // one pixel on, one off, each dot a whole pixel (a dashed pen smears them in two)
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(48, 48, 48)));
+        for (int x = box.GetLeft(); x <= box.GetRight(); x += 2) {
+            dc.DrawRectangle(x, box.GetTop(), 1, 1);
+            dc.DrawRectangle(x, box.GetBottom(), 1, 1);
+        }
+        for (int y = box.GetTop(); y <= box.GetBottom(); y += 2) {
+            dc.DrawRectangle(box.GetLeft(), y, 1, 1);
+            dc.DrawRectangle(box.GetRight(), y, 1, 1);
+        }
+    }
 }
 
 int ConnectDialog::FirstSelected() const {

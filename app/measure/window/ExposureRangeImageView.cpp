@@ -244,7 +244,8 @@ void ExposureRangeImageView::OnKeyDown(wxKeyEvent& event) {
         Refresh(false);
         Notify();
     }
-    event.Skip();
+    // The view wants the arrows: passed on, they would move the focus out of it.
+    if (key == RangeShapeEditor::kNoArrow) event.Skip();
 }
 
 wxImage ExposureRangeImageView::ComposeView() {

@@ -55,7 +55,9 @@ void LiveImagePage::BuildToolRow(const LiveImageToolRow::Ids& ids) {
 }
 
 void LiveImagePage::HandleKey(wxKeyEvent& event) {
-    // Shift, Ctrl and Space steer the image view's temporary zoom and pan tools.
+    // Shift, Ctrl and Space steer the image view's temporary zoom and pan tools; the view's own keys
+    // reach it anyway.
+    if (event.GetEventObject() == m_view) return;
     m_view->GetEventHandler()->ProcessEvent(event);
 }
 

@@ -62,7 +62,7 @@ void MeasurePageFrame::OnPaint(wxPaintEvent&) {
 }
 
 void MeasurePageFrame::OnScroll(wxScrollWinEvent& event) {
-    if (PageScrollSurface::Forward(m_scroller, event)) wxWindow::Refresh(false);
+    if (m_scroll->Forward(m_scroller, event)) wxWindow::Refresh(false);
 }
 
 void MeasurePageFrame::OnWheel(wxMouseEvent& event) {

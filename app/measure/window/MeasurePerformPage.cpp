@@ -19,6 +19,7 @@
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/Measureparam_Simple_Panel.h"
+#include "app/measure/window/PageScrollSurface.h"
 #include "extlibs/res/ResourceIds.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -85,7 +86,7 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
         *m_context.settings, dialog.WorkingCondition(), dialog.WorkingPageState(),
         m_context.projectFolder ? *m_context.projectFolder : "", *m_context.messages);
     m_window = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxVSCROLL);
+                           wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxHSCROLL | wxVSCROLL);
     m_window->SetBackgroundColour(*wxWHITE);
 
     if (m_options.buffers && m_context.facade) {
@@ -201,6 +202,21 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     page->Add(column, 0, wxALL, 8);
     column->SetMinSize(wxSize(columnWidth, -1));
     m_window->SetSizer(page);
+    // Smaller than its content, the page scrolls (both bars, as the other pages): the sizer is laid
+    // out at the scroll offset here, never by the toolkit at the origin.
+    m_window->SetAutoLayout(false);
+    m_scroll = std::make_unique<PageScrollSurface>(*m_window);
+    m_scroller.SetSurface(m_scroll.get());
+    m_window->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutContent(); });
+    for (const wxEventTypeTag<wxScrollWinEvent>& type :
+         {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+          wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        m_window->Bind(type, [this](wxScrollWinEvent& event) {
+            if (m_scroll->Forward(m_scroller, event)) m_window->Refresh(false);
+        });
+    m_window->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
+    });
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameEdited(); });
     m_name->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnNameEdited(); });
@@ -257,12 +273,24 @@ std::string MeasurePerformPage::Text(int id) const {
     return std::string();
 }
 
+MeasurePerformPage::~MeasurePerformPage() = default;
+
 void MeasurePerformPage::LayoutPage() {
-    m_window->Layout();
+    LayoutContent();
     // the summary fits its height to its rows at the width the column gave it
     m_panel->LayoutRows();
     m_window->GetSizer()->SetItemMinSize(m_panel, m_panel->GetSize());
-    m_window->Layout();
+    LayoutContent();
+}
+
+void MeasurePerformPage::LayoutContent() {
+    wxSizer* sizer = m_window->GetSizer();
+    const wxSize content = sizer->GetMinSize();
+    m_scroller.SetContentSize(content.x, content.y);
+    m_scroller.UpdateScrollRange();
+    const wxSize client = m_window->GetClientSize();
+    sizer->SetDimension(wxPoint(-m_scroller.HorizontalPosition(), -m_scroller.VerticalPosition()),
+                        wxSize(std::max(client.x, content.x), std::max(client.y, content.y)));
 }
 
 void MeasurePerformPage::FocusNumberField() {

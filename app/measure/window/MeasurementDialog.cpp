@@ -13,7 +13,6 @@
 #include "app/measure/InstrumentFacade.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <algorithm>
 
@@ -66,19 +65,14 @@ bool IsButtonOrEditBox(wxWindow* window) {
     return dynamic_cast<ZyEditBox*>(window) || dynamic_cast<ZyEditBox*>(window->GetParent());
 }
 
-bool IsInside(wxWindow* window, const wxWindow* ancestor) {
-    for (; window != nullptr; window = window->GetParent())
-        if (window == ancestor) return true;
-    return false;
-}
-
 } // namespace
 
-MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, ProjectSettings& settings,
-                                     std::string projectFolder, int mode)
+MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, UserMessages& messages,
+                                     ProjectSettings& settings, std::string projectFolder, int mode)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MEASURE_DIALOG_TITLE>, wxSize(900, 600),
                services.texts, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      m_services(std::move(services)), m_settings(settings), m_projectFolder(std::move(projectFolder)),
+      m_services(std::move(services)), m_messages(messages), m_settings(settings),
+      m_projectFolder(std::move(projectFolder)),
       m_model(
           settings, mode,
           [this](InstrumentCondition* out) {
@@ -152,12 +146,20 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, Projec
     for (const auto& page : m_pages)
         if (page) page->LayoutPage();
     m_apply->Disable();
-    wxEvtHandler::AddFilter(this);
 }
 
 MeasurementDialog::~MeasurementDialog() {
-    wxEvtHandler::RemoveFilter(this);
+    WatchKeys(false);
     EndWaitCursor();
+}
+
+void MeasurementDialog::WatchKeys(bool on) {
+    if (on == m_watchingKeys) return;
+    m_watchingKeys = on;
+    if (on)
+        wxEvtHandler::AddFilter(this);
+    else
+        wxEvtHandler::RemoveFilter(this);
 }
 
 void MeasurementDialog::CreatePages() {
@@ -190,7 +192,7 @@ void MeasurementDialog::CreatePages() {
     context.model = &m_model;
     context.projectFolder = &m_projectFolder;
     context.texts = Texts();
-    context.messages = m_services.messages;
+    context.messages = &m_messages;
     context.enableApply = [this] { EnableApply(); };
     context.currentPage = [this] { return CurrentPage(); };
     context.cancelDialog = [this] {
@@ -322,10 +324,7 @@ void MeasurementDialog::SaveConditionFile(const std::string& path) {
 }
 
 void MeasurementDialog::ShowFileError(int stringId, const std::string& text) {
-    if (m_services.messages)
-        m_services.messages->Show(stringId, text, MessageIcon::Error);
-    else
-        platform::ShowMessageBox(text, GetTitle().utf8_string());
+    m_messages.Show(stringId, text, MessageIcon::Error);
 }
 
 bool MeasurementDialog::ChooseFile(bool save, std::string& path) {
@@ -346,6 +345,8 @@ bool MeasurementDialog::ChooseFile(bool save, std::string& path) {
 
 void MeasurementDialog::OnShown(wxShowEvent& event) {
     event.Skip();
+    if (event.GetEventObject() != this) return; // a page's show
+    WatchKeys(event.IsShown());
     if (!event.IsShown() || m_shownOnce) return;
     m_shownOnce = true;
     m_steps->SetCurSel(m_model.InitialPage());
@@ -369,14 +370,19 @@ void MeasurementDialog::EndWaitCursor() {
 int MeasurementDialog::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP) return Event_Skip;
+    // The page's own handling of the passed key runs through this filter again.
+    if (m_passingKey || !IsShown()) return Event_Skip;
+    // Only the dialog's own windows: a dialog opened over it (the sync dialog, a message) keeps its keys.
     auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (!IsInside(origin, this)) return Event_Skip;
+    if (origin == nullptr || wxGetTopLevelParent(origin) != this) return Event_Skip;
     auto& key = static_cast<wxKeyEvent&>(event);
     const int current = CurrentPage();
     if (current < 0 || current >= MeasurementDialogModel::PageCount || !m_pages[current]) return Event_Skip;
     if (MeasurementDialogModel::ForwardsKeyToPage(KeyOf(key.GetKeyCode()), IsButtonOrEditBox(FindFocus()))) {
+        m_passingKey = true;
         wxKeyEvent copy(key);
         m_pages[current]->HandleKey(copy);
+        m_passingKey = false;
     }
     return Event_Skip;
 }

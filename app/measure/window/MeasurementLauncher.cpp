@@ -3,10 +3,11 @@
 namespace zy {
 
 int MeasurementLauncher::RunMeasurementDialog(wxWindow* parent, MeasurementDialog::Services services,
-                                              ProjectSettings& settings, const std::string& projectFolder,
-                                              int mode) {
+                                              UserMessages& messages, ProjectSettings& settings,
+                                              const std::string& projectFolder, int mode) {
     // On the heap: its buttons may still have events queued when the modal loop ends.
-    auto* dialog = new MeasurementDialog(parent, std::move(services), settings, projectFolder, mode);
+    auto* dialog =
+        new MeasurementDialog(parent, std::move(services), messages, settings, projectFolder, mode);
     const int result = dialog->ShowModal() == ZyDialog::kIdOk ? 1 : 0;
     dialog->Destroy();
     return result;

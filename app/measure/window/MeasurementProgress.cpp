@@ -12,7 +12,6 @@
 #include "app/measure/MeasurementProgressModel.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 #include "shared/NotifyEvents.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -32,13 +31,13 @@ constexpr int kBadPatternMessage = res::IDS_BAD_DATA_NAME_PATTERN;
 constexpr int kDataExistsMessage = res::IDS_DATA_FILE_EXISTS;
 } // namespace
 
-MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, ProjectSettings& settings,
-                                         DataManager& data, std::string projectFolder,
-                                         InstrumentCondition* keptCondition)
+MeasurementProgress::MeasurementProgress(wxWindow* parent, Services services, UserMessages& messages,
+                                         ProjectSettings& settings, DataManager& data,
+                                         std::string projectFolder, InstrumentCondition* keptCondition)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MEASURE_PROGRESS_TITLE>, wxSize(kClientWidth, 140),
                services.texts),
-      m_services(std::move(services)), m_settings(settings), m_data(data), m_folder(std::move(projectFolder)),
-      m_kept(keptCondition), m_receiver(*this) {
+      m_services(std::move(services)), m_messages(messages), m_settings(settings), m_data(data),
+      m_folder(std::move(projectFolder)), m_kept(keptCondition), m_receiver(*this) {
     if (!m_services.now) m_services.now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
     if (!m_services.sound) m_services.sound = [] { wxBell(); };
     m_dataName = m_settings.display.measurementPage.newDataName;
@@ -107,10 +106,7 @@ void MeasurementProgress::SetStatus(int stringId) {
 void MeasurementProgress::ShowMessage(int stringId, const std::string& suffix, int icon) {
     std::string text = Text(stringId);
     if (!suffix.empty()) text += " - " + suffix;
-    if (m_services.messages)
-        m_services.messages->Show(stringId, text, static_cast<MessageIcon>(icon));
-    else
-        platform::ShowMessageBox(text, GetTitle().utf8_string());
+    m_messages.Show(stringId, text, static_cast<MessageIcon>(icon));
 }
 
 bool MeasurementProgress::CheckDataFile(std::string& path) {
@@ -127,8 +123,23 @@ bool MeasurementProgress::CheckDataFile(std::string& path) {
 
 bool MeasurementProgress::Open() {
     m_opened = true;
+    // A refusal's box runs events, the show's start among them: that start waits for the checks.
+    m_checking = true;
     m_openFailed = !OpenChecks();
+    m_checking = false;
+    if (m_startWaiting) {
+        m_startWaiting = false;
+        CallAfter([this] { Begin(); });
+    }
     return !m_openFailed;
+}
+
+void MeasurementProgress::Begin() {
+    if (m_ended) return;
+    if (m_openFailed)
+        Stop();
+    else
+        StartMeasurement();
 }
 
 bool MeasurementProgress::OpenChecks() {
@@ -155,11 +166,12 @@ void MeasurementProgress::OnShown(wxShowEvent& event) {
     m_started = true;
     // after the show has completed, and never when a check of the opening has refused
     CallAfter([this] {
-        if (m_ended) return;
-        if (m_openFailed)
-            Stop();
-        else
-            StartMeasurement();
+        if (m_checking) {
+            m_startWaiting = true;
+            return;
+        }
+        if (!m_opened) Open();
+        Begin();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "app/measure/FinderDriver.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
+#include "app/measure/MeasurePerformModel.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "app/measure/window/CaptionedButton.h"
 #include "app/measure/window/ProgressDialog.h"
@@ -184,10 +185,12 @@ bool Measureparam_Detailed_Panel::TransferCount() {
     const auto count = DetailedParameterModel::ParseCount(text);
     if (!count) {
         // the range message the template's data exchange gives for 1..256
-        char message[96];
-        std::snprintf(message, sizeof message, "Enter an integer between %d and %d.",
-                      DetailedParameterModel::kMinCount, DetailedParameterModel::kMaxCount);
-        if (m_context.messages) m_context.messages->Show(0, message, MessageIcon::Warning);
+        if (m_context.messages)
+            m_context.messages->Show(res::IDS_ENTER_INTEGER_RANGE,
+                                     MeasurePerformModel::IntegerRangeText(*m_context.messages,
+                                                                           DetailedParameterModel::kMinCount,
+                                                                           DetailedParameterModel::kMaxCount),
+                                     MessageIcon::Warning);
         m_count->SetFocus();
         return false;
     }

@@ -7,7 +7,6 @@
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
@@ -24,7 +23,7 @@ constexpr int kClientWidth = 340;
 } // namespace
 
 MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& condition,
-                                   const TextSource* texts, UserMessages* messages)
+                                   const TextSource* texts, UserMessages& messages)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_SYNC_TITLE>, wxSize(kClientWidth, 160), texts),
       m_messages(messages), m_model(condition, m_numbers) {
     // OK and Cancel as wide as the longer caption needs; wider ones widen the dialog
@@ -150,10 +149,7 @@ bool MesumentSyncFreq::TransferDataFromWindow() {
     if (!result.boxText.empty()) SetBoxText(result.boxText);
     if (result.rangeMessage) {
         const std::string text = RangeMessage(Texts());
-        if (m_messages)
-            m_messages->Show(res::IDS_SYNC_RANGE, text, MessageIcon::Information);
-        else
-            platform::ShowMessageBox(text, GetTitle().utf8_string());
+        m_messages.Show(res::IDS_SYNC_RANGE, text, MessageIcon::Information);
         FocusBox();
     }
     m_closing = result.close;

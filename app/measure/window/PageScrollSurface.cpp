@@ -31,6 +31,10 @@ void PageScrollSurface::ScrollContents(int dx, int dy) {
     m_window.ScrollWindow(dx, dy);
 }
 
+int PageScrollSurface::GetTrackPosition(bool vertical) const {
+    return m_tracking ? m_trackPosition : GetBarPosition(vertical);
+}
+
 bool PageScrollSurface::Forward(PanelScroller& scroller, const wxScrollWinEvent& event) {
     const bool vertical = event.GetOrientation() == wxVERTICAL;
     int request = PanelScroller::kThumbTrack;
@@ -43,18 +47,18 @@ bool PageScrollSurface::Forward(PanelScroller& scroller, const wxScrollWinEvent&
         request = PanelScroller::kPageUp;
     else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
         request = PanelScroller::kPageDown;
+    const int before = vertical ? scroller.VerticalPosition() : scroller.HorizontalPosition();
     if (request == PanelScroller::kThumbTrack) {
-        // The tracking position arrives with the event.
-        const int step =
-            event.GetPosition() - (vertical ? scroller.VerticalPosition() : scroller.HorizontalPosition());
-        if (step == 0) return false;
-        request = step > 0 ? PanelScroller::kLineDown : PanelScroller::kLineUp;
+        // the thumb's position arrives with the event: the contents follow it exactly
+        m_tracking = true;
+        m_trackPosition = event.GetPosition();
     }
     if (vertical)
         scroller.OnVScroll(request);
     else
         scroller.OnHScroll(request);
-    return true;
+    m_tracking = false;
+    return before != (vertical ? scroller.VerticalPosition() : scroller.HorizontalPosition());
 }
 
 } // namespace zy

@@ -1,6 +1,7 @@
 #include "app/mura/window/CMuraDetailDialog.h"
 
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
@@ -8,11 +9,8 @@
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
-#include <wx/choice.h>
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
-
-#include <algorithm>
 
 namespace zy {
 namespace {
@@ -20,9 +18,9 @@ constexpr int kRow = 30;
 } // namespace
 
 CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord& settings,
-                                     const TextSource* texts)
+                                     const TextSource* texts, UserMessages& messages)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MURA_DETAIL_TITLE>, wxSize(856, 478), texts),
-      m_settings(settings) {
+      m_settings(settings), m_messages(messages) {
     // Laid out for 96 dpi; a larger text resolution enlarges it alike.
     const int dpi = TextDpi(this);
     auto s = [dpi](int pixels) { return pixels * dpi / 96; };
@@ -43,7 +41,11 @@ CMuraDetailDialog::CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord&
     }
     new wxStaticText(this, 1046, TextPlaceholder<res::IDS_MURA_MEDIAN>, wxPoint(s(28), s(44 + 3 * kRow + 3)),
                      wxSize(s(190), s(22)));
-    m_median = new wxChoice(this, kMedianList, wxPoint(s(226), s(44 + 3 * kRow)), wxSize(s(130), -1));
+    m_median = new CZyCMBox;
+    // as high as the edits beside it
+    m_median->Create(this, kMedianList, wxPoint(s(226), s(44 + 3 * kRow)), wxSize(s(130), s(22)),
+                     wxArrayString(), wxCB_READONLY);
+    m_median->LoadImages(0);
 
     // Reference group
     new CZyGroupBox(this, 1041, TextPlaceholder<res::IDS_MURA_REFERENCE>, wxPoint(s(436), s(16)),
@@ -122,9 +124,6 @@ bool CMuraDetailDialog::TransferDataToWindow() {
     m_median->Append(text(res::IDS_NONE));
     m_median->Append(text(res::IDS_MURA_MEDIAN_ON));
     m_median->SetSelection(m_settings.OperationMedianFilter == 1 ? 1 : 0);
-    // as high as its items' font needs
-    m_median->SetSize(
-        wxSize(m_median->GetSize().x, std::max(m_median->GetSize().y, m_median->GetBestSize().y)));
     m_common->SetCheck(m_settings.UseCommonValue ? 1 : 0);
     EnableReference();
     return true;
@@ -132,7 +131,7 @@ bool CMuraDetailDialog::TransferDataToWindow() {
 
 bool CMuraDetailDialog::TransferDataFromWindow() {
     MuraSettingsRecord taken = m_settings;
-    if (!m_edits.Take(taken, Texts())) return false;
+    if (!m_edits.Take(taken, m_messages)) return false;
     taken.OperationMedianFilter = m_median->GetSelection() == 1 ? 1 : 0;
     taken.UseCommonValue = m_common->GetCheck();
     m_settings = taken;

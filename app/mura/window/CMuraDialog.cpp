@@ -11,6 +11,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
+#include "app/core/UserMessages.h"
 #include "app/mura/MuraLibrary.h"
 #include "app/mura/MuraResultTexts.h"
 #include "app/mura/MuraTrimProposal.h"
@@ -25,7 +26,6 @@
 #include "app/views/XyzPictureRenderer.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <glib-object.h>
 #include <wx/clipbrd.h>
@@ -54,10 +54,13 @@ constexpr int kMinHeight = 738;
 constexpr int kViewKinds[5] = {0, 1, 6, 4, 5};
 
 using R = MuraSettingsRecord;
+// any decimals may be typed; the range message gives the bounds with seven
 const MuraDetailField kThresholdFields[5] = {
-    {&R::LEdgeThreshold, 0.0000001, 4.9999999, -1},      {&R::LBrightThreshold, 0.0000001, 4.9999999, -1},
-    {&R::LDarkThreshold, 0.0000001, 4.9999999, -1},      {&R::CEdgeThreshold, 0.0000001, 4.9999999, -1},
-    {&R::CDisparityThreshold, 0.0000001, 4.9999999, -1},
+    {&R::LEdgeThreshold, 0.0000001, 4.9999999, -1, 7},
+    {&R::LBrightThreshold, 0.0000001, 4.9999999, -1, 7},
+    {&R::LDarkThreshold, 0.0000001, 4.9999999, -1, 7},
+    {&R::CEdgeThreshold, 0.0000001, 4.9999999, -1, 7},
+    {&R::CDisparityThreshold, 0.0000001, 4.9999999, -1, 7},
 };
 constexpr int kThresholdEdits[5] = {1080, 1082, 1085, 1018, 1022};
 
@@ -100,11 +103,12 @@ wxImage GrayPicture(const DataFile& data) {
 
 } // namespace
 
-CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services)
+CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services,
+                         UserMessages& messages)
     : ZyDialog(parent, wxID_ANY,
                wxString::FromUTF8(std::string(TextPlaceholder<res::IDS_MURA_TITLE>) + " Ver.1.00.0000"),
                wxSize(1240, kMinHeight), services.texts, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_callerPaths(paths), m_services(std::move(services)),
+      m_callerPaths(paths), m_services(std::move(services)), m_messages(messages),
       m_list(std::vector<std::filesystem::path>(paths.begin(), paths.end())),
       m_data(std::make_unique<DataFile>()) {
     if (m_services.config) ReadMuraSettings(*m_services.config, m_settings);
@@ -150,8 +154,8 @@ std::string CMuraDialog::Text(int id) const {
     return m_services.texts ? m_services.texts->String(id).value_or(std::string()) : std::string();
 }
 
-void CMuraDialog::ShowError(const std::string& text) {
-    platform::ShowMessageBox(text);
+void CMuraDialog::ShowError(int stringId, const std::string& path) {
+    m_messages.Show(stringId, Text(stringId) + " - " + path, MessageIcon::Error);
 }
 
 void CMuraDialog::BuildControls() {
@@ -237,11 +241,13 @@ void CMuraDialog::BuildControls() {
     for (int k = 1; k < 5; ++k)
         m_views[k]->SetToolMode(-1);
     for (int id : kGridIds) {
+        // a name or value that does not fit shows whole as the pointer's tool tip
         auto* grid = new CustomPropertyGridCtrl(this, id, wxDefaultPosition, wxDefaultSize,
-                                                wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxBORDER_SIMPLE);
+                                                wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxPG_TOOLTIPS |
+                                                    wxBORDER_SIMPLE);
         grid->SetExtraStyle(grid->GetExtraStyle() & ~wxPG_EX_HELP_AS_TOOLTIPS);
         grid->SetOwnLayout(true);
-        grid->SetNameColumnPercent(id == 1092 ? 80 : 70);
+        grid->SetNameColumnPercent(NamePercent(id));
         grid->SetCaptionBackgroundColour(grid->GetCellBackgroundColour());
         // the grids only display: no row is ever selected or edited
         grid->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent&) {});
@@ -417,6 +423,7 @@ void CMuraDialog::OnPaint(wxPaintEvent&) {
 void CMuraDialog::BuildResultGrids() {
     for (const auto& [id, grid] : m_grids) {
         grid->Clear();
+        grid->SetNameColumnPercent(NamePercent(id));
         std::vector<CustomPropertyGridProperty*>& shown = m_gridRows[id];
         shown.clear();
         for (const MuraGridRow& row : MuraGridRows(id)) {
@@ -431,12 +438,32 @@ void CMuraDialog::BuildResultGrids() {
     }
 }
 
+int CMuraDialog::NamePercent(int gridId) {
+    return gridId == 1092 ? 80 : 70;
+}
+
+void CMuraDialog::FitValueColumn(int gridId) {
+    CustomPropertyGridCtrl* grid = m_grids[gridId];
+    const int width = grid->GetClientSize().x;
+    if (width <= 0) return;
+    int widest = 0;
+    for (const CustomPropertyGridProperty* row : m_gridRows[gridId])
+        widest = std::max(widest, grid->GetTextExtent(row->GetValueAsString()).x);
+    // the value's margins on both sides (the grid's value cells keep 3 pixels), the splitter line
+    // and a pixel of air
+    const int room = widest + 2 * 3 + 2;
+    const int percent = (width - room) * 100 / width;
+    // the value column only ever widens; the names keep the rest (a cut one shows as a tool tip)
+    grid->SetNameColumnPercent(std::clamp(percent, 20, NamePercent(gridId)));
+}
+
 void CMuraDialog::ShowMuraResults() {
     for (const auto& [id, grid] : m_grids) {
         const auto& rows = MuraGridRows(id);
         const auto& shown = m_gridRows[id];
         for (std::size_t k = 0; k < rows.size() && k < shown.size(); ++k)
             shown[k]->SetValue(wxString::FromUTF8(MuraRowText(rows[k], &m_results)));
+        FitValueColumn(id);
         grid->Refresh();
     }
     const std::filesystem::path output = m_services.workFolder / "output";
@@ -537,19 +564,19 @@ bool CMuraDialog::TransferDataToWindow() {
 }
 
 bool CMuraDialog::TransferDataFromWindow() {
-    return m_thresholds.Take(m_settings, Texts());
+    return m_thresholds.Take(m_settings, m_messages);
 }
 
 int CMuraDialog::Run() {
     if (m_list.Paths().empty()) {
-        ShowError(Text(res::IDS_MURA_NO_DATA));
+        m_messages.Show(res::IDS_MURA_NO_DATA, Text(res::IDS_MURA_NO_DATA), MessageIcon::Warning);
         return kIdCancel;
     }
     LoadMuraData();
     m_buttons[kPrevious]->Enable(m_list.CanGoBack());
     m_buttons[kNext]->Enable(m_list.CanGoForward());
     CallAfter([this] {
-        CMuraProcessingOptions options(this, m_settings, Texts());
+        CMuraProcessingOptions options(this, m_settings, Texts(), m_messages);
         if (options.ShowModal() != kIdOk) {
             EndModal(kIdCancel);
             return;
@@ -577,7 +604,7 @@ bool CMuraDialog::LoadMuraData() {
     m_name->ChangeValue(wxString::FromUTF8(path.filename().string()));
     if (m_data->Load(path.string()) != 1) {
         // Never the previous file's data or results under this name.
-        ShowError(Text(res::IDS_FILE_UNREADABLE) + " - " + path.string());
+        ShowError(res::IDS_FILE_UNREADABLE, path.string());
         m_views[0]->ClearPicture();
         ClearMuraResults();
         m_buttons[kRecalculate]->Disable();
@@ -617,7 +644,7 @@ void CMuraDialog::RunMuraEvaluation() {
     job.X = m_data->Plane(0);
     job.Y = m_data->Plane(1);
     job.Z = m_data->Plane(2);
-    CMuraProgress progress(this, std::move(job), Texts());
+    CMuraProgress progress(this, std::move(job), Texts(), m_messages);
     if (progress.Run() == kIdOk) {
         m_results = progress.Outcome().results;
         m_hasResults = true;
@@ -649,9 +676,7 @@ void CMuraDialog::OnPreviousData() {
         std::error_code ec;
         return std::filesystem::exists(p, ec);
     };
-    auto missing = [this](const std::filesystem::path& p) {
-        ShowError(Text(res::IDS_FILE_MISSING) + " - " + p.string());
-    };
+    auto missing = [this](const std::filesystem::path& p) { ShowError(res::IDS_FILE_MISSING, p.string()); };
     if (m_list.Previous(exists, missing)) StepDone();
 }
 
@@ -660,14 +685,12 @@ void CMuraDialog::OnNextData() {
         std::error_code ec;
         return std::filesystem::exists(p, ec);
     };
-    auto missing = [this](const std::filesystem::path& p) {
-        ShowError(Text(res::IDS_FILE_MISSING) + " - " + p.string());
-    };
+    auto missing = [this](const std::filesystem::path& p) { ShowError(res::IDS_FILE_MISSING, p.string()); };
     if (m_list.Next(exists, missing)) StepDone();
 }
 
 void CMuraDialog::OnDetail() {
-    CMuraDetailDialog detail(this, m_settings, Texts());
+    CMuraDetailDialog detail(this, m_settings, Texts(), m_messages);
     if (detail.ShowModal() == kIdOk) CopyMuraDetailSettings(detail.Settings(), m_settings);
 }
 
@@ -705,7 +728,7 @@ void CMuraDialog::OnOpenSettings() {
     if (path.empty()) return;
     MuraSettingsRecord loaded = m_settings;
     if (LoadMuraSettingsFile(path, loaded) != 0) {
-        ShowError(Text(res::IDS_FILE_UNREADABLE) + " - " + path);
+        ShowError(res::IDS_FILE_UNREADABLE, path);
         return;
     }
     // The whole record, trim included: the file's trim becomes the data view's (the next run uses it).
@@ -723,7 +746,9 @@ void CMuraDialog::OnSaveSettings() {
     const std::string path = WithMuraExtension(chosen);
     if (path.empty()) return;
     std::string error;
-    if (SaveMuraSettingsFile(path, m_settings, &error) != 0) ShowError(error);
+    // the system's own text of the failure; none, no box
+    if (SaveMuraSettingsFile(path, m_settings, &error) != 0 && !error.empty())
+        m_messages.Show(0, error, MessageIcon::Error);
 }
 
 void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {

@@ -90,6 +90,19 @@ CMuraImageView::CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind,
     : ImageView(parent, id), m_imageKind(imageKind), m_drawing(drawing) {
     // the mura views have no rulers: the picture fills the view
     State().m_margin = 0;
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMuraImageView::OnCaptureLost, this);
+}
+
+void CMuraImageView::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the mouse mid-drag (a box, a menu): the drag ends where it stood, and no
+    // press is left pending for a release that will never come.
+    ImageViewState& s = State();
+    s.m_leftDown = 0;
+    s.m_rightDown = 0;
+    s.m_rectShown = 0;
+    m_editor.Release();
+    UpdateTrimCursor();
+    Refresh(false);
 }
 
 bool CMuraImageView::LoadBitmapFile(const std::string& path) {

@@ -27,10 +27,10 @@ int ButtonsTop(int dpi) {
 } // namespace
 
 CMuraProcessingOptions::CMuraProcessingOptions(wxWindow* parent, const MuraSettingsRecord& settings,
-                                               const TextSource* texts)
+                                               const TextSource* texts, UserMessages& messages)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MURA_OPERATION>,
                wxSize(Frame(96).GetRight() + 1 + 16, ButtonsTop(96) + 24 + 24), texts),
-      m_settings(settings) {
+      m_settings(settings), m_messages(messages) {
     const int dpi = TextDpi(this);
     auto s = [dpi](int pixels) { return Scaled(pixels, dpi); };
     const wxRect frame = Frame(dpi);
@@ -69,7 +69,7 @@ bool CMuraProcessingOptions::TransferDataToWindow() {
 }
 
 bool CMuraProcessingOptions::TransferDataFromWindow() {
-    return m_edits.Take(m_settings, Texts());
+    return m_edits.Take(m_settings, m_messages);
 }
 
 } // namespace zy

@@ -2,10 +2,10 @@
 
 #include "app/controls/CZyProgress.h"
 #include "app/controls/TextResolution.h"
+#include "app/core/UserMessages.h"
 #include "app/mura/MuraProgressPosition.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -14,10 +14,10 @@
 
 namespace zy {
 
-CMuraProgress::CMuraProgress(wxWindow* parent, Job job, const TextSource* texts)
+CMuraProgress::CMuraProgress(wxWindow* parent, Job job, const TextSource* texts, UserMessages& messages)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_MURA_PROGRESS_TITLE>, wxSize(340, 80), texts,
                wxCAPTION),
-      m_job(std::move(job)) {
+      m_job(std::move(job)), m_messages(messages) {
     // Laid out for 96 dpi; a larger text resolution enlarges it alike.
     const int dpi = TextDpi(this);
     auto s = [dpi](int pixels) { return pixels * dpi / 96; };
@@ -79,19 +79,20 @@ int CMuraProgress::Run() {
 void CMuraProgress::Finished(MuraRunOutcome outcome) {
     if (m_worker.joinable()) m_worker.join();
     m_outcome = std::move(outcome);
-    auto text = [this](int id) {
-        return Texts() ? Texts()->String(id).value_or(std::string()) : std::string();
-    };
+    auto text = [this](int id) { return m_messages.Text(id).value_or(std::string()); };
+    // Shown while this window is still up, so the box stands over it.
     switch (m_outcome.kind) {
     case MuraRunOutcome::Kind::Done:
         EndModal(kIdOk);
         return;
     case MuraRunOutcome::Kind::FolderFailed:
         // Ends as a failed run: nothing else would close the window.
-        platform::ShowMessageBox(text(kMuraFolderFailedText) + "\n" + m_outcome.failedFolder.string());
+        m_messages.Show(kMuraFolderFailedText,
+                        text(kMuraFolderFailedText) + "\n" + m_outcome.failedFolder.string(),
+                        MessageIcon::Error);
         break;
     case MuraRunOutcome::Kind::RunFailed:
-        platform::ShowMessageBox(text(kMuraRunFailedText));
+        m_messages.Show(kMuraRunFailedText, text(kMuraRunFailedText), MessageIcon::Warning);
         break;
     }
     EndModal(kIdCancel);

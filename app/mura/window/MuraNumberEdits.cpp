@@ -1,13 +1,10 @@
 #include "app/mura/window/MuraNumberEdits.h"
 
-#include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MuraSettingsRecord.h"
-#include "extlibs/res/ResourceIds.h"
-#include "platform/MessageBox.h"
+#include "app/core/UserMessages.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace zy {
 
@@ -20,17 +17,15 @@ void MuraNumberEdits::Show(const MuraSettingsRecord& record) const {
         e.edit->SetValue(wxString::FromUTF8(MuraEditText(record.*e.field.field)));
 }
 
-bool MuraNumberEdits::Take(MuraSettingsRecord& record, const TextSource* texts) const {
+bool MuraNumberEdits::Take(MuraSettingsRecord& record, UserMessages& messages) const {
     MuraSettingsRecord taken = record;
     for (const Entry& e : m_entries) {
         double value = 0;
         const bool number = e.edit->GetNumber(value);
         if (!number || !std::isfinite(value) || value < e.field.minimum || value > e.field.maximum) {
-            std::string format =
-                texts ? texts->String(res::IDS_ENTER_NUMBER_RANGE).value_or("%g - %g") : "%g - %g";
-            char text[256];
-            std::snprintf(text, sizeof text, format.c_str(), e.field.minimum, e.field.maximum);
-            platform::ShowMessageBox(text);
+            const MuraRangeMessage message = MuraRangeMessageOf(
+                e.field, [&messages](int id) { return messages.Text(id).value_or(std::string()); });
+            messages.Show(message.stringId, message.text, MessageIcon::Warning);
             e.edit->SetFocus();
             return false;
         }

@@ -9,6 +9,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -87,8 +88,16 @@ void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, i
     for (int i = 0; i < 7; ++i)
         Bind(
             wxEVT_BUTTON, [this, block, i](wxCommandEvent&) { OnButton(block, i); }, firstButton + i);
-    Bind(
-        wxEVT_LISTBOX_DCLICK, [this, block](wxCommandEvent&) { OnButton(block, 0); }, offerId);
+    // The toolkit's list turns Return into a double click and keeps the key from the dialog: Return
+    // presses OK here as from every other control of the dialog; a real double click in the offer
+    // list adds.
+    for (wxListBox* list : {b.offer, b.chosen})
+        list->Bind(wxEVT_LISTBOX_DCLICK, [this, block, offer = list == b.offer](wxCommandEvent&) {
+            if (wxGetKeyState(WXK_RETURN) || wxGetKeyState(WXK_NUMPAD_ENTER))
+                PressOk();
+            else if (offer)
+                OnButton(block, 0);
+        });
     Bind(
         wxEVT_LISTBOX, [this, block](wxCommandEvent&) { UpdateOrderButtons(block); }, chosenId);
 }
@@ -181,6 +190,14 @@ void ColorTableSetting::OnButton(int block, int index) {
     }
     }
     UpdateOrderButtons(block);
+}
+
+void ColorTableSetting::PressOk() {
+    wxWindow* ok = FindWindow(kIdOk);
+    if (ok == nullptr || !ok->IsEnabled()) return;
+    wxCommandEvent click(wxEVT_BUTTON, kIdOk);
+    click.SetEventObject(ok);
+    ok->ProcessWindowEvent(click);
 }
 
 void ColorTableSetting::UpdateOrderButtons(int block) {

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyButton.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/core/MenuItemIds.h"
 #include "app/spot/RangePageState.h"
 #include "app/spot/window/ConditionPageParts.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
@@ -21,9 +22,10 @@ constexpr int kRightColumnWidth = 250;
 } // namespace
 
 ConditionImagePage::ConditionImagePage(wxWindow* parent, int id, ConditionPageBindings bindings,
-                                       ConditionClipboard::Kind kind, const PictureTools& tools)
+                                       UserMessages& messages, ConditionClipboard::Kind kind,
+                                       const PictureTools& tools)
     : wxPanel(parent, id, wxDefaultPosition, parent->GetClientSize(), wxTAB_TRAVERSAL | wxWANTS_CHARS),
-      m_b(std::move(bindings)), m_condition(*m_b.condition),
+      m_b(std::move(bindings)), m_messages(messages), m_condition(*m_b.condition),
       m_clipboard(std::make_unique<ConditionClipboard>(kind)), m_pictureTools(tools) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
@@ -50,7 +52,7 @@ void ConditionImagePage::AttachViewAndList(EvaluationRangeImageView* view, MyFre
     view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
     BindViewContextMenu(this, view, [this] { OnContextMenu(); });
     list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(event.GetId()); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(CommandFromMenuItem(event.GetId())); });
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         PaintPageFrame(dc, GetClientSize(), m_separators);
@@ -178,8 +180,10 @@ void ConditionImagePage::PublishViewState() {
 void ConditionImagePage::PopupCopyPasteMenu() {
     std::unique_ptr<wxMenu> menu = MakeContextMenu(m_b.menus, kContextMenu);
     if (!menu) return;
-    if (menu->FindItem(kIdCopy) != nullptr) menu->Enable(kIdCopy, m_list->GetSelectedCount() > 0);
-    if (menu->FindItem(kIdPaste) != nullptr) menu->Enable(kIdPaste, m_clipboard->CanPaste(m_condition));
+    const int copy = MenuItemId(kIdCopy);
+    const int paste = MenuItemId(kIdPaste);
+    if (menu->FindItem(copy) != nullptr) menu->Enable(copy, m_list->GetSelectedCount() > 0);
+    if (menu->FindItem(paste) != nullptr) menu->Enable(paste, m_clipboard->CanPaste(m_condition));
     PopupMenu(menu.get());
 }
 

@@ -1,12 +1,16 @@
 #include "app/spot/window/ConditionPageParts.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/DialogReturnKey.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/MenuItemIds.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
 #include "app/views/ImageViewState.h"
+
+#include <wx/anybutton.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +30,8 @@ void AppendItems(wxMenu& menu, const std::vector<MenuNode>& items) {
             AppendItems(*sub, item.children);
             menu.AppendSubMenu(sub, wxString::FromUTF8(item.text));
         } else {
-            menu.Append(item.command, wxString::FromUTF8(item.text));
+            // the library's command ids lie above the toolkit's range of item ids
+            menu.Append(MenuItemId(item.command), wxString::FromUTF8(item.text));
         }
     }
 }
@@ -113,6 +118,15 @@ void ForwardViewKey(wxWindow* view, const wxKeyEvent& event) {
     relayed.SetEventObject(view);
     relayed.SetId(view->GetId());
     view->GetEventHandler()->ProcessEvent(relayed);
+}
+
+bool PageSwallowsDialogKey(const wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE) return true;
+    if (!DialogReturnKey::IsReturn(key)) return false;
+    // a focused button is pressed by Return, as everywhere in the dialog
+    wxWindow* focus = wxWindow::FindFocus();
+    return dynamic_cast<SkinnedButton*>(focus) == nullptr && dynamic_cast<wxAnyButton*>(focus) == nullptr;
 }
 
 bool RestoreSharedView(ImageViewState& s, EvaluationConditionModel::SharedViewState* shared, int editTool) {

@@ -52,13 +52,17 @@ void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& s
 // Shift and Ctrl, and Space unless a button or an edit box has the focus, reach the view (its
 // keyboard zoom and pan) wherever the focus is in the page; a release stays a release.
 void ForwardViewKey(wxWindow* view, const wxKeyEvent& event);
+// Escape, and Return unless a button has the focus: pressed inside a page they do nothing (the page's
+// own OK and Cancel are empty), so they must not reach the dialog and end it.
+bool PageSwallowsDialogKey(const wxKeyEvent& event);
 // Takes over the view state the pages share (shown rectangle, tool, zoom placement) as a page is
 // shown; editTool is the page's own tool, taken where a shared zoom or pan tool does not apply. A
 // page seen first publishes its own. True when the shown rectangle changed (the zoom buttons follow).
 bool RestoreSharedView(ImageViewState& view, EvaluationConditionModel::SharedViewState* shared, int editTool);
 // The view's shown rectangle and zoom placement, for the other pages.
 void PublishSharedView(const ImageViewState& view, EvaluationConditionModel::SharedViewState* shared);
-// The first pop-up of a menu of the language library; null when there is none.
+// The first pop-up of a menu of the language library; null when there is none. Its items carry the
+// toolkit's item ids of their commands (MenuItemId); CommandFromMenuItem gives the command back.
 std::unique_ptr<wxMenu> MakeContextMenu(const std::function<std::optional<MenuDescription>(int)>& menus,
                                         int menuId);
 

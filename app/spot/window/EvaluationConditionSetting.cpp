@@ -64,12 +64,12 @@ bool ChooseEvlFile(wxWindow* owner, bool save, const std::string& folder, std::s
 } // namespace
 
 EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Services services,
-                                                       ProjectSettings& settings, DataRecord& data,
-                                                       const float* planes)
+                                                       UserMessages& messages, ProjectSettings& settings,
+                                                       DataRecord& data, const float* planes)
     : ZyDialog(parent, 224, TextPlaceholder<res::IDS_EVAL_CONDITION_TITLE>,
                wxSize(kPageWidth + 2 * kMargin, kPageHeight + 120), services.texts,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      m_services(std::move(services)), m_settings(settings), m_data(data),
+      m_services(std::move(services)), m_messages(messages), m_settings(settings), m_data(data),
       m_model(settings.display.itemLists, data),
       m_output(m_services.output != nullptr ? *m_services.output : DataOutputSettings{}),
       m_table(SpotResultDisplay::TableTexts(m_services.texts), m_output),
@@ -180,13 +180,12 @@ void EvaluationConditionSetting::CreatePages() {
     b.conditionChanged = &m_model.SpotsNeedEvaluation();
     b.drawing = m_services.drawing;
     b.texts = Texts();
-    b.messages = m_services.messages;
     b.menus = m_services.menus;
     b.unitChoice = m_services.unitChoice;
     b.illuminanceFactor = m_illuminance.factor;
     b.output = m_output;
-    m_rangePage = new EvaluationRangeSetting(this, b);
-    m_spotPage = new SpotSetting(this, b);
+    m_rangePage = new EvaluationRangeSetting(this, b, m_messages);
+    m_spotPage = new SpotSetting(this, b, m_messages);
     m_pageWindows[RangePage] = m_rangePage;
     m_pageWindows[SpotPage] = m_spotPage;
     for (wxWindow* page : {static_cast<wxWindow*>(m_rangePage), static_cast<wxWindow*>(m_spotPage)}) {
@@ -194,8 +193,8 @@ void EvaluationConditionSetting::CreatePages() {
         page->Hide();
     }
     EvaluationConditionModel::SharedViewState& shared = m_model.SharedView();
-    m_resultPage = new SpotResultDisplay(this, m_resultModel, m_table, Texts(), shared.currentRangeList,
-                                         m_model.DisplayItemsChanged());
+    m_resultPage = new SpotResultDisplay(this, m_resultModel, m_table, Texts(), m_messages,
+                                         shared.currentRangeList, m_model.DisplayItemsChanged());
     m_resultPage->SetSize(wxRect(at, size));
     m_resultView = new SpotResultImageView(m_resultPage, SpotResultDisplay::kIdImageView, m_services.drawing);
     m_resultView->SetImageSize(m_model.ShownSize());
@@ -267,8 +266,8 @@ void EvaluationConditionSetting::HandConditionToPages() {
 }
 
 bool EvaluationConditionSetting::LoadFile(const std::string& path) {
-    if (!m_model.FilesAllowed() || m_services.messages == nullptr) return false;
-    if (!m_model.Load(path, *m_services.messages)) return false;
+    if (!m_model.FilesAllowed()) return false;
+    if (!m_model.Load(path, m_messages)) return false;
     const int current = CurrentPage();
     RefreshPage(current);
     if (current == ResultPage) m_resultPage->ReloadAfterConditionLoad();
@@ -278,8 +277,8 @@ bool EvaluationConditionSetting::LoadFile(const std::string& path) {
 }
 
 bool EvaluationConditionSetting::SaveFile(const std::string& path) {
-    if (!m_model.FilesAllowed() || m_services.messages == nullptr) return false;
-    const EvaluationConditionModel::SaveResult result = m_model.Save(path, *m_services.messages);
+    if (!m_model.FilesAllowed()) return false;
+    const EvaluationConditionModel::SaveResult result = m_model.Save(path, m_messages);
     if (result == EvaluationConditionModel::SaveResult::SavedWithRangeAdded) {
         // the whole-image range is shown where the user is
         RefreshPage(CurrentPage());

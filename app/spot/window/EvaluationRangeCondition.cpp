@@ -35,12 +35,13 @@ std::optional<double> Number(const ZyEditBox* box) {
 } // namespace
 
 EvaluationRangeCondition::EvaluationRangeCondition(wxWindow* parent, const TextSource* texts,
-                                                   UserMessages* messages,
+                                                   UserMessages& messages,
                                                    const RangeExtractionConditionRecord& record)
     : ZyDialog(parent, kIdDialog, TextPlaceholder<res::IDS_RANGE_CONDITION_TITLE>, wxSize(300, 200), texts),
       m_record(record), m_messages(messages) {
     m_countGroup = new CZyGroupBox(this, kIdCountGroup, TextPlaceholder<res::IDS_CORRECTION_COUNT>);
-    m_countLabel = new wxStaticText(this, kIdCountLabel, TextPlaceholder<res::IDS_CORRECTION_ROW_COLUMN>);
+    // the horizontal count's box comes first: the label names columns first
+    m_countLabel = new wxStaticText(this, kIdCountLabel, TextPlaceholder<res::IDS_RANGE_COUNT_COLUMN_ROW>);
     m_countX = new ZyEditBox(this, kIdCountX, wxDefaultPosition, wxSize(kCountBoxWidth, kBoxHeight));
     m_times = new wxStaticText(this, kIdTimes, TextPlaceholder<res::IDS_CORRECTION_TIMES>);
     m_countY = new ZyEditBox(this, kIdCountY, wxDefaultPosition, wxSize(kCountBoxWidth, kBoxHeight));
@@ -165,8 +166,7 @@ void EvaluationRangeCondition::Refuse(ZyEditBox* box, bool notANumber, double mi
                       format.value_or("Please enter a number between %g and %g.").c_str(), min, max);
         text = buffer;
     }
-    if (m_messages)
-        m_messages->Show(notANumber ? kEnterNumber : kEnterNumberRange, text, MessageIcon::Warning);
+    m_messages.Show(notANumber ? kEnterNumber : kEnterNumberRange, text, MessageIcon::Warning);
     box->TextCtrl()->SetFocus();
     box->TextCtrl()->SelectAll();
 }

@@ -129,24 +129,32 @@ void EvaluationRangeImageView::OnLeftUp(wxMouseEvent& event) {
 }
 
 void EvaluationRangeImageView::OnKeyDown(wxKeyEvent& event) {
-    event.Skip();
-    if (!OwnsTool(State().m_toolMode)) return;
+    int dx = 0;
+    int dy = 0;
     switch (event.GetKeyCode()) {
     case WXK_LEFT:
-        m_editor->ArrowKey(-1, 0);
+    case WXK_NUMPAD_LEFT:
+        dx = -1;
         break;
     case WXK_RIGHT:
-        m_editor->ArrowKey(1, 0);
+    case WXK_NUMPAD_RIGHT:
+        dx = 1;
         break;
     case WXK_UP:
-        m_editor->ArrowKey(0, -1);
+    case WXK_NUMPAD_UP:
+        dy = -1;
         break;
     case WXK_DOWN:
-        m_editor->ArrowKey(0, 1);
+    case WXK_NUMPAD_DOWN:
+        dy = 1;
         break;
     default:
-        break;
+        event.Skip();
+        return;
     }
+    // The view keeps the arrows: passed on, the toolkit would move the focus out of the view, and
+    // the next press would no longer reach it.
+    if (OwnsTool(State().m_toolMode)) m_editor->ArrowKey(dx, dy);
 }
 
 void EvaluationRangeImageView::OnKeyUp(wxKeyEvent& event) {

@@ -57,8 +57,8 @@ constexpr ConditionImagePage::PictureTools kPictureTools{
 } // namespace
 
 EvaluationRangeSetting::EvaluationRangeSetting(wxWindow* parent, ConditionPageBindings bindings,
-                                               RangeExtractionRun::Factory extractor)
-    : ConditionImagePage(parent, kIdPage, std::move(bindings), ConditionClipboard::Kind::Ranges,
+                                               UserMessages& messages, RangeExtractionRun::Factory extractor)
+    : ConditionImagePage(parent, kIdPage, std::move(bindings), messages, ConditionClipboard::Kind::Ranges,
                          kPictureTools),
       m_state(m_condition, m_b.imageSize),
       m_extractor(extractor != nullptr ? extractor : EvalRangeSpotLibrary::EntryPoints().extractorFactory) {
@@ -392,7 +392,7 @@ void EvaluationRangeSetting::OnConditionSettings() {
     record.countY = r.countY;
     record.countX = r.countX;
     record.percent = r.extractPercent;
-    EvaluationRangeCondition dialog(this, m_b.texts, m_b.messages, record);
+    EvaluationRangeCondition dialog(this, m_b.texts, m_messages, record);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
     m_state.ChangeParameters(dialog.Record().countY, dialog.Record().countX, dialog.Record().percent);
     RefreshRangeList(false);
@@ -532,7 +532,7 @@ void EvaluationRangeSetting::OnCharHook(wxKeyEvent& event) {
         if (FindFocus() != m_view) m_view->Editor().DeleteSelectedRanges();
         return;
     }
-    // Enter and Escape belong to the dialog; the page's own OK and Cancel do nothing
+    if (PageSwallowsDialogKey(event)) return;
     event.Skip();
 }
 

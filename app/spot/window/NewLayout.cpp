@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/TextResolution.h"
@@ -12,7 +13,6 @@
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
-#include <wx/choice.h>
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 
@@ -85,7 +85,7 @@ void NewLayoutOffset::OnPaint(wxPaintEvent&) {
 
 // ---- NewLayout ----
 
-NewLayout::NewLayout(wxWindow* parent, const TextSource* texts, UserMessages* messages,
+NewLayout::NewLayout(wxWindow* parent, const TextSource* texts, UserMessages& messages,
                      const views::DrawingLibrary* drawing, int rangeCount, const PixelRect& area,
                      int imageSize, const wxImage& picture, const NewLayoutInputs& inputs)
     : ZyDialog(parent, kIdDialog, TextPlaceholder<res::IDS_NEW_LAYOUT_TITLE>, wxSize(800, 560), texts),
@@ -141,11 +141,13 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
     m_widthLabel = label(kIdWidthLabel, TextPlaceholder<res::IDS_WIDTH>);
     m_width = digits(kIdWidth);
     m_modeLabel = label(919, TextPlaceholder<res::IDS_MARGIN_INPUT>);
-    m_mode = new wxChoice(this, kIdMarginMode);
-    m_mode->Append(wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_MARGIN_PIXELS>, Texts())));
-    m_mode->Append(
-        wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_MARGIN_FRACTIONS>, Texts())));
-    m_mode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseMarginMode(m_mode->GetSelection()); });
+    wxArrayString modes;
+    modes.Add(wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_MARGIN_PIXELS>, Texts())));
+    modes.Add(wxString::FromUTF8(ExpandPlaceholders(TextPlaceholder<res::IDS_MARGIN_FRACTIONS>, Texts())));
+    m_mode = new CZyCMBox();
+    m_mode->Create(this, kIdMarginMode, wxDefaultPosition, wxSize(140, 24), modes, wxCB_READONLY);
+    m_mode->LoadImages(0);
+    m_mode->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ChooseMarginMode(m_mode->GetSelection()); });
     m_centres = new CZyCKBox(this, kIdCentres, TextPlaceholder<res::IDS_MARGINS_TO_CENTRES>);
     m_centres->LoadImages();
     m_centres->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
@@ -272,9 +274,15 @@ void NewLayout::LayoutControls() {
     const int marginTop = row + m_boxHeight + 14;
     row = firstRow(2, marginTop);
     m_modeLabel->Move(inner, centreY(m_modeLabel, row));
-    m_mode->SetSize(inner + labelWidth + 8, row, std::max(best(m_mode).x, 140 * dpi / 96), -1);
+    // as high as the edit boxes, wide enough for the longer choice beside the drop button
+    int modeText = 0;
+    for (unsigned i = 0; i < m_mode->GetCount(); ++i)
+        modeText = std::max(modeText, m_mode->GetTextExtent(m_mode->GetString(i)).x);
+    const int dropButton = std::max(m_boxHeight, m_mode->GetSize().x - m_mode->ItemRect().width);
+    m_mode->SetSize(inner + labelWidth + 8, row, std::max(modeText + 16 + dropButton, 140 * dpi / 96),
+                    m_boxHeight);
     groupWidth = std::max(groupWidth, m_mode->GetRect().GetRight() + 1 + pad - left);
-    row += std::max(m_boxHeight, best(m_mode).y) + 8;
+    row += m_boxHeight + 8;
     for (int i = 0; i < 4; ++i) {
         m_marginLabels[i]->SetSize(inner, centreY(m_marginLabels[i], row), marginLabelWidth, -1);
         m_margins[i]->Move(inner + marginLabelWidth + 8, row);
@@ -466,7 +474,7 @@ bool NewLayout::CheckRanges(const NewLayoutInputs& in, wxWindow** focus) const {
         char text[512];
         std::snprintf(text, sizeof text, format.value_or("Please enter a number between %g and %g.").c_str(),
                       b.low, b.high);
-        if (m_messages != nullptr) m_messages->Show(kEnterNumberRange, text, MessageIcon::Warning);
+        m_messages.Show(kEnterNumberRange, text, MessageIcon::Warning);
         *focus = b.box;
         return false;
     }
@@ -474,11 +482,8 @@ bool NewLayout::CheckRanges(const NewLayoutInputs& in, wxWindow** focus) const {
 }
 
 void NewLayout::Refuse(wxWindow* focus) {
-    if (m_messages != nullptr) {
-        const std::string text =
-            Texts() ? Texts()->String(unsigned(kLayoutInvalid)).value_or("") : std::string();
-        m_messages->Show(kLayoutInvalid, text, MessageIcon::Error);
-    }
+    const std::string text = Texts() ? Texts()->String(unsigned(kLayoutInvalid)).value_or("") : std::string();
+    m_messages.Show(kLayoutInvalid, text, MessageIcon::Error);
     if (auto* box = dynamic_cast<ZyEditBox*>(focus)) {
         box->TextCtrl()->SetFocus();
         box->TextCtrl()->SelectAll();

@@ -26,7 +26,7 @@ enum { kDiameter = 0, kWidth = 1, kHeight = 2 };
 
 } // namespace
 
-NewOption::NewOption(wxWindow* parent, const TextSource* texts, UserMessages* messages,
+NewOption::NewOption(wxWindow* parent, const TextSource* texts, UserMessages& messages,
                      const NewShapeSizeRecord& record)
     : ZyDialog(parent, kIdDialog, TextPlaceholder<res::IDS_NEW_SHAPE_TITLE>, wxSize(300, 260), texts),
       m_record(record), m_messages(messages) {
@@ -147,7 +147,7 @@ bool NewOption::TransferDataFromWindow() {
                       NewShapeSizeRecord::kMinSize, m_record.MaxSize());
         text = buffer;
     }
-    if (m_messages) m_messages->Show(id, text, MessageIcon::Warning);
+    m_messages.Show(id, text, MessageIcon::Warning);
     ZyEditBox* box = m_boxes[static_cast<int>(refusal.field) - 1];
     box->TextCtrl()->SetFocus();
     box->TextCtrl()->SelectAll();

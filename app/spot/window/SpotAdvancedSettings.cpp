@@ -21,7 +21,7 @@ constexpr int kButtonHeight = 24;
 } // namespace
 
 SpotAdvancedSettings::SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedSettingsRecord& record,
-                                           const TextSource* texts, UserMessages* messages)
+                                           const TextSource* texts, UserMessages& messages)
     : ZyDialog(parent, 824, TextPlaceholder<res::IDS_SPOT_SETTINGS_TITLE>,
                wxSize(kPageWidth + 2 * kMargin, 300), texts),
       m_record(record), m_model(record) {

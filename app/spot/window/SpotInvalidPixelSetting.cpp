@@ -10,7 +10,6 @@
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <wx/dc.h>
 #include <wx/stattext.h>
@@ -26,7 +25,7 @@ constexpr int kEnterNumberRange = res::IDS_ENTER_NUMBER_RANGE;
 } // namespace
 
 SpotInvalidPixelSetting::SpotInvalidPixelSetting(wxWindow* parent, SpotInvalidPixelModel& model,
-                                                 const TextSource* texts, UserMessages* messages)
+                                                 const TextSource* texts, UserMessages& messages)
     : wxPanel(parent, 808), m_model(model), m_texts(texts), m_messages(messages) {
     SetBackgroundColour(*wxWHITE);
     const auto text = [texts](const char* placeholder) {
@@ -112,25 +111,16 @@ int SpotInvalidPixelSetting::SelectedPlane() const {
 }
 
 void SpotInvalidPixelSetting::ShowRangeMessage(bool notANumber) {
-    std::string message;
-    int id = notANumber ? kEnterNumber : kEnterNumberRange;
-    const std::optional<std::string> format = m_texts ? m_texts->String(unsigned(id)) : std::nullopt;
-    if (notANumber) {
-        message = format.value_or("Please enter a number.");
-    } else if (format) {
+    const int id = notANumber ? kEnterNumber : kEnterNumberRange;
+    std::string message = m_messages.Text(id).value_or(std::string());
+    if (!notANumber && !message.empty()) {
         // the library's text takes exactly two floating-point conversions (checked when it is read)
         char buffer[512];
-        std::snprintf(buffer, sizeof buffer, format->c_str(), SpotInvalidPixelModel::kMinThreshold,
+        std::snprintf(buffer, sizeof buffer, message.c_str(), SpotInvalidPixelModel::kMinThreshold,
                       SpotInvalidPixelModel::kMaxThreshold);
         message = buffer;
-    } else {
-        message = "Please enter a number between 0 and 100.";
     }
-    if (m_messages)
-        m_messages->Show(id, message, MessageIcon::Warning);
-    else
-        platform::ShowMessageBox(message,
-                                 GetParent() ? GetParent()->GetLabel().utf8_string() : std::string());
+    m_messages.Show(id, message, MessageIcon::Warning);
     m_threshold->TextCtrl()->SelectAll();
     if (m_threshold->IsEnabled()) m_threshold->SetFocus();
 }

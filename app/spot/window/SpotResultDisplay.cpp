@@ -60,10 +60,11 @@ void Place(CZyBTButton* button, int x, int y, int width, int height) {
 } // namespace
 
 SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& model, SpotResultTable& table,
-                                     const TextSource* texts, std::vector<int>& currentRangeList,
-                                     int& displayItemsChanged)
+                                     const TextSource* texts, UserMessages& messages,
+                                     std::vector<int>& currentRangeList, int& displayItemsChanged)
     : wxPanel(parent, 450, wxDefaultPosition, wxSize(800, 500)), m_model(model), m_table(table),
-      m_texts(texts), m_currentRangeList(currentRangeList), m_displayItemsChanged(displayItemsChanged) {
+      m_texts(texts), m_messages(messages), m_currentRangeList(currentRangeList),
+      m_displayItemsChanged(displayItemsChanged) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const auto text = [texts](const std::string& placeholder) {
         return wxString::FromUTF8(ZyDialog::ExpandPlaceholders(placeholder, texts));
@@ -340,7 +341,7 @@ void SpotResultDisplay::OnAdvancedSettings() {
     const std::vector<int> selected = m_list->GetSelectedItems();
     const int range = m_tabs->GetCurSel();
     if (!m_model.CanEditSelection(range, selected)) return;
-    SpotAdvancedSettings dialog(this, m_model.SettingsOfFirstSelected(range, selected), m_texts);
+    SpotAdvancedSettings dialog(this, m_model.SettingsOfFirstSelected(range, selected), m_texts, m_messages);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
     {
         wxBusyCursor wait;

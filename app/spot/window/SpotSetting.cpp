@@ -57,8 +57,8 @@ wxString Coordinate(float value) {
 
 } // namespace
 
-SpotSetting::SpotSetting(wxWindow* parent, ConditionPageBindings bindings)
-    : ConditionImagePage(parent, kIdPage, std::move(bindings), ConditionClipboard::Kind::Spots,
+SpotSetting::SpotSetting(wxWindow* parent, ConditionPageBindings bindings, UserMessages& messages)
+    : ConditionImagePage(parent, kIdPage, std::move(bindings), messages, ConditionClipboard::Kind::Spots,
                          kPictureTools),
       m_state(m_condition) {
     Build();
@@ -79,12 +79,11 @@ void SpotSetting::Build() {
     m_view->m_rulers = true;
     SpotEditor& spots = m_view->Spots();
     spots.SetCondition(&m_condition);
-    if (m_b.messages != nullptr)
-        m_view->onMessage = [this](int id, int maximum) {
-            std::string text = m_b.messages->Text(id).value_or("");
-            if (id == 161) text = wxString::Format(wxString::FromUTF8(text), maximum).utf8_string();
-            m_b.messages->Show(id, text, MessageIcon::Error);
-        };
+    m_view->onMessage = [this](int id, int maximum) {
+        std::string text = m_messages.Text(id).value_or("");
+        if (id == 161) text = wxString::Format(wxString::FromUTF8(text), maximum).utf8_string();
+        m_messages.Show(id, text, MessageIcon::Error);
+    };
     if (const DisplayItemLists* items = m_b.displayItems) {
         spots.m_createAtCentre = items->preferenceWord4;
         spots.m_newCircleDiameter = items->preferenceValue1;
@@ -405,7 +404,7 @@ void SpotSetting::OnNewLayout() {
     in.marginRight = d.marginRight;
     in.marginBottom = d.marginBottom;
     in.marginsToCentres = d.marginsToCentres != 0;
-    NewLayout dialog(this, m_b.texts, m_b.messages, m_b.drawing, int(ranges.size()), area, m_b.imageSize,
+    NewLayout dialog(this, m_b.texts, m_messages, m_b.drawing, int(ranges.size()), area, m_b.imageSize,
                      PagePicture(m_b), in);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
     const NewLayoutInputs& out = dialog.Inputs();
@@ -450,6 +449,8 @@ void SpotSetting::OnDelete() {
     if (!m_state.IsGrid()) {
         m_view->Spots().DeleteSelectedSpots();
         Tool(kDelete)->Enable(false);
+        // the values shown were the deleted spot's
+        ShowStatus(nullptr);
     }
     m_shownSpot = -1;
     RefreshList();
@@ -465,7 +466,7 @@ void SpotSetting::OnNewShape() {
         record.height = items->preferenceValue3;
         record.callerValue = items->preferenceWord4;
     }
-    NewOption dialog(this, m_b.texts, m_b.messages, record);
+    NewOption dialog(this, m_b.texts, m_messages, record);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
     const NewShapeSizeRecord& out = dialog.Record();
     if (items != nullptr) {
@@ -562,6 +563,7 @@ void SpotSetting::OnCharHook(wxKeyEvent& event) {
     if ((key == WXK_UP || key == WXK_DOWN) && wxWindow::FindFocus() != nullptr &&
         m_list->IsDescendant(wxWindow::FindFocus()))
         CallAfter([this] { SelectionFromList(); });
+    if (PageSwallowsDialogKey(event)) return;
     event.Skip();
 }
 

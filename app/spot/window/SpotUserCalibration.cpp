@@ -10,7 +10,6 @@
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <wx/dc.h>
 #include <wx/stattext.h>
@@ -28,7 +27,7 @@ constexpr int kRefused = res::IDS_SPOT_CALIB_REFUSED;
 } // namespace
 
 SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationModel& model,
-                                         const TextSource* texts, UserMessages* messages)
+                                         const TextSource* texts, UserMessages& messages)
     : wxPanel(parent, 812), m_model(model), m_texts(texts), m_messages(messages),
       m_separator(UserDecimal::Separator()) {
     SetBackgroundColour(*wxWHITE);
@@ -196,13 +195,16 @@ bool SpotUserCalibration::Commit() {
         m_model.CommitPage(m_switch->IsChecked(), ShownCells());
     if (result.kind == SpotUserCalibrationModel::Commit::Ok) return true;
     const int id = result.kind == SpotUserCalibrationModel::Commit::InvalidValue ? kInvalidValues : kRefused;
-    const std::optional<std::string> text = m_texts ? m_texts->String(unsigned(id)) : std::nullopt;
-    const std::string message = text.value_or(std::string("{{") + std::to_string(id) + "}}");
-    if (m_messages)
-        m_messages->Show(id, message, MessageIcon::Error);
-    else
-        platform::ShowMessageBox(message);
-    if (result.kind == SpotUserCalibrationModel::Commit::InvalidValue) EditCell(result.position);
+    m_messages.Show(id, m_messages.Text(id).value_or(std::string()), MessageIcon::Error);
+    if (result.kind == SpotUserCalibrationModel::Commit::InvalidValue) {
+        const int position = result.position;
+        EditCell(position);
+        // A refused tab change comes from a click on the tab row, which takes the focus once the
+        // click is handled and so ends the edit: the editor opens on the cell again after it.
+        CallAfter([this, position] {
+            if (!Grid(position / 3)->GetModel().EditOpen()) EditCell(position);
+        });
+    }
     return false;
 }
 

@@ -3,10 +3,10 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
+#include "app/core/UserMessages.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
-#include "platform/MessageBox.h"
 
 #include <wx/bookctrl.h>
 #include <wx/utils.h>
@@ -15,10 +15,12 @@
 
 namespace zy {
 
-CGraphSettingsDlg::CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, Services services)
+CGraphSettingsDlg::CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, UserMessages& messages,
+                                     Services services)
     : ZyDialog(parent, 226, TextPlaceholder<res::IDS_GRAPH_SETTINGS_TITLE>, wxSize(520, 470), texts),
-      m_services(std::move(services)) {
+      m_messages(messages), m_services(std::move(services)) {
     if (!m_services.pages.texts) m_services.pages.texts = texts;
+    m_services.pages.messages = &m_messages;
     m_tabs = new MyTabCtrl(this, kIdTabs, wxDefaultPosition, wxDefaultSize);
     // one width for the row, as wide as the longest caption needs
     const int width =
@@ -50,10 +52,9 @@ void CGraphSettingsDlg::Build() {
         if (Texts() == nullptr) return std::nullopt;
         return Texts()->String(static_cast<unsigned>(id));
     };
-    messages.show = m_services.showMessage ? m_services.showMessage
-                                           : [](const std::string& title, const std::string& text, bool) {
-                                                 platform::ShowMessageBox(text, title);
-                                             };
+    messages.show = [this](int textId, const std::string& text, bool error) {
+        m_messages.Show(textId, text, error ? MessageIcon::Error : MessageIcon::Warning);
+    };
     messages.internalError = m_services.showInternalError;
     pageServices.showMessage = [this](GraphPage page, int code) {
         if (m_flow) m_flow->ShowMessage(page, code);

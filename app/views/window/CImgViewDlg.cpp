@@ -11,6 +11,7 @@
 #include "app/core/CommandIds.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/MenuItemIds.h"
+#include "app/core/UserMessages.h"
 #include "app/core/ValueFormat.h"
 #include "app/views/ObservationCommand.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -26,7 +27,6 @@
 #include "app/views/window/ObservationValueExport.h"
 #include "app/views/window/PseudoColorView.h"
 #include "extlibs/res/ResourceIds.h"
-#include "platform/MessageBox.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -67,10 +67,11 @@ private:
 
 } // namespace
 
-CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services)
+CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, UserMessages& messages,
+                         Services services)
     : wxPanel(parent, 236, wxDefaultPosition, wxSize(1000, 500),
               wxTAB_TRAVERSAL | wxBORDER_NONE | wxWANTS_CHARS),
-      m_settings(settings), m_services(std::move(services)) {
+      m_settings(settings), m_messages(messages), m_services(std::move(services)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(ObservationPanelPainter::kPanel);
     const int dpi = std::max(m_services.dpi, 96);
@@ -128,9 +129,9 @@ void CImgViewDlg::ShowCode(int code) {
     if (code != 0 && m_services.showError) m_services.showError(code);
 }
 
-void CImgViewDlg::ShowWarning(unsigned id) {
-    const std::string text = Text(id);
-    if (!text.empty()) platform::ShowMessageBox(text, Text(res::IDS_APP_TITLE));
+void CImgViewDlg::ShowWarning(int stringId) {
+    const std::string text = Text(static_cast<unsigned>(stringId));
+    if (!text.empty()) m_messages.Show(stringId, text, MessageIcon::Warning);
 }
 
 void CImgViewDlg::OnSize(wxSizeEvent& event) {
@@ -237,7 +238,7 @@ void CImgViewDlg::CommitLimitEdit(bool upper) {
         else
             edit->SetValue(wxString::FromUTF8(ScaleRange::LimitText(s.quantity, stored, output)));
         OnBoxClicked(!upper);
-        ShowWarning(ScaleRange::WarningId(code));
+        ShowWarning(static_cast<int>(ScaleRange::WarningId(code)));
         if (!(upper ? m_upperBox->IsChecked() : m_lowerBox->IsChecked())) {
             ZyEditBox* named = upperFocus ? m_upperEdit : m_lowerEdit;
             named->TextCtrl()->SetFocus();
@@ -774,7 +775,9 @@ int CImgViewDlg::MoveFocus(bool previous) {
     std::vector<wxWindow*> usable;
     for (wxWindow* w : stops)
         if (w->IsShownOnScreen() && w->IsEnabled()) usable.push_back(w);
-    if (usable.empty()) return leave(previous);
+    // With no stop to take it the focus stays: handing it back to the toolbar, which handed it
+    // here, would pass it to and fro for ever.
+    if (usable.empty()) return 0;
     auto at = std::find_if(usable.begin(), usable.end(), [&](wxWindow* w) { return inside(focus, w); });
     if (at == usable.end()) {
         (previous ? usable.back() : usable.front())->SetFocus();

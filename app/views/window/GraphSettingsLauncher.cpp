@@ -41,7 +41,8 @@ private:
 } // namespace
 
 std::optional<int> RunGraphSettingsDialog(wxWindow* parent, const GraphSettingsLaunch& launch,
-                                          ViewDisplaySettings& record, DisplaySettingsRef& holder) {
+                                          UserMessages& messages, ViewDisplaySettings& record,
+                                          DisplaySettingsRef& holder) {
     LaunchTexts texts(launch);
     ActiveView view(launch);
     CGraphSettingsDlg::Services services;
@@ -51,7 +52,7 @@ std::optional<int> RunGraphSettingsDialog(wxWindow* parent, const GraphSettingsL
     services.pages.chooseColor = launch.chooseColor;
     services.showInternalError = launch.showError;
     services.activeView = [&view]() -> GraphSettingsView* { return view.Present() ? &view : nullptr; };
-    CGraphSettingsDlg dialog(parent, &texts, services);
+    CGraphSettingsDlg dialog(parent, &texts, messages, services);
     dialog.SetViewMode(record.viewMode);
     dialog.SetSettings(&record, &holder);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return std::nullopt;

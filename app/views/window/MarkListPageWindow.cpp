@@ -2,8 +2,8 @@
 
 #include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CZyBTButton.h"
+#include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
-#include "platform/MessageBox.h"
 
 #include <wx/grid.h>
 
@@ -165,7 +165,8 @@ void MarkListPageWindow::OnListEditEnd(int row, int column, const wxString& text
                     message = out;
                 }
             }
-            platform::ShowMessageBox(*message, *title);
+            if (Services().messages != nullptr)
+                Services().messages->Show(result.messageId, *message, MessageIcon::Warning);
         }
     }
     m_list->SetSingleSelection(false);

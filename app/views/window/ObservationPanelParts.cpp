@@ -62,6 +62,9 @@ void ObservationPanelParts::Create() {
     m_panel.m_lowerEdit = new ZyEditBox(&m_panel, CImgViewDlg::kLowerEditId, ToWx(g.lowerEdit).GetPosition(),
                                         ToWx(g.lowerEdit).GetSize());
     for (ZyEditBox* edit : {m_panel.m_upperEdit, m_panel.m_lowerEdit}) {
+        edit->SetMode(1); // a signed decimal number: the filter refuses anything else
+        // the panel writes and reads its limits with a point, whatever the user's locale
+        edit->SetSeparator(L'.');
         edit->SetSignAllowed(true);
         edit->SetDecimalAllowed(true);
         edit->SetDecimals(-1);

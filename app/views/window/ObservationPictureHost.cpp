@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyDynamicTab.h"
 #include "app/core/ColorImage.h"
+#include "app/core/UserMessages.h"
 #include "app/views/CrossSectionProfile.h"
 #include "app/views/window/CCrossSectionWnd.h"
 #include "app/views/window/CImgViewDlg.h"
@@ -85,6 +86,10 @@ bool ObservationPictureHost::LoadText(int stringId, std::string& text) {
     if (!loaded) return false;
     text = *loaded;
     return true;
+}
+
+void ObservationPictureHost::ShowWarning(int stringId, const std::string& text) {
+    m_panel.m_messages.Show(stringId, text, MessageIcon::Warning);
 }
 
 void ObservationPictureHost::ShowInternalError(int code) {

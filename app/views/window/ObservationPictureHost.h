@@ -33,6 +33,7 @@ public:
     void PostObservation(int operation, long value) override;
     void PublishVisibleRect(const PixelRect& visible) override;
     bool LoadText(int stringId, std::string& text) override;
+    void ShowWarning(int stringId, const std::string& text) override;
     void ShowInternalError(int code) override;
 
     // CrossSectionSource.

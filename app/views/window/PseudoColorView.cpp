@@ -1,7 +1,6 @@
 #include "app/views/window/PseudoColorView.h"
 
 #include "app/controls/ProgramCursor.h"
-#include "platform/MessageBox.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -24,13 +23,6 @@ PseudoColorViewHost& PseudoColorView::ForwardingHost::P() {
 void PseudoColorView::ForwardingHost::RepaintView() {
     if (view != nullptr) view->Refresh(false);
     if (panel != nullptr) panel->RepaintView();
-}
-
-void PseudoColorView::ForwardingHost::ShowWarning(const std::string& caption, const std::string& text) {
-    if (panel != nullptr)
-        panel->ShowWarning(caption, text);
-    else
-        platform::ShowMessageBox(text, caption);
 }
 
 void PseudoColorView::ForwardingHost::ShowInternalError(int code) {
@@ -162,6 +154,11 @@ void PseudoColorView::OnRightUp(wxMouseEvent& event) {
     m_state.RightUp(event.GetX(), event.GetY(), keys);
     if (m_state.m_leftDown == 0 && HasCapture()) ReleaseMouse();
     ApplyCursor(keys);
+    // The released right button asks for the context menu, which the panel above answers (it shows
+    // none while Shift and Ctrl are held). The press is taken here, so the toolkit asks for none.
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, GetId(), ClientToScreen(event.GetPosition()));
+    menu.SetEventObject(this);
+    HandleWindowEvent(menu);
 }
 
 void PseudoColorView::OnEnter(wxMouseEvent& event) {

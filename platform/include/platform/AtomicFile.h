@@ -14,8 +14,8 @@ namespace zy::platform {
 // Writes a file so that the target holds either its old content or the whole new one: a temporary
 // file in the same folder, flushed and synced, renamed over the target, then the folder synced.
 // Nothing reaches the target unless Commit succeeds; destroying an uncommitted file removes the
-// temporary. The temporary, ".<name>.XXXXXX", is locked while it is written; opening one removes
-// the stale temporaries that saves of the same extension left in the folder when they were killed.
+// temporary. The temporary, ".<name>.XXXXXX", is locked from its making until it is renamed;
+// opening one removes the stale temporaries that killed saves left in the folder.
 class ZY_PLATFORM_API AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);
@@ -33,7 +33,8 @@ public:
     void Discard();
 
 private:
-    bool SyncAndClose(std::error_code& ec);
+    bool Sync(std::error_code& ec);
+    bool Close(std::error_code& ec);
     void SyncFolder() const;
     // Renames the synced temporary over the target; on failure the temporary is removed.
     bool RenameOverTarget(std::error_code& ec);
@@ -43,9 +44,10 @@ private:
     int m_fd = -1;
 };
 
-// Removes from folder the temporaries ".<name><extension>.XXXXXX" (extension with its dot) of
-// saves that were interrupted: the user's own regular files, unchanged for a minute and locked by
-// no save. Nothing else is touched. Returns how many went.
+// Removes from folder the temporaries ".<name>.XXXXXX" of saves that were interrupted: the user's
+// own regular files that no save holds locked. Those of another format than extension (with its
+// dot: the format being saved, whose temporaries are ours) only when unchanged for a minute: other
+// programs that do not lock make such names too. Nothing else is touched. Returns how many went.
 ZY_PLATFORM_API int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& extension);
 
 ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target,

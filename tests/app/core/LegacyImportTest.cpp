@@ -7,6 +7,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/FileImportLibrary.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/UserCalibData.h"
 #include "file_import/LegacyFixtures.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,78 @@ TEST_F(ImportFixture, OlderProjectOfThreeEntries) {
     EXPECT_EQ(3, project.GetDataCatalog()->Entries().size());
     // Completion puts the settings back to their defaults.
     EXPECT_EQ(MeasureCondition{}.exposureRow, project.GetSettings()->measureCondition.exposureRow);
+    EXPECT_EQ(120, project.GetProgress());
+}
+
+// An older measurement area with spots whose calibration is off keeps zeros for the calibration
+// values; a second measurement without an area inherits the first one's spots. Every file written
+// opens, and each spot's calibration is one the program can use.
+TEST_F(ImportFixture, SpotsWithCalibrationOffBecomeDataFilesThatOpen) {
+    AreaSpec area;
+    area.areaRight = area.areaBottom = 195;
+    area.rangeLeft = area.rangeTop = 10;
+    area.rangeRight = area.rangeBottom = 150;
+    SpotSpec off; // kind 0, values 0: calibration off
+    off.rectangleFlag = 1;
+    off.corners = {30.0, 30.0, 60.0, 60.0};
+    SpotSpec offKind2 = off;
+    offKind2.userCalibKind = 2;
+    SpotSpec on = off; // on, with usable values: kept as converted
+    on.userCalibKind = 1;
+    for (int t = 0; t < 8; ++t) {
+        on.userCalibValues[3 * t] = 100.0 + t;
+        on.userCalibValues[3 * t + 1] = 0.3;
+        on.userCalibValues[3 * t + 2] = 0.32;
+    }
+    SpotSpec onZero = off; // on, but values no calibration can use
+    onZero.userCalibKind = 3;
+    area.spots = {off, offKind2, on, onZero};
+    McpSpec spec;
+    spec.dataName = "Spots";
+    spec.areas = {area};
+    WriteMeasurement(Older(), "M1", spec, 196, 1.0f);
+    McpSpec plain;
+    plain.dataName = "Plain";
+    WriteMeasurement(Older(), "M2", plain, 196, 2.0f);
+    WriteFile(Older() / "Old.mcl", BuildMcl({"M1.mcp", "M2.mcp"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    Run();
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ((std::vector<std::string>{"Plain.dzy", "Spots.dzy"}), DataFiles(Projects() / "Old"));
+    EXPECT_EQ(2u, project.GetDataCatalog()->Count());
+    for (const char* name : {"Spots.dzy", "Plain.dzy"}) {
+        SCOPED_TRACE(name);
+        DataFile data;
+        ASSERT_EQ(1, data.Load((Projects() / "Old" / name).string()));
+        ASSERT_EQ(1u, data.evaluationCondition.advancedSettings.size());
+        const auto& spots = data.evaluationCondition.advancedSettings[0].spots;
+        ASSERT_EQ(4u, spots.size());
+        for (std::size_t i : {0u, 1u, 3u}) {
+            EXPECT_EQ(0, spots[i].userCalibrationOn) << i;
+            EXPECT_EQ(UserCalibData{}, spots[i].userCalib) << i;
+        }
+        EXPECT_EQ(1, spots[2].userCalibrationOn);
+        EXPECT_EQ(101.0, spots[2].userCalib.white.measured.lv); // the older pairs exchanged
+        EXPECT_EQ(100.0, spots[2].userCalib.white.reference.lv);
+    }
+}
+
+// A measurement whose file the program would refuse (an older accumulation count of 0) is not left
+// behind as imported data: the user is told, and neither the file nor its row stays.
+TEST_F(ImportFixture, AFileThatDoesNotReadBackIsNotImported) {
+    McpSpec spec;
+    spec.dataName = "Good";
+    WriteMeasurement(Older(), "M1", spec, 196, 1.0f);
+    spec.dataName = "Refused";
+    spec.measurement.satValue = 0;
+    WriteMeasurement(Older(), "M2", spec, 196, 2.0f);
+    WriteFile(Older() / "Old.mcl", BuildMcl({"M1.mcp", "M2.mcp"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    Run();
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_EQ(std::vector<std::string>{"Good.dzy"}, DataFiles(Projects() / "Old"));
+    ASSERT_EQ(1u, project.GetDataCatalog()->Count());
+    EXPECT_EQ((Projects() / "Old" / "Good.dzy").string(), project.GetDataCatalog()->GetCurrentPath());
     EXPECT_EQ(120, project.GetProgress());
 }
 

@@ -146,6 +146,28 @@ TEST_F(Commands, ANewProjectThatWasNotWrittenRemovesOnlyWhatItLeftBehind) {
     EXPECT_TRUE(recent.paths.empty());
 }
 
+// The dialog has made the empty project file (and its own folder) when the open project refuses to
+// close: the command ends with nothing of the new project left, and the location's own files kept.
+TEST_F(Commands, ANewThatTheOpenProjectRefusesLeavesNothing) {
+    documents.open = true;
+    documents.mayClose = false;
+    std::ofstream(folder.File("Other.pzy")) << "another project";
+    for (const std::int16_t ownFolder : {1, 0}) {
+        SCOPED_TRACE(ownFolder);
+        const fs::path made = ownFolder != 0 ? folder.Path() / "NP1" / "NP1.pzy" : folder.Path() / "NP1.pzy";
+        fs::create_directories(made.parent_path());
+        std::ofstream{made};
+        dialogs.newRecord = {"NP1", folder.Path().string(), ownFolder};
+        documents.calls.clear();
+        commands.OnFileNew();
+        EXPECT_EQ(documents.calls, std::vector<std::string>{"MayClose"});
+        EXPECT_FALSE(fs::exists(made));
+        EXPECT_EQ(fs::exists(folder.Path() / "NP1"), false);
+        EXPECT_TRUE(fs::exists(folder.File("Other.pzy")));
+        EXPECT_TRUE(recent.paths.empty());
+    }
+}
+
 TEST_F(Commands, OpenRefusesOtherExtensionsAndAskedToStayKeepsTheProject) {
     std::ofstream(folder.File("P.pzy")) << "p";
     commands.OpenProjectFile(folder.File("P.PZY"));

@@ -91,4 +91,22 @@ TEST(DataListRules, StoredColumnOrderIsUsedOnlyWhenItIsEachColumnOnce) {
         EXPECT_EQ(c.expected, zy::StoredColumnOrder(c.stored, c.count, c.order, 3)) << c.order.size();
 }
 
+// A refresh opens the row selected before while its file is there (its title as a beginning,
+// letter case aside), else the first row.
+TEST(DataListRules, RefreshOpensTheRowSelectedBeforeElseTheFirst) {
+    const std::vector<std::string> titles{"DATA1", "data2", "DATA20"};
+    struct Case {
+        std::string selected;
+        int expected;
+    } cases[] = {
+        {"DATA2", 1},  // still there, other letter case
+        {"DATA20", 2}, // exact
+        {"DATA3", 0},  // gone: the first row
+        {"", 0},       // none was selected
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, zy::RefreshedRow(titles, c.selected)) << c.selected;
+    EXPECT_EQ(-1, zy::RefreshedRow({}, "DATA1"));
+}
+
 } // namespace

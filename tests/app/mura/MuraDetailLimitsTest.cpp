@@ -40,6 +40,41 @@ TEST(MuraDetailLimits, TypingAndShowing) {
     EXPECT_EQ(zy::MuraEditText(0.0100038), "0.0100038");
 }
 
+// The bounds in a range message: with the field's decimals where it names them (the thresholds
+// "0.0000001", not "%g"'s "1e-07"), the toolkit's general message otherwise.
+TEST(MuraDetailLimits, RangeMessagesGiveTheBoundsWithTheFieldsDecimals) {
+    using R = zy::MuraSettingsRecord;
+    const auto english = [](int id) -> std::string {
+        if (id == 76) return "Please enter a number between %%.%df and %%.%df.";
+        if (id == 61715) return "Please enter a number between %g and %g.";
+        return {};
+    };
+    struct Case {
+        zy::MuraDetailField field;
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{&R::LEdgeThreshold, 0.0000001, 4.9999999, -1, 7},
+         76,
+         "Please enter a number between 0.0000001 and 4.9999999."},
+        {zy::MuraOperationFields()[2], 76, "Please enter a number between 0.01 and 50000.00."},
+        {zy::MuraDetailFields()[3], 61715, "Please enter a number between 0.05 and 100000."},
+        {zy::MuraDetailFields()[17], 61715, "Please enter a number between 0 and 100."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const zy::MuraRangeMessage message = zy::MuraRangeMessageOf(c.field, english);
+        EXPECT_EQ(message.stringId, c.id);
+        EXPECT_EQ(message.text, c.text);
+    }
+    // a library without the text: the id still names the message, with no text
+    const zy::MuraRangeMessage none =
+        zy::MuraRangeMessageOf(cases[0].field, [](int) { return std::string(); });
+    EXPECT_EQ(none.stringId, 76);
+    EXPECT_EQ(none.text, "");
+}
+
 TEST(MuraDetailLimits, CopiesTheTwentySettingsAndNothingElse) {
     zy::MuraSettingsRecord from, to;
     from.OperationWidth = 1;

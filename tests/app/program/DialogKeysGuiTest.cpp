@@ -107,13 +107,13 @@ protected:
     int RunMeasurementDialog() {
         MeasurementDialog::Services services;
         services.texts = &m_texts;
-        services.messages = &m_messages;
         services.getCondition = [](InstrumentCondition*) { return 0; };
         services.stopFinder = [] { return 1; };
         services.pages[2] = MeasurementPageFactories({m_root.string(), m_root.string(), nullptr})[2];
         services.mainWindowRect = ScreenRect{0, 0, 1000, 700};
         fs::create_directories(m_root / "project");
-        MeasurementDialog dialog(nullptr, std::move(services), m_project, (m_root / "project").string(), 2);
+        MeasurementDialog dialog(nullptr, std::move(services), m_messages, m_project,
+                                 (m_root / "project").string(), 2);
         dialog.SetPosition(wxPoint(20, 20));
         return dialog.ShowModal();
     }

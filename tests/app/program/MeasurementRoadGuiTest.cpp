@@ -37,6 +37,7 @@
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/MeasurementProgress.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/program/AppMessages.h"
 #include "app/program/MeasureCommands.h"
@@ -440,6 +441,152 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             if (framed.GetRed(x, y) != bare.GetRed(x, y) || framed.GetGreen(x, y) != bare.GetGreen(x, y))
                 ++differing;
     EXPECT_GT(differing, 100) << "the spot frames";
+}
+
+// A button of a page as the user's click sends it: to the button itself, whose page handles it.
+void Click(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Keys in the measurement dialog opened by F2, pressed on the X server into the real pages: Shift,
+// Ctrl and Space reach the live image's temporary tools without feeding themselves back into the
+// dialog; a dialog opened over it keeps its own keys; arrows move the selected measuring area one
+// pixel a press; Escape closes the open data-name list and leaves the dialog open.
+TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDialog) {
+    NewProject();
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    guitest::Pump(50);
+    ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    m_frame->PollConnectedFlag();
+
+    bool syncShown = false, syncTyped = false, stillOpen = false, listClosed = false, summaryVisible = false;
+    int summaryRight = 0;
+    PixelRect before{}, moved{};
+    int selected = 0;
+    wxString darkCountTitle;
+    const auto modifiers = [](wxWindow* w) {
+        for (int key : {WXK_SHIFT, WXK_CONTROL, WXK_SPACE})
+            guitest::Key(w, key);
+        guitest::Key(w, 'A', wxMOD_CONTROL);
+        guitest::Key(w, WXK_SPACE, wxMOD_SHIFT);
+        guitest::Pump(30);
+    };
+    script.Then([&](wxDialog& dialog) { darkCountTitle = dialog.GetTitle(); }); // ends by itself
+    script.Then([&](wxDialog& dialog) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        ASSERT_NE(measurement, nullptr);
+        // the finder page: a click into the live image, then the modifiers
+        auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+        ASSERT_NE(finder, nullptr);
+        ExposureRangeImageView* live = finder->View();
+        const wxPoint middle(live->GetClientSize().x / 2, live->GetClientSize().y / 2);
+        guitest::MouseDown(live, middle);
+        guitest::MouseUp(live, middle);
+        modifiers(live);
+        // the sync dialog over it: Ctrl+A and the modifiers in its Hz box stay there
+        Click(measurement->FindWindow(MeasureFinderPage::IdSyncButton));
+        EXPECT_TRUE(syncShown);
+
+        // the condition page: the measuring area made smaller, selected and moved by the arrows
+        measurement->StepRow()->SetCurSel(1);
+        guitest::Pump(50);
+        auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+        ASSERT_NE(condition, nullptr);
+        ExposureRangeImageView* view = condition->View();
+        const ImageViewState& shown = view->State();
+        const wxPoint origin(shown.m_squareLeft + ImageViewState::kMargin,
+                             shown.m_squareTop + ImageViewState::kMargin);
+        const PixelRect whole = shown.ImageToClientRect(0, 0, 979, 979);
+        const PixelRect target = shown.ImageToClientRect(200, 200, 599, 599);
+        Drag(view, origin + wxPoint(whole.left, whole.top), origin + wxPoint(target.left, target.top));
+        Drag(view, origin + wxPoint(whole.right, whole.bottom),
+             origin + wxPoint(target.right, target.bottom));
+        const PixelRect centre = shown.ImageToClientRect(400, 400, 400, 400);
+        guitest::MouseDown(view, origin + wxPoint(centre.left, centre.top));
+        guitest::MouseUp(view, origin + wxPoint(centre.left, centre.top));
+        guitest::Pump(30);
+        before = view->m_areaRect;
+        for (int k = 0; k < 3; ++k)
+            guitest::Key(view, WXK_RIGHT);
+        guitest::Pump(30);
+        moved = view->m_areaRect;
+        selected = view->m_areaSelected;
+        for (int key : {WXK_DELETE, WXK_SPACE, WXK_DELETE})
+            guitest::Key(view, key);
+        modifiers(view);
+
+        // the perform page: Escape on the open data-name list closes the list only
+        measurement->StepRow()->SetCurSel(2);
+        guitest::Pump(50);
+        auto* name = dynamic_cast<CZyCMBox*>(measurement->FindWindow(MeasurePerformPage::IdName));
+        ASSERT_NE(name, nullptr);
+        name->SetFocus();
+        name->Popup();
+        guitest::Pump(50);
+        guitest::Key(name, WXK_ESCAPE);
+        guitest::Pump(50);
+        listClosed = !name->IsPopupShown();
+        for (int key : {int(WXK_RIGHT), int('6'), int(WXK_SPACE)})
+            guitest::Key(name, key);
+        modifiers(name);
+        stillOpen = measurement->IsShown() && measurement->IsModal();
+
+        // at the dialog's smallest size the perform page scrolls to its parameter column's right edge
+        measurement->SetSize(wxSize(882, 738));
+        guitest::Pump(100);
+        wxWindow* perform = measurement->PageWindow(2);
+        wxWindow* summary = measurement->FindWindow(MeasurePerformPage::IdPanel);
+        ASSERT_NE(summary, nullptr);
+        const int visible = perform->GetClientSize().x;
+        summaryRight = summary->GetRect().GetRight();
+        guitest::SaveScreenshot(measurement, "measurement-perform-smallest");
+        if (summaryRight >= visible) {
+            const int range = perform->GetScrollRange(wxHORIZONTAL);
+            wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, range - perform->GetScrollThumb(wxHORIZONTAL),
+                                  wxHORIZONTAL);
+            drag.SetEventObject(perform);
+            perform->GetEventHandler()->ProcessEvent(drag);
+            guitest::Pump(50);
+            summaryRight = summary->GetRect().GetRight();
+            guitest::SaveScreenshot(measurement, "measurement-perform-smallest-scrolled");
+        }
+        summaryVisible = summaryRight < visible;
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    script.Then([&](wxDialog& dialog) {
+        auto* sync = dynamic_cast<MesumentSyncFreq*>(&dialog);
+        ASSERT_NE(sync, nullptr);
+        syncShown = true;
+        wxTextCtrl* hertz = sync->FrequencyBox()->TextCtrl();
+        hertz->SetFocus();
+        guitest::Key(hertz, 'A', wxMOD_CONTROL);
+        guitest::Key(hertz, WXK_SHIFT);
+        guitest::Key(hertz, WXK_CONTROL);
+        guitest::Pump(30);
+        syncTyped = sync->IsShown();
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    guitest::Pump(100);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(wxString::npos, darkCountTitle.find("{{")) << darkCountTitle;
+    EXPECT_TRUE(syncShown);
+    EXPECT_TRUE(syncTyped);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(summaryVisible) << summaryRight;
+    // three presses, three pixels, and the area still selected
+    EXPECT_EQ(before.left + 3, moved.left);
+    EXPECT_EQ(before.right + 3, moved.right);
+    EXPECT_EQ(before.top, moved.top);
+    EXPECT_EQ(1, selected);
 }
 
 // Connect in the program against the simulated instrument: the library connects the chosen serial,

@@ -107,8 +107,7 @@ protected:
         context.createDataPane = [this](wxWindow* parent, int kind, int paneId) -> DataWndBase* {
             if (kind != DataWndBase::DataList) return nullptr;
             return new DataListWnd(
-                parent, paneId, [this](int id) { return m_texts.Text(id).value_or(std::string()); },
-                &m_texts);
+                parent, paneId, [this](int id) { return m_texts.Text(id).value_or(std::string()); }, m_texts);
         };
         m_frame = new CMainFrame(context, "ZY-Q41w Ver.test");
         m_project->SetFrameMediator(m_frame);

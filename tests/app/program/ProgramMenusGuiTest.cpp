@@ -7,6 +7,7 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DataCatalog.h"
+#include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
 #include "app/data/UserCalibFiles.h"
@@ -79,6 +80,7 @@ protected:
         fs::create_directories(m_root / "older");
         ASSERT_EQ("", test::StartSimulatedInstrument(m_root / "calib", kSerial));
         ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        AdjustOptions(options);
         ASSERT_TRUE(m_program.Build(options));
         m_frame = m_program.MainFrame();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
@@ -108,6 +110,8 @@ protected:
         fs::remove_all(m_root, ec);
     }
 
+    // What a test changes in the program's start-up.
+    virtual void AdjustOptions(ProgramOptions&) {}
     // A menu item chosen as the user chooses it: the item of the menu bar sends its event.
     void Choose(int command) {
         wxMenu* menu = nullptr;
@@ -185,6 +189,40 @@ protected:
         EXPECT_TRUE(files.Done());
         EXPECT_EQ(0, files.Unexpected());
     }
+    // The titles of the data list's rows, whatever the sort.
+    std::vector<std::string> SortedRows() const {
+        std::vector<std::string> rows = List()->RowTexts(0);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // File > Import with the files the user chooses, and no other window.
+    void ImportFromMenu(const std::vector<std::string>& chosen) {
+        FileChoiceScript files;
+        files.ThenChoose(chosen);
+        ModalScript answers;
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, answers.Unexpected());
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
+    }
+    // A data pane closed by its close box, then shown again from the View menu of the bar shown.
+    void ClosePaneAndBringItBack(int command) {
+        SCOPED_TRACE(command);
+        wxWindow* pane = m_frame->GetDataPane(command == cmd::ViewDataPreview ? DataWndBase::DataPreview
+                                                                              : DataWndBase::DataProperty);
+        ASSERT_NE(pane, nullptr);
+        wxAuiPaneInfo& info = m_frame->Docking().GetPane(pane);
+        ASSERT_TRUE(info.HasCloseButton());
+        m_frame->Docking().ClosePane(info);
+        m_frame->Docking().Update();
+        OpenMenus();
+        ASSERT_NE(Item(command), nullptr);
+        EXPECT_FALSE(Item(command)->IsChecked());
+        Choose(command);
+        EXPECT_TRUE(m_frame->Docking().GetPane(pane).IsShown());
+        OpenMenus();
+        EXPECT_TRUE(Item(command)->IsChecked());
+    }
     DataListWnd* List() const {
         return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     }
@@ -200,9 +238,10 @@ protected:
 // menu-item id as its own command.
 TEST_F(ProgramMenusTest, EveryMenuItemKeyAndButtonIsAHandledCommandInEachLanguage) {
     EXPECT_TRUE(m_program.UnhandledCommands().empty());
-    const int allMenus[] = {res::IDR_MAINFRAME,          res::IDR_PROJECT,
-                            res::IDR_POPUP_DATALIST,     res::IDR_POPUP_PROPERTY,
-                            res::IDR_POPUP_PSEUDO_COLOR, res::IDR_POPUP_SPOT};
+    const int allMenus[] = {res::IDR_MAINFRAME,           res::IDR_PROJECT,
+                            res::IDR_POPUP_DATALIST,      res::IDR_POPUP_PROPERTY,
+                            res::IDR_POPUP_PSEUDO_COLOR,  res::IDR_POPUP_SPOT,
+                            res::IDR_POPUP_CONDITION_EDIT};
     std::map<int, std::vector<std::int32_t>> english;
     for (const char* code : {"0409", "0411", "0804"}) {
         SCOPED_TRACE(code);
@@ -261,16 +300,11 @@ TEST_F(ProgramMenusTest, BothMenuBarsFollowTheSessionAndEveryItemItsRule) {
     guitest::Pump(50);
     ExpectMenuBar(res::IDR_PROJECT, {cmd::InstrumentConnect});
 
-    // the data list closed by its close box comes back from View
-    wxAuiPaneInfo& list = m_frame->Docking().GetPane(List());
-    m_frame->Docking().ClosePane(list);
-    m_frame->Docking().Update();
-    OpenMenus();
-    EXPECT_FALSE(Item(cmd::ViewDataList)->IsChecked());
-    Choose(cmd::ViewDataList);
-    EXPECT_TRUE(m_frame->Docking().GetPane(List()).IsShown());
-    OpenMenus();
-    EXPECT_TRUE(Item(cmd::ViewDataList)->IsChecked());
+    // the data list has no close box; the other data panes closed by theirs come back from View
+    ASSERT_TRUE(m_frame->Docking().GetPane("DataList").IsOk());
+    EXPECT_FALSE(m_frame->Docking().GetPane("DataList").HasCloseButton());
+    EXPECT_TRUE(m_frame->Docking().GetPane(List()).IsOk());
+    ClosePaneAndBringItBack(cmd::ViewDataPreview);
 
     // closed without the save question
     m_program.DocManager()->GetCurrentDocument()->Modify(false);
@@ -280,6 +314,9 @@ TEST_F(ProgramMenusTest, BothMenuBarsFollowTheSessionAndEveryItemItsRule) {
         EXPECT_EQ(0, none.Unexpected());
     }
     ExpectMenuBar(res::IDR_MAINFRAME, {cmd::InstrumentConnect});
+    // without a project too
+    ClosePaneAndBringItBack(cmd::ViewDataProperty);
+    ClosePaneAndBringItBack(cmd::ViewDataPreview);
     EXPECT_EQ(0, g_assertions);
 }
 
@@ -338,6 +375,91 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectThroughTheMenu) {
     EXPECT_EQ("Old", ProjectFolder().filename().string());
     EXPECT_EQ(2u, DataFiles());
     EXPECT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Without a project, File > Import of an older project whose measurement area has spots with the
+// calibration off (the older program kept zeros for their values): a new project named after it,
+// whose data files open, there again when the project is closed and opened.
+TEST_F(ProgramMenusTest, ImportOfAnOlderProjectWithSpotsWithoutAProject) {
+    ASSERT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
+    fixtures::AreaSpec area;
+    area.areaRight = area.areaBottom = 195;
+    area.rangeLeft = area.rangeTop = 10;
+    area.rangeRight = area.rangeBottom = 150;
+    fixtures::SpotSpec spot;
+    spot.rectangleFlag = 1;
+    spot.corners = {30.0, 30.0, 60.0, 60.0};
+    area.spots = {spot, spot};
+    fixtures::McpSpec spec;
+    spec.dataName = "Spots";
+    spec.areas = {area};
+    fixtures::WriteMeasurement(m_root / "older", "M1", spec, 196, 1.0f);
+    fixtures::McpSpec plain; // no measurement area: the spots above stay in its conditions
+    plain.dataName = "Plain";
+    fixtures::WriteMeasurement(m_root / "older", "M2", plain, 196, 2.0f);
+    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"M1.mcp", "M2.mcp"}));
+    ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
+
+    ASSERT_EQ(res::IDR_PROJECT, m_frame->MenuBarId());
+    ASSERT_EQ("Old", ProjectFolder().filename().string());
+    const std::string projectFile = (ProjectFolder() / "Old.pzy").string();
+    for (const char* name : {"Spots.dzy", "Plain.dzy"}) {
+        DataFile data;
+        EXPECT_EQ(1, data.Load((ProjectFolder() / name).string())) << name;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Plain", "Spots"}), SortedRows());
+
+    m_program.DocManager()->GetCurrentDocument()->Modify(false);
+    {
+        ModalScript none;
+        Choose(cmd::FileClose);
+        EXPECT_EQ(0, none.Unexpected());
+    }
+    ASSERT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
+    m_program.OpenProjectFile(projectFile);
+    guitest::Pump(50);
+    EXPECT_EQ((std::vector<std::string>{"Plain", "Spots"}), SortedRows());
+    EXPECT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Without a project, File > Import of a CSV group: a new project named after the group holds it.
+TEST_F(ProgramMenusTest, ImportOfACsvGroupWithoutAProject) {
+    ASSERT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
+    for (const char* plane : {"_X", "_Y", "_Z"})
+        fixtures::WriteFile(
+            m_root / "older" / (std::string("panel") + plane + ".csv"),
+            fixtures::BuildCsv(196, false, ',', [](int r, int c) { return std::to_string(r + c); }));
+    ImportFromMenu({(m_root / "older" / "panel_X.csv").string()});
+    ASSERT_EQ(res::IDR_PROJECT, m_frame->MenuBarId());
+    EXPECT_EQ("panel", ProjectFolder().filename().string());
+    EXPECT_EQ(1u, DataFiles());
+    EXPECT_EQ((std::vector<std::string>{"panel"}), List()->RowTexts(0));
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The program started beside a colour library that does not load: start-up leaves the import
+// library unloaded, and the import does not load it behind start-up's back.
+class ProgramWithoutColorLibraryTest : public ProgramMenusTest {
+protected:
+    void AdjustOptions(ProgramOptions& options) override {
+        const fs::path folder = m_root / "program";
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(options.programFolder))
+            if (entry.path().filename() != "libZy2DCalculateColor.so")
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        options.programFolder = folder;
+    }
+};
+
+TEST_F(ProgramWithoutColorLibraryTest, ImportFindsNoImportLibrary) {
+    fixtures::WriteMeasurement(m_root / "older", "M1", fixtures::McpSpec{}, 196, 1.0f);
+    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"M1.mcp"}));
+    ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
+    // nothing was imported, and the folder made for it is gone again
+    EXPECT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
+    EXPECT_FALSE(fs::exists(m_root / "projects" / "Old"));
     EXPECT_EQ(0, g_assertions);
 }
 

@@ -60,7 +60,8 @@ struct Flow : ::testing::Test {
     std::map<int, std::string> strings{
         {417, "Pseudo"}, {419, "Spot"}, {358, "Empty"}, {531, "%s to %s"}, {532, "%.4f..%.4f"}};
     struct Shown {
-        std::string title, text;
+        int textId;
+        std::string text;
         bool error;
     };
     std::vector<Shown> shown;
@@ -78,7 +79,7 @@ struct Flow : ::testing::Test {
             if (it == strings.end()) return std::nullopt;
             return it->second;
         };
-        m.show = [this](const std::string& t, const std::string& x, bool e) { shown.push_back({t, x, e}); };
+        m.show = [this](int id, const std::string& x, bool e) { shown.push_back({id, x, e}); };
         m.internalError = [this](int code) { internalErrors.push_back(code); };
         return GraphSettingsFlow(mode, p, m);
     }
@@ -101,7 +102,7 @@ TEST_F(Flow, FailedPageShowsItsMessageAppliesTheFixUpAndKeepsItsTab) {
     flow.TabChanging(0);
     EXPECT_EQ(flow.TabChanged(1), 0);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Pseudo");
+    EXPECT_EQ(shown[0].textId, 531);
     EXPECT_EQ(shown[0].text, "2 to 256");
     EXPECT_FALSE(shown[0].error);
     EXPECT_EQ(Page(GraphPage::Tone).fixUps, (std::vector<std::pair<int, int>>{{0, 11}}));

@@ -44,8 +44,12 @@ TEST(TonePage, ToneListAcceptsOnlyDigitsAndPreviewsUsableCounts) {
     EXPECT_FALSE(t.page.TypeTones("4a"));
     EXPECT_EQ(t.page.ToneText(), "4");
     EXPECT_TRUE(t.page.TypeTones("300"));
-    EXPECT_EQ(t.page.PreviewCount(), 4); // the preview stays
-    EXPECT_EQ(t.page.IntervalText(), "----");
+    EXPECT_EQ(t.page.PreviewCount(), 4); // the preview and the interval stay
+    EXPECT_EQ(t.page.IntervalText(), "3.7500");
+    EXPECT_TRUE(t.page.TypeTones(""));
+    EXPECT_EQ(t.page.IntervalText(), "3.7500");
+    EXPECT_TRUE(t.page.TypeTones("5"));
+    EXPECT_EQ(t.page.IntervalText(), "3.0000");
     EXPECT_FALSE(t.page.SelectTones(7));
 }
 

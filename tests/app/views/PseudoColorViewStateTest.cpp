@@ -29,8 +29,8 @@ struct RecordingHost : PseudoColorViewHost {
             }
         return false;
     }
-    void ShowWarning(const std::string& caption, const std::string& text) override {
-        warnings.push_back(caption + "|" + text);
+    void ShowWarning(int stringId, const std::string& text) override {
+        warnings.push_back(std::to_string(stringId) + "|" + text);
     }
     void ShowInternalError(int code) override { errors.push_back(code); }
     void SelectSpotTab(int index) override { tabs.push_back(index); }
@@ -332,7 +332,7 @@ TEST_F(PseudoColorViewStateTest, TheTwentyFirstMarkWarnsOnlyWhenTheCaptionLoads)
     EXPECT_EQ(0, m_state.m_leftDown);
     m_host.texts.push_back({418, "Observation"});
     Click(300, 300);
-    EXPECT_EQ((std::vector<std::string>{"Observation|At most 20 marks."}), m_host.warnings);
+    EXPECT_EQ((std::vector<std::string>{"657|At most 20 marks."}), m_host.warnings);
     EXPECT_EQ(20, m_settings.markCount);
     EXPECT_TRUE(m_host.errors.empty());
 }

@@ -88,11 +88,10 @@ void BM_OpenEvaluationConditionDialog980(benchmark::State& state) {
 
     for (auto _ : state) {
         EvaluationConditionSetting::Services services;
-        services.messages = &messages;
         services.drawing = &drawing;
         services.output = &output;
-        auto* dialog =
-            new EvaluationConditionSetting(nullptr, std::move(services), settings, data, planes.data());
+        auto* dialog = new EvaluationConditionSetting(nullptr, std::move(services), messages, settings, data,
+                                                      planes.data());
         dialog->Show();
         dialog->Update();
         state.PauseTiming();

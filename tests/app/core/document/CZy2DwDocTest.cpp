@@ -181,3 +181,27 @@ TEST_F(Document, SaveAsCopiesTheDataFilesAndRefusesAnExistingFolder) {
     EXPECT_EQ(dialogs.errors, std::vector<int>{61358});
     EXPECT_EQ(opened.size(), 1u);
 }
+
+// Opening the copy closes and deletes the document that ran Save As (as the program's open does):
+// nothing of it is used afterwards, and a modified one is clean by then, so no save prompt asks
+// about it.
+TEST_F(Document, SaveAsSurvivesTheOpeningOfTheCopyDeletingTheDocument) {
+    const fs::path folder = root / "Old";
+    fs::create_directories(folder);
+    project.SetProjectFolder(folder.string());
+    std::unique_ptr<CZy2DwDoc> doc;
+    bool modifiedAtOpen = true;
+    context.openProject = [&](const std::string& path) {
+        modifiedAtOpen = doc->IsModified();
+        opened.push_back(path);
+        doc.reset();
+    };
+    doc = MakeDocument();
+    doc->Modify(true);
+    dialogs.saveAsPath = (root / "Copy.pzy").string();
+    ASSERT_TRUE(doc->SaveAs());
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_FALSE(modifiedAtOpen);
+    EXPECT_EQ(opened, std::vector<std::string>{(root / "Copy" / "Copy.pzy").string()});
+    EXPECT_EQ(projectName, "Copy.pzy");
+}

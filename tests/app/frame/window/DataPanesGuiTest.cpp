@@ -12,6 +12,7 @@
 #include "app/views/DrawingLibrary.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include "app/core/RecordingFrameMediator.h"
 
@@ -129,7 +130,7 @@ protected:
 TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     for (const char* name : {"DATA10.dzy", "DATA2.dzy", "DATA1.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
     list->SetFrameMediator(&m_frame);
     m_frame.list = list;
     list->SetSize(m_top->GetClientSize());
@@ -194,6 +195,50 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     guitest::SaveScreenshot(m_top, "data-list");
 }
 
+void PressRefresh(zy::DataListWnd* list) {
+    wxWindow* button = list->FindWindow(zy::DataListWnd::ButtonId(zy::DataListWnd::Refresh));
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// The Refresh button reads the folder and opens the data again: the row selected before while its
+// file is there, else the first row.
+TEST_F(DataPanesTest, RefreshOpensTheSelectedDataAgainOrTheFirstRow) {
+    for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
+        WriteData(m_folder / name);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+    zy::DisplayMarks marks;
+    list->SetListSettings(&marks);
+    list->ShowFolder(m_folder.string());
+    list->SelectEntry((m_folder / "DATA2.dzy").string());
+    list->OpenSelectedData();
+    m_frame.opened.clear();
+
+    PressRefresh(list);
+    EXPECT_EQ((std::vector<std::string>{"DATA2.dzy"}), m_frame.opened);
+    EXPECT_EQ((std::vector<std::string>{(m_folder / "DATA2.dzy").string()}), list->GetSelectedPaths());
+
+    fs::remove(m_folder / "DATA2.dzy");
+    fs::copy_file(m_folder / "DATA3.dzy", m_folder / "DATA4.dzy");
+    m_frame.opened.clear();
+    PressRefresh(list);
+    std::vector<std::string> rows = list->RowTexts(0);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA3", "DATA4"}), rows);
+    // the first row, whichever the sort puts there
+    const std::string first = list->RowTexts(0).front() + ".dzy";
+    EXPECT_EQ((std::vector<std::string>{first}), m_frame.opened);
+    EXPECT_EQ((std::vector<std::string>{(m_folder / first).string()}), list->GetSelectedPaths());
+    EXPECT_EQ(zy::ArchiveTextCodec::FromUtf8(first), marks.dataSetText);
+    EXPECT_TRUE(m_messages.shown.empty());
+}
+
 // Files the listing leaves out are told once, with their reasons; a listed file that does not open
 // is named with its reason when it is chosen.
 TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
@@ -202,7 +247,7 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
     fs::resize_file(m_folder / "DATA2.dzy", fs::file_size(m_folder / "DATA2.dzy") / 2); // planes cut short
     ASSERT_EQ(::mkfifo((m_folder / "DATA3.dzy").c_str(), 0600), 0);                     // no one writes it
     std::ofstream(m_folder / "DATA4.dzy").flush();                                      // empty
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
     list->SetFrameMediator(&m_frame);
     m_frame.list = list;
     list->SetSize(m_top->GetClientSize());
@@ -221,6 +266,11 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
     EXPECT_EQ(m_messages.shown.back(), 145);
     EXPECT_EQ(m_messages.texts.back(), "T145 - " + (m_folder / "DATA2.dzy").string() + "\nT61754");
     EXPECT_EQ((std::vector<std::string>{"DATA1"}), list->RowTexts(0)); // its row goes
+    // ...until the folder is read again; the refresh then opens the first row, which reads.
+    list->RefreshFolder();
+    EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA2"}), list->RowTexts(0));
+    EXPECT_EQ((std::vector<std::string>{(m_folder / "DATA1.dzy").string()}), list->GetSelectedPaths());
+    EXPECT_EQ(m_messages.shown.size(), 2u);
 }
 
 // What the screen shows against a full repaint of the window: pixels a paint left behind. Shades
@@ -381,7 +431,7 @@ TEST_F(DataPanesTest, PropertyNamesShowWholeUnlessThePaneIsTooNarrow) {
 TEST_F(DataPanesTest, ToolButtonsGrowWithTheText) {
     guitest::UseChildFontResolution();
     WriteData(m_folder / "DATA1.dzy");
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
     list->SetFrameMediator(&m_frame);
     m_frame.list = list;
     list->SetSize(0, 0, 440, 560);
@@ -535,7 +585,7 @@ TEST_F(DataPanesTest, EveryContextMenuItemDoesWhatItsCommandDoes) {
         WriteData(m_folder / name);
     zy::LanguageLibrary library;
     ASSERT_TRUE(library.Load(zy::LanguageLibrary::FileName(0x0409))) << library.Error();
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
     list->SetFrameMediator(&m_frame);
     m_frame.list = list;
     list->SetSize(m_top->GetClientSize());
@@ -641,7 +691,7 @@ TEST_F(DataPanesTest, EveryContextMenuItemDoesWhatItsCommandDoes) {
 TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, &m_messages);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
     list->SetFrameMediator(&m_frame);
     m_frame.list = list;
     list->SetSize(m_top->GetClientSize());

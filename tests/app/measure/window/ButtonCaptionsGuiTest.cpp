@@ -119,7 +119,7 @@ public:
     std::vector<Entry> Entries() {
         return {
             {"sync_frequency",
-             [this] { return new MesumentSyncFreq(nullptr, m_measure, &m_texts, &m_messages); }},
+             [this] { return new MesumentSyncFreq(nullptr, m_measure, &m_texts, m_messages); }},
             {"measurement_progress", [this] { return MakeProgress(); }},
             {"connect_dialog",
              [this] {
@@ -143,7 +143,6 @@ private:
     wxWindow* MakeProgress() {
         MeasurementProgress::Services s;
         s.texts = &m_texts;
-        s.messages = &m_messages;
         s.calibrationTarget = &m_target;
         s.setNotifiedParty = [](platform::WindowHandle) { return 1; };
         s.sendCondition = [](const InstrumentCondition&) { return 1; };
@@ -153,18 +152,17 @@ private:
         s.showError = [](int) {};
         s.sound = [] {};
         s.timerMs = 60000;
-        return new MeasurementProgress(nullptr, std::move(s), m_project, m_data, m_folder.string(),
-                                       &m_working);
+        return new MeasurementProgress(nullptr, std::move(s), m_messages, m_project, m_data,
+                                       m_folder.string(), &m_working);
     }
     wxWindow* MakeMeasurementDialog() {
         MeasurementDialog::Services s;
         s.texts = &m_texts;
-        s.messages = &m_messages;
         s.getCondition = [](InstrumentCondition*) { return 1; };
         s.keepCondition = [](const InstrumentCondition&) {};
         s.stopFinder = [] { return 1; };
         s.mainWindowRect = ScreenRect{0, 0, 1000, 600};
-        return new MeasurementDialog(nullptr, std::move(s), m_project, m_folder.string(), 0);
+        return new MeasurementDialog(nullptr, std::move(s), m_messages, m_project, m_folder.string(), 0);
     }
     ZyDialog* Host(const wxSize& size) { return new ZyDialog(nullptr, wxID_ANY, "host", size, &m_texts); }
     wxWindow* MakeConditionPanel() {

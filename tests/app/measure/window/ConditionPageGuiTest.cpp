@@ -167,6 +167,35 @@ TEST_F(ConditionPageTest, ToolRowGridAndZoomFollowThePagesRules) {
     EXPECT_EQ(1, m_applies);
 }
 
+// A page smaller than its content scrolls with the thumb: a drag to 37 moves the contents up by 37
+// pixels (not by a line of 60), and back to 0 brings them home.
+TEST_F(ConditionPageTest, ThumbDragScrollsToTheThumbsPosition) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "condition", wxPoint(20, 20), wxSize(1040, 720));
+    MeasureConditionPage::Context context;
+    FillContext(context);
+    auto* page = new MeasureConditionPage(frame, context);
+    page->SetSize(frame->GetClientSize());
+    frame->Show();
+    guitest::Pump();
+    page->LayoutControls();
+    page->SetSize(wxSize(1000, 300));
+    guitest::Pump();
+    wxWindow* view = page->View();
+    const int top = view->GetPosition().y;
+    auto drag = [page](wxEventType type, int position) {
+        wxScrollWinEvent event(type, position, wxVERTICAL);
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+    };
+    drag(wxEVT_SCROLLWIN_THUMBTRACK, 37);
+    EXPECT_EQ(top - 37, view->GetPosition().y);
+    drag(wxEVT_SCROLLWIN_THUMBTRACK, 45);
+    drag(wxEVT_SCROLLWIN_THUMBRELEASE, 45);
+    EXPECT_EQ(top - 45, view->GetPosition().y);
+    drag(wxEVT_SCROLLWIN_THUMBTRACK, 0);
+    EXPECT_EQ(top, view->GetPosition().y);
+}
+
 // The focus scale's end label ("Infinity", "無限遠") stands at the slider's right edge: its ink keeps
 // 12 free pixels of 96 dpi, scaled to the text resolution, before the group's frame; the longest shutter
 // speed shows whole. Three languages, at 96 dpi and in a 144-dpi child run.

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -187,6 +189,45 @@ TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {
     auto dialog = MakeDialog();
     dialog->Run();
     EXPECT_EQ(0, script.Unexpected());
+}
+
+// Tab from the instrument list reaches the lens radios, and the focused lens shows the dotted mark
+// around its radio, picture and name on the screen.
+TEST_F(ConnectDialogTest, TabFromTheListReachesALensWithItsFocusMark) {
+    WriteCalibrationSet(m_root / "calib", kFirst);
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    ModalScript script;
+    wxWindow* reached = nullptr;
+    int marked = 0;
+    script.Then([&](wxDialog& dialog) {
+        auto& connect = static_cast<ConnectDialog&>(dialog);
+        guitest::Pump(100);
+        connect.DeviceList()->SetFocus();
+        guitest::Pump(30);
+        guitest::Key(connect.DeviceList()->GetGridWindow(), WXK_TAB);
+        guitest::Pump(100);
+        reached = wxWindow::FindFocus();
+        for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens) {
+            if (reached != connect.Radio(lens)) continue;
+            guitest::Pump(100);
+            const wxImage shown = guitest::Grab(&dialog);
+            const wxRect radio = connect.Radio(lens)->GetRect();
+            // the mark's dotted top edge, two pixels above the radio, over the lens's column
+            const int centre = radio.GetLeft() + radio.GetWidth() / 2;
+            for (int y = std::max(0, radio.GetTop() - 4); y < radio.GetTop(); ++y)
+                for (int x = std::max(0, centre - 90); x < std::min(shown.GetWidth(), centre + 90); ++x) {
+                    const int r = shown.GetRed(x, y);
+                    if (r == 48 && shown.GetGreen(x, y) == 48 && shown.GetBlue(x, y) == 48) ++marked;
+                }
+            guitest::SaveScreenshot(&dialog, "connect_dialog_lens_focus");
+        }
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    auto dialog = MakeDialog();
+    dialog->Run();
+    EXPECT_EQ(0, script.Unexpected());
+    ASSERT_NE(nullptr, dynamic_cast<CZyRDButton*>(reached));
+    EXPECT_GT(marked, 5);
 }
 
 class ConnectDialogScreenshots : public ConnectDialogTest,

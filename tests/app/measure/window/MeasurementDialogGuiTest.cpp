@@ -86,7 +86,6 @@ protected:
     MeasurementDialog::Services Services(bool withPages) {
         MeasurementDialog::Services s;
         s.texts = &texts;
-        s.messages = &messages;
         s.getCondition = [](InstrumentCondition* out) {
             out->exposureRow = 5;
             return 1;
@@ -104,7 +103,8 @@ protected:
         return s;
     }
     MeasurementDialog* Open(int mode, bool withPages = true) {
-        auto* dialog = new MeasurementDialog(nullptr, Services(withPages), settings, folder.string(), mode);
+        auto* dialog =
+            new MeasurementDialog(nullptr, Services(withPages), messages, settings, folder.string(), mode);
         dialog->SetPosition(wxPoint(20, 20));
         guitest::ShowAndPaint(dialog);
         return dialog;

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -33,9 +34,12 @@ public:
     std::optional<std::string> Text(int) override { return std::nullopt; }
     MessageAnswer Show(int id, const std::string& text, MessageIcon, MessageButtons) override {
         shown.push_back({id, text});
+        if (whileShown) whileShown();
         return MessageAnswer::Ok;
     }
     std::vector<std::pair<int, std::string>> shown;
+    // what runs while the box is up (a real box runs the program's events)
+    std::function<void()> whileShown;
 };
 
 class Texts : public TextSource {
@@ -60,7 +64,6 @@ protected:
         std::filesystem::create_directories(folder);
         frame.rescan = [this] { data.FillCatalogFromFolder(folder.string()); };
         services.texts = &texts;
-        services.messages = &messages;
         services.frame = &frame;
         services.calibrationTarget = &target;
         services.setNotifiedParty = [this](platform::WindowHandle) {
@@ -97,7 +100,8 @@ protected:
         guitest::Pump(30);
     }
     MeasurementProgress* Make() {
-        auto* dialog = new MeasurementProgress(nullptr, services, settings, data, folder.string(), &kept);
+        auto* dialog =
+            new MeasurementProgress(nullptr, services, messages, settings, data, folder.string(), &kept);
         dialog->SetPosition(wxPoint(80, 80));
         return dialog;
     }
@@ -128,6 +132,8 @@ protected:
 TEST_F(MeasurementProgressTest, FinishedMeasurementLandsDataAndStepsTheCounter) {
     settings.display.measurementPage.dataNameCounter = 9999;
     auto* dialog = Make();
+    // the caption in the user's language while the window is up, before its initialisation too
+    EXPECT_EQ(dialog->GetTitle(), "Measurement");
     ASSERT_TRUE(dialog->Open());
     guitest::ShowAndPaint(dialog); // the first show starts
     guitest::Pump(30);
@@ -167,6 +173,22 @@ TEST_F(MeasurementProgressTest, FileCreatedBetweenOpeningAndStartIsCaught) {
     EXPECT_EQ(frame.calls, std::vector<std::string>{"Post 32875"});
     EXPECT_EQ(calls, std::vector<std::string>{"StopMeasurement"}) << "nothing was sent";
     EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);
+}
+
+// The opening's box runs events, the first show's start among them: the user is told once, one
+// command is posted, and nothing starts.
+TEST_F(MeasurementProgressTest, ExistingFileAtOpeningIsToldOnceWhileItsBoxRunsEvents) {
+    settings.display.measurementPage.dataNameCounter = 1;
+    std::FILE* f = std::fopen((folder / "DATA0001.dzy").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    messages.whileShown = [] { guitest::Pump(150); };
+    auto* dialog = Make();
+    EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdCancel);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, 124);
+    EXPECT_EQ(frame.calls, std::vector<std::string>{"Post 32875"});
+    EXPECT_EQ(calls, std::vector<std::string>{"StopMeasurement"}) << "nothing was sent";
 }
 
 TEST_F(MeasurementProgressTest, FailuresEndWithCancelAndTheirMessage) {

@@ -65,7 +65,7 @@ protected:
 TEST_F(SyncFrequencyDialog, OutOfRangeValueIsReplacedByTheLimitAndConfirmed) {
     condition.syncMode = 1;
     condition.syncFrequency = 60.0;
-    auto* dialog = new MesumentSyncFreq(nullptr, condition, &texts, &messages);
+    auto* dialog = new MesumentSyncFreq(nullptr, condition, &texts, messages);
     dialog->SetPosition(wxPoint(80, 80));
     guitest::ShowAndPaint(dialog);
     EXPECT_EQ(dialog->FrequencyBox()->GetValue(), "60.0000");
@@ -94,7 +94,7 @@ TEST_F(SyncFrequencyDialog, OutOfRangeValueIsReplacedByTheLimitAndConfirmed) {
 TEST_F(SyncFrequencyDialog, OffDisablesTheBoxAndCancelRestoresTheCondition) {
     condition.syncMode = 0;
     condition.syncFrequency = 50.0;
-    auto* dialog = new MesumentSyncFreq(nullptr, condition, &texts, &messages);
+    auto* dialog = new MesumentSyncFreq(nullptr, condition, &texts, messages);
     dialog->SetPosition(wxPoint(80, 80));
     guitest::ShowAndPaint(dialog);
     EXPECT_EQ(dialog->OffButton()->GetCheck(), 1);

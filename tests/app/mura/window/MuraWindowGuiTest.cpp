@@ -5,9 +5,11 @@
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ProgramCursor.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsRecord.h"
+#include "app/core/UserMessages.h"
 #include "app/mura/MuraLibrary.h"
 #include "app/mura/MuraResultTexts.h"
 #include "app/mura/RecordingMuraEngine.h"
@@ -18,11 +20,11 @@
 #include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
-#include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
 #include <glib-object.h>
@@ -31,6 +33,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -47,6 +50,27 @@
 using namespace zy;
 
 namespace {
+
+// The boxes a window shows, recorded for its own logic (the program's real boxes are read in the
+// program's mura test); texts come from the language library when one is given.
+class RecordingMessages : public UserMessages {
+public:
+    struct Box {
+        int id;
+        std::string text;
+        MessageIcon icon;
+    };
+    explicit RecordingMessages(const TextSource* texts = nullptr) : m_texts(texts) {}
+    std::optional<std::string> Text(int id) override { return m_texts ? m_texts->String(id) : std::nullopt; }
+    MessageAnswer Show(int id, const std::string& text, MessageIcon icon, MessageButtons) override {
+        boxes.push_back({id, text, icon});
+        return MessageAnswer::Ok;
+    }
+    std::vector<Box> boxes;
+
+private:
+    const TextSource* m_texts;
+};
 
 std::filesystem::path TempFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() / ("zy-mura-gui-" + name);
@@ -70,6 +94,25 @@ std::string WriteBlobData(const std::filesystem::path& folder, const std::string
     DataFile data;
     data.SetDefaults();
     data.SetPlanes(planes.data(), u"blob");
+    const std::string path = (folder / (name + ".dzy")).string();
+    EXPECT_EQ(data.Save(path), 0);
+    return path;
+}
+
+// Bright and dark bands across the whole field: large areas, many edge pixels, wide values.
+std::string WriteBandData(const std::filesystem::path& folder, const std::string& name) {
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (int y = 0; y < 980; ++y)
+        for (int x = 0; x < 980; ++x) {
+            const float gain = static_cast<float>(1.0 + 0.2 * std::sin(x * 2 * 3.14159265 / 60.0));
+            const std::size_t i = std::size_t(y) * 980 + std::size_t(x);
+            planes[i] = 47.52f * gain;
+            planes[DataRecord::kPlaneValues + i] = 50.0f * gain;
+            planes[2 * DataRecord::kPlaneValues + i] = 54.45f * gain;
+        }
+    DataFile data;
+    data.SetDefaults();
+    data.SetPlanes(planes.data(), u"bands");
     const std::string path = (folder / (name + ".dzy")).string();
     EXPECT_EQ(data.Save(path), 0);
     return path;
@@ -236,6 +279,38 @@ TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
     EXPECT_GE(trimChanges, 1);
 }
 
+// A box or dialog that comes up mid-drag takes the mouse away: the view lets go without a toolkit
+// assertion, the drag ends where it stood and the pointer moving afterwards moves nothing.
+TEST_F(MuraViewTest, AWindowTakingTheMouseMidDragEndsTheDrag) {
+    int assertions = 0;
+    static int* counter = nullptr;
+    counter = &assertions;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++*counter; });
+    const PixelRect mapped = view->State().ImageToClientRect(200, 200, 599, 599);
+    const int ox = view->State().m_squareLeft + view->State().m_margin;
+    const int oy = view->State().m_squareTop + view->State().m_margin;
+    const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
+    guitest::MouseDown(view, rightSide);
+    ASSERT_TRUE(view->HasCapture());
+    ASSERT_TRUE(view->Editor().Dragging());
+    {
+        wxDialog box(frame, wxID_ANY, "box");
+        box.CallAfter([&box] { box.EndModal(wxID_OK); });
+        box.ShowModal(); // takes the mouse from the view, as a message box does
+    }
+    guitest::Pump(50);
+    EXPECT_EQ(assertions, 0);
+    EXPECT_FALSE(view->HasCapture());
+    EXPECT_FALSE(view->Editor().Dragging());
+    const MuraTrimRect before = view->TrimRect();
+    guitest::MouseTo(view, At(700, 400));
+    guitest::MouseUp(view, At(700, 400));
+    guitest::Pump(50);
+    EXPECT_EQ(view->TrimRect(), before);
+    wxSetAssertHandler(previous);
+}
+
 // A press on a grip shows the held grip until the release, a press inside the moving hand; free, the
 // grip's direction.
 TEST_F(MuraViewTest, APressedGripShowsTheHeldCursorUntilTheRelease) {
@@ -291,10 +366,13 @@ TEST_F(MuraViewTest, TrimRectangleIsDrawnThroughTheDrawingLibrary) {
 }
 
 TEST(MuraDialogsGui, ProcessingOptionsRefuseOutOfRangeAndCancelChangesNothing) {
-    MessageBoxRecorder boxes;
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
     MuraSettingsRecord settings;
     {
-        CMuraProcessingOptions dialog(nullptr, settings, nullptr);
+        CMuraProcessingOptions dialog(nullptr, settings, &texts, messages);
         dialog.InitDialog();
         auto* width = wxDynamicCast(dialog.FindWindow(CMuraProcessingOptions::kWidthEdit), ZyEditBox);
         ASSERT_NE(width, nullptr);
@@ -304,16 +382,23 @@ TEST(MuraDialogsGui, ProcessingOptionsRefuseOutOfRangeAndCancelChangesNothing) {
         EXPECT_FALSE(width->SetValue("1.234")) << "no third decimal";
         EXPECT_TRUE(width->SetValue("10000.01"));
         EXPECT_FALSE(dialog.TransferDataFromWindow());
-        EXPECT_EQ(boxes.boxes.size(), 1u);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        // the bounds with the sizes' two decimals
+        EXPECT_EQ(messages.boxes[0].id, res::IDS_ENTER_NUMBER_RANGE_DECIMALS);
+        EXPECT_EQ(messages.boxes[0].text, "Please enter a number between 0.01 and 10000.00.");
+        EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Warning);
         EXPECT_EQ(dialog.Settings().OperationWidth, 10000.0) << "a refused OK keeps the last taken values";
     }
     EXPECT_EQ(settings.OperationWidth, MuraSettingsRecord{}.OperationWidth);
 }
 
 TEST(MuraDialogsGui, DetailDialogCommonValueAndReferenceRange) {
-    MessageBoxRecorder boxes;
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
     MuraSettingsRecord settings;
-    CMuraDetailDialog dialog(nullptr, settings, nullptr);
+    CMuraDetailDialog dialog(nullptr, settings, &texts, messages);
     dialog.InitDialog();
     auto* common = wxDynamicCast(dialog.FindWindow(CMuraDetailDialog::kCommonValue), CZyCKBox);
     auto* refX = wxDynamicCast(dialog.FindWindow(CMuraDetailDialog::kReferenceX), ZyEditBox);
@@ -326,7 +411,10 @@ TEST(MuraDialogsGui, DetailDialogCommonValueAndReferenceRange) {
     EXPECT_TRUE(refX->IsEnabled());
     EXPECT_TRUE(refX->SetValue("0.04"));
     EXPECT_FALSE(dialog.TransferDataFromWindow());
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    // the reference white has the toolkit's general range message
+    EXPECT_EQ(messages.boxes[0].id, res::IDS_ENTER_NUMBER_RANGE);
+    EXPECT_EQ(messages.boxes[0].text, "Please enter a number between 0.05 and 100000.");
     EXPECT_TRUE(refX->SetValue("0.05"));
     EXPECT_TRUE(dialog.TransferDataFromWindow());
     EXPECT_EQ(dialog.Settings().ReferenceX, 0.05);
@@ -336,7 +424,7 @@ TEST(MuraDialogsGui, DetailDialogCommonValueAndReferenceRange) {
 // A work folder that cannot be made (its parent is a file) ends the run as failed, with the folder's
 // path in the message, instead of leaving the window open for ever.
 TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
-    MessageBoxRecorder boxes;
+    RecordingMessages messages;
     const auto folder = TempFolder("folder");
     { std::ofstream(folder / "file") << "x"; }
     std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
@@ -348,12 +436,14 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
     job.Y = job.X + DataRecord::kPlaneValues;
     job.Z = job.Y + DataRecord::kPlaneValues;
     {
-        CMuraProgress progress(nullptr, job, nullptr);
+        CMuraProgress progress(nullptr, job, nullptr, messages);
         EXPECT_EQ(progress.Run(), ZyDialog::kIdCancel);
         EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::FolderFailed);
     }
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_NE(boxes.boxes[0].text.find((folder / "file" / "work").string()), std::string::npos);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].id, res::IDS_FOLDER_CREATE_FAILED);
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Error);
+    EXPECT_NE(messages.boxes[0].text.find("\n" + (folder / "file" / "work").string()), std::string::npos);
     MuraLibrary::Release(job.engine);
 }
 
@@ -370,7 +460,7 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
     ASSERT_FALSE(failedText.empty());
     for (const int runResult : {0, -3}) {
         SCOPED_TRACE(runResult);
-        MessageBoxRecorder boxes;
+        RecordingMessages messages(&texts);
         RecordingMuraEngine engine;
         std::vector<int> answers;
         std::atomic<bool> release{false};
@@ -390,7 +480,7 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
         job.X = planes.data();
         job.Y = job.X + DataRecord::kPlaneValues;
         job.Z = job.Y + DataRecord::kPlaneValues;
-        CMuraProgress progress(nullptr, job, &texts);
+        CMuraProgress progress(nullptr, job, &texts, messages);
         ModalScript script;
         bool tried = false;
         script.Then([&](wxDialog& dialog) {
@@ -413,14 +503,15 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
             EXPECT_EQ(result, ZyDialog::kIdOk);
             EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::Done);
             EXPECT_EQ(progress.BarPosition(), 15);
-            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_TRUE(messages.boxes.empty());
             EXPECT_NE(std::find(engine.calls.begin(), engine.calls.end(), "GetMaxC"), engine.calls.end())
                 << "the results are read";
         } else {
             EXPECT_EQ(result, ZyDialog::kIdCancel);
             EXPECT_EQ(progress.Outcome().kind, MuraRunOutcome::Kind::RunFailed);
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].text, failedText);
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].id, res::IDS_MURA_RUN_FAILED);
+            EXPECT_EQ(messages.boxes[0].text, failedText);
             EXPECT_EQ(std::find(engine.calls.begin(), engine.calls.end(), "GetMaxC"), engine.calls.end())
                 << "no results after a failed run";
         }
@@ -438,18 +529,19 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         LanguageLibrary library;
         ASSERT_TRUE(library.Load(LanguageLibrary::FileName(std::uint16_t(code)))) << library.Error();
         LanguageTexts texts(library);
+        RecordingMessages messages(&texts);
         {
-            auto* options = new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts);
+            auto* options = new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts, messages);
             options->InitDialog();
             guitest::ShowAndPaint(options);
             guitest::SaveScreenshot(options, std::string("mura_processing_options_") + suffix + DpiSuffix());
             options->Destroy();
-            auto* detail = new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts);
+            auto* detail = new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts, messages);
             detail->InitDialog();
             guitest::ShowAndPaint(detail);
             guitest::SaveScreenshot(detail, std::string("mura_detail_") + suffix + DpiSuffix());
             detail->Destroy();
-            auto* progress = new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts);
+            auto* progress = new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts, messages);
             progress->InitDialog();
             guitest::ShowAndPaint(progress);
             guitest::SaveScreenshot(progress, std::string("mura_progress_") + suffix + DpiSuffix());
@@ -460,7 +552,7 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         services.workFolder = folder / "work";
         services.menus = [&library](int id) { return library.Menu(id); };
         services.drawing = &drawing;
-        auto* dialog = new CMuraDialog(nullptr, paths, services);
+        auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
         ASSERT_TRUE(dialog->HasEvaluator());
         ModalScript script;
         script.Then([](wxDialog&) {}); // the mura window itself, ended by the check below
@@ -483,6 +575,26 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
                 EXPECT_EQ(dialog->GridValue(1092, 11),
                           FormatMuraValue(results->maxC, MuraValueFormat::Fixed2));
                 EXPECT_EQ(dialog->Grid(1092)->GetRoot()->GetChildCount(), 12u);
+                // the bright rows say what they hold: the largest deviation under "max.", the mean
+                // under "mean"
+                const bool english = std::string(suffix) == "en";
+                const wxString maxWord = english ? "Max." : wxString::FromUTF8("最大");
+                const wxString meanWord = english ? "Mean" : wxString::FromUTF8("平均");
+                wxPGProperty* largest = dialog->Grid(1095)->GetRoot()->Item(1);
+                wxPGProperty* mean = dialog->Grid(1095)->GetRoot()->Item(2);
+                EXPECT_TRUE(largest->GetLabel().StartsWith(maxWord)) << largest->GetLabel().utf8_string();
+                EXPECT_TRUE(mean->GetLabel().StartsWith(meanWord)) << mean->GetLabel().utf8_string();
+                EXPECT_EQ(largest->GetValueAsString().utf8_string(),
+                          FormatMuraValue(results->bright2, MuraValueFormat::Fixed2));
+                EXPECT_EQ(mean->GetValueAsString().utf8_string(),
+                          FormatMuraValue(results->bright3, MuraValueFormat::Fixed2));
+                EXPECT_GT(results->bright2, results->bright3);
+                EXPECT_TRUE(dialog->Grid(1096)->GetRoot()->Item(1)->GetLabel().StartsWith(maxWord));
+                EXPECT_TRUE(dialog->Grid(1096)->GetRoot()->Item(2)->GetLabel().StartsWith(meanWord));
+                // every value is shown whole
+                guitest::Pump(100);
+                for (const std::string& fault : LayoutFaults(dialog))
+                    if (fault.find(": value ") != std::string::npos) ADD_FAILURE() << suffix << ": " << fault;
                 EXPECT_EQ(dialog->ToolButtonPressed(), CMuraDialog::kToolNone);
                 auto* none = wxDynamicCast(dialog->FindWindow(CMuraDialog::kToolNone), CZyBTButton);
                 auto* zoomIn = wxDynamicCast(dialog->FindWindow(CMuraDialog::kToolZoomIn), CZyBTButton);
@@ -533,7 +645,8 @@ TEST(MuraWindowGui, CopyImageItemShowsTheCopyPicture) {
     MuraDialogServices services;
     services.workFolder = folder / "work";
     services.menus = [&library](int id) { return library.Menu(id); };
-    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    RecordingMessages messages;
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
     std::unique_ptr<wxMenu> image(dialog->BuildContextMenu(40063));
     ASSERT_NE(image, nullptr);
     const wxMenuItem* copy = image->FindItem(CMuraDialog::MenuItemOf(CMuraDialog::kCopyImage));
@@ -568,6 +681,7 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
     const auto folder = TempFolder("layout");
     std::vector<std::string> paths = {WriteBlobData(folder, "A")};
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        RecordingMessages messages(&texts);
         auto check = [&](wxDialog* dialog, const std::string& name) {
             EXPECT_EQ(TextDpi(dialog), At144Dpi() ? 144 : 96);
             dialog->InitDialog();
@@ -579,13 +693,14 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
             if (At144Dpi()) guitest::SaveScreenshot(dialog, name + "_" + suffix + DpiSuffix());
             dialog->Destroy();
         };
-        check(new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts), "mura_processing_options");
-        check(new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts), "mura_detail");
-        check(new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts), "mura_progress");
+        check(new CMuraProcessingOptions(nullptr, MuraSettingsRecord{}, &texts, messages),
+              "mura_processing_options");
+        check(new CMuraDetailDialog(nullptr, MuraSettingsRecord{}, &texts, messages), "mura_detail");
+        check(new CMuraProgress(nullptr, CMuraProgress::Job{}, &texts, messages), "mura_progress");
         MuraDialogServices services;
         services.texts = &texts;
         services.workFolder = folder / "work";
-        auto* dialog = new CMuraDialog(nullptr, paths, services);
+        auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
         for (const std::string& fault : LayoutFaults(dialog))
@@ -597,17 +712,88 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
     });
 }
 
+// No data to evaluate: message 40062 and the window ends at once, shown to no one.
+TEST(MuraWindowGui, NoDataShowsItsMessageAndEnds) {
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
+    std::vector<std::string> paths;
+    MuraDialogServices services;
+    services.texts = &texts;
+    services.workFolder = TempFolder("none") / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    ModalScript none;
+    EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+    EXPECT_EQ(none.Unexpected(), 0);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].id, res::IDS_MURA_NO_DATA);
+    EXPECT_EQ(messages.boxes[0].text, texts.String(res::IDS_MURA_NO_DATA).value_or("?"));
+    dialog->Destroy();
+    guitest::Pump(30);
+}
+
+// Wide results (large areas, many edge pixels) are shown whole: each grid's value column is as wide
+// as its widest value after the run.
+TEST(MuraWindowGui, ResultGridsShowTheirWidestValuesWhole) {
+    const auto folder = TempFolder("wide");
+    std::vector<std::string> paths = {WriteBandData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
+    MuraDialogServices services;
+    services.texts = &texts;
+    services.workFolder = folder / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the mura window, ended below
+    script.Then([](wxDialog& options) { options.EndModal(ZyDialog::kIdOk); });
+    script.Then([](wxDialog&) {}); // the first run's progress
+    bool checked = false;
+    dialog->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        event.Skip();
+        if (checked || dialog->Results() == nullptr) return;
+        checked = true;
+        dialog->CallAfter([&] {
+            guitest::Pump(100);
+            int wide = 0; // values of six characters or more, which the grids' first layout cuts
+            for (int grid : CMuraDialog::kGridIds)
+                for (unsigned k = 0; k < dialog->Grid(grid)->GetRoot()->GetChildCount(); ++k)
+                    wide += dialog->GridValue(grid, int(k)).size() >= 6 ? 1 : 0;
+            EXPECT_GE(wide, 3) << "the fixture gives wide values";
+            for (const std::string& fault : LayoutFaults(dialog))
+                if (fault.find(": value ") != std::string::npos) ADD_FAILURE() << fault;
+            guitest::SaveScreenshot(dialog, "mura_window_wide_values_en");
+            // a value cut all the same (the names' share widened) shows whole as the tool tip
+            CustomPropertyGridCtrl* grid = dialog->Grid(1094);
+            grid->SetNameColumnPercent(95);
+            guitest::Pump(50);
+            const wxPoint value(grid->GetSplitterPosition() + 6, grid->GetRowHeight() / 2);
+            guitest::MouseTo(grid, value);
+            guitest::MouseTo(grid, value + wxPoint(1, 0));
+            EXPECT_EQ(grid->GetToolTipText().utf8_string(), dialog->GridValue(1094, 0));
+            dialog->EndModal(ZyDialog::kIdCancel);
+        });
+    });
+    EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(script.Unexpected(), 0);
+    dialog->Destroy();
+    guitest::Pump(30);
+}
+
 // A listed file that exists but does not load: one error box with its path, nothing evaluated, and
 // nothing of the previous data left on show under the new name.
 TEST(MuraWindowGui, UnreadableListedFileShowsNoStaleResults) {
-    MessageBoxRecorder boxes;
+    RecordingMessages messages;
     const auto folder = TempFolder("unreadable");
     const std::string broken = (folder / "B.dzy").string();
     { std::ofstream(broken) << "not a data file"; }
     std::vector<std::string> paths = {WriteBlobData(folder, "A"), broken};
     MuraDialogServices services;
     services.workFolder = folder / "work";
-    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
     ModalScript script;
     script.Then([](wxDialog&) {}); // the mura window, ended below
     script.Then([](wxDialog& options) { options.EndModal(ZyDialog::kIdOk); });
@@ -619,10 +805,12 @@ TEST(MuraWindowGui, UnreadableListedFileShowsNoStaleResults) {
         checked = true;
         dialog->CallAfter([&] {
             ASSERT_TRUE(dialog->View(1)->HasPicture());
-            boxes.boxes.clear();
+            messages.boxes.clear();
             dialog->OnNextData();
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_NE(boxes.boxes[0].text.find(broken), std::string::npos);
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].id, res::IDS_FILE_UNREADABLE);
+            EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Error);
+            EXPECT_NE(messages.boxes[0].text.find(" - " + broken), std::string::npos);
             EXPECT_EQ(dialog->Results(), nullptr);
             EXPECT_EQ(dialog->GridValue(1092, 1), "-");
             EXPECT_FALSE(dialog->View(0)->HasPicture());
@@ -645,12 +833,12 @@ TEST(MuraWindowGui, UnreadableListedFileShowsNoStaleResults) {
 // damaged one changes nothing; a name saved without extension gets ".mura". Both dialogs are offered
 // the language library's filter.
 TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
-    MessageBoxRecorder boxes;
     const auto folder = TempFolder("settings-file");
     std::vector<std::string> paths = {WriteBlobData(folder, "A")};
     LanguageLibrary library;
     ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
     LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
     MuraDialogServices services;
     services.texts = &texts;
     services.workFolder = folder / "work";
@@ -660,7 +848,7 @@ TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
         offered.emplace_back(save, filter);
         return chosen;
     };
-    auto* dialog = new CMuraDialog(nullptr, paths, services);
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
     dialog->InitDialog();
     guitest::Pump(30);
 
@@ -672,7 +860,7 @@ TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
     chosen = file.string();
     dialog->OnOpenSettings();
     guitest::Pump(30);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(dialog->Settings().LEdgeThreshold, 1.5);
     EXPECT_EQ(dialog->View(0)->TrimRect(), (MuraTrimRect{100, 200, 700, 800}));
     EXPECT_EQ(dialog->Settings().TrimLeft, 100);
@@ -682,8 +870,10 @@ TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
     { std::ofstream(damaged) << "not settings"; }
     chosen = damaged.string();
     dialog->OnOpenSettings();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_NE(boxes.boxes[0].text.find(damaged.string()), std::string::npos);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].id, res::IDS_FILE_UNREADABLE);
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.boxes[0].text, texts.String(725).value_or("") + " - " + damaged.string());
     EXPECT_EQ(dialog->Settings().LEdgeThreshold, 1.5);
     EXPECT_EQ(dialog->View(0)->TrimRect(), (MuraTrimRect{100, 200, 700, 800}));
 

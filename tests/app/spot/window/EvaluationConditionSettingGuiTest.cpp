@@ -102,7 +102,6 @@ protected:
     EvaluationConditionSetting* Open(const TextSource* texts = nullptr) {
         EvaluationConditionSetting::Services services;
         services.texts = texts;
-        services.messages = &m_messages;
         services.drawing = &s_drawing;
         services.output = &m_output;
         services.folder = m_folder.string();
@@ -111,8 +110,8 @@ protected:
             path = m_chosen;
             return !m_chosen.empty();
         };
-        auto* dialog =
-            new EvaluationConditionSetting(nullptr, std::move(services), m_settings, m_data, m_planes.data());
+        auto* dialog = new EvaluationConditionSetting(nullptr, std::move(services), m_messages, m_settings,
+                                                      m_data, m_planes.data());
         dialog->SetPosition(wxPoint(20, 20));
         return dialog;
     }

@@ -8,6 +8,7 @@
 #include "app/core/SpotShapes.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/MessageIdRecorder.h"
 #include "gui/GuiTest.h"
 #include "platform/DynamicLibrary.h"
 
@@ -37,6 +38,7 @@ EvalRangeExtractorInterface* NoExtractor() {
 
 struct RangePage {
     platform::DynamicLibrary library;
+    MessageIdRecorder messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;
@@ -68,7 +70,7 @@ struct RangePage {
         b.colorPicture = wxImage(980, 980);
         b.shared = &shared;
         b.conditionChanged = &changed;
-        page = new EvaluationRangeSetting(owner, b, factory);
+        page = new EvaluationRangeSetting(owner, b, messages, factory);
         page->SetSize(owner->GetClientSize());
         owner->Show();
         guitest::Pump(50);

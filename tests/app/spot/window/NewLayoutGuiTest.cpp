@@ -59,7 +59,7 @@ protected:
     }
     std::unique_ptr<NewLayout> Open(int rangeCount, const PixelRect& area,
                                     const NewLayoutInputs& inputs = {}) {
-        auto dialog = std::make_unique<NewLayout>(nullptr, nullptr, &messages, nullptr, rangeCount, area, 980,
+        auto dialog = std::make_unique<NewLayout>(nullptr, nullptr, messages, nullptr, rangeCount, area, 980,
                                                   wxImage(980, 980), inputs);
         dialog->TransferDataToWindow();
         return dialog;
@@ -154,8 +154,7 @@ TEST_F(NewLayoutTest, OkOnTheSpotPageLaysTheGridOut) {
     b.displayItems = &items;
     b.grayPicture = b.colorPicture = wxImage(980, 980);
     b.conditionChanged = &changed;
-    b.messages = &messages;
-    auto* page = new SpotSetting(owner, b);
+    auto* page = new SpotSetting(owner, b, messages);
     ModalScript script;
     script.Then([&](wxDialog& dialog) {
         auto& layout = dynamic_cast<NewLayout&>(dialog);
@@ -177,7 +176,7 @@ TEST_F(NewLayoutTest, OkOnTheSpotPageLaysTheGridOut) {
 TEST_F(NewLayoutTest, ButtonsFitTheirCaptionsInThreeLanguages) {
     guitest::UseChildFontResolution();
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
-        auto* dialog = new NewLayout(nullptr, &texts, &messages, nullptr, 1, PixelRect{0, 0, 979, 979}, 980,
+        auto* dialog = new NewLayout(nullptr, &texts, messages, nullptr, 1, PixelRect{0, 0, 979, 979}, 980,
                                      wxImage(980, 980), {});
         dialog->TransferDataToWindow();
         dialog->SetPosition(wxPoint(40, 40));

@@ -63,7 +63,7 @@ wxString Cell(SpotAdvancedSettings& dialog, int grid, int column) {
 
 TEST(SpotAdvancedSettings, DefaultsAreShownAndInvalidValuesKeepThePage) {
     RecordedMessages messages;
-    SpotAdvancedSettings dialog(nullptr, SpotAdvancedSettingsRecord{}, nullptr, &messages);
+    SpotAdvancedSettings dialog(nullptr, SpotAdvancedSettingsRecord{}, nullptr, messages);
     dialog.InitDialog();
     EXPECT_EQ("30.00", dialog.InvalidPixelPage()->ThresholdBox()->GetValue());
     EXPECT_FALSE(dialog.InvalidPixelPage()->ThresholdBox()->IsEnabled());
@@ -117,7 +117,8 @@ TEST(SpotAdvancedSettings, TheCellEditorTakesSignedNumbersOfFourDecimals) {
 
     SpotAdvancedSettingsRecord record;
     record.userCalibrationOn = 1;
-    SpotAdvancedSettings dialog(nullptr, record, nullptr, nullptr);
+    RecordedMessages messages;
+    SpotAdvancedSettings dialog(nullptr, record, nullptr, messages);
     dialog.InitDialog();
     SpotUserCalibration* page = dialog.CalibrationPage();
     ZyEditBox* editor = page->EditCell(0);
@@ -184,7 +185,8 @@ TEST(SpotAdvancedSettings, EnabledStatesFollowTheSwitchesAndOkClosesWithTheRecor
         dialog.ProcessWindowEvent(toggled);
         Press(dialog, ZyDialog::kIdOk);
     });
-    SpotAdvancedSettings dialog(nullptr, record, nullptr, nullptr);
+    RecordedMessages messages;
+    SpotAdvancedSettings dialog(nullptr, record, nullptr, messages);
     ASSERT_EQ(ZyDialog::kIdOk, dialog.ShowModal());
     EXPECT_EQ(2, dialog.Record().invalidPixelPlane);
     EXPECT_EQ(55.25f, dialog.Record().thresholdPercent);
@@ -219,7 +221,8 @@ TEST(SpotAdvancedSettings, Screenshots) {
         SpotAdvancedSettingsRecord record;
         record.invalidPixelOn = 1;
         record.userCalibrationOn = 1;
-        auto* dialog = new SpotAdvancedSettings(nullptr, record, &texts, nullptr);
+        RecordedMessages messages;
+        auto* dialog = new SpotAdvancedSettings(nullptr, record, &texts, messages);
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);

@@ -71,7 +71,7 @@ TEST(EvaluationRangeCondition, CountsOutsideTheirRangeKeepTheDialogOpen) {
         EXPECT_TRUE(Type(percent, "100.0"));
         Press(dialog, ZyDialog::kIdOk);
     });
-    EvaluationRangeCondition dialog(nullptr, nullptr, &messages, {3, 4, 45.5f});
+    EvaluationRangeCondition dialog(nullptr, nullptr, messages, {3, 4, 45.5f});
     ASSERT_EQ(ZyDialog::kIdOk, dialog.ShowModal());
     EXPECT_EQ(5, dialog.Record().countX);
     EXPECT_EQ(12, dialog.Record().countY);
@@ -88,7 +88,8 @@ TEST(EvaluationRangeCondition, CancelKeepsTheCallersValues) {
         Type(dialog.Box(EvaluationRangeCondition::kIdCountX), "7");
         Press(dialog, ZyDialog::kIdCancel);
     });
-    EvaluationRangeCondition dialog(nullptr, nullptr, nullptr, {3, 4, 45.5f});
+    RecordedMessages messages;
+    EvaluationRangeCondition dialog(nullptr, nullptr, messages, {3, 4, 45.5f});
     ASSERT_EQ(ZyDialog::kIdCancel, dialog.ShowModal());
     EXPECT_EQ(4, dialog.Record().countX);
 }
@@ -118,7 +119,7 @@ TEST(NewOption, SizesOutside10To200AreRefusedAndFractionsShowTruncated) {
         EXPECT_TRUE(Type(width, "200"));
         Press(dialog, ZyDialog::kIdOk);
     });
-    NewOption dialog(nullptr, nullptr, &messages, record);
+    NewOption dialog(nullptr, nullptr, messages, record);
     ASSERT_EQ(ZyDialog::kIdOk, dialog.ShowModal());
     EXPECT_EQ(10.0f, dialog.Record().diameter);
     EXPECT_EQ(200.0f, dialog.Record().width);
@@ -133,15 +134,17 @@ TEST(NewOption, CancelKeepsTheCallersSizes) {
         Type(dialog.Box(NewOption::kIdHeight), "80");
         Press(dialog, ZyDialog::kIdCancel);
     });
-    NewOption dialog(nullptr, nullptr, nullptr, NewShapeSizeRecord{});
+    RecordedMessages messages;
+    NewOption dialog(nullptr, nullptr, messages, NewShapeSizeRecord{});
     ASSERT_EQ(ZyDialog::kIdCancel, dialog.ShowModal());
     EXPECT_EQ(50.0f, dialog.Record().height);
 }
 
 TEST(SpotDialogs, Screenshots) {
     guitest::UseChildFontResolution();
+    RecordedMessages messages;
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
-        auto* condition = new EvaluationRangeCondition(nullptr, &texts, nullptr, {3, 4, 30.0f});
+        auto* condition = new EvaluationRangeCondition(nullptr, &texts, messages, {3, 4, 30.0f});
         condition->SetPosition(wxPoint(40, 40));
         condition->InitDialog();
         guitest::ShowAndPaint(condition);
@@ -151,7 +154,7 @@ TEST(SpotDialogs, Screenshots) {
         EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(condition)) << suffix;
         guitest::SaveScreenshot(condition, std::string("range_condition_") + suffix + guitest::DpiSuffix());
         condition->Destroy();
-        auto* option = new NewOption(nullptr, &texts, nullptr, NewShapeSizeRecord{});
+        auto* option = new NewOption(nullptr, &texts, messages, NewShapeSizeRecord{});
         option->SetPosition(wxPoint(40, 40));
         option->InitDialog();
         guitest::ShowAndPaint(option);

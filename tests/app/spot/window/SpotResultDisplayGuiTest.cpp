@@ -9,6 +9,7 @@
 #include "app/core/SpotLayoutInstance.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/MessageIdRecorder.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 #include "platform/DynamicLibrary.h"
@@ -37,6 +38,7 @@ struct PageFixture {
     int itemsChanged = 0;
     wxDialog* owner = nullptr;
     SpotResultDisplay* page = nullptr;
+    MessageIdRecorder messages;
 
     explicit PageFixture(const TextSource* texts) {
         library.Load("Zy2DEvalRange_Spot", reinterpret_cast<const void*>(&EvalRangeSpotLibrary::Bind));
@@ -54,7 +56,7 @@ struct PageFixture {
         table = std::make_unique<SpotResultTable>(SpotResultDisplay::TableTexts(texts), output);
         model = std::make_unique<SpotResultPageModel>(condition, image, needsEvaluation, *table);
         owner = new wxDialog(nullptr, wxID_ANY, "page", wxPoint(40, 40), wxSize(900, 520));
-        page = new SpotResultDisplay(owner, *model, *table, texts, currentRanges, itemsChanged);
+        page = new SpotResultDisplay(owner, *model, *table, texts, messages, currentRanges, itemsChanged);
         page->SetSize(owner->GetClientSize());
         page->ShowPage();
     }

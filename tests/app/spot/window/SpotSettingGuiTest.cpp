@@ -6,6 +6,7 @@
 #include "app/core/SpotAdvanceSettingLists.h"
 #include "app/core/SpotShapes.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
+#include "app/spot/window/MessageIdRecorder.h"
 #include "app/spot/window/SpotImageView.h"
 #include "gui/GuiTest.h"
 #include "platform/DynamicLibrary.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct SpotPage {
     platform::DynamicLibrary library;
+    MessageIdRecorder messages;
     EvaluationCondition condition;
     DisplayItemLists items;
     EvaluationConditionModel::SharedViewState shared;
@@ -63,7 +65,7 @@ struct SpotPage {
         b.shared = &shared;
         b.conditionChanged = &changed;
         b.unitChoice = 1;
-        page = new SpotSetting(owner, b);
+        page = new SpotSetting(owner, b, messages);
         page->SetSize(owner->GetClientSize());
         owner->Show();
         page->ShowPage();

@@ -1,10 +1,11 @@
+#include "RecordedMessages.h"
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
-#include "gui/MessageBoxRecorder.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
@@ -16,6 +17,7 @@
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CChromaticityDiagram.h"
 #include "app/views/window/CColorShift.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CSpot.h"
@@ -23,6 +25,7 @@
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/GraphSettingsLauncher.h"
 
+#include <wx/button.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -89,7 +92,7 @@ protected:
         services.pages.drawing = &m_drawing;
         services.activeView = [this]() -> GraphSettingsView* { return m_viewPresent ? &m_view : nullptr; };
         services.showInternalError = [this](int code) { m_internalErrors.push_back(code); };
-        auto dialog = std::make_unique<CGraphSettingsDlg>(nullptr, texts, services);
+        auto dialog = std::make_unique<CGraphSettingsDlg>(nullptr, texts, m_messages, services);
         dialog->SetViewMode(mode);
         dialog->SetSettings(&m_record, &m_holder);
         dialog->InitDialog();
@@ -105,6 +108,7 @@ protected:
     DisplayProjectLink m_link{&m_settings, [this] { ++m_modified; }};
     DisplaySettingsRef m_holder{&m_record, 980, 980, &m_link};
     RecordingView m_view;
+    RecordedMessages m_messages;
     bool m_viewPresent = true;
     std::vector<int> m_internalErrors;
 };
@@ -135,21 +139,21 @@ TEST_F(GraphSettings, TabsOfEachViewModeStartWithTheTonePage) {
 }
 
 TEST_F(GraphSettings, RefusedToneCountKeepsTheDialogOpenAndFixesTheList) {
-    MessageBoxRecorder boxes;
+    std::vector<RecordedMessages::Box>& boxes = m_messages.boxes;
     auto dialog = Make(0, &m_texts);
     guitest::ShowAndPaint(dialog.get());
     auto* tones = Find<CZyCMBox>(*dialog, CToneSetting::kIdTones);
     ASSERT_NE(tones, nullptr);
     tones->SetValue("");
     Press(*dialog, ZyDialog::kIdOk);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, m_texts.String(358).value());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, m_texts.String(358).value());
     EXPECT_EQ(tones->GetValue(), "2");
     EXPECT_TRUE(dialog->IsShown());
     tones->SetValue("300");
     Press(*dialog, ZyDialog::kIdOk);
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_NE(boxes.boxes[1].text.find("256"), std::string::npos);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("256"), std::string::npos);
     EXPECT_EQ(tones->GetValue(), "256");
     // typed letters never reach the list
     tones->SetValue("4x");
@@ -171,7 +175,7 @@ TEST_F(GraphSettings, RefusedToneCountKeepsTheDialogOpenAndFixesTheList) {
 }
 
 TEST_F(GraphSettings, InvalidColorShiftPageKeepsItsTabAndTheSpotTabNeverBlocks) {
-    MessageBoxRecorder boxes;
+    std::vector<RecordedMessages::Box>& boxes = m_messages.boxes;
     auto dialog = Make(2, &m_texts);
     guitest::ShowAndPaint(dialog.get());
     EXPECT_TRUE(ChangeTab(*dialog, 1)); // spot
@@ -181,9 +185,10 @@ TEST_F(GraphSettings, InvalidColorShiftPageKeepsItsTabAndTheSpotTabNeverBlocks) 
     reference->TextCtrl()->SetValue("0");
     EXPECT_FALSE(ChangeTab(*dialog, 0));
     EXPECT_EQ(dialog->Tabs()->GetSelection(), 2);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_NE(boxes.boxes[0].text.find("0.9999"), std::string::npos);
-    EXPECT_EQ(boxes.boxes[0].caption, m_texts.String(419).value());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("0.9999"), std::string::npos);
+    EXPECT_EQ(boxes[0].id, 532);
+    EXPECT_EQ(boxes[0].icon, MessageIcon::Error);
     EXPECT_EQ(reference->GetValue(), "0.9999");
     EXPECT_TRUE(ChangeTab(*dialog, 0));
 }
@@ -222,6 +227,63 @@ TEST_F(GraphSettings, EscapeInAPageCancels) {
     EXPECT_EQ(script.Unexpected(), 0);
 }
 
+// Fix range, X1 = 1.2, OK: refused with string 531, and the user is left in X1's editor. Escape ends
+// that edit and keeps the dialog; the next Escape cancels the dialog.
+TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
+    m_record.rangeFixed = 1;
+    m_record.range = {0.3f, 0.3f, 0.4f, 0.4f};
+    auto dialog = Make(3, &m_texts);
+    ModalScript script;
+    // the box is a modal window of its own, as the program's, closed by the script
+    m_messages.whileShown = [] {
+        wxDialog box(nullptr, wxID_ANY, "box", wxDefaultPosition, wxSize(200, 100));
+        new wxButton(&box, wxID_OK, "OK");
+        box.ShowModal();
+    };
+    bool editing = false, editEnded = false, keptOpen = false, closedByEscape = false;
+    script.Then([&](wxDialog& d) {
+        auto& graph = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_TRUE(ChangeTab(graph, 1));
+        guitest::Pump(80);
+        auto* page = static_cast<CChromaticityDiagram*>(graph.Page(GraphPage::Chromaticity));
+        ASSERT_EQ(page->RangeTable()->BeginCellEdit(0, 0), 1);
+        guitest::Pump(50);
+        wxTextCtrl* editor = page->CellEditor()->TextCtrl();
+        editor->SelectAll();
+        for (char k : std::string("1.2"))
+            guitest::Key(editor, k);
+        wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
+        guitest::MouseDown(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+        guitest::MouseUp(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+        guitest::Pump(150);
+        editing = page->RangeTable()->GetModel().EditOpen() && page->CellEditor()->IsShownOnScreen() &&
+                  wxWindow::FindFocus() == editor;
+        guitest::Key(editor, WXK_ESCAPE);
+        guitest::Pump(80);
+        editEnded = !page->RangeTable()->GetModel().EditOpen();
+        keptOpen = d.IsShown();
+        guitest::Key(&d, WXK_ESCAPE);
+        guitest::Pump(80);
+        closedByEscape = !d.IsShown();
+        if (d.IsModal()) d.EndModal(ZyDialog::kIdOk); // the test goes on to report it
+    });
+    script.Then([](wxDialog& box) {
+        wxWindow* ok = box.FindWindow(wxID_OK);
+        guitest::MouseDown(ok, wxPoint(5, 5));
+        guitest::MouseUp(ok, wxPoint(5, 5));
+        if (box.IsModal()) box.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdCancel);
+    ASSERT_EQ(m_messages.boxes.size(), 1u);
+    EXPECT_EQ(m_messages.boxes[0].id, 531);
+    EXPECT_TRUE(editing) << "the refused cell's editor has the focus";
+    EXPECT_TRUE(editEnded);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unexpected(), 0);
+}
+
 TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
     GraphSettingsLaunch launch;
     launch.text = [this](int id) { return m_texts.String(static_cast<unsigned>(id)).value_or(""); };
@@ -241,12 +303,12 @@ TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
         Press(d, CGraphSettingsDlg::kIdApply); // no active view: collected, nothing sent or stored
         Press(d, ZyDialog::kIdCancel);
     });
-    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_record, m_holder),
+    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_messages, m_record, m_holder),
               std::optional<int>(kRangeLowerChanged));
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(m_modified, 0);
     EXPECT_EQ(m_record.lowerLimit, 6.0f);
-    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_record, m_holder), std::nullopt);
+    EXPECT_EQ(RunGraphSettingsDialog(nullptr, launch, m_messages, m_record, m_holder), std::nullopt);
     EXPECT_EQ(m_record.lowerLimit, 7.0f);
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(m_modified, 0);

@@ -1,5 +1,5 @@
+#include "RecordedMessages.h"
 #include "gui/GuiTest.h"
-#include "gui/MessageBoxRecorder.h"
 
 #include "app/controls/CEditInplace.h"
 #include "app/controls/CListCtrlEdit.h"
@@ -38,6 +38,7 @@ protected:
         auto* dialog = new wxPanel(m_frame);
         GraphSettingsServices services;
         services.texts = &m_texts;
+        services.messages = &m_boxes;
         services.chooseColor = [this](wxWindow*, std::uint32_t) { return m_chosen; };
         m_page = new CMark(dialog, services);
         m_page->SetSize(10, 10, 600, 260);
@@ -68,7 +69,7 @@ protected:
     }
 
     FixedTexts m_texts;
-    MessageBoxRecorder m_boxes;
+    RecordedMessages m_boxes;
     std::optional<std::uint32_t> m_chosen = 0x00FF00u;
     wxFrame* m_frame = nullptr;
     CMark* m_page = nullptr;
@@ -82,7 +83,8 @@ TEST_F(MarksPage, CellEditsAreCheckedAgainstTheShownImage) {
     guitest::Pump(80);
     ASSERT_EQ(m_boxes.boxes.size(), 1u);
     EXPECT_EQ(m_boxes.boxes[0].text, "Enter a value from 0 to 489.");
-    EXPECT_EQ(m_boxes.boxes[0].caption, "Cross section");
+    EXPECT_EQ(m_boxes.boxes[0].id, 531);
+    EXPECT_EQ(m_boxes.boxes[0].icon, MessageIcon::Warning);
     EXPECT_EQ(m_page->List()->GetItemText(0, 1), "100");
 
     EditCell(0, 2, "1a");

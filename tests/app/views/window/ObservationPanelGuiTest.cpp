@@ -1,3 +1,4 @@
+#include "RecordedMessages.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/TextResolution.h"
@@ -18,6 +19,7 @@
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -32,13 +34,31 @@ using zy::CImgViewDlg;
 namespace {
 
 std::optional<std::string> Texts(unsigned id) {
-    static const std::map<unsigned, std::string> table{
-        {452, "No."},   {677, "Upper"},   {678, "Lower"},      {453, "Max"},
-        {454, "Min"},   {455, "Average"}, {456, "SD"},         {542, "Spot"},
-        {283, "Lv"},    {284, "x"},       {285, "y"},          {82, "Invalid"},
-        {61343, "Cal"}, {579, "Regions"}, {111, "On"},         {112, "Off"},
-        {583, "Max"},   {584, "Min"},     {63, "Average"},     {64, "Standard deviation of the spots"},
-        {65, "Ratio"},  {662, "txt"},     {663, "Text|*.txt"}, {626, "Chromaticity x, y"}};
+    static const std::map<unsigned, std::string> table{{452, "No."},
+                                                       {677, "Upper"},
+                                                       {678, "Lower"},
+                                                       {453, "Max"},
+                                                       {454, "Min"},
+                                                       {455, "Average"},
+                                                       {456, "SD"},
+                                                       {542, "Spot"},
+                                                       {283, "Lv"},
+                                                       {284, "x"},
+                                                       {285, "y"},
+                                                       {82, "Invalid"},
+                                                       {61343, "Cal"},
+                                                       {579, "Regions"},
+                                                       {111, "On"},
+                                                       {112, "Off"},
+                                                       {583, "Max"},
+                                                       {584, "Min"},
+                                                       {63, "Average"},
+                                                       {64, "Standard deviation of the spots"},
+                                                       {65, "Ratio"},
+                                                       {662, "txt"},
+                                                       {663, "Text|*.txt"},
+                                                       {626, "Chromaticity x, y"},
+                                                       {358, "Enter a number."}};
     const auto it = table.find(id);
     if (it == table.end()) return std::nullopt;
     return it->second;
@@ -116,7 +136,7 @@ protected:
         services.showError = [this](int code) { m_errors.push_back(code); };
         services.runGraphSettings = [this] { return m_graphSettings; };
         services.dataTitle = [] { return std::string("Panel data"); };
-        m_panel = new CImgViewDlg(m_frame, &m_settings, services);
+        m_panel = new CImgViewDlg(m_frame, &m_settings, m_messages, services);
         m_frame->Show();
         m_panel->SetSize(m_frame->GetClientSize());
     }
@@ -159,6 +179,7 @@ protected:
     int m_stores = 0;
     std::vector<zy::ObservationCommand> m_posts;
     std::vector<int> m_errors;
+    RecordedMessages m_messages;
     std::optional<int> m_graphSettings; // what the graph settings dialog answers
 };
 
@@ -502,6 +523,62 @@ TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     ASSERT_FALSE(m_posts.empty());
     EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_PREVIOUS, m_posts.back().operation);
     EXPECT_TRUE(m_errors.empty());
+}
+
+// The limit edits take a signed decimal number and nothing else; an emptied limit is refused with
+// the warning box, and the stored limit comes back.
+TEST_F(ObservationPanelTest, LimitEditsTakeNumbersOnlyAndWarnOfAnEmptyLimit) {
+    Load(0);
+    m_settings.upperLimitAutomatic = m_settings.lowerLimitAutomatic = 0;
+    ASSERT_EQ(0, m_panel->UpdateScaleRange(2));
+    ASSERT_EQ(0, m_panel->UpdateScaleEditState());
+    for (zy::ZyEditBox* edit : {m_panel->UpperEdit(), m_panel->LowerEdit()}) {
+        wxTextCtrl* text = edit->TextCtrl();
+        ASSERT_TRUE(text->IsEnabled());
+        const wxString before = edit->GetValue();
+        text->SetFocus();
+        text->SetInsertionPointEnd();
+        guitest::Pump();
+        for (int key : {'X', '9', '-', ' '}) {
+            text->SetInsertionPointEnd();
+            guitest::Key(text, key);
+        }
+        EXPECT_EQ(before + "9", edit->GetValue()) << "only the digit stays";
+        text->SelectAll();
+        guitest::Key(text, '-');
+        guitest::Key(text, '.');
+        guitest::Key(text, '5');
+        EXPECT_EQ("-.5", edit->GetValue());
+        edit->SetValue(before);
+    }
+    const float lower = m_settings.lowerLimit;
+    wxTextCtrl* text = m_panel->LowerEdit()->TextCtrl();
+    text->SetFocus();
+    text->SelectAll();
+    guitest::Key(text, WXK_DELETE);
+    guitest::Key(text, WXK_RETURN);
+    ASSERT_EQ(1u, m_messages.boxes.size());
+    EXPECT_EQ(358, m_messages.boxes[0].id);
+    EXPECT_EQ(zy::MessageIcon::Warning, m_messages.boxes[0].icon);
+    EXPECT_EQ(lower, m_settings.lowerLimit);
+    EXPECT_FALSE(m_panel->LowerEdit()->GetValue().empty());
+}
+
+// With both limits automatic the panel has no tab stop of its own in chromaticity mode: a focus move
+// handed to it keeps the focus where it is and hands nothing back.
+TEST_F(ObservationPanelTest, AFocusMoveIntoAPanelWithoutStopsIsNotHandedBack) {
+    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
+    Load(3);
+    ASSERT_FALSE(m_panel->UpperEdit()->IsEnabled());
+    auto* outside = new wxButton(m_frame, wxID_ANY, "outside", wxPoint(0, 0));
+    outside->SetFocus();
+    guitest::Pump();
+    for (bool previous : {false, true}) {
+        m_posts.clear();
+        EXPECT_EQ(0, m_panel->MoveFocus(previous));
+        EXPECT_TRUE(m_posts.empty()) << previous;
+    }
+    outside->Destroy();
 }
 
 TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zy {
 namespace {
 
@@ -224,6 +227,69 @@ TEST_F(ObservationToolbarTest, QuantityBoxIsTheSkinnedComboAndItsChoicePostsOnce
     box->ProcessWindowEvent(chosen);
     EXPECT_EQ(m_settings.quantity, 0);
     EXPECT_EQ(m_posts, (std::vector<std::pair<int, long>>{{3, 0}}));
+}
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double Contrast(const wxColour& a, const wxColour& b) {
+    const auto luminance = [](const wxColour& c) {
+        const auto channel = [](unsigned char v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each view-mode icon stands out from the tab face it is drawn on, in every state of the tab: the
+// icon's inked pixels over the face (the face itself over the band, as the strip shows it).
+TEST(ObservationTabIcons, EachStateContrastsWithItsFace) {
+    struct Icons {
+        unsigned normal, selected, disabled;
+    } const icons[] = {{3209, 3210, 3208}, {3212, 3213, 3211}, {3203, 3204, 3202}, {3200, 3201, 3199}};
+    struct State {
+        const char* name;
+        int faceOffset; // from the set's disabled picture: disabled, normal, hover, selected
+        unsigned Icons::*icon;
+        double least;
+    } const states[] = {{"normal", 1, &Icons::normal, 3.0},
+                        {"hover", 2, &Icons::normal, 3.0},
+                        {"selected", 3, &Icons::selected, 3.0},
+                        {"disabled", 0, &Icons::disabled, 2.0}};
+    const wxColour band(0x66, 0x66, 0x66);
+    for (const unsigned faces : {3214u, 3321u}) {
+        for (const State& state : states) {
+            wxImage face;
+            LoadPngResource(face, faces + unsigned(state.faceOffset), false);
+            ASSERT_TRUE(face.IsOk()) << faces;
+            // the face's colour where the icon stands, over the band
+            const int x = 20, y = face.GetHeight() / 2;
+            const double a = face.HasAlpha() ? face.GetAlpha(x, y) / 255.0 : 1.0;
+            const auto over = [a](unsigned char top, unsigned char bottom) {
+                return static_cast<unsigned char>(std::lround(top * a + bottom * (1 - a)));
+            };
+            const wxColour ground(over(face.GetRed(x, y), band.Red()),
+                                  over(face.GetGreen(x, y), band.Green()),
+                                  over(face.GetBlue(x, y), band.Blue()));
+            for (const Icons& set : icons) {
+                SCOPED_TRACE(std::string(state.name) + " " + std::to_string(set.*state.icon));
+                wxImage icon;
+                LoadPngResource(icon, set.*state.icon, false);
+                ASSERT_TRUE(icon.IsOk());
+                ASSERT_TRUE(icon.HasAlpha());
+                double best = 1.0;
+                for (int py = 0; py < icon.GetHeight(); ++py)
+                    for (int px = 0; px < icon.GetWidth(); ++px)
+                        if (icon.GetAlpha(px, py) >= 230)
+                            best =
+                                std::max(best, Contrast(wxColour(icon.GetRed(px, py), icon.GetGreen(px, py),
+                                                                 icon.GetBlue(px, py)),
+                                                        ground));
+                EXPECT_GE(best, state.least);
+            }
+        }
+    }
 }
 
 class ObservationToolbarScreens : public ObservationToolbarTest {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/DataManager.h"
 #include "app/core/SpotLayoutDef.h"
 #include "extlibs/res/ResourceIds.h"
 
@@ -71,6 +72,10 @@ public:
     void EnforceMinimumRange(EvaluationCondition& condition, int size) const;
 
 private:
+    // CreateImportedData, then the file read back: its catalog index, -1 when it was not saved,
+    // kNotReadBack when it was saved but does not read back (the file and its entry are gone).
+    static constexpr std::int32_t kNotReadBack = -2;
+    std::int32_t CreateCheckedData(const DataManager::ImportedData& data);
     void ImportOlderProject(const LegacySelection& selection, const std::string& folder,
                             const std::string& mclPath);
     void ImportCsvGroups(const LegacySelection& selection, const std::string& folder);

@@ -70,6 +70,8 @@ public:
 
 private:
     bool CloseOpenProject();
+    // The empty file and own folder of a new project that was not written or not opened.
+    void RemoveUnwrittenProject(const NewProjectRecord& record);
     void CarryLensOver();
     void ShowFolderOf(const std::string& path);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/FileImportLibrary.h"
 #include "platform/DynamicLibrary.h"
 
 #include <filesystem>
@@ -20,7 +21,8 @@ public:
 
     bool ColorLoaded() const { return m_colorComplete; }
     const zy::platform::DynamicLibrary& Color() const { return m_color; }
-    const zy::platform::DynamicLibrary& FileImport() const { return m_fileImport; }
+    // The one binding of the import library for the whole run; the import never loads it itself.
+    const FileImportLibrary& FileImport() const { return m_fileImport; }
     const zy::platform::DynamicLibrary& Drawing() const { return m_drawing; }
     const zy::platform::DynamicLibrary& EvalRange() const { return m_evalRange; }
 
@@ -35,7 +37,7 @@ public:
 
 private:
     zy::platform::DynamicLibrary m_color;
-    zy::platform::DynamicLibrary m_fileImport;
+    FileImportLibrary m_fileImport;
     zy::platform::DynamicLibrary m_drawing;
     zy::platform::DynamicLibrary m_evalRange;
     bool m_colorComplete = false;

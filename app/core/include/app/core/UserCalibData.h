@@ -40,6 +40,10 @@ struct UserCalibData {
     bool operator==(const UserCalibData&) const = default;
 };
 
+// Whether a reader takes the record back: its type and every value inside the ranges reading
+// checks. The file's version is the writer's, not the record's.
+bool IsReadableUserCalibData(const UserCalibData& data);
+
 // Writes or reads one record by the archive's direction. A refused version or value raises
 // FileException and leaves the record as it was.
 void SerializeUserCalibData(UserCalibData* data, Archive& ar);

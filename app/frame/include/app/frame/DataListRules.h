@@ -18,6 +18,10 @@ std::int64_t ParseCatalogDateTime(const std::string& text, const std::string& lo
 std::vector<std::size_t> SortDataRows(const std::vector<DataCatalogEntry>& entries, int column,
                                       bool ascending, const std::string& localeName = "");
 
+// The row a refresh of the list opens: the first whose title begins with the title selected before
+// (letter case aside), else the first row; -1 without rows. An empty title: none was selected.
+int RefreshedRow(const std::vector<std::string>& titles, const std::string& selectedTitle);
+
 // The path of a row: the folder, its title and ".dzy".
 std::string DataRowPath(const std::string& folder, const std::string& title);
 

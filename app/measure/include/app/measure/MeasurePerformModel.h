@@ -41,6 +41,8 @@ public:
     static int StepNumber(int value, int delta);
     // The lens's last focus position (infinity): the data settings offer no image correction there.
     static bool IsInfinityFocus(int lens, int focusIndex);
+    // The refusal of a whole number outside min..max, in the user's language.
+    static std::string IntegerRangeText(UserMessages& messages, int min, int max);
 
     // Checks the page's values and, when acceptable, moves the number and the comment into the
     // working records. starting: a measurement starts now (the data file must not exist and the

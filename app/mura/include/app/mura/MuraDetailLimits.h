@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,13 +10,24 @@ namespace zy {
 struct MuraSettingsRecord;
 
 // One edit of the detail and processing-options dialogs: the record field, its accepted range on
-// OK and the decimals that may be typed.
+// OK, the decimals that may be typed (-1: any) and the decimals its range message gives the bounds
+// (-1: the toolkit's general number message).
 struct MuraDetailField {
     double MuraSettingsRecord::*field;
     double minimum;
     double maximum;
     int decimals;
+    int messageDecimals = -1;
 };
+
+// The message that refuses a value outside a field's range: its string id and its text, built from
+// the language library's format (textOf gives a string id's text, empty when the library lacks it).
+struct MuraRangeMessage {
+    int stringId = 0;
+    std::string text;
+};
+MuraRangeMessage MuraRangeMessageOf(const MuraDetailField& field,
+                                    const std::function<std::string(int)>& textOf);
 
 // The three operation sizes (the processing-options dialog and the start of the detail dialog).
 const std::vector<MuraDetailField>& MuraOperationFields();

@@ -29,8 +29,7 @@ struct MuraRunReport {
 
 inline constexpr int kMuraPreparingText = res::IDS_MURA_PROGRESS_PREPARING;
 inline constexpr int kMuraEvaluatingText = res::IDS_MURA_PROGRESS_EVALUATING;
-// 141 of the settings' folder check says the Documents folder is used instead; the work folder is not.
-inline constexpr int kMuraFolderFailedText = res::IDS_MURA_FOLDER_CREATE_FAILED;
+inline constexpr int kMuraFolderFailedText = res::IDS_FOLDER_CREATE_FAILED;
 inline constexpr int kMuraRunFailedText = res::IDS_MURA_RUN_FAILED;
 
 // One whole run on the worker: the work folders, the settings, the stored 980 x 980 planes, the

@@ -13,6 +13,7 @@ class ApplicationSettings;
 class DataManager;
 class LanguageLibrary;
 class TextSource;
+class UserMessages;
 namespace views {
 class DrawingLibrary;
 }
@@ -22,10 +23,12 @@ class DrawingLibrary;
 class MuraCommand {
 public:
     // The work folder is the settings' "MuraPath" at each run (the options may change it); the data
-    // manager and the drawing library may be null (no automatic ranges, pictures only).
+    // manager and the drawing library may be null (no automatic ranges, pictures only). storeSettings
+    // writes the profile out; it runs when the window closes with OK, which put its settings there.
     MuraCommand(const TextSource& texts, const LanguageLibrary& language, wxConfigBase& config,
                 const ApplicationSettings& settings, DataManager* dataManager,
-                const views::DrawingLibrary* drawing, std::function<wxWindow*()> parent);
+                const views::DrawingLibrary* drawing, std::function<wxWindow*()> parent,
+                UserMessages& messages, std::function<void()> storeSettings);
     MuraCommand(const MuraCommand&) = delete;
     MuraCommand& operator=(const MuraCommand&) = delete;
 
@@ -40,6 +43,8 @@ private:
     DataManager* m_dataManager;
     const views::DrawingLibrary* m_drawing;
     std::function<wxWindow*()> m_parent;
+    UserMessages& m_messages;
+    std::function<void()> m_storeSettings;
 };
 
 } // namespace zy

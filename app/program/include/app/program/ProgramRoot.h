@@ -31,7 +31,6 @@ class CMainFrame;
 struct DataWindowServices;
 class CZy2DProject;
 class ProjectInstrumentOverSdk;
-class FileImportLibrary;
 class GamutEngineTarget;
 class InstrumentFacade;
 class LanguageTexts;
@@ -77,6 +76,9 @@ public:
     bool Build(const ProgramOptions& options);
     // Saves the settings (when they were read) and releases everything in order; idempotent.
     void Shutdown();
+    // Writes the profile as it stands to its file (when it was read), for a window that stored its
+    // settings on OK; a failed write is shown with the system's reason.
+    void StoreSettingsFile();
 
     // Every command row of the program, with its handler.
     void RegisterCommands(CommandTable& commands);
@@ -146,7 +148,6 @@ private:
     std::unique_ptr<MuraCommand> m_muraCommand;
     std::unique_ptr<ProgramDocuments> m_documents;
     std::unique_ptr<ProjectFileCommands> m_fileCommands;
-    std::unique_ptr<FileImportLibrary> m_importLibrary;
     NewProjectRecord m_newProject;
     ApplicationSettings m_settings;
     bool m_settingsLoaded = false;

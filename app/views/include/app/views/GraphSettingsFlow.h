@@ -28,7 +28,9 @@ public:
     struct Messages {
         // A string of the language library; nullopt (or empty) when it does not load.
         std::function<std::optional<std::string>(int id)> text;
-        std::function<void(const std::string& title, const std::string& text, bool error)> show;
+        // The box of a message: its string id, its formatted text, and the stop icon when error
+        // (else the warning icon).
+        std::function<void(int textId, const std::string& text, bool error)> show;
         // The internal-error box, for a list page that could not store (kListNotStored).
         std::function<void(int code)> internalError;
     };

@@ -76,7 +76,8 @@ public:
     virtual void PublishVisibleRect(const PixelRect& /*visible*/) {}
     // A text of the language library; false when it does not load.
     virtual bool LoadText(int /*stringId*/, std::string& /*text*/) { return false; }
-    virtual void ShowWarning(const std::string& /*caption*/, const std::string& /*text*/) {}
+    // A warning box with the text of string stringId (formatted).
+    virtual void ShowWarning(int /*stringId*/, const std::string& /*text*/) {}
     virtual void ShowInternalError(int /*code*/) {}
 };
 

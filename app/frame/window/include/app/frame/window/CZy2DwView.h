@@ -40,6 +40,9 @@ public:
     int ApplyStoredViewMode() override;
     void ScrollToSharedRect() override;
 
+    // The project's display settings and marks, taken again: the document was made (and this view
+    // with it) before the project file was read. Called when the document is linked to the project.
+    void TakeProjectDisplaySettings();
     // Queues an operation behind the caller; dropped once the view's window is gone.
     void PostObservationCommand(int operation, long value);
     int LayoutChildren(int cx, int cy);
@@ -50,6 +53,7 @@ public:
 
 private:
     int StoreSettings();
+    void LoadProjectDisplaySettings();
     void ShowError(int code);
     DataFile* CurrentDataFile() const;
 

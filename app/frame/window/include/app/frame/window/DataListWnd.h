@@ -4,6 +4,7 @@
 #include "app/core/DataOutputSettings.h"
 #include "app/core/DisplayItemLists.h"
 #include "app/core/FileRefusal.h"
+#include "app/core/UserMessages.h"
 #include "app/frame/DataListOperations.h"
 #include "app/frame/window/DataWndBase.h"
 #include "app/res/MenuDescription.h"
@@ -29,7 +30,6 @@ class ColorImage;
 class CZyButton;
 class DataFile;
 class DataListCtrl;
-class UserMessages;
 
 // The docking pane of the project's data files: the folder, one row per data file (title, date and
 // time, data name; title and name edited in place), sorting by a heading click, columns moved by
@@ -72,7 +72,7 @@ public:
         std::function<std::optional<MenuDescription>(int menuId)> menu;
     };
 
-    DataListWnd(wxWindow* parent, int paneId, std::function<std::string(int)> text, UserMessages* messages);
+    DataListWnd(wxWindow* parent, int paneId, std::function<std::string(int)> text, UserMessages& messages);
 
     void SetExportServices(ExportServices services) { m_export = std::move(services); }
 
@@ -88,6 +88,9 @@ public:
     // How often the rows were shown anew (each time the whole list flickers).
     int RowFills() const { return m_rowFills; }
     void RescanFolder() override;
+    // The Refresh button: the folder read again and the data opened again, the row selected before
+    // when its file is still there, else the first.
+    void RefreshFolder();
 
     void OpenSelectedData();
     void SortByColumn(int column);
@@ -139,13 +142,13 @@ private:
     void ClearSelectionAndData();
     void EditSelected(int command);
     bool Confirm(int titleId, int textId);
-    void Warn(int textId);
+    void Warn(int textId, MessageIcon icon);
     // The text, the file's path and why it was refused.
     void WarnRefused(int textId, const std::string& path, const FileRefusal& why);
     std::string Text(int id) const;
 
     std::function<std::string(int)> m_text;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     // The refused data files already told of (path and identity).
     std::set<std::string> m_toldRefusals;
     wxTextCtrl* m_folderField = nullptr;

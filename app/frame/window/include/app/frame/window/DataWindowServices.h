@@ -40,6 +40,7 @@ struct DataWindowServices {
     std::function<DataOutputSettings()> outputSettings;
     std::function<DisplayItemLists()> itemLists;
     std::function<std::string()> exportFolder;
+    // Required: the data list shows its refusals and questions through it.
     UserMessages* messages = nullptr;
 
     // The data pane of a kind (DataWndBase::Kind); null for a kind without its own window.

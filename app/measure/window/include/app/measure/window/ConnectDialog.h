@@ -52,6 +52,7 @@ public:
     ConnectDialogModel& Model() { return m_model; }
     CZyListCtrl* DeviceList() const { return m_list; }
     CZyRDButton* Radio(int lens) const { return m_radios[static_cast<std::size_t>(lens)]; }
+    void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
 
 private:
     std::optional<std::filesystem::path> ChooseFolder(const std::filesystem::path& start) override;

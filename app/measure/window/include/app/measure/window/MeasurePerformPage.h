@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measure/MeasurePerformModel.h"
+#include "app/measure/PanelScroller.h"
 #include "app/measure/SimpleParameterTexts.h"
 #include "app/measure/window/MeasureDialogPage.h"
 
@@ -28,6 +29,7 @@ class ExposureRangeImageView;
 class FinderBuffers;
 class FinderView;
 class Measureparam_Simple_Panel;
+class PageScrollSurface;
 struct DataSettingsRecord;
 
 // Page 2 of the measurement dialog: the summary of the next measurement, the data-name pattern with
@@ -70,6 +72,7 @@ public:
     };
 
     MeasurePerformPage(wxWindow* parent, const MeasurePageContext& context, Options options);
+    ~MeasurePerformPage() override;
 
     wxWindow* Window() override;
     void LayoutPage() override;
@@ -95,6 +98,8 @@ private:
     // The working shutter and rotation go out between a stop and a restart of the live image.
     void ApplyConditionToFinder();
     void ShowEvaluationLayout();
+    // The laid-out content at its scroll offset; the scroll range follows the page's size.
+    void LayoutContent();
 
     MeasurePageContext m_context;
     Options m_options;
@@ -117,6 +122,8 @@ private:
     CZyBTButton* m_browse = nullptr;
     CZyGroupBox* m_dataGroup = nullptr;
     CZyBTButton* m_dataSettings = nullptr;
+    std::unique_ptr<PageScrollSurface> m_scroll;
+    PanelScroller m_scroller;
 };
 
 } // namespace zy

@@ -31,7 +31,6 @@ public:
 
     struct Services {
         const TextSource* texts = nullptr;
-        UserMessages* messages = nullptr;
         InstrumentFacade* facade = nullptr;
         // The library's current condition (1 when read) and its condition-file companions, which
         // the library answers without touching any file.
@@ -53,7 +52,7 @@ public:
         std::optional<ScreenRect> mainWindowRect;
     };
 
-    MeasurementDialog(wxWindow* parent, Services services, ProjectSettings& settings,
+    MeasurementDialog(wxWindow* parent, Services services, UserMessages& messages, ProjectSettings& settings,
                       std::string projectFolder, int mode);
     ~MeasurementDialog() override;
 
@@ -84,8 +83,10 @@ private:
     bool ChooseFile(bool save, std::string& path);
     void ShowFileError(int stringId, const std::string& text);
     void EndWaitCursor();
+    void WatchKeys(bool on);
 
     Services m_services;
+    UserMessages& m_messages;
     ProjectSettings& m_settings;
     std::string m_projectFolder;
     MeasurementDialogModel m_model;
@@ -100,6 +101,9 @@ private:
     std::unique_ptr<DialogLayoutManager> m_layout;
     bool m_waitCursor = false;
     bool m_shownOnce = false;
+    // the key filter is registered only while the dialog is shown
+    bool m_watchingKeys = false;
+    bool m_passingKey = false;
 };
 
 } // namespace zy

@@ -11,7 +11,8 @@ public:
     // The measurement dialog in mode 0 (the command), 1 (a calibration file error) or 2 (the data
     // file exists); 1 when it ended with Start, else 0.
     static int RunMeasurementDialog(wxWindow* parent, MeasurementDialog::Services services,
-                                    ProjectSettings& settings, const std::string& projectFolder, int mode);
+                                    UserMessages& messages, ProjectSettings& settings,
+                                    const std::string& projectFolder, int mode);
 };
 
 } // namespace zy

@@ -32,7 +32,6 @@ public:
 
     struct Services {
         const TextSource* texts = nullptr;
-        UserMessages* messages = nullptr;
         FrameMediator* frame = nullptr;
         UserCalibrationTarget* calibrationTarget = nullptr;
         std::function<int(platform::WindowHandle)> setNotifiedParty;
@@ -49,8 +48,9 @@ public:
         int timerMs = 200;
     };
 
-    MeasurementProgress(wxWindow* parent, Services services, ProjectSettings& settings, DataManager& data,
-                        std::string projectFolder, InstrumentCondition* keptCondition);
+    MeasurementProgress(wxWindow* parent, Services services, UserMessages& messages,
+                        ProjectSettings& settings, DataManager& data, std::string projectFolder,
+                        InstrumentCondition* keptCondition);
     ~MeasurementProgress() override;
 
     // The checks of the opening; false after a refusal has shown its message (the dialog then ends
@@ -72,6 +72,7 @@ private:
     bool OpenChecks();
     void OnMessage(platform::WindowMessageEvent& event);
     void OnShown(wxShowEvent& event);
+    void Begin();
     bool CheckDataFile(std::string& path);
     void ShowMessage(int stringId, const std::string& suffix, int icon);
     void SetStatus(int stringId);
@@ -81,6 +82,7 @@ private:
     std::string Text(int stringId) const;
 
     Services m_services;
+    UserMessages& m_messages;
     ProjectSettings& m_settings;
     DataManager& m_data;
     std::string m_folder;
@@ -97,6 +99,8 @@ private:
     bool m_gamut = false;
     bool m_opened = false;
     bool m_openFailed = false;
+    bool m_checking = false;
+    bool m_startWaiting = false;
     bool m_started = false;
     bool m_ended = false;
 };

@@ -18,9 +18,8 @@ class MesumentSyncFreq : public ZyDialog {
 public:
     enum Id { IdOn = 888, IdOff = 889, IdFrequency = 890, IdUnit = 891, IdGroup = 905 };
 
-    // messages may be null: the range message then goes through the platform's message box.
     MesumentSyncFreq(wxWindow* parent, const MeasureCondition& condition, const TextSource* texts,
-                     UserMessages* messages);
+                     UserMessages& messages);
 
     std::int16_t Flag() const { return m_model.Flag(); }
     double Frequency() const { return m_model.Frequency(); }
@@ -40,7 +39,7 @@ private:
     void FocusBox();
     void OnPaintDialog(wxPaintEvent& event);
 
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     LocaleNumber m_numbers;
     SyncFrequencyModel m_model;
     CZyRDButton* m_off = nullptr;

@@ -14,17 +14,19 @@ public:
     explicit PageScrollSurface(wxWindow& window) : m_window(window) {}
     void GetViewSize(int* width, int* height) const override;
     int GetBarPosition(bool vertical) const override;
-    int GetTrackPosition(bool vertical) const override { return GetBarPosition(vertical); }
+    int GetTrackPosition(bool vertical) const override;
     void SetBar(bool vertical, int maximum, int page, int position) override;
     void SetBarPosition(bool vertical, int position) override;
     void ScrollContents(int dx, int dy) override;
     int WheelLines() const override { return 3; }
 
     // A scroll-bar event of the page as the scroller's request; false when it asks for nothing.
-    static bool Forward(PanelScroller& scroller, const wxScrollWinEvent& event);
+    bool Forward(PanelScroller& scroller, const wxScrollWinEvent& event);
 
 private:
     wxWindow& m_window;
+    bool m_tracking = false;
+    int m_trackPosition = 0;
 };
 
 } // namespace zy

@@ -4,11 +4,11 @@
 #include "app/core/MuraSettingsRecord.h"
 #include "app/mura/window/MuraNumberEdits.h"
 
-class wxChoice;
-
 namespace zy {
 
 class CZyCKBox;
+class CZyCMBox;
+class UserMessages;
 class ZyEditBox;
 
 // The detail settings: operation sizes, median filter, the reference white with its common-value
@@ -21,7 +21,9 @@ public:
     static constexpr int kReferenceY = 1055;
     static constexpr int kReferenceZ = 1025;
 
-    CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord& settings, const TextSource* texts);
+    // messages: where a refused value is reported.
+    CMuraDetailDialog(wxWindow* parent, const MuraSettingsRecord& settings, const TextSource* texts,
+                      UserMessages& messages);
 
     const MuraSettingsRecord& Settings() const { return m_settings; }
     bool TransferDataToWindow() override;
@@ -33,7 +35,8 @@ private:
 
     MuraSettingsRecord m_settings;
     MuraNumberEdits m_edits;
-    wxChoice* m_median = nullptr;
+    UserMessages& m_messages;
+    CZyCMBox* m_median = nullptr;
     CZyCKBox* m_common = nullptr;
     ZyEditBox* m_reference[3] = {};
 };

@@ -32,6 +32,7 @@ class CustomPropertyGridProperty;
 class DialogLayoutManager;
 class DataFile;
 class MuraEngine;
+class UserMessages;
 namespace views {
 class DrawingLibrary;
 }
@@ -78,8 +79,10 @@ public:
     static constexpr int MenuItemOf(int command) { return command >= 0x8000 ? command - 0x8000 : command; }
     static constexpr int kGridIds[8] = {1092, 1094, 1097, 1095, 1096, 1098, 1100, 1099};
 
-    // paths: the caller's list; entries whose file is missing are removed from it.
-    CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services);
+    // paths: the caller's list; entries whose file is missing are removed from it. messages: where
+    // the window and its dialogs report refusals and failures.
+    CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, MuraDialogServices services,
+                UserMessages& messages);
     ~CMuraDialog() override;
 
     // Opens the window: the first data, the processing options, the first run. kIdOk after OK
@@ -122,6 +125,10 @@ private:
     void LayoutMuraWindow();
     void BuildResultGrids();
     void ShowMuraResults();
+    // The name column's share of a grid before any result.
+    static int NamePercent(int gridId);
+    // Widens a grid's value column to its widest value.
+    void FitValueColumn(int gridId);
     void ClearMuraResults();
     void SyncResultViews();
     void UpdateZoomButtons();
@@ -133,13 +140,15 @@ private:
     void OnDetail();
     void OnDefault();
     void OnContextMenu(wxContextMenuEvent& event);
-    void ShowError(const std::string& text);
+    // An error box: the string's text, " - " and the path.
+    void ShowError(int stringId, const std::string& path);
     std::string Text(int id) const;
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
     void OnPaint(wxPaintEvent& event);
 
     std::vector<std::string>& m_callerPaths;
     MuraDialogServices m_services;
+    UserMessages& m_messages;
     MuraEngine* m_engine = nullptr;
     MuraSettingsRecord m_settings;
     MuraResults m_results;

@@ -66,6 +66,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     const views::DrawingLibrary* m_drawing = nullptr;
     wxImage m_picture;

@@ -6,6 +6,8 @@
 
 namespace zy {
 
+class UserMessages;
+
 // The three operation sizes asked for when the mura window opens. Edits a copy of the settings:
 // OK hands back all three after they passed their ranges, Cancel changes nothing.
 class CMuraProcessingOptions : public ZyDialog {
@@ -14,7 +16,9 @@ public:
     static constexpr int kHeightEdit = 1115;
     static constexpr int kDistanceEdit = 1116;
 
-    CMuraProcessingOptions(wxWindow* parent, const MuraSettingsRecord& settings, const TextSource* texts);
+    // messages: where a refused value is reported.
+    CMuraProcessingOptions(wxWindow* parent, const MuraSettingsRecord& settings, const TextSource* texts,
+                           UserMessages& messages);
 
     const MuraSettingsRecord& Settings() const { return m_settings; }
     bool TransferDataToWindow() override;
@@ -24,6 +28,7 @@ public:
 private:
     MuraSettingsRecord m_settings;
     MuraNumberEdits m_edits;
+    UserMessages& m_messages;
 };
 
 } // namespace zy

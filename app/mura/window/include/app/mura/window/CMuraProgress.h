@@ -13,6 +13,7 @@ namespace zy {
 
 class CZyProgress;
 class MuraEngine;
+class UserMessages;
 
 // The progress of one mura evaluation: a worker runs the whole evaluation while the window shows its
 // stage and a bar of 0 to 15. It cannot be stopped; it ends by itself, with OK when the results are
@@ -31,7 +32,8 @@ public:
         const float* Z = nullptr;
     };
 
-    CMuraProgress(wxWindow* parent, Job job, const TextSource* texts);
+    // messages: where a failed run or a work folder that cannot be made is reported.
+    CMuraProgress(wxWindow* parent, Job job, const TextSource* texts, UserMessages& messages);
     ~CMuraProgress() override;
 
     // Runs the evaluation modally; kIdOk with Outcome().results filled, else kIdCancel.
@@ -44,6 +46,7 @@ private:
     void SetStage(int stringId);
 
     Job m_job;
+    UserMessages& m_messages;
     MuraRunOutcome m_outcome;
     wxStaticText* m_text = nullptr;
     CZyProgress* m_bar = nullptr;

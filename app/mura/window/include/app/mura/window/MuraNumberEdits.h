@@ -8,7 +8,7 @@
 
 namespace zy {
 
-class TextSource;
+class UserMessages;
 class ZyEditBox;
 struct MuraSettingsRecord;
 
@@ -20,7 +20,7 @@ public:
     // Takes every value over in order; the first that is no number or out of range shows the range
     // message, gets the focus and stops the take-over (false). Values are read into `record` only
     // when all pass.
-    bool Take(MuraSettingsRecord& record, const TextSource* texts) const;
+    bool Take(MuraSettingsRecord& record, UserMessages& messages) const;
 
     static ZyEditBox* MakeEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                int decimals);

@@ -54,6 +54,8 @@ private:
     void OnButton(int block, int index);
     void ShowChosen(int block, int selected);
     void UpdateOrderButtons(int block);
+    // OK as its click would press it (Return in a list).
+    void PressOk();
     static std::vector<int> Selections(const wxListBox* list);
 
     std::vector<Block> m_blocks;

@@ -69,7 +69,8 @@ protected:
     };
     static constexpr int kGap = 8;
 
-    ConditionImagePage(wxWindow* parent, int id, ConditionPageBindings bindings,
+    // messages: where the page and the dialogs it opens show their refusals.
+    ConditionImagePage(wxWindow* parent, int id, ConditionPageBindings bindings, UserMessages& messages,
                        ConditionClipboard::Kind kind, const PictureTools& tools);
 
     // The tool row; the picture starts below it (m_viewTop).
@@ -112,6 +113,7 @@ protected:
     wxString Text(int id) const;
 
     ConditionPageBindings m_b;
+    UserMessages& m_messages;
     EvaluationCondition& m_condition;
     std::unique_ptr<ConditionClipboard> m_clipboard;
     MyFreezableListCtrl* m_list = nullptr;

@@ -17,7 +17,6 @@ namespace views {
 class DrawingLibrary;
 }
 class TextSource;
-class UserMessages;
 
 // What the evaluation-range and spot pages borrow from the dialog that hosts them. Every pointer
 // points into the host's working copy (EvaluationConditionModel: Working(), DisplayItems(),
@@ -38,7 +37,6 @@ struct ConditionPageBindings {
     int* conditionChanged = nullptr; // set to 1 when the page changes the condition
     const views::DrawingLibrary* drawing = nullptr;
     const TextSource* texts = nullptr;
-    UserMessages* messages = nullptr;
     // The context menus of the language library (menu 814); none: no context menu.
     std::function<std::optional<MenuDescription>(int menuId)> menus;
     // The spot page's status line: the brightness unit ("Brightness": 0 illuminance units), the

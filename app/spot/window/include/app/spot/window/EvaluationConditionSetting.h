@@ -47,7 +47,6 @@ public:
 
     struct Services {
         const TextSource* texts = nullptr;
-        UserMessages* messages = nullptr;
         const views::DrawingLibrary* drawing = nullptr;
         const DataOutputSettings* output = nullptr;
         // The folder the file dialogs start in.
@@ -63,8 +62,9 @@ public:
 
     // planes: the data's working planes, read in place and left unchanged; like data, they must stay
     // while the dialog lives (may be null: the pictures and results stay empty).
-    EvaluationConditionSetting(wxWindow* parent, Services services, ProjectSettings& settings,
-                               DataRecord& data, const float* planes);
+    // messages: where the dialog, its pages and the dialogs they open show their messages.
+    EvaluationConditionSetting(wxWindow* parent, Services services, UserMessages& messages,
+                               ProjectSettings& settings, DataRecord& data, const float* planes);
     ~EvaluationConditionSetting() override;
 
     EvaluationConditionModel& Model() { return m_model; }
@@ -109,6 +109,7 @@ private:
     void RelayViewKey(const wxKeyEvent& event);
 
     Services m_services;
+    UserMessages& m_messages;
     ProjectSettings& m_settings;
     DataRecord& m_data;
     EvaluationConditionModel m_model;

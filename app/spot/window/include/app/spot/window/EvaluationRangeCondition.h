@@ -26,7 +26,7 @@ public:
         kIdPercentSign = 934
     };
 
-    EvaluationRangeCondition(wxWindow* parent, const TextSource* texts, UserMessages* messages,
+    EvaluationRangeCondition(wxWindow* parent, const TextSource* texts, UserMessages& messages,
                              const RangeExtractionConditionRecord& record);
 
     const RangeExtractionConditionRecord& Record() const { return m_record; }
@@ -40,7 +40,7 @@ private:
     void Refuse(ZyEditBox* box, bool notANumber, double min, double max);
 
     RangeExtractionConditionRecord m_record;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     CZyGroupBox* m_countGroup = nullptr;
     CZyGroupBox* m_extractGroup = nullptr;
     wxWindow* m_countLabel = nullptr;

@@ -48,7 +48,7 @@ public:
     };
 
     // The extractor factory is the range library's when none is given.
-    EvaluationRangeSetting(wxWindow* parent, ConditionPageBindings bindings,
+    EvaluationRangeSetting(wxWindow* parent, ConditionPageBindings bindings, UserMessages& messages,
                            RangeExtractionRun::Factory extractor = nullptr);
     ~EvaluationRangeSetting() override;
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class wxChoice;
 class wxStaticText;
 
 namespace zy {
@@ -22,6 +21,7 @@ class CZyCKBox;
 class CZyGroupBox;
 class CZyRDButton;
 class NewLayoutImageView;
+class CZyCMBox;
 class UserMessages;
 class ZyEditBox;
 
@@ -75,7 +75,7 @@ public:
 
     // area: the range the grid is laid out in, right and bottom exclusive. picture: the shown data's
     // picture (imageSize pixels square).
-    NewLayout(wxWindow* parent, const TextSource* texts, UserMessages* messages,
+    NewLayout(wxWindow* parent, const TextSource* texts, UserMessages& messages,
               const views::DrawingLibrary* drawing, int rangeCount, const PixelRect& area, int imageSize,
               const wxImage& picture, const NewLayoutInputs& inputs);
     ~NewLayout() override;
@@ -116,7 +116,7 @@ private:
 
     NewLayoutModel m_model;
     NewLayoutInputs m_inputs;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     bool m_writing = false;
     int m_boxWidth = 64;
     int m_boxHeight = 24;
@@ -138,7 +138,7 @@ private:
     wxStaticText* m_areaText = nullptr;
     CZyRDButton* m_circle = nullptr;
     CZyRDButton* m_rectangle = nullptr;
-    wxChoice* m_mode = nullptr;
+    CZyCMBox* m_mode = nullptr;
     CZyCKBox* m_centres = nullptr;
     NewLayoutImageView* m_preview = nullptr;
     NewLayoutOffset* m_guides[2] = {};

@@ -31,7 +31,7 @@ public:
         kIdHeightUnit = 916
     };
 
-    NewOption(wxWindow* parent, const TextSource* texts, UserMessages* messages,
+    NewOption(wxWindow* parent, const TextSource* texts, UserMessages& messages,
               const NewShapeSizeRecord& record);
 
     const NewShapeSizeRecord& Record() const { return m_record; }
@@ -46,7 +46,7 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     NewShapeSizeRecord m_record;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     wxWindow* m_hint = nullptr;
     CZyGroupBox* m_frame = nullptr;
     CZyGroupBox* m_circle = nullptr;

@@ -24,9 +24,9 @@ public:
     static constexpr int kPageWidth = 450;
     static constexpr int kPageHeight = 198;
 
-    // messages: where the pages' messages go (null: the platform's message box).
+    // messages: where the pages' refusals are shown.
     SpotAdvancedSettings(wxWindow* parent, const SpotAdvancedSettingsRecord& record, const TextSource* texts,
-                         UserMessages* messages = nullptr);
+                         UserMessages& messages);
 
     // After OK: the edited settings.
     const SpotAdvancedSettingsRecord& Record() const { return m_record; }

@@ -32,7 +32,7 @@ public:
     };
 
     SpotInvalidPixelSetting(wxWindow* parent, SpotInvalidPixelModel& model, const TextSource* texts,
-                            UserMessages* messages);
+                            UserMessages& messages);
 
     // The page is left or OK pressed: false keeps the dialog on the page (after the message).
     bool Commit();
@@ -53,7 +53,7 @@ private:
 
     SpotInvalidPixelModel& m_model;
     const TextSource* m_texts;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     CZyCKBox* m_switch = nullptr;
     CZyGroupBox* m_group = nullptr;
     CZyRDButton* m_planes[3] = {};

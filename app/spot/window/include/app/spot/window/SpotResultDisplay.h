@@ -14,6 +14,7 @@ class CZyDynamicTab;
 class MyFreezableListCtrl;
 class SpotResultImageView;
 class TextSource;
+class UserMessages;
 
 // The spot result page of the evaluation-condition dialog: on the left the result picture (the
 // owner's image view, given with SetImageView), on the right one tab per evaluation range over the
@@ -35,7 +36,8 @@ public:
     // All borrowed: the page's model and table, the range index the three pages share (its only
     // element) and the owner's flag of changed chosen lists.
     SpotResultDisplay(wxWindow* parent, SpotResultPageModel& model, SpotResultTable& table,
-                      const TextSource* texts, std::vector<int>& currentRangeList, int& displayItemsChanged);
+                      const TextSource* texts, UserMessages& messages, std::vector<int>& currentRangeList,
+                      int& displayItemsChanged);
 
     // The list's texts from the language library.
     static SpotResultTable::Texts TableTexts(const TextSource* texts);
@@ -82,6 +84,7 @@ private:
     SpotResultPageModel& m_model;
     SpotResultTable& m_table;
     const TextSource* m_texts;
+    UserMessages& m_messages;
     std::vector<int>& m_currentRangeList;
     int& m_displayItemsChanged;
     CZyBTButton* m_colorTable = nullptr;

@@ -48,7 +48,7 @@ public:
         kLayout = 935,
     };
 
-    SpotSetting(wxWindow* parent, ConditionPageBindings bindings);
+    SpotSetting(wxWindow* parent, ConditionPageBindings bindings, UserMessages& messages);
     ~SpotSetting() override;
 
     // The page became visible: shared view state, picture, range flags, list.

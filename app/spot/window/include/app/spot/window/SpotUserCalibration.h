@@ -32,7 +32,7 @@ public:
     };
 
     SpotUserCalibration(wxWindow* parent, SpotUserCalibrationModel& model, const TextSource* texts,
-                        UserMessages* messages);
+                        UserMessages& messages);
 
     // The page is left or OK pressed: false keeps the dialog on the page (after the message; an
     // invalid cell is opened for editing).
@@ -66,7 +66,7 @@ private:
 
     SpotUserCalibrationModel& m_model;
     const TextSource* m_texts;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     wchar_t m_separator;
     CZyCKBox* m_switch = nullptr;
     CZyGroupBox* m_group = nullptr;

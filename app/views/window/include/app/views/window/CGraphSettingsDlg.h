@@ -13,6 +13,7 @@
 namespace zy {
 
 class MyTabCtrl;
+class UserMessages;
 class CZyBTButton;
 struct ViewDisplaySettings;
 struct DisplaySettingsRef;
@@ -29,13 +30,12 @@ public:
         GraphSettingsServices pages;
         // The active data view for Apply; null when there is none.
         std::function<GraphSettingsView*()> activeView;
-        // The message box; empty: platform::ShowMessageBox.
-        std::function<void(const std::string& title, const std::string& text, bool error)> showMessage;
         // The internal-error box of the view (a list page that could not store); empty: none.
         std::function<void(int code)> showInternalError;
     };
 
-    CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, Services services);
+    // messages: the boxes of the pages' refusals, owned by the dialog.
+    CGraphSettingsDlg(wxWindow* parent, const TextSource* texts, UserMessages& messages, Services services);
     ~CGraphSettingsDlg() override;
 
     // A null record leaves both unset. 0.
@@ -59,6 +59,7 @@ private:
     void OnTabChanging(wxBookCtrlEvent& event);
     void OnApply(wxCommandEvent& event);
 
+    UserMessages& m_messages;
     Services m_services;
     int m_viewMode = 0;
     ViewDisplaySettings* m_record = nullptr;

@@ -41,6 +41,7 @@ class ObservationPictureHost;
 class ObservationValueExport;
 class PseudoColorView;
 class MyFreezableListCtrl;
+class UserMessages;
 class ZyEditBox;
 namespace views {
 class DrawingLibrary;
@@ -96,7 +97,8 @@ public:
         int dpi = 96;
     };
 
-    CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services);
+    // messages: the boxes of the limit edits' refusals and of the picture's full mark and line lists.
+    CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, UserMessages& messages, Services services);
     ~CImgViewDlg() override;
 
     // Scrolls and zooms the picture to the shared visible area (the preview's frame drag).
@@ -202,9 +204,10 @@ private:
     std::string Text(unsigned id) const;
     DataOutputSettings Output() const;
     void ShowCode(int code);
-    void ShowWarning(unsigned id);
+    void ShowWarning(int stringId);
 
     ViewDisplaySettings* m_settings;
+    UserMessages& m_messages;
     Services m_services;
     ObservationPanelGeometry m_geometry;
     ScaleControls m_scale;

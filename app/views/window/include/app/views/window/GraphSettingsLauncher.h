@@ -14,6 +14,7 @@ namespace zy {
 namespace views {
 class DrawingLibrary;
 }
+class UserMessages;
 struct ViewDisplaySettings;
 struct DisplaySettingsRef;
 
@@ -35,8 +36,10 @@ struct GraphSettingsLaunch {
 };
 
 // The opening sequence both openers share: the dialog in the record's view mode over the record and
-// its holder, run modally. The range change code after OK, nullopt after Cancel.
+// its holder, run modally, its refusals shown through messages. The range change code after OK,
+// nullopt after Cancel.
 std::optional<int> RunGraphSettingsDialog(wxWindow* parent, const GraphSettingsLaunch& launch,
-                                          ViewDisplaySettings& record, DisplaySettingsRef& holder);
+                                          UserMessages& messages, ViewDisplaySettings& record,
+                                          DisplaySettingsRef& holder);
 
 } // namespace zy

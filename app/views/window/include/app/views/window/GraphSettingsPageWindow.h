@@ -14,6 +14,7 @@
 
 namespace zy {
 
+class UserMessages;
 namespace views {
 class DrawingLibrary;
 }
@@ -29,6 +30,8 @@ struct GraphSettingsServices {
     // Shows the dialog's message for a page's code (the tone page's colour-mode list checks the
     // tone count itself).
     std::function<void(GraphPage page, int code)> showMessage;
+    // The dialog's message boxes (the list pages' cell refusals); the dialog sets them.
+    UserMessages* messages = nullptr;
     // The drawing library that draws the line-type samples (its colour-shift arrows); null: none.
     const views::DrawingLibrary* drawing = nullptr;
     // Draws the line-type samples instead of the drawing library (tests).

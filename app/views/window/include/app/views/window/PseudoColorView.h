@@ -70,7 +70,7 @@ private:
         void PostObservation(int operation, long value) override { P().PostObservation(operation, value); }
         void PublishVisibleRect(const PixelRect& visible) override { P().PublishVisibleRect(visible); }
         bool LoadText(int id, std::string& text) override { return P().LoadText(id, text); }
-        void ShowWarning(const std::string& caption, const std::string& text) override;
+        void ShowWarning(int stringId, const std::string& text) override { P().ShowWarning(stringId, text); }
         void ShowInternalError(int code) override;
 
     private:

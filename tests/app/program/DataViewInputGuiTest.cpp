@@ -1,0 +1,371 @@
+#include "ProgramUnderTest.h"
+#include "gui/FileChoiceScript.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyTab.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataWndBase.h"
+#include "app/views/ObservationToolState.h"
+#include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CImgViewDlg.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
+#include "app/views/window/CToneSetting.h"
+#include "app/views/window/PseudoColorView.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "file_import/LegacyFixtures.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_assertions = 0;
+
+void CountAssertion(const wxString& file, int line, const wxString&, const wxString& cond,
+                    const wxString& msg) {
+    ++g_assertions;
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line
+                  << ": " << msg.utf8_string();
+}
+
+// Ends the test program with the last input when the main thread stops answering: a spinning event
+// loop would otherwise hold the test until CTest's own limit, and say nothing of why.
+class HangWatch {
+public:
+    explicit HangWatch(int seconds) : m_thread([this, seconds] { Watch(seconds); }) {}
+    ~HangWatch() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void Step(std::string step) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_step = std::move(step);
+        m_beat = std::chrono::steady_clock::now();
+    }
+
+private:
+    void Watch(int seconds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_done) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(200));
+            if (!m_done && std::chrono::steady_clock::now() - m_beat > std::chrono::seconds(seconds)) {
+                std::fprintf(stderr, "the program stopped answering after: %s\n", m_step.c_str());
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::string m_step = "(start)";
+    std::chrono::steady_clock::time_point m_beat = std::chrono::steady_clock::now();
+    std::thread m_thread;
+};
+
+// Context menus opened while it lives are counted and closed with Escape once they are on screen.
+class MenuCloser {
+public:
+    explicit MenuCloser(wxWindow* owner) {
+        owner->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            if (event.GetMenu() != nullptr && event.IsPopup()) {
+                ++m_opened;
+                m_open = true;
+            }
+            event.Skip();
+        });
+        owner->Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+            m_open = false;
+            event.Skip();
+        });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (m_open) wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        m_timer.Start(80);
+    }
+    int Opened() const { return m_opened; }
+
+private:
+    wxTimer m_timer;
+    int m_opened = 0;
+    bool m_open = false;
+};
+
+// The program as the application builds it, with a project holding one imported measurement shown
+// in its data view.
+class DataViewInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_assertions = 0;
+        m_previousHandler = wxSetAssertHandler(&CountAssertion);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        fs::create_directories(m_root / "older");
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        ASSERT_TRUE(m_program.Build(options));
+        m_frame = m_program.MainFrame();
+        m_frame->SetSize(40, 40, 1280, 900);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+
+        ModalScript newProject;
+        newProject.Then([](wxDialog& dialog) {
+            wxCommandEvent ok(wxEVT_BUTTON, ZyDialog::kIdOk);
+            ok.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+            dialog.GetEventHandler()->ProcessEvent(ok);
+        });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(cmd::FileNew));
+        guitest::Pump(50);
+        ASSERT_EQ(0, newProject.Unexpected());
+
+        // one CSV group of the older program, imported into the project and selected
+        const auto plane = [](float scale) {
+            return fixtures::BuildCsv(196, false, ',', [scale](int r, int c) {
+                return std::to_string(scale * float(10 + r + 2 * c));
+            });
+        };
+        fixtures::WriteFile(m_root / "older" / "panel_X.csv", plane(0.95f));
+        fixtures::WriteFile(m_root / "older" / "panel_Y.csv", plane(1.0f));
+        fixtures::WriteFile(m_root / "older" / "panel_Z.csv", plane(1.1f));
+        FileChoiceScript files;
+        files.ThenChoose({(m_root / "older" / "panel_X.csv").string()});
+        ModalScript none;
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(cmd::ImportLegacy));
+        guitest::Pump(50);
+        ASSERT_EQ(0, none.Unexpected());
+        auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+        ASSERT_NE(list, nullptr);
+        list->SelectRow(0);
+        guitest::Pump(100);
+        wxDocument* document = m_program.DocManager()->GetCurrentDocument();
+        ASSERT_NE(document, nullptr);
+        m_view = dynamic_cast<CZy2DwView*>(document->GetFirstView());
+        ASSERT_NE(m_view, nullptr);
+        ASSERT_TRUE(m_view->PanelHasData());
+        guitest::ShowAndPaint(m_view->Panel());
+    }
+    void TearDown() override {
+        if (wxDocManager* docs = m_program.DocManager()) {
+            for (wxDocument* document : docs->GetDocumentsVector())
+                document->Modify(false);
+            docs->CloseDocuments(true);
+        }
+        if (m_frame != nullptr) {
+            m_program.Project()->SetFrameMediator(nullptr);
+            m_frame->Destroy();
+            guitest::Pump(50);
+        }
+        m_program.Shutdown();
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        wxSetAssertHandler(m_previousHandler);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    CImgViewDlg* Panel() const { return m_view->Panel(); }
+    CObservationTabToolbarDlg* Toolbar() const { return m_view->Toolbar(); }
+    void Click(wxWindow* window, const wxPoint& at, wxMouseButton button = wxMOUSE_BTN_LEFT) {
+        guitest::MouseTo(window, at);
+        wxUIActionSimulator().MouseClick(button);
+        guitest::Pump(60);
+    }
+    void Center(wxWindow* window, wxMouseButton button = wxMOUSE_BTN_LEFT) {
+        Click(window, wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2), button);
+    }
+    // True when a call queued now runs within a second: the event loop is not stuck.
+    static bool Answers() {
+        bool ran = false;
+        wxTheApp->CallAfter([&ran] { ran = true; });
+        return guitest::WaitFor([&ran] { return ran; }, 1000);
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_dataview_" + std::to_string(::getpid()));
+    ProgramRoot m_program;
+    CMainFrame* m_frame = nullptr;
+    CZy2DwView* m_view = nullptr;
+    wxAssertHandler_t m_previousHandler = nullptr;
+};
+
+// Keys and clicks of everyday use on each of the four tabs of a data view, the focus walked round
+// the strip and the panel with Tab and Shift+Tab: the program answers after each, and no toolkit
+// assertion is raised.
+TEST_F(DataViewInputTest, EveryTabAnswersKeysAndClicks) {
+    HangWatch watch(20);
+    MenuCloser menus(Panel());
+    struct Input {
+        const char* name;
+        int key;
+        int modifiers;
+    };
+    const Input keys[] = {
+        {"Tab", WXK_TAB, 0},
+        {"Tab", WXK_TAB, 0},
+        {"Tab", WXK_TAB, 0},
+        {"Shift+Tab", WXK_TAB, wxMOD_SHIFT},
+        {"Shift+Tab", WXK_TAB, wxMOD_SHIFT},
+        {"Shift+Tab", WXK_TAB, wxMOD_SHIFT},
+        {"Shift+Tab", WXK_TAB, wxMOD_SHIFT},
+        {"Backspace", WXK_BACK, 0},
+        {"Delete", WXK_DELETE, 0},
+        {"Ctrl+Z", 'Z', wxMOD_CONTROL},
+        {"Escape", WXK_ESCAPE, 0},
+        {"Return", WXK_RETURN, 0},
+        {"Ctrl+Tab", WXK_TAB, wxMOD_CONTROL},
+        {"Tab", WXK_TAB, 0},
+        {"Shift", WXK_SHIFT, 0},
+        {"Ctrl", WXK_CONTROL, 0},
+    };
+    const int tabs[] = {ObservationToolState::TabPseudoColor, ObservationToolState::TabSpot,
+                        ObservationToolState::TabCrossSection, ObservationToolState::TabChromaticity};
+    const int modes[] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(modes[i]);
+        watch.Step("click on tab " + std::to_string(tabs[i]));
+        CZyTab* tab = Toolbar()->Tab(tabs[i]);
+        ASSERT_NE(tab, nullptr);
+        Center(tab);
+        ASSERT_TRUE(Answers());
+        EXPECT_EQ(modes[i], m_view->DisplaySettings().viewMode);
+        // into the picture (or the diagram), then the keys from there and from the tab
+        wxWindow* target = Panel()->Picture();
+        if (modes[i] == 3)
+            if (wxWindow* diagram = Panel()->FindWindow(CImgViewDlg::kDiagramId)) target = diagram;
+        for (wxWindow* start : {target, static_cast<wxWindow*>(tab)}) {
+            watch.Step("click into the view of tab " + std::to_string(tabs[i]));
+            Center(start);
+            if (start == tab) tab->SetFocus();
+            for (const Input& key : keys) {
+                watch.Step(std::string(key.name) + " on tab " + std::to_string(tabs[i]));
+                guitest::Key(start, key.key, key.modifiers);
+                ASSERT_TRUE(Answers()) << key.name;
+            }
+        }
+        watch.Step("right click on the view of tab " + std::to_string(tabs[i]));
+        Center(target, wxMOUSE_BTN_RIGHT);
+        guitest::Pump(200);
+        ASSERT_TRUE(Answers());
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
+// A right click on the picture opens the panel's menu, as one on the panel's grey ground does; with
+// Shift and Ctrl held it zooms out and opens none.
+TEST_F(DataViewInputTest, ARightClickOnThePictureOpensThePanelsMenu) {
+    HangWatch watch(20);
+    MenuCloser menus(Panel());
+    wxWindow* picture = Panel()->Picture();
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(guitest::WaitFor([&] { return menus.Opened() == 1; }, 2000));
+    guitest::Pump(200);
+    ASSERT_TRUE(Answers());
+
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_SHIFT);
+    keys.KeyDown(WXK_CONTROL);
+    guitest::Pump(40);
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    guitest::Pump(300);
+    keys.KeyUp(WXK_CONTROL);
+    keys.KeyUp(WXK_SHIFT);
+    guitest::Pump(40);
+    EXPECT_EQ(1, menus.Opened());
+    ASSERT_TRUE(Answers());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The view's refusals reach the program's own message service (which, unattended, writes each box's
+// string id and text to the log): the 21st point mark, an emptied limit edit, and a tone count the
+// graph settings dialog refuses.
+TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
+    HangWatch watch(30);
+    CZyTab* cross = Toolbar()->Tab(ObservationToolState::TabCrossSection);
+    Center(cross);
+    ASSERT_EQ(1, m_view->DisplaySettings().viewMode);
+    testing::internal::CaptureStderr();
+    wxWindow* pointMark = Toolbar()->Control(ObservationToolState::ButtonPointMark);
+    ASSERT_NE(pointMark, nullptr);
+    Center(pointMark);
+    ASSERT_EQ(ObservationToolState::PointMark, m_view->DisplaySettings().tool);
+    wxWindow* picture = Panel()->Picture();
+    const wxSize size = picture->GetClientSize();
+    for (int i = 0; i < 21 && m_view->DisplaySettings().tool == ObservationToolState::PointMark; ++i) {
+        watch.Step("mark " + std::to_string(i + 1));
+        Click(picture, wxPoint(size.x / 4 + (i % 7) * 12, size.y / 4 + (i / 7) * 12));
+    }
+    EXPECT_EQ(20, m_view->DisplaySettings().markCount);
+
+    // the lower limit emptied by hand, then Return
+    watch.Step("empty lower limit");
+    wxWindow* lowerBox = Panel()->FindWindow(CImgViewDlg::kLowerBoxId);
+    ASSERT_NE(lowerBox, nullptr);
+    if (dynamic_cast<CZyCKBox*>(lowerBox)->IsChecked()) Center(lowerBox);
+    wxTextCtrl* lower = Panel()->LowerEdit()->TextCtrl();
+    ASSERT_TRUE(lower->IsEnabled());
+    Center(lower);
+    lower->SelectAll();
+    guitest::Key(lower, WXK_DELETE);
+    guitest::Key(lower, WXK_RETURN);
+    guitest::Pump(100);
+
+    // the graph settings dialog from the toolbar: 300 tones, OK refused, then Cancel
+    watch.Step("graph settings");
+    ModalScript script;
+    script.Then([](wxDialog& dialog) {
+        auto* tones = dynamic_cast<wxTextEntry*>(dialog.FindWindow(CToneSetting::kIdTones));
+        ASSERT_NE(tones, nullptr);
+        tones->SetValue("300");
+        for (int id : {ZyDialog::kIdOk, ZyDialog::kIdCancel}) {
+            wxCommandEvent press(wxEVT_BUTTON, id);
+            press.SetEventObject(dialog.FindWindow(id));
+            dialog.GetEventHandler()->ProcessEvent(press);
+        }
+    });
+    Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
+    guitest::Pump(100);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const char* box : {"message 657: ", "message 358: ", "message 531: "})
+        EXPECT_NE(std::string::npos, printed.find(box)) << box << " in:\n" << printed;
+    EXPECT_EQ(0, g_assertions);
+}
+
+} // namespace

@@ -1,0 +1,603 @@
+// The project file commands off the main road, chosen from the program's own menus as the user
+// chooses them: Save As of a modified and an unmodified project, Save of a clean one, a New whose
+// save prompt is cancelled, and a project's display settings over save, close and reopen.
+#include "ProgramUnderTest.h"
+#include "gui/FileChoiceScript.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyRDButton.h"
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
+#include "app/core/ProjectFile.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SpotLayoutDef.h"
+#include "app/data/window/DataSetting.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/NewProjectDlg.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/OptionsUnitDlg.h"
+#include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotSetting.h"
+#include "app/views/ObservationToolState.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// The program's dialogs scripted in order; the framework's save prompt (a message box) is answered
+// with `promptAnswer` and counted.
+class Answers : public ModalScript {
+public:
+    int promptAnswer = wxID_CANCEL;
+    int prompts = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog) != nullptr) {
+            ++prompts;
+            return promptAnswer;
+        }
+        return ModalScript::Enter(dialog);
+    }
+};
+
+// A click of the left button in the middle of a control.
+void Click(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->IsShownOnScreen());
+    const wxPoint centre(control->GetSize().x / 2, control->GetSize().y / 2);
+    guitest::MouseDown(control, centre);
+    guitest::MouseUp(control, centre);
+    guitest::Pump(50);
+}
+
+// A combo box choice as the user's pick sends it.
+void Pick(Measureparam_Detailed_Panel* panel, int id, int index) {
+    ASSERT_NE(panel, nullptr);
+    CZyCMBox* box = panel->Combo(id);
+    ASSERT_NE(box, nullptr);
+    box->SetSelection(index);
+    wxCommandEvent picked(wxEVT_COMBOBOX, id);
+    picked.SetInt(index);
+    picked.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(picked);
+}
+
+// A measured data file with a brightness ramp.
+void WriteData(const fs::path& path) {
+    DataFile file;
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const float v = 20.0f + float(i % 980) * 0.2f;
+        planes[i] = v * 0.95f;
+        planes[DataRecord::kPlaneValues + i] = v;
+        planes[2 * DataRecord::kPlaneValues + i] = v * 1.08f;
+    }
+    file.SetPlanes(planes.data(), u"ramp");
+    file.dataSettings.dataSize = 980;
+    file.instrumentSerial = kSerial;
+    file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
+    ASSERT_EQ(0, file.Save(path.string()));
+}
+
+ProjectSettings Stored(const fs::path& path) {
+    ProjectSettings settings;
+    EXPECT_EQ(ProjectFile::LoadResult::Loaded, ProjectFile::Load(path, settings)) << path;
+    return settings;
+}
+
+class ProjectFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        zy5kcal::GeneratorOptions calibration;
+        calibration.folder = (m_root / "calib").string();
+        calibration.serial = kSerial;
+        calibration.lenses = {0};
+        calibration.force = true;
+        std::string error;
+        ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
+                  zy5kcal::CalibrationSetGenerator::Failed)
+            << error;
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"));
+        ASSERT_EQ(1, Zy2DSDK_Enable());
+        m_options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    void Start() {
+        m_program = std::make_unique<ProgramRoot>();
+        ASSERT_TRUE(m_program->Build(m_options));
+        m_frame = m_program->MainFrame();
+        m_docs = m_program->DocManager();
+        m_frame->SetSize(40, 40, 1200, 800);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+    }
+    // File > Exit, and the program started again on the settings it saved at its end.
+    void Restart() {
+        Answers script;
+        Choose(cmd::AppExit);
+        guitest::Pump(100);
+        EXPECT_EQ(0, script.Unexpected());
+        m_program->Shutdown();
+        m_program.reset();
+        guitest::Pump(50);
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    void TearDown() override {
+        if (m_docs != nullptr) {
+            for (wxDocument* document : m_docs->GetDocumentsVector())
+                document->Modify(false);
+            m_docs->CloseDocuments(true);
+        }
+        if (m_program != nullptr) {
+            m_program->Project()->SetFrameMediator(nullptr);
+            m_frame->Destroy();
+            guitest::Pump(50);
+            m_program->Shutdown();
+        }
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    // A menu item chosen as the user chooses it.
+    void Choose(int command) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
+        ASSERT_NE(item, nullptr) << command;
+        m_frame->RefreshMenuBar();
+        menu->UpdateUI(m_frame);
+        ASSERT_TRUE(item->IsEnabled()) << command;
+        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        guitest::Pump(50);
+    }
+    // The new-project dialog's OK on the name typed (the proposed one when empty).
+    static ModalScript::Step NewProjectNamed(const std::string& name) {
+        return [name](wxDialog& dialog) {
+            if (!name.empty()) {
+                auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(NewProjectDlg::kIdName));
+                ASSERT_NE(box, nullptr);
+                box->TextCtrl()->ChangeValue(wxString::FromUTF8(name));
+            }
+            Press(dialog, ZyDialog::kIdOk);
+        };
+    }
+    void NewProject(const std::string& name) {
+        Answers script;
+        script.Then(NewProjectNamed(name));
+        Choose(cmd::FileNew);
+        ASSERT_EQ(0, script.Unexpected());
+        ASSERT_EQ(0, script.prompts);
+        ASSERT_TRUE(fs::exists(ProjectFile())) << ProjectFile();
+    }
+    wxDocument* Document() const { return m_docs->GetCurrentDocument(); }
+    fs::path ProjectFile() const {
+        wxDocument* document = Document();
+        return document != nullptr ? fs::path(document->GetFilename().utf8_string()) : fs::path();
+    }
+    ProjectSettings& Settings() const { return *m_program->Project()->GetSettings(); }
+    CZy2DwView* View() const {
+        wxDocument* document = Document();
+        return document != nullptr ? dynamic_cast<CZy2DwView*>(document->GetFirstView()) : nullptr;
+    }
+    DataListWnd* List() const {
+        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    }
+    // A data file in the project, listed and shown in the data view.
+    void ShowData() {
+        ASSERT_NO_FATAL_FAILURE(WriteData(ProjectFile().parent_path() / "DATA0001.dzy"));
+        m_frame->RescanDataFolder();
+        guitest::Pump(50);
+        ASSERT_NE(List(), nullptr);
+        List()->SelectRow(0);
+        List()->OpenSelectedData();
+        guitest::Pump(100);
+        ASSERT_NE(View(), nullptr);
+        ASSERT_TRUE(View()->PanelHasData());
+    }
+    // The project closed and opened again through the recent-file list, its data shown.
+    void Reopen() {
+        const fs::path file = ProjectFile();
+        Answers script;
+        Choose(cmd::FileClose);
+        ASSERT_EQ(nullptr, Document());
+        Choose(cmd::RecentFile1);
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_EQ(0, script.prompts);
+        ASSERT_EQ(file, ProjectFile());
+        if (fs::exists(file.parent_path() / "DATA0001.dzy")) {
+            List()->SelectRow(0);
+            List()->OpenSelectedData();
+            guitest::Pump(100);
+            ASSERT_TRUE(View()->PanelHasData());
+        }
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_project_files_" + std::to_string(::getpid()));
+    ProgramOptions m_options;
+    std::unique_ptr<ProgramRoot> m_program;
+    CMainFrame* m_frame = nullptr;
+    wxDocManager* m_docs = nullptr;
+};
+
+// File > Save Project As to X/Copy.pzy: the copy (folder X/Copy, its data, the settings of the
+// moment) is open afterwards, with no save prompt for the project it came from, modified or not.
+TEST_F(ProjectFilesTest, SaveAsOpensTheCopyWithoutPromptingForTheOldProject) {
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified" : "unmodified");
+        const std::string name = modified ? "Changed" : "Clean";
+        ASSERT_NO_FATAL_FAILURE(NewProject(name));
+        const fs::path original = ProjectFile();
+        ASSERT_NO_FATAL_FAILURE(WriteData(original.parent_path() / "DATA0001.dzy"));
+        const std::vector<char> before = [&] {
+            std::ifstream in(original, std::ios::binary);
+            return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+        }();
+        Settings().measureCondition.accumulation = 7;
+        if (modified) Document()->Modify(true);
+
+        const fs::path chosen = m_root / "x" / (name + "Copy.pzy");
+        fs::create_directories(chosen.parent_path());
+        FileChoiceScript files;
+        files.ThenChoose({chosen.string()});
+        Answers script;
+        Choose(cmd::FileSaveAs);
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, script.prompts);
+        EXPECT_EQ(0, script.Unexpected());
+
+        const fs::path copy = m_root / "x" / (name + "Copy") / (name + "Copy.pzy");
+        ASSERT_EQ(copy, ProjectFile());
+        EXPECT_FALSE(Document()->IsModified());
+        EXPECT_TRUE(fs::exists(copy.parent_path() / "DATA0001.dzy"));
+        EXPECT_EQ(7, Stored(copy).measureCondition.accumulation);
+        EXPECT_EQ(7, Settings().measureCondition.accumulation);
+        EXPECT_EQ(name + "Copy.pzy", m_program->Settings().ProjectName);
+        std::string folder;
+        m_program->Project()->GetProjectFolder(folder);
+        EXPECT_EQ(copy.parent_path().string(), fs::path(folder).lexically_normal().string());
+        // the project it came from stays as it was saved last
+        std::ifstream in(original, std::ios::binary);
+        EXPECT_EQ(before, std::vector<char>(std::istreambuf_iterator<char>(in), {}));
+    }
+}
+
+// File > Save writes the project every time: settings applied without marking it modified (the
+// measurement dialog's Apply) reach the file.
+TEST_F(ProjectFilesTest, SaveWritesAProjectThatIsNotMarkedModified) {
+    ASSERT_NO_FATAL_FAILURE(NewProject(""));
+    ASSERT_FALSE(Document()->IsModified());
+    Settings().measureCondition.accumulation = 12;
+    Settings().measureCondition.exposureMode = 0;
+    Answers script;
+    Choose(cmd::FileSave);
+    EXPECT_EQ(0, script.Unexpected());
+    const ProjectSettings stored = Stored(ProjectFile());
+    EXPECT_EQ(12, stored.measureCondition.accumulation);
+    EXPECT_EQ(0, stored.measureCondition.exposureMode);
+}
+
+// Ctrl+N with a modified project, a new name, OK, then Cancel in the save prompt: the command ends
+// with the open project as it was, nothing of the new one on disk, and the name still free.
+TEST_F(ProjectFilesTest, ACancelledNewLeavesNothingBehind) {
+    for (const int ownFolder : {1, 0}) {
+        SCOPED_TRACE(ownFolder);
+        m_program->Settings().CreateFolder = static_cast<std::int16_t>(ownFolder);
+        const std::string kept = ownFolder != 0 ? "Kept" : "KeptFlat";
+        const std::string refused = ownFolder != 0 ? "NP1" : "NP2";
+        ASSERT_NO_FATAL_FAILURE(NewProject(kept));
+        const fs::path open = ProjectFile();
+        Document()->Modify(true);
+        const fs::path location = m_program->Settings().Location;
+        const auto entries = [&] {
+            std::vector<fs::path> all;
+            for (const auto& entry : fs::recursive_directory_iterator(location))
+                all.push_back(entry.path());
+            std::sort(all.begin(), all.end());
+            return all;
+        };
+        const std::vector<fs::path> before = entries();
+
+        {
+            Answers script;
+            script.promptAnswer = wxID_CANCEL;
+            script.Then(NewProjectNamed(refused));
+            Choose(cmd::FileNew);
+            EXPECT_EQ(1, script.prompts);
+            EXPECT_EQ(0, script.Unexpected());
+            EXPECT_EQ(open, ProjectFile());
+            EXPECT_TRUE(Document()->IsModified());
+            EXPECT_EQ(before, entries());
+        }
+
+        // the name is free: the same New goes through once the open project may close
+        Answers again;
+        again.promptAnswer = wxID_NO;
+        again.Then(NewProjectNamed(refused));
+        Choose(cmd::FileNew);
+        EXPECT_EQ(1, again.prompts);
+        EXPECT_EQ(0, again.Unexpected());
+        const fs::path made =
+            ownFolder != 0 ? location / refused / (refused + ".pzy") : location / (refused + ".pzy");
+        EXPECT_EQ(made, ProjectFile());
+        EXPECT_GT(fs::file_size(made), 0u);
+    }
+}
+
+// Marks, lines, tone, limits, view mode and grid of the data view survive save, close and reopen,
+// and a save after the reopening keeps them.
+TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Shown"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    CZy2DwView* view = View();
+    CObservationTabToolbarDlg* toolbar = view->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    // the cross-section tab and the grid button, as the toolbar's clicks run them
+    ASSERT_EQ(0, toolbar->SelectViewMode(1));
+    guitest::Pump(50);
+    ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonGrid)));
+    ViewDisplaySettings& shown = view->DisplaySettings();
+    const bool grid = shown.gridShown != 0;
+    ASSERT_TRUE(grid);
+    // two marks and a line, a tone count and fixed limits
+    DisplayProjectLink link{m_program->Project()->GetSettings(), [this] { Document()->Modify(true); }};
+    DisplaySettingsRef ref{&shown, 980, 980, &link};
+    ASSERT_EQ(0, AddPointMark(ref, 100, 200, 0x0000FF));
+    ASSERT_EQ(0, AddPointMark(ref, 300, 400, 0x00FF00));
+    ASSERT_EQ(0, AddTwoPointLine(ref, 10, 20, 500, 600, 0xFF0000));
+    shown.tones = 16;
+    shown.upperLimitAutomatic = 0;
+    shown.upperLimit = 250.0f;
+    shown.lowerLimitAutomatic = 0;
+    shown.lowerLimit = 30.0f;
+    ASSERT_EQ(0, StoreDisplaySettings(ref));
+    EXPECT_TRUE(Document()->IsModified());
+    Choose(cmd::FileSave);
+    EXPECT_FALSE(Document()->IsModified());
+
+    const auto expectKept = [&](const ViewDisplaySettings& s) {
+        EXPECT_EQ(2, s.markCount);
+        EXPECT_EQ(100, s.marks[0].fullX);
+        EXPECT_EQ(400, s.marks[1].fullY);
+        EXPECT_EQ(1, s.lineCount);
+        EXPECT_EQ(600, s.lines[0].fullY2);
+        EXPECT_EQ(16, s.tones);
+        EXPECT_EQ(0, s.upperLimitAutomatic);
+        EXPECT_FLOAT_EQ(250.0f, s.upperLimit);
+        EXPECT_EQ(0, s.lowerLimitAutomatic);
+        EXPECT_FLOAT_EQ(30.0f, s.lowerLimit);
+        EXPECT_EQ(grid, s.gridShown != 0);
+        EXPECT_EQ(1, s.viewMode);
+    };
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    {
+        SCOPED_TRACE("reopened");
+        expectKept(View()->DisplaySettings());
+    }
+    // a change and a save after reopening keep the rest
+    ASSERT_NO_FATAL_FAILURE(Click(View()->Toolbar()->Control(ObservationToolState::ButtonGrid)));
+    EXPECT_EQ(!grid, View()->DisplaySettings().gridShown != 0);
+    EXPECT_EQ(!grid, Settings().display.blockA.common.word3 != 0);
+    EXPECT_TRUE(Document()->IsModified());
+    Choose(cmd::FileSave);
+    EXPECT_EQ(!grid, Stored(ProjectFile()).display.blockA.common.word3 != 0);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    {
+        SCOPED_TRACE("saved again");
+        const ViewDisplaySettings& s = View()->DisplaySettings();
+        EXPECT_EQ(!grid, s.gridShown != 0);
+        EXPECT_EQ(2, s.markCount);
+        EXPECT_EQ(1, s.lineCount);
+        EXPECT_EQ(16, s.tones);
+        EXPECT_EQ(1, s.viewMode);
+    }
+    guitest::SaveScreenshot(m_frame, "project-reopened-display");
+}
+
+// The round trip of the settings the program keeps for itself: the options dialog's choices and
+// the main window's panes, changed through their window and menu, over File > Exit and a new start.
+TEST_F(ProjectFilesTest, OptionsAndPaneLayoutSurviveARestart) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Layout"));
+    const std::int16_t showBefore = m_program->Settings().ShowOnStartup != 0 ? 1 : 0;
+    const std::int16_t unitBefore = m_program->Settings().Brightness != 0 ? 1 : 0;
+    Answers options;
+    options.Then([](wxDialog& dialog) {
+        auto& optionsDialog = dynamic_cast<OptionsDlg&>(dialog);
+        auto* show = dynamic_cast<CZyCKBox*>(dialog.FindWindow(OptionsDlg::kIdShowOnStartup));
+        ASSERT_NE(show, nullptr);
+        const wxPoint centre(show->GetSize().y / 2, show->GetSize().y / 2);
+        guitest::MouseDown(show, centre);
+        guitest::MouseUp(show, centre);
+        optionsDialog.Tabs()->SetSelection(1);
+        guitest::Pump(50);
+        OptionsUnitDlg* units = optionsDialog.UnitPage();
+        optionsDialog.UnitPage()->Radio(optionsDialog.UnitPage()->FirstUnitChecked() ? 1 : 0)->SetFocus();
+        guitest::Key(units, WXK_SPACE);
+        guitest::Pump(50);
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    Choose(cmd::Options);
+    EXPECT_TRUE(options.Done());
+    EXPECT_EQ(0, options.Unexpected());
+    EXPECT_NE(showBefore, m_program->Settings().ShowOnStartup != 0 ? 1 : 0);
+    EXPECT_NE(unitBefore, m_program->Settings().Brightness != 0 ? 1 : 0);
+    ASSERT_TRUE(m_frame->IsPaneShown(cmd::ViewDataPreview));
+    Choose(cmd::ViewDataPreview);
+    ASSERT_FALSE(m_frame->IsPaneShown(cmd::ViewDataPreview));
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_NE(showBefore, m_program->Settings().ShowOnStartup != 0 ? 1 : 0);
+    EXPECT_NE(unitBefore, m_program->Settings().Brightness != 0 ? 1 : 0);
+    EXPECT_FALSE(m_frame->IsPaneShown(cmd::ViewDataPreview));
+    EXPECT_TRUE(m_frame->IsPaneShown(cmd::ViewDataList));
+}
+
+// The evaluation condition of a data, changed in the evaluation-condition dialog from the data
+// list's menu (a 3 x 3 spot grid), is there again after the project is closed and reopened.
+TEST_F(ProjectFilesTest, AnEvaluationConditionSurvivesClosingAndReopening) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Evaluated"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    Answers evaluation;
+    evaluation.Then([](wxDialog& dialog) {
+        auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
+        setting.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    evaluation.Then([](wxDialog& layout) {
+        auto& newLayout = dynamic_cast<NewLayout&>(layout);
+        for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+            newLayout.Box(id)->TextCtrl()->ChangeValue(wxString());
+            newLayout.Box(id)->TextCtrl()->WriteText("3");
+        }
+        Press(layout, ZyDialog::kIdOk);
+    });
+    List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+    guitest::Pump(100);
+    EXPECT_TRUE(evaluation.Done());
+    EXPECT_EQ(0, evaluation.Unexpected());
+    EXPECT_EQ(0, evaluation.prompts);
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    DataFile* shown = m_program->Project()->GetDataManager()->GetCurrentDataFile();
+    ASSERT_NE(shown, nullptr);
+    const SpotLayoutDef& layout = shown->evaluationCondition.spotLayout;
+    EXPECT_EQ(1, layout.layoutKind);
+    EXPECT_EQ(3, layout.rows);
+    EXPECT_EQ(3, layout.columns);
+    EXPECT_EQ(9u, layout.spots.size());
+}
+
+// The data settings of a data, changed in the data-settings dialog from the data list's menu (the
+// reflectance on the luminance page), are there again after the project is closed and reopened.
+TEST_F(ProjectFilesTest, DataSettingsSurviveClosingAndReopening) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Reflecting"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    Answers settings;
+    settings.Then([](wxDialog& dialog) {
+        auto& data = dynamic_cast<DataSetting&>(dialog);
+        ASSERT_TRUE(data.SelectPage(3));
+        guitest::Pump(50);
+        auto* reflectance = dynamic_cast<ZyEditBox*>(dialog.FindWindow(853));
+        ASSERT_NE(reflectance, nullptr);
+        reflectance->TextCtrl()->ChangeValue(wxString());
+        reflectance->TextCtrl()->WriteText("50");
+        Press(dialog, ZyDialog::kIdOk);
+    });
+    List()->RunMenuCommand(DataListWnd::MenuDataSettings);
+    guitest::Pump(100);
+    EXPECT_TRUE(settings.Done());
+    EXPECT_EQ(0, settings.Unexpected());
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    DataFile* shown = m_program->Project()->GetDataManager()->GetCurrentDataFile();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(50.0f, shown->dataSettings.reflectance);
+}
+
+// The measurement condition set in the measurement dialog (F2) and applied, which does not mark the
+// project modified, then File > Save and File > Exit: the next start's project holds it.
+TEST_F(ProjectFilesTest, AnAppliedMeasurementConditionSurvivesSaveAndARestart) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Measured"));
+    const fs::path file = ProjectFile();
+    // the maintenance window a connection asks for stands aside
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+    {
+        Answers connect;
+        connect.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        Choose(cmd::InstrumentConnect);
+        ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+        m_frame->PollConnectedFlag();
+        ASSERT_EQ(0, connect.Unexpected());
+    }
+    const std::int16_t countBefore = Settings().measureCondition.accumulation;
+    bool applied = false;
+    Answers measurement;
+    const auto onDialog = [&](wxDialog& dialog) {
+        auto* measure = dynamic_cast<MeasurementDialog*>(&dialog);
+        if (measure == nullptr) return; // the dark-count progress ends by itself
+        measure->StepRow()->SetCurSel(1);
+        guitest::Pump(50);
+        auto* condition = dynamic_cast<MeasureConditionPage*>(measure->PageWindow(1));
+        ASSERT_NE(condition, nullptr);
+        Measureparam_Detailed_Panel* panel = condition->Panel();
+        Pick(panel, Measureparam_Detailed_Panel::IdExposureMode, 0); // fixed
+        Pick(panel, Measureparam_Detailed_Panel::IdCount, 2);
+        Press(dialog, MeasurementDialog::IdApply);
+        applied = true;
+        Press(dialog, ZyDialog::kIdCancel);
+    };
+    for (int k = 0; k < 3; ++k)
+        measurement.Then(onDialog);
+    Choose(cmd::MeasureDialog);
+    ASSERT_TRUE(guitest::WaitFor([&] { return applied; }, 20000));
+    guitest::Pump(100);
+    const std::int16_t appliedCount = Settings().measureCondition.accumulation;
+    EXPECT_NE(countBefore, appliedCount);
+    EXPECT_EQ(0, Settings().measureCondition.exposureMode);
+    Choose(cmd::FileSave);
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    Answers reopen;
+    Choose(cmd::RecentFile1);
+    EXPECT_EQ(0, reopen.Unexpected());
+    ASSERT_EQ(file, ProjectFile());
+    EXPECT_EQ(appliedCount, Settings().measureCondition.accumulation);
+    EXPECT_EQ(0, Settings().measureCondition.exposureMode);
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+// The evaluation-condition dialog as the program opens it (ProgramRoot's dialogs, its language
+// library, menus and message boxes), driven with real keys and clicks through the X server.
+#include "app/program/ProgramUnderTest.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CListCtrlEx.h"
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/DataFile.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/SpotAdvanceSettingLists.h"
+#include "app/core/SpotLayoutInstance.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/program/ProgramDialogs.h"
+#include "app/spot/window/ColorTableSetting.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/EvaluationRangeImageView.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
+#include "app/spot/window/SpotImageView.h"
+#include "app/spot/window/SpotInvalidPixelSetting.h"
+#include "app/spot/window/SpotResultDisplay.h"
+#include "app/spot/window/SpotSetting.h"
+#include "app/spot/window/SpotUserCalibration.h"
+#include "app/views/ImageViewState.h"
+#include "extlibs/res/ResourceIds.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_assertions = 0;
+
+void CountAssertion(const wxString& file, int line, const wxString&, const wxString& cond,
+                    const wxString& msg) {
+    ++g_assertions;
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line
+                  << ": " << msg.utf8_string();
+}
+
+// The centre of an image rectangle (inclusive corners) in the view's client coordinates.
+wxPoint CentreOnView(EvaluationRangeImageView* view, int left, int top, int right, int bottom) {
+    ImageViewState& state = view->State();
+    const wxPoint origin(state.m_squareLeft + ImageViewState::kMargin,
+                         state.m_squareTop + ImageViewState::kMargin);
+    const PixelRect r = state.ImageToClientRect(left, top, right + 1, bottom + 1);
+    return origin + wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void Click(wxWindow* window, const wxPoint& at) {
+    guitest::MouseDown(window, at);
+    guitest::MouseUp(window, at);
+    guitest::Pump(50);
+}
+
+void PressButton(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+void PressOk(wxDialog& dialog) {
+    PressButton(dialog, ZyDialog::kIdOk);
+}
+
+void PressCancel(wxDialog& dialog) {
+    PressButton(dialog, ZyDialog::kIdCancel);
+}
+
+// The boxes the program shows while the dialog is up, caught before they are shown: their text and
+// icon.
+class ShownBoxes : public wxModalDialogHook {
+public:
+    struct Box {
+        std::string text;
+        long style = 0;
+    };
+    ShownBoxes() { Register(); }
+    ~ShownBoxes() override { Unregister(); }
+    std::vector<Box> boxes;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box == nullptr) return wxID_NONE;
+        boxes.push_back({box->GetMessage().utf8_string(), box->GetMessageDialogStyle()});
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The program built as the application builds it (English), its main window up, and a measurement
+// stored at 980 pixels with two ranges and a 3 x 3 grid of circles.
+class EvaluationConditionProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_assertions = 0;
+        m_previousHandler = wxSetAssertHandler(&CountAssertion);
+        fs::remove_all(m_root);
+        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        // the boxes reach the screen as they do for the user
+        options.unattended = false;
+        options.printMessages = false;
+        ASSERT_TRUE(m_program.Build(options));
+        m_frame = m_program.MainFrame();
+        m_frame->SetSize(0, 0, 800, 600);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(50);
+
+        m_planes.resize(3 * DataRecord::kPlaneValues);
+        for (std::size_t i = 0; i < m_planes.size(); ++i)
+            m_planes[i] = 50.0f + float(i % 980) * 0.1f;
+        m_data.size = 980;
+        m_data.dataSettings.dataSize = 980;
+        EvaluationCondition& ec = m_data.evaluationCondition;
+        ec.rangeDef.ranges = {tagEvalRangeRect{100, 100, 399, 399}, tagEvalRangeRect{500, 500, 799, 799}};
+        ec.rangeDef.rangeCount = 2;
+        ec.spotLayout.layoutKind = 1;
+        ec.spotLayout.rows = 3;
+        ec.spotLayout.columns = 3;
+        ec.spotLayout.diameter = 41;
+        ResetSpotAdvanceSettings(ec.advancedSettings, 2, 9);
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_program.Project()->SetFrameMediator(nullptr);
+            m_frame->Destroy();
+            guitest::Pump(50);
+        }
+        m_program.Shutdown();
+        wxSetAssertHandler(m_previousHandler);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    // The dialog run by the program's own launcher; step runs inside it and must end it, and the
+    // dialogs it opens run `then`, in order.
+    int Run(std::function<void(EvaluationConditionSetting&)> step, std::vector<ModalScript::Step> then = {},
+            ShownBoxes* boxes = nullptr) {
+        ModalScript script;
+        if (boxes != nullptr) {
+            // the boxes are caught before the script sees them
+            boxes->Unregister();
+            boxes->Register();
+        }
+        script.Then([step](wxDialog& dialog) { step(dynamic_cast<EvaluationConditionSetting&>(dialog)); });
+        for (ModalScript::Step& next : then)
+            script.Then(std::move(next));
+        const int result =
+            m_program.Dialogs()->RunEvaluationConditionDialog(m_settings, &m_data, m_planes.data());
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        return result;
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_evalprog_" + std::to_string(::getpid()));
+    ProgramRoot m_program;
+    CMainFrame* m_frame = nullptr;
+    wxAssertHandler_t m_previousHandler = nullptr;
+    ProjectSettings m_settings;
+    DataFile m_data;
+    std::vector<float> m_planes;
+};
+
+// Arrows move the selection one pixel per press and the selection stays (the view keeps the focus);
+// Escape and Return pressed inside the range and spot pages neither end the dialog nor drop the edits,
+// which OK then stores.
+TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialogOnBothPages) {
+    bool stillOpen[4] = {};
+    int rangeLeft = 0;
+    int rangeTops[2] = {};
+    int spotLeft = -1;
+    int spotLeftBefore = -1;
+    std::string statusWithSpot;
+    std::string statusAfterDelete;
+    std::size_t spotsLeft = 0;
+    const int result = Run([&](EvaluationConditionSetting& dialog) {
+        guitest::Pump(50);
+        EvaluationRangeSetting* ranges = dialog.RangeSetting();
+        EvaluationRangeImageView* rangeView = ranges->View();
+        Click(rangeView, CentreOnView(rangeView, 100, 100, 399, 399));
+        ASSERT_TRUE(rangeView->Editor().IsRangeSelected(0));
+        for (int i = 0; i < 3; ++i)
+            guitest::Key(rangeView, WXK_RIGHT);
+        guitest::Pump(50);
+        rangeLeft = dialog.Model().Working().rangeDef.ranges[0].left;
+        EXPECT_EQ(rangeView, wxWindow::FindFocus());
+        EXPECT_TRUE(rangeView->Editor().IsRangeSelected(0));
+        EXPECT_FALSE(rangeView->Editor().IsRangeSelected(1));
+        EXPECT_TRUE(ranges->List()->IsItemSelected(0));
+        // with the second range added by Shift+click both move, and both stay selected
+        guitest::KeyDown(rangeView, WXK_SHIFT);
+        Click(rangeView, CentreOnView(rangeView, 500, 500, 799, 799));
+        guitest::KeyUp(rangeView, WXK_SHIFT);
+        for (int i = 0; i < 3; ++i)
+            guitest::Key(rangeView, WXK_DOWN);
+        guitest::Pump(50);
+        for (int i = 0; i < 2; ++i) {
+            rangeTops[i] = dialog.Model().Working().rangeDef.ranges[std::size_t(i)].top;
+            EXPECT_TRUE(rangeView->Editor().IsRangeSelected(i)) << i;
+            EXPECT_TRUE(ranges->List()->IsItemSelected(i)) << i;
+        }
+        guitest::Key(rangeView, WXK_ESCAPE);
+        stillOpen[0] = dialog.IsModal();
+        guitest::Key(rangeView, WXK_RETURN);
+        stillOpen[1] = dialog.IsModal();
+
+        dialog.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        SpotSetting* spots = dialog.SpotsSetting();
+        spots->Command(SpotSetting::kLayout); // the grid becomes nine explicit spots
+        guitest::Pump(30);
+        EvaluationCondition& working = dialog.Model().Working();
+        ASSERT_EQ(0, working.spotLayout.layoutKind);
+        SpotImageView* spotView = spots->View();
+        tagEvalRangeRect first = working.rangeDef.ranges[0];
+        SpotLayoutInstance instance(&working.spotLayout, first);
+        const PixelRect spot = instance.GetSpotRect(4);
+        spotLeftBefore = int(working.spotLayout.spots[4].vertices.front().x);
+        Click(spotView, CentreOnView(spotView, spot.left, spot.top, spot.right, spot.bottom));
+        ASSERT_TRUE(spotView->Spots().IsSpotSelected(4));
+        for (int i = 0; i < 3; ++i)
+            guitest::Key(spotView, WXK_RIGHT);
+        guitest::Pump(50);
+        spotLeft = int(working.spotLayout.spots[4].vertices.front().x);
+        EXPECT_EQ(spotView, wxWindow::FindFocus());
+        EXPECT_TRUE(spotView->Spots().IsSpotSelected(4));
+        guitest::Key(spotView, WXK_ESCAPE);
+        stillOpen[2] = dialog.IsModal();
+        guitest::Key(spotView, WXK_RETURN);
+        stillOpen[3] = dialog.IsModal();
+        // Delete takes the spot and its values off the status line
+        statusWithSpot = spots->StatusText().utf8_string();
+        guitest::Key(spotView, WXK_DELETE);
+        guitest::Pump(50);
+        spotsLeft = working.spotLayout.spots.size();
+        statusAfterDelete = spots->StatusText().utf8_string();
+        PressOk(dialog);
+    });
+    EXPECT_NE(0, result);
+    EXPECT_EQ(103, rangeLeft);
+    EXPECT_EQ(103, rangeTops[0]);
+    EXPECT_EQ(503, rangeTops[1]);
+    EXPECT_EQ(103, m_data.evaluationCondition.rangeDef.ranges[0].left);
+    EXPECT_EQ(503, m_data.evaluationCondition.rangeDef.ranges[1].top);
+    EXPECT_EQ(spotLeftBefore + 3, spotLeft);
+    for (bool open : stillOpen)
+        EXPECT_TRUE(open);
+    EXPECT_EQ(std::string::npos, statusWithSpot.find("-----")) << statusWithSpot;
+    EXPECT_EQ(8u, spotsLeft);
+    EXPECT_NE(std::string::npos, statusAfterDelete.find("-----")) << statusAfterDelete;
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The range page's context menu, opened by a right click on the list, runs its commands: Copy puts
+// the selected range on the clipboard (no toolkit assertion about the items' ids).
+TEST_F(EvaluationConditionProgramTest, ContextMenuOfTheRangeListCopies) {
+    bool copied = false;
+    Run([&](EvaluationConditionSetting& dialog) {
+        guitest::Pump(50);
+        EvaluationRangeSetting* ranges = dialog.RangeSetting();
+        MyFreezableListCtrl* list = ranges->List();
+        list->SelectItem(0);
+        guitest::Pump(30);
+        const wxRect cell = list->CellToRect(0, 1);
+        const wxPoint at =
+            list->GetGridWindow()->ClientToScreen(wxPoint(cell.x + 4, cell.y + cell.height / 2));
+        // the menu's own loop runs while it is open: its item is chosen by its mnemonic from there
+        ranges->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+            event.Skip();
+            wxTheApp->CallAfter([] { wxUIActionSimulator().Char('c'); });
+        });
+        wxUIActionSimulator input;
+        input.MouseMove(at);
+        guitest::Pump(30);
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        guitest::Pump(300);
+        if (wxTheClipboard->Open()) {
+            copied = wxTheClipboard->IsSupported(wxDataFormat("ZY-41QW_EVAL_FORMAT"));
+            wxTheClipboard->Close();
+        }
+        PressCancel(dialog);
+    });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Return in either list of the colour-value table presses OK, with a row selected or not.
+TEST_F(EvaluationConditionProgramTest, ReturnInTheColorTableListsPressesOk) {
+    for (int list = 0; list < 4; ++list) {
+        SCOPED_TRACE(list);
+        bool ended = false;
+        Run(
+            [&](EvaluationConditionSetting& dialog) {
+                guitest::Pump(50);
+                dialog.SelectPage(EvaluationConditionSetting::ResultPage);
+                guitest::Pump(50);
+                dialog.ResultDisplay()->OnColorTable();
+                PressCancel(dialog);
+            },
+            {[&](wxDialog& d) {
+                auto& table = dynamic_cast<ColorTableSetting&>(d);
+                wxListBox* box = list % 2 == 0 ? table.Offer(list / 2) : table.Chosen(list / 2);
+                const wxPoint row(10, 8);
+                Click(box, row);
+                guitest::Key(box, WXK_RETURN);
+                guitest::Pump(50);
+                ended = !table.IsModal() || table.GetReturnCode() == ZyDialog::kIdOk;
+                if (table.IsModal()) PressCancel(table);
+            }});
+        EXPECT_TRUE(ended);
+    }
+}
+
+// The per-spot settings of the result page show their refusals on the screen through the program's
+// message boxes, in the user's language and with the stop icon for bad calibration values; a refused
+// tab change leaves the user in the editor of the offending cell.
+TEST_F(EvaluationConditionProgramTest, SpotSettingsRefusalsReachTheScreenAndKeepTheOffendingCell) {
+    ShownBoxes shown;
+    bool cellEditorOpen = false;
+    bool cellEditorFocused = false;
+    int calibrationTab = -1;
+    int refusedTab = -1;
+    Run(
+        [&](EvaluationConditionSetting& dialog) {
+            guitest::Pump(50);
+            dialog.SelectPage(EvaluationConditionSetting::ResultPage);
+            guitest::Pump(100);
+            SpotResultDisplay* page = dialog.ResultDisplay();
+            ASSERT_GT(page->List()->GetItemCount(), 0);
+            page->List()->SelectItem(0);
+            guitest::Pump(30);
+            page->OnAdvancedSettings();
+            PressCancel(dialog);
+        },
+        {[&](wxDialog& d) {
+            auto& settings = dynamic_cast<SpotAdvancedSettings&>(d);
+            MyTabCtrl* tabs = settings.Tabs();
+            const auto clickTab = [&](int tab) {
+                const wxRect at = tabs->Layout().TabRect(tab, tabs->GetSelection());
+                Click(tabs->Row(), wxPoint(at.x + at.width / 2, at.y + at.height / 2));
+            };
+            // the invalid-pixel threshold outside 0 to 100
+            SpotInvalidPixelSetting* invalid = settings.InvalidPixelPage();
+            invalid->Switch()->SetCheck(1);
+            wxCommandEvent ticked(wxEVT_CHECKBOX, SpotInvalidPixelSetting::kIdSwitch);
+            invalid->ProcessWindowEvent(ticked);
+            invalid->ThresholdBox()->SetValue("150");
+            clickTab(1);
+            EXPECT_EQ(0, tabs->GetSelection());
+            invalid->ThresholdBox()->SetValue("50");
+            clickTab(1);
+            calibrationTab = tabs->GetSelection();
+            // a measured Lv below 0.05
+            SpotUserCalibration* calibration = settings.CalibrationPage();
+            calibration->Switch()->SetCheck(1);
+            wxCommandEvent on(wxEVT_CHECKBOX, SpotUserCalibration::kIdSwitch);
+            calibration->ProcessWindowEvent(on);
+            calibration->Grid(0)->SetItemText(0, 0, "0.0100");
+            clickTab(0);
+            guitest::Pump(100);
+            cellEditorOpen = calibration->Grid(0)->GetModel().EditOpen();
+            cellEditorFocused = wxWindow::FindFocus() == calibration->CellEditor()->TextCtrl();
+            // values in their ranges that give no calibration (x + y above 1): the library refuses them
+            calibration->CellEditor()->SetValue("160");
+            calibration->SetFocus();
+            guitest::Pump(30);
+            calibration->Grid(0)->SetItemText(0, 1, "0.6000");
+            calibration->Grid(0)->SetItemText(0, 2, "0.5000");
+            clickTab(0);
+            guitest::Pump(50);
+            refusedTab = tabs->GetSelection();
+            PressCancel(settings);
+        }},
+        &shown);
+    EXPECT_EQ(1, calibrationTab);
+    EXPECT_TRUE(cellEditorOpen);
+    EXPECT_TRUE(cellEditorFocused);
+    EXPECT_EQ(1, refusedTab);
+    ASSERT_EQ(3u, shown.boxes.size());
+    EXPECT_EQ("Please enter a number between 0 and 100.", shown.boxes[0].text);
+    EXPECT_EQ(m_program.Language().String(res::IDS_ERR_USER_CALIBRATION).value_or("?"), shown.boxes[1].text);
+    EXPECT_NE(0, shown.boxes[1].style & wxICON_ERROR);
+    EXPECT_EQ(m_program.Language().String(res::IDS_SPOT_CALIB_REFUSED).value_or("?"), shown.boxes[2].text);
+    EXPECT_NE(0, shown.boxes[2].style & wxICON_ERROR);
+    EXPECT_EQ(0, g_assertions);
+}
+
+} // namespace
