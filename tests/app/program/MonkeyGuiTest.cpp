@@ -5,12 +5,15 @@
 #include "MonkeyInput.h"
 #include "MonkeyWatchdog.h"
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
 #include "gui/GuiTest.h"
 
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/FileChooser.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/MenuItemIds.h"
@@ -42,12 +45,12 @@
 #include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/NewLayout.h"
 #include "app/spot/window/NewOption.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
-#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -75,6 +78,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -167,7 +171,7 @@ public:
     using Match = std::function<bool(wxDialog&)>;
     using Step = std::function<void(wxDialog&)>;
 
-    MonkeyDialogs() { Register(); }
+    MonkeyDialogs() : m_deadLoops(*this) { Register(); }
     ~MonkeyDialogs() override { Unregister(); }
 
     void Expect(Match match, Step step) { m_expected.push_back({std::move(match), std::move(step)}); }
@@ -256,6 +260,37 @@ private:
     };
     std::deque<Expected> m_expected;
     std::vector<wxDialog*> m_running;
+
+    // A dialog ended while a loop above its own ran: its modal loop goes on with nothing shown, and
+    // the program waits for ever. Named at once rather than left to the watchdog.
+    class DeadLoops : public wxTimer {
+    public:
+        explicit DeadLoops(MonkeyDialogs& dialogs) : m_dialogs(dialogs) { Start(500); }
+        void Notify() override {
+            const auto now = std::chrono::steady_clock::now();
+            const std::vector<wxDialog*>& running = m_dialogs.m_running;
+            std::erase_if(m_ended, [&](const auto& entry) {
+                return std::find(running.begin(), running.end(), entry.first) == running.end();
+            });
+            for (wxDialog* dialog : running) {
+                if (IsNative(*dialog) || dialog->IsModal()) {
+                    m_ended.erase(dialog);
+                    continue;
+                }
+                const auto [at, added] = m_ended.emplace(dialog, now);
+                if (added || now - at->second < std::chrono::seconds(5)) continue;
+                Log("hang: " + TypeName(*dialog) + " ended, but its modal loop runs on with nothing shown");
+                MonkeyWatchdog::PrintBacktrace();
+                std::fflush(stderr);
+                _exit(MonkeyWatchdog::kHangExit);
+            }
+        }
+
+    private:
+        MonkeyDialogs& m_dialogs;
+        std::map<wxDialog*, std::chrono::steady_clock::time_point> m_ended;
+    };
+    DeadLoops m_deadLoops;
 };
 
 // An input that does not return: a popup menu or a list's popup waits in a loop of its own. It is
@@ -378,20 +413,7 @@ private:
 
 void Monkey::Build() {
     wxStopWatch setup;
-    fs::create_directories(m_root / "calib");
-    zy5kcal::GeneratorOptions calibration;
-    calibration.folder = (m_root / "calib").string();
-    calibration.serial = kSerial;
-    calibration.lenses = {0};
-    calibration.force = true;
-    std::string error;
-    ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
-              zy5kcal::CalibrationSetGenerator::Failed)
-        << error;
-    Zy2DSDK_Disable();
-    zy5ksim_reset();
-    ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
-    ASSERT_EQ(1, Zy2DSDK_Enable());
+    ASSERT_EQ("", test::StartSimulatedInstrument(m_root / "calib", kSerial));
     Log("calibration set made in " + std::to_string(setup.Time()) + " ms");
     ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
     options.log = nullptr;
@@ -722,6 +744,34 @@ const std::vector<MonkeyWindow>& Windows() {
                                                                     Press(*s.ResultDisplay(),
                                                                           SpotResultDisplay::kIdColorTable);
                                                                 })},
+        {"spot-advanced",
+         [](Monkey& m) {
+             // a 3 x 3 grid laid on the spot page, its first spot chosen in the results
+             m.ExpectOnTheWay<EvaluationConditionSetting>([&m](wxDialog& d) {
+                 auto& setting = static_cast<EvaluationConditionSetting&>(d);
+                 setting.SelectPage(EvaluationConditionSetting::SpotPage);
+                 guitest::Pump(50);
+                 m.ExpectOnTheWay<NewLayout>([](wxDialog& dialog) {
+                     auto& layout = static_cast<NewLayout&>(dialog);
+                     for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+                         layout.Box(id)->TextCtrl()->ChangeValue(wxString());
+                         layout.Box(id)->TextCtrl()->WriteText("3");
+                     }
+                     Press(layout, ZyDialog::kIdOk);
+                 });
+                 setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                 setting.SelectPage(EvaluationConditionSetting::ResultPage);
+                 guitest::Pump(50);
+                 m.Repeat(d, [&] {
+                     MyFreezableListCtrl* list = setting.ResultDisplay()->List();
+                     list->ClearSelection();
+                     if (list->GetItemCount() > 0) list->SelectItem(0);
+                     m.ExpectWindow<SpotAdvancedSettings>();
+                     Press(*setting.ResultDisplay(), SpotResultDisplay::kIdAdvanced);
+                 });
+             });
+             m.List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+         }},
         {"data-settings",
          [](Monkey& m) {
              m.ExpectWindow<DataSetting>();
@@ -862,6 +912,32 @@ std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
     return out.str();
 }
 
+// A failed session's report: the window, both seeds, the command that runs it again, the last 30
+// events (inputs and boxes closed) and the failure with what follows it; a child that printed
+// nothing it knows ends with its last lines.
+TEST(MonkeyReport, NamesTheWindowSeedsLastInputsAndTheFailure) {
+    std::string output = "monkey: closing zy::MaintenanceInfo \"Instrument\" that opened\n";
+    for (int i = 1; i <= 40; ++i)
+        output += "monkey: step " + std::to_string(i) + ": key Tab\n";
+    output += "monkey: an input waits: Escape\nmonkey: crash: signal 11 (Segmentation fault)\nframe one\n";
+    Verdict crash{"options", 99, {-1, false, output}};
+    const std::string report = Report(crash, 7, 40);
+    EXPECT_NE(std::string::npos,
+              report.find("window \"options\", seed 7 (window seed 99), 40 inputs: monkey: crash: "
+                          "signal 11"))
+        << report;
+    EXPECT_NE(std::string::npos, report.find("ZY_MONKEY_SEED=7 ZY_MONKEY_WINDOWS=options ctest"));
+    EXPECT_EQ(std::string::npos, report.find("step 11: ")) << "only the last 30 events";
+    EXPECT_NE(std::string::npos, report.find("step 12: key Tab"));
+    EXPECT_NE(std::string::npos, report.find("an input waits: Escape"));
+    EXPECT_NE(std::string::npos, report.find("    frame one"));
+
+    Verdict silent{"about", 1, {-1, true, "line a\nline b\n"}};
+    const std::string killed = Report(silent, 7, 40);
+    EXPECT_NE(std::string::npos, killed.find("no end within the time limit (killed)")) << killed;
+    EXPECT_NE(std::string::npos, killed.find("    line b"));
+}
+
 // A display of one worker: the test run's Xvfb fixture, started in a folder of its own.
 struct Display {
     fs::path state;
@@ -889,11 +965,11 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
     std::vector<std::string> windows;
     if (named.empty()) {
         for (const MonkeyWindow& w : Windows()) {
-            const bool known =
-                std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
-                            [&](const KnownFault& f) { return f.window == std::string(w.name); });
-            if (known)
-                std::printf("monkey: %s left out: a known fault\n", w.name);
+            const auto known =
+                std::find_if(std::begin(kKnownFaults), std::end(kKnownFaults),
+                             [&](const KnownFault& f) { return f.window == std::string(w.name); });
+            if (known != std::end(kKnownFaults))
+                std::printf("monkey: %s left out: %s\n", w.name, known->reason);
             else
                 windows.push_back(w.name);
         }
