@@ -3,6 +3,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
+#include "app/core/MenuItemIds.h"
 
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
@@ -35,7 +36,7 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
     Bind(wxEVT_CONTEXT_MENU, &DataPropertyWnd::OnContextMenu, this);
     Bind(wxEVT_CHAR_HOOK, &DataPropertyWnd::OnCharHook, this);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyToClipboard(); }, kCopyCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyToClipboard(); }, MenuItemId(kCopyCommand));
 }
 
 void DataPropertyWnd::ShowProperties(CurrentData* data) {
@@ -87,8 +88,9 @@ bool DataPropertyWnd::CopyToClipboard() {
 
 void DataPropertyWnd::OnContextMenu(wxContextMenuEvent& event) {
     wxMenu menu;
-    menu.Append(kCopyCommand, FromUtf8(m_menuText));
-    menu.Enable(kCopyCommand, HasPropertyText());
+    // The command id lies above the toolkit's item range.
+    menu.Append(MenuItemId(kCopyCommand), FromUtf8(m_menuText));
+    menu.Enable(MenuItemId(kCopyCommand), HasPropertyText());
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
     PopupMenu(&menu, at);

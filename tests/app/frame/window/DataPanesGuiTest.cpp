@@ -688,6 +688,28 @@ TEST_F(DataPanesTest, EveryContextMenuItemDoesWhatItsCommandDoes) {
     EXPECT_EQ("SelectData -1", m_frame.calls.front());
 }
 
+// The property pane's menu item carries a command id above the toolkit's item range: the menu must
+// open and copy without a toolkit assertion.
+TEST_F(DataPanesTest, PropertyPaneContextMenuCopies) {
+    WriteData(m_folder / "DATA1.dzy");
+    zy::DataFile file;
+    ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
+    zy::PropertyTextSources sources;
+    sources.text = Text;
+    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
+    auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "&Copy");
+    pane->SetSize(m_top->GetClientSize());
+    zy::CurrentData current;
+    current.dataFile = &file;
+    pane->ShowProperties(&current);
+    guitest::ShowAndPaint(m_top);
+    ClearClipboard();
+    ContextMenuDriver menu(pane);
+    menu.Choose(pane->Grid()->GetPanel(), wxPoint(40, 30), {'c'});
+    EXPECT_TRUE(menu.Opened());
+    EXPECT_EQ(pane->CopyText(), ClipboardText());
+}
+
 TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
         WriteData(m_folder / name);
