@@ -36,7 +36,7 @@ SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationMo
     };
     m_switch = new CZyCKBox(this, kIdSwitch, text(TextPlaceholder<res::IDS_SPOT_CALIBRATION_ON>));
     m_switch->LoadImages();
-    m_group = new CZyGroupBox(this, kIdGroup, text(TextPlaceholder<res::IDS_FOLDER_CALIBRATION_DATA>));
+    m_group = new CZyGroupBox(this, kIdGroup, text(TextPlaceholder<res::IDS_CALIBRATION_VALUES_GROUP>));
     m_measuredLabel =
         new wxStaticText(this, kIdMeasuredLabel, text(TextPlaceholder<res::IDS_SPOT_CALIB_MEASURED>));
     m_referenceLabel =
