@@ -1,4 +1,5 @@
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -76,22 +77,10 @@ protected:
         g_assertions = 0;
         m_previousHandler = wxSetAssertHandler(&CountAssertion);
         fs::remove_all(m_root);
-        fs::create_directories(m_root / "calib");
         fs::create_directories(m_root / "older");
-        zy5kcal::GeneratorOptions calibration;
-        calibration.folder = (m_root / "calib").string();
-        calibration.serial = kSerial;
-        calibration.lenses = {0};
-        calibration.force = true;
-        std::string error;
-        ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
-                  zy5kcal::CalibrationSetGenerator::Failed)
-            << error;
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        ASSERT_EQ(
-            1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
-        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ASSERT_EQ("", test::AttachSimulatedInstrument(
+                          m_root / "calib", kSerial,
+                          "time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"));
         ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
         ASSERT_TRUE(m_program.Build(options));
         m_frame = m_program.MainFrame();

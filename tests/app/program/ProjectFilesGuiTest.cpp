@@ -2,6 +2,7 @@
 // chooses them: Save As of a modified and an unmodified project, Save of a clean one, a New whose
 // save prompt is cancelled, and a project's display settings over save, close and reopen.
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -42,7 +43,6 @@
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/PseudoColorView.h"
-#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -142,20 +142,8 @@ class ProjectFilesTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(m_root);
-        fs::create_directories(m_root / "calib");
-        zy5kcal::GeneratorOptions calibration;
-        calibration.folder = (m_root / "calib").string();
-        calibration.serial = kSerial;
-        calibration.lenses = {0};
-        calibration.force = true;
-        std::string error;
-        ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
-                  zy5kcal::CalibrationSetGenerator::Failed)
-            << error;
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"));
-        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
+                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
         m_options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
         ASSERT_NO_FATAL_FAILURE(Start());
     }

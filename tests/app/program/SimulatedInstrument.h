@@ -1,0 +1,33 @@
+#pragma once
+
+#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <filesystem>
+#include <string>
+
+namespace zy::test {
+
+// One simulated instrument attached (the scenario's text) with a calibration set for lens 0 in
+// calibrationFolder, and the SDK library enabled over it. An empty text when it is ready, else what
+// failed.
+inline std::string AttachSimulatedInstrument(const std::filesystem::path& calibrationFolder, int serial,
+                                             const std::string& scenario) {
+    std::filesystem::create_directories(calibrationFolder);
+    zy5kcal::GeneratorOptions calibration;
+    calibration.folder = calibrationFolder.string();
+    calibration.serial = serial;
+    calibration.lenses = {0};
+    calibration.force = true;
+    std::string error;
+    if (zy5kcal::CalibrationSetGenerator(calibration).Run(error) == zy5kcal::CalibrationSetGenerator::Failed)
+        return "calibration set: " + error;
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
+    if (zy5ksim_load_scenario(scenario.c_str()) != 1) return "scenario refused";
+    if (Zy2DSDK_Enable() != 1) return "SDK library not enabled";
+    return {};
+}
+
+} // namespace zy::test
