@@ -2,6 +2,7 @@
 // chooses them: Save As of a modified and an unmodified project, Save of a clean one, a New whose
 // save prompt is cancelled, and a project's display settings over save, close and reopen.
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -39,8 +40,9 @@
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/ObservationToolState.h"
 #include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
-#include "extlibs/zy5kcal/CalibrationSetGenerator.h"
+#include "app/views/window/PseudoColorView.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -140,20 +142,8 @@ class ProjectFilesTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(m_root);
-        fs::create_directories(m_root / "calib");
-        zy5kcal::GeneratorOptions calibration;
-        calibration.folder = (m_root / "calib").string();
-        calibration.serial = kSerial;
-        calibration.lenses = {0};
-        calibration.force = true;
-        std::string error;
-        ASSERT_NE(zy5kcal::CalibrationSetGenerator(calibration).Run(error),
-                  zy5kcal::CalibrationSetGenerator::Failed)
-            << error;
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\n[device]\nserial = 21000001\n"));
-        ASSERT_EQ(1, Zy2DSDK_Enable());
+        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
+                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
         m_options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
         ASSERT_NO_FATAL_FAILURE(Start());
     }
@@ -395,12 +385,30 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
     ViewDisplaySettings& shown = view->DisplaySettings();
     const bool grid = shown.gridShown != 0;
     ASSERT_TRUE(grid);
-    // two marks and a line, a tone count and fixed limits
+    // two marks clicked and a line dragged on the picture with the toolbar's tools
+    wxWindow* picture = view->Panel()->Picture();
+    ASSERT_NE(picture, nullptr);
+    const wxSize size = picture->GetClientSize();
+    ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonPointMark)));
+    for (const wxPoint at : {wxPoint(size.x / 3, size.y / 2), wxPoint(size.x / 2, size.y / 3)}) {
+        guitest::MouseDown(picture, at);
+        guitest::MouseUp(picture, at);
+        guitest::Pump(50);
+    }
+    ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonTwoPoint)));
+    guitest::MouseDown(picture, wxPoint(size.x / 4, size.y / 4));
+    guitest::MouseTo(picture, wxPoint(size.x / 2, size.y / 2));
+    guitest::MouseTo(picture, wxPoint(size.x * 2 / 3, size.y * 3 / 5));
+    guitest::MouseUp(picture, wxPoint(size.x * 2 / 3, size.y * 3 / 5));
+    guitest::Pump(50);
+    ASSERT_EQ(2, shown.markCount);
+    ASSERT_EQ(1, shown.lineCount);
+    const PointMark first = shown.marks[0], second = shown.marks[1];
+    const TwoPointLine line = shown.lines[0];
+    EXPECT_NE(line.fullX1, line.fullX2);
+    // a tone count and fixed limits
     DisplayProjectLink link{m_program->Project()->GetSettings(), [this] { Document()->Modify(true); }};
     DisplaySettingsRef ref{&shown, 980, 980, &link};
-    ASSERT_EQ(0, AddPointMark(ref, 100, 200, 0x0000FF));
-    ASSERT_EQ(0, AddPointMark(ref, 300, 400, 0x00FF00));
-    ASSERT_EQ(0, AddTwoPointLine(ref, 10, 20, 500, 600, 0xFF0000));
     shown.tones = 16;
     shown.upperLimitAutomatic = 0;
     shown.upperLimit = 250.0f;
@@ -413,10 +421,13 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
 
     const auto expectKept = [&](const ViewDisplaySettings& s) {
         EXPECT_EQ(2, s.markCount);
-        EXPECT_EQ(100, s.marks[0].fullX);
-        EXPECT_EQ(400, s.marks[1].fullY);
+        EXPECT_EQ(first.fullX, s.marks[0].fullX);
+        EXPECT_EQ(first.fullY, s.marks[0].fullY);
+        EXPECT_EQ(second.fullX, s.marks[1].fullX);
+        EXPECT_EQ(second.fullY, s.marks[1].fullY);
         EXPECT_EQ(1, s.lineCount);
-        EXPECT_EQ(600, s.lines[0].fullY2);
+        EXPECT_EQ(line.fullX1, s.lines[0].fullX1);
+        EXPECT_EQ(line.fullY2, s.lines[0].fullY2);
         EXPECT_EQ(16, s.tones);
         EXPECT_EQ(0, s.upperLimitAutomatic);
         EXPECT_FLOAT_EQ(250.0f, s.upperLimit);

@@ -9,9 +9,11 @@
 
 namespace zy::test {
 
-// The one simulated instrument `serial` (serial 21000001 of the scenario) with a calibration set of
-// lens 0 in calibrationFolder, the library enabled over it; an empty text, or what failed.
-inline std::string StartSimulatedInstrument(const std::filesystem::path& calibrationFolder, int serial) {
+// One simulated instrument attached (the scenario's text) with a calibration set for lens 0 in
+// calibrationFolder, and the SDK library enabled over it. An empty text when it is ready, else what
+// failed.
+inline std::string AttachSimulatedInstrument(const std::filesystem::path& calibrationFolder, int serial,
+                                             const std::string& scenario) {
     std::filesystem::create_directories(calibrationFolder);
     zy5kcal::GeneratorOptions calibration;
     calibration.folder = calibrationFolder.string();
@@ -23,11 +25,16 @@ inline std::string StartSimulatedInstrument(const std::filesystem::path& calibra
         return "calibration set: " + error;
     Zy2DSDK_Disable();
     zy5ksim_reset();
-    const std::string scenario =
-        "time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = " + std::to_string(serial) + "\n";
-    if (zy5ksim_load_scenario(scenario.c_str()) != 1) return "the simulator's scenario";
-    if (Zy2DSDK_Enable() != 1) return "the library's start";
+    if (zy5ksim_load_scenario(scenario.c_str()) != 1) return "scenario refused";
+    if (Zy2DSDK_Enable() != 1) return "SDK library not enabled";
     return {};
+}
+
+// The one simulated instrument `serial` on a scenario without waits, attached as above.
+inline std::string StartSimulatedInstrument(const std::filesystem::path& calibrationFolder, int serial) {
+    return AttachSimulatedInstrument(
+        calibrationFolder, serial,
+        "time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = " + std::to_string(serial) + "\n");
 }
 
 } // namespace zy::test
