@@ -184,7 +184,10 @@ TEST_F(MeasurementProgressTest, ExistingFileAtOpeningIsToldOnceWhileItsBoxRunsEv
     std::fclose(f);
     messages.whileShown = [] { guitest::Pump(150); };
     auto* dialog = Make();
-    EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdCancel);
+    dialog->Show();
+    guitest::Pump(600);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, 124);
     EXPECT_EQ(frame.calls, std::vector<std::string>{"Post 32875"});
