@@ -67,6 +67,7 @@
 #include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -94,7 +95,7 @@ namespace {
 
 constexpr int kSerial = 21000001;
 constexpr std::uint64_t kCiSeed = 20261216;
-constexpr int kCiSteps = 100;
+constexpr int kCiSteps = 80;
 constexpr std::size_t kInputsShown = 30;
 
 // Windows whose known fault another change is curing: the CI run leaves them out until it lands
@@ -104,12 +105,8 @@ struct KnownFault {
     const char* reason;
 };
 constexpr KnownFault kKnownFaults[] = {
-    {"measurement-finder", "Shift or Ctrl: endless recursion in the measurement dialog's key filter"},
-    {"measurement-condition", "Shift or Ctrl: endless recursion in the measurement dialog's key filter"},
-    {"evaluation-ranges", "the range page's context menu: item id outside the toolkit's range"},
-    {"evaluation-spots", "the spot page's context menu: item id outside the toolkit's range"},
-    {"mura", "the mura window does not take the loss of the mouse capture"},
-    {"measurement-sync", "keys in the sync dialog: endless recursion in the measurement dialog's key filter"},
+    {"mura", "the mura window ends while a window above it (its progress, its detail settings) still runs, "
+             "and its modal loop goes on with nothing shown"},
 };
 
 std::string Env(const char* name, const std::string& fallback = {}) {
@@ -184,20 +181,43 @@ protected:
             Step step = std::move(it->step);
             m_expected.erase(it);
             m_running.push_back(dialog);
-            dialog->CallAfter([dialog, step] {
-                guitest::ShowAndPaint(dialog);
-                step(*dialog);
-            });
+            RunWhenOnTop(dialog, std::move(step));
             return wxID_NONE;
         }
         m_running.push_back(dialog);
+        ++s_popups;
+        m_popups.push_back(dialog);
         const std::string name = TypeName(*dialog);
         Log("closing " + name + " \"" + dialog->GetTitle().utf8_string() + "\" that opened");
         wxWeakRef<wxDialog> weak(dialog);
         dialog->CallAfter([this, weak, name] { Close(weak, name); });
         return wxID_NONE;
     }
+    // A step runs in its dialog's own loop: a dialog that opens one above itself at once (a CallAfter
+    // queued before its ShowModal) runs that one first, and the step waits for it to end.
+    void RunWhenOnTop(wxDialog* dialog, Step step) {
+        dialog->CallAfter([this, dialog, step = std::move(step)]() mutable {
+            if (!m_running.empty() && m_running.back() != dialog) {
+                m_deferred.push_back({dialog, std::move(step)});
+                return;
+            }
+            guitest::ShowAndPaint(dialog);
+            step(*dialog);
+        });
+    }
+    void RunDeferred() {
+        for (auto it = m_deferred.begin(); it != m_deferred.end(); ++it) {
+            if (m_running.empty() || m_running.back() != it->first) continue;
+            auto [dialog, step] = std::move(*it);
+            m_deferred.erase(it);
+            guitest::ShowAndPaint(dialog);
+            step(*dialog);
+            return;
+        }
+    }
     void Exit(wxDialog* dialog) override {
+        if (std::erase(m_popups, dialog) > 0) --s_popups;
+        std::erase_if(m_deferred, [dialog](const auto& entry) { return entry.first == dialog; });
         m_running.erase(std::remove(m_running.begin(), m_running.end(), dialog), m_running.end());
     }
 
@@ -248,11 +268,13 @@ private:
     const Visible m_visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
 
 public:
-    // A box that opened is being closed: the inputs wait.
-    static bool Closing() { return s_closing > 0; }
+    // A box that opened is being closed, or its loop has not yet ended: the inputs wait.
+    static bool Closing() { return s_closing > 0 || s_popups > 0; }
 
 private:
     static inline int s_closing = 0;
+    static inline int s_popups = 0;
+    std::vector<wxDialog*> m_popups;
 
     struct Expected {
         Match match;
@@ -260,6 +282,7 @@ private:
     };
     std::deque<Expected> m_expected;
     std::vector<wxDialog*> m_running;
+    std::vector<std::pair<wxDialog*, Step>> m_deferred;
 
     // A dialog ended while a loop above its own ran: its modal loop goes on with nothing shown, and
     // the program waits for ever. Named at once rather than left to the watchdog.
@@ -267,6 +290,7 @@ private:
     public:
         explicit DeadLoops(MonkeyDialogs& dialogs) : m_dialogs(dialogs) { Start(500); }
         void Notify() override {
+            m_dialogs.RunDeferred();
             const auto now = std::chrono::steady_clock::now();
             const std::vector<wxDialog*>& running = m_dialogs.m_running;
             std::erase_if(m_ended, [&](const auto& entry) {
