@@ -43,7 +43,7 @@ ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& m
 int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
     NewProjectDlg::Services services;
     services.showError = [this](int stringId) { ShowError(stringId); };
-    services.showSystemError = [](int error) { ShowLastSystemError(error); };
+    services.showSystemError = [this](int error) { ShowLastSystemError(m_messages, error); };
     services.chooseFolder = &ProgramDialogs::ChooseFolder;
     NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;

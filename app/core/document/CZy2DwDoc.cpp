@@ -6,6 +6,7 @@
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectFileOperations.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SystemError.h"
 #include "extlibs/res/ResourceIds.h"
 
 #include <filesystem>
@@ -32,7 +33,10 @@ bool CZy2DwDoc::SaveToPath(const std::string& path) {
     if (settings == nullptr) return false;
     std::error_code ec;
     // Atomic: a failed save leaves the file on disk as it was, and the record in memory too.
-    if (!ProjectFile::Save(path, *settings, ec)) return false;
+    if (!ProjectFile::Save(path, *settings, ec)) {
+        if (ec) ShowLastSystemError(ec.value());
+        return false;
+    }
     settings->changed = 0;
     return true;
 }

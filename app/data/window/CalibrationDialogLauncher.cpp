@@ -64,7 +64,12 @@ struct CalibrationDialogLauncher::FileUi {
                                   messages->Text(UserCalibFiles::kOverwriteQuestion).value_or(""),
                                   MessageIcon::Warning, MessageButtons::OkCancel) == MessageAnswer::Ok;
         };
-        ui.systemError = [](int error) { ShowLastSystemError(error); };
+        ui.systemError = [messages](int error) {
+            if (messages)
+                ShowLastSystemError(*messages, error);
+            else
+                ShowLastSystemError(error);
+        };
         ui.writeError = [messages](const std::string& text) {
             if (messages) messages->Show(0, text, MessageIcon::Error);
         };

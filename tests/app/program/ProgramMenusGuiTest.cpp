@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/core/CZy2DProject.h"
@@ -35,6 +36,7 @@
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -533,7 +535,9 @@ public:
     int opened = 0;
 
 protected:
-    int Enter(wxDialog*) override {
+    int Enter(wxDialog* dialog) override {
+        // the message that tells of it opens
+        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) return wxID_NONE;
         ++opened;
         throw std::runtime_error("no window for the test");
     }
@@ -550,20 +554,16 @@ TEST_F(ProgramMenusTest, ACommandWhoseWindowFailsToOpenShowsTheMessage) {
          {cmd::Options, cmd::DataOutputSettings, cmd::UserCalibration, cmd::AppAbout, cmd::StartDialog}) {
         SCOPED_TRACE(command);
         OpenMenus();
-        std::string printed;
+        guitest::MessageBoxCatcher boxes;
         {
             FailingDialogOpen failing;
-            testing::internal::CaptureStderr();
             if (command == cmd::StartDialog)
                 EXPECT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(command));
             else
                 Choose(command);
-            printed = testing::internal::GetCapturedStderr();
             EXPECT_EQ(1, failing.opened);
         }
-        EXPECT_NE(std::string::npos,
-                  printed.find(std::string("message 0: ") + CommandWindowGuard::kCreateFailedText))
-            << printed;
+        EXPECT_EQ(std::vector<std::string>{CommandWindowGuard::kCreateFailedText}, boxes.Texts());
         guitest::Pump(50);
         EXPECT_EQ(before, std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()));
     }
