@@ -7,6 +7,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
+#include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
 #include "app/core/WorkingPlanes.h"
 #include "app/data/window/CalibrationDialogLauncher.h"
@@ -135,7 +136,7 @@ int ProgramDialogs::RunDataSettingDialog(DataRecord& record, float*) {
     DataSettingModel model =
         DataSettingModel::ForMeasurement(record.dataSettings, record.size, record.measureCondition.lens,
                                          record.measureCondition.focusIndex, record.kind);
-    DataSetting dialog(m_parent(), m_startup.texts, std::move(model));
+    DataSetting dialog(m_parent(), m_startup.texts, m_messages, std::move(model));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
     float ratio = 1.0f;
     return dialog.Model().WriteToMeasurement(record.dataSettings, ratio);
@@ -179,6 +180,9 @@ int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
     context.engine = m_gamutEngine;
     context.drawing = m_drawing;
     if (m_startup.settings != nullptr) context.calibrationFolder = m_startup.settings->UserCalibPath;
+    context.applyUserCalibration = [target = m_calibrationTarget](const UserCalibData& record) {
+        return target != nullptr && ApplyUserCalibData(&record, *target) == 0;
+    };
     CalibrationDialogLauncher dialogs(std::move(context));
     return RunUserCalibrationFlow(settings, dialogs);
 }
@@ -187,7 +191,7 @@ int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
 }
 int ProgramDialogs::RunDataOutputDialog() {
     if (m_startup.settings == nullptr) return 0;
-    DataOutputDlg dialog(m_parent(), m_startup.texts, m_startup.settings->DataOutput, &m_messages);
+    DataOutputDlg dialog(m_parent(), m_startup.texts, m_startup.settings->DataOutput, m_messages);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
     m_startup.settings->DataOutput = dialog.Settings();
     return 1;

@@ -123,6 +123,7 @@ bool CalibrationDialogLauncher::RunUserCalibEdit(int type, UserCalibData& data, 
     services.save = [this](const std::string& path, const UserCalibData& record, bool file) {
         return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_context.messages));
     };
+    services.accept = m_context.applyUserCalibration;
     DialogPtr<UserCalibEdit> dialog(
         new UserCalibEdit(parent, m_context.texts, type, data, fileText, fromFile != 0, std::move(services)));
     return dialog->ShowModal() == ZyDialog::kIdOk;

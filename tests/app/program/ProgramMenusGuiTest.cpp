@@ -9,6 +9,7 @@
 #include "app/core/DataCatalog.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/ColorGamutEdit.h"
 #include "app/data/window/ColorGamutManage.h"
@@ -40,6 +41,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -494,6 +496,13 @@ TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
     EXPECT_EQ(UserCalibData::Rgb, read.type);
     EXPECT_DOUBLE_EQ(0.06, read.red.reference.lv);
     EXPECT_DOUBLE_EQ(0.06, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
+    // the edit's OK handed the matrix to the calibration library, which holds it now
+    UserCalibrationData held{};
+    ASSERT_EQ(1, Zy2DSDK_GetUserCalibrationData(&held));
+    EXPECT_EQ(UserCalibData::Rgb, held.kind);
+    UserCalibrationData expected{};
+    BuildSdkUserCalibration(expected, read);
+    EXPECT_EQ(0, std::memcmp(expected.red, held.red, sizeof held.red));
     {
         ModalScript script;
         script.Then([&](wxDialog& d) {

@@ -7,6 +7,7 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
@@ -18,6 +19,7 @@
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/program/AppMessages.h"
+#include "app/program/ProgramDialogs.h"
 #include "app/res/LanguageLibrary.h"
 #include "platform/MessageBox.h"
 
@@ -194,6 +196,65 @@ TEST_F(ProgramMessagesTest, AProjectThatCannotBeSavedShowsTheSystemError) {
     EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
     EXPECT_EQ(m_frame, boxes.Shown()[0].owner);
     EXPECT_TRUE(document->IsModified());
+}
+
+// The data settings' refusals in the user's language, over the dialog, which stays open on the page
+// of the refused value.
+class JapaneseProgramMessagesTest : public ProgramMessagesTest {
+protected:
+    std::string Language() const override { return "0411"; }
+};
+
+TEST_F(JapaneseProgramMessagesTest, DataSettingsRefusalsAreInTheUsersLanguage) {
+    struct Case {
+        const char* name;
+        int box;
+        const char* typed;
+        int stringId;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"rows out of range", 1029, "13", 61713, "1 から 12 までの整数を入力してください。"},
+        {"rows not a number", 1029, "", 61712, "整数を入力してください。"},
+        {"reflectance out of range", 853, "200", 61715, "0.01 から 100 までの数値を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataRecord record(DataRecord::NoPlanes{});
+        record.dataSettings.imageCorrection = 1;
+        guitest::MessageBoxCatcher boxes;
+        wxWindow* dialogSeen = nullptr;
+        bool modalAfter = false;
+        bool inFrontAfter = false;
+        ModalScript script;
+        script.Then([&](wxDialog& dialog) {
+            dialogSeen = &dialog;
+            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.box));
+            ASSERT_NE(box, nullptr);
+            auto* data = dynamic_cast<DataSetting*>(&dialog);
+            ASSERT_NE(data, nullptr);
+            ASSERT_TRUE(data->SelectPage(c.box == 853 ? 3 : 2));
+            guitest::Pump(50);
+            ASSERT_TRUE(box->IsEnabled());
+            box->SetValue(wxString::FromUTF8(c.typed));
+            Click(box->TextCtrl(), wxPoint(5, box->TextCtrl()->GetSize().y / 2));
+            guitest::Key(&dialog, WXK_RETURN);
+            guitest::Pump(100);
+            modalAfter = dialog.IsModal();
+            inFrontAfter = guitest::IsInFront(&dialog);
+            EXPECT_EQ(c.box == 853 ? 3 : 2, data->Tabs()->GetSelection());
+            dialog.EndModal(ZyDialog::kIdCancel);
+        });
+        EXPECT_EQ(0, m_program.Dialogs()->RunDataSettingDialog(record, nullptr));
+        EXPECT_TRUE(script.Done());
+        ASSERT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ(c.text, boxes.Shown()[0].text);
+        EXPECT_EQ(m_program.Messages()->Text(c.stringId).has_value(), true);
+        EXPECT_EQ(wxICON_WARNING, boxes.Shown()[0].icon);
+        EXPECT_EQ(dialogSeen, boxes.Shown()[0].owner);
+        EXPECT_TRUE(modalAfter);
+        EXPECT_TRUE(inFrontAfter);
+    }
 }
 
 // The guard: a message printed on standard error, or a box no test reads, fails the test.
