@@ -36,4 +36,6 @@ if(ZY_BUILD_GUI)
     zy_unity_exclude(tests/app/measure/window MeasurePerformPageGuiTest.cpp MeasurementDialogGuiTest.cpp
         MeasurementProgressGuiTest.cpp SimpleParameterPanelGuiTest.cpp)
     zy_unity_exclude(tests/app/spot/window SpotAdvancedSettingsGuiTest.cpp SpotDialogsGuiTest.cpp)
+    # Xlib's macros (None, Status) stay out of the other sources of the batch.
+    zy_unity_exclude(tests/gui GuiTest.cpp)
 endif()

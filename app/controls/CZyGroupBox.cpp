@@ -39,6 +39,13 @@ int CZyGroupBox::BandBottom() const {
     return GetLabel().empty() ? 1 : CaptionBandBottom(0, CaptionLineHeight());
 }
 
+int CZyGroupBox::CaptionFitWidth() const {
+    wxClientDC dc(const_cast<CZyGroupBox*>(this));
+    dc.SetFont(GetFont());
+    // the clip ends one pixel before the right inset
+    return dc.GetMultiLineTextExtent(GetLabel()).x + 2 * kCaptionInset + 1;
+}
+
 wxRect CZyGroupBox::GetCaptionRect() const {
     wxRect rect(GetClientSize());
     rect.height = BandBottom();
@@ -98,8 +105,9 @@ void CZyGroupBox::OnPaint(wxPaintEvent&) {
         dc.SetFont(GetFont());
         dc.SetTextForeground(GetForegroundColour());
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.SetClippingRegion(wxRect(wxPoint(left + 10, top + 3), wxPoint(right - 10 - 1, bottom - 3 - 1)));
-        dc.DrawText(label, left + 10, top + 3);
+        dc.SetClippingRegion(wxRect(wxPoint(left + kCaptionInset, top + 3),
+                                    wxPoint(right - kCaptionInset - 1, bottom - 3 - 1)));
+        dc.DrawText(label, left + kCaptionInset, top + 3);
         dc.DestroyClippingRegion();
         const int captionBottom = top + 3 + CaptionLineHeight();
 

@@ -1,5 +1,7 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 
+#include "app/controls/CustomPropertyGridProperty.h"
+
 #include <cmath>
 
 namespace zy {
@@ -10,7 +12,25 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     Bind(wxEVT_SIZE, &CustomPropertyGridCtrl::OnSize, this);
     // a double-click neither edits a value nor folds a group
     Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
+    Bind(wxEVT_MOTION, &CustomPropertyGridCtrl::OnMouseMove, this);
     AdjustLayout();
+}
+
+wxString CustomPropertyGridCtrl::CutValueAt(const wxPoint& point) const {
+    const wxPropertyGridHitTestResult hit = HitTest(CalcUnscrolledPosition(point));
+    auto* property = dynamic_cast<CustomPropertyGridProperty*>(hit.GetProperty());
+    if (property == nullptr || hit.GetColumn() != 1 || !property->IsTruncated()) return wxString();
+    return property->GetValueAsString();
+}
+
+void CustomPropertyGridCtrl::OnMouseMove(wxMouseEvent& event) {
+    event.Skip();
+    const wxString tip = CutValueAt(event.GetPosition());
+    if (tip == GetToolTipText()) return;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tip);
 }
 
 int CustomPropertyGridCtrl::NameColumnWidth(int percent, int width) {

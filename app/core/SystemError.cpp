@@ -1,15 +1,25 @@
 #include "app/core/SystemError.h"
 
+#include "app/core/UserMessages.h"
 #include "platform/MessageBox.h"
 
 #include <system_error>
 
 namespace zy {
 
+std::string SystemErrorText(int error) {
+    if (error == 0) return {};
+    return std::generic_category().message(error);
+}
+
+void ShowLastSystemError(UserMessages& messages, int error) {
+    const std::string text = SystemErrorText(error);
+    if (!text.empty()) messages.Show(0, text, MessageIcon::Error);
+}
+
 void ShowLastSystemError(int error) {
-    if (error == 0) return;
-    const std::string text = std::generic_category().message(error);
-    if (!text.empty()) zy::platform::ShowMessageBox(text);
+    const std::string text = SystemErrorText(error);
+    if (!text.empty()) platform::ShowMessageBox(text, {}, platform::MessageBoxIcon::Error);
 }
 
 } // namespace zy

@@ -10,16 +10,23 @@
 
 namespace zy {
 
-int ConditionFile::Load(const std::string& path, MeasureCondition& record) {
+int ConditionFile::Load(const std::string& path, MeasureCondition& record, FileRefusal* why) {
     std::vector<std::byte> bytes;
     std::error_code ec;
-    if (!platform::ReadWholeFile(path, kSettingsFileMaxBytes, bytes, ec)) return kReadError;
+    if (!platform::ReadWholeFile(path, kSettingsFileMaxBytes, bytes, ec)) {
+        if (why) *why = FileRefusal::FromOpenError(ec);
+        return kReadError;
+    }
+    const bool empty = bytes.empty();
     try {
         Archive ar = Archive::ForLoading(std::move(bytes));
         MeasureCondition read;
         SerializeMeasureCondition(&read, ar);
         record = read;
     } catch (const std::exception&) {
+        // cut short, a refused version or value: the file is not one this program reads
+        if (why)
+            *why = FileRefusal::Because(empty ? FileRefusal::Reason::Empty : FileRefusal::Reason::Damaged);
         return kReadError;
     }
     return kOk;

@@ -141,9 +141,9 @@ int MeasurementDialogModel::PrepareFileCommand() {
     return ValidatePage(Perform, false);
 }
 
-int MeasurementDialogModel::Open(const std::string& path) {
+int MeasurementDialogModel::Open(const std::string& path, FileRefusal* why) {
     MeasureCondition read;
-    if (int r = ConditionFile::Load(path, read); r != ConditionFile::kOk) return r;
+    if (int r = ConditionFile::Load(path, read, why); r != ConditionFile::kOk) return r;
     // the lens on the instrument stays; the file's focus position is fitted to it
     const std::int16_t lens = m_condition.lens;
     CopyMeasureCondition(&read, &m_condition);

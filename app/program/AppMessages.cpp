@@ -1,13 +1,46 @@
 #include "app/program/AppMessages.h"
 
 #include "app/res/LanguageLibrary.h"
+#include "platform/MessageBox.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
-#include <cstdio>
-
 namespace zy {
+
+namespace {
+
+constexpr const char* kProgramCaption = "ZY-Q41w";
+
+long ButtonStyle(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return wxOK;
+    case MessageButtons::OkCancel:
+        return wxOK | wxCANCEL;
+    case MessageButtons::YesNo:
+        return wxYES_NO;
+    case MessageButtons::YesNoCancel:
+        return wxYES_NO | wxCANCEL;
+    }
+    return wxOK;
+}
+
+long IconStyle(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return wxICON_INFORMATION;
+    case MessageIcon::Warning:
+        return wxICON_WARNING;
+    case MessageIcon::Error:
+        return wxICON_ERROR;
+    case MessageIcon::None:
+        return wxICON_NONE;
+    }
+    return wxICON_NONE;
+}
+
+} // namespace
 
 std::optional<std::string> AppMessages::Text(int stringId) {
     return m_texts.String(stringId);
@@ -15,43 +48,27 @@ std::optional<std::string> AppMessages::Text(int stringId) {
 
 MessageAnswer AppMessages::Show(int stringId, const std::string& text, MessageIcon icon,
                                 MessageButtons buttons) {
-    if (m_unattended) {
-        std::fprintf(stderr, "ZY-Q41w message %d: %s\n", stringId, text.c_str());
-        std::fflush(stderr);
+    return ShowBox(stringId, text, kProgramCaption, icon, buttons);
+}
+
+void AppMessages::ShowLibraryBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    ShowBox(0, text, caption.empty() ? std::string(kProgramCaption) : caption, icon, MessageButtons::Ok);
+}
+
+wxWindow* AppMessages::Owner() const {
+    if (wxWindow* modal = m_modal.Innermost()) return modal;
+    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+MessageAnswer AppMessages::ShowBox(int stringId, const std::string& text, const std::string& caption,
+                                   MessageIcon icon, MessageButtons buttons) {
+    if (m_printMessages) {
+        platform::PrintUserMessage("ZY-Q41w message " + std::to_string(stringId) + ": " + text);
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
                                                                                           : MessageAnswer::Ok;
     }
-    long style = wxSTAY_ON_TOP;
-    switch (buttons) {
-    case MessageButtons::Ok:
-        style |= wxOK;
-        break;
-    case MessageButtons::OkCancel:
-        style |= wxOK | wxCANCEL;
-        break;
-    case MessageButtons::YesNo:
-        style |= wxYES_NO;
-        break;
-    case MessageButtons::YesNoCancel:
-        style |= wxYES_NO | wxCANCEL;
-        break;
-    }
-    switch (icon) {
-    case MessageIcon::Information:
-        style |= wxICON_INFORMATION;
-        break;
-    case MessageIcon::Warning:
-        style |= wxICON_WARNING;
-        break;
-    case MessageIcon::Error:
-        style |= wxICON_ERROR;
-        break;
-    case MessageIcon::None:
-        style |= wxICON_NONE;
-        break;
-    }
-    wxMessageDialog dialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, wxString::FromUTF8(text),
-                           "ZY-Q41w", style);
+    wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                           ButtonStyle(buttons) | IconStyle(icon));
     switch (dialog.ShowModal()) {
     case wxID_CANCEL:
         return MessageAnswer::Cancel;

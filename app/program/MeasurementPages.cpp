@@ -157,13 +157,14 @@ std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPage
             return focus->GetFocusDistanceText(index, lens, '.');
         };
         // the next measurement's settings; at infinity image correction is off and locked (mode 1)
-        options.runDataSettings = [parent, texts](DataSettingsRecord& record, bool infinity) {
-            return DataSetting::RunForNextMeasurement(parent, texts, record, infinity ? 1 : 0) == 1;
+        UserMessages* messages = context.messages;
+        options.runDataSettings = [parent, texts, messages](DataSettingsRecord& record, bool infinity) {
+            return DataSetting::RunForNextMeasurement(parent, texts, *messages, record, infinity ? 1 : 0) ==
+                   1;
         };
         options.evaluationFolder = setup.evaluationConditionFolder;
         options.drawing = setup.drawing;
         options.buffers = &ApplicationFinderBuffers();
-        UserMessages* messages = context.messages;
         options.showError = [messages](int code) {
             if (messages) InstrumentError(*messages).ShowError(code);
         };

@@ -7,6 +7,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
+#include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
 #include "app/core/WorkingPlanes.h"
 #include "app/data/window/CalibrationDialogLauncher.h"
@@ -43,7 +44,7 @@ ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& m
 int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
     NewProjectDlg::Services services;
     services.showError = [this](int stringId) { ShowError(stringId); };
-    services.showSystemError = [](int error) { ShowLastSystemError(error); };
+    services.showSystemError = [this](int error) { ShowLastSystemError(m_messages, error); };
     services.chooseFolder = &ProgramDialogs::ChooseFolder;
     NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
@@ -134,7 +135,7 @@ int ProgramDialogs::RunDataSettingDialog(DataRecord& record, float*) {
     DataSettingModel model =
         DataSettingModel::ForMeasurement(record.dataSettings, record.size, record.measureCondition.lens,
                                          record.measureCondition.focusIndex, record.kind);
-    DataSetting dialog(m_parent(), m_startup.texts, std::move(model));
+    DataSetting dialog(m_parent(), m_startup.texts, m_messages, std::move(model));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
     float ratio = 1.0f;
     return dialog.Model().WriteToMeasurement(record.dataSettings, ratio);
@@ -178,6 +179,9 @@ int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
     context.engine = m_gamutEngine;
     context.drawing = m_drawing;
     if (m_startup.settings != nullptr) context.calibrationFolder = m_startup.settings->UserCalibPath;
+    context.applyUserCalibration = [target = m_calibrationTarget](const UserCalibData& record) {
+        return target != nullptr && ApplyUserCalibData(&record, *target) == 0;
+    };
     CalibrationDialogLauncher dialogs(std::move(context));
     return RunUserCalibrationFlow(settings, dialogs);
 }
@@ -186,7 +190,7 @@ int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {
 }
 int ProgramDialogs::RunDataOutputDialog() {
     if (m_startup.settings == nullptr) return 0;
-    DataOutputDlg dialog(m_parent(), m_startup.texts, m_startup.settings->DataOutput, &m_messages);
+    DataOutputDlg dialog(m_parent(), m_startup.texts, m_startup.settings->DataOutput, m_messages);
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
     m_startup.settings->DataOutput = dialog.Settings();
     return 1;

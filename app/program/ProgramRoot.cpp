@@ -43,6 +43,7 @@
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/stdpaths.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -64,6 +65,9 @@ void ProgramRoot::Log(const std::string& step) const {
 bool ProgramRoot::Build(const ProgramOptions& options) {
     m_options = options;
     m_built = true;
+    // First, so that what the libraries report while they load reaches the screen too.
+    m_messages = std::make_unique<AppMessages>(m_language, options.unattended || options.printMessages);
+    InstallLibraryMessageBoxes();
     m_facade = std::make_unique<InstrumentFacade>(m_sdk);
     m_calibrationTarget = std::make_unique<GamutEngineTarget>(
         m_gamutEngine, [facade = m_facade.get()](const UserCalibrationData& data) {
@@ -120,7 +124,6 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
         });
     m_languageIndex = language.languageIndex;
     FrameworkLanguage::Use(m_languageIndex);
-    m_messages = std::make_unique<AppMessages>(m_language, options.unattended || options.printMessages);
     m_texts = std::make_unique<LanguageTexts>(m_language);
 
     SettingsEnvironment env;
@@ -350,6 +353,29 @@ void ProgramRoot::Shutdown() {
     if (wxConfigBase::Get(false) == &m_settingsFile->Config()) wxConfigBase::Set(nullptr);
     m_fileHistory.reset();
     m_settingsFile.reset();
+    if (m_libraryBoxesInstalled) {
+        platform::SetMessageBoxHook(std::move(m_previousLibraryBoxes));
+        m_libraryBoxesInstalled = false;
+    }
+}
+
+void ProgramRoot::InstallLibraryMessageBoxes() {
+    AppMessages* messages = m_messages.get();
+    wxEvtHandler* mainThread = &m_libraryBoxEvents;
+    m_previousLibraryBoxes = platform::SetMessageBoxHook(
+        [messages, mainThread](const std::string& text, const std::string& caption,
+                               platform::MessageBoxIcon icon) {
+            const MessageIcon shown =
+                icon == platform::MessageBoxIcon::Error ? MessageIcon::Error : MessageIcon::None;
+            // A box belongs to the main thread; a library thread's box is shown there (dropped when the
+            // program has gone first).
+            if (wxIsMainThread())
+                messages->ShowLibraryBox(text, caption, shown);
+            else
+                mainThread->CallAfter(
+                    [messages, text, caption, shown] { messages->ShowLibraryBox(text, caption, shown); });
+        });
+    m_libraryBoxesInstalled = true;
 }
 
 DataWindowServices* ProgramRoot::DataServices() const {

@@ -9,6 +9,8 @@
 
 #include <thread>
 
+#include <X11/Xlib.h>
+
 namespace guitest {
 namespace {
 
@@ -79,6 +81,33 @@ void KeyUp(wxWindow* w, int keyCode, int modifiers) {
 void Key(wxWindow* w, int keyCode, int modifiers) {
     KeyDown(w, keyCode, modifiers);
     KeyUp(w, keyCode, modifiers);
+}
+
+bool IsInFront(wxWindow* w) {
+    Pump(20);
+    const wxWindow* top = wxGetTopLevelParent(w);
+    const wxRect rect = top->GetScreenRect();
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool front = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        // bottom to top: the first viewable window from the top that holds the centre is in front
+        for (unsigned i = count; i-- > 0;) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable) continue;
+            if (!wxRect(a.x, a.y, a.width, a.height).Contains(centre)) continue;
+            front = a.x == rect.x && a.y == rect.y && a.width == rect.width && a.height == rect.height;
+            break;
+        }
+        if (children != nullptr) XFree(children);
+    }
+    XCloseDisplay(display);
+    return front;
 }
 
 wxImage Grab(wxWindow* w) {

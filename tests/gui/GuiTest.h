@@ -27,6 +27,10 @@ void Key(wxWindow* w, int keyCode, int modifiers = 0); // press and release
 void KeyDown(wxWindow* w, int keyCode, int modifiers = 0);
 void KeyUp(wxWindow* w, int keyCode, int modifiers = 0);
 
+// Whether the top-level window of w is the topmost window on the screen at its centre (no window
+// of the program or a box over it).
+bool IsInFront(wxWindow* w);
+
 // The window's client area as the X server shows it.
 wxImage Grab(wxWindow* w);
 // One client pixel, as 0xRRGGBB.

@@ -1,5 +1,7 @@
 // main() of every in-process GUI test: a wx application on the fixture's display, then the tests; a wx
-// assertion fails the test that raised it.
+// assertion fails the test that raised it, and so does a user message on standard error or a message
+// box the test does not read (gui/MessageBoxCatcher.h).
+#include "gui/MessageBoxCatcher.h"
 #include "support/ToolkitAssertions.h"
 
 #include <wx/app.h>
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     }
     // once the toolkit has started, before anything a test opens
     testsupport::FailOnToolkitAssertions();
+    guitest::InstallMessageGuard();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -14,8 +14,8 @@ public:
     };
 
     MessageBoxRecorder()
-        : m_previous(
-              zy::platform::SetMessageBoxHook([this](const std::string& text, const std::string& caption) {
+        : m_previous(zy::platform::SetMessageBoxHook(
+              [this](const std::string& text, const std::string& caption, zy::platform::MessageBoxIcon) {
                   boxes.push_back({text, caption});
               })) {}
     ~MessageBoxRecorder() { zy::platform::SetMessageBoxHook(m_previous); }

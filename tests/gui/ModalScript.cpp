@@ -2,7 +2,11 @@
 
 #include "gui/GuiTest.h"
 
+#include <wx/msgdlg.h>
+
 int ModalScript::Enter(wxDialog* dialog) {
+    // message boxes are read by guitest::MessageBoxCatcher
+    if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) return wxID_NONE;
     if (m_steps.empty()) {
         ++m_unexpected;
         return wxID_CANCEL; // not shown at all

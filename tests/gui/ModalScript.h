@@ -8,7 +8,8 @@
 
 // Scripts the modal dialogs a test opens, in order: each step runs inside the dialog's modal loop
 // once the dialog is on the screen, and must end it (EndModal, or input that closes it). A dialog
-// with no step left is closed with wxID_CANCEL and counted as unexpected.
+// with no step left is closed with wxID_CANCEL and counted as unexpected. Message boxes are no steps:
+// guitest::MessageBoxCatcher reads them.
 class ModalScript : public wxModalDialogHook {
 public:
     using Step = std::function<void(wxDialog&)>;

@@ -18,7 +18,9 @@ class UsbLibraryBindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = zy::platform::SetMessageBoxHook(
-            [this](const std::string& text, const std::string&) { messages.push_back(text); });
+            [this](const std::string& text, const std::string&, zy::platform::MessageBoxIcon) {
+                messages.push_back(text);
+            });
     }
     void TearDown() override {
         zy::platform::SetMessageBoxHook(previous);

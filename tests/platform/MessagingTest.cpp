@@ -60,8 +60,8 @@ TEST(Messaging, UnregisterWhilePostingFromManyThreads) {
 
 TEST(MessageBoxHook, RecordsAndRestores) {
     std::vector<std::string> seen;
-    auto previous =
-        SetMessageBoxHook([&](const std::string& text, const std::string&) { seen.push_back(text); });
+    auto previous = SetMessageBoxHook([&](const std::string& text, const std::string&,
+                                          zy::platform::MessageBoxIcon) { seen.push_back(text); });
     ShowMessageBox("Lib DLL Load Error!");
     SetMessageBoxHook(previous);
     ShowMessageBox("to stderr");

@@ -64,7 +64,12 @@ struct CalibrationDialogLauncher::FileUi {
                                   messages->Text(UserCalibFiles::kOverwriteQuestion).value_or(""),
                                   MessageIcon::Warning, MessageButtons::OkCancel) == MessageAnswer::Ok;
         };
-        ui.systemError = [](int error) { ShowLastSystemError(error); };
+        ui.systemError = [messages](int error) {
+            if (messages)
+                ShowLastSystemError(*messages, error);
+            else
+                ShowLastSystemError(error);
+        };
         ui.writeError = [messages](const std::string& text) {
             if (messages) messages->Show(0, text, MessageIcon::Error);
         };
@@ -118,6 +123,7 @@ bool CalibrationDialogLauncher::RunUserCalibEdit(int type, UserCalibData& data, 
     services.save = [this](const std::string& path, const UserCalibData& record, bool file) {
         return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_context.messages));
     };
+    services.accept = m_context.applyUserCalibration;
     DialogPtr<UserCalibEdit> dialog(
         new UserCalibEdit(parent, m_context.texts, type, data, fileText, fromFile != 0, std::move(services)));
     return dialog->ShowModal() == ZyDialog::kIdOk;

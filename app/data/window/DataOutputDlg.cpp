@@ -44,7 +44,7 @@ wxString TextOf(int id, const TextSource* texts) {
 } // namespace
 
 DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const DataOutputSettings& settings,
-                             UserMessages* messages)
+                             UserMessages& messages)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_DATA_OUTPUT_TITLE>, wxSize(560, 480), texts),
       m_settings(settings), m_model(settings), m_messages(messages) {
     m_outer = new CZyGroupBox(this, kIdOuterGroup, TextPlaceholder<res::IDS_DATA_OUTPUT_FORMAT>);
@@ -130,8 +130,8 @@ void DataOutputDlg::LayoutControls() {
     int labelWidth = 0;
     for (wxWindow* label : m_labels)
         labelWidth = std::max(labelWidth, label->GetBestSize().x);
-    // wide enough for its caption too
-    const int captionWidth = m_textsGroup->GetTextExtent(m_textsGroup->GetLabel()).x + 2 * kMargin;
+    // wide enough for its whole caption too
+    const int captionWidth = m_textsGroup->CaptionFitWidth();
     const int textsWidth = std::max({kBoxWidth + 2 * inset, labelWidth + 2 * inset, captionWidth});
 
     const int outerLeft = kMargin, outerTop = kMargin;
@@ -148,8 +148,10 @@ void DataOutputDlg::LayoutControls() {
         CustomPropertyGridCtrl::NameColumnWidth(m_grid->NameColumnPercent(), m_grid->GetClientSize().x);
     // the header's two captions over the grid's two columns
     m_header->DeleteAllColumns();
-    m_header->AppendColumn(wxHeaderColumnSimple("Property", split));
-    m_header->AppendColumn(wxHeaderColumnSimple("Value", gridWidth - split));
+    m_headings[0] = TextOf(res::IDS_GRID_HEADING_PROPERTY, Texts());
+    m_headings[1] = TextOf(res::IDS_GRID_HEADING_VALUE, Texts());
+    m_header->AppendColumn(wxHeaderColumnSimple(m_headings[0], split));
+    m_header->AppendColumn(wxHeaderColumnSimple(m_headings[1], gridWidth - split));
 
     // three label and box pairs with equal gaps: a quarter of the free height each
     const int pairHeight = lineHeight + 2 + boxHeight;
@@ -206,10 +208,9 @@ void DataOutputDlg::DecimalsChanged(wxPGProperty* row) {
     const bool accepted = number && typed >= SHRT_MIN && typed <= USHRT_MAX &&
                           m_model.SetDecimals(quantity, static_cast<std::int16_t>(typed));
     if (accepted) return;
-    if (m_messages != nullptr)
-        m_messages->Show(DataOutputModel::kRefusedDecimalsText,
-                         m_messages->Text(DataOutputModel::kRefusedDecimalsText).value_or(std::string()),
-                         MessageIcon::Error);
+    m_messages.Show(DataOutputModel::kRefusedDecimalsText,
+                    m_messages.Text(DataOutputModel::kRefusedDecimalsText).value_or(std::string()),
+                    MessageIcon::Error);
     row->SetValueFromString(wxString::Format("%d", m_model.Decimals(quantity)));
     m_grid->RefreshProperty(row);
 }

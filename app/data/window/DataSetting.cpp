@@ -12,11 +12,12 @@
 #include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dc.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace zy {
 
@@ -47,9 +48,10 @@ public:
     }
 };
 
-DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingModel model)
+DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, UserMessages& messages,
+                         DataSettingModel model)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_DATA_SETTING_TITLE>, wxSize(660, 380), texts),
-      m_model(std::move(model)) {
+      m_messages(messages), m_model(std::move(model)) {
     // edit boxes as tall as the text needs at the screen's resolution
     m_boxHeight = std::max(24, GetCharHeight() + 10);
     const int captions[4] = {res::IDS_RESOLUTION, res::IDS_PROP_INVALID_PIXELS,
@@ -83,9 +85,9 @@ DataSetting::DataSetting(wxWindow* parent, const TextSource* texts, DataSettingM
     ShowEnabling();
 }
 
-int DataSetting::RunForNextMeasurement(wxWindow* parent, const TextSource* texts, DataSettingsRecord& record,
-                                       int mode) {
-    DataSetting dialog(parent, texts, DataSettingModel::ForNextMeasurement(record, mode));
+int DataSetting::RunForNextMeasurement(wxWindow* parent, const TextSource* texts, UserMessages& messages,
+                                       DataSettingsRecord& record, int mode) {
+    DataSetting dialog(parent, texts, messages, DataSettingModel::ForNextMeasurement(record, mode));
     if (dialog.ShowModal() != kIdOk) return 0;
     record = dialog.Model().MakeRecord();
     return 1;
@@ -315,8 +317,8 @@ bool DataSetting::ReadControls(bool showMessage) {
             (whole && values[i] != static_cast<double>(static_cast<long>(values[i])))) {
             if (showMessage) {
                 m_tabs->SetSelection(pages[i]);
-                wxMessageBox(whole ? "Please enter an integer." : "Please enter a number.", GetTitle(),
-                             wxOK | wxICON_EXCLAMATION, this);
+                const int id = whole ? res::IDS_ENTER_INTEGER : res::IDS_ENTER_NUMBER;
+                m_messages.Show(id, m_messages.Text(id).value_or(std::string()), MessageIcon::Warning);
                 boxes[i]->SetFocus();
             }
             return false;
@@ -332,11 +334,12 @@ bool DataSetting::ReadControls(bool showMessage) {
     if (const auto error = m_model.Validate()) {
         if (showMessage) {
             m_tabs->SetSelection(error->page);
-            wxMessageBox(error->wholeNumber ? wxString::Format("Please enter an integer between %g and %g.",
-                                                               error->minimum, error->maximum)
-                                            : wxString::Format("Please enter a number between %g and %g.",
-                                                               error->minimum, error->maximum),
-                         GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+            const int id = error->wholeNumber ? res::IDS_ENTER_INTEGER_RANGE : res::IDS_ENTER_NUMBER_RANGE;
+            // The library's text takes exactly two floating-point conversions (checked when it is built).
+            const std::string format = m_messages.Text(id).value_or(std::string());
+            char text[512] = {};
+            std::snprintf(text, sizeof text, format.c_str(), error->minimum, error->maximum);
+            m_messages.Show(id, text, MessageIcon::Warning);
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/data/window/UserCalibEdit.h"
 
+#include "app/controls/EditFilter.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
 #include "app/data/GamutEditRules.h"
@@ -10,7 +11,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <algorithm>
 
@@ -22,11 +22,19 @@ constexpr int kMargin = 16;
 constexpr int kCellWidth = 84;
 constexpr int kRowStep = 30;
 
-// An optional minus, digits and one decimal sign of the user's locale.
-wxTextValidator NumberFilter() {
-    wxTextValidator filter(wxFILTER_INCLUDE_CHAR_LIST);
-    filter.SetCharIncludes(wxString("-0123456789") + wxString(1, UserDecimal::Separator()));
-    return filter;
+// What a cell takes while it is typed: an optional leading minus, digits, one decimal sign of the
+// user's locale and at most four decimals.
+EditFilter CellFilter() {
+    EditFilter::Settings settings;
+    settings.mode = 1;
+    settings.decimalAllowed = true;
+    settings.signAllowed = true;
+    settings.decimals = 4;
+    return EditFilter(settings, UserDecimal::Separator());
+}
+
+std::string CellText(double value) {
+    return UserDecimal::Format("%.4f", value, UserDecimal::Separator());
 }
 
 } // namespace
@@ -96,8 +104,12 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
                 auto* cell =
                     new wxTextCtrl(this, wxID_ANY, wxString(),
                                    wxPoint(listLeft[list] + c * cellWidth, rowsTop + int(r) * rowStep),
-                                   wxSize(cellWidth - 4, box), wxTE_RIGHT, NumberFilter());
-                cell->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
+                                   wxSize(cellWidth - 4, box), wxTE_RIGHT);
+                cell->Bind(wxEVT_TEXT, [this, cell](wxCommandEvent&) { OnCellText(cell); });
+                cell->Bind(wxEVT_KILL_FOCUS, [this, cell](wxFocusEvent& event) {
+                    event.Skip();
+                    EndCellEdit(cell);
+                });
                 m_cells[(std::size_t(list) * m_groups.size() + r) * 3 + std::size_t(c)] = cell;
             }
     const int right = listLeft[1] + 3 * cellWidth;
@@ -136,20 +148,46 @@ UserCalibData::Color& UserCalibEdit::Group(UserCalibData& record, int group) con
 }
 
 bool UserCalibEdit::TransferDataToWindow() {
-    const wchar_t sep = UserDecimal::Separator();
     for (std::size_t r = 0; r < m_groups.size(); ++r) {
         const UserCalibData::Color& color = Group(m_record, m_groups[r]);
         const double measured[3] = {color.measured.lv, color.measured.x, color.measured.y};
         const double reference[3] = {color.reference.lv, color.reference.x, color.reference.y};
         for (int c = 0; c < 3; ++c) {
-            Cell(0, int(r), c)
-                ->ChangeValue(wxString::FromUTF8(UserDecimal::Format("%.4f", measured[c], sep)));
-            Cell(1, int(r), c)
-                ->ChangeValue(wxString::FromUTF8(UserDecimal::Format("%.4f", reference[c], sep)));
+            for (int list = 0; list < 2; ++list) {
+                wxTextCtrl* cell = Cell(list, int(r), c);
+                cell->ChangeValue(wxString::FromUTF8(CellText(list == 0 ? measured[c] : reference[c])));
+                m_cellTexts[cell] = cell->GetValue().ToStdWstring();
+            }
         }
     }
     UpdateOk();
     return true;
+}
+
+void UserCalibEdit::OnCellText(wxTextCtrl* cell) {
+    static const EditFilter filter = CellFilter();
+    const std::wstring text = cell->GetValue().ToStdWstring();
+    std::wstring& kept = m_cellTexts[cell];
+    if (!filter.Accepts(text)) {
+        // the typed change is refused: the text before it stays, the caret where the change began
+        const long at = std::max(0L, cell->GetInsertionPoint() - (long(text.size()) - long(kept.size())));
+        cell->ChangeValue(kept);
+        cell->SetInsertionPoint(std::min(at, long(kept.size())));
+        return;
+    }
+    kept = text;
+    UpdateOk();
+}
+
+void UserCalibEdit::EndCellEdit(wxTextCtrl* cell) {
+    // an edit ends with the value as the list shows it; text that is no number becomes 0
+    double value = 0.0;
+    if (!UserDecimal::Parse(cell->GetValue().utf8_string(), UserDecimal::Separator(), value)) value = 0.0;
+    const wxString shown = wxString::FromUTF8(CellText(value));
+    if (shown == cell->GetValue()) return;
+    cell->ChangeValue(shown);
+    m_cellTexts[cell] = shown.ToStdWstring();
+    UpdateOk();
 }
 
 bool UserCalibEdit::OkEnabled() const {
@@ -195,9 +233,8 @@ bool UserCalibEdit::TransferDataFromWindow() {
         color.measured = {values[0][r * 3], values[0][r * 3 + 1], values[0][r * 3 + 2]};
         color.reference = {values[1][r * 3], values[1][r * 3 + 1], values[1][r * 3 + 2]};
     }
-    const bool accepted =
-        m_services.accept ? m_services.accept(edited) : GamutEditRules::MatrixCalibrationAccepted(edited);
-    if (!accepted) {
+    // the calibration library holds the values from here on, whatever the save does
+    if (!m_services.accept(edited)) {
         if (m_services.messages)
             m_services.messages->Show(
                 GamutEditRules::kSetRefusedText,

@@ -295,10 +295,15 @@ void MeasurementDialog::OnSave(wxCommandEvent&) {
 }
 
 void MeasurementDialog::OpenConditionFile(const std::string& path) {
-    if (m_model.Open(path) != 0) {
-        const std::string text =
-            Texts() ? Texts()->String(res::IDS_FILE_UNREADABLE).value_or("") : std::string();
-        ShowFileError(res::IDS_FILE_UNREADABLE, text + " - " + path);
+    FileRefusal why;
+    if (m_model.Open(path, &why) != 0) {
+        // as the project and data readers do: the file named, then why it was refused
+        const int id = why.reason == FileRefusal::Reason::Missing ? kTextFileMissing : kTextFileUnreadable;
+        const TextSource* texts = Texts();
+        const std::string text = FileRefusalMessage(id, path, why, [texts](int stringId) {
+            return texts ? texts->String(unsigned(stringId)) : std::nullopt;
+        });
+        ShowFileError(id, text);
         return;
     }
     // the library reads no file here; its answer only decides whether the kept condition is refreshed

@@ -218,5 +218,22 @@ TEST_F(PropertyGrid, DoubleClicksChangeNothingAndLongValuesAreCut) {
     EXPECT_EQ(m_props[1]->GetValueAsString(), "1.000");
 }
 
+// The mouse over a cut value shows it whole in a tool tip; over a value that fits, or a name, none.
+TEST_F(PropertyGrid, ACutValueShowsWholeOnHover) {
+    guitest::Pump(50);
+    ASSERT_TRUE(m_props[0]->IsTruncated());
+    const auto hover = [this](wxPGProperty* row, int x) {
+        const wxRect rect = m_grid->GetPropertyRect(row, row);
+        const wxPoint at(x, rect.y + rect.height / 2 - m_grid->GetViewStart().y);
+        guitest::MouseTo(m_grid, at);
+        guitest::Pump(50);
+        return m_grid->GetToolTipText();
+    };
+    const int value = m_grid->GetSplitterPosition() + 20;
+    EXPECT_EQ(m_props[0]->GetValueAsString(), hover(m_props[0], value));
+    EXPECT_EQ("", hover(m_props[1], value));
+    EXPECT_EQ("", hover(m_props[0], 10));
+}
+
 } // namespace
 } // namespace zy

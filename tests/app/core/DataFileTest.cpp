@@ -320,8 +320,9 @@ TEST(DataFile, TheWriteBackRunsBesideTheLoadAndIsFinishedBeforeTheFileIsTouchedA
 TEST(DataFile, SaveIntoAMissingFolderShowsTheSystemTextAndReturns7) {
     TempFolder folder;
     std::vector<std::string> boxes;
-    const auto old = zy::platform::SetMessageBoxHook(
-        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    const auto old =
+        zy::platform::SetMessageBoxHook([&](const std::string& text, const std::string&,
+                                            zy::platform::MessageBoxIcon) { boxes.push_back(text); });
     DataFile data;
     EXPECT_EQ(data.Save(folder.File("missing/x.dzy")), 7);
     zy::platform::SetMessageBoxHook(old);

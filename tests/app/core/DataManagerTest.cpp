@@ -387,7 +387,7 @@ TEST_F(ProjectFixture, MeasuredDataWithAutomaticExtractionStoresTheRangesAtItsDa
 TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::vector<std::string> boxes;
     const auto old = zy::platform::SetMessageBoxHook(
-        [&](const std::string& t, const std::string&) { boxes.push_back(t); });
+        [&](const std::string& t, const std::string&, zy::platform::MessageBoxIcon) { boxes.push_back(t); });
     const std::string path = folder.File("missing/DATA0001.dzy");
     EXPECT_EQ(manager().CreateMeasurementData(nullptr, u"x", path, nullptr, nullptr, nullptr), -1);
     zy::platform::SetMessageBoxHook(old);
@@ -400,7 +400,8 @@ TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::filesystem::permissions(folder.Path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool enforced = ::access(folder.Path().c_str(), W_OK) != 0; // not as root
-    zy::platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
+    zy::platform::SetMessageBoxHook(
+        [](const std::string&, const std::string&, zy::platform::MessageBoxIcon) {});
     const std::int32_t result =
         manager().CreateMeasurementData(nullptr, u"x", folder.File("kept.dzy"), nullptr, nullptr, nullptr);
     zy::platform::SetMessageBoxHook(old);

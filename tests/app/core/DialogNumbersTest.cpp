@@ -62,12 +62,17 @@ TEST(DialogNumbersTest, ListDataFilesAppendsDataFilesOnly) {
     fs::remove_all(dir);
 }
 
-TEST(DialogNumbersTest, ShowLastSystemErrorShowsTheSystemText) {
+TEST(DialogNumbersTest, ShowLastSystemErrorShowsTheSystemTextWithTheErrorIcon) {
     std::vector<std::string> shown;
+    std::vector<zy::platform::MessageBoxIcon> icons;
     auto previous = zy::platform::SetMessageBoxHook(
-        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+        [&](const std::string& text, const std::string&, zy::platform::MessageBoxIcon icon) {
+            shown.push_back(text);
+            icons.push_back(icon);
+        });
     zy::ShowLastSystemError(ENOENT);
     zy::ShowLastSystemError(0);
     zy::platform::SetMessageBoxHook(previous);
     EXPECT_EQ((std::vector<std::string>{"No such file or directory"}), shown);
+    EXPECT_EQ((std::vector<zy::platform::MessageBoxIcon>{zy::platform::MessageBoxIcon::Error}), icons);
 }

@@ -74,7 +74,7 @@ TEST(ProjectFileOperations, CopyDataFilesRefusesATakenNameAndUndoesAFailedCopy) 
 
     std::vector<std::string> boxes;
     const auto old = zy::platform::SetMessageBoxHook(
-        [&](const std::string& t, const std::string&) { boxes.push_back(t); });
+        [&](const std::string& t, const std::string&, zy::platform::MessageBoxIcon) { boxes.push_back(t); });
     EXPECT_EQ(
         CopyDataFilesToFolder(folder.File("failed"), {folder.File("A.dzy"), folder.File("gone.dzy")}, show),
         -2);

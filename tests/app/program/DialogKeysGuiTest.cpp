@@ -121,7 +121,7 @@ protected:
     fs::path m_root = fs::temp_directory_path() / ("zy_dialog_keys_" + std::to_string(::getpid()));
     LanguageLibrary m_language;
     LanguageTexts m_texts{m_language};
-    AppMessages m_messages{m_language, true};
+    AppMessages m_messages{m_language, false};
     ApplicationSettings m_settings;
     ProjectSettings m_project;
     LinkedInstrumentSdk m_sdk;

@@ -2,6 +2,7 @@
 #include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/core/CZy2DProject.h"
@@ -10,6 +11,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/ColorGamutEdit.h"
 #include "app/data/window/ColorGamutManage.h"
@@ -36,9 +38,11 @@
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -600,6 +604,13 @@ TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
     EXPECT_EQ(UserCalibData::Rgb, read.type);
     EXPECT_DOUBLE_EQ(0.06, read.red.reference.lv);
     EXPECT_DOUBLE_EQ(0.06, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
+    // the edit's OK handed the matrix to the calibration library, which holds it now
+    UserCalibrationData held{};
+    ASSERT_EQ(1, Zy2DSDK_GetUserCalibrationData(&held));
+    EXPECT_EQ(UserCalibData::Rgb, held.kind);
+    UserCalibrationData expected{};
+    BuildSdkUserCalibration(expected, read);
+    EXPECT_EQ(0, std::memcmp(expected.red, held.red, sizeof held.red));
     {
         ModalScript script;
         script.Then([&](wxDialog& d) {
@@ -641,7 +652,9 @@ public:
     int opened = 0;
 
 protected:
-    int Enter(wxDialog*) override {
+    int Enter(wxDialog* dialog) override {
+        // the message that tells of it opens
+        if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) return wxID_NONE;
         ++opened;
         throw std::runtime_error("no window for the test");
     }
@@ -658,20 +671,16 @@ TEST_F(ProgramMenusTest, ACommandWhoseWindowFailsToOpenShowsTheMessage) {
          {cmd::Options, cmd::DataOutputSettings, cmd::UserCalibration, cmd::AppAbout, cmd::StartDialog}) {
         SCOPED_TRACE(command);
         OpenMenus();
-        std::string printed;
+        guitest::MessageBoxCatcher boxes;
         {
             FailingDialogOpen failing;
-            testing::internal::CaptureStderr();
             if (command == cmd::StartDialog)
                 EXPECT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(command));
             else
                 Choose(command);
-            printed = testing::internal::GetCapturedStderr();
             EXPECT_EQ(1, failing.opened);
         }
-        EXPECT_NE(std::string::npos,
-                  printed.find(std::string("message 0: ") + CommandWindowGuard::kCreateFailedText))
-            << printed;
+        EXPECT_EQ(std::vector<std::string>{CommandWindowGuard::kCreateFailedText}, boxes.Texts());
         guitest::Pump(50);
         EXPECT_EQ(before, std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()));
     }

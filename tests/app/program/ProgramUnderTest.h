@@ -33,7 +33,8 @@ inline ProgramOptions WriteProgramSettings(const std::filesystem::path& root, co
     options.programFolder = platform::ProgramFolder();
     options.settingsPath = settings;
     options.versionTitle = "ZY-Q41w Ver.test";
-    options.unattended = true;
+    // Boxes are shown as the user sees them; a test reads them (gui/MessageBoxCatcher.h).
+    options.unattended = false;
     options.log = [](const std::string& step) { std::fprintf(stderr, "program: %s\n", step.c_str()); };
     return options;
 }

@@ -79,7 +79,9 @@ class MessageRecorder {
 public:
     MessageRecorder() {
         m_previous = zy::platform::SetMessageBoxHook(
-            [this](const std::string& text, const std::string&) { m_texts.push_back(text); });
+            [this](const std::string& text, const std::string&, zy::platform::MessageBoxIcon) {
+                m_texts.push_back(text);
+            });
     }
     ~MessageRecorder() { zy::platform::SetMessageBoxHook(m_previous); }
     const std::vector<std::string>& Texts() const { return m_texts; }

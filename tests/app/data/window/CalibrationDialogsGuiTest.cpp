@@ -5,6 +5,7 @@
 #include "app/core/RecordHelpers.h"
 #include "app/core/UserMessages.h"
 #include "app/data/ColorGamutEngine.h"
+#include "app/data/GamutEditRules.h"
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/CGamutCalChromaticityDiagram.h"
 #include "app/data/window/CalibrationDialogLauncher.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 
@@ -64,6 +66,11 @@ protected:
         c.engine = &m_engine;
         c.drawing = &m_drawing;
         c.calibrationFolder = m_folder.string();
+        // the program hands the values to the SDK; here the library's own rules stand in for it
+        c.applyUserCalibration = [this](const UserCalibData& record) {
+            m_applied.push_back(record);
+            return GamutEditRules::MatrixCalibrationAccepted(record);
+        };
         return CalibrationDialogLauncher(std::move(c));
     }
     static void Press(wxDialog& dialog, int id) {
@@ -79,6 +86,7 @@ protected:
     RecordedMessages m_messages{m_language};
     ColorGamutEngine m_engine;
     views::DrawingLibrary m_drawing;
+    std::vector<UserCalibData> m_applied;
 };
 
 // The whole flow: a new colour-gamut calibration with one gamut, created as Area.ccl and stored in
@@ -151,6 +159,50 @@ TEST_F(CalibrationDialogsTest, NewRgbCalibrationIsCheckedAndWritten) {
     EXPECT_EQ(UserCalibData::Rgb, settings.userCalibration.type);
     EXPECT_DOUBLE_EQ(0.05, settings.userCalibration.red.reference.lv);
     EXPECT_EQ(0, m_engine.LoadedSet().gamutCount) << "checking a matrix leaves the gamut engine alone";
+    // only the values that passed the dialog's own check went to the library, once
+    ASSERT_EQ(1u, m_applied.size());
+    EXPECT_DOUBLE_EQ(0.05, m_applied[0].red.reference.lv);
+}
+
+// A cell takes one leading minus, one decimal sign and four decimals as they are typed, and shows its
+// value as "%.4f" when the edit ends; text that is no number becomes 0.
+TEST_F(CalibrationDialogsTest, CalibrationCellsTakeNumbersWithFourDecimals) {
+    UserCalibData record;
+    UserCalibEdit::Services services;
+    services.messages = &m_messages;
+    services.accept = [](const UserCalibData&) { return true; };
+    auto* edit = new UserCalibEdit(nullptr, &m_texts, 1, record, "", false, services);
+    edit->SetPosition(wxPoint(40, 40));
+    edit->InitDialog();
+    guitest::ShowAndPaint(edit);
+    struct Case {
+        const char* typed;
+        const char* whileTyped;
+        const char* afterEdit;
+    };
+    const Case cases[] = {
+        {"--1.2.34567", "-1.2345", "-1.2345"},
+        {"12a,5", "125", "125.0000"},
+        {"-", "-", "0.0000"},
+        {".5", ".5", "0.5000"},
+    };
+    wxTextCtrl* cell = edit->Cell(0, 0, 0);
+    wxTextCtrl* next = edit->Cell(0, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        guitest::MouseDown(cell, wxPoint(10, 8));
+        guitest::MouseUp(cell, wxPoint(10, 8));
+        cell->SelectAll();
+        wxUIActionSimulator().Text(c.typed);
+        guitest::Pump(80);
+        EXPECT_EQ(c.whileTyped, cell->GetValue());
+        guitest::MouseDown(next, wxPoint(10, 8));
+        guitest::MouseUp(next, wxPoint(10, 8));
+        guitest::Pump(50);
+        EXPECT_EQ(c.afterEdit, cell->GetValue());
+    }
+    edit->Destroy();
+    guitest::Pump(30);
 }
 
 // A refused OK of the editing dialog restores the set; the next OK still writes the right gamut.
@@ -306,7 +358,9 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
     }
     UserCalibData record;
     {
-        auto* d = new UserCalibEdit(nullptr, &m_texts, 3, record, "", false, {});
+        UserCalibEdit::Services services;
+        services.accept = [](const UserCalibData&) { return true; };
+        auto* d = new UserCalibEdit(nullptr, &m_texts, 3, record, "", false, services);
         d->ShowModal();
         d->Destroy();
     }

@@ -1,4 +1,5 @@
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyGroupBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextResolution.h"
@@ -6,6 +7,7 @@
 #include "app/core/UserMessages.h"
 #include "app/data/window/DataOutputDlg.h"
 #include "app/res/LanguageLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 #include "gui/CaptionedButtons.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
@@ -33,7 +35,7 @@ TEST(DataOutputDlg, RefusedDecimalsComeBackAndGoodOnesAreKept) {
     RecordedMessages messages;
     DataOutputSettings settings;
     settings.decimals[0] = 3;
-    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, &messages);
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, messages);
     dialog->InitDialog();
     wxPGProperty* x = dialog->DecimalsRow(0);
     EXPECT_EQ("3", x->GetValueAsString());
@@ -57,7 +59,8 @@ TEST(DataOutputDlg, RefusedDecimalsComeBackAndGoodOnesAreKept) {
 TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
     DataOutputSettings settings;
     settings.imageCopy = 5;
-    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, nullptr);
+    RecordedMessages messages;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, messages);
     dialog->SetPosition(wxPoint(40, 40));
     dialog->InitDialog();
     guitest::ShowAndPaint(dialog);
@@ -84,8 +87,9 @@ TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
 TEST(DataOutputDlg, Screenshots) {
     guitest::UseChildFontResolution();
     DataOutputSettings settings;
+    RecordedMessages messages;
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
-        auto* dialog = new DataOutputDlg(nullptr, &texts, settings, nullptr);
+        auto* dialog = new DataOutputDlg(nullptr, &texts, settings, messages);
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
@@ -100,6 +104,16 @@ TEST(DataOutputDlg, Screenshots) {
         EXPECT_NEAR(dialog->Grid()->GetSplitterPosition(), dialog->Grid()->GetClientSize().x / 2, 1)
             << suffix;
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix;
+        // every group shows its whole caption
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* group = dynamic_cast<CZyGroupBox*>(child))
+                EXPECT_GE(group->GetSize().x, group->CaptionFitWidth()) << suffix << " " << group->GetLabel();
+        // the grid's headings in the dialog's language
+        EXPECT_EQ(texts.String(res::IDS_GRID_HEADING_PROPERTY).value_or("?"),
+                  dialog->Heading(0).utf8_string())
+            << suffix;
+        EXPECT_EQ(texts.String(res::IDS_GRID_HEADING_VALUE).value_or("?"), dialog->Heading(1).utf8_string())
+            << suffix;
         // the texts' boxes keep a frame of a few pixels around their line at a larger font too
         for (int t = 0; t < 3; ++t) {
             const ZyEditBox* box = dialog->TextBox(static_cast<DataOutputModel::Text>(t));

@@ -15,13 +15,25 @@ using namespace zy;
 
 namespace {
 
+// The layout tests raise no message; the refusals are read from the screen in the program's tests.
+class NoMessages : public UserMessages {
+public:
+    std::optional<std::string> Text(int) override { return std::nullopt; }
+    MessageAnswer Show(int id, const std::string& text, MessageIcon, MessageButtons) override {
+        ADD_FAILURE() << "message " << id << ": " << text;
+        return MessageAnswer::Ok;
+    }
+};
+NoMessages g_noMessages;
+
 TEST(DataSettingGui, PagesInThreeLanguages) {
     guitest::UseChildFontResolution();
     DataSettingsRecord next;
     next.imageCorrection = 1;
     next.invalidPixelExclusion = 1;
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
-        auto* dialog = new DataSetting(nullptr, &texts, DataSettingModel::ForNextMeasurement(next, 0));
+        auto* dialog =
+            new DataSetting(nullptr, &texts, g_noMessages, DataSettingModel::ForNextMeasurement(next, 0));
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
@@ -50,7 +62,7 @@ TEST(DataSettingGui, LockedCorrectionAndStoredSize) {
     block.dataSize = 490;
     block.imageCorrection = 1;
     DataSettingModel model = DataSettingModel::ForMeasurement(block, 490, 0, 8, 0);
-    auto* dialog = new DataSetting(nullptr, nullptr, model);
+    auto* dialog = new DataSetting(nullptr, nullptr, g_noMessages, model);
     dialog->InitDialog();
     auto* correction = dynamic_cast<CZyCKBox*>(dialog->FindWindow(1025));
     ASSERT_NE(nullptr, correction);

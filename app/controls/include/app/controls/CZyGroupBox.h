@@ -25,6 +25,9 @@ public:
     bool IsFilled() const { return m_filled; }
     // Below the caption band, inside the frame and its shadow.
     wxRect InnerRect() const { return m_inner; }
+    // The narrowest width that shows the whole caption (it is drawn kCaptionInset in from each side).
+    int CaptionFitWidth() const;
+    static constexpr int kCaptionInset = 10;
 
     bool AcceptsFocus() const override { return false; }
     bool HasTransparentBackground() override { return true; }

@@ -6,7 +6,8 @@ namespace zy {
 
 // The program's read-only tables of named values, on the toolkit's property grid: the name column
 // keeps a share of the width at every resize, double-clicks do nothing, and with the own layout no
-// vertical scroll bar ever shows (rows that do not fit are cut off, as the result grids want).
+// vertical scroll bar ever shows (rows that do not fit are cut off, as the result grids want). A
+// value cut with "..." shows whole in a tool tip while the mouse is over it.
 class CustomPropertyGridCtrl : public wxPropertyGrid {
 public:
     CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -24,8 +25,12 @@ public:
     // round(percent × width / 100); 0 for a width that is not positive.
     static int NameColumnWidth(int percent, int width);
 
+    // The tool tip for a point of the grid's window: the whole value of a cut one, else nothing.
+    wxString CutValueAt(const wxPoint& point) const;
+
 private:
     void OnSize(wxSizeEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
 
     int m_nameColumnPercent = 50;
     bool m_ownLayout = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/FileRefusal.h"
+
 #include <string>
 
 namespace zy {
@@ -14,8 +16,9 @@ public:
     static constexpr int kReadError = 44;
     static constexpr int kWriteError = 45;
 
-    // Reads into record only when the whole file reads; kReadError otherwise (record unchanged).
-    static int Load(const std::string& path, MeasureCondition& record);
+    // Reads into record only when the whole file reads; kReadError otherwise (record unchanged), with
+    // why the file was refused.
+    static int Load(const std::string& path, MeasureCondition& record, FileRefusal* why = nullptr);
     // Writes through a temporary file: a failed save leaves whatever was at the path before.
     // errorText receives the system's description of the failure.
     static int Save(const std::string& path, const MeasureCondition& record, std::string& errorText);

@@ -2,6 +2,7 @@
 
 #include "app/core/DataSettingsRecord.h"
 #include "app/core/DisplayMarks.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/MeasureCondition.h"
 #include "app/measure/MeasurementParameterHelper.h"
 #include "shared/InstrumentCondition.h"
@@ -111,8 +112,8 @@ public:
     int PrepareFileCommand();
     // After PrepareFileCommand: the file read into the working condition with the current lens kept
     // and the focus index clamped to it; the pages reload their files and controls. 0 or
-    // ConditionFile::kReadError (nothing changed).
-    int Open(const std::string& path);
+    // ConditionFile::kReadError (nothing changed) with why the file was refused.
+    int Open(const std::string& path, FileRefusal* why = nullptr);
     int Save(const std::string& path, std::string& errorText);
 
     // The first size of the pages: the main window's stored rectangle (when there is one) brought

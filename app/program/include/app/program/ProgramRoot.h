@@ -12,6 +12,7 @@
 #include "app/program/AppMessages.h"
 #include "app/res/LanguageLibrary.h"
 
+#include "platform/MessageBox.h"
 #include "platform/wx/WindowMessageReceiver.h"
 
 #include <wx/weakref.h>
@@ -123,6 +124,8 @@ public:
 
 private:
     void Log(const std::string& step) const;
+    // The platform's message boxes (libraries without a window) shown as the program's boxes.
+    void InstallLibraryMessageBoxes();
     void BindEvalRangeLibrary();
     void CreateDataServices();
     // Runs a project file command on the application's new-project values.
@@ -153,6 +156,9 @@ private:
     bool m_settingsLoaded = false;
     LanguageLibrary m_language;
     std::unique_ptr<AppMessages> m_messages;
+    platform::MessageBoxHook m_previousLibraryBoxes;
+    bool m_libraryBoxesInstalled = false;
+    wxEvtHandler m_libraryBoxEvents;
     std::unique_ptr<ProgramDataServices> m_dataServices;
     std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;

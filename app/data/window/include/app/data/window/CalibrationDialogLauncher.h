@@ -28,6 +28,8 @@ public:
         ColorGamutEngine* engine = nullptr;
         const views::DrawingLibrary* drawing = nullptr;
         std::string calibrationFolder; // the user-calibration folder of the application settings
+        // Hands an edited matrix calibration to the calibration library; false when it refuses it.
+        std::function<bool(const UserCalibData& record)> applyUserCalibration;
     };
 
     explicit CalibrationDialogLauncher(Context context);

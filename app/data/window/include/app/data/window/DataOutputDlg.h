@@ -45,13 +45,15 @@ public:
 
     // messages shows the refusal of a decimal (may be null: then it is not shown).
     DataOutputDlg(wxWindow* parent, const TextSource* texts, const DataOutputSettings& settings,
-                  UserMessages* messages);
+                  UserMessages& messages);
 
     // After OK: the settings as edited.
     const DataOutputSettings& Settings() const { return m_settings; }
     const DataOutputModel& Model() const { return m_model; }
 
     CustomPropertyGridCtrl* Grid() const { return m_grid; }
+    // The grid's column headings as shown (0 names, 1 values).
+    const wxString& Heading(int column) const { return m_headings[column == 0 ? 0 : 1]; }
     // The grid row of a quantity (0 X ... 14 Ev).
     wxPGProperty* DecimalsRow(int quantity) const { return m_rows[std::size_t(quantity)]; }
     ZyEditBox* TextBox(DataOutputModel::Text which) const { return m_boxes[which]; }
@@ -69,12 +71,13 @@ private:
 
     DataOutputSettings m_settings;
     DataOutputModel m_model;
-    UserMessages* m_messages;
+    UserMessages& m_messages;
     CZyGroupBox* m_outer = nullptr;
     CZyGroupBox* m_decimalsGroup = nullptr;
     CZyGroupBox* m_textsGroup = nullptr;
     CZyGroupBox* m_imageGroup = nullptr;
     wxHeaderCtrlSimple* m_header = nullptr;
+    wxString m_headings[2];
     CustomPropertyGridCtrl* m_grid = nullptr;
     std::array<wxPGProperty*, QuantityTypeCount> m_rows{};
     std::array<wxWindow*, 3> m_labels{};

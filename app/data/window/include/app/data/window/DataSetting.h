@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/ZyDialog.h"
+#include "app/core/UserMessages.h"
 #include "app/data/DataSettingModel.h"
 
 #include <array>
@@ -21,12 +22,13 @@ class ZyEditBox;
 // conversion on four tabs, over a copy of the rules' values; the caller writes back after OK.
 class DataSetting : public ZyDialog {
 public:
-    DataSetting(wxWindow* parent, const TextSource* texts, DataSettingModel model);
+    // Range and number refusals are shown through messages.
+    DataSetting(wxWindow* parent, const TextSource* texts, UserMessages& messages, DataSettingModel model);
 
     // The next measurement's settings (mode 1: correction off and locked): 1 and the record
     // rewritten after OK, 0 after Cancel.
-    static int RunForNextMeasurement(wxWindow* parent, const TextSource* texts, DataSettingsRecord& record,
-                                     int mode);
+    static int RunForNextMeasurement(wxWindow* parent, const TextSource* texts, UserMessages& messages,
+                                     DataSettingsRecord& record, int mode);
 
     const DataSettingModel& Model() const { return m_model; }
     MyTabCtrl* Tabs() const { return m_tabs; }
@@ -52,6 +54,7 @@ private:
     bool ReadControls(bool showMessage);
     std::string Text(int id) const;
 
+    UserMessages& m_messages;
     DataSettingModel m_model;
     int m_boxHeight = 24;
     MyTabCtrl* m_tabs = nullptr;

@@ -4,6 +4,7 @@
 #include "app/core/UserCalibData.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ public:
         std::function<std::optional<std::string>(const std::string& initialName)> chooseSavePath;
         // Writes the record (UserCalibFiles::SaveUserCalib with the dialog's messages); its result.
         std::function<int(const std::string& path, const UserCalibData& record, bool fromFile)> save;
-        // The library's acceptance of the values; a private check unless the program binds another.
+        // Hands the values to the calibration library (required): false when it refuses them.
         std::function<bool(const UserCalibData& record)> accept;
     };
 
@@ -48,6 +49,10 @@ public:
 
 private:
     void UpdateOk();
+    // Typing into a cell: a change the number filter refuses is undone.
+    void OnCellText(wxTextCtrl* cell);
+    // Leaving a cell: its value shown as "%.4f".
+    void EndCellEdit(wxTextCtrl* cell);
     UserCalibData::Color& Group(UserCalibData& record, int group) const;
 
     int m_kind;
@@ -56,7 +61,8 @@ private:
     Services m_services;
     std::vector<int> m_groups; // 1 white, 2 red, 3 green, 4 blue
     wxTextCtrl* m_name = nullptr;
-    std::vector<wxTextCtrl*> m_cells; // list, row, column
+    std::vector<wxTextCtrl*> m_cells;                // list, row, column
+    std::map<wxTextCtrl*, std::wstring> m_cellTexts; // the last text each cell took
     std::string m_savedPath;
     wxRect m_frame;
 };

@@ -1,0 +1,272 @@
+// The program's message boxes as the user meets them: each one on the screen, owned by the window that
+// raised it, which is still in front once the box is closed; and the guard of every window test,
+// which fails a test whose program prints a user message instead of showing it.
+#include "ProgramUnderTest.h"
+#include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyCKBox.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataFile.h"
+#include "app/core/SystemError.h"
+#include "app/data/window/DataSetting.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/NewProjectDlg.h"
+#include "app/program/AppMessages.h"
+#include "app/program/ProgramDialogs.h"
+#include "app/res/LanguageLibrary.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Click(wxWindow* window, const wxPoint& at) {
+    guitest::MouseTo(window, at);
+    guitest::MouseDown(window, at);
+    guitest::MouseUp(window, at);
+    guitest::Pump(50);
+}
+
+// The program built as the application builds it, its main window on the screen.
+class ProgramMessagesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        ProgramOptions options = test::WriteProgramSettings(m_root, Language(), m_root / "calib");
+        ASSERT_TRUE(m_program.Build(options));
+        m_frame = m_program.MainFrame();
+        m_frame->SetSize(40, 40, 1000, 700);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+    }
+    void TearDown() override {
+        if (wxDocManager* docs = m_program.DocManager()) {
+            for (wxDocument* document : docs->GetDocumentsVector())
+                document->Modify(false);
+            docs->CloseDocuments(true);
+        }
+        if (m_frame != nullptr) {
+            m_program.Project()->SetFrameMediator(nullptr);
+            m_frame->Destroy();
+            guitest::Pump(50);
+        }
+        m_program.Shutdown();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    void Choose(int command) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
+        ASSERT_NE(item, nullptr) << command;
+        menu->SendEvent(MenuItemId(command));
+        guitest::Pump(50);
+    }
+
+    virtual std::string Language() const { return "0409"; }
+    void NewProject() {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { guitest::Key(&dialog, WXK_RETURN); });
+        Choose(cmd::FileNew);
+        ASSERT_TRUE(script.Done());
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    fs::path ProjectFolder() const {
+        std::string folder;
+        m_program.Project()->GetProjectFolder(folder);
+        return folder;
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_messages_" + std::to_string(::getpid()));
+    ProgramRoot m_program;
+    CMainFrame* m_frame = nullptr;
+};
+
+// New project with its folder missing and "own folder" unticked: the system's error, in a box of the
+// new-project dialog, which stays open and in front for the next try.
+TEST_F(ProgramMessagesTest, NewProjectInAMissingFolderShowsTheSystemErrorOverTheDialog) {
+    guitest::MessageBoxCatcher boxes;
+    bool inFrontAfter = false;
+    bool modalAfter = false;
+    wxWindow* dialogSeen = nullptr;
+    ModalScript script;
+    script.Then([&](wxDialog& dialog) {
+        dialogSeen = &dialog;
+        auto* folder = static_cast<ZyEditBox*>(dialog.FindWindow(NewProjectDlg::kIdFolder));
+        auto* ownFolder = dialog.FindWindow(NewProjectDlg::kIdOwnFolder);
+        ASSERT_NE(folder, nullptr);
+        ASSERT_NE(ownFolder, nullptr);
+        folder->SetValue((m_root / "missing").string());
+        Click(ownFolder, wxPoint(6, ownFolder->GetSize().y / 2));
+        Click(folder->TextCtrl(), wxPoint(10, 8));
+        guitest::Key(&dialog, WXK_RETURN);
+        guitest::Pump(100);
+        modalAfter = dialog.IsModal();
+        inFrontAfter = guitest::IsInFront(&dialog);
+        // not by a key: a dialog hidden behind another window would never hear it
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    Choose(cmd::FileNew);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    ASSERT_EQ(1u, boxes.Shown().size());
+    const guitest::ShownBox& box = boxes.Shown()[0];
+    EXPECT_EQ(SystemErrorText(ENOENT), box.text);
+    EXPECT_EQ(wxICON_ERROR, box.icon);
+    EXPECT_EQ(wxOK, box.buttons);
+    EXPECT_EQ(dialogSeen, box.owner);
+    EXPECT_TRUE(box.onScreen);
+    EXPECT_TRUE(modalAfter);
+    EXPECT_TRUE(inFrontAfter);
+    EXPECT_FALSE(fs::exists(m_root / "missing"));
+}
+
+// A library without a window (the platform's box): on the screen as the program's box, over the
+// window in front, from the main thread and from a library thread alike.
+TEST_F(ProgramMessagesTest, ALibraryBoxReachesTheScreen) {
+    guitest::MessageBoxCatcher boxes;
+    platform::ShowMessageBox("Lib DLL Load Error!");
+    std::thread([] {
+        platform::ShowMessageBox("DLL Function Load Error!(3)", {}, platform::MessageBoxIcon::Error);
+    }).join();
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 2; }));
+    EXPECT_EQ("Lib DLL Load Error!", boxes.Shown()[0].text);
+    EXPECT_EQ("ZY-Q41w", boxes.Shown()[0].caption);
+    EXPECT_EQ(m_frame, boxes.Shown()[0].owner);
+    EXPECT_EQ("DLL Function Load Error!(3)", boxes.Shown()[1].text);
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[1].icon);
+    EXPECT_TRUE(guitest::IsInFront(m_frame));
+}
+
+// The answer pressed in the box is what the program gets.
+TEST_F(ProgramMessagesTest, TheAnswerPressedIsTheAnswerReturned) {
+    guitest::MessageBoxCatcher boxes;
+    boxes.Answer(wxID_NO);
+    boxes.Answer(wxID_CANCEL);
+    AppMessages& messages = *m_program.Messages();
+    EXPECT_EQ(MessageAnswer::No,
+              messages.Show(0, "question", MessageIcon::Warning, MessageButtons::YesNoCancel));
+    EXPECT_EQ(MessageAnswer::Cancel,
+              messages.Show(0, "go on?", MessageIcon::Warning, MessageButtons::OkCancel));
+    EXPECT_EQ(MessageAnswer::Ok, messages.Show(0, "done", MessageIcon::Information));
+    ASSERT_EQ(3u, boxes.Shown().size());
+    EXPECT_EQ(wxYES_NO | wxCANCEL, boxes.Shown()[0].buttons);
+    EXPECT_EQ(wxICON_WARNING, boxes.Shown()[0].icon);
+    EXPECT_EQ(wxICON_INFORMATION, boxes.Shown()[2].icon);
+}
+
+// A project that cannot be saved (its folder gone): the system's error over the main window, and the
+// document stays modified.
+TEST_F(ProgramMessagesTest, AProjectThatCannotBeSavedShowsTheSystemError) {
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    const fs::path folder = ProjectFolder();
+    ASSERT_TRUE(fs::exists(folder));
+    fs::remove_all(folder);
+    wxDocument* document = m_program.DocManager()->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    document->Modify(true);
+    guitest::MessageBoxCatcher boxes;
+    Choose(cmd::FileSave);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(SystemErrorText(ENOENT), boxes.Shown()[0].text);
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+    EXPECT_EQ(m_frame, boxes.Shown()[0].owner);
+    EXPECT_TRUE(document->IsModified());
+}
+
+// The data settings' refusals in the user's language, over the dialog, which stays open on the page
+// of the refused value.
+class JapaneseProgramMessagesTest : public ProgramMessagesTest {
+protected:
+    std::string Language() const override { return "0411"; }
+};
+
+TEST_F(JapaneseProgramMessagesTest, DataSettingsRefusalsAreInTheUsersLanguage) {
+    struct Case {
+        const char* name;
+        int box;
+        const char* typed;
+        int stringId;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"rows out of range", 1029, "13", 61713, "1 から 12 までの整数を入力してください。"},
+        {"rows not a number", 1029, "", 61712, "整数を入力してください。"},
+        {"reflectance out of range", 853, "200", 61715, "0.01 から 100 までの数値を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataRecord record(DataRecord::NoPlanes{});
+        record.dataSettings.imageCorrection = 1;
+        guitest::MessageBoxCatcher boxes;
+        wxWindow* dialogSeen = nullptr;
+        bool modalAfter = false;
+        bool inFrontAfter = false;
+        ModalScript script;
+        script.Then([&](wxDialog& dialog) {
+            dialogSeen = &dialog;
+            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.box));
+            ASSERT_NE(box, nullptr);
+            auto* data = dynamic_cast<DataSetting*>(&dialog);
+            ASSERT_NE(data, nullptr);
+            ASSERT_TRUE(data->SelectPage(c.box == 853 ? 3 : 2));
+            guitest::Pump(50);
+            ASSERT_TRUE(box->IsEnabled());
+            box->SetValue(wxString::FromUTF8(c.typed));
+            Click(box->TextCtrl(), wxPoint(5, box->TextCtrl()->GetSize().y / 2));
+            guitest::Key(&dialog, WXK_RETURN);
+            guitest::Pump(100);
+            modalAfter = dialog.IsModal();
+            inFrontAfter = guitest::IsInFront(&dialog);
+            EXPECT_EQ(c.box == 853 ? 3 : 2, data->Tabs()->GetSelection());
+            dialog.EndModal(ZyDialog::kIdCancel);
+        });
+        EXPECT_EQ(0, m_program.Dialogs()->RunDataSettingDialog(record, nullptr));
+        EXPECT_TRUE(script.Done());
+        ASSERT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ(c.text, boxes.Shown()[0].text);
+        EXPECT_EQ(m_program.Messages()->Text(c.stringId).has_value(), true);
+        EXPECT_EQ(wxICON_WARNING, boxes.Shown()[0].icon);
+        EXPECT_EQ(dialogSeen, boxes.Shown()[0].owner);
+        EXPECT_TRUE(modalAfter);
+        EXPECT_TRUE(inFrontAfter);
+    }
+}
+
+// The guard: a message printed on standard error, or a box no test reads, fails the test.
+TEST(MessageGuardTest, APrintedMessageOrAnUnreadBoxFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(platform::ShowMessageBox("Enter a number between 1 and 5."),
+                            "standard error instead of a box");
+    LanguageLibrary none;
+    AppMessages printing(none, true);
+    EXPECT_NONFATAL_FAILURE(printing.Show(141, "The folder could not be made.", MessageIcon::Error),
+                            "standard error instead of a box");
+    AppMessages showing(none, false);
+    EXPECT_NONFATAL_FAILURE(showing.Show(0, "nobody reads this", MessageIcon::Error), "did not read");
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "gui/MessageBoxCatcher.h"
+
+#include "gui/GuiTest.h"
+#include "platform/MessageBox.h"
+
+#include <wx/app.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace guitest {
+namespace {
+
+// Two calls of GTK's public interface, looked up in the toolkit wx has loaded: one presses a button of
+// the native box, the other tells whether it is mapped. wx has no call for either.
+template <typename Function> Function GtkCall(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+void PressResponse(void* dialog, int response) {
+    static const auto call = GtkCall<void (*)(void*, int)>("gtk_dialog_response");
+    if (call != nullptr) call(dialog, response);
+}
+
+bool IsMapped(void* widget) {
+    static const auto call = GtkCall<int (*)(void*)>("gtk_widget_get_mapped");
+    return call != nullptr && call(widget) != 0;
+}
+
+MessageBoxCatcher* g_catcher = nullptr;
+
+int DefaultAnswer(long buttons) {
+    return (buttons & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+}
+
+int GtkResponse(int id) {
+    switch (id) {
+    case wxID_YES:
+        return -8;
+    case wxID_NO:
+        return -9;
+    case wxID_CANCEL:
+        return -6;
+    default:
+        return -5; // OK
+    }
+}
+
+ShownBox Read(wxMessageDialogBase& box) {
+    ShownBox shown;
+    shown.text = box.GetMessage().utf8_string();
+    if (!box.GetExtendedMessage().empty()) shown.text += "\n" + box.GetExtendedMessage().utf8_string();
+    shown.caption = box.GetCaption().utf8_string();
+    shown.icon = box.GetEffectiveIcon();
+    shown.buttons = box.GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO);
+    shown.owner = box.GetParent();
+    return shown;
+}
+
+class MessageGuard : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (box == nullptr) return wxID_NONE;
+        if (g_catcher != nullptr) return g_catcher->Catch(*dialog);
+        const ShownBox shown = Read(*box);
+        ADD_FAILURE() << "a message box the test did not read (answered unseen): " << shown.caption << ": "
+                      << shown.text;
+        return DefaultAnswer(shown.buttons);
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+MessageBoxCatcher::MessageBoxCatcher() : m_previous(g_catcher) {
+    g_catcher = this;
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+    g_catcher = m_previous;
+}
+
+std::vector<std::string> MessageBoxCatcher::Texts() const {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : m_shown)
+        texts.push_back(box.text);
+    return texts;
+}
+
+int MessageBoxCatcher::Catch(wxDialog& dialog) {
+    auto& box = dynamic_cast<wxMessageDialogBase&>(dialog);
+    ShownBox shown = Read(box);
+    shown.answer = DefaultAnswer(shown.buttons);
+    if (!m_answers.empty()) {
+        shown.answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_shown.push_back(shown);
+    const std::size_t index = m_shown.size() - 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // runs inside the box's own loop
+    wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
+    return wxID_NONE;
+}
+
+void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
+                                       std::chrono::steady_clock::time_point deadline) {
+    void* widget = dialog.m_widget;
+    const bool mapped = widget != nullptr && IsMapped(widget);
+    if (!mapped && std::chrono::steady_clock::now() < deadline) {
+        wxMilliSleep(5);
+        wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
+        return;
+    }
+    Pump(60);
+    m_shown[index].onScreen = mapped;
+    if (m_whileShown) m_whileShown(m_shown[index], dialog);
+    if (widget != nullptr) PressResponse(widget, GtkResponse(m_shown[index].answer));
+}
+
+void InstallMessageGuard() {
+    static MessageGuard guard;
+    guard.Register();
+    zy::platform::SetPrintedMessageWatch([](const std::string& line) {
+        ADD_FAILURE() << "a user message went to standard error instead of a box on the screen: " << line;
+    });
+}
+
+} // namespace guitest

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <wx/window.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxDialog;
+
+// The message boxes a window test reads. Every window test runs with a guard (GuiTestMain): a user
+// message printed on standard error fails the test, and so does a box no catcher reads (it is
+// answered with its default unseen, so that the test does not hang).
+//
+// Use in a test of a road that shows a box:
+//     guitest::MessageBoxCatcher boxes;
+//     boxes.Answer(wxID_NO);                 // optional: answers of the next boxes, in order
+//     ... the input that raises the box ...
+//     ASSERT_EQ(1u, boxes.Shown().size());
+//     EXPECT_EQ(expectedText, boxes.Shown()[0].text);
+//     EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+//     EXPECT_EQ(dialog, boxes.Shown()[0].owner);
+// The box really opens on the screen, owned as the program owns it; once it is shown, the catcher
+// reads it, runs WhileShown (a screenshot, say) and presses the answer (the default: OK or Yes).
+// Message boxes never reach a ModalScript step.
+namespace guitest {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    long icon = 0;    // wxICON_ERROR, wxICON_WARNING, wxICON_INFORMATION or wxICON_NONE
+    long buttons = 0; // wxOK, wxOK | wxCANCEL, wxYES_NO or wxYES_NO | wxCANCEL
+    wxWindow* owner = nullptr;
+    bool onScreen = false; // mapped on the X server when it was read
+    int answer = 0;        // the wx id pressed
+};
+
+class MessageBoxCatcher {
+public:
+    MessageBoxCatcher();
+    ~MessageBoxCatcher();
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+
+    // The answer (wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO) of the next box without one.
+    void Answer(int id) { m_answers.push_back(id); }
+    // Runs while each box is on the screen, before it is answered.
+    void WhileShown(std::function<void(const ShownBox&, wxDialog&)> step) { m_whileShown = std::move(step); }
+    const std::vector<ShownBox>& Shown() const { return m_shown; }
+    // The texts shown, in order.
+    std::vector<std::string> Texts() const;
+
+    // Called by the guard for each message box.
+    int Catch(wxDialog& box);
+
+private:
+    void PressWhenShown(std::size_t index, wxDialog& dialog, std::chrono::steady_clock::time_point deadline);
+
+    std::deque<int> m_answers;
+    std::function<void(const ShownBox&, wxDialog&)> m_whileShown;
+    std::vector<ShownBox> m_shown;
+    MessageBoxCatcher* m_previous = nullptr;
+};
+
+// Installed once by GuiTestMain: the guard described above.
+void InstallMessageGuard();
+
+} // namespace guitest
