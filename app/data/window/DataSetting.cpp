@@ -335,10 +335,15 @@ bool DataSetting::ReadControls(bool showMessage) {
         if (showMessage) {
             m_tabs->SetSelection(error->page);
             const int id = error->wholeNumber ? res::IDS_ENTER_INTEGER_RANGE : res::IDS_ENTER_NUMBER_RANGE;
-            // The library's text takes exactly two floating-point conversions (checked when it is built).
+            // The library's texts take exactly two conversions each (checked when they are built):
+            // integers for the whole-number message, floating point for the other.
             const std::string format = m_messages.Text(id).value_or(std::string());
             char text[512] = {};
-            std::snprintf(text, sizeof text, format.c_str(), error->minimum, error->maximum);
+            if (error->wholeNumber)
+                std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(error->minimum),
+                              static_cast<int>(error->maximum));
+            else
+                std::snprintf(text, sizeof text, format.c_str(), error->minimum, error->maximum);
             m_messages.Show(id, text, MessageIcon::Warning);
         }
         return false;
