@@ -161,9 +161,19 @@ TEST_F(DialogModel, DamagedOrUnwritableFilesChangeNothing) {
     model.WorkingCondition().exposureRow = 6;
     const std::string damaged = (folder / "bad.szy").string();
     std::ofstream(damaged) << "not a condition";
-    EXPECT_EQ(model.Open(damaged), ConditionFile::kReadError);
+    FileRefusal why;
+    EXPECT_EQ(model.Open(damaged, &why), ConditionFile::kReadError);
     EXPECT_EQ(model.WorkingCondition().exposureRow, 6);
-    EXPECT_EQ(model.Open((folder / "missing.szy").string()), ConditionFile::kReadError);
+    // the refusal says why, for the message that names the file
+    EXPECT_EQ(FileRefusal::Reason::Damaged, why.reason);
+    EXPECT_EQ(model.Open((folder / "missing.szy").string(), &why), ConditionFile::kReadError);
+    EXPECT_EQ(FileRefusal::Reason::Missing, why.reason);
+    const std::string empty = (folder / "empty.szy").string();
+    std::ofstream(empty).flush();
+    EXPECT_EQ(model.Open(empty, &why), ConditionFile::kReadError);
+    EXPECT_EQ(FileRefusal::Reason::Empty, why.reason);
+    EXPECT_EQ(model.Open(folder.string(), &why), ConditionFile::kReadError);
+    EXPECT_EQ(FileRefusal::Reason::NotRegularFile, why.reason);
 
     std::string error;
     EXPECT_EQ(model.Save((folder / "no-such-folder" / "x.szy").string(), error),
