@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyCKBox.h"
@@ -319,7 +320,7 @@ TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
     CZyTab* cross = Toolbar()->Tab(ObservationToolState::TabCrossSection);
     Center(cross);
     ASSERT_EQ(1, m_view->DisplaySettings().viewMode);
-    testing::internal::CaptureStderr();
+    guitest::MessageBoxCatcher boxes;
     wxWindow* pointMark = Toolbar()->Control(ObservationToolState::ButtonPointMark);
     ASSERT_NE(pointMark, nullptr);
     Center(pointMark);
@@ -362,9 +363,14 @@ TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
     guitest::Pump(100);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
-    const std::string printed = testing::internal::GetCapturedStderr();
-    for (const char* box : {"message 657: ", "message 358: ", "message 531: "})
-        EXPECT_NE(std::string::npos, printed.find(box)) << box << " in:\n" << printed;
+    // The 21st mark, the emptied limit and the refused tone count, each a box on the screen.
+    const std::vector<std::string> texts = boxes.Texts();
+    ASSERT_EQ(3u, texts.size());
+    EXPECT_EQ("No more point marks can be added (at most 20).", texts[0]);
+    EXPECT_EQ(m_program.Language().String(358).value_or("?"), texts[1]);
+    EXPECT_NE(std::string::npos, texts[2].find("256")) << texts[2];
+    for (const guitest::ShownBox& box : boxes.Shown())
+        EXPECT_TRUE(box.onScreen) << box.text;
     EXPECT_EQ(0, g_assertions);
 }
 

@@ -460,8 +460,12 @@ protected:
 TEST_F(ProgramWithoutColorLibraryTest, ImportFindsNoImportLibrary) {
     fixtures::WriteMeasurement(m_root / "older", "M1", fixtures::McpSpec{}, 196, 1.0f);
     fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"M1.mcp"}));
+    guitest::MessageBoxCatcher boxes;
     ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
-    // nothing was imported, and the folder made for it is gone again
+    // nothing was imported: the user is told so, and the folder made for it is gone again
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ(m_program.Language().String(res::IDS_IMPORT_FAILED).value_or("?"), boxes.Shown()[0].text);
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
     EXPECT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
     EXPECT_FALSE(fs::exists(m_root / "projects" / "Old"));
     EXPECT_EQ(0, g_assertions);
