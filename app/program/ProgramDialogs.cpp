@@ -175,14 +175,13 @@ int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
     CalibrationDialogLauncher::Context context;
     context.parent = m_parent;
     context.texts = m_startup.texts;
-    context.messages = &m_messages;
     context.engine = m_gamutEngine;
     context.drawing = m_drawing;
     if (m_startup.settings != nullptr) context.calibrationFolder = m_startup.settings->UserCalibPath;
     context.applyUserCalibration = [target = m_calibrationTarget](const UserCalibData& record) {
         return target != nullptr && ApplyUserCalibData(&record, *target) == 0;
     };
-    CalibrationDialogLauncher dialogs(std::move(context));
+    CalibrationDialogLauncher dialogs(std::move(context), m_messages);
     return RunUserCalibrationFlow(settings, dialogs);
 }
 int ProgramDialogs::RunMaintenanceInfo(ProjectSettings&) {

@@ -45,50 +45,42 @@ std::optional<std::string> ChooseFile(wxWindow* parent, const std::string& filte
 
 } // namespace
 
-CalibrationDialogLauncher::CalibrationDialogLauncher(Context context) : m_context(std::move(context)) {}
+CalibrationDialogLauncher::CalibrationDialogLauncher(Context context, UserMessages& messages)
+    : m_context(std::move(context)), m_messages(messages) {}
 
 std::string CalibrationDialogLauncher::Text(int id) const {
     return m_context.texts ? m_context.texts->String(unsigned(id)).value_or(std::string()) : std::string();
 }
 
 struct CalibrationDialogLauncher::FileUi {
-    static UserCalibFiles::Ui Make(UserMessages* messages) {
+    static UserCalibFiles::Ui Make(UserMessages& shown) {
         UserCalibFiles::Ui ui;
-        ui.fileError = [messages](int id, const std::string& path) {
-            if (messages)
-                messages->Show(id, messages->Text(id).value_or("") + " - " + path, MessageIcon::Error);
+        ui.fileError = [&shown](int id, const std::string& path) {
+            shown.Show(id, shown.Text(id).value_or("") + " - " + path, MessageIcon::Error);
         };
-        ui.confirmOverwrite = [messages] {
-            if (!messages) return false;
-            return messages->Show(UserCalibFiles::kOverwriteQuestion,
-                                  messages->Text(UserCalibFiles::kOverwriteQuestion).value_or(""),
-                                  MessageIcon::Warning, MessageButtons::OkCancel) == MessageAnswer::Ok;
+        ui.confirmOverwrite = [&shown] {
+            return shown.Show(UserCalibFiles::kOverwriteQuestion,
+                              shown.Text(UserCalibFiles::kOverwriteQuestion).value_or(""),
+                              MessageIcon::Warning, MessageButtons::OkCancel) == MessageAnswer::Ok;
         };
-        ui.systemError = [messages](int error) {
-            if (messages)
-                ShowLastSystemError(*messages, error);
-            else
-                ShowLastSystemError(error);
-        };
-        ui.writeError = [messages](const std::string& text) {
-            if (messages) messages->Show(0, text, MessageIcon::Error);
-        };
+        ui.systemError = [&shown](int error) { ShowLastSystemError(shown, error); };
+        ui.writeError = [&shown](const std::string& text) { shown.Show(0, text, MessageIcon::Error); };
         return ui;
     }
 };
 
 int CalibrationDialogLauncher::LoadGamutSetFile(const std::string& path, ColorGamutSet& set) {
-    return UserCalibFiles::LoadGamutSet(path, set, FileUi::Make(m_context.messages));
+    return UserCalibFiles::LoadGamutSet(path, set, FileUi::Make(m_messages));
 }
 
 int CalibrationDialogLauncher::LoadUserCalibFile(const std::string& path, UserCalibData& data) {
-    return UserCalibFiles::LoadUserCalib(path, data, FileUi::Make(m_context.messages));
+    return UserCalibFiles::LoadUserCalib(path, data, FileUi::Make(m_messages));
 }
 
 bool CalibrationDialogLauncher::RunTypeSelection(int& type, std::string& path) {
     wxWindow* parent = m_context.parent ? m_context.parent() : nullptr;
     UserCalibTypeSelection::Services services;
-    services.messages = m_context.messages;
+    services.messages = &m_messages;
     services.chooseFile = [this, parent] {
         return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, "UserCalib", ".ucl",
                           false);
@@ -115,13 +107,13 @@ bool CalibrationDialogLauncher::RunUserCalibEdit(int type, UserCalibData& data, 
                                                  int fromFile) {
     wxWindow* parent = m_context.parent ? m_context.parent() : nullptr;
     UserCalibEdit::Services services;
-    services.messages = m_context.messages;
+    services.messages = &m_messages;
     services.calibrationFolder = m_context.calibrationFolder;
     services.chooseSavePath = [this, parent](const std::string& name) {
         return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, name, ".ucl", true);
     };
     services.save = [this](const std::string& path, const UserCalibData& record, bool file) {
-        return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_context.messages));
+        return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_messages));
     };
     services.accept = m_context.applyUserCalibration;
     DialogPtr<UserCalibEdit> dialog(
@@ -134,20 +126,20 @@ bool CalibrationDialogLauncher::RunColorGamutManage(ColorGamutSet& set, const st
     wxWindow* parent = m_context.parent ? m_context.parent() : nullptr;
     ColorGamutManage::Services services;
     services.engine = m_context.engine;
-    services.messages = m_context.messages;
+    services.messages = &m_messages;
     services.drawing = m_context.drawing;
     services.calibrationFolder = m_context.calibrationFolder;
     services.chooseSavePath = [this, parent](const std::string& initial) {
         return ChooseFile(parent, Text(kGamutFilter), m_context.calibrationFolder, initial, ".ccl", true);
     };
     services.save = [this](const std::string& path, const ColorGamutSet& working, bool file) {
-        return UserCalibFiles::SaveGamutSet(path, working, file, FileUi::Make(m_context.messages));
+        return UserCalibFiles::SaveGamutSet(path, working, file, FileUi::Make(m_messages));
     };
     services.editGamut = [this](wxWindow* owner, ColorGamutSet& working, int index,
                                 const tagColorGamut& target) {
         ColorGamutEdit::Services edit;
         edit.engine = m_context.engine;
-        edit.messages = m_context.messages;
+        edit.messages = &m_messages;
         edit.drawing = m_context.drawing;
         DialogPtr<ColorGamutEdit> dialog(
             new ColorGamutEdit(owner, m_context.texts, working, index, target, edit));

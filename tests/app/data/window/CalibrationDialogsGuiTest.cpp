@@ -62,7 +62,6 @@ protected:
         CalibrationDialogLauncher::Context c;
         c.parent = [] { return static_cast<wxWindow*>(nullptr); };
         c.texts = &m_texts;
-        c.messages = &m_messages;
         c.engine = &m_engine;
         c.drawing = &m_drawing;
         c.calibrationFolder = m_folder.string();
@@ -71,7 +70,7 @@ protected:
             m_applied.push_back(record);
             return GamutEditRules::MatrixCalibrationAccepted(record);
         };
-        return CalibrationDialogLauncher(std::move(c));
+        return CalibrationDialogLauncher(std::move(c), m_messages);
     }
     static void Press(wxDialog& dialog, int id) {
         wxCommandEvent click(wxEVT_BUTTON, id);

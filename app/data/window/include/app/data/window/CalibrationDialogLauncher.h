@@ -24,7 +24,6 @@ public:
     struct Context {
         std::function<wxWindow*()> parent;
         const TextSource* texts = nullptr;
-        UserMessages* messages = nullptr;
         ColorGamutEngine* engine = nullptr;
         const views::DrawingLibrary* drawing = nullptr;
         std::string calibrationFolder; // the user-calibration folder of the application settings
@@ -32,7 +31,8 @@ public:
         std::function<bool(const UserCalibData& record)> applyUserCalibration;
     };
 
-    explicit CalibrationDialogLauncher(Context context);
+    // The dialogs' boxes go through messages.
+    CalibrationDialogLauncher(Context context, UserMessages& messages);
 
     bool RunTypeSelection(int& type, std::string& path) override;
     int LoadGamutSetFile(const std::string& path, ColorGamutSet& set) override;
@@ -45,6 +45,7 @@ private:
     std::string Text(int id) const;
 
     Context m_context;
+    UserMessages& m_messages;
 };
 
 } // namespace zy
