@@ -271,7 +271,9 @@ TEST_F(Zy5kUsb, CaptureCompletesAfterItsScaledDuration) {
 
 // The finder's pace: a video capture takes its frame time even at time scale 0; a raw capture does not.
 TEST_F(Zy5kUsb, VideoFramePaceHoldsAtTimeScaleZero) {
-    zy5ksim_set_video_frame_ms(40);
+    // Long enough that a loaded machine (a sanitizer build beside the window tests) still asks while
+    // the frame runs.
+    zy5ksim_set_video_frame_ms(500);
     const int64 h = open(kDefaultSerial);
     ASSERT_EQ("00\r\n", exchange(h, "MES,0"));
     EXPECT_EQ("00\r\n", exchange(h, "GMS"));
@@ -282,7 +284,7 @@ TEST_F(Zy5kUsb, VideoFramePaceHoldsAtTimeScaleZero) {
     for (int poll = 0; poll < 100000 && reply != "00\r\n"; ++poll)
         reply = exchange(h, "GMS");
     EXPECT_EQ("00\r\n", reply);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     std::vector<uint16> video;
     EXPECT_EQ(0, readVideo(h, video));
 
