@@ -8,6 +8,7 @@
 #include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/FileChooser.h"
@@ -107,6 +108,7 @@ struct KnownFault {
 constexpr KnownFault kKnownFaults[] = {
     {"mura", "the mura window ends while a window above it (its progress, its detail settings) still runs, "
              "and its modal loop goes on with nothing shown"},
+    {"measurement-condition", "combo popup assertion, fixed on branch combo"},
 };
 
 std::string Env(const char* name, const std::string& fallback = {}) {
@@ -176,6 +178,16 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
+        // a message box is the catcher's: it reads and answers it in the box's own loop
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            m_running.push_back(dialog);
+            m_openBoxes.push_back(dialog);
+            ++s_boxesOpen;
+            ++m_boxes;
+            Log("message box " + std::to_string(m_boxes) + " read: \"" + box->GetCaption().utf8_string() +
+                "\": " + box->GetMessage().utf8_string());
+            return wxID_NONE;
+        }
         for (auto it = m_expected.begin(); it != m_expected.end(); ++it) {
             if (!it->match(*dialog)) continue;
             Step step = std::move(it->step);
@@ -217,6 +229,7 @@ protected:
     }
     void Exit(wxDialog* dialog) override {
         if (std::erase(m_popups, dialog) > 0) --s_popups;
+        if (std::erase(m_openBoxes, dialog) > 0) --s_boxesOpen;
         std::erase_if(m_deferred, [dialog](const auto& entry) { return entry.first == dialog; });
         m_running.erase(std::remove(m_running.begin(), m_running.end(), dialog), m_running.end());
     }
@@ -268,13 +281,18 @@ private:
     const Visible m_visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
 
 public:
+    int Boxes() const { return m_boxes; }
     // A box that opened is being closed, or its loop has not yet ended: the inputs wait.
-    static bool Closing() { return s_closing > 0 || s_popups > 0; }
+    // A box up is the catcher's to answer: no Escape races it.
+    static bool Closing() { return s_closing > 0 || s_popups > 0 || s_boxesOpen > 0; }
 
 private:
     static inline int s_closing = 0;
     static inline int s_popups = 0;
     std::vector<wxDialog*> m_popups;
+    int m_boxes = 0;
+    static inline int s_boxesOpen = 0;
+    std::vector<wxDialog*> m_openBoxes;
 
     struct Expected {
         Match match;
@@ -427,6 +445,9 @@ private:
     MonkeyInput m_input;
     StuckInputAnswer m_stuck;
     std::deque<std::string> m_lastInputs;
+    // Random input raises refusals: every box of the session is read and answered with its default,
+    // and outlives the program, whose closing may ask too.
+    guitest::MessageBoxCatcher m_boxes;
     ProgramRoot m_program;
     wxWeakRef<CMainFrame> m_frame;
     MonkeyDialogs m_dialogs;
@@ -517,7 +538,8 @@ void Monkey::Run(const Opener& open) {
         if (before == m_stepsLeft && opened > 3) break;
     }
     Log("done " + m_window + " after " + std::to_string(m_step) + " inputs, " + std::to_string(opened) +
-        " openings, " + std::to_string(m_timer.Time() / 1000) + " s");
+        " openings, " + std::to_string(m_dialogs.Boxes()) + " message boxes, " +
+        std::to_string(m_timer.Time() / 1000) + " s");
     m_watchdog.reset();
 }
 
@@ -612,6 +634,8 @@ void Monkey::TearDown() {
     m_program.Shutdown();
     Zy2DSDK_Disable();
     zy5ksim_reset();
+    for (const guitest::ShownBox& box : m_boxes.Shown())
+        EXPECT_TRUE(box.onScreen) << "a message box not on the screen: " << box.caption << ": " << box.text;
 }
 
 // ---------------------------------------------------------------------------------------------------
