@@ -1,5 +1,6 @@
 #include "app/controls/CZyCMBox.h"
 
+#include "app/controls/ComboListPopup.h"
 #include "app/controls/PngResource.h"
 
 #include <wx/dcbuffer.h>
@@ -16,8 +17,14 @@ const wxColour kFocusBorder(0, 128, 192);
 bool CZyCMBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                       const wxArrayString& items, long style) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (!wxOwnerDrawnComboBox::Create(parent, id, wxString(), pos, size, items, style | wxBORDER_NONE))
+    if (!wxOwnerDrawnComboBox::Create(parent, id, wxString(), pos, size, wxArrayString(),
+                                      style | wxBORDER_NONE))
         return false;
+    // The toolkit's own list asks the box for measures through its run-time class, which a box
+    // being destroyed no longer has; our list can be told the box is gone.
+    m_list = new ComboListPopup(*this);
+    SetPopupControl(m_list);
+    Append(items);
     // the square drop button at the right; the item area is what lies left of it
     const int h = GetSize().y;
     SetButtonPosition(h, h, wxRIGHT, 0);
@@ -43,6 +50,10 @@ bool CZyCMBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
         edit->Bind(wxEVT_KILL_FOCUS, &CZyCMBox::OnFocusChange, this);
     }
     return true;
+}
+
+CZyCMBox::~CZyCMBox() {
+    if (m_list != nullptr) m_list->ForgetOwner();
 }
 
 int CZyCMBox::LoadImages(int itemStyle) {

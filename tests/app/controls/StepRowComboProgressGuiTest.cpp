@@ -103,6 +103,52 @@ TEST_F(PeripheralControls, ComboButtonPictureFollowsTheState) {
     guitest::Pump(30);
 }
 
+// The list measures and draws its items while it opens, moves, scrolls and goes away with its
+// window; none of that may reach the toolkit's plain list (it asserts).
+TEST_F(PeripheralControls, ComboListSurvivesKeysWheelAndClosingWithTheListOpen) {
+    auto* host = new Host;
+    wxArrayString items;
+    for (int i = 0; i < 30; ++i)
+        items.Add(wxString::Format("Item %d", i));
+    auto* box = new CZyCMBox;
+    box->Create(host, wxID_ANY, wxPoint(20, 100), wxSize(160, 24), items, wxCB_READONLY);
+    box->LoadImages(0);
+    box->SetSelection(0);
+    auto* lines = new CCustomLineTypeComboBox;
+    lines->Create(host, wxID_ANY, wxPoint(220, 100), wxSize(120, 24));
+    lines->SetSelection(3);
+    guitest::ShowAndPaint(host);
+    for (CZyCMBox* combo : {box, static_cast<CZyCMBox*>(lines)}) {
+        combo->SetFocus();
+        guitest::Key(combo, WXK_DOWN, wxMOD_ALT);
+        guitest::Pump(60);
+        if (!combo->IsPopupShown()) combo->Popup();
+        guitest::WaitFor([&] { return combo->IsPopupShown(); });
+        wxWindow* list = combo->GetPopupControl()->GetControl();
+        for (int key : {int(WXK_DOWN), int(WXK_DOWN), int(WXK_PAGEDOWN), int(WXK_END), int(WXK_HOME),
+                        int(WXK_UP), int('I')})
+            guitest::Key(list, key);
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        list->GetEventHandler()->ProcessEvent(wheel);
+        guitest::Pump(60);
+        guitest::Key(list, WXK_ESCAPE);
+        guitest::Pump(60);
+        guitest::MouseDown(combo, {combo->GetSize().x - 8, 12});
+        guitest::MouseUp(combo, {combo->GetSize().x - 8, 12});
+        guitest::Pump(60);
+    }
+    // leave the last list open and close the dialog under it
+    if (!lines->IsPopupShown()) lines->Popup();
+    guitest::WaitFor([&] { return lines->IsPopupShown(); });
+    box->Popup();
+    guitest::Pump(30);
+    host->Destroy();
+    guitest::Pump(100);
+}
+
 TEST_F(PeripheralControls, ProgressAndSpinPictures) {
     auto* host = new Host;
     auto* progress = new CZyProgress(host, wxID_ANY, wxPoint(20, 60), wxSize(300, 40));

@@ -10,11 +10,16 @@
 
 namespace zy {
 
+class ComboListPopup;
+
 // The combo box of the program's dialogs: the list, the edit part and the selection are wx's; the
 // frame and the drop button are painted from four pictures (3292 normal, 3294 focused or dropped,
 // 3293 hover, 3291 disabled). A read-only box (drop-down list) paints its selected text too, or with
 // item style 1 the selected line type as a sample.
 class CZyCMBox : public wxOwnerDrawnComboBox {
+    // the list measures and draws its items through the box's callbacks
+    friend class ComboListPopup;
+
 public:
     // Draws a line-type sample from `from` to `to`; the program binds the drawing library's
     // colour-shift operation. Without one, samples stay white.
@@ -22,6 +27,7 @@ public:
                                                 const wxPoint& from, const wxPoint& to)>;
 
     CZyCMBox() = default;
+    ~CZyCMBox() override;
     // style: wxCB_READONLY for a drop-down list.
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                 const wxArrayString& items, long style);
@@ -51,6 +57,7 @@ private:
     bool m_dropDownList = false;
     int m_itemStyle = 0;
     LineSampleDrawer m_drawSample;
+    ComboListPopup* m_list = nullptr;
 };
 
 } // namespace zy
