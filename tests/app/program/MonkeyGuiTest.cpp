@@ -108,7 +108,6 @@ struct KnownFault {
 constexpr KnownFault kKnownFaults[] = {
     {"mura", "the mura window ends while a window above it (its progress, its detail settings) still runs, "
              "and its modal loop goes on with nothing shown"},
-    {"measurement-condition", "combo popup assertion, fixed on branch combo"},
 };
 
 std::string Env(const char* name, const std::string& fallback = {}) {
