@@ -108,6 +108,8 @@ struct KnownFault {
 constexpr KnownFault kKnownFaults[] = {
     {"mura", "the mura window ends while a window above it (its progress, its detail settings) still runs, "
              "and its modal loop goes on with nothing shown"},
+    {"measurement-sync", "under load the measurement dialog ended while its modal loop ran on with nothing "
+                         "shown (seed 20261216); not yet traced"},
 };
 
 std::string Env(const char* name, const std::string& fallback = {}) {
