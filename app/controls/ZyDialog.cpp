@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/DialogControlColors.h"
 #include "app/controls/DialogReturnKey.h"
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
@@ -15,6 +16,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +36,7 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     SetClientSize(clientSize);
     SetAffirmativeId(kIdOk);
     SetEscapeId(kIdCancel);
+    ModalLoopStack::Instance(); // before the first loop runs
     m_background.LoadImages(kHeaderPicture, kBodyPicture);
     Bind(wxEVT_PAINT, &ZyDialog::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
@@ -156,6 +159,13 @@ void ZyDialog::OnPaint(wxPaintEvent&) {
 
 namespace {
 
+// The focused window when it is one of this dialog's own: the toolkit's focus may still name a
+// window of the dialog below while a new dialog comes up, and a key must never act on that one.
+wxWindow* OwnFocus(const wxWindow& dialog) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus != nullptr && wxGetTopLevelParent(focus) == &dialog ? focus : nullptr;
+}
+
 bool IsPushButton(const wxWindow* window) {
     return dynamic_cast<const SkinnedButton*>(window) != nullptr ||
            dynamic_cast<const wxAnyButton*>(window) != nullptr;
@@ -194,7 +204,7 @@ bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
     wxWindow* button = DialogDefaultButton(dialog);
     const bool usable = button != nullptr && button->IsEnabled() && button->IsShown();
     const DialogReturnKey::Target target = DialogReturnKey::Route(
-        DescribeReturnFocus(wxWindow::FindFocus(), &dialog), event.ControlDown() || event.AltDown(), usable);
+        DescribeReturnFocus(OwnFocus(dialog), &dialog), event.ControlDown() || event.AltDown(), usable);
     if (target == DialogReturnKey::Target::Control) return false;
     if (target == DialogReturnKey::Target::DefaultButton) {
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
@@ -216,14 +226,14 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
         return;
     }
     // Escape closes an open drop-down list first; the dialog must not go while the list is up.
-    for (wxWindow* w = FindFocus(); w != nullptr && w != this; w = w->GetParent())
+    for (wxWindow* w = OwnFocus(*this); w != nullptr && w != this; w = w->GetParent())
         if (auto* combo = dynamic_cast<wxComboCtrl*>(w)) {
             if (!combo->IsPopupShown()) break;
             combo->Dismiss();
             return;
         }
     // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
-    if (auto* button = dynamic_cast<SkinnedButton*>(FindFocus())) {
+    if (auto* button = dynamic_cast<SkinnedButton*>(OwnFocus(*this))) {
         wxKeyEvent down(wxEVT_KEY_DOWN, event);
         down.SetEventObject(button);
         down.SetId(button->GetId());
@@ -242,6 +252,28 @@ void ZyDialog::OnOk(wxCommandEvent&) {
 
 void ZyDialog::OnCancel(wxCommandEvent&) {
     Finish(kIdCancel);
+}
+
+void ZyDialog::EndModal(int result) {
+    wxDialog* above = IsModal() ? ModalLoopStack::Instance().Above(*this) : nullptr;
+    if (above == nullptr) {
+        wxDialog::EndModal(result);
+        return;
+    }
+    SetReturnCode(result);
+    wxWeakRef<ZyDialog> self(this);
+    ModalLoopStack::Instance().WhenOnTop(*this, [self, result] {
+        if (self.get() != nullptr && self->IsModal()) self->EndModal(result);
+    });
+    // a dialog above whose end is already under way is waited for
+    if (!above->IsModal()) return;
+    if (dynamic_cast<ZyDialog*>(above) != nullptr) {
+        wxCommandEvent cancel(wxEVT_BUTTON, kIdCancel);
+        cancel.SetEventObject(above);
+        above->ProcessWindowEvent(cancel);
+    } else {
+        above->EndModal(wxID_CANCEL);
+    }
 }
 
 void ZyDialog::Finish(int result) {

@@ -10,6 +10,7 @@
 #include "app/controls/ZyDialog.h"
 
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ private:
 // A dialog that counts what its buttons report.
 class ProbeDialog : public ZyDialog {
 public:
-    explicit ProbeDialog(const TextSource* texts = nullptr)
-        : ZyDialog(nullptr, wxID_ANY, "{{100}}", wxSize(480, 300), texts) {
+    explicit ProbeDialog(const TextSource* texts = nullptr, wxWindow* parent = nullptr)
+        : ZyDialog(parent, wxID_ANY, "{{100}}", wxSize(480, 300), texts) {
         Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
             ++clicks[e.GetId()];
             e.Skip();
@@ -265,6 +266,72 @@ TEST_F(SkinnedControls, EscapeOnAButtonCancelsTheDialogAndKeepsTheRecord) {
     EXPECT_EQ(dialog.transfersFromWindow, 0);
     EXPECT_EQ(dialog.GetTitle(), "Settings");
     EXPECT_EQ(dialog.FindWindow(ZyDialog::kIdCancel)->GetLabel(), "Cancel");
+}
+
+// A dialog that comes up over another may get a key before the toolkit's focus has left the
+// dialog below: Escape ends the new dialog, never the one below through its focused button.
+TEST_F(SkinnedControls, EscapeInADialogAboveEndsThatDialogOnly) {
+    ProbeDialog below;
+    below.AddOkCancel("OK", "Cancel");
+    int aboveResult = 0;
+    bool belowStillModal = false;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+        ProbeDialog above(nullptr, &d);
+        above.SetPosition(wxPoint(d.GetRect().GetRight() + 20, 100));
+        above.AddOkCancel("OK", "Cancel");
+        aboveResult = above.ShowModal();
+        belowStillModal = d.IsModal();
+        if (d.IsModal())
+            d.EndModal(ZyDialog::kIdOk);
+        else // ended under the loop above: its own loop would run on with nothing shown
+            d.CallAfter([] { wxEventLoopBase::GetActive()->Exit(); });
+    });
+    script.Then([&](wxDialog& d) {
+        // the toolkit's focus still names the button below, as when the new dialog's focus has not come
+        below.FindWindow(ZyDialog::kIdOk)->SetFocus();
+        const bool focusBelow =
+            wxWindow::FindFocus() != nullptr && wxGetTopLevelParent(wxWindow::FindFocus()) != &d;
+        EXPECT_TRUE(focusBelow) << "the focus already moved: the case is not made";
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&d);
+        d.ProcessWindowEvent(escape);
+        guitest::Pump(50);
+        if (d.IsModal()) d.EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(below.ShowModal(), ZyDialog::kIdOk);
+    EXPECT_EQ(aboveResult, ZyDialog::kIdCancel);
+    EXPECT_TRUE(belowStillModal);
+    EXPECT_TRUE(script.Done());
+}
+
+// A dialog ended from under another (an instrument error while a page's dialog is up): the dialog
+// above is cancelled, then the one below ends, and neither loop runs on with nothing shown.
+TEST_F(SkinnedControls, EndingADialogUnderAnotherCancelsTheOneAboveFirst) {
+    ProbeDialog below;
+    below.AddOkCancel("OK", "Cancel");
+    int aboveResult = 0;
+    bool belowModalAfterAbove = false;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        ProbeDialog above(nullptr, &d);
+        above.AddOkCancel("OK", "Cancel");
+        aboveResult = above.ShowModal();
+        belowModalAfterAbove = d.IsModal();
+        if (!d.IsModal()) // its loop would run on with nothing shown
+            d.CallAfter([] { wxEventLoopBase::GetActive()->Exit(); });
+    });
+    script.Then([&](wxDialog& d) {
+        below.EndModal(ZyDialog::kIdOk);
+        guitest::Pump(50);
+        if (d.IsModal()) d.EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(below.ShowModal(), ZyDialog::kIdOk);
+    EXPECT_EQ(aboveResult, ZyDialog::kIdCancel) << "cancelled by its own Cancel";
+    EXPECT_TRUE(belowModalAfterAbove) << "the one below ends in its own loop";
+    EXPECT_TRUE(script.Done());
 }
 
 TEST_F(SkinnedControls, CloseBoxIsCancel) {

@@ -72,6 +72,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -105,12 +106,7 @@ struct KnownFault {
     const char* window;
     const char* reason;
 };
-constexpr KnownFault kKnownFaults[] = {
-    {"mura", "the mura window ends while a window above it (its progress, its detail settings) still runs, "
-             "and its modal loop goes on with nothing shown"},
-    {"measurement-sync", "under load the measurement dialog ended while its modal loop ran on with nothing "
-                         "shown (seed 20261216); not yet traced"},
-};
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 
 std::string Env(const char* name, const std::string& fallback = {}) {
     const char* value = std::getenv(name);

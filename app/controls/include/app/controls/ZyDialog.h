@@ -50,6 +50,9 @@ public:
     const TextSource* Texts() const { return m_texts; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+    // Ends the modal loop; a dialog running its loop above this one is cancelled first, and this
+    // one ends once its loop is the innermost again (the toolkit stops the innermost loop).
+    void EndModal(int result) override;
     // Controls stay where the dialog put them: wx would stretch a single child over the client area.
     bool Layout() override { return GetSizer() ? wxDialog::Layout() : true; }
 

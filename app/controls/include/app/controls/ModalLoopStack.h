@@ -1,0 +1,41 @@
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <vector>
+
+class wxDialog;
+
+namespace zy {
+
+// The dialogs whose modal loops run, in the order they were entered. The toolkit ends a modal loop
+// by stopping the innermost running loop, whichever dialog asked: a dialog ended from under another
+// would stop that one's loop instead, and its own would run on with nothing shown. This lets a
+// dialog wait until its loop is the innermost one again.
+class ModalLoopStack : public wxModalDialogHook {
+public:
+    static ModalLoopStack& Instance();
+
+    // The innermost dialog running a loop above dialog's own; none when dialog's is the innermost
+    // (or runs no loop).
+    wxDialog* Above(const wxDialog& dialog) const;
+    // Runs action in dialog's own loop once no loop runs above it any longer; dropped with the dialog.
+    void WhenOnTop(wxDialog& dialog, std::function<void()> action);
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    ModalLoopStack();
+    std::vector<wxWeakRef<wxDialog>> m_running;
+    struct Waiting {
+        wxWeakRef<wxDialog> dialog;
+        std::function<void()> action;
+    };
+    std::vector<Waiting> m_waiting;
+};
+
+} // namespace zy
