@@ -104,6 +104,9 @@ int ScaleRange::Update(ViewDisplaySettings& s, const ScaleRangeSource& source, i
         } else if (c.upperAutomatic) {
             SetSliderRange(s, false, 2, lastLabel, c);
         }
+        // A kept end the limit lies beyond (a slider that never showed it) would clamp the thumb.
+        if (!c.upperAutomatic && s.upperLimit > c.sliderMax) SetSliderRange(s, false, 2, lastLabel, c);
+        if (!c.lowerAutomatic && s.lowerLimit < c.sliderMin) SetSliderRange(s, false, 1, lastLabel, c);
         c.thumbHigh = s.upperLimit;
         c.thumbLow = s.lowerLimit;
     }

@@ -440,6 +440,10 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
     {
         SCOPED_TRACE("reopened");
         expectKept(View()->DisplaySettings());
+        // the panel shows the limits it draws with
+        CImgViewDlg* panel = View()->Panel();
+        EXPECT_EQ(250.0, std::stod(panel->UpperEdit()->GetValue().utf8_string()));
+        EXPECT_EQ(30.0, std::stod(panel->LowerEdit()->GetValue().utf8_string()));
     }
     // a change and a save after reopening keep the rest
     ASSERT_NO_FATAL_FAILURE(Click(View()->Toolbar()->Control(ObservationToolState::ButtonGrid)));

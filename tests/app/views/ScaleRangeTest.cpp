@@ -109,14 +109,16 @@ TEST(ScaleRange, FlagsLimitsAndSliderByReason) {
         float upperOut, lowerOut, sliderMin, sliderMax;
     } cases[] = {
         {"reason 0 forces automatic", 0, false, false, 60, 30, true, true, 80, 20, 20, 80},
-        {"manual limits kept", 2, false, false, 60, 30, false, false, 60, 30, -1, -1},
-        {"only lower automatic", 2, false, true, 60, 30, false, true, 60, 20, 20, -1},
-        {"only upper automatic", 2, true, false, 60, 30, true, false, 80, 30, -1, 80},
+        {"manual limits keep the slider's range", 2, false, false, 60, 30, false, false, 60, 30, 0, 100},
+        // a slider that never showed them (a reopened project) would clamp its thumbs and their texts
+        {"manual limits outside it widen it", 2, false, false, 250, -5, false, false, 250, -5, -5, 250},
+        {"only lower automatic", 2, false, true, 60, 30, false, true, 60, 20, 20, 100},
+        {"only upper automatic", 2, true, false, 60, 30, true, false, 80, 30, 0, 80},
         {"manual lower above new maximum", 2, true, false, 0, 95, true, true, 80, 20, 20, 80},
         {"manual upper below new minimum", 2, false, true, 10, 0, true, true, 80, 20, 20, 80},
         {"reason 1 re-seats both", 1, false, false, 60, 30, false, false, 60, 30, 30, 60},
-        {"reason 4 re-seats low", 4, false, false, 60, 30, false, false, 60, 30, 30, -1},
-        {"reason 5 re-seats high", 5, false, false, 60, 30, false, false, 60, 30, -1, 60},
+        {"reason 4 re-seats low", 4, false, false, 60, 30, false, false, 60, 30, 30, 100},
+        {"reason 5 re-seats high", 5, false, false, 60, 30, false, false, 60, 30, 0, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +129,8 @@ TEST(ScaleRange, FlagsLimitsAndSliderByReason) {
         s.upperLimit = c.upper;
         s.lowerLimit = c.lower;
         ScaleControls controls;
-        controls.sliderMin = controls.sliderMax = -1.0f;
+        controls.sliderMin = 0.0f;
+        controls.sliderMax = 100.0f;
         ASSERT_EQ(0, ScaleRange::Update(s, source, c.reason, output, true, controls));
         EXPECT_EQ(c.upperAfter, s.upperLimitAutomatic != 0);
         EXPECT_EQ(c.lowerAfter, s.lowerLimitAutomatic != 0);
