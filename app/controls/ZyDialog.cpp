@@ -159,11 +159,16 @@ void ZyDialog::OnPaint(wxPaintEvent&) {
 
 namespace {
 
-// The focused window when it is one of this dialog's own: the toolkit's focus may still name a
-// window of the dialog below while a new dialog comes up, and a key must never act on that one.
+// The focused window when it is one of this dialog's own (a drop-down's list among them): the
+// toolkit's focus may still name a window of the dialog below while a new dialog comes up, and a
+// key must never act on that one.
 wxWindow* OwnFocus(const wxWindow& dialog) {
     wxWindow* focus = wxWindow::FindFocus();
-    return focus != nullptr && wxGetTopLevelParent(focus) == &dialog ? focus : nullptr;
+    for (const wxWindow* w = focus; w != nullptr; w = w->GetParent()) {
+        if (w == &dialog) return focus;
+        if (dynamic_cast<const wxDialog*>(w) != nullptr) return nullptr;
+    }
+    return nullptr;
 }
 
 bool IsPushButton(const wxWindow* window) {

@@ -183,17 +183,7 @@ protected:
         guitest::ShowAndPaint(m_view->Panel());
     }
     void TearDown() override {
-        if (wxDocManager* docs = m_program.DocManager()) {
-            for (wxDocument* document : docs->GetDocumentsVector())
-                document->Modify(false);
-            docs->CloseDocuments(true);
-        }
-        if (m_frame != nullptr) {
-            m_program.Project()->SetFrameMediator(nullptr);
-            m_frame->Destroy();
-            guitest::Pump(50);
-        }
-        m_program.Shutdown();
+        test::CloseProgram(m_program, m_frame);
         Zy2DSDK_Disable();
         zy5ksim_reset();
         wxSetAssertHandler(m_previousHandler);

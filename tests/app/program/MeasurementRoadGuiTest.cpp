@@ -168,16 +168,7 @@ protected:
     }
     void TearDown() override {
         // closed without the save question
-        if (m_docs != nullptr) {
-            for (wxDocument* document : m_docs->GetDocumentsVector())
-                document->Modify(false);
-            m_docs->CloseDocuments(true);
-        }
-        // the frame goes first, as at the end of the program's main loop
-        m_project->SetFrameMediator(nullptr);
-        m_frame->Destroy();
-        guitest::Pump(50);
-        m_program.Shutdown();
+        test::CloseProgram(m_program, m_frame);
         guitest::Pump(50);
         Zy2DSDK_Disable();
         zy5ksim_reset();

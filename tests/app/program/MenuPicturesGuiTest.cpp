@@ -104,18 +104,8 @@ protected:
     }
     void Close() {
         if (!m_program) return;
-        if (wxDocManager* docs = m_program->DocManager()) {
-            for (wxDocument* document : docs->GetDocumentsVector())
-                document->Modify(false);
-            docs->CloseDocuments(true);
-        }
-        if (m_frame != nullptr) {
-            m_program->Project()->SetFrameMediator(nullptr);
-            m_frame->Destroy();
-            m_frame = nullptr;
-            guitest::Pump(50);
-        }
-        m_program->Shutdown();
+        test::CloseProgram(*m_program, m_frame);
+        m_frame = nullptr;
         m_program.reset();
     }
     void NewProject() {

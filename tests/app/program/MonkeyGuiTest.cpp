@@ -618,17 +618,7 @@ void Monkey::Repeat(wxDialog& opener, const std::function<void()>& open) {
 
 void Monkey::TearDown() {
     m_dialogs.Clear();
-    if (wxDocManager* docs = m_program.DocManager()) {
-        for (wxDocument* document : docs->GetDocumentsVector())
-            document->Modify(false);
-        docs->CloseDocuments(true);
-    }
-    if (m_frame.get() != nullptr) {
-        m_program.Project()->SetFrameMediator(nullptr);
-        m_frame->Destroy();
-        guitest::Pump(50);
-    }
-    m_program.Shutdown();
+    test::CloseProgram(m_program, m_frame.get());
     Zy2DSDK_Disable();
     zy5ksim_reset();
     for (const guitest::ShownBox& box : m_boxes.Shown())

@@ -65,17 +65,7 @@ protected:
         guitest::Pump(100);
     }
     void TearDown() override {
-        if (wxDocManager* docs = m_program.DocManager()) {
-            for (wxDocument* document : docs->GetDocumentsVector())
-                document->Modify(false);
-            docs->CloseDocuments(true);
-        }
-        if (m_frame != nullptr) {
-            m_program.Project()->SetFrameMediator(nullptr);
-            m_frame->Destroy();
-            guitest::Pump(50);
-        }
-        m_program.Shutdown();
+        test::CloseProgram(m_program, m_frame);
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }

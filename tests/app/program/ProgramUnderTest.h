@@ -1,7 +1,13 @@
 #pragma once
 
+#include "gui/GuiTest.h"
+
+#include "app/core/CZy2DProject.h"
 #include "app/program/ProgramRoot.h"
 #include "platform/ProgramFolder.h"
+
+#include <wx/docview.h>
+#include <wx/window.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +43,22 @@ inline ProgramOptions WriteProgramSettings(const std::filesystem::path& root, co
     options.unattended = false;
     options.log = [](const std::string& step) { std::fprintf(stderr, "program: %s\n", step.c_str()); };
     return options;
+}
+
+// Ends the program as the end of its main loop does, with any change of the open project
+// discarded: the documents, then the main window, then the root's own shut-down.
+inline void CloseProgram(ProgramRoot& program, wxWindow* mainWindow) {
+    if (wxDocManager* docs = program.DocManager()) {
+        for (wxDocument* document : docs->GetDocumentsVector())
+            document->Modify(false);
+        docs->CloseDocuments(true);
+    }
+    if (mainWindow != nullptr) {
+        program.Project()->SetFrameMediator(nullptr);
+        mainWindow->Destroy();
+        guitest::Pump(50);
+    }
+    program.Shutdown();
 }
 
 } // namespace zy::test

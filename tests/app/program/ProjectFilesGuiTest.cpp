@@ -169,17 +169,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
     }
     void TearDown() override {
-        if (m_docs != nullptr) {
-            for (wxDocument* document : m_docs->GetDocumentsVector())
-                document->Modify(false);
-            m_docs->CloseDocuments(true);
-        }
-        if (m_program != nullptr) {
-            m_program->Project()->SetFrameMediator(nullptr);
-            m_frame->Destroy();
-            guitest::Pump(50);
-            m_program->Shutdown();
-        }
+        if (m_program != nullptr) test::CloseProgram(*m_program, m_frame);
         Zy2DSDK_Disable();
         zy5ksim_reset();
         std::error_code ec;
