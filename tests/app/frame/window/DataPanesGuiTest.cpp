@@ -275,12 +275,7 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
 
 // What the screen shows against a full repaint of the window: pixels a paint left behind. Shades
 // that differ by a step or two (the toolkit's rounding, a fading scroll bar) are no debris.
-int PixelsLeftBehind(wxWindow* window) {
-    const wxImage shown = guitest::Grab(window);
-    window->Refresh();
-    window->Update();
-    guitest::Pump(80);
-    const wxImage fresh = guitest::Grab(window);
+int DifferingPixels(const wxImage& shown, const wxImage& fresh) {
     if (!shown.IsOk() || !fresh.IsOk() || shown.GetSize() != fresh.GetSize()) return -1;
     int differing = 0;
     const unsigned char* a = shown.GetData();
@@ -290,6 +285,21 @@ int PixelsLeftBehind(wxWindow* window) {
             std::abs(a[i + 2] - b[i + 2]) > 40)
             ++differing;
     return differing;
+}
+
+int PixelsLeftBehind(wxWindow* window) {
+    // a repaint still under way on a loaded machine is no pixel left behind: the screen settles first
+    wxImage shown = guitest::Grab(window);
+    for (int k = 0; k < 20; ++k) {
+        guitest::Pump(50);
+        const wxImage again = guitest::Grab(window);
+        if (DifferingPixels(shown, again) == 0) break;
+        shown = again;
+    }
+    window->Refresh();
+    window->Update();
+    guitest::Pump(80);
+    return DifferingPixels(shown, guitest::Grab(window));
 }
 
 TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndAResize) {
