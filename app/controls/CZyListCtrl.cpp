@@ -45,6 +45,16 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     SetColLabelSize(textHeight + FromDIP(10));
     // one scroll unit is one row, so that rows scroll whole
     SetScrollLineY(GetDefaultRowSize());
+    // An empty list has no cell: the grid's own key handling would move from a first cell that does
+    // not exist. Tab still leaves the list.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (GetNumberRows() > 0 && GetNumberCols() > 0) {
+            event.Skip();
+            return;
+        }
+        if (event.GetKeyCode() == WXK_TAB)
+            Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
 }
 
 void CZyListCtrl::SubclassHeader() {

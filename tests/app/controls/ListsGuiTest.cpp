@@ -411,5 +411,26 @@ TEST_F(FrozenList, DeletingColumnsKeepsTheNewFirstColumnFrozen) {
     EXPECT_TRUE(m_list->FocusFrame());
 }
 
+// A list emptied as a spot list is refilled: its keys must not move the grid's cursor over cells
+// that do not exist (the toolkit asserted on Ctrl+Up).
+TEST_F(FrozenList, MovingKeysInAnEmptiedListStayInsideIt) {
+    Fill(5, 6);
+    guitest::ShowAndPaint(m_frame);
+    m_list->SetGridCursor(5, 3);
+    for (const int rows : {2, 0}) {
+        m_list->BeginBatch();
+        while (m_list->GetItemCount() > rows)
+            m_list->DeleteItem(m_list->GetItemCount() - 1);
+        m_list->EndBatch();
+        guitest::Pump(20);
+        m_list->SetFocus();
+        for (const int key : {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_HOME, WXK_END})
+            guitest::Key(m_list->GetGridWindow(), key, wxMOD_CONTROL);
+        for (const int key : {WXK_DOWN, WXK_PAGEDOWN, WXK_END, WXK_SPACE, WXK_RETURN})
+            guitest::Key(m_list->GetGridWindow(), key);
+        EXPECT_LT(m_list->GetGridCursorRow(), std::max(rows, 1)) << rows << " rows";
+    }
+}
+
 } // namespace
 } // namespace zy
