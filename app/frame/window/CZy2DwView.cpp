@@ -245,6 +245,10 @@ bool CZy2DwView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);
     if (deleteWindow && GetFrame() != nullptr) {
+        // The frame goes at the next idle time, this view at once: the picture and the panel, which
+        // read this view's settings, go with the view, or a mouse leaving them in between would
+        // write into a view that is gone.
+        if (m_canvas != nullptr) m_canvas->Destroy();
         GetFrame()->Destroy();
         SetFrame(nullptr);
         m_canvas = nullptr;

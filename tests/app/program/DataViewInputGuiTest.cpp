@@ -32,6 +32,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -362,6 +363,22 @@ TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
     for (const guitest::ShownBox& box : boxes.Shown())
         EXPECT_TRUE(box.onScreen) << box.text;
     EXPECT_EQ(0, g_assertions);
+}
+
+// A closed project's view goes at once, its frame at the next idle time: the picture and the panel,
+// which read the view's settings, must not outlive the view (a mouse leaving the picture in between
+// wrote into the deleted view).
+TEST_F(DataViewInputTest, ClosingTheProjectTakesThePictureWithTheView) {
+    const wxWeakRef<wxWindow> picture(Panel()->Picture());
+    ASSERT_NE(picture.get(), nullptr);
+    wxDocument* document = m_program.DocManager()->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    document->Modify(false);
+    ASSERT_TRUE(document->Close());
+    ASSERT_TRUE(document->DeleteAllViews());
+    EXPECT_EQ(picture.get(), nullptr) << "the picture waits for the next idle time";
+    m_view = nullptr;
+    guitest::Pump(50);
 }
 
 } // namespace

@@ -414,7 +414,7 @@ public:
             if (auto* window = dynamic_cast<Window*>(top); window != nullptr && window->IsShown()) {
                 wxWeakRef<wxWindow> weak(window);
                 Session(window, nullptr);
-                if (weak.get() != nullptr) weak->Close();
+                if (weak.get() != nullptr && !wxTheApp->IsScheduledForDestruction(weak.get())) weak->Close();
                 guitest::Pump(50);
                 return;
             }
@@ -545,6 +545,8 @@ void Monkey::Session(wxWindow* target, wxDialog* modal) {
     wxWeakRef<wxWindow> weak(target);
     const auto alive = [&] {
         if (weak.get() == nullptr) return false;
+        // a closed window may stay shown until it is deleted: the user is done with it
+        if (wxTheApp->IsScheduledForDestruction(wxGetTopLevelParent(weak.get()))) return false;
         return modal == nullptr ? weak->IsShownOnScreen() : static_cast<wxDialog*>(weak.get())->IsModal();
     };
     // a dialog hidden while its modal loop runs on leaves the user nothing to answer

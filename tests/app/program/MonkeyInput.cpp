@@ -3,6 +3,7 @@
 #include "gui/GuiTest.h"
 
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <array>
@@ -95,9 +96,14 @@ void Settle() {
     guitest::Pump(8);
 }
 
-void MoveTo(wxWindow* target, const wxPoint& client) {
-    wxUIActionSimulator().MouseMove(target->ClientToScreen(client));
+// The simulator may run the toolkit's loop as it starts, and an input may close the window: it is
+// looked at again before each use. false: the window is gone.
+bool MoveTo(const wxWeakRef<wxWindow>& target, const wxPoint& client) {
+    wxUIActionSimulator sim;
+    if (target.get() == nullptr) return false;
+    sim.MouseMove(target->ClientToScreen(client));
     Settle();
+    return target.get() != nullptr;
 }
 
 void PressModifiers(int modifiers, bool down) {
@@ -165,22 +171,25 @@ MonkeyStep MonkeyInput::Next(const wxSize& area) {
     return step;
 }
 
-void MonkeyInput::Perform(const MonkeyStep& step, wxWindow* target) {
+void MonkeyInput::Perform(const MonkeyStep& step, wxWindow* window) {
+    const wxWeakRef<wxWindow> target(window);
     wxUIActionSimulator sim;
+    if (target.get() == nullptr) return;
     switch (step.kind) {
     case MonkeyStep::Kind::Key:
     case MonkeyStep::Kind::Modifier: {
         // without a window manager the keys go to the window under the pointer
         const wxRect screen(target->ClientToScreen(wxPoint(0, 0)), target->GetClientSize());
-        if (!screen.Contains(wxGetMousePosition()))
-            MoveTo(target, wxPoint(screen.width / 2, screen.height / 2));
+        if (!screen.Contains(wxGetMousePosition()) &&
+            !MoveTo(target, wxPoint(screen.width / 2, screen.height / 2)))
+            return;
         // released at once: a key held while its command runs a loop of its own would repeat
         sim.KeyDown(step.key, step.modifiers);
         sim.KeyUp(step.key, step.modifiers);
         break;
     }
     case MonkeyStep::Kind::Click:
-        MoveTo(target, step.at);
+        if (!MoveTo(target, step.at)) return;
         PressModifiers(step.modifiers, true);
         sim.MouseDown();
         Settle();
@@ -188,25 +197,26 @@ void MonkeyInput::Perform(const MonkeyStep& step, wxWindow* target) {
         PressModifiers(step.modifiers, false);
         break;
     case MonkeyStep::Kind::DoubleClick:
-        MoveTo(target, step.at);
+        if (!MoveTo(target, step.at)) return;
         sim.MouseDblClick();
         break;
     case MonkeyStep::Kind::RightClick:
-        MoveTo(target, step.at);
+        if (!MoveTo(target, step.at)) return;
         sim.MouseDown(wxMOUSE_BTN_RIGHT);
         Settle();
         sim.MouseUp(wxMOUSE_BTN_RIGHT);
         break;
-    case MonkeyStep::Kind::Drag:
-        MoveTo(target, step.at);
+    case MonkeyStep::Kind::Drag: {
+        if (!MoveTo(target, step.at)) return;
         PressModifiers(step.modifiers, true);
         sim.MouseDown();
         Settle();
-        MoveTo(target, (step.at + step.to) / 2);
-        MoveTo(target, step.to);
+        // a window gone under the drag still gets its button released
+        if (MoveTo(target, (step.at + step.to) / 2)) MoveTo(target, step.to);
         sim.MouseUp();
         PressModifiers(step.modifiers, false);
         break;
+    }
     }
     Settle();
 }
