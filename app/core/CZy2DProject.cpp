@@ -11,6 +11,7 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/SettingManager.h"
 #include "app/core/StartChoices.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
 #include "platform/BoundedFileRead.h"
@@ -38,6 +39,14 @@ CZy2DProject::CZy2DProject(Services services)
       m_settings(std::make_unique<SettingManager>()) {
     m_dataManager->SetOwner(this);
     m_dataManager->SetTextSource([this](int id) { return LoadString(id); });
+}
+
+void CZy2DProject::SetMessages(UserMessages* messages) {
+    m_messages = messages;
+    if (messages == nullptr)
+        m_dataManager->SetSystemErrorReport(nullptr);
+    else
+        m_dataManager->SetSystemErrorReport([messages](int error) { ShowLastSystemError(*messages, error); });
 }
 
 void CZy2DProject::SetFrameMediator(FrameMediator* frame) {

@@ -3,7 +3,6 @@
 
 #include "app/core/EvaluationConditionScaling.h"
 #include "app/core/RecordHelpers.h"
-#include "app/core/SystemError.h"
 #include "platform/BoundedFileRead.h"
 #include "platform/LargeBuffer.h"
 #include "shared/archive/Archive.h"
@@ -362,7 +361,7 @@ int DataFile::Save(const std::string& path) {
     if (serialized != 1) return 3;
     if (saved) return 0;
     if (IsDataFileCreateError(ec)) {
-        ShowLastSystemError(ec.value());
+        if (m_systemErrorReport) m_systemErrorReport(ec.value());
         return 7;
     }
     return 3;
@@ -372,7 +371,7 @@ int DataFile::FinishWriteBack() {
     std::error_code ec;
     if (m_writeBack.Finish(ec) != DataFileWriteBack::Outcome::Failed) return 0;
     if (IsDataFileCreateError(ec)) {
-        ShowLastSystemError(ec.value());
+        if (m_systemErrorReport) m_systemErrorReport(ec.value());
         return 7;
     }
     return 3;

@@ -89,6 +89,7 @@ DataFile* DataManager::EnsureDataFile() {
             return nullptr;
         }
         m_current->SetWriteBackNotice(m_writeBackNotice);
+        m_current->SetSystemErrorReport(m_systemErrorReport);
     }
     return m_current.get();
 }
@@ -97,6 +98,12 @@ void DataManager::SetWriteBackNotice(std::function<void()> notice) {
     m_writeBackNotice = std::move(notice);
     for (DataFile* data : {m_current.get(), m_closed.get()})
         if (data != nullptr) data->SetWriteBackNotice(m_writeBackNotice);
+}
+
+void DataManager::SetSystemErrorReport(std::function<void(int error)> report) {
+    m_systemErrorReport = std::move(report);
+    for (DataFile* data : {m_current.get(), m_closed.get()})
+        if (data != nullptr) data->SetSystemErrorReport(m_systemErrorReport);
 }
 
 void DataManager::FinishWriteBack() {
@@ -228,6 +235,7 @@ bool DataManager::ExtractRanges(DataFile& data) {
 
 int DataManager::SaveNew(DataFile& data, const std::string& path) {
     const bool existed = PathExists(path);
+    data.SetSystemErrorReport(m_systemErrorReport);
     const int result = data.Save(path);
     if (result != 0 && !existed && PathExists(path)) {
         std::error_code ec;
@@ -394,12 +402,14 @@ void DataManager::Status(int stringId, int progress, int refreshCommand) {
 }
 
 bool DataManager::LoadForReevaluation(DataFile& data, const std::string& path) {
+    data.SetSystemErrorReport(m_systemErrorReport);
     if (data.Load(path) == 1) return true;
     m_reevaluationFailures.push_back(path);
     return false;
 }
 
 void DataManager::SaveForReevaluation(DataFile& data, const std::string& path) {
+    data.SetSystemErrorReport(m_systemErrorReport);
     if (data.Save(path) != 0) m_reevaluationFailures.push_back(path);
 }
 

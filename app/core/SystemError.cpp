@@ -1,7 +1,6 @@
 #include "app/core/SystemError.h"
 
 #include "app/core/UserMessages.h"
-#include "platform/MessageBox.h"
 
 #include <system_error>
 
@@ -15,11 +14,6 @@ std::string SystemErrorText(int error) {
 void ShowLastSystemError(UserMessages& messages, int error) {
     const std::string text = SystemErrorText(error);
     if (!text.empty()) messages.Show(0, text, MessageIcon::Error);
-}
-
-void ShowLastSystemError(int error) {
-    const std::string text = SystemErrorText(error);
-    if (!text.empty()) platform::ShowMessageBox(text, {}, platform::MessageBoxIcon::Error);
 }
 
 } // namespace zy

@@ -247,6 +247,10 @@ void ProgramDialogs::ShowError(int stringId) {
     m_messages.Show(stringId, m_messages.Text(stringId).value_or(std::string()), MessageIcon::Error);
 }
 
+void ProgramDialogs::ShowSystemError(int error) {
+    ShowLastSystemError(m_messages, error);
+}
+
 void ProgramDialogs::ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {
     const std::string text =
         FileRefusalMessage(stringId, path, why, [this](int id) { return m_messages.Text(id); });

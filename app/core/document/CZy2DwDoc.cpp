@@ -36,7 +36,7 @@ bool CZy2DwDoc::SaveToPath(const std::string& path) {
     // Atomic: a failed save leaves the file on disk as it was, and the record in memory too.
     if (!ProjectFile::Save(path, *settings, ec)) {
         // The user is told: a save that only returns false looks like one that worked.
-        ShowLastSystemError(ec ? ec.value() : EIO);
+        if (m_context.dialogs != nullptr) m_context.dialogs->ShowSystemError(ec ? ec.value() : EIO);
         return false;
     }
     settings->changed = 0;
@@ -110,7 +110,12 @@ bool CZy2DwDoc::SaveAs() {
     }
     std::vector<std::string> files;
     ListDataFiles(folder, files);
-    if (CopyDataFilesToFolder(target.folder, files, [this](int id) { ShowError(id); }) != 0) return false;
+    const auto systemError = [this](int error) {
+        if (m_context.dialogs != nullptr) m_context.dialogs->ShowSystemError(error);
+    };
+    if (CopyDataFilesToFolder(
+            target.folder, files, [this](int id) { ShowError(id); }, systemError) != 0)
+        return false;
     if (!SaveToPath(target.file)) {
         fs::remove(target.file, ec);
         return false;

@@ -105,6 +105,7 @@ struct ScriptedLaunchers : DialogLaunchers {
         return false;
     }
     void ShowError(int) override {}
+    void ShowSystemError(int) override {}
 };
 
 struct RecordingMessages : UserMessages {
@@ -523,6 +524,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int) override {}
+    void ShowSystemError(int) override {}
 };
 
 struct ProjectDialogs : Project {

@@ -2,7 +2,6 @@
 
 #include "app/core/DataFile.h"
 #include "app/core/RecordHelpers.h"
-#include "platform/MessageBox.h"
 #include "shared/archive/Archive.h"
 
 #include <gtest/gtest.h>
@@ -317,17 +316,13 @@ TEST(DataFile, TheWriteBackRunsBesideTheLoadAndIsFinishedBeforeTheFileIsTouchedA
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1); // no temporary
 }
 
-TEST(DataFile, SaveIntoAMissingFolderShowsTheSystemTextAndReturns7) {
+TEST(DataFile, SaveIntoAMissingFolderReportsTheSystemErrorAndReturns7) {
     TempFolder folder;
-    std::vector<std::string> boxes;
-    const auto old =
-        zy::platform::SetMessageBoxHook([&](const std::string& text, const std::string&,
-                                            zy::platform::MessageBoxIcon) { boxes.push_back(text); });
+    std::vector<int> errors;
     DataFile data;
+    data.SetSystemErrorReport([&](int error) { errors.push_back(error); });
     EXPECT_EQ(data.Save(folder.File("missing/x.dzy")), 7);
-    zy::platform::SetMessageBoxHook(old);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_FALSE(boxes[0].empty());
+    EXPECT_EQ(errors, std::vector<int>{ENOENT});
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }
 

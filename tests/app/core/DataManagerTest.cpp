@@ -6,7 +6,6 @@
 #include "app/core/FrameDataOperations.h"
 #include "app/core/WorkingPlanes.h"
 #include "eval_range/EvalRangeExtractor.h"
-#include "platform/MessageBox.h"
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
@@ -385,13 +384,11 @@ TEST_F(ProjectFixture, MeasuredDataWithAutomaticExtractionStoresTheRangesAtItsDa
 }
 
 TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
-    std::vector<std::string> boxes;
-    const auto old = zy::platform::SetMessageBoxHook(
-        [&](const std::string& t, const std::string&, zy::platform::MessageBoxIcon) { boxes.push_back(t); });
+    std::vector<int> errors;
+    manager().SetSystemErrorReport([&](int error) { errors.push_back(error); });
     const std::string path = folder.File("missing/DATA0001.dzy");
     EXPECT_EQ(manager().CreateMeasurementData(nullptr, u"x", path, nullptr, nullptr, nullptr), -1);
-    zy::platform::SetMessageBoxHook(old);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(catalog().Count(), 0u);
     EXPECT_EQ(catalog().GetCurrentIndex(), -1);
 
@@ -400,11 +397,8 @@ TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::filesystem::permissions(folder.Path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool enforced = ::access(folder.Path().c_str(), W_OK) != 0; // not as root
-    zy::platform::SetMessageBoxHook(
-        [](const std::string&, const std::string&, zy::platform::MessageBoxIcon) {});
     const std::int32_t result =
         manager().CreateMeasurementData(nullptr, u"x", folder.File("kept.dzy"), nullptr, nullptr, nullptr);
-    zy::platform::SetMessageBoxHook(old);
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
     if (enforced) {
         EXPECT_EQ(result, -1);

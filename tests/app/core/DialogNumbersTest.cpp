@@ -1,7 +1,7 @@
 #include "app/core/DialogNumbers.h"
 #include "app/core/DataFileListing.h"
 #include "app/core/SystemError.h"
-#include "platform/MessageBox.h"
+#include "app/core/UserMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,19 @@ TEST(DialogNumbersTest, ListDataFilesAppendsDataFilesOnly) {
 }
 
 TEST(DialogNumbersTest, ShowLastSystemErrorShowsTheSystemTextWithTheErrorIcon) {
-    std::vector<std::string> shown;
-    std::vector<zy::platform::MessageBoxIcon> icons;
-    auto previous = zy::platform::SetMessageBoxHook(
-        [&](const std::string& text, const std::string&, zy::platform::MessageBoxIcon icon) {
+    struct Recorder : zy::UserMessages {
+        std::optional<std::string> Text(int) override { return std::nullopt; }
+        zy::MessageAnswer Show(int, const std::string& text, zy::MessageIcon icon,
+                               zy::MessageButtons) override {
             shown.push_back(text);
             icons.push_back(icon);
-        });
-    zy::ShowLastSystemError(ENOENT);
-    zy::ShowLastSystemError(0);
-    zy::platform::SetMessageBoxHook(previous);
-    EXPECT_EQ((std::vector<std::string>{"No such file or directory"}), shown);
-    EXPECT_EQ((std::vector<zy::platform::MessageBoxIcon>{zy::platform::MessageBoxIcon::Error}), icons);
+            return zy::MessageAnswer::Ok;
+        }
+        std::vector<std::string> shown;
+        std::vector<zy::MessageIcon> icons;
+    } messages;
+    zy::ShowLastSystemError(messages, ENOENT);
+    zy::ShowLastSystemError(messages, 0);
+    EXPECT_EQ((std::vector<std::string>{"No such file or directory"}), messages.shown);
+    EXPECT_EQ((std::vector<zy::MessageIcon>{zy::MessageIcon::Error}), messages.icons);
 }

@@ -84,6 +84,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int id) override { errors.push_back(id); }
+    void ShowSystemError(int) override {}
 };
 
 struct Commands : testing::Test {

@@ -2,7 +2,6 @@
 
 #include "app/core/ProjectFileOperations.h"
 #include "app/core/ProjectSettings.h"
-#include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -63,23 +62,22 @@ TEST(ProjectFileOperations, CopyDataFilesRefusesATakenNameAndUndoesAFailedCopy) 
     std::ofstream(folder.File("B.dzy")) << "b";
     std::vector<int> errors;
     const auto show = [&](int id) { errors.push_back(id); };
-    EXPECT_EQ(
-        CopyDataFilesToFolder(folder.File("new/Copy"), {folder.File("A.dzy"), folder.File("B.dzy")}, show),
-        0);
+    std::vector<int> systemErrors;
+    const auto showSystem = [&](int error) { systemErrors.push_back(error); };
+    EXPECT_EQ(CopyDataFilesToFolder(folder.File("new/Copy"), {folder.File("A.dzy"), folder.File("B.dzy")},
+                                    show, showSystem),
+              0);
     EXPECT_TRUE(fs::exists(folder.File("new/Copy/B.dzy")));
-    EXPECT_EQ(CopyDataFilesToFolder(folder.File("new/Copy"), {}, show), -2);
+    EXPECT_EQ(CopyDataFilesToFolder(folder.File("new/Copy"), {}, show, showSystem), -2);
     EXPECT_EQ(errors, std::vector<int>{61358});
-    EXPECT_EQ(CopyDataFilesToFolder(folder.File("empty"), {}, show), 0);
+    EXPECT_EQ(CopyDataFilesToFolder(folder.File("empty"), {}, show, showSystem), 0);
     EXPECT_TRUE(fs::is_directory(folder.File("empty")));
 
-    std::vector<std::string> boxes;
-    const auto old = zy::platform::SetMessageBoxHook(
-        [&](const std::string& t, const std::string&, zy::platform::MessageBoxIcon) { boxes.push_back(t); });
-    EXPECT_EQ(
-        CopyDataFilesToFolder(folder.File("failed"), {folder.File("A.dzy"), folder.File("gone.dzy")}, show),
-        -2);
-    zy::platform::SetMessageBoxHook(old);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(systemErrors.empty());
+    EXPECT_EQ(CopyDataFilesToFolder(folder.File("failed"), {folder.File("A.dzy"), folder.File("gone.dzy")},
+                                    show, showSystem),
+              -2);
+    EXPECT_EQ(systemErrors, std::vector<int>{ENOENT});
     EXPECT_FALSE(fs::exists(folder.File("failed")));
     EXPECT_TRUE(fs::exists(folder.File("A.dzy")));
 }

@@ -175,6 +175,7 @@ struct DataSettingsAnswer : DialogLaunchers {
         return false;
     }
     void ShowError(int) override {}
+    void ShowSystemError(int) override {}
 };
 
 class FrameDataMediatorTest : public testing::Test {

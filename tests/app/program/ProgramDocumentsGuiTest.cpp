@@ -49,6 +49,7 @@ public:
 
 struct ScriptedDialogs : DialogLaunchers {
     std::vector<int> errors;
+    std::vector<int> systemErrors;
     int RunNewProjectDialog(NewProjectRecord&) override { return 1; }
     int RunOptionsDialog() override { return 0; }
     int RunMeasurementDialog(ProjectSettings&, const std::string&, int) override { return 0; }
@@ -66,6 +67,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int stringId) override { errors.push_back(stringId); }
+    void ShowSystemError(int error) override { systemErrors.push_back(error); }
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override {
         errors.push_back(stringId);
         refused.push_back({path, why});

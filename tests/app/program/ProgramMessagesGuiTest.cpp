@@ -13,6 +13,7 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
 #include "app/core/SystemError.h"
 #include "app/data/window/DataSetting.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -171,6 +172,21 @@ TEST_F(ProgramMessagesTest, TheAnswerPressedIsTheAnswerReturned) {
 
 // A project that cannot be saved (its folder gone): the system's error over the main window, and the
 // document stays modified.
+// A data file that cannot be created: the file layer hands the error number to the root's message
+// service, which shows the system's text over the main window.
+TEST_F(ProgramMessagesTest, ADataFileThatCannotBeCreatedShowsTheSystemError) {
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    const fs::path missing = ProjectFolder() / "gone" / "DATA0001.dzy";
+    guitest::MessageBoxCatcher boxes;
+    EXPECT_EQ(-1, m_program.Project()->GetDataManager()->CreateMeasurementData(
+                      nullptr, u"x", missing.string(), nullptr, nullptr, nullptr));
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ(SystemErrorText(ENOENT), boxes.Shown()[0].text);
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+    EXPECT_EQ(m_frame, boxes.Shown()[0].owner);
+    EXPECT_TRUE(boxes.Shown()[0].onScreen);
+}
+
 TEST_F(ProgramMessagesTest, AProjectThatCannotBeSavedShowsTheSystemError) {
     ASSERT_NO_FATAL_FAILURE(NewProject());
     const fs::path folder = ProjectFolder();

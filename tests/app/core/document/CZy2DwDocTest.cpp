@@ -22,6 +22,7 @@ namespace {
 // The answers of the dialogs, set by each test.
 struct ScriptedLaunchers : DialogLaunchers {
     std::vector<int> errors;
+    std::vector<int> systemErrors;
     std::string saveAsPath;
 
     int RunNewProjectDialog(NewProjectRecord&) override { return 0; }
@@ -42,6 +43,7 @@ struct ScriptedLaunchers : DialogLaunchers {
         return !path.empty();
     }
     void ShowError(int stringId) override { errors.push_back(stringId); }
+    void ShowSystemError(int error) override { systemErrors.push_back(error); }
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override {
         errors.push_back(stringId);
         refused.push_back({path, why});

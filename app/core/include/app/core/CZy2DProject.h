@@ -54,7 +54,8 @@ public:
     void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
     void SetDocument(DocumentLink* document) { m_document = document; }
     void SetDialogs(DialogLaunchers* dialogs) { m_dialogs = dialogs; }
-    void SetMessages(UserMessages* messages) { m_messages = messages; }
+    // The message service; data files that cannot be created are told through it too.
+    void SetMessages(UserMessages* messages);
     DocumentLink* GetDocument() const { return m_document; }
     SettingManager* GetSettingManager() { return m_settings.get(); }
     ProjectSettings* GetSettings();

@@ -36,9 +36,10 @@ int CheckProjectFileToOpen(const std::string& path);
 void CarryLensOver(ProjectSettings& settings, std::int16_t lens, std::int16_t focus);
 
 // Creates the folder and copies the files into it: 0 done; -2 failed, after showing 61358 (the
-// folder's name is taken) or the system's text (the folder cannot be made, a copy failed). A failed
+// folder's name is taken) or the system's error (the folder cannot be made, a copy failed). A failed
 // copy removes the new folder again.
 int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::string>& files,
-                          const std::function<void(int stringId)>& showError);
+                          const std::function<void(int stringId)>& showError,
+                          const std::function<void(int error)>& showSystemError);
 
 } // namespace zy

@@ -54,6 +54,7 @@ public:
     bool ChooseProjectToSaveAs(const std::string& initialFolder, const std::string& initialName,
                                std::string& path) override;
     void ShowError(int stringId) override;
+    void ShowSystemError(int error) override;
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override;
 
     // What the instrument dialogs need; until it is given they answer as cancelled.
