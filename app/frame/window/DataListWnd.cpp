@@ -459,7 +459,10 @@ void DataListWnd::SortByColumn(int column) {
 }
 
 void DataListWnd::RescanFolder() {
-    if (m_folder.empty()) return;
+    // A folder that has gone (a drive taken away, a folder renamed outside) leaves the rows as they
+    // are: an empty list would lose the way back to the data once the folder returns.
+    std::error_code error;
+    if (m_folder.empty() || !std::filesystem::is_directory(m_folder, error)) return;
     const std::vector<int> selected = SelectedRows();
     const std::string keep = selected.empty() ? std::string() : RowPath(selected.front());
     if (m_frame != nullptr) m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 20);

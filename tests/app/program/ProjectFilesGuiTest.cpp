@@ -11,6 +11,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
@@ -18,6 +19,7 @@
 #include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/ObservationOperations.h"
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutDef.h"
@@ -673,6 +675,56 @@ TEST_F(ProjectFilesTest, MuraSettingsSurviveARestart) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_EQ(0.0, std::stod(width.empty() ? std::string("0") : width) - 200.0) << width;
+}
+
+} // namespace
+
+namespace {
+
+// A fixed upper limit taken from the graph settings is the statistics table's upper limit too, at
+// once and after the project is opened again.
+TEST_F(ProjectFilesTest, TheStatisticsTableShowsAFixedUpperLimit) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Limits"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    ViewDisplaySettings& shown = View()->DisplaySettings();
+    DisplayProjectLink link{m_program->Project()->GetSettings(), [this] { Document()->Modify(true); }};
+    DisplaySettingsRef ref{&shown, 980, 980, &link};
+    // what the graph settings dialog's OK leaves: the limit fixed, stored, the view told
+    shown.upperLimitAutomatic = 0;
+    shown.upperLimit = 120.0f;
+    ASSERT_EQ(0, StoreDisplaySettings(ref));
+    View()->OnObservationCommand(OBS_REGION_LIMITS_CHANGED, 3);
+    guitest::Pump(50);
+    const auto upperCell = [this] {
+        MyFreezableListCtrl* table = View()->Panel()->RegionList();
+        return table->GetItemCount() > 0 ? table->GetItemText(0, 1).utf8_string() : std::string();
+    };
+    EXPECT_EQ("120.00", upperCell());
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(0, View()->DisplaySettings().upperLimitAutomatic);
+    EXPECT_EQ("120.00", upperCell());
+}
+
+// A rescan of a project folder that has gone (a measurement's, after the folder was moved away)
+// keeps the list's rows; they are there when the folder is back.
+TEST_F(ProjectFilesTest, TheDataListKeepsItsRowsWhileTheProjectFolderIsGone) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Moved"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    const fs::path folder = ProjectFile().parent_path();
+    const fs::path away = folder.string() + "-away";
+    fs::rename(folder, away);
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
+    fs::rename(away, folder);
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    guitest::Pump(50);
+    EXPECT_TRUE(View()->PanelHasData());
 }
 
 } // namespace
