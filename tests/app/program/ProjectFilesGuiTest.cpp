@@ -5,6 +5,7 @@
 #include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyCKBox.h"
@@ -46,6 +47,7 @@
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/PseudoColorView.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
+#include "file_import/LegacyFixtures.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
@@ -725,6 +727,52 @@ TEST_F(ProjectFilesTest, TheDataListKeepsItsRowsWhileTheProjectFolderIsGone) {
     List()->OpenSelectedData();
     guitest::Pump(50);
     EXPECT_TRUE(View()->PanelHasData());
+}
+
+// Import losses are told through the program's boxes: an empty older project leaves no folder that
+// would refuse a new project of its name, and four of five CSV groups imported are not reported as
+// nothing imported, the box names the one that was not.
+TEST_F(ProjectFilesTest, ImportLossesAreToldAndAnEmptyProjectLeavesNoFolder) {
+    const fs::path older = m_root / "older";
+    fs::create_directories(older);
+    fixtures::WriteFile(older / "Empty.mcl", fixtures::Bytes(12, 0));
+    {
+        guitest::MessageBoxCatcher boxes;
+        FileChoiceScript files;
+        files.ThenChoose({(older / "Empty.mcl").string()});
+        ModalScript none;
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, none.Unexpected());
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+        EXPECT_EQ(nullptr, Document());
+    }
+    EXPECT_FALSE(fs::exists(m_root / "projects" / "Empty"));
+    ASSERT_NO_FATAL_FAILURE(NewProject("Empty"));
+
+    std::vector<std::string> chosen;
+    for (int g = 1; g <= 5; ++g) {
+        const std::string name = "g" + std::to_string(g) + "_X.csv";
+        const std::string text =
+            g == 5 ? std::string("not,a,matrix\n") : fixtures::BuildCsv(196, false, ',', [g](int r, int c) {
+                return std::to_string(g + r + c);
+            });
+        fixtures::WriteFile(older / name, text);
+        chosen.push_back((older / name).string());
+    }
+    guitest::MessageBoxCatcher boxes;
+    FileChoiceScript files;
+    files.ThenChoose(chosen);
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+    EXPECT_EQ(4u, List()->RowTexts(0).size());
+    const std::string& told = boxes.Shown()[0].text;
+    EXPECT_EQ(std::string::npos, told.find("could not be imported.")) << told;
+    EXPECT_NE(std::string::npos, told.find("Some of the selected files")) << told;
+    EXPECT_NE(std::string::npos, told.find("g5_X.csv")) << told;
+    EXPECT_EQ(std::string::npos, told.find("g4_X.csv")) << told;
 }
 
 } // namespace
