@@ -29,10 +29,12 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
+#include "app/frame/window/StartDlg.h"
 #include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
@@ -54,15 +56,19 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -773,6 +779,104 @@ TEST_F(ProjectFilesTest, ImportLossesAreToldAndAnEmptyProjectLeavesNoFolder) {
     EXPECT_NE(std::string::npos, told.find("Some of the selected files")) << told;
     EXPECT_NE(std::string::npos, told.find("g5_X.csv")) << told;
     EXPECT_EQ(std::string::npos, told.find("g4_X.csv")) << told;
+}
+
+// Runs the program's own event loop, as the user's session does (no yielding that idles on its own),
+// until pred holds or ms have passed; pred is looked at by a timer.
+bool RunLoopUntil(const std::function<bool()>& pred, int ms) {
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (pred() || std::chrono::steady_clock::now() > end) loop.Exit();
+    });
+    timer.Start(50);
+    loop.Run();
+    return pred();
+}
+
+// A project saved in the cross-section mode with a mark, opened from the start dialog with the
+// instrument connected: the toolbar is enabled by its rules at once, without a click anywhere
+// (Measure Setup, Start Measurement, Save, Save As), and the data view shows the mode as a switch
+// to it lays it out, the picture beside the vertical graph and both graphs drawn.
+TEST_F(ProjectFilesTest, AProjectOpenedFromTheStartDialogShowsItsToolbarAndCrossSectionsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Tools"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(1));
+    guitest::Pump(50);
+    // a mark on the picture: both graphs draw its profiles
+    {
+        CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+        wxWindow* picture = View()->Panel()->Picture();
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonPointMark)));
+        const wxPoint at(picture->GetClientSize().x / 3, picture->GetClientSize().y / 2);
+        guitest::MouseDown(picture, at);
+        guitest::MouseUp(picture, at);
+        guitest::Pump(50);
+        ASSERT_EQ(1, View()->DisplaySettings().markCount);
+    }
+    Choose(cmd::FileSave);
+    {
+        Answers script;
+        Choose(cmd::FileClose);
+    }
+    // the maintenance window a connection asks for stands aside
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+    ASSERT_EQ(nullptr, Document());
+    CommandWnd* pane = m_frame->GetCommandPane();
+    const int commands[] = {cmd::MeasureDialog, cmd::MeasureRun, cmd::FileSave, cmd::FileSaveAs};
+    for (int command : commands)
+        ASSERT_FALSE(pane->FindButton(command)->IsEnabled()) << command;
+    // the start sequence as the program runs it: the connect dialog, then the start dialog's
+    // recent project
+    Answers start;
+    start.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    start.Then([](wxDialog& dialog) { Press(dialog, StartDlg::kIdFirstRecent); });
+    m_program->Project()->RunStartSequence(false, std::string());
+    ASSERT_EQ(0, start.Unexpected());
+    ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    ASSERT_NE(nullptr, Document());
+    const auto allEnabled = [&] {
+        return std::all_of(std::begin(commands), std::end(commands),
+                           [&](int command) { return pane->FindButton(command)->IsEnabled(); });
+    };
+    EXPECT_TRUE(RunLoopUntil(allEnabled, 3000));
+    for (int command : commands)
+        EXPECT_TRUE(pane->FindButton(command)->IsEnabled()) << command;
+    guitest::SaveScreenshot(m_frame, "start-dialog-opened-cross-section");
+    // the data view as it was saved: the cross-section mode laid out as a switch to it lays it out
+    ASSERT_NE(nullptr, View());
+    CImgViewDlg* panel = View()->Panel();
+    const auto part = [panel](int id) {
+        wxWindow* window = panel->FindWindow(id);
+        return window != nullptr && window->IsShown() ? window->GetRect() : wxRect();
+    };
+    const wxRect picture = part(CImgViewDlg::kPictureId), vertical = part(CImgViewDlg::kVerticalSectionId),
+                 horizontal = part(CImgViewDlg::kHorizontalSectionId);
+    const auto drawn = [panel](int id) {
+        guitest::ShowAndPaint(panel);
+        const wxImage image = guitest::Grab(panel->FindWindow(id));
+        std::map<unsigned, int> counts;
+        const unsigned char* p = image.GetData();
+        const int n = image.GetWidth() * image.GetHeight();
+        for (int k = 0; k < n; ++k, p += 3)
+            ++counts[(unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]];
+        return int(counts.size());
+    };
+    const int verticalColours = drawn(CImgViewDlg::kVerticalSectionId);
+    const int horizontalColours = drawn(CImgViewDlg::kHorizontalSectionId);
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(0));
+    guitest::Pump(50);
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(1));
+    guitest::Pump(100);
+    EXPECT_EQ(part(CImgViewDlg::kPictureId), picture);
+    EXPECT_EQ(part(CImgViewDlg::kVerticalSectionId), vertical);
+    EXPECT_EQ(part(CImgViewDlg::kHorizontalSectionId), horizontal);
+    // both graphs draw the mark's profile from the start, as after the switch
+    EXPECT_GT(verticalColours, 2);
+    EXPECT_GT(horizontalColours, 2);
+    EXPECT_EQ(verticalColours, drawn(CImgViewDlg::kVerticalSectionId));
+    EXPECT_EQ(horizontalColours, drawn(CImgViewDlg::kHorizontalSectionId));
 }
 
 } // namespace
