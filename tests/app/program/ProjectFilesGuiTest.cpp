@@ -8,6 +8,7 @@
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CZyButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
@@ -42,6 +43,7 @@
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotImageView.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/ObservationToolState.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -877,6 +879,67 @@ TEST_F(ProjectFilesTest, AProjectOpenedFromTheStartDialogShowsItsToolbarAndCross
     EXPECT_GT(horizontalColours, 2);
     EXPECT_EQ(verticalColours, drawn(CImgViewDlg::kVerticalSectionId));
     EXPECT_EQ(horizontalColours, drawn(CImgViewDlg::kHorizontalSectionId));
+}
+
+// The spot page of a data's evaluation condition, opened from the data list's menu: a polygon
+// closed with a double click after row 3 was chosen leaves no row, spot or value chosen, so Delete
+// removes nothing, least of all spot 3.
+TEST_F(ProjectFilesTest, AFinishedPolygonOnTheSpotPageLeavesTheEarlierSpotAlone) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Polygon"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    bool checked = false;
+    Answers evaluation;
+    evaluation.Then([&checked](wxDialog& dialog) {
+        auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
+        setting.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        SpotSetting* page = setting.SpotsSetting();
+        SpotImageView* view = page->View();
+        const auto at = [view](int x, int y) {
+            ImageViewState& s = view->State();
+            const PixelRect r = s.ImageToClientRect(x, y, x, y);
+            return wxPoint(s.m_squareLeft + ImageViewState::kMargin + r.left + 1,
+                           s.m_squareTop + ImageViewState::kMargin + r.top + 1);
+        };
+        // clicks as the view's mouse hands them on
+        SpotEditor& editor = view->Spots();
+        const auto click = [&editor](wxPoint p) {
+            editor.ButtonDown(p.x, p.y, false);
+            editor.ButtonUp(p.x, p.y, true);
+        };
+        if (page->Tool(SpotSetting::kLayout)->IsLatched()) page->Command(SpotSetting::kLayout); // explicit
+        // three circles drawn with the circle tool
+        page->Command(SpotSetting::kCircle);
+        ASSERT_EQ(TOOL_CIRCLE, view->State().m_toolMode);
+        for (const wxPoint p : {at(200, 200), at(320, 200), at(440, 200)})
+            click(p);
+        const int spots = page->List()->GetItemCount();
+        ASSERT_GE(spots, 3);
+        page->List()->SelectItem(2);
+        page->SelectionFromList();
+        ASSERT_EQ(2, page->ShownSpot());
+        page->Command(SpotSetting::kPolygon);
+        ASSERT_EQ(TOOL_POLYGON, view->State().m_toolMode);
+        // three corners inside the first range and a double click
+        for (const wxPoint p : {at(200, 380), at(420, 400), at(300, 540)})
+            click(p);
+        editor.DoubleClick(at(300, 540).x, at(300, 540).y);
+        guitest::Pump(50);
+        ASSERT_EQ(spots + 1, page->List()->GetItemCount());
+        EXPECT_TRUE(page->List()->GetSelectedItems().empty());
+        EXPECT_EQ(-1, page->ShownSpot());
+        EXPECT_FALSE(page->Tool(SpotSetting::kDelete)->IsEnabled());
+        // the Delete button, pressed now, has nothing to remove
+        page->Command(SpotSetting::kDelete);
+        guitest::Pump(50);
+        EXPECT_EQ(spots + 1, page->List()->GetItemCount());
+        checked = true;
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+    guitest::Pump(100);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(0, evaluation.Unexpected());
 }
 
 } // namespace
