@@ -32,6 +32,7 @@
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
@@ -940,6 +941,47 @@ TEST_F(ProjectFilesTest, AFinishedPolygonOnTheSpotPageLeavesTheEarlierSpotAlone)
     guitest::Pump(100);
     EXPECT_TRUE(checked);
     EXPECT_EQ(0, evaluation.Unexpected());
+}
+
+// An older project whose second measurement holds no date made of six numbers: its row and its
+// properties show no date, the first one's a real date, and neither the day before a month began.
+TEST_F(ProjectFilesTest, AnImportedMeasurementWithoutADateShowsNoneInTheListAndTheProperties) {
+    const fs::path older = m_root / "older";
+    fs::create_directories(older);
+    fixtures::McpSpec spec;
+    spec.dataName = "Dated";
+    spec.importDate = "9,5,14,10,11,12";
+    fixtures::WriteMeasurement(older, "M1", spec, 196, 1.0f);
+    spec.dataName = "Undated";
+    spec.importDate = "unknown";
+    fixtures::WriteMeasurement(older, "M2", spec, 196, 2.0f);
+    fixtures::WriteFile(older / "Old.mcl", fixtures::BuildMcl({"M1.mcp", "M2.mcp"}));
+    FileChoiceScript files;
+    files.ThenChoose({(older / "Old.mcl").string()});
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_NE(nullptr, Document());
+    const std::vector<std::string> titles = List()->RowTexts(0), dates = List()->RowTexts(1);
+    ASSERT_EQ(2u, titles.size());
+    auto* properties = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    ASSERT_NE(nullptr, properties);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(titles[std::size_t(row)]);
+        const bool dated = titles[std::size_t(row)] == "Dated";
+        EXPECT_EQ(dated, !dates[std::size_t(row)].empty()) << dates[std::size_t(row)];
+        EXPECT_EQ(std::string::npos, dates[std::size_t(row)].find("99"));
+        List()->SelectRow(row);
+        List()->OpenSelectedData();
+        guitest::Pump(50);
+        // the properties' date row: its caption, a tab, its value
+        const std::string text = properties->CopyText();
+        const std::size_t at = text.find("Date/Time\t");
+        ASSERT_NE(std::string::npos, at) << text;
+        const std::string value = text.substr(at + 10, text.find('\r', at) - at - 10);
+        EXPECT_EQ(dated, !value.empty()) << value;
+        EXPECT_EQ(std::string::npos, value.find("00/00/00")) << value;
+    }
 }
 
 } // namespace
