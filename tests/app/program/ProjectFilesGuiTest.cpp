@@ -984,4 +984,37 @@ TEST_F(ProjectFilesTest, AnImportedMeasurementWithoutADateShowsNoneInTheListAndT
     }
 }
 
+// A spot of an older project whose user calibration was on but cannot be read comes in with the
+// calibration off, and the box after the import names the data file and the spot.
+TEST_F(ProjectFilesTest, AnImportTellsWhichSpotsLostTheirCalibration) {
+    const fs::path older = m_root / "older";
+    fs::create_directories(older);
+    fixtures::AreaSpec area;
+    area.areaRight = area.areaBottom = 195;
+    area.rangeLeft = area.rangeTop = 10;
+    area.rangeRight = area.rangeBottom = 150;
+    fixtures::SpotSpec kept; // calibration off: nothing lost
+    kept.rectangleFlag = 1;
+    kept.corners = {30.0, 30.0, 60.0, 60.0};
+    fixtures::SpotSpec lost = kept; // on, with values no calibration can use
+    lost.userCalibKind = 3;
+    area.spots = {kept, lost};
+    fixtures::McpSpec spec;
+    spec.dataName = "Spots";
+    spec.areas = {area};
+    fixtures::WriteMeasurement(older, "M1", spec, 196, 1.0f);
+    fixtures::WriteFile(older / "Old.mcl", fixtures::BuildMcl({"M1.mcp"}));
+    guitest::MessageBoxCatcher boxes;
+    FileChoiceScript files;
+    files.ThenChoose({(older / "Old.mcl").string()});
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+    const std::string& told = boxes.Shown()[0].text;
+    EXPECT_NE(std::string::npos, told.find("user calibration")) << told;
+    EXPECT_NE(std::string::npos, told.find("Spots.dzy: 2")) << told;
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
+}
+
 } // namespace
