@@ -12,6 +12,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
 #include "app/core/UserMessages.h"
+#include "app/mura/MuraDetailLimits.h"
 #include "app/mura/MuraLibrary.h"
 #include "app/mura/MuraResultTexts.h"
 #include "app/mura/MuraTrimProposal.h"
@@ -500,9 +501,11 @@ void CMuraDialog::SyncResultViews() {
         to.m_displayedHeight = from.m_displayedHeight;
         m_views[k]->Refresh(false);
     }
-    const MuraImageArea visible = v->GetVisibleImageRect();
-    m_views[0]->m_viewportRect =
-        MapViewportIntoTrim(visible, from.m_imageWidth, from.m_imageHeight, m_lastRunTrim);
+    // Without a result picture there is no part of it to mark on the data.
+    m_views[0]->m_viewportRect = v->HasPicture()
+                                     ? MapViewportIntoTrim(v->GetVisibleImageRect(), from.m_imageWidth,
+                                                           from.m_imageHeight, m_lastRunTrim)
+                                     : MuraTrimRect{};
     m_views[0]->Refresh(false);
 }
 
@@ -727,7 +730,7 @@ void CMuraDialog::OnOpenSettings() {
                                                            : ChooseMuraSettingsFile(this, false, filter);
     if (path.empty()) return;
     MuraSettingsRecord loaded = m_settings;
-    if (LoadMuraSettingsFile(path, loaded) != 0) {
+    if (LoadMuraSettingsFile(path, loaded) != 0 || !MuraFileSettingsUsable(loaded)) {
         ShowError(res::IDS_FILE_UNREADABLE, path);
         return;
     }
