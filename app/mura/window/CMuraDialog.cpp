@@ -6,6 +6,7 @@
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
 #include "app/controls/FileChooser.h"
+#include "app/controls/MenuItemPicture.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
@@ -28,7 +29,6 @@
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
-#include <glib-object.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/dataobj.h>
@@ -77,12 +77,8 @@ wxMenu* BuildMenu(const std::vector<MenuNode>& items, const wxBitmap& copyPictur
         } else {
             auto* entry =
                 new wxMenuItem(menu, CMuraDialog::MenuItemOf(item.command), wxString::FromUTF8(item.text));
-            const bool picture = item.command == CMuraDialog::kCopyImage && copyPicture.IsOk();
-            if (picture) entry->SetBitmap(copyPicture);
-            menu->Append(entry);
-            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
-            if (picture && entry->GetMenuItem() != nullptr)
-                g_object_set(entry->GetMenuItem(), "always-show-image", TRUE, nullptr);
+            AppendWithPicture(*menu, entry,
+                              item.command == CMuraDialog::kCopyImage ? copyPicture : wxNullBitmap);
         }
     }
     return menu;
