@@ -157,7 +157,8 @@ void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) 
 // grey text tell them apart.
 void DrawEditFrame(cairo_t* cr, int w, int h, const std::string& state) {
     const bool disabled = state == "disabled";
-    FillAll(cr, kWhite);
+    // a disabled (or read-only) field is greyed, as the system's are
+    FillAll(cr, disabled ? 0xF0F0F0 : kWhite);
     Frame(cr, 0, 0, w, h, disabled ? kLight : state == "highlighted" ? kDark : kMid);
 }
 
