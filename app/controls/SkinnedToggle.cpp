@@ -60,6 +60,13 @@ int SkinnedToggle::CurrentSlot() const {
                               m_images.IsLoaded(StateImageSet::Disabled));
 }
 
+wxImage SkinnedToggle::CurrentPicture() const {
+    if (!m_images.IsLoaded(StateImageSet::Normal)) return wxImage();
+    if (!IsEnabled() && Checked() && m_images.IsLoaded(StateImageSet::Pressed))
+        return m_images.Image(1).ConvertToDisabled();
+    return m_images.Image(CurrentSlot());
+}
+
 wxRect SkinnedToggle::FocusBox(const wxSize& textSize) const {
     const wxSize size = GetClientSize();
     const int left = ToggleLayout::CaptionLeft(m_textGap, m_images.Width());
@@ -86,7 +93,7 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     wxMemoryDC dc(buffer);
     BackgroundProvider::PaintBehind(*this, dc);
     if (m_images.IsLoaded(StateImageSet::Normal)) {
-        const wxImage& picture = m_images.Image(CurrentSlot());
+        const wxImage picture = CurrentPicture();
         const int top = ToggleLayout::PictureTop(size.y, picture.GetHeight());
         if (m_images.HasAlpha()) {
             dc.SelectObject(wxNullBitmap);

@@ -29,6 +29,9 @@ public:
     int PictureHeight() const { return m_images.Height(); }
     // The slot drawn now (0 unchecked, 1 checked, 3 disabled).
     int CurrentSlot() const;
+    // The picture drawn now: the slot's, except that a disabled control that is checked shows its
+    // checked picture greyed, so that a disabled choice still tells which way it stands.
+    wxImage CurrentPicture() const;
     bool IsHeld() const { return m_held; }
     bool HasFocusFlag() const { return m_focus; }
     // Where the focus outline goes, before widening (the caption, the icon or the picture).
