@@ -162,12 +162,16 @@ void MonkeyDriver::Hang(const std::string& cause) {
 }
 
 void MonkeyDriver::Connect(int listener) {
-    // the program's setup (a calibration set, a measurement) comes first: it has no inputs to answer,
-    // and a setup that never ends is the child's time limit's
+    // the program's setup (a calibration set, a measurement) comes first, with no request to answer:
+    // it has ten times the limit of one answer
+    const auto deadline = std::chrono::steady_clock::now() + 10 * m_hangLimit;
     for (;;) {
         if (!ChildAlive()) throw Stop{"the program ended before its session began"};
         pollfd fd{listener, POLLIN, 0};
         if (poll(&fd, 1, 200) > 0) break;
+        if (std::chrono::steady_clock::now() > deadline)
+            Hang("hang: the program's setup did not end within " + std::to_string(10 * m_hangLimit.count()) +
+                 " s");
     }
     m_socket = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (m_socket < 0) throw Stop{"no connection from the program"};
