@@ -575,6 +575,9 @@ int CMuraDialog::Run() {
     m_buttons[kPrevious]->Enable(m_list.CanGoBack());
     m_buttons[kNext]->Enable(m_list.CanGoForward());
     CallAfter([this] {
+        // ended before its loop came to this (Escape at once): the window is on its way to deletion,
+        // and the options would go with it while they run
+        if (!IsModal()) return;
         CMuraProcessingOptions options(this, m_settings, Texts(), m_messages);
         if (options.ShowModal() != kIdOk) {
             EndModal(kIdCancel);
