@@ -130,7 +130,8 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
         }
         dc.DrawText(text, at);
     }
-    if (m_focus && (ShowsFocusWithoutText() || !text.empty())) {
+    // an icon is the caption of an icon-only button: its focus shows around it
+    if (m_focus && (ShowsFocusWithoutText() || !text.empty() || (m_iconMode && m_icon.IsOk()))) {
         const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
         wxPen pen(kFocus, 1, wxPENSTYLE_USER_DASH);
         static const wxDash dashes[] = {1, 1};
@@ -173,6 +174,7 @@ void SkinnedToggle::OnFocus(wxFocusEvent& event) {
 }
 
 void SkinnedToggle::OnKeyDown(wxKeyEvent& event) {
+    if (OwnKeyDown(event)) return;
     if (event.GetKeyCode() == WXK_SPACE && IsEnabled() && SpaceDown()) return;
     event.Skip();
 }

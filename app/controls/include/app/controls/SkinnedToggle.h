@@ -45,6 +45,11 @@ protected:
     virtual bool SpaceDown() = 0; // true: consumed
     virtual void SpaceUp() = 0;
     virtual bool ShowsFocusWithoutText() const { return true; }
+    // A key down for the toggle's own use before Space; true: handled.
+    virtual bool OwnKeyDown(wxKeyEvent& event) {
+        (void)event;
+        return false;
+    }
 
     void LoadPictures(unsigned unchecked, unsigned checked, unsigned disabled);
     void SendCommand(wxEventType type);
