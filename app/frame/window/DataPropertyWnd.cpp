@@ -114,7 +114,8 @@ void DataPropertyWnd::FitSplitter() {
     // out after it is filled.
     m_grid->SetSplitterLeft(true);
     const int dpi = TextDpi(this);
-    const int client = GetClientSize().x;
+    // the grid's own width: a vertical scroll bar takes its share of the pane
+    const int client = m_grid->GetClientSize().x;
     int widestValue = 0;
     for (auto it = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
         widestValue = std::max(widestValue, m_grid->GetTextExtent((*it)->GetValueAsString()).x);

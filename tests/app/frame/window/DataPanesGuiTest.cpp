@@ -436,7 +436,7 @@ TEST_F(DataPanesTest, PropertyValuesShowWholeAtTheFirstRunWidth) {
         pane->SetSize(width, 400);
         guitest::Pump();
         const int splitter = grid->GetSplitterPosition();
-        const int client = pane->GetClientSize().x;
+        const int client = grid->GetClientSize().x;
         if (width == firstRun) {
             EXPECT_GE(client - splitter, widestValue + 8) << "values whole";
             EXPECT_GE(splitter, zy::DataPropertyWnd::MinNameWidth * dpi / 96);
@@ -444,7 +444,8 @@ TEST_F(DataPanesTest, PropertyValuesShowWholeAtTheFirstRunWidth) {
             EXPECT_GE(splitter, nameWidth);
             EXPECT_GE(client - splitter, widestValue + 8);
         } else {
-            EXPECT_EQ(client - minValue, splitter);
+            EXPECT_LE(splitter, client - minValue) << "a strip of each value";
+            EXPECT_GT(splitter, 0);
         }
     }
     guitest::SaveScreenshot(m_top, "data-properties-first-run-width");

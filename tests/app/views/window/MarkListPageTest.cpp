@@ -155,6 +155,7 @@ TEST_F(MarksPage, ADoubleClickEditLeavesTheRowUnselected) {
     EXPECT_FALSE(m_page->DeleteButton()->IsEnabled());
     EXPECT_FALSE(m_page->ColorButton()->IsEnabled());
     EXPECT_TRUE(m_page->DeleteAllButton()->IsEnabled());
+    guitest::SaveScreenshot(m_frame, "graph-marks-page-after-double-click-edit");
     // a row selected afterwards enables them again
     list->SelectItem(2);
     guitest::Pump(50);

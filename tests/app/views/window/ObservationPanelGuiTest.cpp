@@ -16,6 +16,7 @@
 #include "app/views/window/PseudoColorView.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "platform/x11/ScreenGrab.h"
 #include "shared/PixelSentinels.h"
 
 #include <glib-object.h>
@@ -23,6 +24,8 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -365,6 +368,29 @@ TEST_F(ObservationPanelTest, ContextMenuItemsShowTheirPictures) {
         EXPECT_GE(found, 3);
     }
     m_settings.viewMode = 0;
+    // The menu as it opens, pictured from the screen (a GTK menu is a window of its own).
+    guitest::ShowAndPaint(m_frame);
+    std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
+    ASSERT_NE(nullptr, menu);
+    bool pictured = false;
+    m_panel->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        if (pictured) return;
+        pictured = true;
+        m_panel->CallAfter([&] {
+            guitest::Pump(150);
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            const wxRect around(m_panel->GetScreenPosition(), wxSize(420, 360));
+            const wxImage shot = zy::platform::GrabScreen(around.Intersect(screen));
+            if (shot.IsOk()) {
+                wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                shot.SaveFile("screenshots/observation-panel-context-menu.png", wxBITMAP_TYPE_PNG);
+            }
+            guitest::Key(m_panel, WXK_ESCAPE);
+        });
+    });
+    m_panel->PopupMenu(menu.get(), wxPoint(20, 20));
+    EXPECT_TRUE(pictured);
 }
 
 TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
