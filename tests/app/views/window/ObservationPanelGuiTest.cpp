@@ -18,6 +18,7 @@
 #include "gui/GuiTest.h"
 #include "shared/PixelSentinels.h"
 
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -338,6 +339,32 @@ TEST_F(ObservationPanelTest, ContextMenuEnablingFollowsDataAndEditing) {
     EXPECT_TRUE(enabled(*menu, 32856));
     m_settings.viewMode = 7;
     EXPECT_EQ(nullptr, m_panel->BuildContextMenu());
+}
+
+// The pictures of the menu's four items are drawn in every view mode: GTK 3 draws a menu item's
+// picture only when the item asks for it.
+TEST_F(ObservationPanelTest, ContextMenuItemsShowTheirPictures) {
+    Load(0);
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        m_settings.viewMode = mode;
+        std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
+        ASSERT_NE(nullptr, menu);
+        int found = 0;
+        for (int command : {32856, 32857, 32876, 32866}) {
+            SCOPED_TRACE(command);
+            const wxMenuItem* item = menu->FindItem(zy::MenuItemId(command));
+            if (item == nullptr) continue; // the test's menu leaves graph settings out
+            ++found;
+            EXPECT_TRUE(item->GetBitmap().IsOk());
+            ASSERT_NE(item->GetMenuItem(), nullptr);
+            gboolean shown = FALSE;
+            g_object_get(item->GetMenuItem(), "always-show-image", &shown, nullptr);
+            EXPECT_TRUE(shown);
+        }
+        EXPECT_GE(found, 3);
+    }
+    m_settings.viewMode = 0;
 }
 
 TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
