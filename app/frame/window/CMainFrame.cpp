@@ -1,5 +1,6 @@
 #include "app/frame/window/CMainFrame.h"
 
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/TextResolution.h"
 
 #include "app/frame/ActiveDataView.h"
@@ -28,6 +29,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/notifmsg.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -342,9 +344,12 @@ void CMainFrame::CreatePanes() {
     };
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
-        // Without a stored layout: wide enough for the list's date column and the property labels.
-        // (250 pixels at 96 dpi, growing with the text: the toolkit's DIP stays 1 when only the fonts scale).
-        if (width <= 0) width = 250 * TextDpi(this) / 96;
+        // A width that an earlier run stored with its dock state is in this screen's pixels. The first
+        // run's default (and 250 without any) is for 96 dpi and grows with the text: the toolkit's DIP
+        // stays 1 when only the fonts scale.
+        const bool storedByARun = settings != nullptr && !settings->DockState.empty() && width > 0;
+        if (width <= 0) width = 250;
+        if (!storedByARun) width = width * TextDpi(this) / 96;
         DataWndBase* pane =
             m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
         if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);
@@ -716,7 +721,13 @@ void CMainFrame::SendCommand(int commandId) {
 }
 
 void CMainFrame::PostCommand(int commandId) {
-    CallAfter([this, commandId] { SendCommand(commandId); });
+    // Posted from a dialog (a refused measurement asking for the measurement dialog), the command
+    // runs once that dialog's loop has ended: the window it opens must not come up inside the loop
+    // of the one that asked, where the asker's end would cancel it unseen.
+    wxWeakRef<CMainFrame> self(this);
+    ModalLoopStack::Instance().AfterLoop([self, commandId] {
+        if (self.get() != nullptr) self->SendCommand(commandId);
+    });
 }
 
 } // namespace zy

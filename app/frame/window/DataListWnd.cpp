@@ -1,6 +1,7 @@
 #include "app/frame/window/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/MenuItemPicture.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ValueExportTarget.h"
@@ -29,7 +30,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <glib-object.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -662,8 +662,6 @@ void DataListWnd::OnRightUp(wxMouseEvent& event) {
 
 namespace {
 
-// An item's picture is given before the item is appended: GTK makes a menu item that can show one
-// only then.
 void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes,
                      const std::function<wxBitmap(int command)>& bitmapOf) {
     for (const MenuNode& node : nodes) {
@@ -675,12 +673,7 @@ void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes,
             menu.AppendSubMenu(sub, FromUtf8(node.text));
         } else {
             auto* item = new wxMenuItem(&menu, MenuItemId(node.command), FromUtf8(node.text));
-            const wxBitmap bitmap = bitmapOf(node.command);
-            if (bitmap.IsOk()) item->SetBitmap(bitmap);
-            menu.Append(item);
-            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
-            if (bitmap.IsOk() && item->GetMenuItem() != nullptr)
-                g_object_set(item->GetMenuItem(), "always-show-image", TRUE, nullptr);
+            AppendWithPicture(menu, item, bitmapOf(node.command));
         }
     }
 }
