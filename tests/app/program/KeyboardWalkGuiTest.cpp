@@ -92,6 +92,12 @@ std::string TypeName(const wxWindow* window) {
         out += " \"" + label.utf8_string() + "\"";
     else if (window->GetId() > 0)
         out += " #" + std::to_string(window->GetId());
+    // a window without a name of its own: where it lies
+    if (out == "wxWindow" && window->GetParent() != nullptr) {
+        const wxRect r = window->GetRect();
+        out += " " + std::to_string(r.width) + "x" + std::to_string(r.height) + " in " +
+               TypeName(window->GetParent());
+    }
     return out;
 }
 
@@ -118,6 +124,8 @@ void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
         if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
         // a read-only text the user cannot change is no stop of its own
         if (auto* text = dynamic_cast<wxTextCtrl*>(child); text != nullptr && !text->IsEditable()) continue;
+        // a grid that only displays results neither
+        if (dynamic_cast<wxPropertyGrid*>(child) != nullptr && !child->AcceptsFocus()) continue;
         if (IsOperable(child)) {
             out.push_back(child);
             continue; // the parts of a control are the control's
@@ -210,7 +218,8 @@ std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name) {
     // the pointer rests on the dialog's own background: without a window manager the window under
     // it gets the keys, and a view that takes the keyboard on hovering must not be under it
     guitest::MouseTo(&dialog, wxPoint(2, dialog.GetClientSize().y - 2));
-    if (FocusIn(dialog) == nullptr) PressTab(dialog, false);
+    // the walk starts on a stop the keyboard reached
+    PressTab(dialog, false);
     const Walk forward = WalkTabs(dialog, false);
     for (const std::string& fault : forward.faults)
         ADD_FAILURE() << name << ", Tab: " << fault << "; stops:" << Describe(forward.stops);
