@@ -13,6 +13,7 @@
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
 #include <wx/grid.h>
+#include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 namespace zy {
@@ -233,15 +235,16 @@ bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
 void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
-        // a grid is one stop, its cell area (its labels and editors are its own)
-        if (auto* grid = dynamic_cast<wxGrid*>(child)) {
-            if (grid->GetGridWindow() != nullptr && grid->GetGridWindow()->IsShown())
-                stops.push_back(grid->GetGridWindow());
+        // a grid is one stop (its cell area, labels and editors are its own)
+        if (dynamic_cast<wxGrid*>(child) != nullptr) {
+            stops.push_back(child);
             continue;
         }
         const std::size_t before = stops.size();
         CollectTabStops(child, stops);
-        if (stops.size() == before && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
+        // a plain window or panel with nothing in it is a separator or an empty page: no control
+        const bool plain = typeid(*child) == typeid(wxWindow) || typeid(*child) == typeid(wxPanel);
+        if (stops.size() == before && !plain && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
     }
 }
 
@@ -274,7 +277,10 @@ bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
     else
         next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
     wxWindow* target = stops[next];
-    target->SetFocus();
+    if (auto* grid = dynamic_cast<wxGrid*>(target))
+        grid->GetGridWindow()->SetFocus();
+    else
+        target->SetFocus();
     // an edit reached from the keyboard offers its whole text for typing over
     if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
     return true;

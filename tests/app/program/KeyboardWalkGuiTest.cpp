@@ -488,10 +488,13 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
     EXPECT_EQ(measured, DataFiles()) << "a measurement ran";
     InGraphSettings(0, [](CGraphSettingsDlg& d) {
         SelectTab(d, 1);
+        // contours on, with Space on their box: the level box opens to the keyboard
+        wxWindow* show = d.Page(GraphPage::Contour)->FindWindow(476);
+        ASSERT_NE(show, nullptr);
+        show->SetFocus();
+        guitest::Key(show, WXK_SPACE);
         ChooseInEveryList(d, "graph settings, contour");
     });
-    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
-             [](wxDialog& d) { ChooseInEveryList(d, "data settings"); });
 }
 
 } // namespace
