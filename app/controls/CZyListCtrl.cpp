@@ -42,7 +42,7 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         const int width = event.GetEventType() == wxEVT_SET_FOCUS ? 1 : 0;
         SetCellHighlightPenWidth(width);
         SetCellHighlightROPenWidth(width);
-        GetGridWindow()->Refresh(false);
+        Refresh(false);
         event.Skip();
     };
     GetGridWindow()->Bind(wxEVT_SET_FOCUS, focus);

@@ -10,6 +10,7 @@
 #include "app/controls/ZyEditBox.h"
 
 #include <wx/anybutton.h>
+#include <wx/bookctrl.h>
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
 #include <wx/grid.h>
@@ -235,15 +236,18 @@ bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
 void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
-        // a grid is one stop (its cell area, labels and editors are its own)
-        if (dynamic_cast<wxGrid*>(child) != nullptr) {
+        // a grid is one stop (its cell area, labels and editors are its own), and so is a drop-down
+        // box with its edit field
+        if (dynamic_cast<wxGrid*>(child) != nullptr || dynamic_cast<wxComboCtrlBase*>(child) != nullptr) {
             stops.push_back(child);
             continue;
         }
         const std::size_t before = stops.size();
         CollectTabStops(child, stops);
-        // a plain window or panel with nothing in it is a separator or an empty page: no control
-        const bool plain = typeid(*child) == typeid(wxWindow) || typeid(*child) == typeid(wxPanel);
+        // a plain window or panel with nothing in it is a separator or an empty page, a book of
+        // pages only holds them: no control
+        const bool plain = typeid(*child) == typeid(wxWindow) || typeid(*child) == typeid(wxPanel) ||
+                           dynamic_cast<wxBookCtrlBase*>(child) != nullptr;
         if (stops.size() == before && !plain && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
     }
 }
@@ -277,12 +281,16 @@ bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
     else
         next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
     wxWindow* target = stops[next];
-    if (auto* grid = dynamic_cast<wxGrid*>(target))
+    if (auto* grid = dynamic_cast<wxGrid*>(target)) {
         grid->GetGridWindow()->SetFocus();
-    else
+    } else if (auto* combo = dynamic_cast<wxComboCtrlBase*>(target); combo && combo->GetTextCtrl()) {
+        // an edit reached from the keyboard offers its whole text for typing over
+        combo->GetTextCtrl()->SetFocus();
+        combo->GetTextCtrl()->SelectAll();
+    } else {
         target->SetFocus();
-    // an edit reached from the keyboard offers its whole text for typing over
-    if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
+    }
     return true;
 }
 

@@ -11,9 +11,11 @@
 
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/CZyYSlider.h"
+#include "app/controls/ColorSwatchButton.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/SkinnedToggle.h"
@@ -47,6 +49,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/colordlg.h>
 #include <wx/combo.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -213,8 +216,23 @@ std::string Describe(const std::vector<wxWindow*>& stops) {
     return out;
 }
 
+// The dialog pictured with the focus on the first stop that `shown` picks (for the review of the
+// focus marks), at the screen's resolution: screenshots/keyboard-<name>[-144dpi].png.
+void PictureStop(wxDialog& dialog, const Walk& walk, const std::string& name,
+                 const std::function<bool(wxWindow*)>& shown) {
+    const auto stop = std::find_if(walk.stops.begin(), walk.stops.end(), shown);
+    if (stop == walk.stops.end()) return;
+    for (int press = 0; press < int(walk.stops.size()) && FocusIn(dialog) != *stop; ++press)
+        PressTab(dialog, false);
+    ASSERT_EQ(*stop, FocusIn(dialog));
+    dialog.Update();
+    guitest::Pump(100);
+    guitest::SaveScreenshot(&dialog, "keyboard-" + name + (dialog.GetDPI().y >= 144 ? "-144dpi" : ""));
+}
+
 // Walks the dialog both ways from where its focus is and checks the cycle; its size, for the log.
-std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name) {
+std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name,
+                          const std::function<bool(wxWindow*)>& pictured = {}) {
     // the pointer rests on the dialog's own background: without a window manager the window under
     // it gets the keys, and a view that takes the keyboard on hovering must not be under it
     guitest::MouseTo(&dialog, wxPoint(2, dialog.GetClientSize().y - 2));
@@ -241,6 +259,7 @@ std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name) {
     }
     std::fprintf(stderr, "walk: %s: %zu stops:%s\n", name.c_str(), forward.stops.size(),
                  Describe(forward.stops).c_str());
+    if (pictured) PictureStop(dialog, forward, name, pictured);
     return forward.stops.size();
 }
 
@@ -256,6 +275,14 @@ void SelectTab(CGraphSettingsDlg& d, int tab) {
         ASSERT_TRUE(guitest::WaitFor([&] { return tabs->GetSelection() != before; }));
     }
     guitest::Pump(50);
+}
+
+// A click of the left button in the middle of a control.
+void Click(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    const wxPoint centre(control->GetClientSize().x / 2, control->GetClientSize().y / 2);
+    guitest::MouseDown(control, centre);
+    guitest::MouseUp(control, centre);
 }
 
 void WriteData(const fs::path& path) {
@@ -359,11 +386,16 @@ protected:
         struct Script : wxModalDialogHook {
             std::function<void(wxDialog&)> step;
             int unexpected = 0;
+            int* colorDialogs = nullptr;
             int Enter(wxDialog* dialog) override {
                 // message boxes are the catcher's; progress windows end by themselves
                 if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
                     dynamic_cast<ProgressDialog*>(dialog) != nullptr || dynamic_cast<CMuraProgress*>(dialog))
                     return wxID_NONE;
+                if (dynamic_cast<wxColourDialog*>(dialog) != nullptr) {
+                    ++*colorDialogs;
+                    return wxID_CANCEL;
+                }
                 if (dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr) {
                     dialog->CallAfter([dialog] { Press(*dialog, ZyDialog::kIdOk); });
                     return wxID_NONE;
@@ -384,6 +416,7 @@ protected:
             void Exit(wxDialog*) override {}
         } script;
         script.step = step;
+        script.colorDialogs = &m_colorDialogs;
         script.Register();
         open();
         guitest::Pump(100);
@@ -411,23 +444,42 @@ protected:
     std::unique_ptr<ProgramRoot> m_program;
     CMainFrame* m_frame = nullptr;
     guitest::MessageBoxCatcher m_boxes;
+    int m_colorDialogs = 0;
 };
 
 TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack) {
+    // pictured: the finder page's icon-only rotation buttons, the condition page's focus slider
+    const std::function<bool(wxWindow*)> pictured[3] = {
+        [](wxWindow* w) { return dynamic_cast<CZyRDButton*>(w) != nullptr; },
+        [](wxWindow* w) { return dynamic_cast<CZyYSlider*>(w) != nullptr; },
+        {}};
+    const char* pages[3] = {"measurement-finder", "measurement-condition", "measurement-perform"};
     for (int page : {0, 1, 2})
-        InMeasurementDialog(page, [page](MeasurementDialog& d) {
-            CheckTabCycle(d, "measurement page " + std::to_string(page));
-        });
-    // a tab chosen with the mouse, then the keyboard from there
-    const auto onTab = [](CGraphSettingsDlg& d, int tab, const std::string& name) {
-        SelectTab(d, tab);
-        CheckTabCycle(d, name);
-    };
+        InMeasurementDialog(
+            page, [&, page](MeasurementDialog& d) { CheckTabCycle(d, pages[page], pictured[page]); });
     InGraphSettings(0, [&](CGraphSettingsDlg& d) {
-        onTab(d, 0, "graph settings, tone");
-        onTab(d, 1, "graph settings, contour");
+        SelectTab(d, 0);
+        CheckTabCycle(d, "graph-tone");
+        SelectTab(d, 1);
+        // contours on: the level box is walked too
+        Click(d.Page(GraphPage::Contour)->FindWindow(476));
+        CheckTabCycle(d, "graph-contour",
+                      [](wxWindow* w) { return dynamic_cast<wxComboCtrl*>(w->GetParent()); });
     });
-    InGraphSettings(3, [&](CGraphSettingsDlg& d) { onTab(d, 1, "graph settings, chromaticity"); });
+    InGraphSettings(3, [&](CGraphSettingsDlg& d) {
+        SelectTab(d, 1);
+        // a fixed range: its table is walked too
+        Click(d.Page(GraphPage::Chromaticity)->FindWindow(995));
+        CheckTabCycle(d, "graph-chromaticity",
+                      [](wxWindow* w) { return dynamic_cast<ColorSwatchButton*>(w) != nullptr; });
+        // Space and Return on the colour swatch ask for a colour, as a click does
+        for (int key : {WXK_SPACE, WXK_RETURN}) {
+            const int asked = m_colorDialogs;
+            guitest::Key(&d, key);
+            EXPECT_TRUE(guitest::WaitFor([&] { return m_colorDialogs > asked; })) << key;
+            EXPECT_TRUE(d.IsModal());
+        }
+    });
     InDialog([this] { Choose(cmd::MuraEvaluation); },
              [](wxDialog& d) {
                  auto& mura = static_cast<CMuraDialog&>(d);
@@ -475,7 +527,7 @@ void ChooseInEveryList(wxDialog& dialog, const std::string& name) {
         guitest::Pump(100);
         ASSERT_TRUE(dialog.IsModal()) << "Escape in the list closed the dialog";
     }
-    EXPECT_GT(lists, 0) << name;
+    EXPECT_GT(lists, 0) << name << ":" << Describe(operable);
 }
 
 TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
@@ -488,11 +540,8 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
     EXPECT_EQ(measured, DataFiles()) << "a measurement ran";
     InGraphSettings(0, [](CGraphSettingsDlg& d) {
         SelectTab(d, 1);
-        // contours on, with Space on their box: the level box opens to the keyboard
-        wxWindow* show = d.Page(GraphPage::Contour)->FindWindow(476);
-        ASSERT_NE(show, nullptr);
-        show->SetFocus();
-        guitest::Key(show, WXK_SPACE);
+        // contours on: the level box opens
+        Click(d.Page(GraphPage::Contour)->FindWindow(476));
         ChooseInEveryList(d, "graph settings, contour");
     });
 }

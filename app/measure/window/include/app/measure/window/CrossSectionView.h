@@ -34,6 +34,8 @@ private:
 // The first tab of the finder page: the cross-section view across its width, centred vertically.
 class CrossSectionPage : public wxWindow {
 public:
+    // Shown to the eye only: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     CrossSectionPage(wxWindow* parent, std::uint16_t* frameCopy);
     CrossSectionView* View() const { return m_view; }
     bool Show(bool show = true) override;
