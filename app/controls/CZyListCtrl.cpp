@@ -45,8 +45,11 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         Refresh(false);
         event.Skip();
     };
-    GetGridWindow()->Bind(wxEVT_SET_FOCUS, focus);
-    GetGridWindow()->Bind(wxEVT_KILL_FOCUS, focus);
+    // the keyboard may land on the list or on its cell area
+    for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(GetGridWindow())}) {
+        w->Bind(wxEVT_SET_FOCUS, focus);
+        w->Bind(wxEVT_KILL_FOCUS, focus);
+    }
     SetDefaultRenderer(new ListCellRenderer(false));
     SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetDefaultCellFont(GetFont());

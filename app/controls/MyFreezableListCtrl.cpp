@@ -156,7 +156,8 @@ void MyFreezableListCtrl::PaintCells(wxWindow* window, wxGridWindow* grid) {
     // while it has the keyboard
     const int row = GetGridCursorRow();
     const bool noRow = !GetClicks().IsInteractive() || row < 0 || row >= GetNumberRows();
-    if (noRow && grid == m_gridWin && wxWindow::FindFocus() == GetGridWindow())
+    const wxWindow* keyboard = wxWindow::FindFocus();
+    if (noRow && grid == m_gridWin && (keyboard == GetGridWindow() || keyboard == this))
         wxRendererNative::Get().DrawFocusRect(
             window, dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), window->GetClientSize()).Deflate(1));
     if (!GetClicks().IsInteractive()) {

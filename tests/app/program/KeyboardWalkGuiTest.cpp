@@ -55,6 +55,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -115,11 +116,14 @@ wxWindow* FocusIn(wxDialog& dialog) {
 // The controls that the user operates, as the user sees them: each must hold the focus at some stop
 // of the Tab cycle (itself or a window inside it, as an edit box's text field).
 bool IsOperable(wxWindow* w) {
+    // a tab control's row of tabs (its pages hold controls of their own)
+    if (auto* tabs = dynamic_cast<MyTabCtrl*>(w->GetParent()); tabs != nullptr && tabs->Row() == w)
+        return true;
     return dynamic_cast<wxTextCtrl*>(w) != nullptr || dynamic_cast<wxComboCtrl*>(w) != nullptr ||
            dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<SkinnedToggle*>(w) != nullptr ||
-           dynamic_cast<CZyTabFlow*>(w) != nullptr || dynamic_cast<MyTabCtrl*>(w) != nullptr ||
-           dynamic_cast<CZyXSlider*>(w) != nullptr || dynamic_cast<CZyYSlider*>(w) != nullptr ||
-           dynamic_cast<CZyListCtrl*>(w) != nullptr || dynamic_cast<wxPropertyGrid*>(w) != nullptr;
+           dynamic_cast<CZyTabFlow*>(w) != nullptr || dynamic_cast<CZyXSlider*>(w) != nullptr ||
+           dynamic_cast<CZyYSlider*>(w) != nullptr || dynamic_cast<CZyListCtrl*>(w) != nullptr ||
+           dynamic_cast<wxPropertyGrid*>(w) != nullptr;
 }
 
 void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
@@ -141,15 +145,24 @@ bool Holds(wxWindow* control, wxWindow* stop) {
     return stop == control || control->IsDescendant(stop);
 }
 
-// The stop's picture on the screen, with a margin for marks drawn around it.
+bool SamePicture(const wxImage& a, const wxImage& b);
+
+// The stop's picture on the screen, with a margin for marks drawn around it, once the screen has
+// settled (two grabs alike).
 wxImage Picture(wxWindow* stop) {
     wxWindow* top = wxGetTopLevelParent(stop);
     wxRect rect(stop->ClientToScreen(wxPoint(0, 0)), stop->GetClientSize());
     rect.Inflate(2);
     rect.Intersect(wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize()));
+    const wxRect inTop(top->ScreenToClient(rect.GetPosition()), rect.GetSize());
     top->Update();
-    guitest::Pump(10);
-    return guitest::Grab(top).GetSubImage(wxRect(top->ScreenToClient(rect.GetPosition()), rect.GetSize()));
+    wxImage last = guitest::Grab(top).GetSubImage(inTop);
+    for (int grab = 0; grab < 20; ++grab) {
+        wxImage now = guitest::Grab(top).GetSubImage(inTop);
+        if (SamePicture(now, last)) break;
+        last = now;
+    }
+    return last;
 }
 
 bool SamePicture(const wxImage& a, const wxImage& b) {
@@ -191,8 +204,10 @@ Walk WalkTabs(wxDialog& dialog, bool back) {
             walk.faults.push_back("the focus stays on " + TypeName(at));
             return walk;
         }
-        // the stop left behind looks different now: it showed its focus
-        if (SamePicture(previous, Picture(at))) walk.faults.push_back("no focus mark on " + TypeName(at));
+        // the stop left behind looks different now: it showed its focus (an edit shows it with its
+        // caret, which blinks)
+        if (dynamic_cast<wxTextCtrl*>(at) == nullptr && SamePicture(previous, Picture(at)))
+            walk.faults.push_back("no focus mark on " + TypeName(at));
         previous = Picture(next);
         walk.stops.push_back(next);
         if (next == start) {
@@ -455,16 +470,36 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
         {}};
     const char* pages[3] = {"measurement-finder", "measurement-condition", "measurement-perform"};
     for (int page : {0, 1, 2})
-        InMeasurementDialog(
-            page, [&, page](MeasurementDialog& d) { CheckTabCycle(d, pages[page], pictured[page]); });
+        InMeasurementDialog(page, [&, page](MeasurementDialog& d) {
+            CheckTabCycle(d, pages[page], pictured[page]);
+            if (page != 0) return;
+            // the rotation buttons: the arrows move along the group, Space chooses
+            auto* radio = dynamic_cast<CZyRDButton*>(FocusIn(d));
+            for (int press = 0; press < 40 && radio == nullptr; ++press)
+                radio = dynamic_cast<CZyRDButton*>(PressTab(d, false));
+            ASSERT_NE(radio, nullptr);
+            guitest::Key(radio, WXK_RIGHT);
+            auto* next = dynamic_cast<CZyRDButton*>(FocusIn(d));
+            ASSERT_NE(next, nullptr);
+            EXPECT_NE(radio, next);
+            EXPECT_EQ(radio->Next(), next);
+            if (next->GetCheck() == 1) guitest::Key(next, WXK_RIGHT);
+            next = dynamic_cast<CZyRDButton*>(FocusIn(d));
+            ASSERT_NE(next, nullptr);
+            guitest::Key(next, WXK_SPACE);
+            EXPECT_TRUE(guitest::WaitFor([&] { return next->GetCheck() == 1; }));
+            EXPECT_TRUE(d.IsModal());
+        });
     InGraphSettings(0, [&](CGraphSettingsDlg& d) {
         SelectTab(d, 0);
         CheckTabCycle(d, "graph-tone");
         SelectTab(d, 1);
         // contours on: the level box is walked too
         Click(d.Page(GraphPage::Contour)->FindWindow(476));
-        CheckTabCycle(d, "graph-contour",
-                      [](wxWindow* w) { return dynamic_cast<wxComboCtrl*>(w->GetParent()); });
+        CheckTabCycle(d, "graph-contour", [](wxWindow* w) {
+            return dynamic_cast<wxComboCtrl*>(w) != nullptr ||
+                   dynamic_cast<wxComboCtrl*>(w->GetParent()) != nullptr;
+        });
     });
     InGraphSettings(3, [&](CGraphSettingsDlg& d) {
         SelectTab(d, 1);
@@ -486,6 +521,10 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
                  guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
                  guitest::Pump(100);
                  CheckTabCycle(d, "mura");
+                 // the pointer resting on the data view gives it the keyboard
+                 CMuraImageView* view = mura.View(0);
+                 guitest::MouseTo(view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2));
+                 EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
              });
     InDialog([this] { Choose(cmd::Options); }, [](wxDialog& d) { CheckTabCycle(d, "options"); });
     InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
@@ -506,18 +545,21 @@ void ChooseInEveryList(wxDialog& dialog, const std::string& name) {
         if (box == nullptr || box->GetCount() < 2 || !dialog.IsModal()) continue;
         ++lists;
         SCOPED_TRACE(name + ": " + TypeName(box));
-        const int before = box->GetSelection();
-        const bool up = before == int(box->GetCount()) - 1;
         const wxPoint at(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
         guitest::MouseDown(box, at);
         guitest::MouseUp(box, at);
         ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open";
+        // the item the open list highlights (an edit field's text picks it)
+        auto* list = dynamic_cast<wxVListBoxComboPopup*>(box->GetPopupControl());
+        ASSERT_NE(list, nullptr);
+        const int before = list->GetSelection();
+        const bool up = before == int(box->GetCount()) - 1;
         guitest::Key(box, up ? WXK_UP : WXK_DOWN);
         guitest::Key(box, WXK_RETURN);
         ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
         guitest::Pump(100);
         ASSERT_TRUE(dialog.IsModal()) << "Return in the list closed the dialog";
-        EXPECT_EQ(up ? before - 1 : std::max(before + 1, 1), box->GetSelection());
+        EXPECT_EQ(up ? before - 1 : before + 1, box->GetSelection());
         // Escape in the open list closes only the list
         guitest::MouseDown(box, at);
         guitest::MouseUp(box, at);
