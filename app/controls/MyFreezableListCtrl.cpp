@@ -157,14 +157,20 @@ void MyFreezableListCtrl::PaintCells(wxWindow* window, wxGridWindow* grid) {
     const int row = GetGridCursorRow();
     const bool noRow = !GetClicks().IsInteractive() || row < 0 || row >= GetNumberRows();
     const wxWindow* keyboard = wxWindow::FindFocus();
-    if (noRow && grid == m_gridWin && (keyboard == GetGridWindow() || keyboard == this))
-        wxRendererNative::Get().DrawFocusRect(
-            window, dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), window->GetClientSize()).Deflate(1));
+    if (noRow && grid == m_gridWin && (keyboard == GetGridWindow() || keyboard == this)) {
+        wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
+        static const wxDash dashes[] = {1, 1};
+        pen.SetDashes(2, dashes);
+        dc.SetPen(pen);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), window->GetClientSize()).Deflate(1));
+    }
     if (!GetClicks().IsInteractive()) {
         m_focusFrame = false;
         return;
     }
-    if (!m_focusFrame || row < 0 || row >= GetNumberRows() || wxWindow::FindFocus() != GetGridWindow())
+    if (!m_focusFrame || row < 0 || row >= GetNumberRows() ||
+        (keyboard != GetGridWindow() && keyboard != this))
         return;
     if (endCol <= firstCol) return;
     const wxRect focus(GetColLeft(firstCol), GetRowTop(row), GetColRight(endCol - 1) - GetColLeft(firstCol),
