@@ -19,6 +19,7 @@
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/SkinnedToggle.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
@@ -242,7 +243,12 @@ void PictureStop(wxDialog& dialog, const Walk& walk, const std::string& name,
     ASSERT_EQ(*stop, FocusIn(dialog));
     dialog.Update();
     guitest::Pump(100);
-    guitest::SaveScreenshot(&dialog, "keyboard-" + name + (dialog.GetDPI().y >= 144 ? "-144dpi" : ""));
+    // a large dialog is pictured by its page that holds the stop
+    wxWindow* pictured = &dialog;
+    if (dialog.GetSize().x > 1000)
+        for (wxWindow* w = *stop; w != nullptr && w != &dialog; w = w->GetParent())
+            if (w->GetParent() == &dialog) pictured = w;
+    guitest::SaveScreenshot(pictured, "keyboard-" + name + (TextDpi(&dialog) >= 144 ? "-144dpi" : ""));
 }
 
 // Walks the dialog both ways from where its focus is and checks the cycle; its size, for the log.
