@@ -41,6 +41,7 @@
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/mura/window/CMuraProgress.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/SpotSetting.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
@@ -403,9 +404,12 @@ protected:
 
     // The program's dialog opened by `open`, the steps run in it once it is on the screen (a dark-count
     // progress on the way ends by itself), then cancelled if still open.
-    void InDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& step) {
+    // Each further dialog of the program that opens (one opened from the first) takes the next step.
+    void InDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& step,
+                  std::vector<std::function<void(wxDialog&)>> nested = {}) {
         struct Script : wxModalDialogHook {
             std::function<void(wxDialog&)> step;
+            std::vector<std::function<void(wxDialog&)>> nested;
             int unexpected = 0;
             int* colorDialogs = nullptr;
             int Enter(wxDialog* dialog) override {
@@ -432,18 +436,23 @@ protected:
                     if (dialog->IsModal()) dialog->EndModal(ZyDialog::kIdCancel);
                 });
                 step = nullptr;
+                if (!nested.empty()) {
+                    step = std::move(nested.front());
+                    nested.erase(nested.begin());
+                }
                 return wxID_NONE;
             }
             void Exit(wxDialog*) override {}
         } script;
         script.step = step;
+        script.nested = std::move(nested);
         script.colorDialogs = &m_colorDialogs;
         script.Register();
         open();
         guitest::Pump(100);
         script.Unregister();
         EXPECT_EQ(0, script.unexpected);
-        EXPECT_FALSE(script.step) << "the dialog did not open";
+        EXPECT_FALSE(script.step) << "a dialog did not open";
     }
     void InMeasurementDialog(int page, const std::function<void(MeasurementDialog&)>& step) {
         InDialog([this] { Choose(cmd::MeasureDialog); },
@@ -592,6 +601,25 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
         Click(d.Page(GraphPage::Contour)->FindWindow(476));
         ChooseInEveryList(d, "graph settings, contour");
     });
+    // the spot page's new layout, opened from the evaluation condition
+    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+             [](wxDialog& d) {
+                 auto& setting = static_cast<EvaluationConditionSetting&>(d);
+                 setting.SelectPage(EvaluationConditionSetting::SpotPage);
+                 guitest::Pump(50);
+                 setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                 EXPECT_TRUE(d.IsModal());
+             },
+             {[](wxDialog& layout) { ChooseInEveryList(layout, "new layout"); }});
+    // the mura window's details
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 Press(d, CMuraDialog::kDetail);
+                 EXPECT_TRUE(d.IsModal());
+             },
+             {[](wxDialog& detail) { ChooseInEveryList(detail, "mura details"); }});
 }
 
 } // namespace
