@@ -36,6 +36,20 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     EnableGridLines(false);
     SetCellHighlightPenWidth(0);
     SetCellHighlightROPenWidth(0);
+    // the keyboard's list frames its current cell
+    SetCellHighlightColour(wxColour(48, 48, 48));
+    const auto focus = [this](wxFocusEvent& event) {
+        const int width = event.GetEventType() == wxEVT_SET_FOCUS ? 1 : 0;
+        SetCellHighlightPenWidth(width);
+        SetCellHighlightROPenWidth(width);
+        Refresh(false);
+        event.Skip();
+    };
+    // the keyboard may land on the list or on its cell area
+    for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(GetGridWindow())}) {
+        w->Bind(wxEVT_SET_FOCUS, focus);
+        w->Bind(wxEVT_KILL_FOCUS, focus);
+    }
     SetDefaultRenderer(new ListCellRenderer(false));
     SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetDefaultCellFont(GetFont());

@@ -43,6 +43,11 @@ MyFreezableListCtrl::MyFreezableListCtrl(wxWindow* parent, wxWindowID id, const 
     });
     Bind(wxEVT_KEY_DOWN, &MyFreezableListCtrl::OnKeyDown, this);
     Bind(wxEVT_CHAR, &MyFreezableListCtrl::OnChar, this);
+    // the keyboard arriving shows where it is, as a press does
+    GetGridWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        m_focusFrame = true;
+        event.Skip();
+    });
     // scrolled cells pass under the frozen column: repaint whole
     const auto repaint = [this](wxScrollWinEvent& event) {
         if (wxWindow::FindFocus() != GetGridWindow()) FocusCells();
@@ -147,12 +152,25 @@ void MyFreezableListCtrl::PaintCells(wxWindow* window, wxGridWindow* grid) {
         if (x >= left && x <= right) dc.DrawLine(x, top, x, bottom + 1);
     }
 
+    // a list without a current row (one that only shows values, an empty one) frames its cell area
+    // while it has the keyboard
+    const int row = GetGridCursorRow();
+    const bool noRow = !GetClicks().IsInteractive() || row < 0 || row >= GetNumberRows();
+    const wxWindow* keyboard = wxWindow::FindFocus();
+    if (noRow && grid == m_gridWin && (keyboard == GetGridWindow() || keyboard == this)) {
+        wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
+        static const wxDash dashes[] = {1, 1};
+        pen.SetDashes(2, dashes);
+        dc.SetPen(pen);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), window->GetClientSize()).Deflate(1));
+    }
     if (!GetClicks().IsInteractive()) {
         m_focusFrame = false;
         return;
     }
-    const int row = GetGridCursorRow();
-    if (!m_focusFrame || row < 0 || row >= GetNumberRows() || wxWindow::FindFocus() != GetGridWindow())
+    if (!m_focusFrame || row < 0 || row >= GetNumberRows() ||
+        (keyboard != GetGridWindow() && keyboard != this))
         return;
     if (endCol <= firstCol) return;
     const wxRect focus(GetColLeft(firstCol), GetRowTop(row), GetColRight(endCol - 1) - GetColLeft(firstCol),

@@ -61,6 +61,28 @@ void SkinnedButton::ResizeKeepingPlace(int width, int height) {
     Refresh();
 }
 
+int SkinnedButton::SlotWithoutFocus() const {
+    StateImageSet::Inputs in;
+    in.disabled = !IsEnabled();
+    in.selected = IsSelected();
+    in.latched = Latched();
+    in.hover = m_hover;
+    in.focus = false;
+    in.focusShowsHover = m_focusShowsHover;
+    return m_images.Choose(in);
+}
+
+void SkinnedButton::DrawFocusFrame(wxDC& dc, const wxSize& size) {
+    if (size.x < 8 || size.y < 8) return;
+    wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
+    static const wxDash dashes[] = {1, 1};
+    pen.SetDashes(2, dashes);
+    pen.SetCap(wxCAP_BUTT);
+    dc.SetPen(pen);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(wxRect(size).Deflate(2));
+}
+
 wxSize SkinnedButton::DoGetBestSize() const {
     if (m_images.Width() > 0) return wxSize(m_images.Width(), m_images.Height());
     return wxControl::DoGetBestSize();
@@ -78,6 +100,7 @@ void SkinnedButton::OnPaint(wxPaintEvent&) {
         int flags = IsEnabled() ? 0 : int(wxCONTROL_DISABLED);
         if (IsSelected()) flags |= wxCONTROL_PRESSED;
         if (m_hover) flags |= wxCONTROL_CURRENT;
+        if (m_focus) flags |= wxCONTROL_FOCUSED;
         wxRendererNative::Get().DrawPushButton(this, dc, wxRect(size), flags);
         dc.SetFont(GetFont());
         dc.DrawLabel(GetLabel(), wxRect(size), wxALIGN_CENTER);
@@ -87,7 +110,9 @@ void SkinnedButton::OnPaint(wxPaintEvent&) {
         dc.SelectObject(buffer);
         dc.SetFont(GetFont());
         dc.SetTextForeground(GetForegroundColour());
-        DrawFace(dc, background, CurrentSlot());
+        const int slot = CurrentSlot();
+        DrawFace(dc, background, slot);
+        if (m_focus && slot == SlotWithoutFocus()) DrawFocusFrame(dc, size);
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

@@ -10,9 +10,11 @@
 #include "app/controls/ZyEditBox.h"
 
 #include <wx/anybutton.h>
+#include <wx/bookctrl.h>
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
 #include <wx/grid.h>
+#include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 namespace zy {
@@ -239,15 +242,19 @@ bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
 void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
-        // a grid is one stop, its cell area (its labels and editors are its own)
-        if (auto* grid = dynamic_cast<wxGrid*>(child)) {
-            if (grid->GetGridWindow() != nullptr && grid->GetGridWindow()->IsShown())
-                stops.push_back(grid->GetGridWindow());
+        // a grid is one stop (its cell area, labels and editors are its own), and so is a drop-down
+        // box with its edit field
+        if (dynamic_cast<wxGrid*>(child) != nullptr || dynamic_cast<wxComboCtrlBase*>(child) != nullptr) {
+            stops.push_back(child);
             continue;
         }
         const std::size_t before = stops.size();
         CollectTabStops(child, stops);
-        if (stops.size() == before && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
+        // a plain window or panel with nothing in it is a separator or an empty page, a book of
+        // pages only holds them: no control
+        const bool plain = typeid(*child) == typeid(wxWindow) || typeid(*child) == typeid(wxPanel) ||
+                           dynamic_cast<wxBookCtrlBase*>(child) != nullptr;
+        if (stops.size() == before && !plain && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
     }
 }
 
@@ -280,9 +287,16 @@ bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
     else
         next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
     wxWindow* target = stops[next];
-    target->SetFocus();
-    // an edit reached from the keyboard offers its whole text for typing over
-    if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
+    if (auto* grid = dynamic_cast<wxGrid*>(target)) {
+        grid->GetGridWindow()->SetFocus();
+    } else if (auto* combo = dynamic_cast<wxComboCtrlBase*>(target); combo && combo->GetTextCtrl()) {
+        // an edit reached from the keyboard offers its whole text for typing over
+        combo->GetTextCtrl()->SetFocus();
+        combo->GetTextCtrl()->SelectAll();
+    } else {
+        target->SetFocus();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
+    }
     return true;
 }
 

@@ -215,6 +215,10 @@ void MeasurementDialog::CreatePages() {
         m_pageWindows[i]->Hide();
         m_model.SetPage(static_cast<MeasurementDialogModel::Page>(i), m_pages[i].get());
     }
+    // the keyboard reaches the page in front before the buttons below it
+    for (wxWindow* button :
+         {static_cast<wxWindow*>(m_apply), static_cast<wxWindow*>(m_cancel), static_cast<wxWindow*>(m_start)})
+        button->MoveAfterInTabOrder(m_pageWindows[MeasurementDialogModel::PageCount - 1]);
     SetClientSize(pageSize.x + 2 * kPageLeft, kPageTop + pageSize.y + kRowGap + rowHeight + kMargin);
 }
 

@@ -246,10 +246,13 @@ void CMuraDialog::BuildControls() {
         grid->SetOwnLayout(true);
         grid->SetNameColumnPercent(NamePercent(id));
         grid->SetCaptionBackgroundColour(grid->GetCellBackgroundColour());
-        // the grids only display: no row is ever selected or edited
+        // the grids only display: no row is ever selected or edited, and the keyboard passes them by
+        grid->SetDisplayOnly(true);
         grid->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent&) {});
         grid->Bind(wxEVT_LEFT_UP, [](wxMouseEvent&) {});
-        grid->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
+        grid->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_TAB) event.Skip();
+        });
         m_grids[id] = grid;
         place(grid);
     }

@@ -91,6 +91,14 @@ CMuraImageView::CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind,
     // the mura views have no rulers: the picture fills the view
     State().m_margin = 0;
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMuraImageView::OnCaptureLost, this);
+    // the pointer resting on a view gives it the keyboard, as long as its window is the active one
+    Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        const wxWindow* top = wxGetTopLevelParent(this);
+        const wxWindow* focus = FindFocus();
+        if (focus != this && focus != nullptr && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == top)
+            SetFocus();
+    });
 }
 
 void CMuraImageView::OnCaptureLost(wxMouseCaptureLostEvent&) {

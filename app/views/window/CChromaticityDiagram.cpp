@@ -58,7 +58,7 @@ CChromaticityDiagram::CChromaticityDiagram(wxWindow* parent, const GraphSettings
 
     new CZyGroupBox(this, 1000, text(res::IDS_DIAGRAM_COLOR_GROUP, "Color"), at(7, 42), size(110, 28));
     new wxStaticText(this, 1002, text(res::IDS_DIAGRAM_RANGE_COLOR, "Range color"), at(14, 55));
-    m_swatch = new wxWindow(this, 1001, at(80, 53), size(28, 11), wxBORDER_SIMPLE);
+    m_swatch = new ColorSwatchButton(this, 1001, at(80, 53), size(28, 11));
 
     new CZyGroupBox(this, 994, text(res::IDS_DIAGRAM_RANGE_GROUP, "Range selection"), at(7, 74),
                     size(267, 64));
@@ -114,7 +114,8 @@ CChromaticityDiagram::CChromaticityDiagram(wxWindow* parent, const GraphSettings
         m_model.SetRangeFixed(m_rangeFixed->IsChecked());
         ShowModel();
     });
-    m_swatch->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ChangeColor(); });
+    // a click, Space or Return
+    m_swatch->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChangeColor(); });
 }
 
 void CChromaticityDiagram::Fill(const ViewDisplaySettings& record) {
@@ -135,8 +136,7 @@ void CChromaticityDiagram::ShowModel() {
     m_gridShown->SetCheck(m_model.GridShown() ? 1 : 0);
     m_pitch->SetValue(wxString::FromUTF8(m_model.PitchText()));
     m_pitch->Enable(m_model.PitchEnabled());
-    m_swatch->SetBackgroundColour(FromColorRef(m_model.RangeColor()));
-    m_swatch->Refresh();
+    m_swatch->SetColor(FromColorRef(m_model.RangeColor()));
     m_rangeFixed->SetCheck(m_model.RangeFixed() ? 1 : 0);
     for (int c = 0; c < 4; ++c)
         m_table->SetItemText(0, c, wxString::FromUTF8(m_model.CellText(c)));

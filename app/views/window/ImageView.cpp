@@ -46,6 +46,12 @@ ImageView::ImageView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_KEY_UP, &ImageView::OnKey, this);
     Bind(wxEVT_ENTER_WINDOW, &ImageView::OnEnter, this);
     Bind(wxEVT_LEAVE_WINDOW, &ImageView::OnLeave, this);
+    const auto focus = [this](wxFocusEvent& event) {
+        Refresh(false);
+        event.Skip();
+    };
+    Bind(wxEVT_SET_FOCUS, focus);
+    Bind(wxEVT_KILL_FOCUS, focus);
 }
 
 void ImageView::SetImage(const wxImage& image) {
@@ -73,6 +79,15 @@ void ImageView::OnSize(wxSizeEvent& event) {
 void ImageView::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     PaintTo(dc);
+    // the keyboard's view is framed with a dotted line along its edge
+    if (HasFocus()) {
+        wxPen pen(m_darkBackground ? *wxWHITE : wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
+        static const wxDash dashes[] = {2, 2};
+        pen.SetDashes(2, dashes);
+        dc.SetPen(pen);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(GetClientSize()));
+    }
 }
 
 void ImageView::PaintTo(wxDC& dc) {

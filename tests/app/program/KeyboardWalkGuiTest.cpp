@@ -11,12 +11,15 @@
 
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/CZyYSlider.h"
+#include "app/controls/ColorSwatchButton.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/SkinnedToggle.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
@@ -38,6 +41,7 @@
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/mura/window/CMuraProgress.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/SpotSetting.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
@@ -47,11 +51,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/colordlg.h>
 #include <wx/combo.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -92,6 +98,12 @@ std::string TypeName(const wxWindow* window) {
         out += " \"" + label.utf8_string() + "\"";
     else if (window->GetId() > 0)
         out += " #" + std::to_string(window->GetId());
+    // a window without a name of its own: where it lies
+    if (out == "wxWindow" && window->GetParent() != nullptr) {
+        const wxRect r = window->GetRect();
+        out += " " + std::to_string(r.width) + "x" + std::to_string(r.height) + " in " +
+               TypeName(window->GetParent());
+    }
     return out;
 }
 
@@ -106,11 +118,14 @@ wxWindow* FocusIn(wxDialog& dialog) {
 // The controls that the user operates, as the user sees them: each must hold the focus at some stop
 // of the Tab cycle (itself or a window inside it, as an edit box's text field).
 bool IsOperable(wxWindow* w) {
+    // a tab control's row of tabs (its pages hold controls of their own)
+    if (auto* tabs = dynamic_cast<MyTabCtrl*>(w->GetParent()); tabs != nullptr && tabs->Row() == w)
+        return true;
     return dynamic_cast<wxTextCtrl*>(w) != nullptr || dynamic_cast<wxComboCtrl*>(w) != nullptr ||
            dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<SkinnedToggle*>(w) != nullptr ||
-           dynamic_cast<CZyTabFlow*>(w) != nullptr || dynamic_cast<MyTabCtrl*>(w) != nullptr ||
-           dynamic_cast<CZyXSlider*>(w) != nullptr || dynamic_cast<CZyYSlider*>(w) != nullptr ||
-           dynamic_cast<CZyListCtrl*>(w) != nullptr || dynamic_cast<wxPropertyGrid*>(w) != nullptr;
+           dynamic_cast<CZyTabFlow*>(w) != nullptr || dynamic_cast<CZyXSlider*>(w) != nullptr ||
+           dynamic_cast<CZyYSlider*>(w) != nullptr || dynamic_cast<CZyListCtrl*>(w) != nullptr ||
+           dynamic_cast<wxPropertyGrid*>(w) != nullptr;
 }
 
 void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
@@ -118,6 +133,8 @@ void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
         if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
         // a read-only text the user cannot change is no stop of its own
         if (auto* text = dynamic_cast<wxTextCtrl*>(child); text != nullptr && !text->IsEditable()) continue;
+        // a grid that only displays results neither
+        if (dynamic_cast<wxPropertyGrid*>(child) != nullptr && !child->AcceptsFocus()) continue;
         if (IsOperable(child)) {
             out.push_back(child);
             continue; // the parts of a control are the control's
@@ -130,15 +147,24 @@ bool Holds(wxWindow* control, wxWindow* stop) {
     return stop == control || control->IsDescendant(stop);
 }
 
-// The stop's picture on the screen, with a margin for marks drawn around it.
+bool SamePicture(const wxImage& a, const wxImage& b);
+
+// The stop's picture on the screen, with a margin for marks drawn around it, once the screen has
+// settled (two grabs alike).
 wxImage Picture(wxWindow* stop) {
     wxWindow* top = wxGetTopLevelParent(stop);
     wxRect rect(stop->ClientToScreen(wxPoint(0, 0)), stop->GetClientSize());
     rect.Inflate(2);
     rect.Intersect(wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize()));
+    const wxRect inTop(top->ScreenToClient(rect.GetPosition()), rect.GetSize());
     top->Update();
-    guitest::Pump(10);
-    return guitest::Grab(top).GetSubImage(wxRect(top->ScreenToClient(rect.GetPosition()), rect.GetSize()));
+    wxImage last = guitest::Grab(top).GetSubImage(inTop);
+    for (int grab = 0; grab < 20; ++grab) {
+        wxImage now = guitest::Grab(top).GetSubImage(inTop);
+        if (SamePicture(now, last)) break;
+        last = now;
+    }
+    return last;
 }
 
 bool SamePicture(const wxImage& a, const wxImage& b) {
@@ -180,8 +206,10 @@ Walk WalkTabs(wxDialog& dialog, bool back) {
             walk.faults.push_back("the focus stays on " + TypeName(at));
             return walk;
         }
-        // the stop left behind looks different now: it showed its focus
-        if (SamePicture(previous, Picture(at))) walk.faults.push_back("no focus mark on " + TypeName(at));
+        // the stop left behind looks different now: it showed its focus (an edit shows it with its
+        // caret, which blinks)
+        if (dynamic_cast<wxTextCtrl*>(at) == nullptr && SamePicture(previous, Picture(at)))
+            walk.faults.push_back("no focus mark on " + TypeName(at));
         previous = Picture(next);
         walk.stops.push_back(next);
         if (next == start) {
@@ -205,12 +233,33 @@ std::string Describe(const std::vector<wxWindow*>& stops) {
     return out;
 }
 
+// The dialog pictured with the focus on the first stop that `shown` picks (for the review of the
+// focus marks), at the screen's resolution: screenshots/keyboard-<name>[-144dpi].png.
+void PictureStop(wxDialog& dialog, const Walk& walk, const std::string& name,
+                 const std::function<bool(wxWindow*)>& shown) {
+    const auto stop = std::find_if(walk.stops.begin(), walk.stops.end(), shown);
+    if (stop == walk.stops.end()) return;
+    for (int press = 0; press < int(walk.stops.size()) && FocusIn(dialog) != *stop; ++press)
+        PressTab(dialog, false);
+    ASSERT_EQ(*stop, FocusIn(dialog));
+    dialog.Update();
+    guitest::Pump(100);
+    // a large dialog is pictured by its page that holds the stop
+    wxWindow* pictured = &dialog;
+    if (dialog.GetSize().x > 1000)
+        for (wxWindow* w = *stop; w != nullptr && w != &dialog; w = w->GetParent())
+            if (w->GetParent() == &dialog) pictured = w;
+    guitest::SaveScreenshot(pictured, "keyboard-" + name + (TextDpi(&dialog) >= 144 ? "-144dpi" : ""));
+}
+
 // Walks the dialog both ways from where its focus is and checks the cycle; its size, for the log.
-std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name) {
+std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name,
+                          const std::function<bool(wxWindow*)>& pictured = {}) {
     // the pointer rests on the dialog's own background: without a window manager the window under
     // it gets the keys, and a view that takes the keyboard on hovering must not be under it
     guitest::MouseTo(&dialog, wxPoint(2, dialog.GetClientSize().y - 2));
-    if (FocusIn(dialog) == nullptr) PressTab(dialog, false);
+    // the walk starts on a stop the keyboard reached
+    PressTab(dialog, false);
     const Walk forward = WalkTabs(dialog, false);
     for (const std::string& fault : forward.faults)
         ADD_FAILURE() << name << ", Tab: " << fault << "; stops:" << Describe(forward.stops);
@@ -232,6 +281,7 @@ std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name) {
     }
     std::fprintf(stderr, "walk: %s: %zu stops:%s\n", name.c_str(), forward.stops.size(),
                  Describe(forward.stops).c_str());
+    if (pictured) PictureStop(dialog, forward, name, pictured);
     return forward.stops.size();
 }
 
@@ -247,6 +297,14 @@ void SelectTab(CGraphSettingsDlg& d, int tab) {
         ASSERT_TRUE(guitest::WaitFor([&] { return tabs->GetSelection() != before; }));
     }
     guitest::Pump(50);
+}
+
+// A click of the left button in the middle of a control.
+void Click(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    const wxPoint centre(control->GetClientSize().x / 2, control->GetClientSize().y / 2);
+    guitest::MouseDown(control, centre);
+    guitest::MouseUp(control, centre);
 }
 
 void WriteData(const fs::path& path) {
@@ -346,15 +404,23 @@ protected:
 
     // The program's dialog opened by `open`, the steps run in it once it is on the screen (a dark-count
     // progress on the way ends by itself), then cancelled if still open.
-    void InDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& step) {
+    // Each further dialog of the program that opens (one opened from the first) takes the next step.
+    void InDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& step,
+                  std::vector<std::function<void(wxDialog&)>> nested = {}) {
         struct Script : wxModalDialogHook {
             std::function<void(wxDialog&)> step;
+            std::vector<std::function<void(wxDialog&)>> nested;
             int unexpected = 0;
+            int* colorDialogs = nullptr;
             int Enter(wxDialog* dialog) override {
                 // message boxes are the catcher's; progress windows end by themselves
                 if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
                     dynamic_cast<ProgressDialog*>(dialog) != nullptr || dynamic_cast<CMuraProgress*>(dialog))
                     return wxID_NONE;
+                if (dynamic_cast<wxColourDialog*>(dialog) != nullptr) {
+                    ++*colorDialogs;
+                    return wxID_CANCEL;
+                }
                 if (dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr) {
                     dialog->CallAfter([dialog] { Press(*dialog, ZyDialog::kIdOk); });
                     return wxID_NONE;
@@ -370,17 +436,23 @@ protected:
                     if (dialog->IsModal()) dialog->EndModal(ZyDialog::kIdCancel);
                 });
                 step = nullptr;
+                if (!nested.empty()) {
+                    step = std::move(nested.front());
+                    nested.erase(nested.begin());
+                }
                 return wxID_NONE;
             }
             void Exit(wxDialog*) override {}
         } script;
         script.step = step;
+        script.nested = std::move(nested);
+        script.colorDialogs = &m_colorDialogs;
         script.Register();
         open();
         guitest::Pump(100);
         script.Unregister();
         EXPECT_EQ(0, script.unexpected);
-        EXPECT_FALSE(script.step) << "the dialog did not open";
+        EXPECT_FALSE(script.step) << "a dialog did not open";
     }
     void InMeasurementDialog(int page, const std::function<void(MeasurementDialog&)>& step) {
         InDialog([this] { Choose(cmd::MeasureDialog); },
@@ -402,29 +474,72 @@ protected:
     std::unique_ptr<ProgramRoot> m_program;
     CMainFrame* m_frame = nullptr;
     guitest::MessageBoxCatcher m_boxes;
+    int m_colorDialogs = 0;
 };
 
 TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack) {
+    // pictured: the finder page's icon-only rotation buttons, the condition page's focus slider
+    const std::function<bool(wxWindow*)> pictured[3] = {
+        [](wxWindow* w) { return dynamic_cast<CZyRDButton*>(w) != nullptr; },
+        [](wxWindow* w) { return dynamic_cast<CZyYSlider*>(w) != nullptr; },
+        {}};
+    const char* pages[3] = {"measurement-finder", "measurement-condition", "measurement-perform"};
     for (int page : {0, 1, 2})
-        InMeasurementDialog(page, [page](MeasurementDialog& d) {
-            CheckTabCycle(d, "measurement page " + std::to_string(page));
+        InMeasurementDialog(page, [&, page](MeasurementDialog& d) {
+            CheckTabCycle(d, pages[page], pictured[page]);
+            if (page != 0) return;
+            // the rotation buttons: the arrows move along the group, Space chooses
+            auto* radio = dynamic_cast<CZyRDButton*>(FocusIn(d));
+            for (int press = 0; press < 40 && radio == nullptr; ++press)
+                radio = dynamic_cast<CZyRDButton*>(PressTab(d, false));
+            ASSERT_NE(radio, nullptr);
+            guitest::Key(radio, WXK_RIGHT);
+            auto* next = dynamic_cast<CZyRDButton*>(FocusIn(d));
+            ASSERT_NE(next, nullptr);
+            EXPECT_NE(radio, next);
+            EXPECT_EQ(radio->Next(), next);
+            if (next->GetCheck() == 1) guitest::Key(next, WXK_RIGHT);
+            next = dynamic_cast<CZyRDButton*>(FocusIn(d));
+            ASSERT_NE(next, nullptr);
+            guitest::Key(next, WXK_SPACE);
+            EXPECT_TRUE(guitest::WaitFor([&] { return next->GetCheck() == 1; }));
+            EXPECT_TRUE(d.IsModal());
         });
-    // a tab chosen with the mouse, then the keyboard from there
-    const auto onTab = [](CGraphSettingsDlg& d, int tab, const std::string& name) {
-        SelectTab(d, tab);
-        CheckTabCycle(d, name);
-    };
     InGraphSettings(0, [&](CGraphSettingsDlg& d) {
-        onTab(d, 0, "graph settings, tone");
-        onTab(d, 1, "graph settings, contour");
+        SelectTab(d, 0);
+        CheckTabCycle(d, "graph-tone");
+        SelectTab(d, 1);
+        // contours on: the level box is walked too
+        Click(d.Page(GraphPage::Contour)->FindWindow(476));
+        CheckTabCycle(d, "graph-contour", [](wxWindow* w) {
+            return dynamic_cast<wxComboCtrl*>(w) != nullptr ||
+                   dynamic_cast<wxComboCtrl*>(w->GetParent()) != nullptr;
+        });
     });
-    InGraphSettings(3, [&](CGraphSettingsDlg& d) { onTab(d, 1, "graph settings, chromaticity"); });
+    InGraphSettings(3, [&](CGraphSettingsDlg& d) {
+        SelectTab(d, 1);
+        // a fixed range: its table is walked too
+        Click(d.Page(GraphPage::Chromaticity)->FindWindow(995));
+        CheckTabCycle(d, "graph-chromaticity",
+                      [](wxWindow* w) { return dynamic_cast<ColorSwatchButton*>(w) != nullptr; });
+        // Space and Return on the colour swatch ask for a colour, as a click does
+        for (int key : {WXK_SPACE, WXK_RETURN}) {
+            const int asked = m_colorDialogs;
+            guitest::Key(&d, key);
+            EXPECT_TRUE(guitest::WaitFor([&] { return m_colorDialogs > asked; })) << key;
+            EXPECT_TRUE(d.IsModal());
+        }
+    });
     InDialog([this] { Choose(cmd::MuraEvaluation); },
              [](wxDialog& d) {
                  auto& mura = static_cast<CMuraDialog&>(d);
                  guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
                  guitest::Pump(100);
                  CheckTabCycle(d, "mura");
+                 // the pointer resting on the data view gives it the keyboard
+                 CMuraImageView* view = mura.View(0);
+                 guitest::MouseTo(view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2));
+                 EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
              });
     InDialog([this] { Choose(cmd::Options); }, [](wxDialog& d) { CheckTabCycle(d, "options"); });
     InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
@@ -445,18 +560,21 @@ void ChooseInEveryList(wxDialog& dialog, const std::string& name) {
         if (box == nullptr || box->GetCount() < 2 || !dialog.IsModal()) continue;
         ++lists;
         SCOPED_TRACE(name + ": " + TypeName(box));
-        const int before = box->GetSelection();
-        const bool up = before == int(box->GetCount()) - 1;
         const wxPoint at(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
         guitest::MouseDown(box, at);
         guitest::MouseUp(box, at);
         ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open";
+        // the item the open list highlights (an edit field's text picks it)
+        auto* list = dynamic_cast<wxVListBoxComboPopup*>(box->GetPopupControl());
+        ASSERT_NE(list, nullptr);
+        const int before = list->GetSelection();
+        const bool up = before == int(box->GetCount()) - 1;
         guitest::Key(box, up ? WXK_UP : WXK_DOWN);
         guitest::Key(box, WXK_RETURN);
         ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
         guitest::Pump(100);
         ASSERT_TRUE(dialog.IsModal()) << "Return in the list closed the dialog";
-        EXPECT_EQ(up ? before - 1 : std::max(before + 1, 1), box->GetSelection());
+        EXPECT_EQ(up ? before - 1 : before + 1, box->GetSelection());
         // Escape in the open list closes only the list
         guitest::MouseDown(box, at);
         guitest::MouseUp(box, at);
@@ -466,7 +584,7 @@ void ChooseInEveryList(wxDialog& dialog, const std::string& name) {
         guitest::Pump(100);
         ASSERT_TRUE(dialog.IsModal()) << "Escape in the list closed the dialog";
     }
-    EXPECT_GT(lists, 0) << name;
+    EXPECT_GT(lists, 0) << name << ":" << Describe(operable);
 }
 
 TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
@@ -479,10 +597,29 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
     EXPECT_EQ(measured, DataFiles()) << "a measurement ran";
     InGraphSettings(0, [](CGraphSettingsDlg& d) {
         SelectTab(d, 1);
+        // contours on: the level box opens
+        Click(d.Page(GraphPage::Contour)->FindWindow(476));
         ChooseInEveryList(d, "graph settings, contour");
     });
-    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
-             [](wxDialog& d) { ChooseInEveryList(d, "data settings"); });
+    // the spot page's new layout, opened from the evaluation condition
+    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+             [](wxDialog& d) {
+                 auto& setting = static_cast<EvaluationConditionSetting&>(d);
+                 setting.SelectPage(EvaluationConditionSetting::SpotPage);
+                 guitest::Pump(50);
+                 setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                 EXPECT_TRUE(d.IsModal());
+             },
+             {[](wxDialog& layout) { ChooseInEveryList(layout, "new layout"); }});
+    // the mura window's details
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 Press(d, CMuraDialog::kDetail);
+                 EXPECT_TRUE(d.IsModal());
+             },
+             {[](wxDialog& detail) { ChooseInEveryList(detail, "mura details"); }});
 }
 
 } // namespace

@@ -18,6 +18,10 @@ public:
     int NameColumnPercent() const { return m_nameColumnPercent; }
     // Own layout: rows of the font's height + 4 and never a vertical scroll bar.
     void SetOwnLayout(bool own);
+    // A grid that only displays takes neither the focus nor the keys: Tab passes it by.
+    void SetDisplayOnly(bool displayOnly) { m_displayOnly = displayOnly; }
+    bool AcceptsFocus() const override { return !m_displayOnly && wxPropertyGrid::AcceptsFocus(); }
+    bool AcceptsFocusFromKeyboard() const override { return AcceptsFocus(); }
     bool OwnLayout() const { return m_ownLayout; }
     // Places the splitter from the current width (also run on every resize).
     void AdjustLayout();
@@ -34,6 +38,7 @@ private:
 
     int m_nameColumnPercent = 50;
     bool m_ownLayout = false;
+    bool m_displayOnly = false;
 };
 
 } // namespace zy

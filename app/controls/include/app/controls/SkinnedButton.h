@@ -22,6 +22,8 @@ public:
 
     // The slot the button shows now.
     int CurrentSlot() const;
+    // The slot it would show without the focus: when it is the same, a dotted frame shows the focus.
+    int SlotWithoutFocus() const;
     bool IsHover() const { return m_hover; }
     bool HasFocusFlag() const { return m_focus; }
     bool IsSelected() const { return (m_mouseDown && m_mouseInside) || m_spaceDown; }
@@ -36,6 +38,8 @@ protected:
         return false;
     }
     void ResizeKeepingPlace(int width, int height);
+    // The focus frame drawn over a face whose pictures do not show the focus.
+    static void DrawFocusFrame(wxDC& dc, const wxSize& size);
     // Switches from the template look to the pictures (the owner-drawn style).
     void SetOwnerDrawn() { m_ownerDrawn = true; }
 

@@ -18,7 +18,9 @@ class CZyBTButton;
 // edit a copy of their record and move it in and out in TransferDataToWindow and TransferDataFromWindow,
 // which wx calls when the dialog opens and when OK is pressed; Cancel therefore changes nothing.
 // Return presses the default button (the default item, else OK) from any control that does not use
-// Return itself (DialogReturnKey); Escape is Cancel.
+// Return itself (DialogReturnKey); Escape is Cancel. Inside an open drop-down list both stay in the
+// list. Tab and Shift+Tab visit every enabled, shown control of the dialog once, those of its pages
+// and panels included, in the order the dialog made them, and come round.
 class ZyDialog : public wxDialog, public BackgroundProvider {
 public:
     static constexpr int kIdOk = 1;

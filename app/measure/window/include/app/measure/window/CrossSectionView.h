@@ -12,6 +12,8 @@ class CrossSectionView : public wxWindow {
 public:
     // frameCopy: the application's second finder buffer.
     CrossSectionView(wxWindow* parent, wxWindowID id, std::uint16_t* frameCopy);
+    // It only shows the profile: no keys of its own.
+    bool AcceptsFocus() const override { return false; }
 
     void SetFinderFrame(const std::uint16_t* frame) { m_profile.SetFinderFrame(frame); }
     // Frame pixels; the sample count (0: refused, the last profile stays).
@@ -32,6 +34,8 @@ private:
 // The first tab of the finder page: the cross-section view across its width, centred vertically.
 class CrossSectionPage : public wxWindow {
 public:
+    // Shown to the eye only: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     CrossSectionPage(wxWindow* parent, std::uint16_t* frameCopy);
     CrossSectionView* View() const { return m_view; }
     bool Show(bool show = true) override;

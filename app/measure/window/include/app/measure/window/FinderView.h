@@ -29,6 +29,8 @@ public:
 
     // Created hidden, below the range view; showing it starts the finder.
     FinderView(wxWindow* parent, ExposureRangeImageView* rangeView, Context context);
+    // It drives the finder behind the range view, which the user sees and steers: never the keyboard's.
+    bool AcceptsFocus() const override { return false; }
 
     bool Show(bool show = true) override;
     bool RestartFinder() { return m_driver->RestartFinder(); }

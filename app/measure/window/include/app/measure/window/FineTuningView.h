@@ -12,6 +12,8 @@ class TextSource;
 // cross and labelled with the four corner texts (strings 928 to 931).
 class FineTuningView : public wxWindow {
 public:
+    // Shown to the eye only: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     // frameCopy: the application's third finder buffer; texts may be null (labels left out).
     FineTuningView(wxWindow* parent, wxWindowID id, std::uint16_t* frameCopy, const TextSource* texts);
 
@@ -34,6 +36,8 @@ private:
 // The second tab of the finder page: the view as a centred square.
 class FineTuningPage : public wxWindow {
 public:
+    // Shown to the eye only: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     FineTuningPage(wxWindow* parent, std::uint16_t* frameCopy, const TextSource* texts);
     FineTuningView* View() const { return m_view; }
 

@@ -46,6 +46,9 @@ public:
     // The displayed picture to the clipboard; false when there is none or the clipboard is busy.
     bool CopyImageToClipboard();
 
+    // Only the data view uses keys (the arrows move the trim): the result views are no Tab stops.
+    bool AcceptsFocusFromKeyboard() const override { return m_imageKind == 0; }
+
     int m_imageKind = 7;
     MuraTrimRect m_viewportRect{};
     wxPoint m_markerA{-1, -1};

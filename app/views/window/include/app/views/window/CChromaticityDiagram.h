@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/controls/ColorSwatchButton.h"
+
 #include "app/views/ChromaticityPageModel.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
 
 namespace zy {
 
 class CListCtrlEx;
+
 class CZyCKBox;
 class CZyRDButton;
 class ZyEditBox;
@@ -44,7 +47,7 @@ private:
     CZyCKBox* m_spaceShown = nullptr;
     CZyCKBox* m_gridShown = nullptr;
     ZyEditBox* m_pitch = nullptr;
-    wxWindow* m_swatch = nullptr;
+    ColorSwatchButton* m_swatch = nullptr;
     CZyCKBox* m_rangeFixed = nullptr;
     CListCtrlEx* m_table = nullptr;
     ZyEditBox* m_cellEditor = nullptr;

@@ -10,6 +10,8 @@ namespace zy {
 // Colours side by side as stripes, colour 0 on the left (the tone page).
 class CStaticColorHorizontalBar : public wxWindow {
 public:
+    // It only shows colours: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     CStaticColorHorizontalBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
     // The owner fills count (at most 256) and colours (0x00BBGGRR), then refreshes the bar.

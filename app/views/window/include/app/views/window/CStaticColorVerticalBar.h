@@ -11,6 +11,8 @@ namespace zy {
 // divisions (the observation panel).
 class CStaticColorVerticalBar : public wxWindow {
 public:
+    // It only shows colours: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     CStaticColorVerticalBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
     // The owner copies the palette's cell colours (0x00BBGGRR) and count (at most 256) here, then

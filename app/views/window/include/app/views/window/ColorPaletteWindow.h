@@ -14,6 +14,8 @@ class CPaletteButton;
 // it; the observation panel keeps one hidden as the source of its bar colours.
 class ColorPaletteWindow : public wxWindow {
 public:
+    // It only shows colours: the keyboard passes it by.
+    bool AcceptsFocus() const override { return false; }
     ColorPaletteWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
     // Lays the palette out for count cells inside its present rectangle and resizes it to the grid;

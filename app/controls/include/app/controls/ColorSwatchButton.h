@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/controls/SkinnedButton.h"
+
+#include <wx/colour.h>
+
+namespace zy {
+
+// A button that shows a colour: pressed with the mouse, Space or Return, it reports wxEVT_BUTTON
+// (the owner opens its colour dialog); the focus shows as a dotted frame on a white band around the
+// colour.
+class ColorSwatchButton : public SkinnedButton {
+public:
+    ColorSwatchButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
+    void SetColor(const wxColour& color);
+    const wxColour& Color() const { return m_color; }
+
+protected:
+    void DrawFace(wxDC& dc, const wxImage& background, int slot) override;
+
+private:
+    wxColour m_color = *wxWHITE;
+};
+
+} // namespace zy
