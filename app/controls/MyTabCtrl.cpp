@@ -104,11 +104,14 @@ void MyTabCtrl::UserSelect(int index) {
 
 void MyTabCtrl::TabRow::OnMouseDown(wxMouseEvent& event) {
     const int hit = m_owner->Layout().HitTest(event.GetPosition(), m_owner->m_selection);
-    if (hit >= 0) {
-        SetFocus();
-        m_owner->UserSelect(hit);
+    if (hit < 0) {
+        event.Skip();
+        return;
     }
-    event.Skip();
+    SetFocus();
+    m_owner->UserSelect(hit);
+    // Not passed on: the toolkit would focus the row once the click is handled, taking the focus
+    // from a refused value that a vetoed change gave it.
 }
 
 void MyTabCtrl::TabRow::OnKeyDown(wxKeyEvent& event) {

@@ -1,0 +1,345 @@
+// The keyboard after a refused value and in the cells of the program's dialogs, opened as the program
+// opens them: once the box is answered, the refused box has the focus with its whole text selected,
+// so that what the user types next replaces it; Return and Escape in an open cell edit stay there.
+#include "ProgramUnderTest.h"
+#include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataFile.h"
+#include "app/core/ProjectSettings.h"
+#include "app/data/DataOutputModel.h"
+#include "app/data/window/DataOutputDlg.h"
+#include "app/data/window/DataSetting.h"
+#include "app/data/window/UserCalibEdit.h"
+#include "app/data/window/UserCalibTypeSelection.h"
+#include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/program/AppMessages.h"
+#include "app/program/ProgramDialogs.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
+#include "app/views/DrawingLibrary.h"
+#include "app/views/ViewDisplaySettings.h"
+#include "app/views/window/CGraphSettingsDlg.h"
+#include "app/views/window/CToneSetting.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/combo.h>
+#include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+void Click(wxWindow* window, const wxPoint& at) {
+    guitest::MouseTo(window, at);
+    guitest::MouseDown(window, at);
+    guitest::MouseUp(window, at);
+}
+
+// Keys typed as the user types them; true once `text` shows what they should have made of it.
+bool TypeInto(wxTextCtrl* text, const char* keys, const wxString& expected) {
+    wxUIActionSimulator().Text(keys);
+    return guitest::WaitFor([&] { return text->GetValue() == expected; });
+}
+
+// The focus on window, or on the combo whose text field it is (the toolkit names the combo then).
+bool WaitForFocus(wxWindow* window) {
+    return guitest::WaitFor([window] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == window ||
+               (focus == window->GetParent() && dynamic_cast<wxComboCtrl*>(focus) != nullptr);
+    });
+}
+
+// The focus and the whole text of a refused box, once its box has been answered; then the keys typed
+// replace the text.
+void ExpectRefusedTextReplaced(wxTextCtrl* text, const char* keys) {
+    ASSERT_TRUE(WaitForFocus(text)) << "focus on "
+                                    << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "");
+    long from = 0, to = 0;
+    text->GetSelection(&from, &to);
+    EXPECT_EQ(0, from);
+    EXPECT_EQ(text->GetLastPosition(), to);
+    EXPECT_TRUE(TypeInto(text, keys, keys)) << "the box reads " << text->GetValue();
+}
+
+// A step that leaves its dialog closed also when one of its assertions stopped it early.
+ModalScript::Step Ended(ModalScript::Step step) {
+    return [step](wxDialog& dialog) {
+        step(dialog);
+        if (dialog.IsModal()) dialog.EndModal(ZyDialog::kIdCancel);
+    };
+}
+
+// Types text into an edit box as the user does: focused, its text selected, then the keys.
+bool TypeIntoBox(ZyEditBox* box, const char* keys) {
+    box->TextCtrl()->SetFocus();
+    if (!WaitForFocus(box->TextCtrl())) return false;
+    box->TextCtrl()->SelectAll();
+    return TypeInto(box->TextCtrl(), keys, keys);
+}
+
+// The program built as the application builds it, its main window on the screen.
+class KeyboardRefusalsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "calib");
+        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        ASSERT_TRUE(m_program.Build(options));
+        m_frame = m_program.MainFrame();
+        m_frame->SetSize(40, 40, 1000, 700);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+    }
+    void TearDown() override {
+        test::CloseProgram(m_program, m_frame);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    void Choose(int command) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
+        ASSERT_NE(item, nullptr) << command;
+        ASSERT_TRUE(item->IsEnabled()) << command;
+        menu->SendEvent(MenuItemId(command));
+        guitest::Pump(50);
+    }
+    void NewProject() {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        Choose(cmd::FileNew);
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    // A dialog the test builds runs modally as the program runs it, its boxes shown by the program's
+    // message service; step runs inside it and ends it.
+    void RunModal(ZyDialog& dialog, const ModalScript::Step& step) {
+        ModalScript script;
+        script.Then(Ended(step));
+        dialog.SetPosition(wxPoint(60, 60));
+        dialog.ShowModal();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_keyboard_refusals_" + std::to_string(::getpid()));
+    ProgramRoot m_program;
+    CMainFrame* m_frame = nullptr;
+};
+
+// Data settings: a value out of range refuses a click on another tab; the box keeps the focus with
+// its text selected, so the next keys replace it.
+TEST_F(KeyboardRefusalsTest, DataSettingsTabChangeRefusedFocusesTheValue) {
+    struct Case {
+        const char* name;
+        int page;
+        int box;
+        const char* refused;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"reflectance out of range", 3, 853, "200", "50"},
+        {"rows out of range", 2, 1029, "13", "5"},
+        {"height not a number", 2, 1028, "", "12.125"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataRecord record(DataRecord::NoPlanes{});
+        record.dataSettings.imageCorrection = 1;
+        guitest::MessageBoxCatcher boxes;
+        bool stillOpen = false;
+        ModalScript script;
+        script.Then(Ended([&](wxDialog& dialog) {
+            auto& data = dynamic_cast<DataSetting&>(dialog);
+            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.box));
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(data.SelectPage(c.page));
+            guitest::Pump(50);
+            if (*c.refused != 0)
+                ASSERT_TRUE(TypeIntoBox(box, c.refused));
+            else
+                box->SetValue("");
+            wxWindow* row = data.Tabs()->Row();
+            Click(row, data.Tabs()->Layout().TabRect(0, data.Tabs()->GetSelection()).GetPosition() +
+                           wxPoint(8, 8));
+            ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+            EXPECT_EQ(c.page, data.Tabs()->GetSelection());
+            ExpectRefusedTextReplaced(box->TextCtrl(), c.typed);
+            stillOpen = dialog.IsModal();
+        }));
+        EXPECT_EQ(0, m_program.Dialogs()->RunDataSettingDialog(record, nullptr));
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(1u, boxes.Shown().size());
+    }
+}
+
+// Spot advanced settings: a threshold out of range refuses the click on the calibration tab.
+TEST_F(KeyboardRefusalsTest, SpotSettingsTabChangeRefusedFocusesTheThreshold) {
+    LanguageTexts texts(m_program.Language());
+    SpotAdvancedSettingsRecord record;
+    record.invalidPixelOn = 1;
+    SpotAdvancedSettings dialog(nullptr, record, &texts, *m_program.Messages());
+    guitest::MessageBoxCatcher boxes;
+    RunModal(dialog, [&](wxDialog&) {
+        auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(849));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(TypeIntoBox(box, "200"));
+        MyTabCtrl* tabs = dialog.Tabs();
+        Click(tabs->Row(), tabs->Layout().TabRect(1, tabs->GetSelection()).GetPosition() + wxPoint(8, 8));
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        EXPECT_EQ(0, tabs->GetSelection());
+        ExpectRefusedTextReplaced(box->TextCtrl(), "40");
+    });
+    EXPECT_EQ(1u, boxes.Shown().size());
+}
+
+// Graph settings: an upper limit below the lower one refuses OK; the upper limit is selected, so the
+// keys typed next replace it instead of adding to it.
+TEST_F(KeyboardRefusalsTest, GraphSettingsRefusedLimitIsReplacedByTheNextKeys) {
+    views::DrawingLibrary drawing;
+    ASSERT_EQ(0, drawing.Load());
+    LanguageTexts texts(m_program.Language());
+    ViewDisplaySettings record;
+    record.quantity = 3;
+    record.upperLimitAutomatic = 0;
+    record.lowerLimitAutomatic = 0;
+    record.upperLimit = 20.0f;
+    record.lowerLimit = 5.0f;
+    record.measuredMaximum = 20.0f;
+    record.measuredMinimum = 5.0f;
+    ProjectSettings settings;
+    DisplayProjectLink link{&settings, [] {}};
+    DisplaySettingsRef holder{&record, 980, 980, &link};
+    CGraphSettingsDlg::Services services;
+    services.pages.drawing = &drawing;
+    services.activeView = []() -> GraphSettingsView* { return nullptr; };
+    CGraphSettingsDlg dialog(nullptr, &texts, *m_program.Messages(), services);
+    dialog.SetViewMode(0);
+    dialog.SetSettings(&record, &holder);
+    guitest::MessageBoxCatcher boxes;
+    RunModal(dialog, [&](wxDialog&) {
+        auto* upper = dynamic_cast<ZyEditBox*>(dialog.FindWindow(CToneSetting::kIdUpper));
+        ASSERT_NE(upper, nullptr);
+        ASSERT_TRUE(upper->IsEnabled());
+        ASSERT_TRUE(TypeIntoBox(upper, "1"));
+        Press(dialog, ZyDialog::kIdOk);
+        ASSERT_EQ(1u, boxes.Shown().size());
+        ExpectRefusedTextReplaced(upper->TextCtrl(), "30");
+        EXPECT_TRUE(dialog.IsModal());
+    });
+}
+
+// Data output settings: 7 decimals are refused with the box; the row's editor then takes the next
+// keys, and a good value typed there is kept without a second box.
+TEST_F(KeyboardRefusalsTest, DataOutputRefusedDecimalsTakeTheNextKeys) {
+    guitest::MessageBoxCatcher boxes;
+    int decimals = -1;
+    ModalScript script;
+    script.Then(Ended([&](wxDialog& dialog) {
+        auto& output = dynamic_cast<DataOutputDlg&>(dialog);
+        wxPGProperty* row = output.DecimalsRow(0);
+        CustomPropertyGridCtrl* grid = output.Grid();
+        // a click on the row's value opens its editor
+        const wxRect rect = grid->GetPropertyRect(row, row);
+        const wxPoint at(grid->GetClientSize().x * 3 / 4, rect.y + rect.height / 2);
+        Click(grid->GetPanel() != nullptr ? grid->GetPanel() : grid, at);
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetEditorTextCtrl() != nullptr; }));
+        wxTextCtrl* editor = grid->GetEditorTextCtrl();
+        ASSERT_TRUE(WaitForFocus(editor));
+        editor->SelectAll();
+        ASSERT_TRUE(TypeInto(editor, "7", "7"));
+        guitest::Key(&dialog, WXK_RETURN);
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        EXPECT_EQ(DataOutputModel::kRefusedDecimalsText, 61365);
+        editor = grid->GetEditorTextCtrl();
+        ASSERT_NE(editor, nullptr);
+        ExpectRefusedTextReplaced(editor, "4");
+        guitest::Key(&dialog, WXK_RETURN);
+        guitest::WaitFor([&] { return row->GetValueAsString() == "4"; });
+        EXPECT_EQ("4", row->GetValueAsString());
+        EXPECT_TRUE(dialog.IsModal());
+        Press(dialog, ZyDialog::kIdOk);
+    }));
+    Choose(cmd::DataOutputSettings);
+    decimals = m_program.Settings().GetDataOutputSettings().decimals[0];
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ(4, decimals);
+}
+
+// User calibration, Tools menu: in a matrix cell Escape drops only the value typed there and Return
+// keeps it; neither closes the dialog or writes a file. Escape outside an open edit cancels.
+TEST_F(KeyboardRefusalsTest, CalibrationCellKeysStayInTheCell) {
+    NewProject();
+    const fs::path folder = m_program.Settings().UserCalibPath;
+    const double before = m_program.Project()->GetSettings()->userCalibration.red.reference.lv;
+    wxString old;
+    bool openAfterEscape = false, openAfterReturn = false;
+    wxString afterEscape, afterReturn;
+    ModalScript script;
+    script.Then([](wxDialog& d) {
+        dynamic_cast<UserCalibTypeSelection&>(d).Choose(2);
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then(Ended([&](wxDialog& d) {
+        wxTextCtrl* cell = dynamic_cast<UserCalibEdit&>(d).Cell(1, 0, 0);
+        old = cell->GetValue();
+        Click(cell, wxPoint(cell->GetSize().x / 2, cell->GetSize().y / 2));
+        ASSERT_TRUE(WaitForFocus(cell));
+        cell->SelectAll();
+        ASSERT_TRUE(TypeInto(cell, "7", "7"));
+        guitest::Key(cell, WXK_ESCAPE);
+        guitest::WaitFor([&] { return cell->GetValue() == old; });
+        openAfterEscape = d.IsModal();
+        afterEscape = cell->GetValue();
+        ASSERT_TRUE(openAfterEscape);
+        cell->SelectAll();
+        ASSERT_TRUE(TypeInto(cell, "8", "8"));
+        guitest::Key(cell, WXK_RETURN);
+        guitest::WaitFor([&] { return cell->GetValue() == "8.0000"; });
+        openAfterReturn = d.IsModal();
+        afterReturn = cell->GetValue();
+        ASSERT_TRUE(openAfterReturn);
+        // no edit open now: Escape is the dialog's Cancel
+        guitest::Key(cell, WXK_ESCAPE);
+        guitest::WaitFor([&] { return !d.IsModal(); });
+    }));
+    Choose(cmd::UserCalibration);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(old.utf8_string(), afterEscape.utf8_string());
+    EXPECT_TRUE(openAfterReturn);
+    EXPECT_EQ("8.0000", afterReturn.utf8_string());
+    EXPECT_FALSE(fs::exists(folder / "Usercalib.ucl"));
+    EXPECT_EQ(before, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
+}
+
+} // namespace
