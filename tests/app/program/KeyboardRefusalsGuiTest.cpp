@@ -22,6 +22,7 @@
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/OptionsDlg.h"
 #include "app/program/AppMessages.h"
 #include "app/program/ProgramDialogs.h"
 #include "app/spot/window/SpotAdvancedSettings.h"
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace zy;
 namespace fs = std::filesystem;
@@ -340,6 +342,40 @@ TEST_F(KeyboardRefusalsTest, CalibrationCellKeysStayInTheCell) {
     EXPECT_EQ("8.0000", afterReturn.utf8_string());
     EXPECT_FALSE(fs::exists(folder / "Usercalib.ucl"));
     EXPECT_EQ(before, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
+}
+
+// Tools > Options: Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from a control of a page and from
+// the dialog's own buttons.
+TEST_F(KeyboardRefusalsTest, CtrlTabSwitchesTheOptionsTabs) {
+    std::vector<int> seen;
+    ModalScript script;
+    script.Then(Ended([&](wxDialog& d) {
+        MyTabCtrl* tabs = dynamic_cast<OptionsDlg&>(d).Tabs();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(2, tabs->GetPageCount());
+        // the first control of the folder page that takes the focus
+        wxWindow* control = nullptr;
+        for (wxWindow* child : tabs->GetPage(0)->GetChildren())
+            if (control == nullptr && child->IsEnabled() && child->CanAcceptFocus()) control = child;
+        ASSERT_NE(control, nullptr);
+        control->SetFocus();
+        guitest::Pump(30);
+        const auto press = [&](int modifiers, int expected) {
+            guitest::Key(&d, WXK_TAB, modifiers);
+            guitest::WaitFor([&] { return tabs->GetSelection() == expected; });
+            seen.push_back(tabs->GetSelection());
+        };
+        press(wxMOD_CONTROL, 1);
+        press(wxMOD_CONTROL | wxMOD_SHIFT, 0);
+        d.FindWindow(ZyDialog::kIdOk)->SetFocus();
+        guitest::Pump(30);
+        press(wxMOD_CONTROL, 1);
+        EXPECT_TRUE(d.IsModal());
+    }));
+    Choose(cmd::Options);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ((std::vector<int>{1, 0, 1}), seen);
 }
 
 } // namespace
