@@ -2,6 +2,7 @@
 // opens them: once the box is answered, the refused box has the focus with its whole text selected,
 // so that what the user types next replaces it; Return and Escape in an open cell edit stay there.
 #include "ProgramUnderTest.h"
+#include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
@@ -22,6 +23,9 @@
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/DataListCtrl.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/program/AppMessages.h"
 #include "app/program/ProgramDialogs.h"
@@ -30,11 +34,14 @@
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CToneSetting.h"
+#include "file_import/LegacyFixtures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/combo.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -376,6 +383,104 @@ TEST_F(KeyboardRefusalsTest, CtrlTabSwitchesTheOptionsTabs) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_EQ((std::vector<int>{1, 0, 1}), seen);
+}
+
+// A project with two data imported through File > Import, the first one shown.
+class KeyboardDataTest : public KeyboardRefusalsTest {
+protected:
+    void SetUp() override {
+        KeyboardRefusalsTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(NewProject());
+        fs::create_directories(m_root / "older");
+        for (const char* group : {"panel", "edge"})
+            for (const char* plane : {"_X", "_Y", "_Z"})
+                fixtures::WriteFile(m_root / "older" / (std::string(group) + plane + ".csv"),
+                                    fixtures::BuildCsv(196, false, ',', [](int r, int c) {
+                                        return std::to_string(10 + r + c);
+                                    }));
+        FileChoiceScript files;
+        files.ThenChoose(
+            {(m_root / "older" / "panel_X.csv").string(), (m_root / "older" / "edge_X.csv").string()});
+        ModalScript none;
+        Choose(cmd::ImportLegacy);
+        ASSERT_TRUE(files.Done());
+        ASSERT_EQ(0, none.Unexpected());
+        ASSERT_EQ(2, List()->List()->GetNumberRows());
+        List()->SelectRow(0);
+        guitest::Pump(50);
+        ASSERT_TRUE(Properties()->HasPropertyText());
+    }
+    DataListWnd* List() const {
+        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    }
+    DataPropertyWnd* Properties() const {
+        return dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    }
+    static std::string ClipboardText() {
+        wxClipboardLocker locker;
+        if (!locker) return "(no clipboard)";
+        wxTextDataObject data;
+        if (!wxTheClipboard->GetData(data)) return "";
+        return data.GetText().utf8_string();
+    }
+};
+
+// Ctrl+C in the data properties copies them, as the context menu's Copy does.
+TEST_F(KeyboardDataTest, CtrlCInThePropertiesCopiesThem) {
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        wxTheClipboard->SetData(new wxTextDataObject("before"));
+    }
+    wxPropertyGrid* grid = Properties()->Grid();
+    Click(grid, wxPoint(grid->GetClientSize().x / 2, grid->GetRowHeight() * 2 + grid->GetRowHeight() / 2));
+    guitest::WaitFor(
+        [&] { return grid->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == grid; });
+    ASSERT_TRUE(grid->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == grid);
+    guitest::Key(grid, 'C', wxMOD_CONTROL);
+    std::string copied;
+    guitest::WaitFor([&] { return (copied = ClipboardText()) != "before"; });
+    std::string expected = Properties()->CopyText();
+    EXPECT_EQ(expected, copied);
+}
+
+// The data list: Tab leaves the list with its row still selected and its data still shown; Space,
+// Ctrl+A, a letter and Delete open no title editor and delete nothing.
+TEST_F(KeyboardDataTest, DataListKeysKeepTheSelectionAndOpenNoEditor) {
+    DataListCtrl* list = List()->List();
+    list->GetGridWindow()->SetFocus();
+    ASSERT_TRUE(WaitForFocus(list));
+    guitest::Key(list->GetGridWindow(), WXK_TAB);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() != list; });
+    EXPECT_EQ(std::vector<int>{0}, list->GetSelectedItems());
+    EXPECT_TRUE(Properties()->HasPropertyText());
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+    };
+    const Case cases[] = {{"Space", WXK_SPACE, 0},
+                          {"Ctrl+A", 'A', wxMOD_CONTROL},
+                          {"a letter", 'K', 0},
+                          {"Delete", WXK_DELETE, 0}};
+    // each key is read once its release has reached the list
+    int releases = 0;
+    list->GetGridWindow()->Bind(wxEVT_KEY_UP, [&releases](wxKeyEvent& event) {
+        ++releases;
+        event.Skip();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->GetGridWindow()->SetFocus();
+        ASSERT_TRUE(WaitForFocus(list));
+        const int before = releases;
+        guitest::Key(list->GetGridWindow(), c.key, c.modifiers);
+        ASSERT_TRUE(guitest::WaitFor([&] { return releases > before; }));
+        EXPECT_EQ(nullptr, list->Editor());
+        EXPECT_EQ(2, list->GetNumberRows());
+        EXPECT_EQ(std::vector<int>{0}, list->GetSelectedItems());
+        if (list->Editor() != nullptr) list->EndEdit();
+    }
 }
 
 } // namespace
