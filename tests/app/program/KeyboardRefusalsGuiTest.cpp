@@ -2,6 +2,7 @@
 // opens them: once the box is answered, the refused box has the focus with its whole text selected,
 // so that what the user types next replaces it; Return and Escape in an open cell edit stay there.
 #include "ProgramUnderTest.h"
+#include "gui/DpiChild.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -85,14 +86,18 @@ bool WaitForFocus(wxWindow* window) {
 }
 
 // The focus and the whole text of a refused box, once its box has been answered; then the keys typed
-// replace the text.
-void ExpectRefusedTextReplaced(wxTextCtrl* text, const char* keys) {
+// replace the text. picture: the window's screenshot with the refused value selected, when named.
+void ExpectRefusedTextReplaced(wxTextCtrl* text, const char* keys, const std::string& picture = {}) {
     ASSERT_TRUE(WaitForFocus(text)) << "focus on "
                                     << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "");
     long from = 0, to = 0;
     text->GetSelection(&from, &to);
     EXPECT_EQ(0, from);
     EXPECT_EQ(text->GetLastPosition(), to);
+    if (!picture.empty()) {
+        wxGetTopLevelParent(text)->Update(); // the selection painted
+        guitest::SaveScreenshot(wxGetTopLevelParent(text), picture + guitest::DpiSuffix());
+    }
     EXPECT_TRUE(TypeInto(text, keys, keys)) << "the box reads " << text->GetValue();
 }
 
@@ -198,7 +203,7 @@ TEST_F(KeyboardRefusalsTest, DataSettingsTabChangeRefusedFocusesTheValue) {
                            wxPoint(8, 8));
             ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
             EXPECT_EQ(c.page, data.Tabs()->GetSelection());
-            ExpectRefusedTextReplaced(box->TextCtrl(), c.typed);
+            ExpectRefusedTextReplaced(box->TextCtrl(), c.typed, c.box == 853 ? "refused_reflectance" : "");
             stillOpen = dialog.IsModal();
         }));
         EXPECT_EQ(0, m_program.Dialogs()->RunDataSettingDialog(record, nullptr));
@@ -259,7 +264,7 @@ TEST_F(KeyboardRefusalsTest, GraphSettingsRefusedLimitIsReplacedByTheNextKeys) {
         ASSERT_TRUE(TypeIntoBox(upper, "1"));
         Press(dialog, ZyDialog::kIdOk);
         ASSERT_EQ(1u, boxes.Shown().size());
-        ExpectRefusedTextReplaced(upper->TextCtrl(), "30");
+        ExpectRefusedTextReplaced(upper->TextCtrl(), "30", "refused_upper_limit");
         EXPECT_TRUE(dialog.IsModal());
     });
 }
