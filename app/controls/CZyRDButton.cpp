@@ -2,6 +2,8 @@
 
 #include "app/controls/PngResource.h"
 
+#include <vector>
+
 namespace zy {
 
 int CZyRDButton::LoadImages() {
@@ -17,6 +19,23 @@ int CZyRDButton::SetIconImage(unsigned id) {
     m_iconMode = true;
     Refresh();
     return 1;
+}
+
+bool CZyRDButton::OwnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool forward = key == WXK_RIGHT || key == WXK_DOWN;
+    if (!forward && key != WXK_LEFT && key != WXK_UP) return false;
+    if (event.HasAnyModifiers()) return false;
+    // the ring in order from this button; the previous one is the last usable before coming back
+    std::vector<CZyRDButton*> ring;
+    for (RadioRingNode* node = Next(); node != nullptr && node != this && ring.size() < kMaxMembers;
+         node = node->Next())
+        if (auto* button = dynamic_cast<CZyRDButton*>(node);
+            button && button->IsShown() && button->IsEnabled())
+            ring.push_back(button);
+    if (ring.empty()) return true;
+    (forward ? ring.front() : ring.back())->SetFocus();
+    return true;
 }
 
 void CZyRDButton::Pressed() {

@@ -177,6 +177,20 @@ void MyFreezableListCtrl::ScrollRows(int rows) {
     Update();
 }
 
+void MyFreezableListCtrl::ScrollColumnIntoView(int col) {
+    if (col < 0 || col >= GetNumberCols() || GetNumberRows() == 0) return;
+    const int row = std::max(TopRow(), 0);
+    MakeCellVisible(row, col);
+    // The toolkit's scroll forgets the frozen column's width: a column at the right stays half hidden
+    // behind its edge. The rest, a step at a time.
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    const int last = GetScrollRange(wxHORIZONTAL) - GetScrollThumb(wxHORIZONTAL);
+    while (!IsVisible(row, col, true) && x < last)
+        Scroll(++x, y);
+    Refresh();
+}
+
 int MyFreezableListCtrl::TopRow() const {
     int x = 0, y = 0;
     GetViewStart(&x, &y);

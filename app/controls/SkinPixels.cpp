@@ -26,6 +26,8 @@ wxImage SkinPixels::BlendOver(const wxImage& picture, const wxImage& background)
 }
 
 int SkinPixels::StretchSourceColumn(int x, int pictureWidth, int drawWidth) {
+    // Narrower than the picture: its left part, then its right end, so that both edges show.
+    if (drawWidth < pictureWidth) return x < drawWidth / 2 ? x : pictureWidth - (drawWidth - x);
     const int half = pictureWidth / 2;
     if (x < half) return x;
     const int rightStart = drawWidth - half;

@@ -6,6 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/renderer.h>
+#include <wx/tooltip.h>
+#include <wx/weakref.h>
 
 namespace zy {
 
@@ -205,9 +207,16 @@ void SkinnedButton::Act(ButtonKeys::Action action, wxKeyEvent& event) {
 }
 
 void SkinnedButton::Click() {
+    // The tip is put away while the command runs: a dialog it opens takes the pointer without a
+    // leave, and the tip would stay drawn over the window after that dialog closes. It comes back
+    // unless the command gave the button another.
+    const wxString tip = GetToolTipText();
+    if (!tip.empty()) UnsetToolTip();
+    wxWeakRef<SkinnedButton> self(this);
     wxCommandEvent click(wxEVT_BUTTON, GetId());
     click.SetEventObject(this);
     ProcessWindowEvent(click);
+    if (self && !tip.empty() && GetToolTip() == nullptr) SetToolTip(tip);
 }
 
 } // namespace zy

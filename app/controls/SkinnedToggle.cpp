@@ -60,6 +60,13 @@ int SkinnedToggle::CurrentSlot() const {
                               m_images.IsLoaded(StateImageSet::Disabled));
 }
 
+wxImage SkinnedToggle::CurrentPicture() const {
+    if (!m_images.IsLoaded(StateImageSet::Normal)) return wxImage();
+    if (!IsEnabled() && Checked() && m_images.IsLoaded(StateImageSet::Pressed))
+        return m_images.Image(1).ConvertToDisabled();
+    return m_images.Image(CurrentSlot());
+}
+
 wxRect SkinnedToggle::FocusBox(const wxSize& textSize) const {
     const wxSize size = GetClientSize();
     const int left = ToggleLayout::CaptionLeft(m_textGap, m_images.Width());
@@ -86,7 +93,7 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     wxMemoryDC dc(buffer);
     BackgroundProvider::PaintBehind(*this, dc);
     if (m_images.IsLoaded(StateImageSet::Normal)) {
-        const wxImage& picture = m_images.Image(CurrentSlot());
+        const wxImage picture = CurrentPicture();
         const int top = ToggleLayout::PictureTop(size.y, picture.GetHeight());
         if (m_images.HasAlpha()) {
             dc.SelectObject(wxNullBitmap);
@@ -123,7 +130,8 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
         }
         dc.DrawText(text, at);
     }
-    if (m_focus && (ShowsFocusWithoutText() || !text.empty())) {
+    // an icon is the caption of an icon-only button: its focus shows around it
+    if (m_focus && (ShowsFocusWithoutText() || !text.empty() || (m_iconMode && m_icon.IsOk()))) {
         const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
         wxPen pen(kFocus, 1, wxPENSTYLE_USER_DASH);
         static const wxDash dashes[] = {1, 1};
@@ -166,6 +174,7 @@ void SkinnedToggle::OnFocus(wxFocusEvent& event) {
 }
 
 void SkinnedToggle::OnKeyDown(wxKeyEvent& event) {
+    if (OwnKeyDown(event)) return;
     if (event.GetKeyCode() == WXK_SPACE && IsEnabled() && SpaceDown()) return;
     event.Skip();
 }

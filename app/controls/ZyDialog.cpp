@@ -13,6 +13,7 @@
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
 #include <wx/grid.h>
+#include <wx/popupwin.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace zy {
 
@@ -176,11 +178,18 @@ bool IsPushButton(const wxWindow* window) {
            dynamic_cast<const wxAnyButton*>(window) != nullptr;
 }
 
+// The next window up from w inside its dialog: a drop-down's open list is a popup window of its own
+// whose parent is its box, so the walk goes on through it.
+wxWindow* Up(const wxWindow* w) {
+    if (w->IsTopLevel() && dynamic_cast<const wxPopupWindow*>(w) == nullptr) return nullptr;
+    return w->GetParent();
+}
+
 // What the focused window and the controls it is part of (an edit box's text field, a grid's cell
-// area) do with Return, up to the dialog.
+// area, a drop-down box with its open list) do with Return, up to the dialog.
 DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dialog) {
     DialogReturnKey::Focus out;
-    for (wxWindow* w = focus; w != nullptr && w != dialog && !w->IsTopLevel(); w = w->GetParent()) {
+    for (wxWindow* w = focus; w != nullptr && w != dialog; w = Up(w)) {
         if (w == focus && IsPushButton(w)) out.button = true;
         if (auto* text = dynamic_cast<wxTextCtrl*>(w)) {
             if (text->IsMultiLine()) out.multiLine = true;
@@ -219,9 +228,69 @@ bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
     return true;
 }
 
+// The controls Tab visits, in the order the dialog made them (its reading order), pages and panels
+// included: a window is a stop when it takes the keyboard and holds no stop of its own.
+void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
+        // a grid is one stop, its cell area (its labels and editors are its own)
+        if (auto* grid = dynamic_cast<wxGrid*>(child)) {
+            if (grid->GetGridWindow() != nullptr && grid->GetGridWindow()->IsShown())
+                stops.push_back(grid->GetGridWindow());
+            continue;
+        }
+        const std::size_t before = stops.size();
+        CollectTabStops(child, stops);
+        if (stops.size() == before && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
+    }
+}
+
+// A control that keeps Tab for itself: an edit that takes tabs, a grid cell or a list being edited.
+bool KeepsTab(const wxWindow* focus, const wxWindow* dialog) {
+    for (const wxWindow* w = focus; w != nullptr && w != dialog; w = Up(w)) {
+        if (w == focus && w->HasFlag(wxTE_PROCESS_TAB) && dynamic_cast<const wxTextCtrl*>(w) != nullptr)
+            return true;
+        if (auto* combo = dynamic_cast<const wxComboCtrlBase*>(w); combo && combo->IsPopupShown())
+            return true;
+        if (auto* grid = dynamic_cast<const wxGrid*>(w); grid && grid->IsCellEditControlShown()) return true;
+    }
+    return false;
+}
+
+// Tab and Shift+Tab over every stop of the dialog and round: true when the focus moved.
+bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
+    std::vector<wxWindow*> stops;
+    CollectTabStops(&dialog, stops);
+    if (stops.empty()) return false;
+    // the stop that holds the focus (an edit box's text field is its box's stop)
+    auto at = stops.end();
+    for (const wxWindow* w = focus; w != nullptr && w != &dialog && at == stops.end(); w = Up(w))
+        at = std::find(stops.begin(), stops.end(), w);
+    std::size_t next = 0;
+    if (at == stops.end())
+        next = forward ? 0 : stops.size() - 1;
+    else if (forward)
+        next = (std::size_t(at - stops.begin()) + 1) % stops.size();
+    else
+        next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
+    wxWindow* target = stops[next];
+    target->SetFocus();
+    // an edit reached from the keyboard offers its whole text for typing over
+    if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
+    return true;
+}
+
 } // namespace
 
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
+    // Tab and Shift+Tab (the X server's ISO_Left_Tab) walk every control of the dialog, its pages
+    // and panels included; Ctrl+Tab is the tab rows' own.
+    if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
+        wxWindow* focus = OwnFocus(*this);
+        if ((focus != nullptr && KeepsTab(focus, this)) || !MoveTabFocus(*this, focus, !event.ShiftDown()))
+            event.Skip();
+        return;
+    }
     if (DialogReturnKey::IsReturn(event.GetKeyCode())) {
         if (!TakeReturn(*this, event)) event.Skip();
         return;
@@ -232,13 +301,13 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
     }
     // Escape closes an open drop-down list first; the dialog must not go while the list is up.
     for (wxWindow* w = OwnFocus(*this); w != nullptr && w != this; w = w->GetParent())
-        if (auto* combo = dynamic_cast<wxComboCtrl*>(w)) {
+        if (auto* combo = dynamic_cast<wxComboCtrlBase*>(w)) {
             if (!combo->IsPopupShown()) break;
             combo->Dismiss();
             return;
         }
     // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
-    if (auto* button = dynamic_cast<SkinnedButton*>(OwnFocus(*this))) {
+    if (auto* button = dynamic_cast<SkinnedButton*>(OwnFocus(*this)); button && button->GetParent() == this) {
         wxKeyEvent down(wxEVT_KEY_DOWN, event);
         down.SetEventObject(button);
         down.SetId(button->GetId());

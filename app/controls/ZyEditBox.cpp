@@ -11,6 +11,8 @@ namespace zy {
 namespace {
 const wxColour kText(0, 0, 0);
 const wxColour kInactiveText(70, 70, 70);
+// the grey of disabled captions
+const wxColour kDisabledText(0x99, 0x99, 0x99);
 constexpr int kMargin = 4; // frame pixel and the text's own margin
 
 int Stretched(int x, int from, int to, int sourceWidth) {
@@ -136,8 +138,8 @@ unsigned ZyEditBox::FrameId() const {
 }
 
 void ZyEditBox::UpdateLook() {
-    const bool active = IsEnabled() && !m_readOnly;
-    m_text->SetForegroundColour(active ? kText : kInactiveText);
+    // read-only text stays readable; disabled text is greyed like every disabled caption
+    m_text->SetForegroundColour(!IsEnabled() ? kDisabledText : m_readOnly ? kInactiveText : kText);
     const wxImage& frame = m_frames[FrameId() == kFrameNormal ? 0 : FrameId() == kFrameHighlighted ? 1 : 2];
     // the field's own colour, so that the text control disappears into the frame
     if (frame.IsOk())

@@ -51,7 +51,16 @@ struct DataHead {
     std::int16_t size = 0;
 };
 
+template <typename Fields> bool IsKnownDateTime(const Fields& r) {
+    return r.year >= 1900 && r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31 && r.hour >= 0 &&
+           r.hour <= 23 && r.minute >= 0 && r.minute <= 59 && r.second >= 0 && r.second <= 59;
+}
+
 template <typename Fields> void NormaliseDateTime(const Fields& record, std::tm& out) {
+    if (!IsKnownDateTime(record)) {
+        out = std::tm{};
+        return;
+    }
     std::tm t{};
     t.tm_year = record.year - 1900;
     t.tm_mon = record.month - 1;
@@ -290,32 +299,53 @@ void DataFile::SetPlanes(const float* planes, std::u16string name) {
     dataName = std::move(name);
 }
 
+bool DataRecord::HasKnownDateTime() const {
+    return IsKnownDateTime(*this);
+}
+
 void DataFile::GetDateTime(std::tm& out) const {
     NormaliseDateTime(*this, out);
 }
 
 void DataFile::SetDateFromText(const std::string& text) {
     int values[6] = {0, 0, 0, 0, 0, 0};
+    int count = 0;
+    bool wellFormed = true;
     std::size_t pos = 0;
-    for (int& value : values) {
+    const auto skipBlanks = [&] {
         while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
             ++pos;
+    };
+    while (wellFormed && count < 6) {
+        skipBlanks();
         bool negative = false;
         if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+        const std::size_t digits = pos;
         long number = 0;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && number < 100000)
             number = number * 10 + (text[pos++] - '0');
-        value = static_cast<int>(negative ? -number : number);
-        while (pos < text.size() && text[pos] != ',')
+        skipBlanks();
+        wellFormed = pos > digits;
+        values[count++] = static_cast<int>(negative ? -number : number);
+        if (count < 6) {
+            wellFormed = wellFormed && pos < text.size() && text[pos] == ',';
             ++pos;
-        if (pos < text.size()) ++pos;
+        }
     }
-    year = static_cast<std::int16_t>(values[0] + 2000);
-    month = static_cast<std::int16_t>(values[1]);
-    day = static_cast<std::int16_t>(values[2]);
-    hour = static_cast<std::int16_t>(values[3]);
-    minute = static_cast<std::int16_t>(values[4]);
-    second = static_cast<std::int16_t>(values[5]);
+    wellFormed = wellFormed && count == 6 && pos == text.size();
+    struct {
+        int year, month, day, hour, minute, second;
+    } parsed{values[0] + 2000, values[1], values[2], values[3], values[4], values[5]};
+    if (!wellFormed || !IsKnownDateTime(parsed)) {
+        year = month = day = hour = minute = second = 0;
+        return;
+    }
+    year = static_cast<std::int16_t>(parsed.year);
+    month = static_cast<std::int16_t>(parsed.month);
+    day = static_cast<std::int16_t>(parsed.day);
+    hour = static_cast<std::int16_t>(parsed.hour);
+    minute = static_cast<std::int16_t>(parsed.minute);
+    second = static_cast<std::int16_t>(parsed.second);
 }
 
 void DataFile::SetDateTime(const std::tm& local) {

@@ -72,6 +72,12 @@ void DataManager::FormatDateTime(const std::tm& time, std::string& date, std::st
         if (user == locale_t(0)) user = newlocale(LC_ALL_MASK, "C", locale_t(0));
         loadedFor = key;
     }
+    // An unknown date (day 0) is shown empty rather than as the day before the first of a month.
+    if (time.tm_mday == 0) {
+        date.clear();
+        clock.clear();
+        return;
+    }
     char buffer[256];
     date.assign(buffer, strftime_l(buffer, sizeof buffer, "%x", &time, user));
     clock.assign(buffer, strftime_l(buffer, sizeof buffer, "%X", &time, user));

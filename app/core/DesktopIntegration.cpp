@@ -63,7 +63,7 @@ std::string DesktopIntegration::DesktopEntryText(const std::filesystem::path& ex
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=ZY-Q41w\n"
-           "Comment=Two-dimensional colour analyser\n"
+           "Comment=Two-Dimensional Color Analyzer\n"
            "Exec=" +
            ExecArgument(executable.string()) +
            " %f\n"

@@ -74,14 +74,29 @@ void ToOlderGrid(EvaluationCondition& condition, int size) {
 }
 
 // Per-spot calibration records that a data file could not be read back with (an older spot with
-// calibration off keeps zeros there) become the default record, with the calibration off.
-void SettleSpotCalibrations(EvaluationCondition& condition) {
+// calibration off keeps zeros there) become the default record, with the calibration off. The
+// numbers (from 1) of the spots whose calibration was on come back: the user is told of them.
+std::vector<int> SettleSpotCalibrations(EvaluationCondition& condition) {
+    std::vector<int> switchedOff;
     for (tagSpotAdvanceSettingEval_define& list : condition.advancedSettings)
-        for (tagSpotAdvanceSettingSpot_define& spot : list.spots)
-            if (!IsReadableUserCalibData(spot.userCalib)) {
-                ResetUserCalibData(&spot.userCalib);
-                spot.userCalibrationOn = 0;
-            }
+        for (std::size_t i = 0; i < list.spots.size(); ++i) {
+            tagSpotAdvanceSettingSpot_define& spot = list.spots[i];
+            if (IsReadableUserCalibData(spot.userCalib)) continue;
+            if (spot.userCalibrationOn != 0 &&
+                std::find(switchedOff.begin(), switchedOff.end(), int(i) + 1) == switchedOff.end())
+                switchedOff.push_back(int(i) + 1);
+            ResetUserCalibData(&spot.userCalib);
+            spot.userCalibrationOn = 0;
+        }
+    std::sort(switchedOff.begin(), switchedOff.end());
+    return switchedOff;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 } // namespace
@@ -91,6 +106,16 @@ LegacyImport::LegacyImport(CZy2DProject& project, const FileImportLibrary& libra
 
 std::string LegacyImport::Text(int id) const {
     return m_services.loadString ? m_services.loadString(id) : "";
+}
+
+void LegacyImport::Error(int stringId, const std::string& details) {
+    m_services.error(stringId, details);
+}
+
+void LegacyImport::ReportCalibrationLosses() {
+    if (m_calibrationLosses.empty()) return;
+    Error(kBoxCalibrationOff, JoinLines(m_calibrationLosses));
+    m_calibrationLosses.clear();
 }
 
 void LegacyImport::Status(int textId, int progress) {
@@ -173,7 +198,8 @@ std::int32_t LegacyImport::CreateCheckedData(const DataManager::ImportedData& da
 void LegacyImport::Run() {
     Status(kImporting, 0);
     const LegacySelection selection = m_services.selectFiles ? m_services.selectFiles() : LegacySelection{};
-    if (selection.kind == LegacySelection::Unusable) m_services.error(kBoxFailed);
+    m_calibrationLosses.clear();
+    if (selection.kind == LegacySelection::Unusable) Error(kBoxFailed);
     if (selection.kind != LegacySelection::OlderProject && selection.kind != LegacySelection::CsvGroups) {
         Finish();
         return;
@@ -211,6 +237,16 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
     std::error_code ec;
     const bool candidateExisted = fs::exists(candidate, ec);
 
+    // An import that lands nothing leaves no folder of its own behind, so that a new project of
+    // that name can be made later.
+    const auto dropCandidate = [&] {
+        DeleteProjectFiles(candidate, before);
+        std::error_code error;
+        if (!candidateExisted && fs::is_directory(candidate, error) && fs::is_empty(candidate, error))
+            fs::remove(candidate, error);
+        m_project.SetProjectFolder(std::string());
+    };
+
     int cancelled = 0;
     if (m_services.prepareImportProject(name, cancelled) == 0) {
         if (cancelled != 0 || m_services.question(kBoxExists, Buttons::OkCancel) == Answer::Cancel) {
@@ -225,6 +261,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
     std::vector<std::byte> bytes;
     if (!zy::platform::ReadWholeFile(mclPath, kMaxListBytes, bytes, ec)) {
         Finish();
+        dropCandidate();
         return;
     }
     std::string entries;
@@ -234,8 +271,9 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
     int progress = 10;
     if (entries.empty()) {
         Status(std::string(), 100);
-        m_services.error(kBoxEmpty);
+        Error(kBoxEmpty);
         Finish();
+        dropCandidate();
         return;
     }
     std::size_t estimate = (bytes.size() - 12) / 44;
@@ -261,8 +299,9 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
                     // The open project is closed already: never end without a word, as the CSV
                     // branch does not either.
                     Status(std::string(), 100);
-                    m_services.error(kBoxFailed);
+                    Error(kBoxFailed);
                     Finish();
+                    dropCandidate();
                     return;
                 }
                 created = true;
@@ -288,7 +327,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             if (!m_library.ChangeEvaluationCondition(settings->evaluationCondition))
                 ToOlderGrid(settings->evaluationCondition, size);
             EnforceMinimumRange(settings->evaluationCondition, size);
-            SettleSpotCalibrations(settings->evaluationCondition);
+            const std::vector<int> calibrationsOff = SettleSpotCalibrations(settings->evaluationCondition);
             float reflectance = 0.0f;
             m_library.ChangeMeasurementCondition(settings->measureCondition, reflectance);
             data.evaluation = &settings->evaluationCondition;
@@ -297,13 +336,20 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             data.settings.invalidPixelThreshold = mct.settingValue;
             data.settings.reflectance = reflectance;
             const std::int32_t index = CreateCheckedData(data);
-            if (index == kNotReadBack) m_services.error(kBoxFailed);
+            if (index == kNotReadBack)
+                Error(imported ? kBoxPartial : kBoxFailed, fs::path(target).filename().string());
             if (index < 0) {
                 if (!imported) {
                     Finish();
                     return;
                 }
                 break; // completion with what was imported
+            }
+            if (!calibrationsOff.empty()) {
+                std::string line = fs::path(target).filename().string() + ":";
+                for (std::size_t k = 0; k < calibrationsOff.size(); ++k)
+                    line += (k == 0 ? " " : ", ") + std::to_string(calibrationsOff[k]);
+                m_calibrationLosses.push_back(line);
             }
             progress += step;
             Status(m_statusText, progress);
@@ -312,9 +358,13 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             continue;
         }
         if (r == 0 && imported) break;
-        m_services.error(kBoxFailed);
+        // What was imported before an unreadable entry stays: the box says so.
+        Error(imported ? kBoxPartial : kBoxFailed);
         Finish();
-        if (r == -1) return;
+        if (r == -1) {
+            ReportCalibrationLosses();
+            return;
+        }
         // Nothing landed: the files this import created go, what was there before stays.
         DeleteProjectFiles(candidate, before);
         if (!candidateExisted && fs::is_empty(candidate, ec)) fs::remove(candidate, ec);
@@ -340,6 +390,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
     std::string projectFolder;
     m_project.GetProjectFolder(projectFolder);
     m_project.SetProjectFolder(projectFolder);
+    ReportCalibrationLosses();
 }
 
 namespace {
@@ -381,6 +432,12 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
     bool asked = false;
     bool overwrite = false;
     bool incomplete = selection.brokenGroup;
+    // the listed files of the groups that were not imported, for the box at the end
+    std::vector<std::string> failed;
+    const auto fail = [&](const std::string& listed) {
+        incomplete = true;
+        failed.push_back(listed);
+    };
     std::int32_t lastIndex = -1;
     const auto markers = m_services.markers ? m_services.markers() : std::array<std::u16string, 3>{};
     DataManager* manager = m_project.GetDataManager();
@@ -413,7 +470,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         const std::string suffix = base.size() >= 2 ? base.substr(base.size() - 2) : std::string();
         if (base.size() <= 2 ||
             !(EndsWithNoCase(suffix, "_X") || EndsWithNoCase(suffix, "_Y") || EndsWithNoCase(suffix, "_Z"))) {
-            incomplete = true;
+            fail(listed);
             continue;
         }
         const std::string dataName = base.substr(0, base.size() - 2);
@@ -446,31 +503,31 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         progress += tenth;
         Status(m_statusText, progress);
         if (count != 1 && count != 3) {
-            incomplete = true;
+            fail(listed);
             continue;
         }
         std::array<std::vector<float>, 3> planes;
         std::int32_t size = 0;
-        bool failed = false;
-        for (int p = 0; p < 3 && !failed; ++p) {
+        bool unreadable = false;
+        for (int p = 0; p < 3 && !unreadable; ++p) {
             if (!members[p].empty()) {
                 planes[p].assign(DataRecord::kPlaneValues, 0.0f);
                 std::int32_t side = 0;
                 const std::int32_t r = m_library.ImportCsvPlane(members[p], planes[p].data(), markers[0],
                                                                 markers[1], markers[2], side);
-                failed = r != 1 || (size != 0 && side != size);
+                unreadable = r != 1 || (size != 0 && side != size);
                 size = side;
             }
             progress += fifth;
             Status(m_statusText, progress);
         }
-        if (failed) {
-            incomplete = true;
+        if (unreadable) {
+            fail(listed);
             continue;
         }
         if (!openBefore) {
             if (m_services.createImportProject(dataName) == 0) {
-                incomplete = true;
+                fail(listed);
                 continue;
             }
             projectOpen = true;
@@ -498,7 +555,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
             if (DataCatalog* catalog = m_project.GetDataCatalog()) catalog->RemoveEntry(target);
             if (!fs::remove(target, ec)) {
                 Finish();
-                incomplete = true;
+                fail(listed);
                 continue;
             }
         }
@@ -519,7 +576,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         data.shutter = u"Shutter";
         const std::int32_t index = CreateCheckedData(data);
         if (index >= 0) lastIndex = index;
-        if (index == kNotReadBack) incomplete = true;
+        if (index < 0) fail(listed);
         Status(kImporting, progress += tenth);
     }
     if (lastIndex != -1) {
@@ -531,7 +588,8 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
     }
     if (incomplete) {
         Status(std::string(), 100);
-        m_services.error(kBoxFailed);
+        // Four of five groups imported is no failure of the whole: the box names what was not.
+        Error(lastIndex != -1 ? kBoxPartial : kBoxFailed, JoinLines(failed));
         Finish();
     }
     std::string projectFolder;

@@ -138,7 +138,10 @@ std::vector<std::string> DataRows(const DataRecord& r, const PropertyTextSources
     date.tm_hour = r.hour;
     date.tm_min = r.minute;
     date.tm_sec = r.second;
-    const std::string when = locale.ShortDate(date) + " " + Format("%d:%d:%d", r.hour, r.minute, r.second);
+    // a file without a known date (an import's) shows none, as the data list does
+    const std::string when =
+        r.HasKnownDateTime() ? locale.ShortDate(date) + " " + Format("%d:%d:%d", r.hour, r.minute, r.second)
+                             : std::string();
     const DataSettingsRecord& d = r.dataSettings;
     std::string exclusion = Text(s, res::IDS_OFF);
     if (d.invalidPixelExclusion != 0 && d.channel >= 0 && d.channel <= 2)

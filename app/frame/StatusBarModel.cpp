@@ -1,11 +1,24 @@
 #include "app/frame/StatusBarModel.h"
 
+#include <algorithm>
+
 namespace zy {
 
-std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth) {
+std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth,
+                                                  const std::array<int, StatusPaneCount>& textNeed) {
     const int w6 = static_cast<int>(clientWidth / 6);
     const int w12 = w6 / 2;
-    return {w6, w6, w12, w6 + w12, w6, w6};
+    std::array<int, StatusPaneCount> widths = {w6, w6, w12, w6 + w12, w6, w6};
+    for (int pane : {2, 4, 5}) {
+        int missing = textNeed[std::size_t(pane)] - widths[std::size_t(pane)];
+        for (int giver : {1, 3}) {
+            const int take = std::clamp(missing, 0, std::max(0, widths[std::size_t(giver)] - w12));
+            widths[std::size_t(giver)] -= take;
+            widths[std::size_t(pane)] += take;
+            missing -= take;
+        }
+    }
+    return widths;
 }
 
 std::string ElideFromStart(const std::string& text, int width,

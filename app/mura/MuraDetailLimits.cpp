@@ -49,6 +49,11 @@ std::optional<std::size_t> FirstOutOfRange(const MuraSettingsRecord& record,
     return std::nullopt;
 }
 
+bool MuraFileSettingsUsable(const MuraSettingsRecord& record) {
+    if (record.TrimRight < record.TrimLeft || record.TrimBottom < record.TrimTop) return false;
+    return !FirstOutOfRange(record, MuraDetailFields()).has_value();
+}
+
 bool AcceptsTypedText(const std::string& text, int decimals) {
     const auto point = text.find_first_of(".,");
     if (point == std::string::npos) return true;

@@ -446,7 +446,9 @@ void ProgramRoot::ImportLegacyData() {
         return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes ? LegacyImport::Answer::Ok
                                                                            : LegacyImport::Answer::Cancel;
     };
-    services.error = [this, text](int id) { m_messages->Show(id, text(id), MessageIcon::Error); };
+    services.error = [this, text](int id, const std::string& details) {
+        m_messages->Show(id, details.empty() ? text(id) : text(id) + "\n\n" + details, MessageIcon::Error);
+    };
     services.prepareImportProject = [this](const std::string& name, int& cancelled) {
         return PrepareImportProject(name, cancelled);
     };

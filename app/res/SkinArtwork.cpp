@@ -157,7 +157,8 @@ void DrawScroll(cairo_t* cr, int w, int h, const std::string& state, bool left) 
 // grey text tell them apart.
 void DrawEditFrame(cairo_t* cr, int w, int h, const std::string& state) {
     const bool disabled = state == "disabled";
-    FillAll(cr, kWhite);
+    // a disabled (or read-only) field is greyed, as the system's are
+    FillAll(cr, disabled ? 0xF0F0F0 : kWhite);
     Frame(cr, 0, 0, w, h, disabled ? kLight : state == "highlighted" ? kDark : kMid);
 }
 
@@ -300,8 +301,8 @@ void DrawSplash(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     ColorSpots(cr, 40, 60, 26, 12);
     Text(cr, "ZY-Q41w", 40, 170, 52, kDark, true);
-    Text(cr, "Two-dimensional colour analyser", 42, 205, 20, kMid);
-    Text(cr, "X  Y  Z  per pixel", 42, 236, 16, kLight);
+    // The product line is the language's own text, written over the band with the version.
+    Text(cr, "X  Y  Z  per pixel", 42, 210, 16, kLight);
     Frame(cr, 0, 0, w, h, kMid);
 }
 

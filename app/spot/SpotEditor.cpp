@@ -516,6 +516,8 @@ void SpotEditor::DoubleClick(int, int) {
         Spots()->push_back(std::move(spot));
         SyncSpotCount();
         PushSpotUndoRecord(nullptr, -1, SpotUndoRecord::Added, 1, nullptr);
+        // as after a circle or rectangle: the next Delete must not reach a spot chosen before
+        m_selectedSpots.clear();
         Notify(SVN_SPOT_ADDED);
     }
     Repaint();

@@ -117,6 +117,14 @@ int DataViewOperations::LoadCurrentData(DataFile* data, int rebuildColumns, int 
         region.automaticLower = 1;
         if (int code = image->AddRegion(region); code != 0) return code;
     }
+    // The limits the project keeps hold for its regions from the first picture on, as after the
+    // graph settings: a fixed limit is not lost to the regions' automatic ones at opening.
+    for (const SpotEntry& spot : m_settings.spots) {
+        if (spot.checked == 0) continue;
+        image->SetRegionLimitModes(spot.number, m_settings.upperLimitAutomatic != 0 ? 1 : 0,
+                                   m_settings.lowerLimitAutomatic != 0 ? 1 : 0);
+        image->SetRegionLimits(spot.number, ColorImage::Limits{m_settings.upperLimit, m_settings.lowerLimit});
+    }
     if (m_settings.viewMode == 2) image->SetSpotResultsShown(1);
     DisplaySettingsRef ref{&m_settings, n, m, nullptr};
     if (int code = UpdateMarkDisplayPositions(ref); code != 0) return code;

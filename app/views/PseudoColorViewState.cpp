@@ -204,8 +204,11 @@ int PseudoColorViewState::RebuildImage() {
     int lastLimitCode = 0;
     for (const SpotEntry& e : s.spots) {
         if (e.checked != 0) lastLimitCode = m_image->SetRegionLimits(e.number, {upper, lower});
+        // Outside the region mode the regions take the scale's limits: a limit fixed in the graph
+        // settings is the statistics table's limit too, an automatic one the region's own extreme.
         if (s.regionMode != 1 && e.number >= 1 && e.number <= int(m_image->Regions().size()))
-            m_image->SetRegionLimitModes(e.number, 1, 1);
+            m_image->SetRegionLimitModes(e.number, s.upperLimitAutomatic != 0 ? 1 : 0,
+                                         s.lowerLimitAutomatic != 0 ? 1 : 0);
     }
     if (lastLimitCode != 0) {
         m_host->RepaintView();

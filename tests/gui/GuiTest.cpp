@@ -7,6 +7,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -14,7 +15,26 @@
 namespace guitest {
 namespace {
 
+// The toolkit's X connection, looked up in the GDK wx has loaded (wx has no call for it).
+Display* ToolkitDisplay() {
+    static const auto defaultDisplay =
+        reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto xdisplay =
+        reinterpret_cast<Display* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    if (defaultDisplay == nullptr || xdisplay == nullptr) return nullptr;
+    void* display = defaultDisplay();
+    return display != nullptr ? xdisplay(display) : nullptr;
+}
+
+// The input sent has been handled, however busy the machine: the simulator has the server take each
+// input before it returns (it syncs its own connection), so one round trip on the toolkit's
+// connection brings in every event the input caused, and a yield dispatches them. The pump after it
+// lets the handlers' own follow-ups (a repaint, a posted call) run.
 void Settle() {
+    if (Display* display = ToolkitDisplay()) {
+        XSync(display, False);
+        wxTheApp->Yield(true);
+    }
     Pump(40);
 }
 
@@ -66,6 +86,14 @@ void MouseUp(wxWindow* w, const wxPoint& client) {
     Settle();
 }
 
+void Click(wxWindow* w, const wxPoint& client) {
+    MouseTo(w, client);
+    wxUIActionSimulator sim;
+    sim.MouseDown();
+    sim.MouseUp();
+    Settle();
+}
+
 void KeyDown(wxWindow* w, int keyCode, int modifiers) {
     (void)w;
     wxUIActionSimulator().KeyDown(keyCode, modifiers);
@@ -79,8 +107,12 @@ void KeyUp(wxWindow* w, int keyCode, int modifiers) {
 }
 
 void Key(wxWindow* w, int keyCode, int modifiers) {
-    KeyDown(w, keyCode, modifiers);
-    KeyUp(w, keyCode, modifiers);
+    (void)w;
+    // released at once: a key the server sees held past its repeat delay (a busy machine) repeats
+    wxUIActionSimulator sim;
+    sim.KeyDown(keyCode, modifiers);
+    sim.KeyUp(keyCode, modifiers);
+    Settle();
 }
 
 bool IsInFront(wxWindow* w) {

@@ -23,6 +23,9 @@ void ShowAndPaint(wxWindow* w);
 void MouseTo(wxWindow* w, const wxPoint& client);
 void MouseDown(wxWindow* w, const wxPoint& client);
 void MouseUp(wxWindow* w, const wxPoint& client);
+// Press and release at once, then wait for both to be handled: a button held past a control's repeat
+// delay (a busy machine between the two) steps again.
+void Click(wxWindow* w, const wxPoint& client);
 void Key(wxWindow* w, int keyCode, int modifiers = 0); // press and release
 void KeyDown(wxWindow* w, int keyCode, int modifiers = 0);
 void KeyUp(wxWindow* w, int keyCode, int modifiers = 0);

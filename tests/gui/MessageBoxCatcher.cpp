@@ -117,9 +117,13 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
         wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
         return;
     }
-    Pump(60);
     m_shown[index].onScreen = mapped;
-    if (m_whileShown) m_whileShown(m_shown[index], dialog);
+    if (m_whileShown) {
+        // painted for the step's eyes; without a step the answer runs no loop of its own, so that it
+        // never holds a frame on the stack of the box's loop
+        Pump(60);
+        m_whileShown(m_shown[index], dialog);
+    }
     if (widget != nullptr) PressResponse(widget, GtkResponse(m_shown[index].answer));
 }
 

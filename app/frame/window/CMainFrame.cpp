@@ -342,9 +342,12 @@ void CMainFrame::CreatePanes() {
     };
     for (const PaneRow& row : rows) {
         int width = row.layout != nullptr ? row.layout->right - row.layout->left : 0;
-        // Without a stored layout: wide enough for the list's date column and the property labels.
-        // (250 pixels at 96 dpi, growing with the text: the toolkit's DIP stays 1 when only the fonts scale).
-        if (width <= 0) width = 250 * TextDpi(this) / 96;
+        // A width that an earlier run stored with its dock state is in this screen's pixels. The first
+        // run's default (and 250 without any) is for 96 dpi and grows with the text: the toolkit's DIP
+        // stays 1 when only the fonts scale.
+        const bool storedByARun = settings != nullptr && !settings->DockState.empty() && width > 0;
+        if (width <= 0) width = 250;
+        if (!storedByARun) width = width * TextDpi(this) / 96;
         DataWndBase* pane =
             m_context.createDataPane ? m_context.createDataPane(this, row.kind, row.id) : nullptr;
         if (pane == nullptr) pane = new DataWndBase(this, row.kind, row.id);

@@ -1,6 +1,7 @@
 #include "app/frame/window/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/MenuItemPicture.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ValueExportTarget.h"
@@ -29,7 +30,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <glib-object.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -459,7 +459,10 @@ void DataListWnd::SortByColumn(int column) {
 }
 
 void DataListWnd::RescanFolder() {
-    if (m_folder.empty()) return;
+    // A folder that has gone (a drive taken away, a folder renamed outside) leaves the rows as they
+    // are: an empty list would lose the way back to the data once the folder returns.
+    std::error_code error;
+    if (m_folder.empty() || !std::filesystem::is_directory(m_folder, error)) return;
     const std::vector<int> selected = SelectedRows();
     const std::string keep = selected.empty() ? std::string() : RowPath(selected.front());
     if (m_frame != nullptr) m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 20);
@@ -667,8 +670,6 @@ void DataListWnd::OnRightUp(wxMouseEvent& event) {
 
 namespace {
 
-// An item's picture is given before the item is appended: GTK makes a menu item that can show one
-// only then.
 void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes,
                      const std::function<wxBitmap(int command)>& bitmapOf) {
     for (const MenuNode& node : nodes) {
@@ -680,12 +681,7 @@ void AppendMenuNodes(wxMenu& menu, const std::vector<MenuNode>& nodes,
             menu.AppendSubMenu(sub, FromUtf8(node.text));
         } else {
             auto* item = new wxMenuItem(&menu, MenuItemId(node.command), FromUtf8(node.text));
-            const wxBitmap bitmap = bitmapOf(node.command);
-            if (bitmap.IsOk()) item->SetBitmap(bitmap);
-            menu.Append(item);
-            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
-            if (bitmap.IsOk() && item->GetMenuItem() != nullptr)
-                g_object_set(item->GetMenuItem(), "always-show-image", TRUE, nullptr);
+            AppendWithPicture(menu, item, bitmapOf(node.command));
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <wx/propgrid/props.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -113,12 +115,23 @@ void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {
 }
 
 void DataPropertyWnd::FitSplitter() {
-    // Names in full: the value column takes what is left, and a value cut short shows whole in its tool
-    // tip. Only a pane too narrow for the names cuts them, so that some of each value stays in view.
-    // Again at every size: the pane is laid out after it is filled.
+    // Values in full first: they are what the pane is read for. The names take the rest, whole when
+    // there is room and down to a strip of their own when not (a cut name shows whole in its tool tip);
+    // a pane too narrow even for that keeps a strip of each value. Again at every size: the pane is laid
+    // out after it is filled.
     m_grid->SetSplitterLeft(true);
-    const int widest = GetClientSize().x - MinValueWidth * TextDpi(this) / 96;
-    if (widest > 0 && m_grid->GetSplitterPosition() > widest) m_grid->SetSplitterPosition(widest);
+    const int dpi = TextDpi(this);
+    // the grid's own width: a vertical scroll bar takes its share of the pane
+    const int client = m_grid->GetClientSize().x;
+    int widestValue = 0;
+    for (auto it = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+        widestValue = std::max(widestValue, m_grid->GetTextExtent((*it)->GetValueAsString()).x);
+    // the value's indent, the splitter line and a little air
+    const int valueNeed = widestValue + ValueMargin * dpi / 96;
+    int splitter = m_grid->GetSplitterPosition();
+    if (splitter > client - valueNeed) splitter = std::max(client - valueNeed, MinNameWidth * dpi / 96);
+    splitter = std::min(splitter, client - MinValueWidth * dpi / 96);
+    if (splitter > 0 && splitter != m_grid->GetSplitterPosition()) m_grid->SetSplitterPosition(splitter);
 }
 
 void DataPropertyWnd::OnResize(wxSizeEvent& event) {

@@ -12,7 +12,14 @@ MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, 0
 }
 
 void MainStatusBar::LayoutPanes() {
-    const auto widths = StatusPaneWidths(static_cast<unsigned>(std::max(0, GetParent()->GetClientSize().x)));
+    // The short texts show whole: their panes grow into the progress and connection panes.
+    std::array<int, StatusPaneCount> need{};
+    for (int pane : {2, 4, 5})
+        if (!m_texts[std::size_t(pane)].empty())
+            need[std::size_t(pane)] =
+                GetTextExtent(wxString::FromUTF8(m_texts[std::size_t(pane)])).x + 2 * FromDIP(4) + 4;
+    const auto widths =
+        StatusPaneWidths(static_cast<unsigned>(std::max(0, GetParent()->GetClientSize().x)), need);
     SetStatusWidths(StatusPaneCount, widths.data());
     wxRect rect;
     if (GetFieldRect(1, rect)) m_gauge->SetSize(rect.Deflate(1));
@@ -40,10 +47,12 @@ void MainStatusBar::SetPaneText(int pane, const std::string& text) {
     auto& last = m_texts.at(static_cast<std::size_t>(pane));
     if (pane != 0 && last == text) return;
     last = text;
-    if (pane == kConnectionPane)
+    if (pane == kConnectionPane) {
         ShowConnectionText();
-    else
+    } else {
         SetStatusText(wxString::FromUTF8(text), pane);
+        if (pane == 2 || pane == 4 || pane == 5) LayoutPanes();
+    }
 }
 
 bool MainStatusBar::IsShown() const {

@@ -73,7 +73,8 @@ void NewProjectDlg::LayoutControls() {
     m_name->Move(editX, y);
     y += editHeight + 8;
     m_folderLabel->SetSize(work.x + 16, y + labelOffset, labelWidth, -1);
-    const int browseX = work.GetRight() + 1 - 16 - kBrowseWidth;
+    // the button as wide as its text made it, ending where the name box ends
+    const int browseX = work.GetRight() + 1 - 16 - m_browse->GetSize().x;
     m_folder->SetSize(editX, y, browseX - 4 - editX, editHeight);
     m_browse->Move(browseX, y + (editHeight - m_browse->GetSize().y) / 2);
     const int bottom = work.GetBottom() + 1;

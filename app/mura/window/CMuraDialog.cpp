@@ -6,12 +6,14 @@
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
 #include "app/controls/FileChooser.h"
+#include "app/controls/MenuItemPicture.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
 #include "app/core/UserMessages.h"
+#include "app/mura/MuraDetailLimits.h"
 #include "app/mura/MuraLibrary.h"
 #include "app/mura/MuraResultTexts.h"
 #include "app/mura/MuraTrimProposal.h"
@@ -27,7 +29,6 @@
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
-#include <glib-object.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/dataobj.h>
@@ -76,12 +77,8 @@ wxMenu* BuildMenu(const std::vector<MenuNode>& items, const wxBitmap& copyPictur
         } else {
             auto* entry =
                 new wxMenuItem(menu, CMuraDialog::MenuItemOf(item.command), wxString::FromUTF8(item.text));
-            const bool picture = item.command == CMuraDialog::kCopyImage && copyPicture.IsOk();
-            if (picture) entry->SetBitmap(copyPicture);
-            menu->Append(entry);
-            // GTK 3 hides menu-item pictures unless the item asks for its own to be shown
-            if (picture && entry->GetMenuItem() != nullptr)
-                g_object_set(entry->GetMenuItem(), "always-show-image", TRUE, nullptr);
+            AppendWithPicture(*menu, entry,
+                              item.command == CMuraDialog::kCopyImage ? copyPicture : wxNullBitmap);
         }
     }
     return menu;
@@ -500,9 +497,11 @@ void CMuraDialog::SyncResultViews() {
         to.m_displayedHeight = from.m_displayedHeight;
         m_views[k]->Refresh(false);
     }
-    const MuraImageArea visible = v->GetVisibleImageRect();
-    m_views[0]->m_viewportRect =
-        MapViewportIntoTrim(visible, from.m_imageWidth, from.m_imageHeight, m_lastRunTrim);
+    // Without a result picture there is no part of it to mark on the data.
+    m_views[0]->m_viewportRect = v->HasPicture()
+                                     ? MapViewportIntoTrim(v->GetVisibleImageRect(), from.m_imageWidth,
+                                                           from.m_imageHeight, m_lastRunTrim)
+                                     : MuraTrimRect{};
     m_views[0]->Refresh(false);
 }
 
@@ -576,6 +575,9 @@ int CMuraDialog::Run() {
     m_buttons[kPrevious]->Enable(m_list.CanGoBack());
     m_buttons[kNext]->Enable(m_list.CanGoForward());
     CallAfter([this] {
+        // ended before its loop came to this (Escape at once): the window is on its way to deletion,
+        // and the options would go with it while they run
+        if (!IsModal()) return;
         CMuraProcessingOptions options(this, m_settings, Texts(), m_messages);
         if (options.ShowModal() != kIdOk) {
             EndModal(kIdCancel);
@@ -727,7 +729,7 @@ void CMuraDialog::OnOpenSettings() {
                                                            : ChooseMuraSettingsFile(this, false, filter);
     if (path.empty()) return;
     MuraSettingsRecord loaded = m_settings;
-    if (LoadMuraSettingsFile(path, loaded) != 0) {
+    if (LoadMuraSettingsFile(path, loaded) != 0 || !MuraFileSettingsUsable(loaded)) {
         ShowError(res::IDS_FILE_UNREADABLE, path);
         return;
     }

@@ -215,7 +215,8 @@ void CMuraImageView::DrawImage(wxDC& dc) {
                 m_drawing, cr,
                 {square->x, square->y, square->x + square->width - 1, square->y + square->height - 1},
                 markerColor, "", 0, 0);
-    if (m_imageKind == 0) {
+    if (m_imageKind == 0 && m_viewportRect.right > m_viewportRect.left &&
+        m_viewportRect.bottom > m_viewportRect.top) {
         const MuraTrimRect& v = m_viewportRect;
         const PixelRect p = s.ImageToClientRect(v.left, v.top, v.right, v.bottom);
         views::DrawRectangle(m_drawing, cr, {p.left, p.top, p.right, p.bottom}, kRed, "", 0, 0);

@@ -326,7 +326,13 @@ bool SpotResultDisplay::CopySelectedRows() {
 void SpotResultDisplay::OnColorTable() {
     ColorTableSetting dialog(this, m_texts, m_table.ValueItems(), m_table.StatisticItems());
     if (dialog.ShowModal() != ZyDialog::kIdOk) return;
-    m_table.SetItems(dialog.ValueItems(), dialog.StatisticItems());
+    ApplyDisplayItems(dialog.ValueItems(), dialog.StatisticItems());
+}
+
+void SpotResultDisplay::ApplyDisplayItems(std::vector<std::int16_t> valueItems,
+                                          std::vector<std::int16_t> statisticItems) {
+    const std::vector<std::int16_t> before = m_table.ValueItems();
+    m_table.SetItems(std::move(valueItems), std::move(statisticItems));
     const int range = m_tabs->GetCurSel();
     m_columnsShown = -1;
     Reevaluate();
@@ -335,6 +341,13 @@ void SpotResultDisplay::OnColorTable() {
     BuildColumnsAndRows();
     m_displayItemsChanged = 1;
     m_advanced->Enable(false);
+    // A column just added is brought into view, the scroll bar with it when the list grew wider.
+    const std::vector<std::int16_t>& now = m_table.ValueItems();
+    for (std::size_t c = 0; c < now.size(); ++c)
+        if (std::find(before.begin(), before.end(), now[c]) == before.end()) {
+            m_list->ScrollColumnIntoView(int(c) + 1);
+            break;
+        }
 }
 
 void SpotResultDisplay::OnAdvancedSettings() {

@@ -233,11 +233,14 @@ void SpotSetting::SpotAdded() {
     }
     for (int id : {kCircle, kRectangle, kPolygon})
         Tool(id)->Enable(!full);
-    m_settingListSelection = true;
-    for (int i = 0; i < m_list->GetItemCount(); ++i)
-        m_list->SelectItem(i, false);
-    m_settingListSelection = false;
+    // Nothing stays chosen: no row, no spot in the view, no values of an earlier spot, no Delete.
+    for (int i = editor.SpotCount() - 1; i >= 0; --i)
+        if (editor.IsSpotSelected(i)) editor.DeselectSpot(i);
+    SetListSelection({});
+    ShowStatus(nullptr);
+    m_shownSpot = -1;
     RefreshList();
+    Tool(kDelete)->Enable(false);
     if (m_list->GetItemCount() > 0) m_list->MakeCellVisible(m_list->GetItemCount() - 1, 0);
     MarkChanged();
 }

@@ -3,6 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/MenuItemPicture.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/ProgramCursor.h"
@@ -647,8 +648,7 @@ void AppendMenu(wxMenu& menu, const std::vector<MenuNode>& nodes, const wxBitmap
                                : node.command == cmd::PanelGraphSettings  ? 2
                                : node.command == cmd::PanelCopyView       ? 3
                                                                           : -1;
-            if (bitmap >= 0 && bitmaps[bitmap].IsOk()) item->SetBitmap(bitmaps[bitmap]);
-            menu.Append(item);
+            AppendWithPicture(menu, item, bitmap >= 0 ? bitmaps[bitmap] : wxNullBitmap);
             const bool editCommand =
                 node.command == cmd::PanelEditEvaluation || node.command == cmd::PanelEditDataSettings;
             item->Enable(data && (!editCommand || editing));

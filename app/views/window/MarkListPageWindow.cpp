@@ -107,7 +107,11 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
     });
     m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
         if (m_model.IsCoordinateColumn(e.GetCol())) {
-            m_list->EditLabel(e.GetRow());
+            // The edited row gives up its selection, now and once the edit has given it back: Delete
+            // and Colour follow the rows still chosen.
+            if (m_list->EditLabel(e.GetRow())) m_unselectAfterEdit = e.GetRow();
+            m_list->SelectItem(e.GetRow(), false);
+            UpdateButtons();
         } else if (e.GetCol() == m_model.ColorColumn()) {
             m_list->SelectItem(e.GetRow());
             ChangeColor(false);
@@ -115,7 +119,14 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
     });
     const auto selectionChanged = [this](wxEvent& e) {
         e.Skip();
-        CallAfter([this] { UpdateButtons(); });
+        CallAfter([this] {
+            if (m_unselectAfterEdit >= 0 && !m_list->IsEditing()) {
+                const int row = m_unselectAfterEdit;
+                m_unselectAfterEdit = -1;
+                if (row < m_list->GetItemCount()) m_list->SelectItem(row, false);
+            }
+            UpdateButtons();
+        });
     };
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, selectionChanged);
     m_list->Bind(wxEVT_GRID_SELECT_CELL, selectionChanged);

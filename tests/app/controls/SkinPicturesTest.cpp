@@ -139,6 +139,19 @@ TEST(SkinPixels, StretchedButtonRepeatsTheCentreColumn) {
     EXPECT_EQ(stretched.GetRed(159, 0), 99);
 }
 
+// A button narrower than its picture keeps both edges: the left part of the picture, then its right end.
+TEST(SkinPixels, NarrowerButtonKeepsBothEdges) {
+    // a 100-pixel picture on a 32-pixel button: columns 0-15, then 84-99
+    for (int x = 0; x < 32; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(SkinPixels::StretchSourceColumn(x, 100, 32), x < 16 ? x : x + 68);
+    }
+    EXPECT_EQ(SkinPixels::StretchSourceColumn(0, 100, 33), 0);
+    EXPECT_EQ(SkinPixels::StretchSourceColumn(32, 100, 33), 99);
+    EXPECT_EQ(SkinPixels::StretchSourceColumn(0, 100, 100), 0);
+    EXPECT_EQ(SkinPixels::StretchSourceColumn(99, 100, 100), 99);
+}
+
 TEST(SkinPixels, TallerButtonRepeatsTheCentreRow) {
     // a 24-pixel picture on a 30-pixel button: rows 0-11, row 12 seven times, rows 13-23
     wxImage picture(2, 24, false);

@@ -167,13 +167,15 @@ TEST_F(PeripheralControls, ProgressAndSpinPictures) {
     EXPECT_EQ(PixelAt(progress, {299, 13}), 0x999999u) << "the frame's last column stays";
 
     guitest::MouseDown(spin, {11, 4});
-    guitest::Pump(30);
     EXPECT_EQ(spin->CurrentSlot(), 1); // 3307
     EXPECT_EQ(PixelAt(spin, {4, 3}), 0x999999u);
     guitest::MouseUp(spin, {11, 4});
-    EXPECT_EQ(spin->GetValue(), 1);
+    // held, it steps and repeats after a while (a busy machine holds it longer)
+    const int held = spin->GetValue();
+    EXPECT_GE(held, 1);
+    guitest::Click(spin, {11, 18});
+    EXPECT_EQ(spin->GetValue(), held - 1) << "a click steps once";
     guitest::MouseDown(spin, {11, 18});
-    guitest::Pump(30);
     EXPECT_EQ(spin->CurrentSlot(), 4); // 3303
     guitest::MouseUp(spin, {11, 18});
     spin->Disable();

@@ -36,7 +36,10 @@ struct ImportFixture : testing::Test {
             questionButtons.push_back(buttons);
             return answer;
         };
-        s.error = [this](int id) { errors.push_back(id); };
+        s.error = [this](int id, const std::string& text) {
+            errors.push_back(id);
+            details.push_back(text);
+        };
         s.prepareImportProject = [this](const std::string& name, int&) {
             prepared.push_back(name);
             fs::create_directories(Projects() / name); // as with the setting "CreateFolder"
@@ -91,6 +94,7 @@ struct ImportFixture : testing::Test {
     std::vector<int> questions;
     std::vector<LegacyImport::Buttons> questionButtons;
     std::vector<int> errors;
+    std::vector<std::string> details;
     std::vector<std::string> prepared;
     std::vector<bool> busy;
     std::vector<std::pair<std::array<int, 4>, std::array<int, 4>>> rescaled;
@@ -171,7 +175,9 @@ TEST_F(ImportFixture, SpotsWithCalibrationOffBecomeDataFilesThatOpen) {
     WriteFile(Older() / "Old.mcl", BuildMcl({"M1.mcp", "M2.mcp"}));
     selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
     Run();
-    EXPECT_TRUE(errors.empty());
+    // the fourth spot's calibration was on and is lost: the user is told which data and spot
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxCalibrationOff}, errors);
+    EXPECT_EQ(std::vector<std::string>{"Spots.dzy: 4"}, details);
     ASSERT_EQ((std::vector<std::string>{"Plain.dzy", "Spots.dzy"}), DataFiles(Projects() / "Old"));
     EXPECT_EQ(2u, project.GetDataCatalog()->Count());
     for (const char* name : {"Spots.dzy", "Plain.dzy"}) {
@@ -192,7 +198,8 @@ TEST_F(ImportFixture, SpotsWithCalibrationOffBecomeDataFilesThatOpen) {
 }
 
 // A measurement whose file the program would refuse (an older accumulation count of 0) is not left
-// behind as imported data: the user is told, and neither the file nor its row stays.
+// behind as imported data: the user is told that this one was not imported while the other was,
+// and neither the file nor its row stays.
 TEST_F(ImportFixture, AFileThatDoesNotReadBackIsNotImported) {
     McpSpec spec;
     spec.dataName = "Good";
@@ -203,7 +210,8 @@ TEST_F(ImportFixture, AFileThatDoesNotReadBackIsNotImported) {
     WriteFile(Older() / "Old.mcl", BuildMcl({"M1.mcp", "M2.mcp"}));
     selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
     Run();
-    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxPartial}, errors);
+    EXPECT_EQ(std::vector<std::string>{"Refused.dzy"}, details);
     EXPECT_EQ(std::vector<std::string>{"Good.dzy"}, DataFiles(Projects() / "Old"));
     ASSERT_EQ(1u, project.GetDataCatalog()->Count());
     EXPECT_EQ((Projects() / "Old" / "Good.dzy").string(), project.GetDataCatalog()->GetCurrentPath());
@@ -272,14 +280,23 @@ TEST_F(ImportFixture, ImportThatLandsNothingLeavesTheFolderAsItWas) {
     EXPECT_EQ("", folder);
 }
 
+// An empty list is told and leaves no project folder behind, so that the name stays free.
 TEST_F(ImportFixture, EmptyListAndUnusableSelection) {
     WriteFile(Older() / "E.mcl", Bytes(12, 0));
     selection = {LegacySelection::OlderProject, {"E.mcl"}, (Older() / "E.mcl").string(), false};
     Run();
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxEmpty}, errors);
+    EXPECT_EQ(std::vector<std::string>{"E"}, prepared);
+    EXPECT_FALSE(fs::exists(Projects() / "E"));
+    // a folder that was there before stays
+    fs::create_directories(Projects() / "E");
+    Run();
+    EXPECT_TRUE(fs::is_directory(Projects() / "E"));
+    EXPECT_EQ((std::vector<int>{LegacyImport::kBoxEmpty, LegacyImport::kBoxEmpty}), errors);
+    errors.clear();
     selection = {LegacySelection::Unusable, {}, "", false};
     Run();
-    EXPECT_EQ((std::vector<int>{LegacyImport::kBoxEmpty, LegacyImport::kBoxFailed}), errors);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
 }
 
 TEST_F(ImportFixture, MinimumRangeAtTheRightEdge) {
@@ -313,8 +330,11 @@ TEST_F(ImportFixture, CsvGroups) {
     Run();
     EXPECT_EQ(std::vector<std::string>{"one"}, prepared); // the first group makes the project
     EXPECT_EQ((std::vector<std::string>{"one.dzy", "three.dzy"}), DataFiles(Projects() / "one"));
-    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors); // "two" and "_X" were skipped
-    EXPECT_EQ((std::vector<bool>{true, false}), busy);             // a wait cursor while it ran
+    // "one" and "three" were imported, "two" and "_X" skipped: the box says which, not that nothing
+    // was imported
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxPartial}, errors);
+    EXPECT_EQ(std::vector<std::string>{"two_X.csv\n_X.csv"}, details);
+    EXPECT_EQ((std::vector<bool>{true, false}), busy); // a wait cursor while it ran
     DataFile stored;
     ASSERT_EQ(1, stored.Load((Projects() / "one" / "one.dzy").string()));
     EXPECT_EQ(5.0f, stored.Plane(0)[0]);

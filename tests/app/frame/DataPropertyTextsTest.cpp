@@ -1,6 +1,7 @@
 #include "app/frame/DataPropertyTexts.h"
 
 #include "app/core/DataFile.h"
+#include "app/core/DataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -126,3 +127,43 @@ TEST(DataPropertyTexts, CommaLocaleGivesDecimalCommas) {
 }
 
 } // namespace
+
+// An imported date that is not six numbers making a date is unknown: the record keeps no date, and
+// the data list and the properties pane both show it empty, never a day rolled back to 1999.
+TEST(DataPropertyTexts, AnImportedDateThatIsNoDateShowsEmptyInTheListAndThePane) {
+    const struct {
+        const char* text;
+        bool known;
+    } cases[] = {{"12,3,4,5,6,7", true},
+                 {" 24, 12, 31, 23, 59, 59 ", true},
+                 {"", false},
+                 {"2012/03/04 05:06:07", false},
+                 {"12,3,4", false},
+                 {"12,3,4,5,6,7,8", false},
+                 {"12,13,4,5,6,7", false},
+                 {"12,0,0,0,0,0", false},
+                 {"a,b,c,d,e,f", false},
+                 {"12,3,4,25,6,7", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        zy::DataFile file;
+        file.SetDateFromText(c.text);
+        EXPECT_EQ(c.known, file.HasKnownDateTime());
+        std::tm time{};
+        file.GetDateTime(time);
+        std::string date, clock;
+        zy::DataManager::FormatDateTime(time, date, clock);
+        EXPECT_EQ(c.known, !date.empty()) << date;
+        EXPECT_EQ(c.known, !clock.empty()) << clock;
+        EXPECT_EQ(date.find("99"), std::string::npos) << date;
+        zy::DataRecord record = Measured();
+        record.year = file.year;
+        record.month = file.month;
+        record.day = file.day;
+        record.hour = file.hour;
+        record.minute = file.minute;
+        record.second = file.second;
+        const zy::PropertyGrid grid = zy::BuildDataProperties(&record, Sources());
+        EXPECT_EQ(c.known, !Row(grid, 269).value.empty()) << Row(grid, 269).value;
+    }
+}

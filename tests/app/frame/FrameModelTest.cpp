@@ -168,6 +168,14 @@ TEST(StatusBar, PaneWidths) {
     EXPECT_EQ((std::array<int, 6>{166, 166, 83, 249, 166, 166}), zy::StatusPaneWidths(1000));
     EXPECT_EQ((std::array<int, 6>{320, 320, 160, 480, 320, 320}), zy::StatusPaneWidths(1920));
     EXPECT_EQ((std::array<int, 6>{0, 0, 0, 0, 0, 0}), zy::StatusPaneWidths(5));
+    // texts that need more take it from the progress pane, then from the connection pane, each down to
+    // w12
+    EXPECT_EQ((std::array<int, 6>{166, 146, 103, 249, 166, 166}),
+              zy::StatusPaneWidths(1000, {0, 0, 103, 0, 100, 0}));
+    EXPECT_EQ((std::array<int, 6>{166, 106, 83, 249, 196, 196}),
+              zy::StatusPaneWidths(1000, {0, 0, 50, 0, 196, 196}));
+    EXPECT_EQ((std::array<int, 6>{166, 83, 332, 83, 166, 166}),
+              zy::StatusPaneWidths(1000, {0, 0, 500, 0, 500, 0}));
 }
 
 // One unit a byte: an ellipsis is three, a Japanese character three.

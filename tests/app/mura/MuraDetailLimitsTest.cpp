@@ -7,6 +7,32 @@
 
 namespace {
 
+// A file's settings are usable with a trim of one pixel and more each way and every detail value
+// within what the dialogs accept.
+TEST(MuraDetailLimits, FileSettingsThatCanBeEvaluated) {
+    struct Case {
+        int left, top, right, bottom;
+        double width, referenceX;
+        bool usable;
+    };
+    const Case cases[] = {
+        {0, 0, 979, 979, 359.21, 95.04, true},    {500, 500, 500, 500, 0.01, 0.05, true},
+        {900, 0, 100, 979, 359.21, 95.04, false}, {0, 500, 979, 499, 359.21, 95.04, false},
+        {0, 0, 979, 979, 0, 95.04, false},        {0, 0, 979, 979, std::nan(""), 95.04, false},
+        {0, 0, 979, 979, 359.21, 0, false},
+    };
+    for (const Case& c : cases) {
+        zy::MuraSettingsRecord r;
+        r.TrimLeft = c.left;
+        r.TrimTop = c.top;
+        r.TrimRight = c.right;
+        r.TrimBottom = c.bottom;
+        r.OperationWidth = c.width;
+        r.ReferenceX = c.referenceX;
+        EXPECT_EQ(zy::MuraFileSettingsUsable(r), c.usable) << c.left << " " << c.right << " " << c.width;
+    }
+}
+
 TEST(MuraDetailLimits, RangesOfTheSizesReferenceAndCoefficients) {
     const auto& detail = zy::MuraDetailFields();
     ASSERT_EQ(detail.size(), 18u);

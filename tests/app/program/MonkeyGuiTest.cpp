@@ -1,9 +1,13 @@
 // The monkey: seeded random keys and clicks into every window of the program as the composition root
 // builds it, with a measured project open and the simulated instrument connected. Each window's
-// session runs in a child process of its own on a display of its own, so a crash, a hang or a
-// toolkit assertion fails the run with the seed, the window and the last inputs.
+// session runs the program in a child process of its own on a display of its own; the driver, a
+// thread of this parent process, sends the inputs as real X input from outside the program's loops
+// and waits for the program's answer after each. A crash, a hang (no answer) or a toolkit assertion
+// fails the run with the seed, the window, the last inputs and a backtrace.
+#include "MonkeyBacktrace.h"
+#include "MonkeyDriver.h"
 #include "MonkeyInput.h"
-#include "MonkeyWatchdog.h"
+#include "MonkeyRequests.h"
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
@@ -55,11 +59,17 @@
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/fontdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -67,7 +77,6 @@
 #include <wx/stopwatch.h>
 #include <wx/textentry.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -75,6 +84,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <deque>
 #include <dlfcn.h>
@@ -93,12 +103,13 @@
 using namespace zy;
 namespace fs = std::filesystem;
 
+extern char** environ;
+
 namespace {
 
 constexpr int kSerial = 21000001;
 constexpr std::uint64_t kCiSeed = 20261216;
 constexpr int kCiSteps = 80;
-constexpr std::size_t kInputsShown = 30;
 
 // Windows whose known fault another change is curing: the CI run leaves them out until it lands
 // (ZY_MONKEY_WINDOWS names them to run them anyway).
@@ -156,32 +167,74 @@ bool Inside(const fs::path& root, const fs::path& path) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The child process: the program, its measured project, and one window under random input.
+// The child process: the program, its measured project, and one window under test. The inputs come
+// from the driver outside; the program runs its own loops, and the hooks here only answer requests,
+// open the window through the program's commands, and end what is left at the end.
 
 class Monkey;
 
-// Every dialog that opens: the next expected one runs its step; any other is a box that popped up
-// and is closed, with Escape first as a user would, then through EndModal.
+// The driver's end of the log: every line of the session goes to standard error and to the driver,
+// which keeps the last ones for the report.
+MonkeyRequests* g_link = nullptr;
+
+void Say(const std::string& line) {
+    Log(line);
+    if (g_link != nullptr) g_link->Say("L " + line);
+}
+
+// The toolkit's own dialogs run a loop of GTK's, which only GTK's answer ends.
+bool IsNative(wxDialog& dialog) {
+    return dynamic_cast<wxColourDialog*>(&dialog) != nullptr ||
+           dynamic_cast<wxFontDialog*>(&dialog) != nullptr ||
+           dynamic_cast<wxMessageDialogBase*>(&dialog) != nullptr;
+}
+
+void EndNative(wxDialog& dialog) {
+    using Respond = void (*)(void*, int);
+    static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    constexpr int kGtkResponseCancel = -6;
+    if (respond != nullptr && dialog.GetHandle() != nullptr) respond(dialog.GetHandle(), kGtkResponseCancel);
+}
+
+// Every dialog that opens: the next expected one runs its step in its own loop; a message box is the
+// catcher's; any other is a popup, which the driver closes as a user does (during the setup, which
+// has no driver yet, it is ended at once).
 class MonkeyDialogs : public wxModalDialogHook {
 public:
     using Match = std::function<bool(wxDialog&)>;
     using Step = std::function<void(wxDialog&)>;
 
-    MonkeyDialogs() : m_deadLoops(*this) { Register(); }
+    MonkeyDialogs() { Register(); }
     ~MonkeyDialogs() override { Unregister(); }
 
     void Expect(Match match, Step step) { m_expected.push_back({std::move(match), std::move(step)}); }
     void Clear() { m_expected.clear(); }
+    void SetUp(bool setUp) { m_setUp = setUp; }
+
+    int Boxes() const { return m_boxes; }
+    bool BoxUp() const { return !m_openBoxes.empty(); }
+    // Steps queued to run in a dialog's loop that have not run yet.
+    bool StepsWaiting() const { return m_stepsQueued > 0 || !m_deferred.empty(); }
+    // The innermost dialog whose loop runs.
+    wxDialog* Top() const { return m_running.empty() ? nullptr : m_running.back(); }
+    bool IsPopup(wxDialog* dialog) const {
+        return std::find(m_popups.begin(), m_popups.end(), dialog) != m_popups.end();
+    }
+    // A dialog that has ended while its loop runs on: the loop returns when the loops above it do.
+    wxDialog* Stale() const {
+        for (wxDialog* dialog : m_running)
+            if (!IsNative(*dialog) && !dialog->IsModal()) return dialog;
+        return nullptr;
+    }
 
 protected:
     int Enter(wxDialog* dialog) override {
+        m_running.push_back(dialog);
         // a message box is the catcher's: it reads and answers it in the box's own loop
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            m_running.push_back(dialog);
             m_openBoxes.push_back(dialog);
-            ++s_boxesOpen;
             ++m_boxes;
-            Log("message box " + std::to_string(m_boxes) + " read: \"" + box->GetCaption().utf8_string() +
+            Say("message box " + std::to_string(m_boxes) + " read: \"" + box->GetCaption().utf8_string() +
                 "\": " + box->GetMessage().utf8_string());
             return wxID_NONE;
         }
@@ -189,107 +242,63 @@ protected:
             if (!it->match(*dialog)) continue;
             Step step = std::move(it->step);
             m_expected.erase(it);
-            m_running.push_back(dialog);
             RunWhenOnTop(dialog, std::move(step));
             return wxID_NONE;
         }
-        m_running.push_back(dialog);
-        ++s_popups;
         m_popups.push_back(dialog);
-        const std::string name = TypeName(*dialog);
-        Log("closing " + name + " \"" + dialog->GetTitle().utf8_string() + "\" that opened");
-        wxWeakRef<wxDialog> weak(dialog);
-        dialog->CallAfter([this, weak, name] { Close(weak, name); });
+        Say("a dialog opened over it: " + TypeName(*dialog) + " \"" + dialog->GetTitle().utf8_string() +
+            "\"");
+        if (m_setUp) {
+            wxWeakRef<wxDialog> weak(dialog);
+            wxTheApp->CallAfter([this, weak] {
+                if (weak.get() != nullptr) EndPopup(*weak);
+            });
+        }
         return wxID_NONE;
     }
+    void Exit(wxDialog* dialog) override {
+        std::erase(m_popups, dialog);
+        std::erase(m_openBoxes, dialog);
+        std::erase_if(m_deferred, [dialog](const auto& entry) { return entry.first == dialog; });
+        std::erase(m_running, dialog);
+        if (!m_deferred.empty()) wxTheApp->CallAfter([this] { RunDeferred(); });
+    }
+
+public:
+    // Ends a popup: the driver's Escape did not.
+    static void EndPopup(wxDialog& dialog) {
+        if (IsNative(dialog))
+            EndNative(dialog);
+        else if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+    }
+
+private:
     // A step runs in its dialog's own loop: a dialog that opens one above itself at once (a CallAfter
     // queued before its ShowModal) runs that one first, and the step waits for it to end.
     void RunWhenOnTop(wxDialog* dialog, Step step) {
-        dialog->CallAfter([this, dialog, step = std::move(step)]() mutable {
-            if (!m_running.empty() && m_running.back() != dialog) {
-                m_deferred.push_back({dialog, std::move(step)});
+        ++m_stepsQueued;
+        wxWeakRef<wxDialog> weak(dialog);
+        dialog->CallAfter([this, weak, step = std::move(step)]() mutable {
+            --m_stepsQueued;
+            wxDialog* d = weak.get();
+            if (d == nullptr) return;
+            if (Top() != d) {
+                m_deferred.push_back({d, std::move(step)});
                 return;
             }
-            guitest::ShowAndPaint(dialog);
-            step(*dialog);
+            step(*d);
         });
     }
     void RunDeferred() {
         for (auto it = m_deferred.begin(); it != m_deferred.end(); ++it) {
-            if (m_running.empty() || m_running.back() != it->first) continue;
+            if (Top() != it->first) continue;
             auto [dialog, step] = std::move(*it);
             m_deferred.erase(it);
-            guitest::ShowAndPaint(dialog);
             step(*dialog);
             return;
         }
     }
-    void Exit(wxDialog* dialog) override {
-        if (std::erase(m_popups, dialog) > 0) --s_popups;
-        if (std::erase(m_openBoxes, dialog) > 0) --s_boxesOpen;
-        std::erase_if(m_deferred, [dialog](const auto& entry) { return entry.first == dialog; });
-        m_running.erase(std::remove(m_running.begin(), m_running.end(), dialog), m_running.end());
-    }
-
-private:
-    void Close(wxWeakRef<wxDialog> dialog, const std::string& name) {
-        ++s_closing;
-        // the toolkit's own boxes are not modal by IsModal: their ShowModal has not returned
-        const auto open = [&] {
-            if (dialog.get() == nullptr) return false;
-            if (!IsNative(*dialog)) return dialog->IsModal();
-            return std::find(m_running.begin(), m_running.end(), dialog.get()) != m_running.end() &&
-                   dialog->GetHandle() != nullptr && m_visible != nullptr && m_visible(dialog->GetHandle());
-        };
-        guitest::Pump(60);
-        // a progress ends by itself
-        if (name.find("Progress") != std::string::npos) guitest::WaitFor([&] { return !open(); }, 15000);
-        if (open()) {
-            wxUIActionSimulator sim;
-            sim.MouseMove(dialog->ClientToScreen(wxPoint(dialog->GetClientSize().x / 2, 4)));
-            guitest::Pump(10);
-            sim.Char(WXK_ESCAPE);
-            guitest::WaitFor([&] { return !open(); }, 1000);
-        }
-        if (open()) {
-            Log(name + " stayed after Escape: ended");
-            if (IsNative(*dialog))
-                EndNative(*dialog);
-            else
-                dialog->EndModal(wxID_CANCEL);
-        }
-        --s_closing;
-    }
-    // The toolkit's own dialogs run a loop of GTK's, which only GTK's answer ends.
-    static bool IsNative(wxDialog& dialog) {
-        return dynamic_cast<wxColourDialog*>(&dialog) != nullptr ||
-               dynamic_cast<wxFontDialog*>(&dialog) != nullptr ||
-               dynamic_cast<wxMessageDialogBase*>(&dialog) != nullptr;
-    }
-    static void EndNative(wxDialog& dialog) {
-        using Respond = void (*)(void*, int);
-        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-        constexpr int kGtkResponseCancel = -6;
-        if (respond != nullptr && dialog.GetHandle() != nullptr)
-            respond(dialog.GetHandle(), kGtkResponseCancel);
-        guitest::Pump(50);
-    }
-    using Visible = int (*)(void*);
-    const Visible m_visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
-
-public:
-    int Boxes() const { return m_boxes; }
-    // A box that opened is being closed, or its loop has not yet ended: the inputs wait.
-    // A box up is the catcher's to answer: no Escape races it.
-    static bool Closing() { return s_closing > 0 || s_popups > 0 || s_boxesOpen > 0; }
-
-private:
-    static inline int s_closing = 0;
-    static inline int s_popups = 0;
-    std::vector<wxDialog*> m_popups;
-    int m_boxes = 0;
-    static inline int s_boxesOpen = 0;
-    std::vector<wxDialog*> m_openBoxes;
 
     struct Expected {
         Match match;
@@ -297,88 +306,25 @@ private:
     };
     std::deque<Expected> m_expected;
     std::vector<wxDialog*> m_running;
+    std::vector<wxDialog*> m_popups;
+    std::vector<wxDialog*> m_openBoxes;
     std::vector<std::pair<wxDialog*, Step>> m_deferred;
-
-    // A dialog ended while a loop above its own ran: its modal loop goes on with nothing shown, and
-    // the program waits for ever. Named at once rather than left to the watchdog.
-    class DeadLoops : public wxTimer {
-    public:
-        explicit DeadLoops(MonkeyDialogs& dialogs) : m_dialogs(dialogs) { Start(500); }
-        void Notify() override {
-            m_dialogs.RunDeferred();
-            const auto now = std::chrono::steady_clock::now();
-            const std::vector<wxDialog*>& running = m_dialogs.m_running;
-            std::erase_if(m_ended, [&](const auto& entry) {
-                return std::find(running.begin(), running.end(), entry.first) == running.end();
-            });
-            for (wxDialog* dialog : running) {
-                if (IsNative(*dialog) || dialog->IsModal()) {
-                    m_ended.erase(dialog);
-                    continue;
-                }
-                const auto [at, added] = m_ended.emplace(dialog, now);
-                if (added || now - at->second < std::chrono::seconds(5)) continue;
-                Log("hang: " + TypeName(*dialog) + " ended, but its modal loop runs on with nothing shown");
-                MonkeyWatchdog::PrintBacktrace();
-                std::fflush(stderr);
-                _exit(MonkeyWatchdog::kHangExit);
-            }
-        }
-
-    private:
-        MonkeyDialogs& m_dialogs;
-        std::map<wxDialog*, std::chrono::steady_clock::time_point> m_ended;
-    };
-    DeadLoops m_deadLoops;
+    int m_stepsQueued = 0;
+    int m_boxes = 0;
+    bool m_setUp = true;
 };
 
-// An input that does not return: a popup menu or a list's popup waits in a loop of its own. It is
-// answered with Escape or an item chosen with the arrows and Return.
-class StuckInputAnswer : public wxTimer {
-public:
-    explicit StuckInputAnswer(std::uint64_t seed) : m_random(seed) { Start(150); }
-    void Arm() {
-        m_armed = true;
-        m_since = std::chrono::steady_clock::now();
-    }
-    void Disarm() { m_armed = false; }
-
-    void Notify() override {
-        if (!m_armed || MonkeyDialogs::Closing() ||
-            std::chrono::steady_clock::now() - m_since < std::chrono::milliseconds(600))
-            return;
-        m_since = std::chrono::steady_clock::now();
-        wxUIActionSimulator sim;
-        if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
-            Log("an input waits: Escape");
-            sim.Char(WXK_ESCAPE);
-            return;
-        }
-        const int downs = std::uniform_int_distribution<int>(1, 5)(m_random);
-        Log("an input waits: Down x" + std::to_string(downs) + ", Return");
-        for (int i = 0; i < downs; ++i)
-            sim.Char(WXK_DOWN);
-        sim.Char(WXK_RETURN);
-    }
-
-private:
-    std::mt19937_64 m_random;
-    bool m_armed = false;
-    std::chrono::steady_clock::time_point m_since;
-};
-
-// One window's session: the program built through its root, a measured project, the window opened
-// the way the user opens it, and random inputs until the step budget is spent.
+// One window's session: the program built through its root, a measured project, then the program's
+// own event loop until the driver is done. The driver asks for the window (Open) as often as its
+// budget lasts; the window's table row opens it the way the user does.
 class Monkey {
 public:
     using Opener = std::function<void(Monkey&)>;
 
-    Monkey(std::string window, std::uint64_t seed, int steps, fs::path root)
-        : m_window(std::move(window)), m_seed(seed), m_stepsLeft(steps), m_root(std::move(root)),
-          m_input(seed), m_stuck(seed + 1) {}
+    Monkey(std::string window, fs::path root) : m_window(std::move(window)), m_root(std::move(root)) {}
 
     void Build();
-    void Run(const Opener& open);
+    void Serve(const Opener& open);
     void TearDown();
 
     // The window's table row opens it with these.
@@ -393,63 +339,80 @@ public:
         m_frame->RefreshMenuBar();
         menu->UpdateUI(m_frame);
         if (!item->IsEnabled()) {
-            Log("menu item " + std::to_string(command) + " is disabled");
+            Say("menu item " + std::to_string(command) + " is disabled");
             return;
         }
         menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
     }
+    // The dialog under test: once it runs, the driver's inputs go to it.
     template <class Dialog> void ExpectWindow(MonkeyDialogs::Step before = {}) {
         m_dialogs.Expect([](wxDialog& d) { return dynamic_cast<Dialog*>(&d) != nullptr; },
                          [this, before](wxDialog& d) {
                              if (before) before(d);
-                             Session(&d, &d);
+                             Target(&d, true);
                          });
     }
     template <class Dialog> void ExpectOnTheWay(MonkeyDialogs::Step step) {
         m_dialogs.Expect([](wxDialog& d) { return dynamic_cast<Dialog*>(&d) != nullptr; }, std::move(step));
     }
-    // A window the command shows without a modal loop of its own: the session, then its close box.
-    template <class Window> void SessionOnShown() {
+    // A window the command shows without a modal loop of its own.
+    template <class Window> void TargetOnShown() {
         for (wxWindow* top : wxTopLevelWindows)
             if (auto* window = dynamic_cast<Window*>(top); window != nullptr && window->IsShown()) {
-                wxWeakRef<wxWindow> weak(window);
-                Session(window, nullptr);
-                if (weak.get() != nullptr && !wxTheApp->IsScheduledForDestruction(weak.get())) weak->Close();
-                guitest::Pump(50);
+                Target(window, false);
                 return;
             }
     }
-    // Opens the window again while the budget lasts, then ends the dialog that opens it.
-    void Repeat(wxDialog& opener, const std::function<void()>& open);
-    void Session(wxWindow* target, wxDialog* modal);
+    void Target(wxWindow* window, bool modal);
+    // A dialog that opens the window under test: while it runs, the next opening goes through `open`
+    // in its loop, as its button does for the user.
+    void Repeat(wxDialog& opener, std::function<void()> open);
     DataListWnd* List() const {
         return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     }
     CZy2DwView* DataView() const;
     CMainFrame* Frame() const { return m_frame; }
-    int StepsLeft() const { return m_stepsLeft; }
-    bool Entered() const { return m_entered; }
+    bool Finishing() const { return m_finishing; }
 
 private:
+    void OnRequest(long request, long serial);
+    monkey::ProgramState State();
+    bool TargetAlive() const;
+    void RunOpen();
+    void FinishStep();
     void KeepFoldersInside();
     void Measure();
 
     std::string m_window;
-    std::uint64_t m_seed;
-    int m_stepsLeft;
-    int m_step = 0;
     fs::path m_root;
-    MonkeyInput m_input;
-    StuckInputAnswer m_stuck;
-    std::deque<std::string> m_lastInputs;
     // Random input raises refusals: every box of the session is read and answered with its default,
     // and outlives the program, whose closing may ask too.
     guitest::MessageBoxCatcher m_boxes;
     ProgramRoot m_program;
     wxWeakRef<CMainFrame> m_frame;
     MonkeyDialogs m_dialogs;
-    std::unique_ptr<MonkeyWatchdog> m_watchdog;
-    bool m_entered = false;
+    MonkeyRequests m_requests;
+    Opener m_open;
+    wxGUIEventLoop* m_loop = nullptr;
+    wxWeakRef<wxWindow> m_target;
+    bool m_targetModal = false;
+    bool m_opening = false;
+    bool m_finishing = false;
+    int m_opened = 0;
+    int m_failed = 0;
+    int m_openers = 0; // openers whose frames are on the stack
+    wxDialog* m_lastEnded = nullptr;
+    class FinishTimer : public wxTimer {
+    public:
+        explicit FinishTimer(Monkey& monkey) : m_monkey(monkey) {}
+        void Notify() override { m_monkey.FinishStep(); }
+
+    private:
+        Monkey& m_monkey;
+    };
+    FinishTimer m_finishTimer{*this};
+    wxWeakRef<wxDialog> m_reopenHost;
+    std::function<void()> m_reopen;
     wxStopWatch m_timer;
 };
 
@@ -464,7 +427,7 @@ void Monkey::Build() {
     ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
     // the file dialogs are the toolkit's own: they answer Cancel
     FileChooser::SetAnswer([](const FileChooser::Request&) {
-        Log("file dialog: cancelled");
+        Say("file dialog: cancelled");
         return std::vector<std::string>{};
     });
     m_frame->SetSize(20, 20, 1200, 820);
@@ -512,76 +475,175 @@ CZy2DwView* Monkey::DataView() const {
     return dynamic_cast<CZy2DwView*>(docs->GetCurrentDocument()->GetFirstView());
 }
 
-void Monkey::Run(const Opener& open) {
+// The session: the program's main loop runs until the driver has finished; its requests are
+// answered from whichever loop runs.
+void Monkey::Serve(const Opener& open) {
+    m_open = open;
+    m_dialogs.Clear();
+    m_dialogs.SetUp(false);
+    std::string error;
+    ASSERT_TRUE(m_requests.Open(
+        Env("ZY_MONKEY_SOCKET"), [this](long r, long s) { OnRequest(r, s); }, error))
+        << error;
+    g_link = &m_requests;
     m_timer.Start();
-    m_watchdog = std::make_unique<MonkeyWatchdog>(
-        std::chrono::seconds(std::stoi(Env("ZY_MONKEY_HANG_SECONDS", "30"))));
-    int opened = 0;
-    while (m_stepsLeft > 0 && m_frame.get() != nullptr) {
-        const int before = m_stepsLeft;
-        m_entered = false;
-        open(*this);
-        m_dialogs.Clear();
-        guitest::Pump(50);
-        m_watchdog->Beat();
-        if (!m_entered) {
-            // the first opening must work; later a closed project or instrument may refuse it
-            if (opened == 0) ADD_FAILURE() << "the window " << m_window << " did not open";
-            Log("the window did not open again: the run moves on");
-            break;
-        }
-        ++opened;
-        // a window that closes at once, again and again
-        if (before == m_stepsLeft && opened > 3) break;
-    }
-    Log("done " + m_window + " after " + std::to_string(m_step) + " inputs, " + std::to_string(opened) +
-        " openings, " + std::to_string(m_dialogs.Boxes()) + " message boxes, " +
-        std::to_string(m_timer.Time() / 1000) + " s");
-    m_watchdog.reset();
+    m_requests.Say("H " + std::to_string(m_requests.Window()));
+    wxGUIEventLoop loop;
+    m_loop = &loop;
+    loop.Run();
+    m_loop = nullptr;
+    Say("done " + m_window + ": " + std::to_string(m_opened) + " openings, " +
+        std::to_string(m_dialogs.Boxes()) + " message boxes, " + std::to_string(m_timer.Time() / 1000) +
+        " s");
 }
 
-void Monkey::Session(wxWindow* target, wxDialog* modal) {
-    m_entered = true;
-    wxWeakRef<wxWindow> weak(target);
-    const auto alive = [&] {
-        if (weak.get() == nullptr) return false;
-        // a closed window may stay shown until it is deleted: the user is done with it
-        if (wxTheApp->IsScheduledForDestruction(wxGetTopLevelParent(weak.get()))) return false;
-        return modal == nullptr ? weak->IsShownOnScreen() : static_cast<wxDialog*>(weak.get())->IsModal();
-    };
-    // a dialog hidden while its modal loop runs on leaves the user nothing to answer
-    const auto hiddenButModal = [&] {
-        return modal != nullptr && alive() &&
-               !guitest::WaitFor([&] { return !alive() || weak->IsShownOnScreen(); }, 3000);
-    };
-    // the window's own start (a follow-up dialog, a live image) first
-    guitest::Pump(200);
-    const std::string shots = Env("ZY_MONKEY_SHOTS");
-    if (!shots.empty() && alive()) {
-        const fs::path here = fs::current_path();
-        fs::current_path(shots);
-        guitest::SaveScreenshot(wxGetTopLevelParent(weak.get()), "monkey-" + m_window);
-        fs::current_path(here);
+void Monkey::OnRequest(long request, long serial) {
+    switch (request) {
+    case monkey::kOpen:
+        m_opening = true;
+        wxTheApp->CallAfter([this] { RunOpen(); });
+        break;
+    case monkey::kFinish:
+        if (!m_finishing) {
+            m_finishing = true;
+            wxTheApp->CallAfter([this] { FinishStep(); });
+        }
+        break;
+    case monkey::kEndPopup:
+        wxTheApp->CallAfter([this] {
+            wxDialog* top = m_dialogs.Top();
+            if (top != nullptr && m_dialogs.IsPopup(top)) MonkeyDialogs::EndPopup(*top);
+        });
+        break;
+    default:
+        break;
     }
-    while (m_stepsLeft > 0 && alive()) {
-        if (hiddenButModal()) {
-            Log("hang: the dialog is hidden while its modal loop runs on");
-            MonkeyWatchdog::PrintBacktrace();
-            std::fflush(stderr);
-            _exit(MonkeyWatchdog::kHangExit);
+    m_requests.Say(monkey::FormatAnswer(serial, State()).substr(0, std::string::npos));
+}
+
+void Monkey::Target(wxWindow* window, bool modal) {
+    m_target = window;
+    m_targetModal = modal;
+    m_opening = false;
+    ++m_opened;
+    m_dialogs.Clear();
+    Say("window under test: " + TypeName(*window) + ", opening " + std::to_string(m_opened));
+}
+
+bool Monkey::TargetAlive() const {
+    wxWindow* target = m_target.get();
+    if (target == nullptr) return false;
+    // a closed window may stay shown until it is deleted: the user is done with it
+    if (wxTheApp->IsScheduledForDestruction(wxGetTopLevelParent(target))) return false;
+    return m_targetModal ? static_cast<wxDialog*>(target)->IsModal() : target->IsShownOnScreen();
+}
+
+monkey::ProgramState Monkey::State() {
+    using Phase = monkey::ProgramState::Phase;
+    monkey::ProgramState state;
+    state.opened = m_opened;
+    state.failed = m_failed;
+    if (m_frame.get() == nullptr || wxTheApp->IsScheduledForDestruction(m_frame.get())) {
+        state.phase = Phase::Closed;
+        return state;
+    }
+    if (m_dialogs.BoxUp()) {
+        state.kind = "box";
+        return state;
+    }
+    wxDialog* top = m_dialogs.Top();
+    if (top != nullptr && m_dialogs.IsPopup(top)) {
+        state.phase = Phase::Popup;
+        state.area = top->GetScreenRect();
+        const std::string name = TypeName(*top);
+        state.kind = IsNative(*top)                               ? "native"
+                     : name.find("Progress") != std::string::npos ? "progress"
+                                                                  : "dialog";
+        state.name = name;
+        return state;
+    }
+    if (m_opening || m_dialogs.StepsWaiting()) {
+        state.kind = "opening";
+        return state;
+    }
+    if (TargetAlive()) {
+        wxWindow* target = m_target.get();
+        if (m_targetModal && top != target) {
+            state.kind = "above";
+            return state;
+        }
+        if (!wxGetTopLevelParent(target)->IsShownOnScreen()) {
+            state.phase = m_targetModal ? Phase::Hidden : Phase::Gone;
+            return state;
         }
         KeepFoldersInside();
-        const MonkeyStep step = m_input.Next(weak->GetClientSize());
-        ++m_step;
-        --m_stepsLeft;
-        Log("step " + std::to_string(m_step) + ": " + step.Describe());
-        m_stuck.Arm();
-        MonkeyInput::Perform(step, weak.get());
-        m_stuck.Disarm();
-        if (m_watchdog) m_watchdog->Beat();
+        state.phase = Phase::Ready;
+        state.area = wxRect(target->ClientToScreen(wxPoint(0, 0)), target->GetClientSize());
+        return state;
     }
-    // the budget is spent: the run moves on
-    if (modal != nullptr && alive()) EndDialog(*modal);
+    if (wxDialog* stale = m_dialogs.Stale()) {
+        state.phase = Phase::Stale;
+        state.name = TypeName(*stale);
+        return state;
+    }
+    // the command that opened it is still on its way back
+    const bool hostRuns = m_reopenHost.get() != nullptr && m_reopenHost->IsModal();
+    if (m_openers > (hostRuns ? 1 : 0)) {
+        state.kind = "closing";
+        return state;
+    }
+    state.phase = Phase::Gone;
+    return state;
+}
+
+void Monkey::RunOpen() {
+    const int before = m_opened;
+    ++m_openers;
+    if (m_reopenHost.get() != nullptr && m_reopenHost->IsModal() && m_dialogs.Top() == m_reopenHost.get()) {
+        const std::function<void()> reopen = m_reopen;
+        reopen();
+    } else {
+        m_reopenHost = nullptr;
+        m_reopen = nullptr;
+        m_open(*this);
+    }
+    --m_openers;
+    if (m_opened == before && m_opening) {
+        // the first opening must work; later a closed project or instrument may refuse it
+        ++m_failed;
+        Say("the window did not open");
+    }
+    m_opening = false;
+}
+
+void Monkey::Repeat(wxDialog& opener, std::function<void()> open) {
+    m_reopenHost = &opener;
+    m_reopen = std::move(open);
+    if (!m_finishing) m_reopen();
+}
+
+// Ends what is left, the innermost dialog first, each in its own turn of the loop that runs it, then
+// the session's loop.
+void Monkey::FinishStep() {
+    // the next look comes from a timer: a call queued again at once would keep the loop that runs it
+    // from ever returning
+    const auto again = [this] { m_finishTimer.StartOnce(5); };
+    if (m_dialogs.BoxUp()) return again();
+    if (wxDialog* top = m_dialogs.Top()) {
+        if (top == m_lastEnded) return again(); // its loop is on its way back
+        m_lastEnded = top;
+        if (m_dialogs.IsPopup(top)) {
+            Say("ending " + TypeName(*top) + " at the end");
+            MonkeyDialogs::EndPopup(*top);
+        } else if (top->IsModal()) {
+            Say("ending " + TypeName(*top) + " at the end");
+            EndDialog(*top);
+        }
+        return again();
+    }
+    if (m_openers > 0) return again();
+    if (!m_targetModal && TargetAlive() && m_target.get() != m_frame.get()) m_target->Close();
+    if (m_loop != nullptr) m_loop->Exit();
 }
 
 // The options may name other folders: a folder the inputs moved out of the temporary root is put
@@ -594,7 +656,7 @@ void Monkey::KeepFoldersInside() {
             if (value.find('/') != std::string::npos || value.find("..") != std::string::npos) {
                 const fs::path path = fs::path(value).is_absolute() ? fs::path(value) : cwd / value;
                 if (!Inside(m_root, path)) {
-                    Log("the folder \"" + value + "\" lies outside the test's folder: put back inside");
+                    Say("the folder \"" + value + "\" lies outside the test's folder: put back inside");
                     entry->ChangeValue(wxString::FromUTF8((m_root / "elsewhere").string()));
                 }
             }
@@ -606,25 +668,16 @@ void Monkey::KeepFoldersInside() {
         visit(top);
 }
 
-void Monkey::Repeat(wxDialog& opener, const std::function<void()>& open) {
-    int opened = 0;
-    while (m_stepsLeft > 0 && opener.IsModal()) {
-        const int before = m_stepsLeft;
-        open();
-        guitest::Pump(50);
-        ++opened;
-        if (before == m_stepsLeft && opened > 3) break;
-    }
-    if (opener.IsModal()) EndDialog(opener);
-}
-
 void Monkey::TearDown() {
     m_dialogs.Clear();
+    m_dialogs.SetUp(true);
     test::CloseProgram(m_program, m_frame.get());
     Zy2DSDK_Disable();
     zy5ksim_reset();
     for (const guitest::ShownBox& box : m_boxes.Shown())
         EXPECT_TRUE(box.onScreen) << "a message box not on the screen: " << box.caption << ": " << box.text;
+    g_link = nullptr;
+    m_requests.Close();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -638,10 +691,8 @@ struct MonkeyWindow {
 Monkey::Opener MeasurementPage(int page) {
     return [page](Monkey& m) {
         m.ExpectOnTheWay<ProgressDialog>([](wxDialog&) {}); // the dark-count table ends by itself
-        m.ExpectWindow<MeasurementDialog>([page](wxDialog& d) {
-            static_cast<MeasurementDialog&>(d).StepRow()->SetCurSel(page);
-            guitest::Pump(100);
-        });
+        m.ExpectWindow<MeasurementDialog>(
+            [page](wxDialog& d) { static_cast<MeasurementDialog&>(d).StepRow()->SetCurSel(page); });
         m.Choose(cmd::MeasureDialog);
     };
 }
@@ -659,12 +710,11 @@ template <class Dialog>
 Monkey::Opener EvaluationChild(int page, std::function<void(EvaluationConditionSetting&)> open) {
     return [page, open](Monkey& m) {
         m.ExpectOnTheWay<EvaluationConditionSetting>([&m, page, open](wxDialog& d) {
-            auto& setting = static_cast<EvaluationConditionSetting&>(d);
-            setting.SelectPage(page);
-            guitest::Pump(50);
-            m.Repeat(d, [&] {
+            auto* setting = static_cast<EvaluationConditionSetting*>(&d);
+            setting->SelectPage(page);
+            m.Repeat(d, [&m, setting, open] {
                 m.ExpectWindow<Dialog>();
-                open(setting);
+                open(*setting);
             });
         });
         m.List()->RunMenuCommand(DataListWnd::MenuEvaluation);
@@ -676,8 +726,7 @@ Monkey::Opener DataViewMode(int mode) {
         CZy2DwView* view = m.DataView();
         if (view == nullptr || view->Canvas() == nullptr) return;
         view->Toolbar()->SelectViewMode(mode);
-        guitest::Pump(100);
-        m.Session(view->Canvas(), nullptr);
+        m.Target(view->Canvas(), false);
     };
 }
 
@@ -715,7 +764,7 @@ const std::vector<MonkeyWindow>& Windows() {
         {"main-window",
          [](Monkey& m) {
              // the panes, their context menus, the command pane, the toolbars and the menu bar
-             m.Session(m.Frame(), nullptr);
+             m.Target(m.Frame(), false);
          }},
         {"new-project",
          [](Monkey& m) {
@@ -735,7 +784,7 @@ const std::vector<MonkeyWindow>& Windows() {
         {"toolbar-customize",
          [](Monkey& m) {
              m.Choose(cmd::ToolbarCustomize);
-             m.SessionOnShown<ToolbarCustomizer>();
+             m.TargetOnShown<ToolbarCustomizer>();
          }},
         {"about",
          [](Monkey& m) {
@@ -749,12 +798,11 @@ const std::vector<MonkeyWindow>& Windows() {
          [](Monkey& m) {
              m.ExpectOnTheWay<ProgressDialog>([](wxDialog&) {});
              m.ExpectOnTheWay<MeasurementDialog>([&m](wxDialog& d) {
-                 auto& measurement = static_cast<MeasurementDialog&>(d);
-                 measurement.StepRow()->SetCurSel(0);
-                 guitest::Pump(100);
-                 m.Repeat(d, [&] {
+                 auto* measurement = static_cast<MeasurementDialog*>(&d);
+                 measurement->StepRow()->SetCurSel(0);
+                 m.Repeat(d, [&m, measurement] {
                      m.ExpectWindow<MesumentSyncFreq>();
-                     Press(*measurement.PageWindow(0), MeasureFinderPage::IdSyncButton);
+                     Press(*measurement->PageWindow(0), MeasureFinderPage::IdSyncButton);
                  });
              });
              m.Choose(cmd::MeasureDialog);
@@ -785,9 +833,8 @@ const std::vector<MonkeyWindow>& Windows() {
          [](Monkey& m) {
              // a 3 x 3 grid laid on the spot page, its first spot chosen in the results
              m.ExpectOnTheWay<EvaluationConditionSetting>([&m](wxDialog& d) {
-                 auto& setting = static_cast<EvaluationConditionSetting&>(d);
-                 setting.SelectPage(EvaluationConditionSetting::SpotPage);
-                 guitest::Pump(50);
+                 auto* setting = static_cast<EvaluationConditionSetting*>(&d);
+                 setting->SelectPage(EvaluationConditionSetting::SpotPage);
                  m.ExpectOnTheWay<NewLayout>([](wxDialog& dialog) {
                      auto& layout = static_cast<NewLayout&>(dialog);
                      for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
@@ -796,15 +843,15 @@ const std::vector<MonkeyWindow>& Windows() {
                      }
                      Press(layout, ZyDialog::kIdOk);
                  });
-                 setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
-                 setting.SelectPage(EvaluationConditionSetting::ResultPage);
-                 guitest::Pump(50);
-                 m.Repeat(d, [&] {
-                     MyFreezableListCtrl* list = setting.ResultDisplay()->List();
+                 setting->SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                 if (!setting->IsModal()) return;
+                 setting->SelectPage(EvaluationConditionSetting::ResultPage);
+                 m.Repeat(d, [&m, setting] {
+                     MyFreezableListCtrl* list = setting->ResultDisplay()->List();
                      list->ClearSelection();
                      if (list->GetItemCount() > 0) list->SelectItem(0);
                      m.ExpectWindow<SpotAdvancedSettings>();
-                     Press(*setting.ResultDisplay(), SpotResultDisplay::kIdAdvanced);
+                     Press(*setting->ResultDisplay(), SpotResultDisplay::kIdAdvanced);
                  });
              });
              m.List()->RunMenuCommand(DataListWnd::MenuEvaluation);
@@ -851,14 +898,14 @@ TEST(MonkeySession, OneWindowForTheParentRun) {
         std::fprintf(stderr, "\nmonkey: toolkit assertion \"%s\" in %s (%s:%d): %s\n",
                      condition.utf8_str().data(), function.utf8_str().data(), file.utf8_str().data(), line,
                      message.utf8_str().data());
-        MonkeyWatchdog::PrintBacktrace();
+        MonkeyBacktrace::Print();
         std::fflush(stderr);
-        _exit(MonkeyWatchdog::kAssertionExit);
+        _exit(MonkeyBacktrace::kAssertionExit);
     });
-    Monkey monkey(window, std::stoull(Env("ZY_MONKEY_WINDOW_SEED", "1")),
-                  std::stoi(Env("ZY_MONKEY_STEPS", "150")), root);
+    MonkeyBacktrace::Install();
+    Monkey monkey(window, root);
     monkey.Build();
-    if (!HasFatalFailure()) monkey.Run(row->open);
+    if (!HasFatalFailure()) monkey.Serve(row->open);
     monkey.TearDown();
 }
 
@@ -869,6 +916,7 @@ struct Verdict {
     std::string window;
     std::uint64_t seed = 0;
     guitest::ChildResult result;
+    monkey::Outcome outcome;
 };
 
 // Backtrace lines of the test program itself carry offsets only: named through addr2line when it is
@@ -899,28 +947,24 @@ std::vector<std::string> NameFrames(const std::vector<std::string>& lines) {
     return result;
 }
 
-// What a failed session left: the last inputs and what came after the first failure line.
+// What a failed session left: the driver's cause, the last events (the driver's inputs and what the
+// program said between them) and the program's output from its first failure line on.
 std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
     std::istringstream lines(v.result.output);
-    std::deque<std::string> inputs;
     std::vector<std::string> failure;
     std::string line, cause;
     while (std::getline(lines, line)) {
-        const bool event = line.rfind("monkey: step ", 0) == 0 || line.rfind("monkey: closing ", 0) == 0 ||
-                           line.rfind("monkey: an input waits", 0) == 0 ||
-                           line.find(" stayed after ") != std::string::npos;
-        if (event) {
-            inputs.push_back(line.substr(8));
-            if (inputs.size() > kInputsShown) inputs.pop_front();
-            continue;
-        }
         const bool first =
-            failure.empty() &&
-            (line.rfind("monkey: crash", 0) == 0 || line.rfind("monkey: hang", 0) == 0 ||
-             line.rfind("monkey: toolkit assertion", 0) == 0 || line.find("Failure") != std::string::npos);
+            failure.empty() && (line.rfind("monkey: crash", 0) == 0 || line.rfind("monkey: hang", 0) == 0 ||
+                                line.rfind("monkey: toolkit assertion", 0) == 0 ||
+                                line.find("ERROR: AddressSanitizer") != std::string::npos ||
+                                line.find("Failure") != std::string::npos);
         if (first) cause = line;
         if ((first || !failure.empty()) && failure.size() < 80) failure.push_back(line);
     }
+    // the driver's word on a hang comes first: the program's lines are its backtrace
+    if (!v.outcome.cause.empty() && (cause.empty() || cause.rfind("monkey: hang", 0) == 0))
+        cause = v.outcome.cause;
     std::ostringstream out;
     out << "window \"" << v.window << "\", seed " << runSeed << " (window seed " << v.seed << "), " << steps
         << " inputs: ";
@@ -931,9 +975,9 @@ std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
     else
         out << "exit code " << v.result.exitCode;
     out << "\n  again: ZY_MONKEY_SEED=" << runSeed << " ZY_MONKEY_WINDOWS=" << v.window
-        << " ctest -R program_monkey_tests --output-on-failure\n  last inputs:\n";
-    for (const std::string& input : inputs)
-        out << "    " << input << "\n";
+        << " ctest -R program_monkey_tests --output-on-failure\n  last events:\n";
+    for (const std::string& event : v.outcome.events)
+        out << "    " << event << "\n";
     if (failure.empty()) {
         // nothing recognised: the end of the output
         std::vector<std::string> all;
@@ -949,39 +993,68 @@ std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
     return out.str();
 }
 
-// A failed session's report: the window, both seeds, the command that runs it again, the last 30
-// events (inputs and boxes closed) and the failure with what follows it; a child that printed
-// nothing it knows ends with its last lines.
-TEST(MonkeyReport, NamesTheWindowSeedsLastInputsAndTheFailure) {
-    std::string output = "monkey: closing zy::MaintenanceInfo \"Instrument\" that opened\n";
+// A failed session's report: the window, both seeds, the command that runs it again, the last events
+// (inputs, boxes read, popups closed) and the failure with what follows it; a hang is named by the
+// driver, with the program's backtrace under it; a child that printed nothing it knows ends with its
+// last lines.
+TEST(MonkeyReport, NamesTheWindowSeedsLastEventsAndTheFailure) {
+    Verdict crash{
+        "options", 99, {-1, false, "setup\nmonkey: crash: signal 11 (Segmentation fault)\nframe one\n"}, {}};
+    crash.outcome.cause = "the program ended during its session";
     for (int i = 1; i <= 40; ++i)
-        output += "monkey: step " + std::to_string(i) + ": key Tab\n";
-    output += "monkey: an input waits: Escape\nmonkey: crash: signal 11 (Segmentation fault)\nframe one\n";
-    Verdict crash{"options", 99, {-1, false, output}};
+        crash.outcome.events.push_back("step " + std::to_string(i) + ": key Tab");
+    while (crash.outcome.events.size() > monkey::MonkeyDriver::kEventsKept)
+        crash.outcome.events.pop_front();
     const std::string report = Report(crash, 7, 40);
     EXPECT_NE(std::string::npos,
               report.find("window \"options\", seed 7 (window seed 99), 40 inputs: monkey: crash: "
                           "signal 11"))
         << report;
     EXPECT_NE(std::string::npos, report.find("ZY_MONKEY_SEED=7 ZY_MONKEY_WINDOWS=options ctest"));
-    EXPECT_EQ(std::string::npos, report.find("step 11: ")) << "only the last 30 events";
-    EXPECT_NE(std::string::npos, report.find("step 12: key Tab"));
-    EXPECT_NE(std::string::npos, report.find("an input waits: Escape"));
+    EXPECT_EQ(std::string::npos, report.find("step 10: ")) << "only the last 30 events";
+    EXPECT_NE(std::string::npos, report.find("    step 11: key Tab"));
     EXPECT_NE(std::string::npos, report.find("    frame one"));
 
-    Verdict silent{"about", 1, {-1, true, "line a\nline b\n"}};
+    Verdict hang{"mura", 5, {3, false, "monkey: hang: backtrace of the main thread:\nframe two\n"}, {}};
+    hang.outcome.cause = "hang: the program did not answer for 30 s";
+    const std::string hung = Report(hang, 7, 40);
+    EXPECT_NE(std::string::npos, hung.find("40 inputs: hang: the program did not answer for 30 s")) << hung;
+    EXPECT_NE(std::string::npos, hung.find("    frame two"));
+
+    Verdict silent{"about", 1, {-1, true, "line a\nline b\n"}, {}};
     const std::string killed = Report(silent, 7, 40);
     EXPECT_NE(std::string::npos, killed.find("no end within the time limit (killed)")) << killed;
     EXPECT_NE(std::string::npos, killed.find("    line b"));
 }
 
+// The answer lines between the program and the driver, both ways.
+TEST(MonkeyReport, AnswersCarryTheProgramsState) {
+    monkey::ProgramState popup;
+    popup.phase = monkey::ProgramState::Phase::Popup;
+    popup.area = wxRect(10, 20, 300, 200);
+    popup.opened = 2;
+    popup.kind = "progress";
+    popup.name = "zy::ProgressDialog";
+    long serial = 0;
+    monkey::ProgramState read;
+    ASSERT_TRUE(monkey::ParseAnswer(monkey::FormatAnswer(41, popup), serial, read));
+    EXPECT_EQ(41, serial);
+    EXPECT_EQ(monkey::ProgramState::Phase::Popup, read.phase);
+    EXPECT_EQ(popup.area, read.area);
+    EXPECT_EQ(2, read.opened);
+    EXPECT_EQ("progress", read.kind);
+    EXPECT_EQ("zy::ProgressDialog", read.name);
+    EXPECT_FALSE(monkey::ParseAnswer("L a line of the log", serial, read));
+    EXPECT_FALSE(monkey::ParseAnswer("A 3 sleeping 0 0 0 0 0 0 - -", serial, read));
+}
+
 // A display of one worker: the test run's Xvfb fixture, started in a folder of its own.
-struct Display {
+struct WorkerDisplay {
     fs::path state;
     std::string name;
 };
 
-bool StartDisplay(Display& display) {
+bool StartDisplay(WorkerDisplay& display) {
     fs::create_directories(display.state);
     const guitest::ChildResult started =
         guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "start", display.state.string()}, 30000);
@@ -990,8 +1063,96 @@ bool StartDisplay(Display& display) {
     return started.exitCode == 0 && !display.name.empty();
 }
 
-void StopDisplay(const Display& display) {
+void StopDisplay(const WorkerDisplay& display) {
     guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", display.state.string()}, 30000);
+}
+
+// The socket the program's answers come back on.
+int Listen(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.string().size() >= sizeof address.sun_path) return -1;
+    std::strcpy(address.sun_path, path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One session: the program in a child process whose output goes to a file, the driver here.
+Verdict RunSession(const std::string& window, std::uint64_t runSeed, int steps, const WorkerDisplay& display,
+                   const fs::path& home) {
+    Verdict verdict{window, WindowSeed(runSeed, window), {}, {}};
+    fs::create_directories(home / "home" / ".config");
+    fs::create_directories(home / "home" / ".local" / "share");
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    const fs::path socketPath = home / "link";
+    const int listener = Listen(socketPath);
+    if (listener < 0) {
+        verdict.outcome.cause = "no socket for the session at " + socketPath.string();
+        return verdict;
+    }
+    const std::vector<std::string> environment = {
+        "ZY_MONKEY_CHILD=1",
+        "ZY_MONKEY_WINDOW=" + window,
+        "ZY_MONKEY_ROOT=" + (home / "root").string(),
+        "ZY_MONKEY_SOCKET=" + socketPath.string(),
+        "DISPLAY=" + display.name,
+        "XAUTHORITY=" + (display.state / "Xauthority").string(),
+        "HOME=" + (home / "home").string(),
+        "XDG_CONFIG_HOME=" + (home / "home" / ".config").string(),
+        "XDG_DATA_HOME=" + (home / "home" / ".local" / "share").string(),
+        "XDG_CACHE_HOME=" + (home / "home" / ".cache").string(),
+        "XDG_RUNTIME_DIR=" + (home / "run").string(),
+    };
+    std::vector<std::string> arguments = {"/usr/bin/env"};
+    arguments.insert(arguments.end(), environment.begin(), environment.end());
+    arguments.insert(arguments.end(), {fs::read_symlink("/proc/self/exe").string(),
+                                       "--gtest_filter=MonkeySession.*", "--gtest_brief=1"});
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path outputPath = home / "output.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        close(listener);
+        verdict.outcome.cause = "cannot start the program's process";
+        return verdict;
+    }
+    monkey::MonkeyDriver driver(display.name, (display.state / "Xauthority").string(), verdict.seed, steps,
+                                std::chrono::seconds(std::stoi(Env("ZY_MONKEY_HANG_SECONDS", "30"))));
+    verdict.outcome = driver.Run(pid, listener);
+    close(listener);
+    // the program ends by itself once the driver is done, or after a hang's backtrace; a setup that
+    // never ends has the limit of a whole session
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(300 + steps * 5);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) break;
+        if (std::chrono::steady_clock::now() > limit) {
+            verdict.result.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(20000);
+    }
+    if (!verdict.result.timedOut && WIFEXITED(status)) verdict.result.exitCode = WEXITSTATUS(status);
+    std::ifstream in(outputPath);
+    verdict.result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return verdict;
 }
 
 TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
@@ -1022,16 +1183,16 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
     fs::remove_all(root);
 
     // one display a worker, started one after the other (they choose free display numbers)
-    std::vector<Display> displays;
+    std::vector<WorkerDisplay> displays;
     for (int i = 0; i < std::max(1, std::min<int>(jobs, int(windows.size()))); ++i) {
-        Display display{root / ("display" + std::to_string(i)), {}};
+        WorkerDisplay display{root / ("display" + std::to_string(i)), {}};
         ASSERT_TRUE(StartDisplay(display)) << "no display for the monkey";
         displays.push_back(display);
     }
     std::mutex lock;
     std::size_t next = 0;
     std::vector<Verdict> verdicts;
-    const auto worker = [&](const Display& display) {
+    const auto worker = [&](const WorkerDisplay& display) {
         for (;;) {
             std::string window;
             {
@@ -1040,49 +1201,24 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
                 window = windows[next++];
             }
             const fs::path home = root / ("session-" + window);
-            fs::create_directories(home / "home" / ".config");
-            fs::create_directories(home / "home" / ".local" / "share");
-            fs::create_directories(home / "run");
-            fs::permissions(home / "run", fs::perms::owner_all);
-            Verdict verdict{window, WindowSeed(seed, window), {}};
-            const std::vector<std::string> command = {
-                "/usr/bin/env",
-                "ZY_MONKEY_CHILD=1",
-                "ZY_MONKEY_WINDOW=" + window,
-                "ZY_MONKEY_WINDOW_SEED=" + std::to_string(verdict.seed),
-                "ZY_MONKEY_STEPS=" + std::to_string(steps),
-                "ZY_MONKEY_ROOT=" + (home / "root").string(),
-                "DISPLAY=" + display.name,
-                "XAUTHORITY=" + (display.state / "Xauthority").string(),
-                "HOME=" + (home / "home").string(),
-                "XDG_CONFIG_HOME=" + (home / "home" / ".config").string(),
-                "XDG_DATA_HOME=" + (home / "home" / ".local" / "share").string(),
-                "XDG_CACHE_HOME=" + (home / "home" / ".cache").string(),
-                "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                "ZY_MONKEY_SHOTS=" + (Env("ZY_MONKEY_VERBOSE") == "1" ? fs::current_path().string() : ""),
-                fs::read_symlink("/proc/self/exe").string(),
-                "--gtest_filter=MonkeySession.*",
-                "--gtest_brief=1"};
-            // the setup, then the inputs at about a fifth of a second each, with room to spare for a busy
-            // machine: a hang is the watchdog's
-            verdict.result = guitest::RunChild(command, 120000 + steps * 1000);
+            Verdict verdict = RunSession(window, seed, steps, display, home);
             std::error_code ec;
             fs::remove_all(home, ec);
             std::lock_guard<std::mutex> guard(lock);
-            const bool passed = verdict.result.exitCode == 0 &&
-                                verdict.result.output.find("monkey: done " + window) != std::string::npos;
-            std::printf("monkey: %-28s %s\n", window.c_str(), passed ? "passed" : "FAILED");
+            const bool passed = verdict.outcome.passed && verdict.result.exitCode == 0;
+            std::printf("monkey: %-28s %s (%d inputs, %d openings)\n", window.c_str(),
+                        passed ? "passed" : "FAILED", verdict.outcome.inputs, verdict.outcome.openings);
             if (Env("ZY_MONKEY_VERBOSE") == "1") std::printf("%s\n", verdict.result.output.c_str());
             std::fflush(stdout);
             if (!passed) verdicts.push_back(std::move(verdict));
         }
     };
     std::vector<std::thread> workers;
-    for (const Display& display : displays)
+    for (const WorkerDisplay& display : displays)
         workers.emplace_back(worker, std::cref(display));
     for (std::thread& w : workers)
         w.join();
-    for (const Display& display : displays)
+    for (const WorkerDisplay& display : displays)
         StopDisplay(display);
     std::error_code ec;
     fs::remove_all(root, ec);

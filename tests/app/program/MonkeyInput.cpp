@@ -1,10 +1,6 @@
 #include "MonkeyInput.h"
 
-#include "gui/GuiTest.h"
-
-#include <wx/uiaction.h>
-#include <wx/weakref.h>
-#include <wx/window.h>
+#include <wx/defs.h>
 
 #include <array>
 
@@ -92,28 +88,6 @@ std::string PointText(const wxPoint& p) {
     return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
 }
 
-void Settle() {
-    guitest::Pump(8);
-}
-
-// The simulator may run the toolkit's loop as it starts, and an input may close the window: it is
-// looked at again before each use. false: the window is gone.
-bool MoveTo(const wxWeakRef<wxWindow>& target, const wxPoint& client) {
-    wxUIActionSimulator sim;
-    if (target.get() == nullptr) return false;
-    sim.MouseMove(target->ClientToScreen(client));
-    Settle();
-    return target.get() != nullptr;
-}
-
-void PressModifiers(int modifiers, bool down) {
-    wxUIActionSimulator sim;
-    for (const auto& [flag, key] :
-         {std::pair{int(wxMOD_CONTROL), int(WXK_CONTROL)}, std::pair{int(wxMOD_ALT), int(WXK_ALT)},
-          std::pair{int(wxMOD_SHIFT), int(WXK_SHIFT)}})
-        if (modifiers & flag) down ? sim.KeyDown(key) : sim.KeyUp(key);
-}
-
 } // namespace
 
 std::string MonkeyStep::Describe() const {
@@ -169,54 +143,4 @@ MonkeyStep MonkeyInput::Next(const wxSize& area) {
         step.modifiers = Pick(6) == 0 ? int(wxMOD_SHIFT) : 0;
     }
     return step;
-}
-
-void MonkeyInput::Perform(const MonkeyStep& step, wxWindow* window) {
-    const wxWeakRef<wxWindow> target(window);
-    wxUIActionSimulator sim;
-    if (target.get() == nullptr) return;
-    switch (step.kind) {
-    case MonkeyStep::Kind::Key:
-    case MonkeyStep::Kind::Modifier: {
-        // without a window manager the keys go to the window under the pointer
-        const wxRect screen(target->ClientToScreen(wxPoint(0, 0)), target->GetClientSize());
-        if (!screen.Contains(wxGetMousePosition()) &&
-            !MoveTo(target, wxPoint(screen.width / 2, screen.height / 2)))
-            return;
-        // released at once: a key held while its command runs a loop of its own would repeat
-        sim.KeyDown(step.key, step.modifiers);
-        sim.KeyUp(step.key, step.modifiers);
-        break;
-    }
-    case MonkeyStep::Kind::Click:
-        if (!MoveTo(target, step.at)) return;
-        PressModifiers(step.modifiers, true);
-        sim.MouseDown();
-        Settle();
-        sim.MouseUp();
-        PressModifiers(step.modifiers, false);
-        break;
-    case MonkeyStep::Kind::DoubleClick:
-        if (!MoveTo(target, step.at)) return;
-        sim.MouseDblClick();
-        break;
-    case MonkeyStep::Kind::RightClick:
-        if (!MoveTo(target, step.at)) return;
-        sim.MouseDown(wxMOUSE_BTN_RIGHT);
-        Settle();
-        sim.MouseUp(wxMOUSE_BTN_RIGHT);
-        break;
-    case MonkeyStep::Kind::Drag: {
-        if (!MoveTo(target, step.at)) return;
-        PressModifiers(step.modifiers, true);
-        sim.MouseDown();
-        Settle();
-        // a window gone under the drag still gets its button released
-        if (MoveTo(target, (step.at + step.to) / 2)) MoveTo(target, step.to);
-        sim.MouseUp();
-        PressModifiers(step.modifiers, false);
-        break;
-    }
-    }
-    Settle();
 }

@@ -6,8 +6,6 @@
 #include <random>
 #include <string>
 
-class wxWindow;
-
 // One random input of the monkey: a key with its modifiers, a modifier alone, or a click, double
 // click, right click or drag at points of the window under test (client coordinates).
 struct MonkeyStep {
@@ -21,20 +19,18 @@ struct MonkeyStep {
     std::string Describe() const;
 };
 
-// The seeded stream of inputs, and their delivery through the X server (XTest): the same seed gives
-// the same inputs for a window of the same size.
+// The seeded stream of inputs: the same seed gives the same inputs for a window of the same size. The
+// driver (MonkeyDriver) sends them through the X server.
 class MonkeyInput {
 public:
     explicit MonkeyInput(std::uint64_t seed) : m_random(seed) {}
 
     // The next input; its points lie inside a client area of `area`.
     MonkeyStep Next(const wxSize& area);
-    // Sends the input to `target` (keys go to the window under the pointer, which is moved into the
-    // target first) and runs the events it caused.
-    static void Perform(const MonkeyStep& step, wxWindow* target);
+    // A number below `count` from the same stream (the driver's choices: how it answers a menu).
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
 
 private:
-    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
     wxPoint PointIn(const wxSize& area);
 
     std::mt19937_64 m_random;

@@ -29,6 +29,7 @@
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "file_import/LegacyFixtures.h"
+#include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,13 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -684,6 +688,54 @@ TEST_F(ProgramMenusTest, ACommandWhoseWindowFailsToOpenShowsTheMessage) {
     Choose(cmd::Options);
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Help > Software Manual and Help > Hardware Manual hand the manuals that the build set beside the
+// program to the desktop's viewer (xdg-open, here a stand-in that notes what it was given): each is
+// there and is a whole PDF with its title.
+TEST_F(ProgramMenusTest, TheHelpMenuOpensTheManualsThatShipBesideTheProgram) {
+    const fs::path tools = m_root / "tools";
+    const fs::path noted = m_root / "opened.txt";
+    fs::create_directories(tools);
+    {
+        std::ofstream script(tools / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << noted.string() << "'\n";
+    }
+    fs::permissions(tools / "xdg-open", fs::perms::owner_all);
+    const std::string path = wxGetenv("PATH") ? std::string(wxString(wxGetenv("PATH")).utf8_string()) : "";
+    wxSetEnv("PATH", wxString::FromUTF8(tools.string() + ":" + path));
+    guitest::MessageBoxCatcher boxes;
+    Choose(cmd::SoftwareManual);
+    Choose(cmd::HardwareManual);
+    auto openedPaths = [&] {
+        std::vector<std::string> lines;
+        std::ifstream in(noted);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    const bool both = guitest::WaitFor([&] { return openedPaths().size() >= 2; }, 20000);
+    wxSetEnv("PATH", wxString::FromUTF8(path));
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(boxes.Texts().empty());
+    const std::vector<std::string> opened = openedPaths();
+    const fs::path folder = platform::ProgramFolder();
+    const std::pair<fs::path, std::string> expected[] = {
+        {folder / "Manual(ZY-Q41w).pdf", "ZY-Q41w Software Manual"},
+        {folder / "Manual(ZY-7700).pdf", "ZY-7700 Hardware Manual"}};
+    std::vector<std::string> sorted = opened;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{expected[1].first.string(), expected[0].first.string()}));
+    for (const auto& [file, title] : expected) {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.rfind("%PDF-1.", 0), 0u);
+        EXPECT_NE(bytes.find("%%EOF", bytes.size() > 16 ? bytes.size() - 16 : 0), std::string::npos);
+        EXPECT_NE(bytes.find("/Title (" + title + ")"), std::string::npos);
+        EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
+    }
     EXPECT_EQ(0, g_assertions);
 }
 

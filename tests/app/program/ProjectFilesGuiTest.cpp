@@ -5,12 +5,14 @@
 #include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
@@ -18,6 +20,7 @@
 #include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/ObservationOperations.h"
 #include "app/core/ProjectFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutDef.h"
@@ -44,6 +47,7 @@
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/PseudoColorView.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
+#include "file_import/LegacyFixtures.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
@@ -673,6 +677,102 @@ TEST_F(ProjectFilesTest, MuraSettingsSurviveARestart) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_EQ(0.0, std::stod(width.empty() ? std::string("0") : width) - 200.0) << width;
+}
+
+} // namespace
+
+namespace {
+
+// A fixed upper limit taken from the graph settings is the statistics table's upper limit too, at
+// once and after the project is opened again.
+TEST_F(ProjectFilesTest, TheStatisticsTableShowsAFixedUpperLimit) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Limits"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    ViewDisplaySettings& shown = View()->DisplaySettings();
+    DisplayProjectLink link{m_program->Project()->GetSettings(), [this] { Document()->Modify(true); }};
+    DisplaySettingsRef ref{&shown, 980, 980, &link};
+    // what the graph settings dialog's OK leaves: the limit fixed, stored, the view told
+    shown.upperLimitAutomatic = 0;
+    shown.upperLimit = 120.0f;
+    ASSERT_EQ(0, StoreDisplaySettings(ref));
+    View()->OnObservationCommand(OBS_REGION_LIMITS_CHANGED, 3);
+    guitest::Pump(50);
+    const auto upperCell = [this] {
+        MyFreezableListCtrl* table = View()->Panel()->RegionList();
+        return table->GetItemCount() > 0 ? table->GetItemText(0, 1).utf8_string() : std::string();
+    };
+    EXPECT_EQ("120.00", upperCell());
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(0, View()->DisplaySettings().upperLimitAutomatic);
+    EXPECT_EQ("120.00", upperCell());
+}
+
+// A rescan of a project folder that has gone (a measurement's, after the folder was moved away)
+// keeps the list's rows; they are there when the folder is back.
+TEST_F(ProjectFilesTest, TheDataListKeepsItsRowsWhileTheProjectFolderIsGone) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Moved"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    const fs::path folder = ProjectFile().parent_path();
+    const fs::path away = folder.string() + "-away";
+    fs::rename(folder, away);
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
+    fs::rename(away, folder);
+    m_frame->RescanDataFolder();
+    guitest::Pump(50);
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    guitest::Pump(50);
+    EXPECT_TRUE(View()->PanelHasData());
+}
+
+// Import losses are told through the program's boxes: an empty older project leaves no folder that
+// would refuse a new project of its name, and four of five CSV groups imported are not reported as
+// nothing imported, the box names the one that was not.
+TEST_F(ProjectFilesTest, ImportLossesAreToldAndAnEmptyProjectLeavesNoFolder) {
+    const fs::path older = m_root / "older";
+    fs::create_directories(older);
+    fixtures::WriteFile(older / "Empty.mcl", fixtures::Bytes(12, 0));
+    {
+        guitest::MessageBoxCatcher boxes;
+        FileChoiceScript files;
+        files.ThenChoose({(older / "Empty.mcl").string()});
+        ModalScript none;
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, none.Unexpected());
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+        EXPECT_EQ(nullptr, Document());
+    }
+    EXPECT_FALSE(fs::exists(m_root / "projects" / "Empty"));
+    ASSERT_NO_FATAL_FAILURE(NewProject("Empty"));
+
+    std::vector<std::string> chosen;
+    for (int g = 1; g <= 5; ++g) {
+        const std::string name = "g" + std::to_string(g) + "_X.csv";
+        const std::string text =
+            g == 5 ? std::string("not,a,matrix\n") : fixtures::BuildCsv(196, false, ',', [g](int r, int c) {
+                return std::to_string(g + r + c);
+            });
+        fixtures::WriteFile(older / name, text);
+        chosen.push_back((older / name).string());
+    }
+    guitest::MessageBoxCatcher boxes;
+    FileChoiceScript files;
+    files.ThenChoose(chosen);
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+    EXPECT_EQ(4u, List()->RowTexts(0).size());
+    const std::string& told = boxes.Shown()[0].text;
+    EXPECT_EQ(std::string::npos, told.find("could not be imported.")) << told;
+    EXPECT_NE(std::string::npos, told.find("Some of the selected files")) << told;
+    EXPECT_NE(std::string::npos, told.find("g5_X.csv")) << told;
+    EXPECT_EQ(std::string::npos, told.find("g4_X.csv")) << told;
 }
 
 } // namespace

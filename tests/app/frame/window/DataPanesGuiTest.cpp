@@ -405,35 +405,50 @@ TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
     guitest::SaveScreenshot(m_top, "data-properties");
 }
 
-// Long names show whole at the pane's usual width; only a pane too narrow for them cuts them, and the
-// values keep a strip of their own.
-TEST_F(DataPanesTest, PropertyNamesShowWholeUnlessThePaneIsTooNarrow) {
+// The values show whole first: at the pane's first-run width (200 pixels at 96 dpi) every value is
+// whole and the names keep a strip; a wide pane shows the names whole as well; a pane too narrow for
+// both keeps a strip of each value.
+TEST_F(DataPanesTest, PropertyValuesShowWholeAtTheFirstRunWidth) {
     WriteData(m_folder / "DATA1.dzy");
     zy::DataFile file;
     ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
     zy::PropertyTextSources sources;
     const std::string longest = "Invalid pixel exclusion threshold";
     sources.text = [&](int id) { return id == 82 ? longest : id == 2 ? "Synchronization (Hz)" : Text(id); };
-    sources.exposureText = [](int kind, int, double, int) { return "shutter" + std::to_string(kind); };
+    sources.exposureText = [](int kind, int, double, int) {
+        return "1/64 ND 100.0% x" + std::to_string(kind);
+    };
     auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "Copy");
     guitest::ShowAndPaint(m_top);
     zy::CurrentData current;
     current.dataFile = &file;
     pane->ShowProperties(&current);
-    const int nameWidth = pane->Grid()->GetTextExtent(wxString::FromUTF8(longest)).x;
-    const int minValue = zy::DataPropertyWnd::MinValueWidth * zy::TextDpi(pane) / 96;
-    for (const int width : {pane->FromDIP(250), nameWidth + minValue + pane->FromDIP(20), nameWidth / 2}) {
+    wxPropertyGrid* grid = pane->Grid();
+    const int dpi = zy::TextDpi(pane);
+    int widestValue = 0;
+    for (auto it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+        widestValue = std::max(widestValue, grid->GetTextExtent((*it)->GetValueAsString()).x);
+    const int nameWidth = grid->GetTextExtent(wxString::FromUTF8(longest)).x;
+    const int minValue = zy::DataPropertyWnd::MinValueWidth * dpi / 96;
+    const int firstRun = 200 * dpi / 96;
+    for (const int width : {firstRun, nameWidth + widestValue + 40 * dpi / 96, nameWidth / 2}) {
         SCOPED_TRACE(width);
         pane->SetSize(width, 400);
         guitest::Pump();
-        const int splitter = pane->Grid()->GetSplitterPosition();
-        if (width >= nameWidth + minValue + pane->FromDIP(20)) {
+        const int splitter = grid->GetSplitterPosition();
+        const int client = grid->GetClientSize().x;
+        if (width == firstRun) {
+            EXPECT_GE(client - splitter, widestValue + 8) << "values whole";
+            EXPECT_GE(splitter, zy::DataPropertyWnd::MinNameWidth * dpi / 96);
+        } else if (width > nameWidth) {
             EXPECT_GE(splitter, nameWidth);
-            EXPECT_GE(pane->GetClientSize().x - splitter, minValue);
+            EXPECT_GE(client - splitter, widestValue + 8);
         } else {
-            EXPECT_EQ(pane->GetClientSize().x - minValue, splitter);
+            EXPECT_LE(splitter, client - minValue) << "a strip of each value";
+            EXPECT_GT(splitter, 0);
         }
     }
+    guitest::SaveScreenshot(m_top, "data-properties-first-run-width");
 }
 
 // The 48 x 32 tool pictures of the list and preview panes grow with the texts, side by side, and the

@@ -289,6 +289,12 @@ TEST_F(StartupDialogs, ScreenshotsInTheThreeLanguages) {
         auto* create = new NewProjectDlg(nullptr, &texts,
                                          {"", "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/Project", 1}, {});
         shoot(create, "new_project_dialog");
+        // the browse button stands whole inside the panel, its right edge under the name box's
+        const wxRect browse = create->FindWindow(NewProjectDlg::kIdBrowse)->GetRect();
+        const wxRect name = create->FindWindow(NewProjectDlg::kIdName)->GetRect();
+        EXPECT_EQ(browse.GetRight(), name.GetRight()) << suffix;
+        EXPECT_LT(browse.GetRight(), create->GetClientSize().x - 9) << suffix;
+        EXPECT_GT(browse.x, create->FindWindow(NewProjectDlg::kIdFolder)->GetRect().GetRight()) << suffix;
         create->Destroy();
         auto* dialog = new OptionsDlg(nullptr, &texts, options, {});
         shoot(dialog, "options_dialog_folders");

@@ -185,11 +185,8 @@ TEST_F(PerformPageTest, SpinStepsTheNumberWithinItsRangeAndWraps) {
     auto* number = Find<ZyEditBox>(P::IdNumber);
     const wxPoint upper(spin->GetClientSize().x / 2, 2);
     const wxPoint lower(spin->GetClientSize().x / 2, spin->GetClientSize().y - 3);
-    const auto press = [&](const wxPoint& at) {
-        guitest::MouseDown(spin, at);
-        guitest::MouseUp(spin, at);
-        guitest::Pump(30);
-    };
+    // each click handled before the next: a counted step is one the program took
+    const auto press = [&](const wxPoint& at) { guitest::Click(spin, at); };
     press(upper);
     EXPECT_EQ(number->GetValue(), "9999");
     press(upper);
@@ -206,12 +203,10 @@ TEST_F(PerformPageTest, SpinStepsTheNumberWithinItsRangeAndWraps) {
     for (char k : std::string("41"))
         guitest::Key(number->TextCtrl(), k);
     guitest::Key(number->TextCtrl(), WXK_UP);
-    guitest::Pump(30);
     EXPECT_EQ(number->GetValue(), "42");
     EXPECT_EQ(spin->GetValue(), 42);
     guitest::Key(number->TextCtrl(), WXK_DOWN);
     guitest::Key(number->TextCtrl(), WXK_DOWN);
-    guitest::Pump(30);
     EXPECT_EQ(number->GetValue(), "40");
 }
 

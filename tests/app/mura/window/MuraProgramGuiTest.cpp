@@ -3,6 +3,7 @@
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/FileChooser.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
@@ -16,6 +17,7 @@
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataWndBase.h"
 #include "app/mura/window/CMuraDialog.h"
+#include "app/mura/window/CMuraImageView.h"
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/mura/window/CMuraProgress.h"
 #include "app/res/LanguageLibrary.h"
@@ -290,6 +292,101 @@ TEST_F(MuraProgramTest, RefusalsShowTheirBoxesAndOkStoresTheSettings) {
     EXPECT_EQ(0, again.Unexpected());
     EXPECT_TRUE(none.boxes.empty());
     EXPECT_EQ(shown, "0.25");
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Settings files whose values each pass the file's reader but cannot be evaluated together (a trim
+// rectangle with no width, an operation width of 0) are refused with the box of a file that does
+// not load; the window keeps its trim, its sizes and its text. A run that fails leaves no viewport
+// rectangle on the data view.
+TEST_F(MuraProgramTest, SettingsFilesThatCannotBeEvaluatedAreRefused) {
+    MuraSettingsRecord noWidth;
+    noWidth.TrimLeft = 900;
+    noWidth.TrimRight = 100;
+    MuraSettingsRecord noHeight;
+    noHeight.TrimTop = 500;
+    noHeight.TrimBottom = 499;
+    MuraSettingsRecord zeroSize;
+    zeroSize.OperationWidth = 0;
+    const std::vector<fs::path> files = {m_root / "NoWidth.mura", m_root / "NoHeight.mura",
+                                         m_root / "ZeroSize.mura"};
+    ASSERT_EQ(SaveMuraSettingsFile(files[0], noWidth), 0);
+    ASSERT_EQ(SaveMuraSettingsFile(files[1], noHeight), 0);
+    ASSERT_EQ(SaveMuraSettingsFile(files[2], zeroSize), 0);
+    const fs::path work = m_root / "work";
+    m_program.Settings().MuraPath = work.string();
+    ModalScript script;
+    MessageBoxReader unexpected;
+    FileChoiceScript choices;
+    // the open button's tip is put away while its file dialog is up, and comes back after
+    wxWindow* openButton = nullptr;
+    bool tipWhileChoosing = true;
+    choices.Then([&](const FileChooser::Request&) {
+        tipWhileChoosing = openButton->GetToolTip() != nullptr;
+        return std::vector<std::string>{files[0].string()};
+    });
+    for (std::size_t k = 1; k < files.size(); ++k)
+        choices.ThenChoose({files[k].string()});
+    std::string tipAfter;
+    bool checked = false;
+    std::vector<MessageBoxReader::Box> boxes;
+    std::string textBefore, textAfter;
+    MuraSettingsRecord before, after;
+    MuraTrimRect viewportAfterFailure{-1, -1, -1, -1};
+    script.Then([&](wxDialog& dialog) {
+        auto* mura = dynamic_cast<CMuraDialog*>(&dialog);
+        ASSERT_NE(mura, nullptr);
+        mura->Bind(wxEVT_IDLE, [&, mura](wxIdleEvent& event) {
+            event.Skip();
+            if (checked || mura->Results() == nullptr) return;
+            checked = true;
+            mura->CallAfter([&, mura] {
+                MessageBoxReader reader;
+                textBefore = mura->FindWindow(CMuraDialog::kTrimText)->GetLabel().utf8_string();
+                before = mura->Settings();
+                openButton = mura->FindWindow(CMuraDialog::kOpenSettings);
+                // clicked with the mouse, as the user does
+                for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                    wxMouseEvent mouse(type);
+                    mouse.SetEventObject(openButton);
+                    openButton->GetEventHandler()->ProcessEvent(mouse);
+                }
+                tipAfter = openButton->GetToolTipText().utf8_string();
+                for (std::size_t k = 1; k < files.size(); ++k)
+                    Press(*mura, CMuraDialog::kOpenSettings);
+                boxes = reader.boxes;
+                textAfter = mura->FindWindow(CMuraDialog::kTrimText)->GetLabel().utf8_string();
+                after = mura->Settings();
+                // a run that fails (its work folder is now a file) draws no viewport
+                fs::remove_all(work);
+                { std::ofstream(work) << "x"; }
+                Press(*mura, CMuraDialog::kRecalculate);
+                viewportAfterFailure = mura->View(0)->m_viewportRect;
+                mura->EndModal(ZyDialog::kIdCancel);
+            });
+        });
+    });
+    script.Then([](wxDialog& options) { Press(options, ZyDialog::kIdOk); });
+    script.Then([](wxDialog&) {}); // the first run's progress ends by itself
+    script.Then([](wxDialog&) {}); // the failed run's progress
+    Choose(cmd::MuraEvaluation);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(0, choices.Unexpected());
+    ASSERT_GE(boxes.size(), files.size());
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        EXPECT_EQ(boxes[k].text, Text(res::IDS_FILE_UNREADABLE) + " - " + files[k].string());
+        EXPECT_TRUE(boxes[k].style & wxICON_ERROR);
+    }
+    EXPECT_FALSE(tipWhileChoosing);
+    EXPECT_EQ(tipAfter, Text(res::IDS_MURA_TIP_OPEN));
+    EXPECT_EQ(textAfter, textBefore);
+    EXPECT_EQ(textAfter.find("-799"), std::string::npos);
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(viewportAfterFailure.left, 0);
+    EXPECT_EQ(viewportAfterFailure.right, 0);
+    EXPECT_EQ(viewportAfterFailure.top, 0);
+    EXPECT_EQ(viewportAfterFailure.bottom, 0);
     EXPECT_EQ(0, g_assertions);
 }
 

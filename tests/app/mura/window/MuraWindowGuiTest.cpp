@@ -733,6 +733,25 @@ TEST(MuraWindowGui, NoDataShowsItsMessageAndEnds) {
     guitest::Pump(30);
 }
 
+// A window ended before its start-up ran (Escape at once on a busy machine) opens no processing
+// options once it is gone: they opened over a dialog on its way to deletion, which took them with it
+// (a crash).
+TEST(MuraWindowGui, EndedBeforeItsStartOpensNoProcessingOptions) {
+    const auto folder = TempFolder("ended");
+    std::vector<std::string> paths = {WriteBandData(folder, "A")};
+    RecordingMessages messages;
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    // the window's loop ends before it has run anything: the hook answers it unseen
+    ModalScript none;
+    EXPECT_EQ(dialog->Run(), wxID_CANCEL);
+    dialog->Destroy();
+    guitest::Pump(100);
+    EXPECT_EQ(none.Unexpected(), 1)
+        << "the mura window only, ended unseen: the processing options opened over the ended window";
+}
+
 // Wide results (large areas, many edge pixels) are shown whole: each grid's value column is as wide
 // as its widest value after the run.
 TEST(MuraWindowGui, ResultGridsShowTheirWidestValuesWhole) {

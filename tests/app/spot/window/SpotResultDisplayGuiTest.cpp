@@ -108,6 +108,28 @@ TEST(SpotResultDisplay, ShowsTheSharedRangeAndCopiesTheSelectedRows) {
     }
 }
 
+// A colour value added through Display items lands at the end of the value columns, beyond the
+// list's width: it is scrolled into view and the list shows its scroll bar.
+TEST(SpotResultDisplay, AnAddedColumnIsScrolledIntoView) {
+    PageFixture f(nullptr);
+    f.table->SetItems({0, 1, 2, 3, 4, 5}, {0, 1});
+    f.page->ShowPage();
+    guitest::ShowAndPaint(f.owner);
+    MyFreezableListCtrl* list = f.page->List();
+    f.page->ApplyDisplayItems({0, 1, 2, 3, 4, 5, 12}, {0, 1});
+    guitest::Pump(100);
+    ASSERT_EQ(list->GetColumnCount(), 10);
+    EXPECT_EQ(f.itemsChanged, 1);
+    // the added dominant-wavelength column is the seventh value column
+    EXPECT_TRUE(list->IsVisible(0, 7, true));
+    int horizontal = 0, vertical = 0;
+    list->GetScrollPixelsPerUnit(&horizontal, &vertical);
+    EXPECT_GT(horizontal, 0) << "the list scrolls sideways";
+    EXPECT_GT(list->GetScrollRange(wxHORIZONTAL), list->GetScrollThumb(wxHORIZONTAL))
+        << "its scroll bar shows";
+    guitest::SaveScreenshot(f.page, "spot_result_page_added_column");
+}
+
 TEST(SpotResultDisplay, SplitterKeepsAQuarterOnEitherSide) {
     PageFixture f(nullptr);
     const int width = f.page->GetClientSize().x;

@@ -165,3 +165,44 @@ TEST(SpotSetting, ZoomInAtItsLimitFallsBackToTheSelectTool) {
     EXPECT_TRUE(f.page->Tool(SpotSetting::kZoomOut)->IsEnabled());
     EXPECT_EQ(0, f.shared.toolCode);
 }
+
+// A polygon closed with a double click leaves nothing chosen: no row, no spot, no values of the
+// spot chosen before and no Delete, so that the next Delete cannot remove that spot.
+TEST(SpotSetting, AFinishedPolygonLeavesNoSpotSelected) {
+    SpotPage f;
+    f.Open();
+    guitest::ShowAndPaint(f.owner);
+    f.page->Command(SpotSetting::kLayout);
+    ASSERT_EQ(9, f.page->List()->GetItemCount());
+    f.page->List()->SelectItem(2);
+    f.page->SelectionFromList();
+    ASSERT_EQ(2, f.page->ShownSpot());
+    ASSERT_TRUE(f.page->Tool(SpotSetting::kDelete)->IsEnabled());
+    f.page->Command(SpotSetting::kPolygon);
+    SpotImageView* view = f.page->View();
+    ASSERT_EQ(TOOL_POLYGON, view->State().m_toolMode);
+    const auto at = [view](int x, int y) {
+        ImageViewState& s = view->State();
+        const PixelRect r = s.ImageToClientRect(x, y, x, y);
+        return wxPoint(s.m_squareLeft + ImageViewState::kMargin + r.left + 1,
+                       s.m_squareTop + ImageViewState::kMargin + r.top + 1);
+    };
+    // the view's clicks as its mouse handlers hand them on
+    SpotEditor& editor = view->Spots();
+    for (const wxPoint p : {at(60, 60), at(200, 70), at(130, 200)}) {
+        editor.ButtonDown(p.x, p.y, false);
+        editor.ButtonUp(p.x, p.y, true);
+    }
+    editor.DoubleClick(at(130, 200).x, at(130, 200).y);
+    ASSERT_TRUE(guitest::WaitFor([&] { return f.condition.spotLayout.spots.size() == 10; }));
+    guitest::Pump(60);
+    EXPECT_EQ(10, f.page->List()->GetItemCount());
+    EXPECT_TRUE(f.page->List()->GetSelectedItems().empty());
+    EXPECT_TRUE(view->Spots().m_selectedSpots.empty());
+    EXPECT_EQ(-1, f.page->ShownSpot());
+    EXPECT_NE(wxString::npos, f.page->StatusText().find(":-----")) << f.page->StatusText();
+    EXPECT_FALSE(f.page->Tool(SpotSetting::kDelete)->IsEnabled());
+    // Delete, pressed now, removes nothing
+    f.page->Command(SpotSetting::kDelete);
+    EXPECT_EQ(10u, f.condition.spotLayout.spots.size());
+}

@@ -9,6 +9,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
@@ -29,6 +30,8 @@
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <memory>
 
@@ -193,6 +196,58 @@ TEST_F(GraphSettings, InvalidColorShiftPageKeepsItsTabAndTheSpotTabNeverBlocks) 
     EXPECT_TRUE(ChangeTab(*dialog, 0));
 }
 
+// With the arrows off every control of the colour-shift page is disabled and looks it: the radio
+// that stays chosen keeps its dot (greyed), the boxes take the disabled frame.
+TEST_F(GraphSettings, ColorShiftPageWithTheArrowsOffLooksDisabled) {
+    guitest::UseChildFontResolution();
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        SCOPED_TRACE(suffix);
+        auto dialog = Make(2, &texts);
+        guitest::ShowAndPaint(dialog.get());
+        EXPECT_TRUE(ChangeTab(*dialog, 2));
+        auto* shown = Find<CZyCKBox>(*dialog, CColorShift::kIdShown);
+        ASSERT_NE(shown, nullptr);
+        auto* ratio = Find<ZyEditBox>(*dialog, CColorShift::kIdRatio);
+        ASSERT_NE(ratio, nullptr);
+        shown->SetCheck(1);
+        wxCommandEvent on(wxEVT_CHECKBOX, CColorShift::kIdShown);
+        on.SetEventObject(shown);
+        shown->ProcessWindowEvent(on);
+        ASSERT_TRUE(ratio->IsEnabled());
+        const wxColour enabledText = ratio->TextCtrl()->GetForegroundColour();
+        const wxColour enabledField = ratio->TextCtrl()->GetBackgroundColour();
+        shown->SetCheck(0);
+        wxCommandEvent click(wxEVT_CHECKBOX, CColorShift::kIdShown);
+        click.SetEventObject(shown);
+        shown->ProcessWindowEvent(click);
+        guitest::Pump(80);
+        auto* median = Find<CZyRDButton>(*dialog, CColorShift::kIdMedian);
+        auto* entered = Find<CZyRDButton>(*dialog, CColorShift::kIdEntered);
+        ASSERT_NE(median, nullptr);
+        ASSERT_NE(entered, nullptr);
+        EXPECT_FALSE(median->IsEnabled());
+        CZyRDButton* chosen = median->GetCheck() ? median : entered;
+        CZyRDButton* other = median->GetCheck() ? entered : median;
+        ASSERT_EQ(chosen->GetCheck(), 1);
+        // the chosen one is drawn unlike the other: its dot stays
+        const wxImage dot = chosen->CurrentPicture(), empty = other->CurrentPicture();
+        ASSERT_TRUE(dot.IsOk());
+        ASSERT_TRUE(empty.IsOk());
+        EXPECT_NE(0, std::memcmp(dot.GetData(), empty.GetData(),
+                                 std::size_t(dot.GetWidth()) * dot.GetHeight() * 3));
+        for (int id : {CColorShift::kIdRatio, CColorShift::kIdLimit, CColorShift::kIdReference1}) {
+            auto* box = Find<ZyEditBox>(*dialog, id);
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->IsEnabled()) << id;
+            EXPECT_EQ(box->FrameId(), ZyEditBox::kFrameDisabled) << id;
+            EXPECT_NE(box->TextCtrl()->GetForegroundColour(), enabledText) << id;
+            EXPECT_NE(box->TextCtrl()->GetBackgroundColour(), enabledField) << id;
+        }
+        guitest::SaveScreenshot(dialog.get(),
+                                std::string("graph-color-shift-arrows-off-") + suffix + guitest::DpiSuffix());
+    });
+}
+
 TEST_F(GraphSettings, ApplyTellsTheViewStoresAndSwitchesItselfOff) {
     auto dialog = Make(0, &m_texts);
     guitest::ShowAndPaint(dialog.get());
@@ -348,7 +403,8 @@ TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
     if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages:ImageViewWindow."
-                             "RulersBandAndLabelsFollowTheTextResolution");
+                             "RulersBandAndLabelsFollowTheTextResolution:"
+                             "GraphSettings.ColorShiftPageWithTheArrowsOffLooksDisabled");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace zy {
 namespace {
@@ -127,6 +128,39 @@ TEST_F(MarksPage, ColourAndDeleteWorkOnTheSelectedRows) {
     EXPECT_EQ(m_page->List()->GetItemCount(), 2);
     EXPECT_EQ(m_page->List()->GetItemText(1, 1), "102");
     EXPECT_EQ(m_page->List()->GetItemText(1, 0), "2");
+}
+
+// A double click on a coordinate starts its edit and takes the row's selection away, so Delete and
+// Colour follow the rows still selected, after the edit too.
+TEST_F(MarksPage, ADoubleClickEditLeavesTheRowUnselected) {
+    CListCtrlEdit* list = m_page->List();
+    list->SelectItem(1); // the double click's first click
+    guitest::Pump(50);
+    EXPECT_TRUE(m_page->DeleteButton()->IsEnabled());
+    const wxRect cell = list->CellRectInList(1, 1);
+    guitest::MouseTo(list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxGridEvent twice(list->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, list, 1, 1);
+    list->GetEventHandler()->ProcessEvent(twice);
+    guitest::Pump(50);
+    ASSERT_TRUE(list->IsEditing());
+    EXPECT_EQ(list->GetSelectedCount(), 0);
+    EXPECT_FALSE(m_page->DeleteButton()->IsEnabled());
+    EXPECT_FALSE(m_page->ColorButton()->IsEnabled());
+    for (char k : std::string("120"))
+        guitest::Key(list->Editor()->TextCtrl(), k);
+    guitest::Key(list->Editor()->TextCtrl(), WXK_RETURN);
+    guitest::Pump(80);
+    EXPECT_EQ(list->GetItemText(1, 1), "120");
+    EXPECT_EQ(list->GetSelectedCount(), 0);
+    EXPECT_FALSE(m_page->DeleteButton()->IsEnabled());
+    EXPECT_FALSE(m_page->ColorButton()->IsEnabled());
+    EXPECT_TRUE(m_page->DeleteAllButton()->IsEnabled());
+    guitest::SaveScreenshot(m_frame, "graph-marks-page-after-double-click-edit");
+    // a row selected afterwards enables them again
+    list->SelectItem(2);
+    guitest::Pump(50);
+    EXPECT_TRUE(m_page->DeleteButton()->IsEnabled());
+    EXPECT_TRUE(m_page->ColorButton()->IsEnabled());
 }
 
 } // namespace

@@ -16,12 +16,16 @@
 #include "app/views/window/PseudoColorView.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "platform/x11/ScreenGrab.h"
 #include "shared/PixelSentinels.h"
 
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -338,6 +342,55 @@ TEST_F(ObservationPanelTest, ContextMenuEnablingFollowsDataAndEditing) {
     EXPECT_TRUE(enabled(*menu, 32856));
     m_settings.viewMode = 7;
     EXPECT_EQ(nullptr, m_panel->BuildContextMenu());
+}
+
+// The pictures of the menu's four items are drawn in every view mode: GTK 3 draws a menu item's
+// picture only when the item asks for it.
+TEST_F(ObservationPanelTest, ContextMenuItemsShowTheirPictures) {
+    Load(0);
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        m_settings.viewMode = mode;
+        std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
+        ASSERT_NE(nullptr, menu);
+        int found = 0;
+        for (int command : {32856, 32857, 32876, 32866}) {
+            SCOPED_TRACE(command);
+            const wxMenuItem* item = menu->FindItem(zy::MenuItemId(command));
+            if (item == nullptr) continue; // the test's menu leaves graph settings out
+            ++found;
+            EXPECT_TRUE(item->GetBitmap().IsOk());
+            ASSERT_NE(item->GetMenuItem(), nullptr);
+            gboolean shown = FALSE;
+            g_object_get(item->GetMenuItem(), "always-show-image", &shown, nullptr);
+            EXPECT_TRUE(shown);
+        }
+        EXPECT_GE(found, 3);
+    }
+    m_settings.viewMode = 0;
+    // The menu as it opens, pictured from the screen (a GTK menu is a window of its own).
+    guitest::ShowAndPaint(m_frame);
+    std::unique_ptr<wxMenu> menu(m_panel->BuildContextMenu());
+    ASSERT_NE(nullptr, menu);
+    bool pictured = false;
+    m_panel->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        if (pictured) return;
+        pictured = true;
+        m_panel->CallAfter([&] {
+            guitest::Pump(150);
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            const wxRect around(m_panel->GetScreenPosition(), wxSize(420, 360));
+            const wxImage shot = zy::platform::GrabScreen(around.Intersect(screen));
+            if (shot.IsOk()) {
+                wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                shot.SaveFile("screenshots/observation-panel-context-menu.png", wxBITMAP_TYPE_PNG);
+            }
+            guitest::Key(m_panel, WXK_ESCAPE);
+        });
+    });
+    m_panel->PopupMenu(menu.get(), wxPoint(20, 20));
+    EXPECT_TRUE(pictured);
 }
 
 TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {

@@ -30,6 +30,9 @@ protected:
     bool SpaceDown() override;
     void SpaceUp() override;
     bool ShowsFocusWithoutText() const override { return false; }
+    // The arrow keys move the focus to the next (Right, Down) or previous (Left, Up) button of the
+    // ring that can take it; Space then checks it.
+    bool OwnKeyDown(wxKeyEvent& event) override;
 };
 
 } // namespace zy

@@ -31,6 +31,8 @@ public:
     void ScrollRows(int rows);
     // The first fully shown row.
     int TopRow() const;
+    // Scrolls sideways until the column shows (the frozen first column stays in place).
+    void ScrollColumnIntoView(int col);
 
     const wxGridColumnHeaderRenderer& HeaderRendererFor(int col) override;
     void DrawColLabels(wxDC& dc, const wxArrayInt& cols) override;

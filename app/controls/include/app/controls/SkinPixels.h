@@ -12,7 +12,8 @@ public:
     static wxImage BlendOver(const wxImage& picture, const wxImage& background);
 
     // Which picture column a button stretched to drawWidth shows at column x: the picture's left half,
-    // its centre column repeated, its right half.
+    // its centre column repeated, its right half; narrower than the picture, its left part and its right
+    // end.
     static int StretchSourceColumn(int x, int pictureWidth, int drawWidth);
     static wxImage StretchHorizontally(const wxImage& picture, int drawWidth);
     // The same rule on rows: the top half, the centre row repeated, the bottom half.

@@ -29,6 +29,9 @@ public:
     int PictureHeight() const { return m_images.Height(); }
     // The slot drawn now (0 unchecked, 1 checked, 3 disabled).
     int CurrentSlot() const;
+    // The picture drawn now: the slot's, except that a disabled control that is checked shows its
+    // checked picture greyed, so that a disabled choice still tells which way it stands.
+    wxImage CurrentPicture() const;
     bool IsHeld() const { return m_held; }
     bool HasFocusFlag() const { return m_focus; }
     // Where the focus outline goes, before widening (the caption, the icon or the picture).
@@ -42,6 +45,11 @@ protected:
     virtual bool SpaceDown() = 0; // true: consumed
     virtual void SpaceUp() = 0;
     virtual bool ShowsFocusWithoutText() const { return true; }
+    // A key down for the toggle's own use before Space; true: handled.
+    virtual bool OwnKeyDown(wxKeyEvent& event) {
+        (void)event;
+        return false;
+    }
 
     void LoadPictures(unsigned unchecked, unsigned checked, unsigned disabled);
     void SendCommand(wxEventType type);

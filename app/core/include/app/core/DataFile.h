@@ -57,6 +57,9 @@ struct DataRecord {
 
     float* Plane(int index) { return xyz.data() + kPlaneValues * std::size_t(index); }
     const float* Plane(int index) const { return xyz.data() + kPlaneValues * std::size_t(index); }
+    // Whether the record holds a real date and time (an imported file may hold none): an unknown
+    // one is shown empty, never rolled over into another day.
+    bool HasKnownDateTime() const;
 };
 
 // Writes or reads the body by the archive's direction; 1 on success, 0 on any failure, whose cause
@@ -82,9 +85,11 @@ public:
     void SetPlanes(const float* planes, std::u16string name);
     const std::string& GetPath() const { return m_path; }
     void SetPath(std::string path) { m_path = std::move(path); }
-    // The record's date and time, normalised (day of the week filled).
+    // The record's date and time, normalised (day of the week filled); all zero (day 0) when the
+    // record holds no known date.
     void GetDateTime(std::tm& out) const;
-    // Six comma-separated integers: year - 2000, month, day, hour, minute, second.
+    // Six comma-separated integers: year - 2000, month, day, hour, minute, second. Any other text,
+    // or numbers that make no date, give the unknown date (every field 0).
     void SetDateFromText(const std::string& text);
     void SetDateTime(const std::tm& local);
 

@@ -38,9 +38,10 @@ public:
     struct Services {
         std::function<std::string(int stringId)> loadString;
         std::function<LegacySelection()> selectFiles;
-        // A box with the text of the string id: a question (OK or Yes: Answer::Ok) or an error.
+        // A box with the text of the string id: a question (OK or Yes: Answer::Ok) or an error,
+        // whose details (the files or spots concerned, one to a line) follow the text.
         std::function<Answer(int stringId, Buttons buttons)> question;
-        std::function<void(int stringId)> error;
+        std::function<void(int stringId, const std::string& details)> error;
         std::function<int(const std::string& name, int& cancelled)> prepareImportProject;
         std::function<int(const std::string& name)> createImportProject;
         std::function<std::string()> location;                  // application setting "Location"
@@ -59,6 +60,10 @@ public:
     static constexpr int kBoxExists = res::IDS_IMPORT_NAME_TAKEN;
     static constexpr int kBoxFailed = res::IDS_IMPORT_FAILED;
     static constexpr int kBoxEmpty = res::IDS_IMPORT_LIST_EMPTY;
+    // Some files were imported, others not.
+    static constexpr int kBoxPartial = res::IDS_IMPORT_PARTIAL;
+    // Spots whose user calibration could not be read were imported with the calibration off.
+    static constexpr int kBoxCalibrationOff = res::IDS_IMPORT_CALIBRATION_OFF;
     static constexpr std::size_t kMaxCsvGroups = 10;
 
     LegacyImport(CZy2DProject& project, const FileImportLibrary& library, Services services);
@@ -84,12 +89,17 @@ private:
     void Status(int textId, int progress);
     void Status(const std::string& text, int progress);
     void Finish() { Status(kReady, 120); }
+    void Error(int stringId, const std::string& details = {});
+    // Tells the user which imported data had spots whose calibration was switched off.
+    void ReportCalibrationLosses();
     std::string Text(int id) const;
 
     CZy2DProject& m_project;
     const FileImportLibrary& m_library;
     Services m_services;
     std::string m_statusText;
+    // "file: spot numbers" for each imported data file that lost a spot calibration
+    std::vector<std::string> m_calibrationLosses;
 };
 
 } // namespace zy

@@ -8,8 +8,11 @@ namespace zy {
 
 inline constexpr int StatusPaneCount = 6;
 
-// Widths of the six status panes for a client width: w6, w6, w12, w6 + w12, w6, w6.
-std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth);
+// Widths of the six status panes for a client width: w6, w6, w12, w6 + w12, w6, w6. A text pane (2, 4
+// or 5) whose text needs more (textNeed, pixels; 0 for none) takes it from the progress bar's pane,
+// then from the connection pane, which elides its text, each down to w12.
+std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth,
+                                                  const std::array<int, StatusPaneCount>& textNeed = {});
 
 // A pane text that does not fit its width loses its start, not its end, behind "…": the connection
 // pane's serial number, at its end, stays whole at the narrowest frame. measure gives a UTF-8 text's

@@ -39,6 +39,11 @@ const std::vector<MuraDetailField>& MuraDetailFields();
 std::optional<std::size_t> FirstOutOfRange(const MuraSettingsRecord& record,
                                            const std::vector<MuraDetailField>& fields);
 
+// Whether settings read from a ".mura" file can be evaluated: a trim rectangle of at least one
+// pixel each way, and the sizes, reference white and coefficients within what the dialogs accept.
+// The file's reader checks each value alone; a file made elsewhere may still pair them wrongly.
+bool MuraFileSettingsUsable(const MuraSettingsRecord& record);
+
 // Whether a typed text keeps within the field's decimals ("10000.01" for 2, not "1.234").
 bool AcceptsTypedText(const std::string& text, int decimals);
 

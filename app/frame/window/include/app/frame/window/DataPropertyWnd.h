@@ -13,9 +13,11 @@ namespace zy {
 class DataPropertyWnd : public DataWndBase {
 public:
     static constexpr int kCopyCommand = 61369;
-    // The value column keeps at least this much (pixels at 96 dpi, scaled with the text) when the names are
-    // long.
+    // Pixels at 96 dpi, scaled with the text: the value column keeps at least MinValueWidth and the
+    // names MinNameWidth while the values have room; a value needs its text and ValueMargin.
     static constexpr int MinValueWidth = 48;
+    static constexpr int MinNameWidth = 64;
+    static constexpr int ValueMargin = 14;
     static constexpr int kContextMenu = res::IDR_POPUP_PROPERTY;
 
     // sources give the texts; menuText the context menu's item text (menu 61368).

@@ -57,6 +57,9 @@ public:
     bool CopySelectedRows();
     // Opens the colour-value table dialog and the per-spot settings dialog.
     void OnColorTable();
+    // What OK of the colour-value table dialog does: the list rebuilt with the chosen items, and the
+    // first colour-value column that was not shown before scrolled into view.
+    void ApplyDisplayItems(std::vector<std::int16_t> valueItems, std::vector<std::int16_t> statisticItems);
     void OnAdvancedSettings();
 
     // Moves the splitter by dx unless either side would become narrower than a quarter of the page.

@@ -42,6 +42,8 @@ private:
 
     MarkListPageModel m_model;
     CListCtrlEdit* m_list = nullptr;
+    // the row of a double-click edit, unselected again when the edit has ended; -1 none
+    int m_unselectAfterEdit = -1;
     CZyBTButton* m_delete = nullptr;
     CZyBTButton* m_color = nullptr;
     CZyBTButton* m_deleteAll = nullptr;

@@ -1,4 +1,4 @@
-#include "MonkeyWatchdog.h"
+#include "MonkeyBacktrace.h"
 
 #include <csignal>
 #include <cstdio>
@@ -6,6 +6,15 @@
 #include <execinfo.h>
 #include <pthread.h>
 #include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZY_MONKEY_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZY_MONKEY_SANITIZED 1
+#endif
 
 namespace {
 
@@ -21,30 +30,29 @@ void Write(const char* text) {
     (void)written;
 }
 
-void OnCrash(int signal) {
+[[maybe_unused]] void OnCrash(int signal) {
     char line[96];
     std::snprintf(line, sizeof line, "\nmonkey: crash: signal %d (%s)\n", signal, strsignal(signal));
     Write(line);
-    MonkeyWatchdog::PrintBacktrace();
+    MonkeyBacktrace::Print();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-void OnHang(int) {
-    Write("monkey: backtrace of the main thread:\n");
-    MonkeyWatchdog::PrintBacktrace();
-    _exit(MonkeyWatchdog::kHangExit);
-}
-
-long long Now() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+void OnHang(int signal) {
+    // the signal may land on any thread: the main thread's stack is the one wanted
+    if (!pthread_equal(pthread_self(), g_mainThread)) {
+        pthread_kill(g_mainThread, signal);
+        return;
+    }
+    Write("monkey: hang: backtrace of the main thread:\n");
+    MonkeyBacktrace::Print();
+    _exit(MonkeyBacktrace::kHangExit);
 }
 
 } // namespace
 
-MonkeyWatchdog::MonkeyWatchdog(std::chrono::seconds limit) : m_limit(limit) {
+void MonkeyBacktrace::Install() {
     g_mainThread = pthread_self();
     // the first backtrace loads its library: never inside a signal handler
     void* frames[4];
@@ -53,47 +61,22 @@ MonkeyWatchdog::MonkeyWatchdog(std::chrono::seconds limit) : m_limit(limit) {
     stack.ss_sp = g_alternateStack;
     stack.ss_size = sizeof g_alternateStack;
     sigaltstack(&stack, nullptr);
+#ifndef ZY_MONKEY_SANITIZED
+    // under the address sanitizer its own report says more
     struct sigaction crash {};
     crash.sa_handler = &OnCrash;
     crash.sa_flags = SA_ONSTACK | SA_RESETHAND;
     for (int signal : kCrashSignals)
         sigaction(signal, &crash, nullptr);
+#endif
     struct sigaction hang {};
     hang.sa_handler = &OnHang;
     hang.sa_flags = SA_ONSTACK;
     sigaction(SIGUSR2, &hang, nullptr);
-    Beat();
-    m_thread = std::thread([this] { Watch(); });
 }
 
-MonkeyWatchdog::~MonkeyWatchdog() {
-    m_stop = true;
-    m_thread.join();
-}
-
-void MonkeyWatchdog::Beat() {
-    m_lastBeat = Now();
-}
-
-void MonkeyWatchdog::PrintBacktrace() {
+void MonkeyBacktrace::Print() {
     void* frames[kFrames];
     const int count = backtrace(frames, kFrames);
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
-}
-
-void MonkeyWatchdog::Watch() {
-    const long long limit = static_cast<long long>(m_limit.count()) * 1000;
-    while (!m_stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (Now() - m_lastBeat.load() <= limit) continue;
-        char line[96];
-        std::snprintf(line, sizeof line, "\nmonkey: hang: no answer from the main loop for %lld s\n",
-                      static_cast<long long>(m_limit.count()));
-        Write(line);
-        pthread_kill(g_mainThread, SIGUSR2);
-        // a main thread that cannot even take the signal
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        Write("monkey: the main thread did not answer the signal\n");
-        _exit(kHangExit);
-    }
 }

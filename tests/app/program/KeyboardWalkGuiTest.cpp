@@ -1,0 +1,488 @@
+// The program's dialogs walked from the keyboard as the user walks them, opened through the
+// program's own menus with a project, its data and the simulated instrument: Tab until the focus
+// comes back, Shift+Tab back the same way, every control the user can operate visited once and
+// marked on the screen while it holds the focus; Return and Escape in an open drop-down list stay in
+// the list.
+#include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
+#include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyListCtrl.h"
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/CZyXSlider.h"
+#include "app/controls/CZyYSlider.h"
+#include "app/controls/MyTabCtrl.h"
+#include "app/controls/SkinnedButton.h"
+#include "app/controls/SkinnedToggle.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataFile.h"
+#include "app/core/MenuItemIds.h"
+#include "app/data/window/DataSetting.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/NewProjectDlg.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/measure/window/ProgressDialog.h"
+#include "app/mura/window/CMuraDialog.h"
+#include "app/mura/window/CMuraImageView.h"
+#include "app/mura/window/CMuraProcessingOptions.h"
+#include "app/mura/window/CMuraProgress.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/views/window/CGraphSettingsDlg.h"
+#include "app/views/window/CImgViewDlg.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
+#include "extlibs/zy5kusba/Zy5kSim.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/combo.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+void Press(wxWindow& window, int id) {
+    wxWindow* button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+std::string TypeName(const wxWindow* window) {
+    if (window == nullptr) return "(none)";
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name != nullptr ? name : typeid(*window).name();
+    std::free(name);
+    if (out.rfind("zy::", 0) == 0) out.erase(0, 4);
+    const wxString label = window->GetLabel();
+    if (!label.empty() && label.size() < 30)
+        out += " \"" + label.utf8_string() + "\"";
+    else if (window->GetId() > 0)
+        out += " #" + std::to_string(window->GetId());
+    return out;
+}
+
+// The focused window when it lies in `dialog` (a drop-down's list counts as its box's).
+wxWindow* FocusIn(wxDialog& dialog) {
+    wxWindow* focus = wxWindow::FindFocus();
+    for (wxWindow* w = focus; w != nullptr; w = w->GetParent())
+        if (w == &dialog) return focus;
+    return nullptr;
+}
+
+// The controls that the user operates, as the user sees them: each must hold the focus at some stop
+// of the Tab cycle (itself or a window inside it, as an edit box's text field).
+bool IsOperable(wxWindow* w) {
+    return dynamic_cast<wxTextCtrl*>(w) != nullptr || dynamic_cast<wxComboCtrl*>(w) != nullptr ||
+           dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<SkinnedToggle*>(w) != nullptr ||
+           dynamic_cast<CZyTabFlow*>(w) != nullptr || dynamic_cast<MyTabCtrl*>(w) != nullptr ||
+           dynamic_cast<CZyXSlider*>(w) != nullptr || dynamic_cast<CZyYSlider*>(w) != nullptr ||
+           dynamic_cast<CZyListCtrl*>(w) != nullptr || dynamic_cast<wxPropertyGrid*>(w) != nullptr;
+}
+
+void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        // a read-only text the user cannot change is no stop of its own
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child); text != nullptr && !text->IsEditable()) continue;
+        if (IsOperable(child)) {
+            out.push_back(child);
+            continue; // the parts of a control are the control's
+        }
+        Operable(child, out);
+    }
+}
+
+bool Holds(wxWindow* control, wxWindow* stop) {
+    return stop == control || control->IsDescendant(stop);
+}
+
+// The stop's picture on the screen, with a margin for marks drawn around it.
+wxImage Picture(wxWindow* stop) {
+    wxWindow* top = wxGetTopLevelParent(stop);
+    wxRect rect(stop->ClientToScreen(wxPoint(0, 0)), stop->GetClientSize());
+    rect.Inflate(2);
+    rect.Intersect(wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize()));
+    top->Update();
+    guitest::Pump(10);
+    return guitest::Grab(top).GetSubImage(wxRect(top->ScreenToClient(rect.GetPosition()), rect.GetSize()));
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// One press of Tab (Shift+Tab: the X server's ISO_Left_Tab) and the focus change it brings.
+wxWindow* PressTab(wxDialog& dialog, bool back) {
+    wxWindow* before = wxWindow::FindFocus();
+    wxUIActionSimulator().Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 2000);
+    return FocusIn(dialog);
+}
+
+struct Walk {
+    std::vector<wxWindow*> stops; // from the first stop after the start, the start last
+    bool cameBack = false;
+    std::vector<std::string> faults;
+};
+
+// Tab (or Shift+Tab) until the focus is back where it started.
+Walk WalkTabs(wxDialog& dialog, bool back) {
+    Walk walk;
+    wxWindow* start = FocusIn(dialog);
+    if (start == nullptr) {
+        walk.faults.push_back("the focus is not in the dialog when it opens");
+        return walk;
+    }
+    wxImage previous = Picture(start);
+    wxWindow* at = start;
+    for (int press = 0; press < 150 && dialog.IsModal(); ++press) {
+        wxWindow* next = PressTab(dialog, back);
+        if (next == nullptr) {
+            walk.faults.push_back("the focus left the dialog after " + TypeName(at));
+            return walk;
+        }
+        if (next == at) {
+            walk.faults.push_back("the focus stays on " + TypeName(at));
+            return walk;
+        }
+        // the stop left behind looks different now: it showed its focus
+        if (SamePicture(previous, Picture(at))) walk.faults.push_back("no focus mark on " + TypeName(at));
+        previous = Picture(next);
+        walk.stops.push_back(next);
+        if (next == start) {
+            walk.cameBack = true;
+            return walk;
+        }
+        if (std::count(walk.stops.begin(), walk.stops.end(), next) > 1) {
+            walk.faults.push_back("the walk loops at " + TypeName(next) + " without coming back");
+            return walk;
+        }
+        at = next;
+    }
+    walk.faults.push_back("the walk never comes back");
+    return walk;
+}
+
+std::string Describe(const std::vector<wxWindow*>& stops) {
+    std::string out;
+    for (wxWindow* stop : stops)
+        out += "\n  " + TypeName(stop);
+    return out;
+}
+
+// Walks the dialog both ways from where its focus is and checks the cycle; its size, for the log.
+std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name) {
+    // the pointer rests on the dialog's own background: without a window manager the window under
+    // it gets the keys, and a view that takes the keyboard on hovering must not be under it
+    guitest::MouseTo(&dialog, wxPoint(2, dialog.GetClientSize().y - 2));
+    if (FocusIn(dialog) == nullptr) PressTab(dialog, false);
+    const Walk forward = WalkTabs(dialog, false);
+    for (const std::string& fault : forward.faults)
+        ADD_FAILURE() << name << ", Tab: " << fault << "; stops:" << Describe(forward.stops);
+    if (!forward.cameBack) return forward.stops.size();
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    for (wxWindow* control : operable)
+        EXPECT_TRUE(std::any_of(forward.stops.begin(), forward.stops.end(),
+                                [&](wxWindow* stop) { return Holds(control, stop); }))
+            << name << ": Tab never reaches " << TypeName(control) << "; stops:" << Describe(forward.stops);
+    const Walk backward = WalkTabs(dialog, true);
+    for (const std::string& fault : backward.faults)
+        ADD_FAILURE() << name << ", Shift+Tab: " << fault << "; stops:" << Describe(backward.stops);
+    if (backward.cameBack) {
+        // backwards: the same stops in the opposite order
+        std::vector<wxWindow*> expected(forward.stops.rbegin() + 1, forward.stops.rend());
+        expected.push_back(forward.stops.back());
+        EXPECT_EQ(Describe(expected), Describe(backward.stops)) << name << ": Shift+Tab does not retrace Tab";
+    }
+    std::fprintf(stderr, "walk: %s: %zu stops:%s\n", name.c_str(), forward.stops.size(),
+                 Describe(forward.stops).c_str());
+    return forward.stops.size();
+}
+
+// A tab of the graph settings chosen from the keyboard on the tab row, which keeps the focus.
+void SelectTab(CGraphSettingsDlg& d, int tab) {
+    MyTabCtrl* tabs = d.Tabs();
+    ASSERT_GT(tabs->GetPageCount(), tab);
+    tabs->Row()->SetFocus();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == tabs->Row(); });
+    while (tabs->GetSelection() != tab) {
+        const int before = tabs->GetSelection();
+        guitest::Key(tabs, tabs->GetSelection() < tab ? WXK_RIGHT : WXK_LEFT);
+        ASSERT_TRUE(guitest::WaitFor([&] { return tabs->GetSelection() != before; }));
+    }
+    guitest::Pump(50);
+}
+
+void WriteData(const fs::path& path) {
+    DataFile file;
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const float v = 20.0f + float(i % 980) * 0.2f + float(i / 980) * 0.05f;
+        planes[i] = v * 0.95f;
+        planes[DataRecord::kPlaneValues + i] = v;
+        planes[2 * DataRecord::kPlaneValues + i] = v * 1.08f;
+    }
+    file.SetPlanes(planes.data(), u"ramp");
+    file.dataSettings.dataSize = 980;
+    file.instrumentSerial = kSerial;
+    file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
+    ASSERT_EQ(0, file.Save(path.string()));
+}
+
+class KeyboardWalkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        ASSERT_EQ("", test::StartSimulatedInstrument(m_root / "calib", kSerial));
+        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        m_program = std::make_unique<ProgramRoot>();
+        ASSERT_TRUE(m_program->Build(options));
+        m_frame = m_program->MainFrame();
+        m_frame->SetSize(20, 20, 1200, 820);
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Pump(100);
+        {
+            ModalScript script;
+            script.Then([](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
+            Choose(cmd::FileNew);
+            ASSERT_EQ(0, script.Unexpected());
+        }
+        // the maintenance window a connection asks for stands aside
+        m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+        {
+            ModalScript script;
+            script.Then([](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
+            Choose(cmd::InstrumentConnect);
+            ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+            m_frame->PollConnectedFlag();
+        }
+        ASSERT_NO_FATAL_FAILURE(WriteData(ProjectFolder() / "DATA0001.dzy"));
+        m_frame->RescanDataFolder();
+        guitest::Pump(50);
+        ASSERT_NE(List(), nullptr);
+        List()->SelectRow(0);
+        List()->OpenSelectedData();
+        guitest::Pump(100);
+        ASSERT_NE(View(), nullptr);
+        ASSERT_TRUE(View()->PanelHasData());
+    }
+    void TearDown() override {
+        if (m_program != nullptr) test::CloseProgram(*m_program, m_frame);
+        Zy2DSDK_Disable();
+        zy5ksim_reset();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    void Choose(int command) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
+        if (item == nullptr) {
+            m_frame->Dispatch(command);
+            return;
+        }
+        m_frame->RefreshMenuBar();
+        menu->UpdateUI(m_frame);
+        ASSERT_TRUE(item->IsEnabled()) << command;
+        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        guitest::Pump(50);
+    }
+    fs::path ProjectFolder() const {
+        std::string folder;
+        m_program->Project()->GetProjectFolder(folder);
+        return folder;
+    }
+    int DataFiles() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(ProjectFolder()))
+            count += entry.path().extension() == ".dzy" ? 1 : 0;
+        return count;
+    }
+    DataListWnd* List() const {
+        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    }
+    CZy2DwView* View() const {
+        wxDocManager* docs = m_program->DocManager();
+        if (docs == nullptr || docs->GetCurrentDocument() == nullptr) return nullptr;
+        return dynamic_cast<CZy2DwView*>(docs->GetCurrentDocument()->GetFirstView());
+    }
+
+    // The program's dialog opened by `open`, the steps run in it once it is on the screen (a dark-count
+    // progress on the way ends by itself), then cancelled if still open.
+    void InDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& step) {
+        struct Script : wxModalDialogHook {
+            std::function<void(wxDialog&)> step;
+            int unexpected = 0;
+            int Enter(wxDialog* dialog) override {
+                // message boxes are the catcher's; progress windows end by themselves
+                if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
+                    dynamic_cast<ProgressDialog*>(dialog) != nullptr || dynamic_cast<CMuraProgress*>(dialog))
+                    return wxID_NONE;
+                if (dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr) {
+                    dialog->CallAfter([dialog] { Press(*dialog, ZyDialog::kIdOk); });
+                    return wxID_NONE;
+                }
+                if (!step) {
+                    ++unexpected;
+                    return wxID_CANCEL;
+                }
+                dialog->CallAfter([dialog, once = std::move(step)] {
+                    guitest::ShowAndPaint(dialog);
+                    guitest::Pump(300); // its own start: a live image, a first run
+                    once(*dialog);
+                    if (dialog->IsModal()) dialog->EndModal(ZyDialog::kIdCancel);
+                });
+                step = nullptr;
+                return wxID_NONE;
+            }
+            void Exit(wxDialog*) override {}
+        } script;
+        script.step = step;
+        script.Register();
+        open();
+        guitest::Pump(100);
+        script.Unregister();
+        EXPECT_EQ(0, script.unexpected);
+        EXPECT_FALSE(script.step) << "the dialog did not open";
+    }
+    void InMeasurementDialog(int page, const std::function<void(MeasurementDialog&)>& step) {
+        InDialog([this] { Choose(cmd::MeasureDialog); },
+                 [page, step](wxDialog& d) {
+                     auto& measurement = static_cast<MeasurementDialog&>(d);
+                     measurement.StepRow()->SetCurSel(page);
+                     guitest::Pump(200);
+                     step(measurement);
+                 });
+    }
+    void InGraphSettings(int viewMode, const std::function<void(CGraphSettingsDlg&)>& step) {
+        View()->Toolbar()->SelectViewMode(viewMode);
+        guitest::Pump(100);
+        InDialog([this] { View()->Panel()->RunCommand(cmd::PanelGraphSettings); },
+                 [step](wxDialog& d) { step(static_cast<CGraphSettingsDlg&>(d)); });
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_keyboard_walk_" + std::to_string(::getpid()));
+    std::unique_ptr<ProgramRoot> m_program;
+    CMainFrame* m_frame = nullptr;
+    guitest::MessageBoxCatcher m_boxes;
+};
+
+TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack) {
+    for (int page : {0, 1, 2})
+        InMeasurementDialog(page, [page](MeasurementDialog& d) {
+            CheckTabCycle(d, "measurement page " + std::to_string(page));
+        });
+    // a tab chosen with the mouse, then the keyboard from there
+    const auto onTab = [](CGraphSettingsDlg& d, int tab, const std::string& name) {
+        SelectTab(d, tab);
+        CheckTabCycle(d, name);
+    };
+    InGraphSettings(0, [&](CGraphSettingsDlg& d) {
+        onTab(d, 0, "graph settings, tone");
+        onTab(d, 1, "graph settings, contour");
+    });
+    InGraphSettings(3, [&](CGraphSettingsDlg& d) { onTab(d, 1, "graph settings, chromaticity"); });
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 guitest::Pump(100);
+                 CheckTabCycle(d, "mura");
+             });
+    InDialog([this] { Choose(cmd::Options); }, [](wxDialog& d) { CheckTabCycle(d, "options"); });
+    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
+             [](wxDialog& d) { CheckTabCycle(d, "data settings"); });
+    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+             [](wxDialog& d) { CheckTabCycle(d, "evaluation condition"); });
+}
+
+// A drop-down list opened with the mouse, Down (Up on its last item), Return: the item is chosen,
+// only the list closes, and nothing else happens (no measurement, no OK). Escape in an open list
+// closes the list and keeps the dialog.
+void ChooseInEveryList(wxDialog& dialog, const std::string& name) {
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    int lists = 0;
+    for (wxWindow* w : operable) {
+        auto* box = dynamic_cast<CZyCMBox*>(w);
+        if (box == nullptr || box->GetCount() < 2 || !dialog.IsModal()) continue;
+        ++lists;
+        SCOPED_TRACE(name + ": " + TypeName(box));
+        const int before = box->GetSelection();
+        const bool up = before == int(box->GetCount()) - 1;
+        const wxPoint at(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
+        guitest::MouseDown(box, at);
+        guitest::MouseUp(box, at);
+        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open";
+        guitest::Key(box, up ? WXK_UP : WXK_DOWN);
+        guitest::Key(box, WXK_RETURN);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
+        guitest::Pump(100);
+        ASSERT_TRUE(dialog.IsModal()) << "Return in the list closed the dialog";
+        EXPECT_EQ(up ? before - 1 : std::max(before + 1, 1), box->GetSelection());
+        // Escape in the open list closes only the list
+        guitest::MouseDown(box, at);
+        guitest::MouseUp(box, at);
+        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open again";
+        guitest::Key(box, WXK_ESCAPE);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
+        guitest::Pump(100);
+        ASSERT_TRUE(dialog.IsModal()) << "Escape in the list closed the dialog";
+    }
+    EXPECT_GT(lists, 0) << name;
+}
+
+TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
+    const int measured = DataFiles();
+    for (int page : {1, 2})
+        InMeasurementDialog(page, [page](MeasurementDialog& d) {
+            ChooseInEveryList(d, "measurement page " + std::to_string(page));
+        });
+    guitest::Pump(300);
+    EXPECT_EQ(measured, DataFiles()) << "a measurement ran";
+    InGraphSettings(0, [](CGraphSettingsDlg& d) {
+        SelectTab(d, 1);
+        ChooseInEveryList(d, "graph settings, contour");
+    });
+    InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
+             [](wxDialog& d) { ChooseInEveryList(d, "data settings"); });
+}
+
+} // namespace
