@@ -1,5 +1,6 @@
 #include "app/controls/ModalLoopStack.h"
 
+#include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
 #include <wx/fontdlg.h>
@@ -34,7 +35,25 @@ void ModalLoopStack::WhenOnTop(wxDialog& dialog, std::function<void()> action) {
     m_waiting.push_back({&dialog, std::move(action)});
 }
 
+void ModalLoopStack::AfterLoop(std::function<void()> action) {
+    for (auto it = m_running.rbegin(); it != m_running.rend(); ++it)
+        if (it->get() != nullptr) {
+            m_afterLoop.push_back({it->get(), std::move(action)});
+            return;
+        }
+    wxTheApp->CallAfter(std::move(action));
+}
+
+bool ModalLoopStack::Covered(const wxDialog& dialog) const {
+    const auto own = std::find_if(m_entered.begin(), m_entered.end(),
+                                  [&](const wxWeakRef<wxDialog>& d) { return d.get() == &dialog; });
+    if (own == m_entered.end()) return false;
+    return std::any_of(own + 1, m_entered.end(),
+                       [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
+}
+
 int ModalLoopStack::Enter(wxDialog* dialog) {
+    m_entered.emplace_back(dialog);
     // The toolkit's own boxes and choosers run a loop of their own, which the end of another loop
     // leaves alone.
     const bool ownLoop = dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
@@ -45,10 +64,26 @@ int ModalLoopStack::Enter(wxDialog* dialog) {
 }
 
 void ModalLoopStack::Exit(wxDialog* dialog) {
-    const auto it = std::find_if(m_running.rbegin(), m_running.rend(),
-                                 [&](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
+    const auto isDialog = [&](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; };
+    if (const auto e = std::find_if(m_entered.rbegin(), m_entered.rend(), isDialog); e != m_entered.rend())
+        m_entered.erase(std::next(e).base());
+    std::erase_if(m_entered, [](const wxWeakRef<wxDialog>& d) { return d.get() == nullptr; });
+    const auto it = std::find_if(m_running.rbegin(), m_running.rend(), isDialog);
     if (it != m_running.rend()) m_running.erase(std::next(it).base());
     std::erase_if(m_running, [](const wxWeakRef<wxDialog>& d) { return d.get() == nullptr; });
+    // what waited for this loop's end (or for a dialog gone without one) runs once ShowModal returned
+    for (auto a = m_afterLoop.begin(); a != m_afterLoop.end();) {
+        const bool ended =
+            a->dialog.get() == nullptr || a->dialog.get() == dialog ||
+            std::none_of(m_running.begin(), m_running.end(),
+                         [&](const wxWeakRef<wxDialog>& d) { return d.get() == a->dialog.get(); });
+        if (!ended) {
+            ++a;
+            continue;
+        }
+        wxTheApp->CallAfter(std::move(a->action));
+        a = m_afterLoop.erase(a);
+    }
     std::erase_if(m_waiting, [](const Waiting& w) { return w.dialog.get() == nullptr; });
     // the loop that ended may leave a waiting dialog's own on top: its action runs there, queued
     // so that the code after the ended dialog's ShowModal finishes first

@@ -140,6 +140,12 @@ void ZyDialog::ApplyControlColors() {
     }
 }
 
+void ZyDialog::InitDialog() {
+    ApplyTexts();
+    ApplyControlColors();
+    wxDialog::InitDialog();
+}
+
 void ZyDialog::OnInitDialog(wxInitDialogEvent& event) {
     ApplyTexts();
     ApplyControlColors();

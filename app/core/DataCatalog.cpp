@@ -5,7 +5,9 @@ namespace zy {
 std::int32_t DataCatalog::AddEntry(const std::string& path, const std::u16string& dataName,
                                    std::int32_t resolution, const std::string& dateText,
                                    const std::string& timeText) {
-    m_entries.push_back(DataCatalogEntry{path, dateText + " " + timeText, resolution, dataName});
+    // an unknown date (both texts empty) stays empty, not a lone blank
+    const std::string when = dateText.empty() && timeText.empty() ? std::string() : dateText + " " + timeText;
+    m_entries.push_back(DataCatalogEntry{path, when, resolution, dataName});
     const auto index = static_cast<std::int32_t>(m_entries.size() - 1);
     if (m_current == -1 && !m_clearedCurrentPath.empty() && path == m_clearedCurrentPath) {
         m_current = index;

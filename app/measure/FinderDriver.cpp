@@ -2,6 +2,7 @@
 
 #include "app/measure/InstrumentSdk.h"
 #include "shared/NotifyEvents.h"
+#include "shared/PollingStatus.h"
 
 namespace zy {
 
@@ -33,15 +34,19 @@ void FinderDriver::OnShown() {
     RefreshDarkCountIfNeeded();
     m_running = true;
     m_sdk.SetNotifiedParty(m_handle);
-    m_sdk.StartFinder();
+    // A finder that did not start would be started by the image call, which then waits for a frame:
+    // the page keeps its last picture, and the start's frame event brings the next one.
+    if (m_sdk.StartFinder() != 1) return;
     for (int attempt = 1; attempt <= kFirstFrameAttempts; ++attempt) {
         if (m_sdk.GetFinderImage(m_frame) == 1) {
             if (m_views) m_views->SetRangeFrame(m_frame);
             Sleep(kPauseMs);
             return;
         }
-        // A finder that never delivers is not an error here: later frame events still arrive.
-        if (attempt < kFirstFrameAttempts) Sleep(kPauseMs);
+        // A finder that never delivers is not an error here: later frame events still arrive. One
+        // that has ended is not asked again (the call would start it and wait).
+        if (attempt == kFirstFrameAttempts || !FinderDelivering()) return;
+        Sleep(kPauseMs);
     }
 }
 
@@ -90,7 +95,18 @@ void FinderDriver::OnInstrumentNotify(int event, std::int64_t value) {
     }
 }
 
+bool FinderDriver::FinderDelivering() {
+    const PollingStatus* record = m_sdk.GetPollingStatus();
+    if (record == nullptr) return false;
+    const std::int32_t event = ReadPollingStatus(record).event;
+    return event == NOTIFY_FINDER_START || event == NOTIFY_FINDER_FRAME;
+}
+
 void FinderDriver::FetchFrame(std::int64_t darkLevel) {
+    // Nothing drives the finder under a box or another dialog, and a finder stopped since the event
+    // (the page, a condition change, the dark count, an error) keeps its last frame.
+    if (m_services.covered && m_services.covered()) return;
+    if (!FinderDelivering()) return;
     // A failed fetch leaves the last frame in the buffer: the views show it again.
     m_sdk.GetFinderImage(m_frame);
     m_views->SetRangeFrame(m_frame);

@@ -86,6 +86,8 @@ void Simulator::reset() {
     std::lock_guard lock(mutex_);
     applyScenarioLocked(Scenario::builtInDefault());
     transcript_.clear();
+    watched_ = std::thread::id();
+    watchedCalls_.clear();
     lastError_.clear();
 }
 
@@ -142,6 +144,18 @@ void Simulator::clearTranscript() {
     transcript_.clear();
 }
 
+void Simulator::watchThread() {
+    std::lock_guard lock(mutex_);
+    ensureLoadedLocked();
+    watched_ = std::this_thread::get_id();
+    watchedCalls_.clear();
+}
+
+std::string Simulator::watchedCalls() {
+    std::lock_guard lock(mutex_);
+    return watchedCalls_;
+}
+
 void Simulator::setTimeScale(double scale) {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
@@ -180,6 +194,9 @@ bool Simulator::setting(int serial, std::string_view name, long long& value) {
 void Simulator::logLocked(std::string_view line) {
     if (!transcript_.empty()) transcript_ += '\n';
     transcript_ += line;
+    if (watched_ == std::thread::id() || std::this_thread::get_id() != watched_) return;
+    if (!watchedCalls_.empty()) watchedCalls_ += '\n';
+    watchedCalls_ += line;
 }
 
 Simulator::Slot* Simulator::slotOfHandleLocked(int64 handle) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zy5k {
@@ -28,6 +29,9 @@ public:
     void clearFaults();
     std::string transcript();
     void clearTranscript();
+    // The calling thread becomes the watched one, with an empty record of its own calls.
+    void watchThread();
+    std::string watchedCalls();
     void setTimeScale(double scale);
     void setVideoFrameMs(double ms);
     bool setScene(int serial, const float* x, const float* y, const float* z, int width, int height);
@@ -69,6 +73,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<FaultRule> faults_;
     std::string transcript_;
+    std::thread::id watched_;
+    std::string watchedCalls_;
     std::string lastError_;
     double timeScale_ = 0.0;
     double videoFrameMs_ = 0.0;

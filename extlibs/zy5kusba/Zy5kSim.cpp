@@ -53,6 +53,14 @@ void zy5ksim_clear_transcript(void) {
     Simulator::instance().clearTranscript();
 }
 
+void zy5ksim_watch_thread(void) {
+    Simulator::instance().watchThread();
+}
+
+int zy5ksim_get_watched_calls(char* buffer, int size) {
+    return copyOut(Simulator::instance().watchedCalls(), buffer, size);
+}
+
 void zy5ksim_set_time_scale(double scale) {
     Simulator::instance().setTimeScale(scale);
 }

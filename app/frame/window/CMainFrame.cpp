@@ -1,5 +1,6 @@
 #include "app/frame/window/CMainFrame.h"
 
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/TextResolution.h"
 
 #include "app/frame/ActiveDataView.h"
@@ -28,6 +29,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/notifmsg.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -719,7 +721,13 @@ void CMainFrame::SendCommand(int commandId) {
 }
 
 void CMainFrame::PostCommand(int commandId) {
-    CallAfter([this, commandId] { SendCommand(commandId); });
+    // Posted from a dialog (a refused measurement asking for the measurement dialog), the command
+    // runs once that dialog's loop has ended: the window it opens must not come up inside the loop
+    // of the one that asked, where the asker's end would cancel it unseen.
+    wxWeakRef<CMainFrame> self(this);
+    ModalLoopStack::Instance().AfterLoop([self, commandId] {
+        if (self.get() != nullptr) self->SendCommand(commandId);
+    });
 }
 
 } // namespace zy

@@ -1,5 +1,6 @@
 #include "app/measure/window/FinderView.h"
 
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/TextSource.h"
 #include "app/measure/InstrumentSdk.h"
 #include "app/measure/window/CrossSectionView.h"
@@ -9,6 +10,7 @@
 #include "extlibs/res/ResourceIds.h"
 #include "shared/NotifyEvents.h"
 
+#include <wx/dialog.h>
 #include <wx/utils.h>
 
 namespace zy {
@@ -21,9 +23,16 @@ FinderView::FinderView(wxWindow* parent, ExposureRangeImageView* rangeView, Cont
     wxWindow::Create(parent, 0, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
     if (!m_context.sleep) m_context.sleep = [](int ms) { wxMilliSleep(static_cast<unsigned long>(ms)); };
     // The queued fetch is a pending call of this window: it goes with the window and its driver.
-    FinderDriver::Services services{m_context.sleep, m_context.showError, m_context.cancelDialog,
-                                    [this] { RunDarkCount(); },
-                                    [this](std::function<void()> call) { CallAfter(std::move(call)); }};
+    FinderDriver::Services services{
+        m_context.sleep,
+        m_context.showError,
+        m_context.cancelDialog,
+        [this] { RunDarkCount(); },
+        [this](std::function<void()> call) { CallAfter(std::move(call)); },
+        [this] {
+            const auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(this));
+            return dialog != nullptr && ModalLoopStack::Instance().Covered(*dialog);
+        }};
     m_driver = std::make_unique<FinderDriver>(*m_context.sdk, m_context.frameBuffer,
                                               static_cast<FinderDriver::Views*>(this), std::move(services));
     m_driver->SetHandle(m_receiver.Handle());

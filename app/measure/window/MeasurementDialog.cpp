@@ -356,6 +356,12 @@ void MeasurementDialog::OnShown(wxShowEvent& event) {
     m_shownOnce = true;
     m_steps->SetCurSel(m_model.InitialPage());
     EndWaitCursor();
+    // The perform page in front selects its number field when it shows; built before the dialog was
+    // on the screen, that selection went with the first focus: it is made again once the dialog is up.
+    CallAfter([this] {
+        if (CurrentPage() == MeasurementDialogModel::Perform)
+            m_pages[MeasurementDialogModel::Perform]->FocusNumberField();
+    });
 }
 
 void MeasurementDialog::OnSize(wxSizeEvent& event) {

@@ -5,6 +5,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/SkinPixels.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyDialog.h"
@@ -332,6 +333,37 @@ TEST_F(SkinnedControls, EndingADialogUnderAnotherCancelsTheOneAboveFirst) {
     EXPECT_EQ(aboveResult, ZyDialog::kIdCancel) << "cancelled by its own Cancel";
     EXPECT_TRUE(belowModalAfterAbove) << "the one below ends in its own loop";
     EXPECT_TRUE(script.Done());
+}
+
+// What a dialog asks for while it opens (the next dialog, through a posted command) runs once its
+// loop has ended and its ShowModal has returned, never inside its loop where its end would cancel it.
+TEST_F(SkinnedControls, WhatADialogAsksForRunsAfterItsLoop) {
+    ProbeDialog dialog;
+    dialog.AddOkCancel("OK", "Cancel");
+    bool ran = false, askerUp = true, ranInsideLoop = false;
+    dialog.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
+        event.Skip();
+        ModalLoopStack::Instance().AfterLoop([&] {
+            ran = true;
+            askerUp = dialog.IsModal() || dialog.IsShown();
+        });
+    });
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        guitest::Pump(50);
+        ranInsideLoop = ran;
+        d.EndModal(ZyDialog::kIdOk);
+    });
+    EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdOk);
+    EXPECT_FALSE(ranInsideLoop);
+    EXPECT_FALSE(ran) << "queued behind the code after ShowModal";
+    ASSERT_TRUE(guitest::WaitFor([&] { return ran; }));
+    EXPECT_FALSE(askerUp);
+    // with no dialog running it is queued at once
+    bool queued = false;
+    ModalLoopStack::Instance().AfterLoop([&] { queued = true; });
+    EXPECT_FALSE(queued);
+    EXPECT_TRUE(guitest::WaitFor([&] { return queued; }));
 }
 
 TEST_F(SkinnedControls, CloseBoxIsCancel) {

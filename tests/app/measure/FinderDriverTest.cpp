@@ -50,7 +50,10 @@ struct FinderDriverFixture : ::testing::Test {
                              [this] { events.push_back("dark count"); },
                              {}}};
 
-    FinderDriverFixture() { driver.SetHandle(77); }
+    FinderDriverFixture() {
+        driver.SetHandle(77);
+        sdk.status.event = zy::NOTIFY_FINDER_FRAME; // the library's record of a running finder
+    }
 };
 
 } // namespace
@@ -177,4 +180,52 @@ TEST_F(FinderDriverFixture, TheRestartRuleOrder) {
     EXPECT_EQ((std::vector<std::string>{"change after StopFinder", "apply after StartFinder"}), order);
     EXPECT_EQ((std::vector<std::string>{"sleep 200"}), events);
     EXPECT_TRUE(driver.m_running);
+}
+
+// The library's image call starts a stopped finder and waits for its frame: the driver never makes
+// it unless the library's record says the finder runs, nor under a box, and the view keeps its frame.
+TEST_F(FinderDriverFixture, NoFetchOfAStoppedOrCoveredFinder) {
+    bool covered = false;
+    zy::FinderDriver guarded{
+        sdk, buffers.Buffer(1), &views, {{}, {}, {}, {}, {}, [&covered] { return covered; }}};
+    guarded.m_running = true;
+    struct Case {
+        std::int32_t lastEvent;
+        bool covered;
+        bool fetches;
+    };
+    const Case cases[] = {
+        {zy::NOTIFY_FINDER_FRAME, false, true},
+        {zy::NOTIFY_FINDER_START, false, true},
+        {zy::NOTIFY_FINDER_STOPPED, false, false}, // stopped by someone else since the event
+        {zy::NOTIFY_FINDER_ERROR, false, false},
+        {zy::NOTIFY_DARKCOUNT_DONE, false, false}, // the dark count stopped it
+        {zy::NOTIFY_FINDER_FRAME, true, false},    // a box over the dialog
+    };
+    for (const Case& c : cases) {
+        sdk.ClearCalls();
+        views.log.clear();
+        sdk.status.event = c.lastEvent;
+        covered = c.covered;
+        guarded.OnInstrumentNotify(zy::NOTIFY_FINDER_FRAME, 0);
+        EXPECT_EQ(c.fetches ? 1 : 0, sdk.CountOf("GetFinderImage")) << c.lastEvent << " " << c.covered;
+        EXPECT_EQ(c.fetches ? 1u : 0u, views.log.size()) << c.lastEvent << " " << c.covered;
+    }
+}
+
+// A finder that did not start is not asked for a first frame (the call would start it and wait), and
+// one that ended after its start is not asked again.
+TEST_F(FinderDriverFixture, FirstFrameOnlyFromAFinderThatRuns) {
+    sdk.QueueResults("StartFinder", {-1101});
+    driver.OnShown();
+    EXPECT_EQ(0, sdk.CountOf("GetFinderImage"));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(driver.m_running); // its later frame events are served
+
+    sdk.ClearCalls();
+    sdk.QueueResults("GetFinderImage", {-1101});
+    sdk.status.event = zy::NOTIFY_FINDER_ERROR;
+    driver.OnShown();
+    EXPECT_EQ(1, sdk.CountOf("GetFinderImage"));
+    EXPECT_TRUE(events.empty());
 }

@@ -1,5 +1,6 @@
 #include "ProgramUnderTest.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyCMBox.h"
@@ -31,6 +32,7 @@
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurePerformPage.h"
@@ -58,8 +60,10 @@
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Messaging.h"
 #include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
+#include "shared/NotifyEvents.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -72,6 +76,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +170,17 @@ protected:
         ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::FileNew));
         guitest::Pump(50);
         ASSERT_EQ(0, script.Unexpected());
+    }
+    // F5: the connect dialog chooses the one instrument; the maintenance window it asks for stands
+    // aside.
+    void Connect() {
+        m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+        guitest::Pump(50);
+        ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+        m_frame->PollConnectedFlag();
     }
     void TearDown() override {
         // closed without the save question
@@ -604,6 +620,180 @@ TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
     guitest::Pump(100);
     EXPECT_EQ(1, maintenanceRequests);
     EXPECT_EQ(0, script.Unexpected());
+}
+
+// The calls the user-interface thread made to the instrument since it was watched.
+std::string WatchedCalls() {
+    std::string calls(4096, '\0');
+    calls.resize(std::size_t(std::min(zy5ksim_get_watched_calls(calls.data(), int(calls.size())), 4095)));
+    return calls;
+}
+
+bool AnyDialogShown() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<wxDialog*>(w) != nullptr && w->IsShown()) return true;
+    return false;
+}
+
+// F4 with a data file of the next name already there: box 124 over the progress window, which shows
+// its own texts, no placeholder; once the box is answered the progress window closes, and then the
+// measurement dialog comes up on the perform page with the number selected, to be corrected.
+TEST_F(MeasurementRoadTest, F4OnAnExistingDataFileOpensThePerformPageWithTheNumberSelected) {
+    NewProject();
+    Connect();
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    auto& page = m_project->GetSettings()->display.measurementPage;
+    page.dataNamePattern = u"DATA$N";
+    page.dataNameCounter = 7;
+    const fs::path existing = fs::path(projectFolder) / "DATA0007.dzy";
+    std::ofstream(existing) << "kept";
+
+    guitest::MessageBoxCatcher boxes;
+    std::vector<wxString> behind;
+    boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<MeasurementProgress*>(w); progress && progress->IsShown()) {
+                behind = {progress->GetTitle(), progress->TimeLine(), progress->StatusLine(),
+                          progress->FindWindow(ZyDialog::kIdCancel)->GetLabel()};
+                guitest::SaveScreenshot(progress, "progress-behind-data-exists");
+            }
+    });
+    int measurementDialogs = 0, page2 = -1;
+    bool progressStillUp = true, inFront = false, numberFocused = false;
+    long from = -1, to = -1, last = -2;
+    wxString number;
+    const auto step = [&](wxDialog& dialog) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        if (measurement == nullptr) return; // the progress windows end by themselves
+        ++measurementDialogs;
+        progressStillUp = false;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<MeasurementProgress*>(w) != nullptr && w->IsShown()) progressStillUp = true;
+        page2 = measurement->CurrentPage();
+        inFront = measurement->IsShown() && guitest::IsInFront(measurement);
+        auto* box = dynamic_cast<ZyEditBox*>(measurement->FindWindow(MeasurePerformPage::IdNumber));
+        ASSERT_NE(box, nullptr);
+        numberFocused = guitest::WaitFor([&] { return wxWindow::FindFocus() == box->TextCtrl(); });
+        box->TextCtrl()->GetSelection(&from, &to);
+        last = box->TextCtrl()->GetLastPosition();
+        number = box->TextCtrl()->GetValue();
+        guitest::SaveScreenshot(measurement, "measurement-perform-data-exists");
+        Press(dialog, ZyDialog::kIdCancel);
+    };
+    ModalScript script;
+    for (int i = 0; i < 3; ++i) // the progress, the dark count, the measurement dialog
+        script.Then(step);
+    // F4's command (a key held through the nested loops would repeat on the X server)
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureRun));
+    ASSERT_TRUE(guitest::WaitFor([&] { return measurementDialogs > 0 && !AnyDialogShown(); }, 30000));
+    EXPECT_EQ(0, script.Unexpected());
+    ASSERT_EQ(1u, boxes.Shown().size());
+    const std::string told = m_program.Messages()->Text(124).value_or("?") + " - ";
+    EXPECT_EQ(0u, boxes.Shown()[0].text.find(told)) << boxes.Shown()[0].text;
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("DATA0007.dzy"));
+    ASSERT_EQ(4u, behind.size()) << "the progress window is up behind the box";
+    for (const wxString& text : behind) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(wxString::npos, text.find("{{")) << text;
+    }
+    EXPECT_EQ(1, measurementDialogs);
+    EXPECT_FALSE(progressStillUp) << "the measurement dialog opens after the progress has closed";
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(2, page2) << "the perform page";
+    EXPECT_TRUE(numberFocused);
+    EXPECT_EQ("7", number);
+    EXPECT_EQ(0, from);
+    EXPECT_EQ(last, to) << "the whole number selected";
+    EXPECT_TRUE(fs::exists(existing));
+}
+
+// While the finder page runs its live image, after the library's finder has stopped under it (its
+// frame events still on their way), and while a box is over the dialog, the user-interface thread
+// makes no call to the instrument: the views fetch only a frame the running finder has made, and a
+// stopped or covered finder keeps its last frame.
+TEST_F(MeasurementRoadTest, TheUserInterfaceThreadNeverWaitsOnTheFinder) {
+    NewProject();
+    Connect();
+    std::string whileRunning = "?", afterStop = "?", underBox = "?";
+    int framesAfterStop = -1, framesUnderBox = -1, framesAfterBox = -1;
+    bool boxShown = false;
+    int measurementDialogs = 0;
+    const auto step = [&](wxDialog& dialog) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        if (measurement == nullptr) return; // the dark count's progress ends by itself
+        ++measurementDialogs;
+        auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+        ASSERT_NE(finder, nullptr);
+        ASSERT_TRUE(finder->IsShown());
+        ExposureRangeImageView* live = finder->View();
+        FinderView* driver = finder->Finder();
+        // the events posted to the finder's window so far, and the fetches they queued, are handled
+        const auto settle = [driver] {
+            bool done = false;
+            driver->CallAfter([driver, &done] { driver->CallAfter([&done] { done = true; }); });
+            return guitest::WaitFor([&done] { return done; }, 10000);
+        };
+        const auto captures = [] {
+            long long n = 0;
+            zy5ksim_get_setting(kSerial, "captures", &n);
+            return n;
+        };
+
+        ASSERT_TRUE(guitest::WaitFor([&] { return live->FrameCount() >= 1; }, 10000));
+        zy5ksim_watch_thread();
+        const int running = live->FrameCount();
+        ASSERT_TRUE(guitest::WaitFor([&] { return live->FrameCount() >= running + 4; }, 20000));
+        whileRunning = WatchedCalls();
+
+        // the finder stopped under the page, as an error or another caller stops it; frame events
+        // that were on their way arrive afterwards
+        ASSERT_EQ(1, Zy2DSDK_StopFinder());
+        ASSERT_TRUE(settle());
+        zy5ksim_watch_thread();
+        const int stopped = live->FrameCount();
+        for (int i = 0; i < 3; ++i)
+            platform::PostMessage(driver->Driver().Handle(), WM_INSTRUMENT_NOTIFY, NOTIFY_FINDER_FRAME, 0);
+        ASSERT_TRUE(settle());
+        afterStop = WatchedCalls();
+        framesAfterStop = live->FrameCount() - stopped;
+
+        // running again, then a box of the program over the dialog while the instrument keeps
+        // taking frames
+        ASSERT_EQ(1, Zy2DSDK_StartFinder());
+        const int restarted = live->FrameCount();
+        ASSERT_TRUE(guitest::WaitFor([&] { return live->FrameCount() >= restarted + 2; }, 20000));
+        guitest::MessageBoxCatcher boxes;
+        boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) {
+            boxShown = true;
+            ASSERT_TRUE(settle());
+            zy5ksim_watch_thread();
+            const int covered = live->FrameCount();
+            const long long taken = captures();
+            ASSERT_TRUE(guitest::WaitFor([&] { return captures() >= taken + 4; }, 20000));
+            ASSERT_TRUE(settle());
+            underBox = WatchedCalls();
+            framesUnderBox = live->FrameCount() - covered;
+        });
+        m_program.Messages()->Show(0, "A box over the measurement dialog", MessageIcon::Information);
+        // the box gone, the live image goes on
+        const int uncovered = live->FrameCount();
+        framesAfterBox = guitest::WaitFor([&] { return live->FrameCount() >= uncovered + 2; }, 20000) ? 2 : 0;
+        Press(dialog, ZyDialog::kIdCancel);
+    };
+    ModalScript script;
+    script.Then(step);
+    script.Then(step);
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(guitest::WaitFor([&] { return measurementDialogs > 0 && !AnyDialogShown(); }, 30000));
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ("", whileRunning);
+    EXPECT_EQ("", afterStop);
+    EXPECT_EQ(0, framesAfterStop) << "a stopped finder keeps its last frame";
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ("", underBox);
+    EXPECT_EQ(0, framesUnderBox) << "nothing drives the finder under a box";
+    EXPECT_EQ(2, framesAfterBox);
 }
 
 } // namespace

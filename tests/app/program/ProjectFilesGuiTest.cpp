@@ -8,6 +8,7 @@
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CZyButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
@@ -29,10 +30,13 @@
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
+#include "app/frame/window/StartDlg.h"
 #include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
@@ -40,6 +44,7 @@
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotImageView.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/ObservationToolState.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -54,15 +59,19 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -773,6 +782,239 @@ TEST_F(ProjectFilesTest, ImportLossesAreToldAndAnEmptyProjectLeavesNoFolder) {
     EXPECT_NE(std::string::npos, told.find("Some of the selected files")) << told;
     EXPECT_NE(std::string::npos, told.find("g5_X.csv")) << told;
     EXPECT_EQ(std::string::npos, told.find("g4_X.csv")) << told;
+}
+
+// Runs the program's own event loop, as the user's session does (no yielding that idles on its own),
+// until pred holds or ms have passed; pred is looked at by a timer.
+bool RunLoopUntil(const std::function<bool()>& pred, int ms) {
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (pred() || std::chrono::steady_clock::now() > end) loop.Exit();
+    });
+    timer.Start(50);
+    loop.Run();
+    return pred();
+}
+
+// A project saved in the cross-section mode with a mark, opened from the start dialog with the
+// instrument connected: the toolbar is enabled by its rules at once, without a click anywhere
+// (Measure Setup, Start Measurement, Save, Save As), and the data view shows the mode as a switch
+// to it lays it out, the picture beside the vertical graph and both graphs drawn.
+TEST_F(ProjectFilesTest, AProjectOpenedFromTheStartDialogShowsItsToolbarAndCrossSectionsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Tools"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(1));
+    guitest::Pump(50);
+    // a mark on the picture: both graphs draw its profiles
+    {
+        CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+        wxWindow* picture = View()->Panel()->Picture();
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonPointMark)));
+        const wxPoint at(picture->GetClientSize().x / 3, picture->GetClientSize().y / 2);
+        guitest::MouseDown(picture, at);
+        guitest::MouseUp(picture, at);
+        guitest::Pump(50);
+        ASSERT_EQ(1, View()->DisplaySettings().markCount);
+    }
+    Choose(cmd::FileSave);
+    {
+        Answers script;
+        Choose(cmd::FileClose);
+    }
+    // the maintenance window a connection asks for stands aside
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+    ASSERT_EQ(nullptr, Document());
+    CommandWnd* pane = m_frame->GetCommandPane();
+    const int commands[] = {cmd::MeasureDialog, cmd::MeasureRun, cmd::FileSave, cmd::FileSaveAs};
+    for (int command : commands)
+        ASSERT_FALSE(pane->FindButton(command)->IsEnabled()) << command;
+    // the start sequence as the program runs it: the connect dialog, then the start dialog's
+    // recent project
+    Answers start;
+    start.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+    start.Then([](wxDialog& dialog) { Press(dialog, StartDlg::kIdFirstRecent); });
+    m_program->Project()->RunStartSequence(false, std::string());
+    ASSERT_EQ(0, start.Unexpected());
+    ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+    ASSERT_NE(nullptr, Document());
+    const auto allEnabled = [&] {
+        return std::all_of(std::begin(commands), std::end(commands),
+                           [&](int command) { return pane->FindButton(command)->IsEnabled(); });
+    };
+    EXPECT_TRUE(RunLoopUntil(allEnabled, 3000));
+    for (int command : commands)
+        EXPECT_TRUE(pane->FindButton(command)->IsEnabled()) << command;
+    guitest::SaveScreenshot(m_frame, "start-dialog-opened-cross-section");
+    // the data view as it was saved: the cross-section mode laid out as a switch to it lays it out
+    ASSERT_NE(nullptr, View());
+    CImgViewDlg* panel = View()->Panel();
+    const auto part = [panel](int id) {
+        wxWindow* window = panel->FindWindow(id);
+        return window != nullptr && window->IsShown() ? window->GetRect() : wxRect();
+    };
+    const wxRect picture = part(CImgViewDlg::kPictureId), vertical = part(CImgViewDlg::kVerticalSectionId),
+                 horizontal = part(CImgViewDlg::kHorizontalSectionId);
+    const auto drawn = [panel](int id) {
+        guitest::ShowAndPaint(panel);
+        const wxImage image = guitest::Grab(panel->FindWindow(id));
+        std::map<unsigned, int> counts;
+        const unsigned char* p = image.GetData();
+        const int n = image.GetWidth() * image.GetHeight();
+        for (int k = 0; k < n; ++k, p += 3)
+            ++counts[(unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]];
+        return int(counts.size());
+    };
+    const int verticalColours = drawn(CImgViewDlg::kVerticalSectionId);
+    const int horizontalColours = drawn(CImgViewDlg::kHorizontalSectionId);
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(0));
+    guitest::Pump(50);
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(1));
+    guitest::Pump(100);
+    EXPECT_EQ(part(CImgViewDlg::kPictureId), picture);
+    EXPECT_EQ(part(CImgViewDlg::kVerticalSectionId), vertical);
+    EXPECT_EQ(part(CImgViewDlg::kHorizontalSectionId), horizontal);
+    // both graphs draw the mark's profile from the start, as after the switch
+    EXPECT_GT(verticalColours, 2);
+    EXPECT_GT(horizontalColours, 2);
+    EXPECT_EQ(verticalColours, drawn(CImgViewDlg::kVerticalSectionId));
+    EXPECT_EQ(horizontalColours, drawn(CImgViewDlg::kHorizontalSectionId));
+}
+
+// The spot page of a data's evaluation condition, opened from the data list's menu: a polygon
+// closed with a double click after row 3 was chosen leaves no row, spot or value chosen, so Delete
+// removes nothing, least of all spot 3.
+TEST_F(ProjectFilesTest, AFinishedPolygonOnTheSpotPageLeavesTheEarlierSpotAlone) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Polygon"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    bool checked = false;
+    Answers evaluation;
+    evaluation.Then([&checked](wxDialog& dialog) {
+        auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
+        setting.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::Pump(50);
+        SpotSetting* page = setting.SpotsSetting();
+        SpotImageView* view = page->View();
+        const auto at = [view](int x, int y) {
+            ImageViewState& s = view->State();
+            const PixelRect r = s.ImageToClientRect(x, y, x, y);
+            return wxPoint(s.m_squareLeft + ImageViewState::kMargin + r.left + 1,
+                           s.m_squareTop + ImageViewState::kMargin + r.top + 1);
+        };
+        // clicks as the view's mouse hands them on
+        SpotEditor& editor = view->Spots();
+        const auto click = [&editor](wxPoint p) {
+            editor.ButtonDown(p.x, p.y, false);
+            editor.ButtonUp(p.x, p.y, true);
+        };
+        if (page->Tool(SpotSetting::kLayout)->IsLatched()) page->Command(SpotSetting::kLayout); // explicit
+        // three circles drawn with the circle tool
+        page->Command(SpotSetting::kCircle);
+        ASSERT_EQ(TOOL_CIRCLE, view->State().m_toolMode);
+        for (const wxPoint p : {at(200, 200), at(320, 200), at(440, 200)})
+            click(p);
+        const int spots = page->List()->GetItemCount();
+        ASSERT_GE(spots, 3);
+        page->List()->SelectItem(2);
+        page->SelectionFromList();
+        ASSERT_EQ(2, page->ShownSpot());
+        page->Command(SpotSetting::kPolygon);
+        ASSERT_EQ(TOOL_POLYGON, view->State().m_toolMode);
+        // three corners inside the first range and a double click
+        for (const wxPoint p : {at(200, 380), at(420, 400), at(300, 540)})
+            click(p);
+        editor.DoubleClick(at(300, 540).x, at(300, 540).y);
+        guitest::Pump(50);
+        ASSERT_EQ(spots + 1, page->List()->GetItemCount());
+        EXPECT_TRUE(page->List()->GetSelectedItems().empty());
+        EXPECT_EQ(-1, page->ShownSpot());
+        EXPECT_FALSE(page->Tool(SpotSetting::kDelete)->IsEnabled());
+        // the Delete button, pressed now, has nothing to remove
+        page->Command(SpotSetting::kDelete);
+        guitest::Pump(50);
+        EXPECT_EQ(spots + 1, page->List()->GetItemCount());
+        checked = true;
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+    guitest::Pump(100);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(0, evaluation.Unexpected());
+}
+
+// An older project whose second measurement holds no date made of six numbers: its row and its
+// properties show no date, the first one's a real date, and neither the day before a month began.
+TEST_F(ProjectFilesTest, AnImportedMeasurementWithoutADateShowsNoneInTheListAndTheProperties) {
+    const fs::path older = m_root / "older";
+    fs::create_directories(older);
+    fixtures::McpSpec spec;
+    spec.dataName = "Dated";
+    spec.importDate = "9,5,14,10,11,12";
+    fixtures::WriteMeasurement(older, "M1", spec, 196, 1.0f);
+    spec.dataName = "Undated";
+    spec.importDate = "unknown";
+    fixtures::WriteMeasurement(older, "M2", spec, 196, 2.0f);
+    fixtures::WriteFile(older / "Old.mcl", fixtures::BuildMcl({"M1.mcp", "M2.mcp"}));
+    FileChoiceScript files;
+    files.ThenChoose({(older / "Old.mcl").string()});
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_NE(nullptr, Document());
+    const std::vector<std::string> titles = List()->RowTexts(0), dates = List()->RowTexts(1);
+    ASSERT_EQ(2u, titles.size());
+    auto* properties = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    ASSERT_NE(nullptr, properties);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(titles[std::size_t(row)]);
+        const bool dated = titles[std::size_t(row)] == "Dated";
+        EXPECT_EQ(dated, !dates[std::size_t(row)].empty()) << dates[std::size_t(row)];
+        EXPECT_EQ(std::string::npos, dates[std::size_t(row)].find("99"));
+        List()->SelectRow(row);
+        List()->OpenSelectedData();
+        guitest::Pump(50);
+        // the properties' date row: its caption, a tab, its value
+        const std::string text = properties->CopyText();
+        const std::size_t at = text.find("Date/Time\t");
+        ASSERT_NE(std::string::npos, at) << text;
+        const std::string value = text.substr(at + 10, text.find('\r', at) - at - 10);
+        EXPECT_EQ(dated, !value.empty()) << value;
+        EXPECT_EQ(std::string::npos, value.find("00/00/00")) << value;
+    }
+}
+
+// A spot of an older project whose user calibration was on but cannot be read comes in with the
+// calibration off, and the box after the import names the data file and the spot.
+TEST_F(ProjectFilesTest, AnImportTellsWhichSpotsLostTheirCalibration) {
+    const fs::path older = m_root / "older";
+    fs::create_directories(older);
+    fixtures::AreaSpec area;
+    area.areaRight = area.areaBottom = 195;
+    area.rangeLeft = area.rangeTop = 10;
+    area.rangeRight = area.rangeBottom = 150;
+    fixtures::SpotSpec kept; // calibration off: nothing lost
+    kept.rectangleFlag = 1;
+    kept.corners = {30.0, 30.0, 60.0, 60.0};
+    fixtures::SpotSpec lost = kept; // on, with values no calibration can use
+    lost.userCalibKind = 3;
+    area.spots = {kept, lost};
+    fixtures::McpSpec spec;
+    spec.dataName = "Spots";
+    spec.areas = {area};
+    fixtures::WriteMeasurement(older, "M1", spec, 196, 1.0f);
+    fixtures::WriteFile(older / "Old.mcl", fixtures::BuildMcl({"M1.mcp"}));
+    guitest::MessageBoxCatcher boxes;
+    FileChoiceScript files;
+    files.ThenChoose({(older / "Old.mcl").string()});
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+    const std::string& told = boxes.Shown()[0].text;
+    EXPECT_NE(std::string::npos, told.find("user calibration")) << told;
+    EXPECT_NE(std::string::npos, told.find("Spots.dzy: 2")) << told;
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
 }
 
 } // namespace

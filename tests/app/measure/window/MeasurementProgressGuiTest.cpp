@@ -48,6 +48,7 @@ public:
         static const std::map<unsigned, std::string> table = {{704, "Measurement"},
                                                               {166, "Measurement time:"},
                                                               {174, "s"},
+                                                              {700, "Preparing the measurement..."},
                                                               {870, "Measuring through the Y filter..."},
                                                               {34, "Stop"}};
         auto it = table.find(id);
@@ -182,11 +183,21 @@ TEST_F(MeasurementProgressTest, ExistingFileAtOpeningIsToldOnceWhileItsBoxRunsEv
     std::FILE* f = std::fopen((folder / "DATA0001.dzy").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    messages.whileShown = [] { guitest::Pump(150); };
     auto* dialog = Make();
+    // the window behind the box shows its texts, never a placeholder
+    std::vector<std::string> behind;
+    messages.whileShown = [&] {
+        guitest::Pump(150);
+        for (const wxString& text : {dialog->GetTitle(), dialog->TimeLine(), dialog->StatusLine(),
+                                     dialog->FindWindow(ZyDialog::kIdCancel)->GetLabel()})
+            behind.push_back(text.utf8_string());
+    };
     dialog->Show();
-    guitest::Pump(600);
+    guitest::WaitFor([&] { return !dialog->IsShown(); });
     EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ((std::vector<std::string>{"Measurement", "Measurement time:", "Preparing the measurement...",
+                                        "Stop"}),
+              behind);
     EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, 124);

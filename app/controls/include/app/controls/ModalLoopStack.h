@@ -23,6 +23,12 @@ public:
     wxDialog* Above(const wxDialog& dialog) const;
     // Runs action in dialog's own loop once no loop runs above it any longer; dropped with the dialog.
     void WhenOnTop(wxDialog& dialog, std::function<void()> action);
+    // Queues action behind the end of the innermost dialog loop running now (one still opening among
+    // them), after that dialog's ShowModal has returned; queued at once when none runs. What a dialog
+    // asks to open next thus never comes up inside the loop of the dialog that asked.
+    void AfterLoop(std::function<void()> action);
+    // Whether a loop entered after dialog's own still runs: a dialog or a message box over it.
+    bool Covered(const wxDialog& dialog) const;
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -36,6 +42,9 @@ private:
         std::function<void()> action;
     };
     std::vector<Waiting> m_waiting;
+    std::vector<Waiting> m_afterLoop;
+    // every running loop, message boxes' included, in the order entered
+    std::vector<wxWeakRef<wxDialog>> m_entered;
 };
 
 } // namespace zy

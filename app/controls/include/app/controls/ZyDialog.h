@@ -53,6 +53,9 @@ public:
     // Ends the modal loop; a dialog running its loop above this one is cancelled first, and this
     // one ends once its loop is the innermost again (the toolkit stops the innermost loop).
     void EndModal(int result) override;
+    // The texts and control colours are set before the dialog's own opening handlers run: a check
+    // there may show a box over the dialog, which must not see a placeholder.
+    void InitDialog() override;
     // Controls stay where the dialog put them: wx would stretch a single child over the client area.
     bool Layout() override { return GetSizer() ? wxDialog::Layout() : true; }
 

@@ -13,7 +13,9 @@ class InstrumentSdk;
 // Runs the instrument's finder for one measurement page: starts it when the page shows, fetches
 // the newest frame and hands it to the page's views, stops it when the page hides. It owns no
 // window: the page's finder view gives it the handle the library notifies and its events.
-// User-interface thread only.
+// User-interface thread only. The library's image call starts a stopped finder and waits for its
+// frame: the driver calls it only while the library's record says the finder runs, so the
+// user-interface thread never waits on the instrument; a stopped finder leaves the last frame.
 class FinderDriver {
 public:
     // The page's views as the driver feeds them.
@@ -42,6 +44,9 @@ public:
         // fetch, so a camera faster than the window never floods the event queue; without it every
         // event fetches at once.
         std::function<void(std::function<void()>)> post;
+        // Whether a message box or another dialog is over the page's dialog: its finder is then not
+        // driven (no fetch), and the view keeps its last frame.
+        std::function<bool()> covered;
     };
 
     FinderDriver(InstrumentSdk& sdk, std::uint16_t* frameBuffer, Views* views, Services services);
@@ -69,6 +74,8 @@ private:
     void ShowError(int code);
     void CancelDialog();
     void FetchFrame(std::int64_t darkLevel);
+    // The library's last event is the finder's start or a frame: its image call copies at once.
+    bool FinderDelivering();
 
     InstrumentSdk& m_sdk;
     std::uint16_t* m_frame;

@@ -31,6 +31,13 @@ ZY5KSIM_API void zy5ksim_clear_faults(void);
 ZY5KSIM_API int zy5ksim_get_transcript(char* buffer, int size);
 ZY5KSIM_API void zy5ksim_clear_transcript(void);
 
+// Which thread waits on the instrument: the calling thread becomes the watched one (a program's
+// user-interface thread, say), and from then on each of its calls is recorded as in the transcript.
+// The record holds that thread's calls only; reset forgets the thread. Same copying rules as the
+// transcript.
+ZY5KSIM_API void zy5ksim_watch_thread(void);
+ZY5KSIM_API int zy5ksim_get_watched_calls(char* buffer, int size);
+
 // 0: captures complete at once; 1: real time; values between scale the capture durations.
 ZY5KSIM_API void zy5ksim_set_time_scale(double scale);
 
