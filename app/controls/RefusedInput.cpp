@@ -8,7 +8,7 @@
 namespace zy {
 
 void FocusRefusedInput(wxWindow* control) {
-    if (control == nullptr || !control->IsEnabled() || !control->IsShownOnScreen()) return;
+    if (control == nullptr || !control->IsEnabled()) return;
     wxTextCtrl* text = nullptr;
     if (auto* box = dynamic_cast<ZyEditBox*>(control))
         text = box->TextCtrl();
