@@ -33,6 +33,11 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     DisableDragRowSize();
     DisableDragColMove();
     SetTabBehaviour(Tab_Leave); // Tab leaves a list, as in any dialog
+    // from any cell, not only the last one: the grid would move its cursor one cell on first, which
+    // drops the selected rows (a list that edits its cells takes the key before this)
+    Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) {
+        Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
     EnableGridLines(false);
     SetCellHighlightPenWidth(0);
     SetCellHighlightROPenWidth(0);

@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/toplevel.h>
 
 namespace zy {
 
@@ -49,8 +50,32 @@ bool MyTabCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     m_book->SetBackgroundColour(*wxWHITE);
     Bind(wxEVT_PAINT, &MyTabCtrl::OnPaint, this);
     Bind(wxEVT_SIZE, &MyTabCtrl::OnSize, this);
+    // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs wherever the focus is in the window, as in
+    // every tabbed dialog
+    m_window = wxGetTopLevelParent(this);
+    if (m_window != nullptr) m_window->Bind(wxEVT_CHAR_HOOK, &MyTabCtrl::OnWindowCharHook, this);
     PlaceChildren();
     return true;
+}
+
+MyTabCtrl::~MyTabCtrl() {
+    if (m_window != nullptr) m_window->Unbind(wxEVT_CHAR_HOOK, &MyTabCtrl::OnWindowCharHook, this);
+}
+
+void MyTabCtrl::OnWindowCharHook(wxKeyEvent& event) {
+    const int n = GetPageCount();
+    if (event.GetKeyCode() != WXK_TAB || !event.ControlDown() || event.AltDown() || n == 0 ||
+        !IsShownOnScreen() || !IsEnabled()) {
+        event.Skip();
+        return;
+    }
+    // A control of the page left would keep a focus nobody sees: the row takes it, as after a click.
+    // A refused change leaves the focus where the refusal put it.
+    wxWindow* focus = FindFocus();
+    const bool inside = focus != nullptr && (focus == this || IsDescendant(focus));
+    const int before = m_selection;
+    UserSelect((m_selection + (event.ShiftDown() ? n - 1 : 1)) % n);
+    if (inside && m_selection != before) m_row->SetFocus();
 }
 
 wxWindow* MyTabCtrl::Row() const {
@@ -104,11 +129,14 @@ void MyTabCtrl::UserSelect(int index) {
 
 void MyTabCtrl::TabRow::OnMouseDown(wxMouseEvent& event) {
     const int hit = m_owner->Layout().HitTest(event.GetPosition(), m_owner->m_selection);
-    if (hit >= 0) {
-        SetFocus();
-        m_owner->UserSelect(hit);
+    if (hit < 0) {
+        event.Skip();
+        return;
     }
-    event.Skip();
+    SetFocus();
+    m_owner->UserSelect(hit);
+    // Not passed on: the toolkit would focus the row once the click is handled, taking the focus
+    // from a refused value that a vetoed change gave it.
 }
 
 void MyTabCtrl::TabRow::OnKeyDown(wxKeyEvent& event) {
@@ -121,11 +149,7 @@ void MyTabCtrl::TabRow::OnKeyDown(wxKeyEvent& event) {
         m_owner->UserSelect(selection + 1);
         return;
     case WXK_TAB:
-        if (event.ControlDown()) {
-            const int n = m_owner->GetPageCount();
-            if (n > 0) m_owner->UserSelect((selection + (event.ShiftDown() ? n - 1 : 1)) % n);
-            return;
-        }
+        // Ctrl+Tab never comes here: the window's key hook switched the tabs
         Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
         return;
     default:

@@ -72,21 +72,42 @@ bool DataSettingModel::SizeChoiceEnabled(int choice) const {
     return choice == 980 || choice == 490 || choice == 196;
 }
 
+DataSettingModel::BoxFormat DataSettingModel::Format(Field field) {
+    switch (field) {
+    case RowsField:
+    case ColumnsField:
+        return {0, 0};
+    case HeightField:
+    case WidthField:
+        return {3, 2};
+    case CorrectionThresholdField:
+        return {1, 1};
+    default: // the invalid-pixel threshold and the reflectance
+        return {2, 2};
+    }
+}
+
 std::optional<DataSettingModel::RangeError> DataSettingModel::Validate() const {
     if (!InRange(invalidPixels.threshold, 0.0f, 100.0f)) {
-        return RangeError{InvalidPixelPage, 0.0, 100.0, false};
+        return RangeError{InvalidPixelPage, InvalidThresholdField, 0.0, 100.0, false};
     }
-    if (correction.rows < 1 || correction.rows > 12 || correction.columns < 1 || correction.columns > 12) {
-        return RangeError{CorrectionPage, 1.0, 12.0, true};
+    if (correction.rows < 1 || correction.rows > 12) {
+        return RangeError{CorrectionPage, RowsField, 1.0, 12.0, true};
     }
-    if (!InRange(correction.height, 0.01f, 10000.0f) || !InRange(correction.width, 0.01f, 10000.0f)) {
-        return RangeError{CorrectionPage, 0.01, 10000.0, false};
+    if (correction.columns < 1 || correction.columns > 12) {
+        return RangeError{CorrectionPage, ColumnsField, 1.0, 12.0, true};
+    }
+    if (!InRange(correction.height, 0.01f, 10000.0f)) {
+        return RangeError{CorrectionPage, HeightField, 0.01, 10000.0, false};
+    }
+    if (!InRange(correction.width, 0.01f, 10000.0f)) {
+        return RangeError{CorrectionPage, WidthField, 0.01, 10000.0, false};
     }
     if (!InRange(correction.threshold, 0.0f, 100.0f)) {
-        return RangeError{CorrectionPage, 0.0, 100.0, false};
+        return RangeError{CorrectionPage, CorrectionThresholdField, 0.0, 100.0, false};
     }
     if (!InRange(reflectance, 0.01f, 100.0f)) {
-        return RangeError{LuminancePage, 0.01, 100.0, false};
+        return RangeError{LuminancePage, ReflectanceField, 0.01, 100.0, false};
     }
     return std::nullopt;
 }

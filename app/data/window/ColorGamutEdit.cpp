@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
@@ -248,8 +249,7 @@ bool ColorGamutEdit::TransferDataFromWindow() {
         if (m_services.messages)
             m_services.messages->Show(GamutEditRules::kValueOutOfRangeText,
                                       Text(GamutEditRules::kValueOutOfRangeText), MessageIcon::Error);
-        m_cells[std::size_t(refused)]->SetFocus();
-        m_cells[std::size_t(refused)]->SelectAll();
+        FocusRefusedInput(m_cells[std::size_t(refused)]);
         return false;
     }
     UserCalibData::Color& c = m_working.calibration.white;

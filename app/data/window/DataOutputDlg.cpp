@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
@@ -213,6 +214,12 @@ void DataOutputDlg::DecimalsChanged(wxPGProperty* row) {
                     MessageIcon::Error);
     row->SetValueFromString(wxString::Format("%d", m_model.Decimals(quantity)));
     m_grid->RefreshProperty(row);
+    // The row's editor takes the keys again, its value selected, once the grid has finished the
+    // change it was making: the grid keeps the focus for itself until then.
+    CallAfter([this, row] {
+        if (m_grid->GetSelection() != row) m_grid->SelectProperty(row, true);
+        FocusRefusedInput(m_grid->GetEditorControl());
+    });
 }
 
 bool DataOutputDlg::TransferDataFromWindow() {

@@ -5,6 +5,7 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TabRowLayout.h"
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyEditBox.h"
@@ -103,11 +104,14 @@ wxStaticText* DataSetting::Label(wxWindow* parent, int id, const wxString& text)
     return label;
 }
 
-ZyEditBox* DataSetting::NumberBox(wxWindow* parent, int id, bool whole) {
+ZyEditBox* DataSetting::NumberBox(wxWindow* parent, int id, DataSettingModel::Field field) {
     auto* box = new ZyEditBox(parent, id, wxDefaultPosition, wxSize(90, m_boxHeight));
+    const DataSettingModel::BoxFormat format = DataSettingModel::Format(field);
+    const bool whole = format.decimals == 0;
     box->SetMode(whole ? 2 : 3);
     box->SetDecimalAllowed(!whole);
-    box->SetSignAllowed(!whole);
+    box->SetSignAllowed(false);
+    box->SetDecimals(whole ? -1 : format.decimals);
     box->SetSeparator(UserDecimal::Separator());
     box->BuildFilter();
     box->SetRightAligned(true);
@@ -194,8 +198,9 @@ DataSetting::Page* DataSetting::BuildInvalidPixelPage() {
     if (channel >= 0 && channel < 3) m_channelRadios[std::size_t(channel)]->SetCheck(1);
     y += m_channelRadios[0]->GetSize().y + 12;
     m_invalidLabel = Label(page, 848, wxString::FromUTF8(Text(res::IDS_SPOT_THRESHOLD)));
-    m_invalidThreshold = NumberBox(page, 849, false);
-    m_invalidThreshold->SetNumber(m_model.invalidPixels.threshold, 2);
+    m_invalidThreshold = NumberBox(page, 849, DataSettingModel::InvalidThresholdField);
+    m_invalidThreshold->SetNumber(m_model.invalidPixels.threshold,
+                                  DataSettingModel::Format(DataSettingModel::InvalidThresholdField).shown);
     y += PlaceRow(m_invalidLabel, m_invalidThreshold, nullptr, kMargin + kIndent, width - kMargin - kIndent,
                   y, 100) +
          12;
@@ -235,8 +240,8 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
     int y = m_correctionOn->GetRect().GetBottom() + 1 + 8;
     y = group(y, res::IDS_CORRECTION_COUNT,
               [&](int row) {
-                  m_correctionBoxes[0] = NumberBox(page, 1029, true);
-                  m_correctionBoxes[1] = NumberBox(page, 1030, true);
+                  m_correctionBoxes[0] = NumberBox(page, 1029, DataSettingModel::RowsField);
+                  m_correctionBoxes[1] = NumberBox(page, 1030, DataSettingModel::ColumnsField);
                   m_correctionBoxes[0]->SetValue(wxString::Format("%d", m_model.correction.rows));
                   m_correctionBoxes[1]->SetValue(wxString::Format("%d", m_model.correction.columns));
                   wxStaticText* times = label(1022, wxString::FromUTF8(Text(res::IDS_CORRECTION_TIMES)));
@@ -257,9 +262,12 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
                   const int boxes[2] = {1028, 1026};
                   const int units[2] = {1020, 1021};
                   const float lengths[2] = {m_model.correction.height, m_model.correction.width};
+                  const DataSettingModel::Field fields[2] = {DataSettingModel::HeightField,
+                                                             DataSettingModel::WidthField};
                   for (int i = 0; i < 2; ++i) {
-                      m_correctionBoxes[std::size_t(2 + i)] = NumberBox(page, boxes[i], false);
-                      m_correctionBoxes[std::size_t(2 + i)]->SetNumber(lengths[i], 2);
+                      m_correctionBoxes[std::size_t(2 + i)] = NumberBox(page, boxes[i], fields[i]);
+                      m_correctionBoxes[std::size_t(2 + i)]->SetNumber(
+                          lengths[i], DataSettingModel::Format(fields[i]).shown);
                       row += PlaceRow(label(labels[i], wxString::FromUTF8(Text(texts[i]))),
                                       m_correctionBoxes[std::size_t(2 + i)],
                                       label(units[i], wxString::FromUTF8(Text(res::IDS_UNIT_MM))), inner,
@@ -270,8 +278,10 @@ DataSetting::Page* DataSetting::BuildCorrectionPage() {
               }) +
         8;
     group(y, res::IDS_CORRECTION_THRESHOLD, [&](int row) {
-        m_correctionBoxes[4] = NumberBox(page, 365, false);
-        m_correctionBoxes[4]->SetNumber(m_model.correction.threshold, 1);
+        m_correctionBoxes[4] = NumberBox(page, 365, DataSettingModel::CorrectionThresholdField);
+        m_correctionBoxes[4]->SetNumber(
+            m_model.correction.threshold,
+            DataSettingModel::Format(DataSettingModel::CorrectionThresholdField).shown);
         // A plain "%": the language tables hold no text with a '%' that is not a conversion.
         return row + PlaceRow(nullptr, m_correctionBoxes[4], label(934, "%"), inner, right, row, 100);
     });
@@ -284,8 +294,9 @@ DataSetting::Page* DataSetting::BuildLuminancePage() {
     auto* group = new CZyGroupBox(page, wxID_ANY, wxString::FromUTF8(Text(res::IDS_LUMCONV_GROUP)));
     group->SetSize(kMargin, kMargin, width - 2 * kMargin, 200);
     const int y = kMargin + group->GetCaptionRect().GetBottom() + 1 + 8;
-    m_reflectance = NumberBox(page, 853, false);
-    m_reflectance->SetNumber(m_model.reflectance, 2);
+    m_reflectance = NumberBox(page, 853, DataSettingModel::ReflectanceField);
+    m_reflectance->SetNumber(m_model.reflectance,
+                             DataSettingModel::Format(DataSettingModel::ReflectanceField).shown);
     const int height = PlaceRow(Label(page, 852, wxString::FromUTF8(Text(res::IDS_LUMCONV_REFLECTANCE))),
                                 m_reflectance, nullptr, kMargin + kIndent, width - kMargin - kIndent, y, 100);
     group->SetSize(kMargin, kMargin, width - 2 * kMargin, y + height + 12 - kMargin);
@@ -306,20 +317,18 @@ void DataSetting::ShowEnabling() {
 }
 
 bool DataSetting::ReadControls(bool showMessage) {
-    double values[7] = {};
-    ZyEditBox* boxes[7] = {m_invalidThreshold,   m_correctionBoxes[0], m_correctionBoxes[1],
-                           m_correctionBoxes[2], m_correctionBoxes[3], m_correctionBoxes[4],
-                           m_reflectance};
-    const int pages[7] = {1, 2, 2, 2, 2, 2, 3};
-    for (int i = 0; i < 7; ++i) {
-        const bool whole = i == 1 || i == 2;
-        if (!boxes[i]->GetNumber(values[i]) ||
+    double values[DataSettingModel::FieldCount] = {};
+    const std::array<ZyEditBox*, DataSettingModel::FieldCount> boxes = Boxes();
+    const int pages[DataSettingModel::FieldCount] = {1, 2, 2, 2, 2, 2, 3};
+    for (int i = 0; i < DataSettingModel::FieldCount; ++i) {
+        const bool whole = DataSettingModel::Format(DataSettingModel::Field(i)).decimals == 0;
+        if (!boxes[std::size_t(i)]->GetNumber(values[i]) ||
             (whole && values[i] != static_cast<double>(static_cast<long>(values[i])))) {
             if (showMessage) {
                 m_tabs->SetSelection(pages[i]);
                 const int id = whole ? res::IDS_ENTER_INTEGER : res::IDS_ENTER_NUMBER;
                 m_messages.Show(id, m_messages.Text(id).value_or(std::string()), MessageIcon::Warning);
-                boxes[i]->SetFocus();
+                FocusRefusedInput(boxes[std::size_t(i)]);
             }
             return false;
         }
@@ -345,10 +354,16 @@ bool DataSetting::ReadControls(bool showMessage) {
             else
                 std::snprintf(text, sizeof text, format.c_str(), error->minimum, error->maximum);
             m_messages.Show(id, text, MessageIcon::Warning);
+            FocusRefusedInput(boxes[std::size_t(error->field)]);
         }
         return false;
     }
     return true;
+}
+
+std::array<ZyEditBox*, DataSettingModel::FieldCount> DataSetting::Boxes() const {
+    return {m_invalidThreshold,   m_correctionBoxes[0], m_correctionBoxes[1], m_correctionBoxes[2],
+            m_correctionBoxes[3], m_correctionBoxes[4], m_reflectance};
 }
 
 bool DataSetting::Validate() {

@@ -1,6 +1,7 @@
 #include "app/data/window/UserCalibEdit.h"
 
 #include "app/controls/EditFilter.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
 #include "app/data/GamutEditRules.h"
@@ -106,6 +107,11 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
                                    wxPoint(listLeft[list] + c * cellWidth, rowsTop + int(r) * rowStep),
                                    wxSize(cellWidth - 4, box), wxTE_RIGHT);
                 cell->Bind(wxEVT_TEXT, [this, cell](wxCommandEvent&) { OnCellText(cell); });
+                // Return and Escape end an open edit and stay in the cell; the dialog sees them
+                // only when no edit is open.
+                cell->Bind(wxEVT_CHAR_HOOK, [this, cell](wxKeyEvent& event) {
+                    if (!OnCellKey(cell, event.GetKeyCode())) event.Skip();
+                });
                 cell->Bind(wxEVT_KILL_FOCUS, [this, cell](wxFocusEvent& event) {
                     event.Skip();
                     EndCellEdit(cell);
@@ -175,11 +181,33 @@ void UserCalibEdit::OnCellText(wxTextCtrl* cell) {
         cell->SetInsertionPoint(std::min(at, long(kept.size())));
         return;
     }
+    // the first change opens the cell's edit, over the text it had before
+    if (m_editing != cell) {
+        m_editing = cell;
+        m_editStart = kept;
+    }
     kept = text;
     UpdateOk();
 }
 
+bool UserCalibEdit::OnCellKey(wxTextCtrl* cell, int keyCode) {
+    const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
+    if (m_editing != cell || (!enter && keyCode != WXK_ESCAPE)) return false;
+    if (enter) {
+        EndCellEdit(cell);
+    } else {
+        // only this cell's typing is dropped
+        m_editing = nullptr;
+        cell->ChangeValue(m_editStart);
+        m_cellTexts[cell] = m_editStart;
+        UpdateOk();
+    }
+    cell->SelectAll();
+    return true;
+}
+
 void UserCalibEdit::EndCellEdit(wxTextCtrl* cell) {
+    if (m_editing == cell) m_editing = nullptr;
     // an edit ends with the value as the list shows it; text that is no number becomes 0
     double value = 0.0;
     if (!UserDecimal::Parse(cell->GetValue().utf8_string(), UserDecimal::Separator(), value)) value = 0.0;
@@ -223,9 +251,7 @@ bool UserCalibEdit::TransferDataFromWindow() {
                 GamutEditRules::kValueOutOfRangeText,
                 ExpandPlaceholders(TextPlaceholder<res::IDS_ERR_USER_CALIBRATION>, Texts()),
                 MessageIcon::Error);
-        wxTextCtrl* cell = Cell(list, refused / 3, refused % 3);
-        cell->SetFocus();
-        cell->SelectAll();
+        FocusRefusedInput(Cell(list, refused / 3, refused % 3));
         return false;
     }
     for (std::size_t r = 0; r < rows; ++r) {

@@ -635,6 +635,14 @@ void DataListWnd::OnListKey(wxKeyEvent& event) {
         MoveSelection(key == WXK_UP ? -1 : 1);
         return;
     }
+    // The grid would move its cursor or change the selected rows on these (Space, Ctrl+A), or start
+    // typing into a row (letters, Delete, Backspace), without the shown data following: the list
+    // has no such keys. Renaming is a click on the selected row, deleting the pane's button or menu.
+    const bool typing = !event.ControlDown() && !event.AltDown() && key >= WXK_SPACE && key < WXK_DELETE;
+    const bool selectAll = key == 'A' && event.GetModifiers() == wxMOD_CONTROL;
+    if (typing || selectAll || key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DELETE ||
+        key == WXK_NUMPAD_SPACE)
+        return;
     event.Skip();
 }
 

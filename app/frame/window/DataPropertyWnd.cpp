@@ -37,6 +37,13 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
     m_grid->Bind(wxEVT_CONTEXT_MENU, &DataPropertyWnd::OnContextMenu, this);
     Bind(wxEVT_CONTEXT_MENU, &DataPropertyWnd::OnContextMenu, this);
     Bind(wxEVT_CHAR_HOOK, &DataPropertyWnd::OnCharHook, this);
+    // A click gives the grid the keys (Ctrl+C): its rows are read-only and open no editor that
+    // would take the focus.
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN})
+        m_grid->Bind(type, [this](wxMouseEvent& event) {
+            m_grid->SetFocus();
+            event.Skip();
+        });
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyToClipboard(); }, MenuItemId(kCopyCommand));
 }

@@ -51,7 +51,10 @@ void ConditionImagePage::AttachViewAndList(EvaluationRangeImageView* view, MyFre
     m_list = list;
     view->Bind(IVN_ZOOM_CHANGED, [this](wxCommandEvent&) { OnZoomChanged(); });
     BindViewContextMenu(this, view, [this] { OnContextMenu(); });
-    list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent&) { OnContextMenu(); });
+    list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [this](wxGridEvent& event) {
+        SelectRowForMenu(event.GetRow());
+        OnContextMenu();
+    });
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { Command(CommandFromMenuItem(event.GetId())); });
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
@@ -64,7 +67,19 @@ void ConditionImagePage::AttachViewAndList(EvaluationRangeImageView* view, MyFre
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
 }
 
+void ConditionImagePage::SelectRowForMenu(int row) {
+    // As a list does: the right button selects the row under it unless it is selected already, so
+    // that the menu's Copy copies the row the user pointed at.
+    if (row < 0 || row >= m_list->GetItemCount() || m_list->IsItemSelected(row)) return;
+    m_settingListSelection = true;
+    m_list->ClearSelection();
+    m_list->SelectItem(row, true);
+    m_settingListSelection = false;
+    if (m_onListRows) m_onListRows();
+}
+
 void ConditionImagePage::BindListSelection(std::function<void()> onRows, std::function<void()> onEmpty) {
+    m_onListRows = onRows;
     Bind(EVT_LIST_CLICK_ITEM, [onRows](wxCommandEvent&) { onRows(); });
     Bind(EVT_LIST_CLICK_EMPTY, [onEmpty](wxCommandEvent&) { onEmpty(); });
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this, onRows](wxGridRangeSelectEvent& event) {

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/UserDecimal.h"
@@ -167,8 +168,7 @@ void EvaluationRangeCondition::Refuse(ZyEditBox* box, bool notANumber, double mi
         text = buffer;
     }
     m_messages.Show(notANumber ? kEnterNumber : kEnterNumberRange, text, MessageIcon::Warning);
-    box->TextCtrl()->SetFocus();
-    box->TextCtrl()->SelectAll();
+    FocusRefusedInput(box);
 }
 
 } // namespace zy

@@ -5,6 +5,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
@@ -484,10 +485,7 @@ bool NewLayout::CheckRanges(const NewLayoutInputs& in, wxWindow** focus) const {
 void NewLayout::Refuse(wxWindow* focus) {
     const std::string text = Texts() ? Texts()->String(unsigned(kLayoutInvalid)).value_or("") : std::string();
     m_messages.Show(kLayoutInvalid, text, MessageIcon::Error);
-    if (auto* box = dynamic_cast<ZyEditBox*>(focus)) {
-        box->TextCtrl()->SetFocus();
-        box->TextCtrl()->SelectAll();
-    }
+    if (auto* box = dynamic_cast<ZyEditBox*>(focus)) FocusRefusedInput(box);
 }
 
 void NewLayout::ChooseShape(int shape) {

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
@@ -148,9 +149,7 @@ bool NewOption::TransferDataFromWindow() {
         text = buffer;
     }
     m_messages.Show(id, text, MessageIcon::Warning);
-    ZyEditBox* box = m_boxes[static_cast<int>(refusal.field) - 1];
-    box->TextCtrl()->SetFocus();
-    box->TextCtrl()->SelectAll();
+    FocusRefusedInput(m_boxes[static_cast<int>(refusal.field) - 1]);
     return false;
 }
 

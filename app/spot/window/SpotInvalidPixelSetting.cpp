@@ -3,6 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/UserDecimal.h"
 #include "app/controls/ZyDialog.h"
@@ -121,8 +122,7 @@ void SpotInvalidPixelSetting::ShowRangeMessage(bool notANumber) {
         message = buffer;
     }
     m_messages.Show(id, message, MessageIcon::Warning);
-    m_threshold->TextCtrl()->SelectAll();
-    if (m_threshold->IsEnabled()) m_threshold->SetFocus();
+    FocusRefusedInput(m_threshold);
 }
 
 void SpotInvalidPixelSetting::OnSwitch(wxCommandEvent&) {

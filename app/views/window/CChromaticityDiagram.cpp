@@ -164,8 +164,7 @@ int CChromaticityDiagram::Validate(int& field) {
 
 void CChromaticityDiagram::FixUp(int field, int code) {
     if (field == ChromaticityPageModel::kPitchField) {
-        m_pitch->SetFocus();
-        m_pitch->TextCtrl()->SelectAll();
+        SelectAndFocus(m_pitch);
     } else if (field == ChromaticityPageModel::kRangeField && code >= 25 && code <= 28) {
         m_table->SetFocus();
         m_table->BeginCellEdit(0, code - 25);

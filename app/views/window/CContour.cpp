@@ -81,7 +81,7 @@ void CContour::Fill(const ViewDisplaySettings& record) {
 void CContour::FixUp(int field, int code) {
     m_model.FixUp(field, code);
     ShowLevels();
-    m_levels->SetFocus();
+    SelectAndFocus(m_levels);
 }
 
 } // namespace zy

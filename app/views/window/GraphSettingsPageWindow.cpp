@@ -1,11 +1,10 @@
 #include "app/views/window/GraphSettingsPageWindow.h"
 
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
-#include "app/controls/ZyEditBox.h"
 
 #include <wx/colordlg.h>
 #include <wx/dc.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -34,13 +33,7 @@ int GraphSettingsPageWindow::Dip(int pixels) const {
 }
 
 void GraphSettingsPageWindow::SelectAndFocus(wxWindow* box) {
-    if (auto* edit = dynamic_cast<ZyEditBox*>(box)) {
-        edit->TextCtrl()->SetFocus();
-        edit->TextCtrl()->SelectAll();
-        edit->TextCtrl()->ShowPosition(edit->TextCtrl()->GetLastPosition());
-        return;
-    }
-    if (box != nullptr) box->SetFocus();
+    FocusRefusedInput(box);
 }
 
 std::optional<std::uint32_t> GraphSettingsPageWindow::ChooseColor(std::uint32_t initial) {

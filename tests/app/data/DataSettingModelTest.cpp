@@ -98,23 +98,28 @@ TEST(DataSettingModel, RangesKeepThePageThatFails) {
     m.reflectance = 0.01f;
     EXPECT_FALSE(m.Validate());
 
+    // the page and the box that the refusal goes back to
+    using M = DataSettingModel;
     struct Case {
         void (*set)(DataSettingModel&);
-        DataSettingModel::Page page;
+        M::Page page;
+        M::Field field;
     };
     const Case cases[] = {
-        {[](DataSettingModel& d) { d.invalidPixels.threshold = 100.5f; }, DataSettingModel::InvalidPixelPage},
-        {[](DataSettingModel& d) { d.correction.columns = 0; }, DataSettingModel::CorrectionPage},
-        {[](DataSettingModel& d) { d.correction.width = 10001.0f; }, DataSettingModel::CorrectionPage},
-        {[](DataSettingModel& d) { d.correction.height = 0.0f; }, DataSettingModel::CorrectionPage},
-        {[](DataSettingModel& d) { d.correction.threshold = -1.0f; }, DataSettingModel::CorrectionPage},
-        {[](DataSettingModel& d) { d.reflectance = 100.01f; }, DataSettingModel::LuminancePage},
+        {[](M& d) { d.invalidPixels.threshold = 100.5f; }, M::InvalidPixelPage, M::InvalidThresholdField},
+        {[](M& d) { d.correction.rows = 0; }, M::CorrectionPage, M::RowsField},
+        {[](M& d) { d.correction.columns = 0; }, M::CorrectionPage, M::ColumnsField},
+        {[](M& d) { d.correction.width = 10001.0f; }, M::CorrectionPage, M::WidthField},
+        {[](M& d) { d.correction.height = 0.0f; }, M::CorrectionPage, M::HeightField},
+        {[](M& d) { d.correction.threshold = -1.0f; }, M::CorrectionPage, M::CorrectionThresholdField},
+        {[](M& d) { d.reflectance = 100.01f; }, M::LuminancePage, M::ReflectanceField},
     };
     for (const Case& c : cases) {
         DataSettingModel d;
         c.set(d);
         ASSERT_TRUE(d.Validate());
         EXPECT_EQ(c.page, d.Validate()->page);
+        EXPECT_EQ(c.field, d.Validate()->field);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/data/window/DataSetting.h"
 #include "app/res/LanguageLibrary.h"
 #include "gui/CaptionedButtons.h"
@@ -10,6 +11,10 @@
 #include "gui/Languages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace zy;
 
@@ -75,6 +80,48 @@ TEST(DataSettingGui, LockedCorrectionAndStoredSize) {
     // Leaving a page with good values moves on.
     EXPECT_TRUE(dialog->SelectPage(3));
     EXPECT_TRUE(dialog->Validate());
+    dialog->Destroy();
+}
+
+// Each number box takes the decimals its value has and no minus sign (no range reaches below 0).
+TEST(DataSettingGui, NumberBoxesTakeTheirDecimals) {
+    struct Case {
+        int box;
+        std::vector<std::string> taken;
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {849, {"100", "99.99", "0.5"}, {"0.001", "-1", "5.125"}}, // invalid-pixel threshold
+        {853, {"0.01", "100"}, {"0.001", "-5"}},                  // reflectance
+        {1029, {"12", "1"}, {"1.5", "-1"}},                       // rows
+        {1030, {"12"}, {"2.5", "-2"}},                            // columns
+        {1028, {"12.125", "10000", "0.01"}, {"12.1255", "-1"}},   // height
+        {1026, {"1100.5", "0.001"}, {"0.0001", "-0.5"}},          // width
+        {365, {"30.5", "100"}, {"30.55", "-1"}},                  // correction threshold
+    };
+    DataSettingsRecord next;
+    next.imageCorrection = 1;
+    next.invalidPixelExclusion = 1;
+    auto* dialog =
+        new DataSetting(nullptr, nullptr, g_noMessages, DataSettingModel::ForNextMeasurement(next, 0));
+    dialog->InitDialog();
+    for (const Case& c : cases) {
+        auto* box = dynamic_cast<ZyEditBox*>(dialog->FindWindow(c.box));
+        ASSERT_NE(nullptr, box) << c.box;
+        const auto typed = [box](std::string text) {
+            std::replace(text.begin(), text.end(), '.', char(box->Separator()));
+            return wxString::FromUTF8(text);
+        };
+        for (const std::string& text : c.taken) {
+            EXPECT_TRUE(box->SetValue(typed(text))) << c.box << " " << text;
+            EXPECT_EQ(typed(text).utf8_string(), box->GetValue().utf8_string()) << c.box;
+        }
+        for (const std::string& text : c.refused) {
+            const wxString kept = box->GetValue();
+            EXPECT_FALSE(box->SetValue(typed(text))) << c.box << " " << text;
+            EXPECT_EQ(kept.utf8_string(), box->GetValue().utf8_string()) << c.box;
+        }
+    }
     dialog->Destroy();
 }
 

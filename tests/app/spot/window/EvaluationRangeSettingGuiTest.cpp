@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/uiaction.h>
 
 using namespace zy;
 
@@ -115,6 +116,35 @@ TEST(EvaluationRangeSetting, ManualPageListsRangesAndDeletesTheSelectedOne) {
     EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kUndo)->IsEnabled());
     // With one range not covering the image, the whole-image button fits it.
     EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kWhole)->IsEnabled());
+}
+
+// A right click on a row that is not selected selects that row alone before the menu opens, so
+// that the menu's Copy acts on it; a right click on a selected row keeps the selection.
+TEST(EvaluationRangeSetting, RightClickOnARowSelectsItForTheMenu) {
+    RangePage f;
+    f.Open();
+    MyFreezableListCtrl* list = f.page->List();
+    list->SelectItem(0);
+    guitest::Pump(20);
+    ASSERT_EQ(std::vector<int>{0}, f.shared.currentRangeList);
+    const auto rightClick = [&](int row) {
+        wxWindow* cells = list->GetGridWindow();
+        const wxRect rect = list->CellToRect(row, 2);
+        const wxPoint at = list->CalcScrolledPosition(rect.GetPosition()) + wxPoint(4, rect.height / 2);
+        guitest::MouseTo(cells, at);
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        return guitest::WaitFor([&] { return list->IsItemSelected(row); });
+    };
+    ASSERT_TRUE(rightClick(1));
+    EXPECT_FALSE(list->IsItemSelected(0));
+    EXPECT_FALSE(f.page->View()->Editor().IsRangeSelected(0));
+    EXPECT_TRUE(f.page->View()->Editor().IsRangeSelected(1));
+    EXPECT_EQ(std::vector<int>{1}, f.shared.currentRangeList);
+    // both selected: a right click on one of them keeps both
+    list->SelectItem(0);
+    guitest::Pump(20);
+    ASSERT_TRUE(rightClick(0));
+    EXPECT_TRUE(list->IsItemSelected(1));
 }
 
 TEST(EvaluationRangeSetting, ModeButtonExtractsAndACancelledExtractionKeepsManualMode) {

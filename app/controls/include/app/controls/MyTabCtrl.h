@@ -19,6 +19,7 @@ public:
         Create(parent, id, pos, size);
     }
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    ~MyTabCtrl() override;
 
     wxWindow* Book() const { return m_book; }
     void AddPage(wxWindow* page, const wxString& caption);
@@ -37,6 +38,8 @@ private:
     class TabRow;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    // Ctrl+Tab anywhere in the window that holds the tabs.
+    void OnWindowCharHook(wxKeyEvent& event);
     void UserSelect(int index);
     void PlaceChildren();
 
@@ -44,6 +47,7 @@ private:
     wxSimplebook* m_book = nullptr;
     std::vector<wxString> m_captions;
     int m_selection = -1;
+    wxWindow* m_window = nullptr; // the top-level window whose keys switch the tabs
 };
 
 } // namespace zy

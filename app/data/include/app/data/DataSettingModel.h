@@ -31,9 +31,28 @@ public:
         float width = 1100.0f;
         float threshold = 30.0f;
     };
-    // A value outside its range: the page that keeps it and the range for the message.
+    // The number boxes, in the order they are checked.
+    enum Field {
+        InvalidThresholdField,
+        RowsField,
+        ColumnsField,
+        HeightField,
+        WidthField,
+        CorrectionThresholdField,
+        ReflectanceField,
+        FieldCount
+    };
+    // How a number box takes and shows its value: at most `decimals` typed (0: a whole number),
+    // shown with `shown`; no minus sign, as no range reaches below 0.
+    struct BoxFormat {
+        int decimals = 0;
+        int shown = 0;
+    };
+    static BoxFormat Format(Field field);
+    // A value outside its range: the page and the box that keep it and the range for the message.
     struct RangeError {
         Page page = SizePage;
+        Field field = InvalidThresholdField;
         double minimum = 0.0;
         double maximum = 0.0;
         bool wholeNumber = false;

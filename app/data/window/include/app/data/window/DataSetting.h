@@ -32,6 +32,8 @@ public:
 
     const DataSettingModel& Model() const { return m_model; }
     MyTabCtrl* Tabs() const { return m_tabs; }
+    // The number boxes, indexed by DataSettingModel::Field.
+    std::array<ZyEditBox*, DataSettingModel::FieldCount> Boxes() const;
 
     // The typed values into the model; false (with the range message) when one is out of range.
     bool Validate() override;
@@ -47,7 +49,7 @@ private:
     // A label, a box of `boxWidth` and an optional unit on one line at y; the line's height.
     int PlaceRow(wxStaticText* label, ZyEditBox* box, wxStaticText* unit, int left, int right, int y,
                  int boxWidth);
-    ZyEditBox* NumberBox(wxWindow* parent, int id, bool whole);
+    ZyEditBox* NumberBox(wxWindow* parent, int id, DataSettingModel::Field field);
     wxStaticText* Label(wxWindow* parent, int id, const wxString& text);
     void ShowEnabling();
     // false with the message when a box does not hold a number or a value is out of range

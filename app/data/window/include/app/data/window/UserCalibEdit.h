@@ -51,8 +51,11 @@ private:
     void UpdateOk();
     // Typing into a cell: a change the number filter refuses is undone.
     void OnCellText(wxTextCtrl* cell);
-    // Leaving a cell: its value shown as "%.4f".
+    // Leaving a cell, or Return in its open edit: its value shown as "%.4f".
     void EndCellEdit(wxTextCtrl* cell);
+    // Return or Escape in a cell whose edit is open (typed into since it was last ended): Return
+    // keeps the value, Escape puts the text from before the edit back; true when the key was taken.
+    bool OnCellKey(wxTextCtrl* cell, int keyCode);
     UserCalibData::Color& Group(UserCalibData& record, int group) const;
 
     int m_kind;
@@ -63,6 +66,8 @@ private:
     wxTextCtrl* m_name = nullptr;
     std::vector<wxTextCtrl*> m_cells;                // list, row, column
     std::map<wxTextCtrl*, std::wstring> m_cellTexts; // the last text each cell took
+    wxTextCtrl* m_editing = nullptr;                 // the cell whose edit is open
+    std::wstring m_editStart;                        // its text when the edit opened
     std::string m_savedPath;
     wxRect m_frame;
 };

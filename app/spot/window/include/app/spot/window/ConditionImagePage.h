@@ -82,6 +82,8 @@ protected:
     // A click on the list's rows, or a selection dragged over them, runs onRows; a click below them
     // onEmpty. A selection the page sets itself (m_settingListSelection) runs nothing.
     void BindListSelection(std::function<void()> onRows, std::function<void()> onEmpty);
+    // A right click on a list row: the row alone selected first when it was not, as the user's click.
+    void SelectRowForMenu(int row);
     // The page's own commands and tools.
     virtual void PageCommand(int id) = 0;
     // The list menu's commands.
@@ -119,6 +121,7 @@ protected:
     MyFreezableListCtrl* m_list = nullptr;
     int m_viewTop = 48; // below the tool row, which grows with the text resolution
     bool m_settingListSelection = false;
+    std::function<void()> m_onListRows;
 
 private:
     // A click on one of the picture's tools; false for the page's other tools.
