@@ -59,7 +59,7 @@ public:
     int FilterEvent(wxEvent& event) override {
         CellEditRegistry& registry = Registry();
         if (registry.Empty()) return Event_Skip;
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (!window) return Event_Skip;
         const wxEventType type = event.GetEventType();
         const WxWindowTree tree;

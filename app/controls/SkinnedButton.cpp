@@ -180,12 +180,12 @@ void SkinnedButton::OnKillFocus(wxFocusEvent&) {
 
 void SkinnedButton::OnKeyDown(wxKeyEvent& event) {
     if (OwnKey(event)) return;
-    Act(m_keys.KeyDown(event.GetKeyCode(), wxDynamicCast(GetParent(), wxDialog) != nullptr), event);
+    Act(m_keys.KeyDown(event.GetKeyCode(), dynamic_cast<wxDialog*>(GetParent()) != nullptr), event);
 }
 
 void SkinnedButton::OnKeyUp(wxKeyEvent& event) {
     if (OwnKey(event)) return;
-    Act(m_keys.KeyUp(event.GetKeyCode(), event.ShiftDown(), wxDynamicCast(GetParent(), wxDialog) != nullptr),
+    Act(m_keys.KeyUp(event.GetKeyCode(), event.ShiftDown(), dynamic_cast<wxDialog*>(GetParent()) != nullptr),
         event);
 }
 
@@ -203,7 +203,7 @@ void SkinnedButton::Act(ButtonKeys::Action action, wxKeyEvent& event) {
         if (IsEnabled()) Click();
         return;
     case ButtonKeys::Action::Cancel: {
-        auto* dialog = wxDynamicCast(GetParent(), wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(GetParent());
         int cancelId = dialog->GetEscapeId();
         if (cancelId == wxID_ANY || cancelId == wxID_NONE) cancelId = wxID_CANCEL;
         wxCommandEvent cancel(wxEVT_BUTTON, cancelId);

@@ -46,7 +46,7 @@ int CZy2DwView::StoreSettings() {
 
 bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     if (!wxView::OnCreate(document, flags)) return false;
-    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    auto* parent = dynamic_cast<wxAuiMDIParentFrame*>(wxTheApp->GetTopWindow());
     if (parent == nullptr) return false;
     auto* frame = new CChildFrame(document, this, parent, document->GetUserReadableName());
     m_canvas =

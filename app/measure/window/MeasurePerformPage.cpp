@@ -251,13 +251,18 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     });
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     m_dataSettings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDataSettings(); });
-    m_window->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+    // The dialog lets its pages go before its windows: the window's own events after that find no
+    // page (the handlers outlive it in the window's table).
+    m_window->Bind(wxEVT_DESTROY, [this, alive = m_alive](wxWindowDestroyEvent& event) {
         // the live image must not run past the page
-        if (event.GetEventObject() == m_window && m_finder && m_finder->IsShown()) m_finder->Hide();
+        if (*alive && event.GetEventObject() == m_window) {
+            if (m_finder && m_finder->IsShown()) m_finder->Hide();
+            m_windowGone = true;
+        }
         event.Skip();
     });
-    m_window->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        OnShow(event.IsShown());
+    m_window->Bind(wxEVT_SHOW, [this, alive = m_alive](wxShowEvent& event) {
+        if (*alive) OnShow(event.IsShown());
         event.Skip();
     });
     ShowEvaluationState();
@@ -273,7 +278,11 @@ std::string MeasurePerformPage::Text(int id) const {
     return std::string();
 }
 
-MeasurePerformPage::~MeasurePerformPage() = default;
+MeasurePerformPage::~MeasurePerformPage() {
+    // the live image must not run past the page, whose window may outlive it
+    if (!m_windowGone && m_finder != nullptr && m_finder->IsShown()) m_finder->Hide();
+    *m_alive = false;
+}
 
 void MeasurePerformPage::LayoutPage() {
     LayoutContent();

@@ -196,12 +196,19 @@ void MeasurementDialog::CreatePages() {
     context.enableApply = [this] { EnableApply(); };
     context.currentPage = [this] { return CurrentPage(); };
     context.cancelDialog = [this] {
-        if (IsModal())
+        if (IsModal()) {
             EndModal(kIdCancel);
-        else {
-            SetReturnCode(kIdCancel);
-            Hide();
+            return;
         }
+        // As it opens (its first show runs before the modal loop begins) it ends once the loop runs:
+        // hidden now, the loop would run with nothing shown.
+        SetReturnCode(kIdCancel);
+        CallAfter([this] {
+            if (IsModal())
+                EndModal(kIdCancel);
+            else
+                Hide();
+        });
     };
     for (int i = 0; i < MeasurementDialogModel::PageCount; ++i) {
         if (m_services.pages[i]) m_pages[i] = m_services.pages[i](this, context);

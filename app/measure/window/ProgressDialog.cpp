@@ -13,6 +13,11 @@
 namespace zy {
 
 namespace {
+// The worker's word that the table's call failed, on the window's own message queue.
+constexpr std::uint32_t kDarkCountFailed = WM_INSTRUMENT_NOTIFY + 1;
+} // namespace
+
+namespace {
 constexpr int kMargin = 8;
 constexpr int kClientWidth = 420;
 } // namespace
@@ -104,14 +109,27 @@ void ProgressDialog::StartWorker() {
             m_workerRunning = false;
         });
     } else {
-        m_worker = std::thread([this] {
-            m_calls.createDarkCountTable();
+        m_worker = std::thread([this, handle = m_receiver.Handle()] {
+            const int result = m_calls.createDarkCountTable();
             m_workerRunning = false;
+            // a table that cannot be made brings no end event: the window would wait for ever
+            if (result != 1)
+                platform::PostMessage(handle, kDarkCountFailed, static_cast<std::uint64_t>(result), 0);
         });
     }
 }
 
 void ProgressDialog::OnMessage(platform::WindowMessageEvent& event) {
+    if (event.Message() == kDarkCountFailed) {
+        if (m_worker.joinable()) m_worker.join();
+        if (IsModal())
+            EndModal(kIdCancel);
+        else if (IsShown()) {
+            SetReturnCode(kIdCancel);
+            Hide();
+        }
+        return;
+    }
     if (event.Message() != WM_INSTRUMENT_NOTIFY) return;
     const PollingStatus* record = m_calls.pollingStatus();
     const PollingStatus status = record ? ReadPollingStatus(record) : PollingStatus{};

@@ -368,7 +368,7 @@ void EvaluationConditionSetting::OnCharHook(wxKeyEvent& event) {
 
 int EvaluationConditionSetting::FilterEvent(wxEvent& event) {
     if (event.GetEventType() != wxEVT_KEY_UP || m_relaying) return Event_Skip;
-    auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (source == nullptr || wxGetTopLevelParent(source) != this) return Event_Skip;
     RelayViewKey(static_cast<const wxKeyEvent&>(event));
     return Event_Skip;

@@ -231,7 +231,7 @@ void MonkeyDriver::OpenDisplay() {
     m_requestAtom = XInternAtom(X(m_display), kRequestAtom, False);
 }
 
-ProgramState MonkeyDriver::Ask(Request request) {
+long MonkeyDriver::Send(Request request) {
     const long serial = ++m_serial;
     XEvent message{};
     message.xclient.type = ClientMessage;
@@ -242,6 +242,11 @@ ProgramState MonkeyDriver::Ask(Request request) {
     message.xclient.data.l[1] = serial;
     XSendEvent(X(m_display), m_requestWindow, False, NoEventMask, &message);
     XFlush(X(m_display));
+    return serial;
+}
+
+ProgramState MonkeyDriver::Ask(Request request) {
+    const long serial = Send(request);
     auto deadline = std::chrono::steady_clock::now() + m_hangLimit;
     for (;;) {
         for (std::size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
@@ -515,8 +520,11 @@ Outcome MonkeyDriver::Run(pid_t child, int listener) {
             state = Settle(Ask(kSync));
         }
         m_outcome.openings = state.opened;
-        // the program ends what is open, then itself: each line it writes on the way is an answer
-        Ask(kFinish);
+        // nothing left over the window that the program's end would wait for (a menu shown late)
+        if (state.phase != ProgramState::Phase::Closed) Settle(Ask(kSync));
+        // the program ends what is open, then itself, and may end its loop before it answers: each line
+        // it writes on the way counts as an answer
+        Send(kFinish);
         auto deadline = std::chrono::steady_clock::now() + m_hangLimit;
         for (;;) {
             pollfd fd{m_socket, POLLIN, 0};
@@ -529,6 +537,11 @@ Outcome MonkeyDriver::Run(pid_t child, int listener) {
                 continue;
             }
             if (!ChildAlive()) break;
+            // a menu that opened on the way out holds the loops under it
+            if (MenuOpen()) {
+                Event("a menu is open at the end: Escape");
+                Key(WXK_ESCAPE, 0);
+            }
             if (std::chrono::steady_clock::now() > deadline)
                 Hang("hang: the program did not end within " + std::to_string(m_hangLimit.count()) +
                      " s of being asked");

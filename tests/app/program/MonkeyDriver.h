@@ -78,6 +78,8 @@ private:
     };
     void Connect(int listener);
     void OpenDisplay();
+    // Sends the request; its serial.
+    long Send(Request request);
     // Sends the request and waits for its answer (log lines on the way are kept as events).
     ProgramState Ask(Request request);
     // Sync until the window under test is ready or gone: boxes answered, popups and menus closed.

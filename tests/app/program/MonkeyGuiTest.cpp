@@ -493,8 +493,7 @@ void Monkey::Serve(const Opener& open) {
     loop.Run();
     m_loop = nullptr;
     Say("done " + m_window + ": " + std::to_string(m_opened) + " openings, " +
-        std::to_string(m_dialogs.Boxes()) + " message boxes, " + std::to_string(m_timer.Time() / 1000) +
-        " s");
+        std::to_string(m_dialogs.Boxes()) + " message boxes, " + std::to_string(m_timer.Time()) + " ms");
 }
 
 void Monkey::OnRequest(long request, long serial) {
@@ -518,7 +517,9 @@ void Monkey::OnRequest(long request, long serial) {
     default:
         break;
     }
-    m_requests.Say(monkey::FormatAnswer(serial, State()).substr(0, std::string::npos));
+    // answered once the loop has run what the input queued before this request (a context menu
+    // shown from a posted call, say): the answer says what the user then sees
+    wxTheApp->CallAfter([this, serial] { m_requests.Say(monkey::FormatAnswer(serial, State())); });
 }
 
 void Monkey::Target(wxWindow* window, bool modal) {

@@ -210,6 +210,20 @@ TEST_F(PerformPageTest, SpinStepsTheNumberWithinItsRangeAndWraps) {
     EXPECT_EQ(number->GetValue(), "40");
 }
 
+// The measurement dialog lets its pages go before its windows, as this fixture does: the window's
+// destruction afterwards runs none of the page's handlers (a use after free the address sanitizer
+// reported from the random-input test).
+TEST_F(PerformPageTest, ItsWindowOutlivesThePage) {
+    guitest::ShowAndPaint(dialog);
+    page->Refresh();
+    wxWindow* window = page->Window();
+    page.reset();
+    window->Hide();
+    window->Destroy();
+    guitest::Pump(30);
+    EXPECT_TRUE(dialog->IsShown());
+}
+
 TEST_F(PerformPageTest, TheNumberTakesDigitsOnlyAndAtMostFour) {
     using P = MeasurePerformPage;
     guitest::ShowAndPaint(dialog);

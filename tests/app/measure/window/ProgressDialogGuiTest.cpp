@@ -21,6 +21,7 @@ struct HeldCalls {
     std::atomic<bool> callReturned{false};
     PollingStatus status{};
     int checkResult = 1;
+    int darkCountResult = 1;
     platform::WindowHandle party = 0;
 
     ProgressDialog::Calls Calls() {
@@ -32,7 +33,7 @@ struct HeldCalls {
         calls.createDarkCountTable = [this] {
             released.wait();
             callReturned = true;
-            return 1;
+            return darkCountResult;
         };
         calls.checkExposure = [this](int* out) {
             released.wait();
@@ -100,6 +101,25 @@ TEST_F(ProgressDialogTest, DarkCountShowsRowsAndEndsOnlyAfterTheWorkersCall) {
     EXPECT_FALSE(dialog->WorkerRunning());
     EXPECT_EQ(held.finderStops.load(), 1) << "hiding stops the finder";
     releaser.join();
+}
+
+// A table that cannot be made (the instrument gone, say) brings no end event: the window ends when
+// the call has failed, rather than wait with no way out for ever.
+TEST_F(ProgressDialogTest, DarkCountEndsWhenItsCallFails) {
+    held.darkCountResult = -1000;
+    auto* dialog = new ProgressDialog(nullptr, held.Calls(), "Creating the dark count table", nullptr);
+    dialog->SetPause([](int) {});
+    dialog->SetPosition(wxPoint(80, 80));
+    int result = -1;
+    dialog->CallAfter([&] { held.release.set_value(); });
+    dialog->CallAfter([&] {
+        // a run that never ends is this test's failure, not a hang of the suite
+        if (!guitest::WaitFor([&] { return !dialog->IsModal(); }, 20000)) dialog->EndModal(-2);
+    });
+    result = dialog->ShowModal();
+    EXPECT_TRUE(held.callReturned.load());
+    EXPECT_EQ(result, ZyDialog::kIdCancel);
+    EXPECT_FALSE(dialog->WorkerRunning());
 }
 
 TEST_F(ProgressDialogTest, TooBrightCheckLeavesRowMinusOneAndTheValue) {

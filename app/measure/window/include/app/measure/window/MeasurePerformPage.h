@@ -104,6 +104,9 @@ private:
     MeasurePageContext m_context;
     Options m_options;
     std::unique_ptr<MeasurePerformModel> m_model;
+    // false once the page is gone: handlers bound on its window outlive it
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_windowGone = false;
     wxPanel* m_window = nullptr;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
