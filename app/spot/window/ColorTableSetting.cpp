@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ToolkitEvent.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
@@ -93,7 +94,7 @@ void ColorTableSetting::CreateBlock(int block, int labelId, const char* label, i
     // list adds.
     for (wxListBox* list : {b.offer, b.chosen})
         list->Bind(wxEVT_LISTBOX_DCLICK, [this, block, offer = list == b.offer](wxCommandEvent&) {
-            if (wxGetKeyState(WXK_RETURN) || wxGetKeyState(WXK_NUMPAD_ENTER))
+            if (HandlingKeyPress())
                 PressOk();
             else if (offer)
                 OnButton(block, 0);

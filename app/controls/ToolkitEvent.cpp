@@ -1,0 +1,24 @@
+#include "app/controls/ToolkitEvent.h"
+
+#include <dlfcn.h>
+
+namespace zy {
+
+bool HandlingKeyPress() {
+    // GTK is the toolkit's own, loaded with it; its development headers are not needed for three calls
+    using Current = void* (*)();
+    using Type = int (*)(const void*);
+    using Free = void (*)(void*);
+    static const auto current = reinterpret_cast<Current>(dlsym(RTLD_DEFAULT, "gtk_get_current_event"));
+    static const auto type = reinterpret_cast<Type>(dlsym(RTLD_DEFAULT, "gdk_event_get_event_type"));
+    static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "gdk_event_free"));
+    if (current == nullptr || type == nullptr || release == nullptr) return false;
+    void* event = current();
+    if (event == nullptr) return false;
+    constexpr int kGdkKeyPress = 8;
+    const bool key = type(event) == kGdkKeyPress;
+    release(event);
+    return key;
+}
+
+} // namespace zy
