@@ -43,7 +43,12 @@ template <class View> struct Host {
         guitest::ShowAndPaint(frame);
         view->Editor().SetCondition(&condition);
     }
-    ~Host() { frame->Destroy(); }
+    // The frame goes at the next idle time, the condition its view draws from at once: hidden, the
+    // view is not painted again in between.
+    ~Host() {
+        frame->Hide();
+        frame->Destroy();
+    }
     // The client point over an image pixel.
     wxPoint At(int x, int y) {
         ImageViewState& s = view->State();
