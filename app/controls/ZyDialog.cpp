@@ -348,7 +348,35 @@ void ZyDialog::OnCancel(wxCommandEvent&) {
     Finish(kIdCancel);
 }
 
+int ZyDialog::ShowModal() {
+    m_opening = true;
+    m_endOnceLoopRuns.reset();
+    const int result = wxDialog::ShowModal();
+    m_opening = false;
+    return result;
+}
+
+bool ZyDialog::Show(bool show) {
+    if (!show || !m_opening) return wxDialog::Show(show);
+    const bool changed = wxDialog::Show(true);
+    // the modal loop starts next: an end asked for during the show runs in it
+    m_opening = false;
+    if (m_endOnceLoopRuns) {
+        wxWeakRef<ZyDialog> self(this);
+        CallAfter([self, result = *m_endOnceLoopRuns] {
+            if (self.get() != nullptr && self->IsModal()) self->EndModal(result);
+        });
+        m_endOnceLoopRuns.reset();
+    }
+    return changed;
+}
+
 void ZyDialog::EndModal(int result) {
+    if (m_opening) {
+        SetReturnCode(result);
+        m_endOnceLoopRuns = result;
+        return;
+    }
     wxDialog* above = IsModal() ? ModalLoopStack::Instance().Above(*this) : nullptr;
     if (above == nullptr) {
         wxDialog::EndModal(result);

@@ -69,7 +69,9 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/filehistory.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -706,6 +708,76 @@ TEST_F(MeasurementRoadTest, F4OnAnExistingDataFileOpensThePerformPageWithTheNumb
     EXPECT_EQ(0, from);
     EXPECT_EQ(last, to) << "the whole number selected";
     EXPECT_TRUE(fs::exists(existing));
+}
+
+// The measurement dialogs whose loop runs while the toolkit no longer counts them modal: nothing can
+// end such a loop. Seen at idle passes with no other work queued, the loop is stopped so that the
+// test reports it instead of hanging.
+class EndlessLoopWatch : public wxModalDialogHook {
+public:
+    EndlessLoopWatch() {
+        Register();
+        wxTheApp->Bind(wxEVT_IDLE, &EndlessLoopWatch::OnIdle, this);
+    }
+    ~EndlessLoopWatch() override {
+        wxTheApp->Unbind(wxEVT_IDLE, &EndlessLoopWatch::OnIdle, this);
+        Unregister();
+    }
+    bool Seen() const { return m_seen; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<MeasurementDialog*>(dialog) != nullptr) m_running.emplace_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        std::erase_if(m_running, [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
+    }
+
+private:
+    void OnIdle(wxIdleEvent& event) {
+        event.Skip();
+        const bool stale = !m_running.empty() && m_running.back().get() != nullptr &&
+                           !m_running.back()->IsModal() && !m_running.back()->IsShown();
+        // an ended dialog's loop returns within a few passes
+        m_stalePasses = stale ? m_stalePasses + 1 : 0;
+        if (m_stalePasses == 0) return;
+        event.RequestMore();
+        if (m_stalePasses < 200) return;
+        m_seen = true;
+        m_stalePasses = 0;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->Exit();
+    }
+
+    std::vector<wxWeakRef<wxDialog>> m_running;
+    int m_stalePasses = 0;
+    bool m_seen = false;
+};
+
+// The instrument pulled out after connecting, F2: the finder cannot start, each attempt's error is
+// shown, and the measurement dialog, cancelled as it opens, ends; the user is back at the main window.
+TEST_F(MeasurementRoadTest, F2WithTheInstrumentGoneEndsTheMeasurementDialog) {
+    NewProject();
+    Connect();
+    ASSERT_EQ(1, Zy2DSDK_DisconnectInstrument());
+    guitest::MessageBoxCatcher boxes;
+    EndlessLoopWatch watch;
+    int measurementDialogs = 0;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i) // the dark-count progress windows end by themselves
+        script.Then([&](wxDialog& dialog) {
+            if (dynamic_cast<MeasurementDialog*>(&dialog) == nullptr) return;
+            ++measurementDialogs;
+            // a dialog still open when its loop runs is the user's to cancel
+            if (dialog.IsModal() && dialog.IsShown()) Press(dialog, ZyDialog::kIdCancel);
+        });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    EXPECT_FALSE(watch.Seen()) << "the measurement dialog's loop ran on after it had ended";
+    EXPECT_EQ(1, measurementDialogs);
+    EXPECT_FALSE(boxes.Shown().empty()) << "the failed start is told";
+    EXPECT_EQ(0, script.Unexpected());
+    ASSERT_TRUE(guitest::WaitFor([] { return !AnyDialogShown(); }, 10000));
+    EXPECT_TRUE(m_frame->IsEnabled());
 }
 
 // While the finder page runs its live image, after the library's finder has stopped under it (its

@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 
+#include <optional>
 #include <string>
 
 namespace zy {
@@ -54,7 +55,12 @@ public:
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
     // Ends the modal loop; a dialog running its loop above this one is cancelled first, and this
     // one ends once its loop is the innermost again (the toolkit stops the innermost loop).
+    // Asked for while ShowModal's first show runs (a page that cannot start cancels the dialog as it
+    // opens), the end waits for the dialog's own loop: the toolkit counts the dialog modal there, but
+    // has no loop yet to stop, and the loop would then run on with the dialog hidden.
     void EndModal(int result) override;
+    int ShowModal() override;
+    bool Show(bool show = true) override;
     // The texts and control colours are set before the dialog's own opening handlers run: a check
     // there may show a box over the dialog, which must not see a placeholder.
     void InitDialog() override;
@@ -74,6 +80,8 @@ private:
 
     const TextSource* m_texts;
     CZyBGImage m_background;
+    bool m_opening = false;
+    std::optional<int> m_endOnceLoopRuns;
 };
 
 } // namespace zy
