@@ -4,6 +4,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/renderer.h>
 
 namespace zy {
 
@@ -107,6 +108,8 @@ void CZyDynamicTab::DrawTab(wxDC& dc, int i, int index) {
     dc.SetClippingRegion(box);
     dc.DrawLabel(m_captions[index], box, wxALIGN_CENTER);
     dc.DestroyClippingRegion();
+    // the keyboard's place: the arrows switch from the current tab
+    if (selected && HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(box).Inflate(1));
 }
 
 void CZyDynamicTab::OnPaint(wxPaintEvent&) {

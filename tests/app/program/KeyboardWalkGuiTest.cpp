@@ -16,23 +16,29 @@
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/ColorSwatchButton.h"
+#include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/SkinnedToggle.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/MenuItemIds.h"
 #include "app/data/window/DataSetting.h"
+#include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
+#include "app/frame/CommandTable.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/ToolbarCustomizer.h"
 #include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/ProgressDialog.h"
@@ -41,6 +47,9 @@
 #include "app/mura/window/CMuraProcessingOptions.h"
 #include "app/mura/window/CMuraProgress.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/EvaluationRangeSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
@@ -188,6 +197,7 @@ struct Walk {
 
 // Tab (or Shift+Tab) until the focus is back where it started.
 Walk WalkTabs(wxDialog& dialog, bool back) {
+    // a modal dialog ends hidden; a modeless one is walked while it is on the screen
     Walk walk;
     wxWindow* start = FocusIn(dialog);
     if (start == nullptr) {
@@ -196,10 +206,17 @@ Walk WalkTabs(wxDialog& dialog, bool back) {
     }
     wxImage previous = Picture(start);
     wxWindow* at = start;
-    for (int press = 0; press < 150 && dialog.IsModal(); ++press) {
+    for (int press = 0; press < 150 && dialog.IsShown(); ++press) {
         wxWindow* next = PressTab(dialog, back);
         if (next == nullptr) {
             walk.faults.push_back("the focus left the dialog after " + TypeName(at));
+            return walk;
+        }
+        if (next == at && at == start && walk.stops.empty()) {
+            // a window of one stop: Tab keeps it there (the check of the operable controls tells
+            // whether that is all)
+            walk.stops.push_back(next);
+            walk.cameBack = true;
             return walk;
         }
         if (next == at) {
@@ -342,7 +359,8 @@ protected:
             Choose(cmd::FileNew);
             ASSERT_EQ(0, script.Unexpected());
         }
-        // the maintenance window a connection asks for stands aside
+        // the maintenance window a connection asks for stands aside (the walk puts it back)
+        m_maintenance = *m_frame->Commands().Find(cmd::MaintenanceInfo);
         m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
         {
             ModalScript script;
@@ -475,6 +493,7 @@ protected:
     CMainFrame* m_frame = nullptr;
     guitest::MessageBoxCatcher m_boxes;
     int m_colorDialogs = 0;
+    CommandTable::Row m_maintenance;
 };
 
 TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack) {
@@ -546,6 +565,130 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
              [](wxDialog& d) { CheckTabCycle(d, "data settings"); });
     InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
              [](wxDialog& d) { CheckTabCycle(d, "evaluation condition"); });
+}
+
+// The other windows of the program, each opened the way its user opens it: a menu command, a page
+// of the evaluation condition, a button of an open dialog.
+TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
+    const auto walk = [](const std::string& name) { return [name](wxDialog& d) { CheckTabCycle(d, name); }; };
+    const auto command = [this](int id) { return [this, id] { Choose(id); }; };
+    const auto evaluation = [this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); };
+    const auto onPage = [](int page, std::function<void(EvaluationConditionSetting&)> then) {
+        return [page, then](wxDialog& d) {
+            auto& setting = static_cast<EvaluationConditionSetting&>(d);
+            setting.SelectPage(page);
+            guitest::Pump(50);
+            if (then) then(setting);
+        };
+    };
+    struct Window {
+        std::string name;
+        std::function<void()> open;
+        std::vector<std::function<void(wxDialog&)>> steps; // the last one walks
+    };
+    const std::vector<Window> windows = {
+        // left out: data output, whose settings grid shows no mark while it holds the focus and no
+        // property is chosen
+        {"user calibration", command(cmd::UserCalibration), {walk("user calibration")}},
+        {"user calibration edit",
+         command(cmd::UserCalibration),
+         {[](wxDialog& d) {
+              static_cast<UserCalibTypeSelection&>(d).Choose(2);
+              Press(d, ZyDialog::kIdOk);
+          },
+          walk("user calibration edit")}},
+        {"maintenance",
+         [this, command] {
+             m_frame->Commands().Add(m_maintenance);
+             command(cmd::MaintenanceInfo)();
+         },
+         {walk("maintenance")}},
+        {"new project", command(cmd::FileNew), {walk("new project")}},
+        {"start", [this] { m_frame->Dispatch(cmd::StartDialog); }, {walk("start")}},
+        {"windows", command(cmd::WindowsDialog), {walk("windows")}},
+        {"about", command(cmd::AppAbout), {walk("about")}},
+        {"measurement sync",
+         command(cmd::MeasureDialog),
+         {[](wxDialog& d) {
+              auto& measurement = static_cast<MeasurementDialog&>(d);
+              measurement.StepRow()->SetCurSel(0);
+              guitest::Pump(200);
+              Press(*measurement.PageWindow(0), MeasureFinderPage::IdSyncButton);
+          },
+          walk("measurement sync")}},
+        {"evaluation spots",
+         evaluation,
+         {onPage(EvaluationConditionSetting::SpotPage,
+                 [](EvaluationConditionSetting& s) { CheckTabCycle(s, "evaluation spots"); })}},
+        {"evaluation results",
+         evaluation,
+         {onPage(EvaluationConditionSetting::ResultPage,
+                 [](EvaluationConditionSetting& s) { CheckTabCycle(s, "evaluation results"); })}},
+        {"range settings",
+         evaluation,
+         {onPage(EvaluationConditionSetting::RangePage,
+                 [](EvaluationConditionSetting& s) {
+                     s.RangeSetting()->Command(EvaluationRangeSetting::kIdSettings);
+                 }),
+          walk("range settings")}},
+        {"new layout",
+         evaluation,
+         {onPage(EvaluationConditionSetting::SpotPage,
+                 [](EvaluationConditionSetting& s) { s.SpotsSetting()->Command(SpotSetting::kIdNewLayout); }),
+          walk("new layout")}},
+        {"new shape",
+         evaluation,
+         {onPage(EvaluationConditionSetting::SpotPage,
+                 [](EvaluationConditionSetting& s) { s.SpotsSetting()->Command(SpotSetting::kIdNewShape); }),
+          walk("new shape")}},
+        {"colour table",
+         evaluation,
+         {onPage(EvaluationConditionSetting::ResultPage,
+                 [](EvaluationConditionSetting& s) {
+                     Press(*s.ResultDisplay(), SpotResultDisplay::kIdColorTable);
+                 }),
+          walk("colour table")}},
+        {"spot advanced",
+         evaluation,
+         {onPage(EvaluationConditionSetting::SpotPage,
+                 [](EvaluationConditionSetting& s) {
+                     // a 3 x 3 grid, its first spot chosen in the results
+                     s.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                     s.SelectPage(EvaluationConditionSetting::ResultPage);
+                     guitest::Pump(50);
+                     MyFreezableListCtrl* list = s.ResultDisplay()->List();
+                     ASSERT_GT(list->GetItemCount(), 0);
+                     list->ClearSelection();
+                     list->SelectItem(0);
+                     Press(*s.ResultDisplay(), SpotResultDisplay::kIdAdvanced);
+                 }),
+          [](wxDialog& layout) {
+              auto& l = static_cast<NewLayout&>(layout);
+              for (int id : {int(NewLayout::kIdRows), int(NewLayout::kIdColumns)}) {
+                  l.Box(id)->TextCtrl()->ChangeValue(wxString());
+                  l.Box(id)->TextCtrl()->WriteText("3");
+              }
+              Press(layout, ZyDialog::kIdOk);
+          },
+          walk("spot advanced")}},
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::vector<std::function<void(wxDialog&)>> nested(window.steps.begin() + 1, window.steps.end());
+        InDialog(window.open, window.steps.front(), nested);
+    }
+    // the toolbar customiser stays open beside the main window
+    Choose(cmd::ToolbarCustomize);
+    auto* customizer =
+        dynamic_cast<ToolbarCustomizer*>(wxWindow::FindWindowByName(ToolbarCustomizer::WindowName));
+    ASSERT_NE(customizer, nullptr);
+    guitest::ShowAndPaint(customizer);
+    customizer->Raise();
+    customizer->SetFocus();
+    guitest::Pump(100);
+    CheckTabCycle(*customizer, "toolbar customiser");
+    customizer->Close();
+    guitest::Pump(50);
 }
 
 // A drop-down list opened with the mouse, Down (Up on its last item), Return: the item is chosen,
