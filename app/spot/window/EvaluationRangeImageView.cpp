@@ -37,9 +37,9 @@ EvaluationRangeImageView::EvaluationRangeImageView(wxWindow* parent, wxWindowID 
 
 EvaluationRangeImageView::EvaluationRangeImageView(wxWindow* parent, wxWindowID id,
                                                    const views::DrawingLibrary* drawing,
-                                                   std::unique_ptr<EvaluationRangeEditor> editor)
-    : ImageView(parent, id), m_drawing(drawing), m_editor(std::move(editor)) {
-    if (!m_editor) m_editor = std::make_unique<EvaluationRangeEditor>(State());
+                                                   const EditorFactory& makeEditor)
+    : ImageView(parent, id), m_drawing(drawing) {
+    m_editor = makeEditor ? makeEditor(State()) : std::make_unique<EvaluationRangeEditor>(State());
     Init();
 }
 

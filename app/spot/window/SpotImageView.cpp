@@ -33,7 +33,10 @@ ZyDrawRect DrawRect(const PixelRect& r) {
 } // namespace
 
 SpotImageView::SpotImageView(wxWindow* parent, wxWindowID id, const views::DrawingLibrary* drawing)
-    : EvaluationRangeImageView(parent, id, drawing, std::make_unique<SpotEditor>(State())) {
+    : EvaluationRangeImageView(parent, id, drawing,
+                               [](ImageViewState& state) -> std::unique_ptr<EvaluationRangeEditor> {
+                                   return std::make_unique<SpotEditor>(state);
+                               }) {
     Spots().onError = [this](int stringId, int maximum) {
         if (onMessage) onMessage(stringId, maximum);
     };

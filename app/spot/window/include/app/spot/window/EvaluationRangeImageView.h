@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 
 namespace zy {
@@ -33,8 +34,11 @@ public:
     void ClearToolMode() override;
 
 protected:
+    // The editor is made once the view's state exists: a derived view's own state is not built yet
+    // when its base's constructor runs.
+    using EditorFactory = std::function<std::unique_ptr<EvaluationRangeEditor>(ImageViewState&)>;
     EvaluationRangeImageView(wxWindow* parent, wxWindowID id, const views::DrawingLibrary* drawing,
-                             std::unique_ptr<EvaluationRangeEditor> editor);
+                             const EditorFactory& makeEditor);
     void DrawImage(wxDC& dc) override;
     // The ranges and their feedback on the view area's cairo context (view coordinates).
     void DrawRanges(cairo_t* cr);
