@@ -142,10 +142,7 @@ protected:
         ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
         ASSERT_TRUE(m_program.Build(options));
         m_frame = m_program.MainFrame();
-        m_frame->SetSize(40, 40, 1280, 900);
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Pump(100);
+        test::ShowMainFrame(m_frame, wxSize(1280, 900));
 
         ModalScript newProject;
         newProject.Then([](wxDialog& dialog) {

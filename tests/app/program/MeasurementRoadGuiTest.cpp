@@ -160,10 +160,7 @@ protected:
         m_frame = m_program.MainFrame();
         m_docs = m_program.DocManager();
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
-        m_frame->SetSize(40, 40, 1200, 800);
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Pump(100);
+        test::ShowMainFrame(m_frame, wxSize(1200, 800));
     }
     // File > New through the menu item, the new-project dialog confirmed as it opens.
     void NewProject() {

@@ -329,20 +329,8 @@ public:
 
     // The window's table row opens it with these.
     void Choose(int command) {
-        wxMenu* menu = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
-        if (item == nullptr) {
-            // a command of the command pane or a toolbar only
-            m_frame->Dispatch(command);
-            return;
-        }
-        m_frame->RefreshMenuBar();
-        menu->UpdateUI(m_frame);
-        if (!item->IsEnabled()) {
-            Say("menu item " + std::to_string(command) + " is disabled");
-            return;
-        }
-        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        if (const testing::AssertionResult chosen = test::ChooseMenuItem(*m_frame, command, true); !chosen)
+            Say(chosen.message());
     }
     // The dialog under test: once it runs, the driver's inputs go to it.
     template <class Dialog> void ExpectWindow(MonkeyDialogs::Step before = {}) {

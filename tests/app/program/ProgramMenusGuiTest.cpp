@@ -94,10 +94,7 @@ protected:
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
         // the maintenance window a connection asks for stands aside
         m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
-        m_frame->SetSize(40, 40, 1200, 800);
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Pump(100);
+        test::ShowMainFrame(m_frame, wxSize(1200, 800));
     }
     void TearDown() override {
         test::CloseProgram(m_program, m_frame);
@@ -112,11 +109,7 @@ protected:
     virtual void AdjustOptions(ProgramOptions&) {}
     // A menu item chosen as the user chooses it: the item of the menu bar sends its event.
     void Choose(int command) {
-        wxMenu* menu = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
-        ASSERT_NE(item, nullptr) << command;
-        ASSERT_TRUE(item->IsEnabled()) << command;
-        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
         guitest::Pump(50);
     }
     // Every menu of the bar opened: their items enabled and checked by the frame's rules.

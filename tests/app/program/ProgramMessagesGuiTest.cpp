@@ -60,10 +60,7 @@ protected:
         ProgramOptions options = test::WriteProgramSettings(m_root, Language(), m_root / "calib");
         ASSERT_TRUE(m_program.Build(options));
         m_frame = m_program.MainFrame();
-        m_frame->SetSize(40, 40, 1000, 700);
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Pump(100);
+        test::ShowMainFrame(m_frame, wxSize(1000, 700));
     }
     void TearDown() override {
         test::CloseProgram(m_program, m_frame);
@@ -71,10 +68,7 @@ protected:
         fs::remove_all(m_root, ec);
     }
     void Choose(int command) {
-        wxMenu* menu = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
-        ASSERT_NE(item, nullptr) << command;
-        menu->SendEvent(MenuItemId(command));
+        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
         guitest::Pump(50);
     }
 

@@ -3,10 +3,15 @@
 #include "gui/GuiTest.h"
 
 #include "app/core/CZy2DProject.h"
+#include "app/core/MenuItemIds.h"
+#include "app/frame/window/CMainFrame.h"
 #include "app/program/ProgramRoot.h"
 #include "platform/ProgramFolder.h"
 
+#include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/menu.h>
 #include <wx/window.h>
 
 #include <cstdio>
@@ -43,6 +48,32 @@ inline ProgramOptions WriteProgramSettings(const std::filesystem::path& root, co
     options.unattended = false;
     options.log = [](const std::string& step) { std::fprintf(stderr, "program: %s\n", step.c_str()); };
     return options;
+}
+
+// The main window on the screen at `size`, the application's top window.
+inline void ShowMainFrame(CMainFrame* frame, const wxSize& size) {
+    frame->SetSize(40, 40, size.x, size.y);
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    guitest::Pump(100);
+}
+
+// A menu item chosen as the user chooses it: the menus' states brought up to date by the window's
+// rules first, a missing or disabled item refused. `orDispatch`: a command that no menu holds (one
+// of the command pane or a toolbar) is run as its pane or toolbar runs it.
+inline testing::AssertionResult ChooseMenuItem(CMainFrame& frame, int command, bool orDispatch = false) {
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = frame.GetMenuBar()->FindItem(MenuItemId(command), &menu);
+    if (item == nullptr) {
+        if (!orDispatch) return testing::AssertionFailure() << "no menu item for command " << command;
+        frame.Dispatch(command);
+        return testing::AssertionSuccess();
+    }
+    frame.RefreshMenuBar();
+    menu->UpdateUI(&frame);
+    if (!item->IsEnabled()) return testing::AssertionFailure() << "menu item " << command << " is disabled";
+    menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+    return testing::AssertionSuccess();
 }
 
 // Ends the program as the end of its main loop does, with any change of the open project

@@ -165,10 +165,7 @@ protected:
         ASSERT_TRUE(m_program->Build(m_options));
         m_frame = m_program->MainFrame();
         m_docs = m_program->DocManager();
-        m_frame->SetSize(40, 40, 1200, 800);
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Pump(100);
+        test::ShowMainFrame(m_frame, wxSize(1200, 800));
     }
     // File > Exit, and the program started again on the settings it saved at its end.
     void Restart() {
@@ -191,13 +188,7 @@ protected:
 
     // A menu item chosen as the user chooses it.
     void Choose(int command) {
-        wxMenu* menu = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
-        ASSERT_NE(item, nullptr) << command;
-        m_frame->RefreshMenuBar();
-        menu->UpdateUI(m_frame);
-        ASSERT_TRUE(item->IsEnabled()) << command;
-        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
         guitest::Pump(50);
     }
     // The new-project dialog's OK on the name typed (the proposed one when empty).
