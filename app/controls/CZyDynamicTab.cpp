@@ -108,8 +108,10 @@ void CZyDynamicTab::DrawTab(wxDC& dc, int i, int index) {
     dc.SetClippingRegion(box);
     dc.DrawLabel(m_captions[index], box, wxALIGN_CENTER);
     dc.DestroyClippingRegion();
-    // the keyboard's place: the arrows switch from the current tab
-    if (selected && HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(box).Inflate(1));
+    // the keyboard's place: the arrows switch from the current tab; the frame fills the tab's inside
+    // (clear of its slanted edge) so that a one-digit caption still shows it
+    if (selected && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(x + 3, 6, textWidth + 2, 17));
 }
 
 void CZyDynamicTab::OnPaint(wxPaintEvent&) {

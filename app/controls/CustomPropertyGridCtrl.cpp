@@ -13,6 +13,7 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     // a double-click neither edits a value nor folds a group
     Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
     Bind(wxEVT_MOTION, &CustomPropertyGridCtrl::OnMouseMove, this);
+    Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
     AdjustLayout();
 }
 
@@ -31,6 +32,17 @@ void CustomPropertyGridCtrl::OnMouseMove(wxMouseEvent& event) {
         UnsetToolTip();
     else
         SetToolTip(tip);
+}
+
+void CustomPropertyGridCtrl::OnSetFocus(wxFocusEvent& event) {
+    event.Skip();
+    if (m_displayOnly || GetSelection() != nullptr) return;
+    // a grid reached from the keyboard shows where the keys go: its first row the user can change
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+        if ((*it)->IsEnabled()) {
+            SelectProperty(*it, false);
+            return;
+        }
 }
 
 int CustomPropertyGridCtrl::NameColumnWidth(int percent, int width) {

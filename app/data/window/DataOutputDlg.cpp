@@ -88,6 +88,8 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
     m_grid->SetOwnLayout(false);
     m_grid->SetNameColumnPercent(50);
     m_grid->Bind(wxEVT_PG_CHANGED, &DataOutputDlg::OnGridChanged, this);
+    // Tab reads the grid on the left before the texts beside it
+    m_grid->MoveBeforeInTabOrder(m_boxes[0]);
 
     // as wide as the longer caption needs, the pictures stretched to it
     const int buttonWidth =

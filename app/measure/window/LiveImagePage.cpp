@@ -51,6 +51,9 @@ void LiveImagePage::BuildToolRow(const LiveImageToolRow::Ids& ids) {
     m_toolRow.Build(this, m_context.texts, ids);
     for (CZyButton* button : m_toolRow.Buttons())
         button->Bind(wxEVT_BUTTON, &LiveImagePage::OnToolButton, this);
+    // Tab reaches the row before the image below it
+    if (m_view != nullptr && !m_toolRow.Buttons().empty())
+        m_view->MoveAfterInTabOrder(m_toolRow.Buttons().back());
     m_viewTop = std::max(m_viewTop, m_toolRow.ViewTop());
 }
 

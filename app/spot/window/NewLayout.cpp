@@ -167,6 +167,8 @@ void NewLayout::Build(const wxImage& picture, int imageSize, const views::Drawin
         m_margins[i] = digits(marginIds[i]);
         m_units[i] = label(unitIds[i], wxString());
     }
+    // the check box lies under the margins: Tab reaches it after them
+    m_centres->MoveAfterInTabOrder(m_margins[3]);
     m_areaText = label(kIdAreaText, wxString());
 
     m_preview = new NewLayoutImageView(this, kIdPreview, drawing, Texts());

@@ -59,6 +59,8 @@ CChromaticityDiagram::CChromaticityDiagram(wxWindow* parent, const GraphSettings
     new CZyGroupBox(this, 1000, text(res::IDS_DIAGRAM_COLOR_GROUP, "Color"), at(7, 42), size(110, 28));
     new wxStaticText(this, 1002, text(res::IDS_DIAGRAM_RANGE_COLOR, "Range color"), at(14, 55));
     m_swatch = new ColorSwatchButton(this, 1001, at(80, 53), size(28, 11));
+    // Tab reads the left column down before the right one
+    m_swatch->MoveAfterInTabOrder(m_uv);
 
     new CZyGroupBox(this, 994, text(res::IDS_DIAGRAM_RANGE_GROUP, "Range selection"), at(7, 74),
                     size(267, 64));

@@ -1,15 +1,18 @@
 // The program's dialogs walked from the keyboard as the user walks them, opened through the
 // program's own menus with a project, its data and the simulated instrument: Tab until the focus
-// comes back, Shift+Tab back the same way, every control the user can operate visited once and
-// marked on the screen while it holds the focus; Return and Escape in an open drop-down list stay in
-// the list.
+// comes back, Shift+Tab back the same way, every control the user can operate visited once, in
+// reading order, and marked on the screen while it holds the focus; Return and Escape in an open
+// drop-down list stay in the list, Escape in a cell edit keeps the cell's value.
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CListCtrlEx.h"
+#include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyListCtrl.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
@@ -28,6 +31,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/MenuItemIds.h"
 #include "app/data/window/DataSetting.h"
+#include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/CommandTable.h"
@@ -49,8 +53,10 @@
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/spot/window/EvaluationRangeSetting.h"
 #include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotSetting.h"
+#include "app/spot/window/SpotUserCalibration.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
@@ -60,14 +66,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/combo.h>
 #include <wx/docview.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -134,7 +148,12 @@ bool IsOperable(wxWindow* w) {
            dynamic_cast<SkinnedButton*>(w) != nullptr || dynamic_cast<SkinnedToggle*>(w) != nullptr ||
            dynamic_cast<CZyTabFlow*>(w) != nullptr || dynamic_cast<CZyXSlider*>(w) != nullptr ||
            dynamic_cast<CZyYSlider*>(w) != nullptr || dynamic_cast<CZyListCtrl*>(w) != nullptr ||
-           dynamic_cast<wxPropertyGrid*>(w) != nullptr;
+           dynamic_cast<wxPropertyGrid*>(w) != nullptr ||
+           // the toolkit's own controls
+           dynamic_cast<wxButton*>(w) != nullptr || dynamic_cast<wxCheckBox*>(w) != nullptr ||
+           dynamic_cast<wxRadioButton*>(w) != nullptr || dynamic_cast<wxChoice*>(w) != nullptr ||
+           dynamic_cast<wxListBox*>(w) != nullptr || dynamic_cast<wxListCtrl*>(w) != nullptr ||
+           dynamic_cast<wxSpinCtrl*>(w) != nullptr || dynamic_cast<wxSlider*>(w) != nullptr;
 }
 
 void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
@@ -269,6 +288,37 @@ void PictureStop(wxDialog& dialog, const Walk& walk, const std::string& name,
     guitest::SaveScreenshot(pictured, "keyboard-" + name + (TextDpi(&dialog) >= 144 ? "-144dpi" : ""));
 }
 
+// The steps of the Tab cycle against the reading order of the controls that share a window: back
+// up to a control above in the same column, or left to one in the same row. Taken round, the
+// controls of one window in reading order go against it once, where the cycle starts over.
+std::vector<std::string> AgainstReadingOrder(const std::vector<wxWindow*>& stops) {
+    // an edit box's text field stands for its box
+    std::vector<wxWindow*> controls;
+    for (wxWindow* stop : stops)
+        controls.push_back(dynamic_cast<ZyEditBox*>(stop->GetParent()) != nullptr ? stop->GetParent() : stop);
+    std::vector<wxWindow*> parents;
+    for (wxWindow* control : controls)
+        if (std::find(parents.begin(), parents.end(), control->GetParent()) == parents.end())
+            parents.push_back(control->GetParent());
+    std::vector<std::string> out;
+    for (wxWindow* parent : parents) {
+        std::vector<wxWindow*> group;
+        for (wxWindow* control : controls)
+            if (control->GetParent() == parent) group.push_back(control);
+        if (group.size() < 3) continue;
+        std::vector<std::string> back;
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const wxRect a = group[i]->GetRect(), b = group[(i + 1) % group.size()]->GetRect();
+            const bool sameColumn = b.x < a.GetRight() && a.x < b.GetRight();
+            const bool sameRow = b.y < a.GetBottom() && a.y < b.GetBottom();
+            if ((sameColumn && !sameRow && b.GetBottom() <= a.y) || (sameRow && b.GetRight() <= a.x))
+                back.push_back(TypeName(group[i]) + " -> " + TypeName(group[(i + 1) % group.size()]));
+        }
+        if (back.size() > 1) out.insert(out.end(), back.begin(), back.end());
+    }
+    return out;
+}
+
 // Walks the dialog both ways from where its focus is and checks the cycle; its size, for the log.
 std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name,
                           const std::function<bool(wxWindow*)>& pictured = {}) {
@@ -298,13 +348,14 @@ std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name,
     }
     std::fprintf(stderr, "walk: %s: %zu stops:%s\n", name.c_str(), forward.stops.size(),
                  Describe(forward.stops).c_str());
+    for (const std::string& step : AgainstReadingOrder(forward.stops))
+        ADD_FAILURE() << name << ": Tab goes against the reading order: " << step;
     if (pictured) PictureStop(dialog, forward, name, pictured);
     return forward.stops.size();
 }
 
-// A tab of the graph settings chosen from the keyboard on the tab row, which keeps the focus.
-void SelectTab(CGraphSettingsDlg& d, int tab) {
-    MyTabCtrl* tabs = d.Tabs();
+// A tab chosen from the keyboard on the tab row, which keeps the focus.
+void SelectTab(MyTabCtrl* tabs, int tab) {
     ASSERT_GT(tabs->GetPageCount(), tab);
     tabs->Row()->SetFocus();
     guitest::WaitFor([&] { return wxWindow::FindFocus() == tabs->Row(); });
@@ -388,16 +439,7 @@ protected:
     }
 
     void Choose(int command) {
-        wxMenu* menu = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
-        if (item == nullptr) {
-            m_frame->Dispatch(command);
-            return;
-        }
-        m_frame->RefreshMenuBar();
-        menu->UpdateUI(m_frame);
-        ASSERT_TRUE(item->IsEnabled()) << command;
-        menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);
+        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command, true));
         guitest::Pump(50);
     }
     fs::path ProjectFolder() const {
@@ -496,6 +538,119 @@ protected:
     CommandTable::Row m_maintenance;
 };
 
+// The drop-down boxes of `dialog` with two items or more, the editor of a property grid's chosen
+// row included.
+std::vector<wxOwnerDrawnComboBox*> DropDowns(wxDialog& dialog) {
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    std::vector<wxOwnerDrawnComboBox*> out;
+    for (wxWindow* w : operable) {
+        if (auto* grid = dynamic_cast<wxPropertyGrid*>(w)) {
+            // the grid chooses a row as it takes the focus
+            grid->SetFocus();
+            guitest::Pump(50);
+            w = grid->GetEditorControl();
+        }
+        auto* box = dynamic_cast<wxOwnerDrawnComboBox*>(w);
+        if (box != nullptr && box->GetCount() >= 2) out.push_back(box);
+    }
+    return out;
+}
+
+// A drop-down list opened with the mouse, Down (Up on its last item), Return: the item is chosen,
+// only the list closes, and nothing else happens (no measurement, no OK). Escape in an open list
+// closes the list and keeps the dialog. `required`: the dialog has such a list.
+void ChooseInEveryList(wxDialog& dialog, const std::string& name, bool required = true) {
+    if (!dialog.IsModal()) return;
+    const std::vector<wxOwnerDrawnComboBox*> boxes = DropDowns(dialog);
+    for (wxOwnerDrawnComboBox* box : boxes) {
+        SCOPED_TRACE(name + ": " + TypeName(box));
+        const wxPoint at(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
+        guitest::MouseDown(box, at);
+        guitest::MouseUp(box, at);
+        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open";
+        // the item the open list highlights (an edit field's text picks it)
+        auto* list = dynamic_cast<wxVListBoxComboPopup*>(box->GetPopupControl());
+        ASSERT_NE(list, nullptr);
+        const int before = list->GetSelection();
+        const bool up = before == int(box->GetCount()) - 1;
+        guitest::Key(box, up ? WXK_UP : WXK_DOWN);
+        guitest::Key(box, WXK_RETURN);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
+        guitest::Pump(100);
+        ASSERT_TRUE(dialog.IsModal()) << "Return in the list closed the dialog";
+        EXPECT_EQ(up ? before - 1 : before + 1, box->GetSelection());
+        // Escape in the open list closes only the list
+        guitest::MouseDown(box, at);
+        guitest::MouseUp(box, at);
+        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open again";
+        guitest::Key(box, WXK_ESCAPE);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
+        guitest::Pump(100);
+        ASSERT_TRUE(dialog.IsModal()) << "Escape in the list closed the dialog";
+    }
+    if (required) {
+        EXPECT_FALSE(boxes.empty()) << name << ": no drop-down list";
+    }
+    std::fprintf(stderr, "lists: %s: %zu\n", name.c_str(), boxes.size());
+}
+
+// A cell of each editable table typed into and left with Escape: the dialog stays, the cell shows
+// its old value and the edit is over.
+void EscapeInEveryCell(wxDialog& dialog, const std::string& name) {
+    if (!dialog.IsModal()) return;
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    int cells = 0;
+    // the keys go to the edit once it holds the focus, the typed digit shows before Escape
+    const auto typeAndEscape = [](wxWindow* editor) {
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(guitest::WaitFor([&] { return Holds(editor, wxWindow::FindFocus()); }))
+            << "the edit does not take the keys";
+        auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        ASSERT_NE(text, nullptr);
+        text->SelectAll();
+        guitest::Key(text, '7');
+        ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "7"; })) << "the typing does not show";
+        guitest::Key(text, WXK_ESCAPE);
+        guitest::Pump(100);
+    };
+    for (wxWindow* w : operable) {
+        auto* list = dynamic_cast<CListCtrlEx*>(w);
+        if (list == nullptr || list->GetItemCount() == 0) continue;
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            const wxString before = list->GetCellValue(0, column);
+            if (list->BeginCellEdit(0, column) != 1) continue;
+            ++cells;
+            SCOPED_TRACE(name + ": " + TypeName(list) + ", column " + std::to_string(column));
+            typeAndEscape(wxWindow::FindFocus());
+            ASSERT_TRUE(dialog.IsModal()) << "Escape in the cell closed the dialog";
+            EXPECT_FALSE(list->GetModel().EditOpen());
+            EXPECT_EQ(before, list->GetCellValue(0, column));
+            break; // a column of each table
+        }
+    }
+    if (auto* calibration = dynamic_cast<UserCalibEdit*>(&dialog)) {
+        wxTextCtrl* cell = calibration->Cell(0, 0, 0);
+        const wxString before = cell->GetValue();
+        ++cells;
+        SCOPED_TRACE(name + ": a matrix cell");
+        Click(cell);
+        typeAndEscape(cell);
+        ASSERT_TRUE(dialog.IsModal()) << "Escape in the matrix cell closed the dialog";
+        EXPECT_EQ(before, cell->GetValue());
+    }
+    std::fprintf(stderr, "cells: %s: %d\n", name.c_str(), cells);
+}
+
+// The dialog walked, then its drop-down lists and cells tried.
+void WalkAndTry(wxDialog& dialog, const std::string& name,
+                const std::function<bool(wxWindow*)>& pictured = {}) {
+    CheckTabCycle(dialog, name, pictured);
+    ChooseInEveryList(dialog, name, false);
+    EscapeInEveryCell(dialog, name);
+}
+
 TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack) {
     // pictured: the finder page's icon-only rotation buttons, the condition page's focus slider
     const std::function<bool(wxWindow*)> pictured[3] = {
@@ -525,9 +680,9 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
             EXPECT_TRUE(d.IsModal());
         });
     InGraphSettings(0, [&](CGraphSettingsDlg& d) {
-        SelectTab(d, 0);
+        SelectTab(d.Tabs(), 0);
         CheckTabCycle(d, "graph-tone");
-        SelectTab(d, 1);
+        SelectTab(d.Tabs(), 1);
         // contours on: the level box is walked too
         Click(d.Page(GraphPage::Contour)->FindWindow(476));
         CheckTabCycle(d, "graph-contour", [](wxWindow* w) {
@@ -536,7 +691,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
         });
     });
     InGraphSettings(3, [&](CGraphSettingsDlg& d) {
-        SelectTab(d, 1);
+        SelectTab(d.Tabs(), 1);
         // a fixed range: its table is walked too
         Click(d.Page(GraphPage::Chromaticity)->FindWindow(995));
         CheckTabCycle(d, "graph-chromaticity",
@@ -548,6 +703,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
             EXPECT_TRUE(guitest::WaitFor([&] { return m_colorDialogs > asked; })) << key;
             EXPECT_TRUE(d.IsModal());
         }
+        EscapeInEveryCell(d, "graph-chromaticity");
     });
     InDialog([this] { Choose(cmd::MuraEvaluation); },
              [](wxDialog& d) {
@@ -560,17 +716,17 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
                  guitest::MouseTo(view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2));
                  EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
              });
-    InDialog([this] { Choose(cmd::Options); }, [](wxDialog& d) { CheckTabCycle(d, "options"); });
+    InDialog([this] { Choose(cmd::Options); }, [](wxDialog& d) { WalkAndTry(d, "options"); });
     InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuDataSettings); },
-             [](wxDialog& d) { CheckTabCycle(d, "data settings"); });
+             [](wxDialog& d) { WalkAndTry(d, "data settings"); });
     InDialog([this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
-             [](wxDialog& d) { CheckTabCycle(d, "evaluation condition"); });
+             [](wxDialog& d) { WalkAndTry(d, "evaluation condition"); });
 }
 
 // The other windows of the program, each opened the way its user opens it: a menu command, a page
 // of the evaluation condition, a button of an open dialog.
 TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
-    const auto walk = [](const std::string& name) { return [name](wxDialog& d) { CheckTabCycle(d, name); }; };
+    const auto walk = [](const std::string& name) { return [name](wxDialog& d) { WalkAndTry(d, name); }; };
     const auto command = [this](int id) { return [this, id] { Choose(id); }; };
     const auto evaluation = [this] { List()->RunMenuCommand(DataListWnd::MenuEvaluation); };
     const auto onPage = [](int page, std::function<void(EvaluationConditionSetting&)> then) {
@@ -587,8 +743,11 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
         std::vector<std::function<void(wxDialog&)>> steps; // the last one walks
     };
     const std::vector<Window> windows = {
-        // left out: data output, whose settings grid shows no mark while it holds the focus and no
-        // property is chosen
+        {"data output", command(cmd::DataOutputSettings), {[](wxDialog& d) {
+             // pictured: the focus on the settings grid
+             WalkAndTry(d, "data-output",
+                        [](wxWindow* w) { return dynamic_cast<wxPropertyGrid*>(w) != nullptr; });
+         }}},
         {"user calibration", command(cmd::UserCalibration), {walk("user calibration")}},
         {"user calibration edit",
          command(cmd::UserCalibration),
@@ -619,11 +778,15 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
         {"evaluation spots",
          evaluation,
          {onPage(EvaluationConditionSetting::SpotPage,
-                 [](EvaluationConditionSetting& s) { CheckTabCycle(s, "evaluation spots"); })}},
+                 [](EvaluationConditionSetting& s) { WalkAndTry(s, "evaluation spots"); })}},
         {"evaluation results",
          evaluation,
          {onPage(EvaluationConditionSetting::ResultPage,
-                 [](EvaluationConditionSetting& s) { CheckTabCycle(s, "evaluation results"); })}},
+                 [](EvaluationConditionSetting& s) {
+                     // pictured: the focus on the results' tab row
+                     WalkAndTry(s, "evaluation-results",
+                                [](wxWindow* w) { return dynamic_cast<CZyDynamicTab*>(w) != nullptr; });
+                 })}},
         {"range settings",
          evaluation,
          {onPage(EvaluationConditionSetting::RangePage,
@@ -670,7 +833,17 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
               }
               Press(layout, ZyDialog::kIdOk);
           },
-          walk("spot advanced")}},
+          [](wxDialog& d) {
+              WalkAndTry(d, "spot advanced");
+              // the calibration page, switched on: its tables too
+              auto& advanced = static_cast<SpotAdvancedSettings&>(d);
+              SelectTab(advanced.Tabs(), 1);
+              if (!advanced.CalibrationPage()->Switch()->IsChecked())
+                  Click(advanced.CalibrationPage()->Switch());
+              ASSERT_TRUE(
+                  guitest::WaitFor([&] { return advanced.CalibrationPage()->Switch()->IsChecked(); }));
+              WalkAndTry(d, "spot advanced, calibration");
+          }}},
     };
     for (const Window& window : windows) {
         SCOPED_TRACE(window.name);
@@ -691,45 +864,6 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
     guitest::Pump(50);
 }
 
-// A drop-down list opened with the mouse, Down (Up on its last item), Return: the item is chosen,
-// only the list closes, and nothing else happens (no measurement, no OK). Escape in an open list
-// closes the list and keeps the dialog.
-void ChooseInEveryList(wxDialog& dialog, const std::string& name) {
-    std::vector<wxWindow*> operable;
-    Operable(&dialog, operable);
-    int lists = 0;
-    for (wxWindow* w : operable) {
-        auto* box = dynamic_cast<CZyCMBox*>(w);
-        if (box == nullptr || box->GetCount() < 2 || !dialog.IsModal()) continue;
-        ++lists;
-        SCOPED_TRACE(name + ": " + TypeName(box));
-        const wxPoint at(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
-        guitest::MouseDown(box, at);
-        guitest::MouseUp(box, at);
-        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open";
-        // the item the open list highlights (an edit field's text picks it)
-        auto* list = dynamic_cast<wxVListBoxComboPopup*>(box->GetPopupControl());
-        ASSERT_NE(list, nullptr);
-        const int before = list->GetSelection();
-        const bool up = before == int(box->GetCount()) - 1;
-        guitest::Key(box, up ? WXK_UP : WXK_DOWN);
-        guitest::Key(box, WXK_RETURN);
-        ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
-        guitest::Pump(100);
-        ASSERT_TRUE(dialog.IsModal()) << "Return in the list closed the dialog";
-        EXPECT_EQ(up ? before - 1 : before + 1, box->GetSelection());
-        // Escape in the open list closes only the list
-        guitest::MouseDown(box, at);
-        guitest::MouseUp(box, at);
-        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open again";
-        guitest::Key(box, WXK_ESCAPE);
-        ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
-        guitest::Pump(100);
-        ASSERT_TRUE(dialog.IsModal()) << "Escape in the list closed the dialog";
-    }
-    EXPECT_GT(lists, 0) << name << ":" << Describe(operable);
-}
-
 TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
     const int measured = DataFiles();
     for (int page : {1, 2})
@@ -739,7 +873,7 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
     guitest::Pump(300);
     EXPECT_EQ(measured, DataFiles()) << "a measurement ran";
     InGraphSettings(0, [](CGraphSettingsDlg& d) {
-        SelectTab(d, 1);
+        SelectTab(d.Tabs(), 1);
         // contours on: the level box opens
         Click(d.Page(GraphPage::Contour)->FindWindow(476));
         ChooseInEveryList(d, "graph settings, contour");

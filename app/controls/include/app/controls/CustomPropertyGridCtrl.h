@@ -18,7 +18,8 @@ public:
     int NameColumnPercent() const { return m_nameColumnPercent; }
     // Own layout: rows of the font's height + 4 and never a vertical scroll bar.
     void SetOwnLayout(bool own);
-    // A grid that only displays takes neither the focus nor the keys: Tab passes it by.
+    // A grid that only displays takes neither the focus nor the keys: Tab passes it by. One that
+    // edits chooses its first enabled row when it takes the focus with none chosen.
     void SetDisplayOnly(bool displayOnly) { m_displayOnly = displayOnly; }
     bool AcceptsFocus() const override { return !m_displayOnly && wxPropertyGrid::AcceptsFocus(); }
     bool AcceptsFocusFromKeyboard() const override { return AcceptsFocus(); }
@@ -35,6 +36,7 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
 
     int m_nameColumnPercent = 50;
     bool m_ownLayout = false;
