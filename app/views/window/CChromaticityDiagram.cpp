@@ -96,6 +96,12 @@ CChromaticityDiagram::CChromaticityDiagram(wxWindow* parent, const GraphSettings
     m_table->EnableGridLines(true);
     m_table->InsertItem(0, "");
     m_table->SetItemUserValue(0, 0);
+    // the page asks for room for what it holds: its dialog units grow with the text resolution
+    wxRect used;
+    for (wxWindow* child : GetChildren())
+        if (child->IsShown()) used.Union(child->GetRect());
+    const wxPoint margin = at(7, 4);
+    SetMinSize(wxSize(used.GetRight() + 1 + margin.x, used.GetBottom() + 1 + margin.y));
 
     m_xy->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_model.SetColorSpace(0); });
     m_uv->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_model.SetColorSpace(1); });

@@ -387,6 +387,14 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
                 guitest::Pump(30);
                 EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get()))
                     << suffix << " mode " << mode << " tab " << tab;
+                // nothing of the page is cut off by its edges
+                wxWindow* page = dialog->Tabs()->GetPage(tab);
+                const wxRect area(page->GetClientSize());
+                for (wxWindow* child : page->GetChildren())
+                    if (child->IsShown())
+                        EXPECT_TRUE(area.Contains(child->GetRect()))
+                            << suffix << " mode " << mode << " tab " << tab << ": control " << child->GetId()
+                            << " reaches past the page";
             }
             if (mode == 0 && guitest::At144DpiChild()) {
                 dialog->Tabs()->SetSelection(0);
