@@ -29,6 +29,7 @@ constexpr int kEdge = 9;
 constexpr int kButtonHeight = 24;
 constexpr int kColorTableWidth = 100;
 constexpr int kAdvancedWidth = 140;
+constexpr int kTabTextWidth = 30;
 const wxColour kFrame(0x99, 0x99, 0x99);
 
 int Dpi(const wxWindow* w) {
@@ -77,7 +78,8 @@ SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& mode
                         wxDefaultPosition, wxSize(kAdvancedWidth, kButtonHeight));
     m_advanced->LoadImages(1, 3271, 3272, 3273, 3274);
     m_tabs = new CZyDynamicTab();
-    m_tabs->Create(wxRect(0, 0, 300, 300), 0, this, kIdRangeTabs, true);
+    // room for a range's number: 30 pixels at 96 dpi, scaled with the text
+    m_tabs->Create(wxRect(0, 0, 300, 300), kTabTextWidth * Dpi(this) / 96, this, kIdRangeTabs, true);
     m_list = new MyFreezableListCtrl(this, kIdList);
     m_list->SubclassHeader();
 
