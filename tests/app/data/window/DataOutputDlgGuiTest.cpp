@@ -12,6 +12,7 @@
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
+#include "gui/ModalScript.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,25 @@ TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
     EXPECT_EQ("Under", dialog->Settings().underText);
     EXPECT_EQ(1, dialog->Settings().imageCopy);
     dialog->Destroy();
+}
+
+// Tab reads the grid first, but the dialog opens in the Over box, where Return is the dialog's OK.
+TEST(DataOutputDlg, OpensInTheOverBoxWhereReturnIsOk) {
+    DataOutputSettings settings;
+    RecordedMessages messages;
+    DataOutputDlg dialog(nullptr, nullptr, settings, messages);
+    bool inOver = false;
+    ModalScript script;
+    script.Then([&](wxDialog&) {
+        ZyEditBox* over = dialog.TextBox(DataOutputModel::Over);
+        inOver = guitest::WaitFor([&] { return wxWindow::FindFocus() == over->TextCtrl(); });
+        guitest::Key(over->TextCtrl(), WXK_RETURN);
+        guitest::WaitFor([&] { return !dialog.IsModal(); });
+        if (dialog.IsModal()) dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(ZyDialog::kIdOk, dialog.ShowModal());
+    EXPECT_TRUE(inOver) << "the focus is not in the Over box";
+    EXPECT_TRUE(script.Done());
 }
 
 TEST(DataOutputDlg, Screenshots) {
