@@ -312,7 +312,8 @@ void Measureparam_Detailed_Panel::LayoutControls(int width) {
             const int h = label->GetBestSize().y;
             label->SetSize(2 * kGap, y + (kRowHeight - h) / 2, labelWidth, h);
         }
-        control->SetSize(controlLeft, y, controlWidth - rightReserve, kRowHeight);
+        // a first layout narrower than the labels leaves no room (the page lays it out again)
+        control->SetSize(controlLeft, y, std::max(0, controlWidth - rightReserve), kRowHeight);
     };
     const int caption = std::max(m_groups[0]->GetCaptionRect().height, 16);
 
