@@ -134,8 +134,15 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     if (m_context.config != nullptr) {
         const wxRect desktop = wxDisplay(0u).GetGeometry();
         if (auto placed = StoredPlacement(
-                *m_context.config, {desktop.x, desktop.y, desktop.GetRight() + 1, desktop.GetBottom() + 1}))
+                *m_context.config, {desktop.x, desktop.y, desktop.GetRight() + 1, desktop.GetBottom() + 1})) {
             SetSize(placed->left, placed->top, placed->right - placed->left, placed->bottom - placed->top);
+        } else {
+            // a first start: room for the panes' texts at the screen's text size
+            const wxRect area = wxDisplay(0u).GetClientArea();
+            const auto [width, height] = SizeWarning::FirstStartSize(TextDpi(this), area.width, area.height);
+            SetSize(area.x + std::max(0, (area.width - width) / 2),
+                    area.y + std::max(0, (area.height - height) / 2), width, height);
+        }
     }
     m_lastNormalRect = GetRect();
 

@@ -257,6 +257,23 @@ TEST(SizeWarning, CreationDecidesTheFirstTextAndWarnings) {
     }
 }
 
+TEST(SizeWarning, AFirstStartGrowsWithTheTextWithinTheWorkArea) {
+    struct Case {
+        const char* name;
+        int dpi, areaWidth, areaHeight;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        {"96 dpi, full HD", 96, 1920, 1050, {1440, 787}},
+        {"144 dpi, full HD: the text's size, the height cut to the area", 144, 1920, 1050, {1536, 1050}},
+        {"144 dpi, a large screen", 144, 3840, 2100, {2880, 1575}},
+        {"a screen below the working size", 96, 1000, 700, {1024, 738}},
+        {"no text resolution known", 0, 1280, 800, {1024, 738}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.size, zy::SizeWarning::FirstStartSize(c.dpi, c.areaWidth, c.areaHeight)) << c.name;
+}
+
 TEST(SizeWarning, DuringStartUpTheScreenWarningStays) {
     RecordingWarning view;
     zy::SizeWarning warning(view);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <utility>
+
 namespace zy {
 
 inline constexpr int MinWorkingWidth = 1024;
@@ -21,6 +24,16 @@ public:
 
     static bool IsLargeEnough(int width, int height) {
         return width >= MinWorkingWidth && height >= MinWorkingHeight;
+    }
+
+    // The main window's size when no placement is stored: the working size grown with the text
+    // (text dpi over 96), at least three quarters of the screen's work area and not past it, but
+    // never below the working size.
+    static std::pair<int, int> FirstStartSize(int textDpi, int areaWidth, int areaHeight) {
+        const int dpi = std::max(96, textDpi);
+        const int width = std::min(std::max(MinWorkingWidth * dpi / 96, areaWidth * 3 / 4), areaWidth);
+        const int height = std::min(std::max(MinWorkingHeight * dpi / 96, areaHeight * 3 / 4), areaHeight);
+        return {std::max(width, MinWorkingWidth), std::max(height, MinWorkingHeight)};
     }
 
     // At creation; returns the first text of status pane 0: 61220, or 61373 when the window is small.
