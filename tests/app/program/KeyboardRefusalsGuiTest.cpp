@@ -121,12 +121,8 @@ bool TypeIntoBox(ZyEditBox* box, const char* keys) {
 class KeyboardRefusalsTest : public testing::Test {
 protected:
     void SetUp() override {
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "calib");
-        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
-        ASSERT_TRUE(m_program.Build(options));
-        m_frame = m_program.MainFrame();
-        test::ShowMainFrame(m_frame, wxSize(1000, 700));
+        m_frame = test::StartProgram(m_program, m_root, "0409", wxSize(1000, 700));
+        ASSERT_NE(m_frame, nullptr);
     }
     void TearDown() override {
         test::CloseProgram(m_program, m_frame);

@@ -375,22 +375,6 @@ void Click(wxWindow* control) {
     guitest::MouseUp(control, centre);
 }
 
-void WriteData(const fs::path& path) {
-    DataFile file;
-    std::vector<float> planes(3 * DataRecord::kPlaneValues);
-    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
-        const float v = 20.0f + float(i % 980) * 0.2f + float(i / 980) * 0.05f;
-        planes[i] = v * 0.95f;
-        planes[DataRecord::kPlaneValues + i] = v;
-        planes[2 * DataRecord::kPlaneValues + i] = v * 1.08f;
-    }
-    file.SetPlanes(planes.data(), u"ramp");
-    file.dataSettings.dataSize = 980;
-    file.instrumentSerial = kSerial;
-    file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
-    ASSERT_EQ(0, file.Save(path.string()));
-}
-
 class KeyboardWalkTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -420,7 +404,7 @@ protected:
             ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
             m_frame->PollConnectedFlag();
         }
-        ASSERT_NO_FATAL_FAILURE(WriteData(ProjectFolder() / "DATA0001.dzy"));
+        ASSERT_NO_FATAL_FAILURE(test::WriteRampData(ProjectFolder() / "DATA0001.dzy", kSerial, 0.05f));
         m_frame->RescanDataFolder();
         guitest::Pump(50);
         ASSERT_NE(List(), nullptr);

@@ -3,6 +3,7 @@
 #include "gui/GuiTest.h"
 
 #include "app/core/CZy2DProject.h"
+#include "app/core/DataFile.h"
 #include "app/core/MenuItemIds.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/program/ProgramRoot.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace zy::test {
 
@@ -50,12 +52,45 @@ inline ProgramOptions WriteProgramSettings(const std::filesystem::path& root, co
     return options;
 }
 
+// The program built on fresh settings under root (calibration data in root/calib), its main window
+// shown at `size`; null when the build failed.
+inline CMainFrame* StartProgram(ProgramRoot& program, const std::filesystem::path& root,
+                                const std::string& language, const wxSize& size);
+
+// A measured data file of `serial`: a brightness ramp across the image, and down it by `downStep`
+// a row, with one evaluation range.
+inline void WriteRampData(const std::filesystem::path& path, int serial, float downStep) {
+    DataFile file;
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const float v = 20.0f + float(i % 980) * 0.2f + float(i / 980) * downStep;
+        planes[i] = v * 0.95f;
+        planes[DataRecord::kPlaneValues + i] = v;
+        planes[2 * DataRecord::kPlaneValues + i] = v * 1.08f;
+    }
+    file.SetPlanes(planes.data(), u"ramp");
+    file.dataSettings.dataSize = 980;
+    file.instrumentSerial = serial;
+    file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
+    ASSERT_EQ(0, file.Save(path.string()));
+}
+
 // The main window on the screen at `size`, the application's top window.
 inline void ShowMainFrame(CMainFrame* frame, const wxSize& size) {
     frame->SetSize(40, 40, size.x, size.y);
     wxTheApp->SetTopWindow(frame);
     frame->Show();
     guitest::Pump(100);
+}
+
+inline CMainFrame* StartProgram(ProgramRoot& program, const std::filesystem::path& root,
+                                const std::string& language, const wxSize& size) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "calib");
+    if (!program.Build(WriteProgramSettings(root, language, root / "calib"))) return nullptr;
+    CMainFrame* frame = program.MainFrame();
+    ShowMainFrame(frame, size);
+    return frame;
 }
 
 // A menu item chosen as the user chooses it: the menus' states brought up to date by the window's

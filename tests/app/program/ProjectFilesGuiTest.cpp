@@ -128,23 +128,6 @@ void Pick(Measureparam_Detailed_Panel* panel, int id, int index) {
     box->GetEventHandler()->ProcessEvent(picked);
 }
 
-// A measured data file with a brightness ramp.
-void WriteData(const fs::path& path) {
-    DataFile file;
-    std::vector<float> planes(3 * DataRecord::kPlaneValues);
-    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
-        const float v = 20.0f + float(i % 980) * 0.2f;
-        planes[i] = v * 0.95f;
-        planes[DataRecord::kPlaneValues + i] = v;
-        planes[2 * DataRecord::kPlaneValues + i] = v * 1.08f;
-    }
-    file.SetPlanes(planes.data(), u"ramp");
-    file.dataSettings.dataSize = 980;
-    file.instrumentSerial = kSerial;
-    file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
-    ASSERT_EQ(0, file.Save(path.string()));
-}
-
 ProjectSettings Stored(const fs::path& path) {
     ProjectSettings settings;
     EXPECT_EQ(ProjectFile::LoadResult::Loaded, ProjectFile::Load(path, settings)) << path;
@@ -225,7 +208,8 @@ protected:
     }
     // A data file in the project, listed and shown in the data view.
     void ShowData() {
-        ASSERT_NO_FATAL_FAILURE(WriteData(ProjectFile().parent_path() / "DATA0001.dzy"));
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteRampData(ProjectFile().parent_path() / "DATA0001.dzy", kSerial, 0.0f));
         m_frame->RescanDataFolder();
         guitest::Pump(50);
         ASSERT_NE(List(), nullptr);
@@ -268,7 +252,7 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyWithoutPromptingForTheOldProject) {
         const std::string name = modified ? "Changed" : "Clean";
         ASSERT_NO_FATAL_FAILURE(NewProject(name));
         const fs::path original = ProjectFile();
-        ASSERT_NO_FATAL_FAILURE(WriteData(original.parent_path() / "DATA0001.dzy"));
+        ASSERT_NO_FATAL_FAILURE(test::WriteRampData(original.parent_path() / "DATA0001.dzy", kSerial, 0.0f));
         const std::vector<char> before = [&] {
             std::ifstream in(original, std::ios::binary);
             return std::vector<char>(std::istreambuf_iterator<char>(in), {});
