@@ -1,5 +1,6 @@
 #include "app/controls/MyFreezableListCtrl.h"
 
+#include "app/controls/FocusFrame.h"
 #include "app/controls/ListCellRenderer.h"
 
 #include <wx/dcclient.h>
@@ -158,12 +159,7 @@ void MyFreezableListCtrl::PaintCells(wxWindow* window, wxGridWindow* grid) {
     const bool noRow = !GetClicks().IsInteractive() || row < 0 || row >= GetNumberRows();
     const wxWindow* keyboard = wxWindow::FindFocus();
     if (noRow && grid == m_gridWin && (keyboard == GetGridWindow() || keyboard == this)) {
-        wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
-        static const wxDash dashes[] = {1, 1};
-        pen.SetDashes(2, dashes);
-        dc.SetPen(pen);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), window->GetClientSize()).Deflate(1));
+        DrawFocusFrame(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), window->GetClientSize()).Deflate(1));
     }
     if (!GetClicks().IsInteractive()) {
         m_focusFrame = false;

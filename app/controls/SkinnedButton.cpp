@@ -1,6 +1,7 @@
 #include "app/controls/SkinnedButton.h"
 
 #include "app/controls/BackgroundProvider.h"
+#include "app/controls/FocusFrame.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -72,17 +73,6 @@ int SkinnedButton::SlotWithoutFocus() const {
     return m_images.Choose(in);
 }
 
-void SkinnedButton::DrawFocusFrame(wxDC& dc, const wxSize& size) {
-    if (size.x < 8 || size.y < 8) return;
-    wxPen pen(wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
-    static const wxDash dashes[] = {1, 1};
-    pen.SetDashes(2, dashes);
-    pen.SetCap(wxCAP_BUTT);
-    dc.SetPen(pen);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(wxRect(size).Deflate(2));
-}
-
 wxSize SkinnedButton::DoGetBestSize() const {
     if (m_images.Width() > 0) return wxSize(m_images.Width(), m_images.Height());
     return wxControl::DoGetBestSize();
@@ -112,7 +102,9 @@ void SkinnedButton::OnPaint(wxPaintEvent&) {
         dc.SetTextForeground(GetForegroundColour());
         const int slot = CurrentSlot();
         DrawFace(dc, background, slot);
-        if (m_focus && slot == SlotWithoutFocus()) DrawFocusFrame(dc, size);
+        // a face whose pictures do not show the focus gets the frame
+        if (m_focus && slot == SlotWithoutFocus() && size.x >= 8 && size.y >= 8)
+            DrawFocusFrame(dc, wxRect(size).Deflate(2));
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

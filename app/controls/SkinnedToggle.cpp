@@ -1,6 +1,7 @@
 #include "app/controls/SkinnedToggle.h"
 
 #include "app/controls/BackgroundProvider.h"
+#include "app/controls/FocusFrame.h"
 #include "app/controls/SkinPixels.h"
 #include "app/controls/ToggleLayout.h"
 
@@ -133,13 +134,7 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     // an icon is the caption of an icon-only button: its focus shows around it
     if (m_focus && (ShowsFocusWithoutText() || !text.empty() || (m_iconMode && m_icon.IsOk()))) {
         const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
-        wxPen pen(kFocus, 1, wxPENSTYLE_USER_DASH);
-        static const wxDash dashes[] = {1, 1};
-        pen.SetDashes(2, dashes);
-        pen.SetCap(wxCAP_BUTT);
-        dc.SetPen(pen);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(box);
+        DrawFocusFrame(dc, box, kFocus);
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

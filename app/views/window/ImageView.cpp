@@ -1,5 +1,6 @@
 #include "app/views/window/ImageView.h"
 
+#include "app/controls/FocusFrame.h"
 #include "app/controls/ProgramCursor.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/DpiScale.h"
@@ -81,12 +82,7 @@ void ImageView::OnPaint(wxPaintEvent&) {
     PaintTo(dc);
     // the keyboard's view is framed with a dotted line along its edge
     if (HasFocus()) {
-        wxPen pen(m_darkBackground ? *wxWHITE : wxColour(48, 48, 48), 1, wxPENSTYLE_USER_DASH);
-        static const wxDash dashes[] = {2, 2};
-        pen.SetDashes(2, dashes);
-        dc.SetPen(pen);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(wxRect(GetClientSize()));
+        DrawFocusFrame(dc, wxRect(GetClientSize()), m_darkBackground ? *wxWHITE : wxColour(48, 48, 48), 2);
     }
 }
 

@@ -38,8 +38,6 @@ protected:
         return false;
     }
     void ResizeKeepingPlace(int width, int height);
-    // The focus frame drawn over a face whose pictures do not show the focus.
-    static void DrawFocusFrame(wxDC& dc, const wxSize& size);
     // Switches from the template look to the pictures (the owner-drawn style).
     void SetOwnerDrawn() { m_ownerDrawn = true; }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+class wxDC;
+
+namespace zy {
+
+// The dotted frame that marks the control holding the keyboard: dots of one pixel, or of two for a
+// large view (`dash` 2), round a transparent inside.
+void DrawFocusFrame(wxDC& dc, const wxRect& rect, const wxColour& colour = wxColour(48, 48, 48),
+                    int dash = 1);
+
+} // namespace zy
