@@ -366,9 +366,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             return;
         }
         // Nothing landed: the files this import created go, what was there before stays.
-        DeleteProjectFiles(candidate, before);
-        if (!candidateExisted && fs::is_empty(candidate, ec)) fs::remove(candidate, ec);
-        m_project.SetProjectFolder(std::string());
+        dropCandidate();
         return;
     }
 
