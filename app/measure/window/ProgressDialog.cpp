@@ -15,9 +15,6 @@ namespace zy {
 namespace {
 // The worker's word that the table's call failed, on the window's own message queue.
 constexpr std::uint32_t kDarkCountFailed = WM_INSTRUMENT_NOTIFY + 1;
-} // namespace
-
-namespace {
 constexpr int kMargin = 8;
 constexpr int kClientWidth = 420;
 } // namespace
