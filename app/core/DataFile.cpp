@@ -51,9 +51,17 @@ struct DataHead {
     std::int16_t size = 0;
 };
 
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A day that its month does not have (30 February) is no date, rather than a day of the next month.
 template <typename Fields> bool IsKnownDateTime(const Fields& r) {
-    return r.year >= 1900 && r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31 && r.hour >= 0 &&
-           r.hour <= 23 && r.minute >= 0 && r.minute <= 59 && r.second >= 0 && r.second <= 59;
+    return r.year >= 1900 && r.month >= 1 && r.month <= 12 && r.day >= 1 &&
+           r.day <= DaysInMonth(r.year, r.month) && r.hour >= 0 && r.hour <= 23 && r.minute >= 0 &&
+           r.minute <= 59 && r.second >= 0 && r.second <= 59;
 }
 
 template <typename Fields> void NormaliseDateTime(const Fields& record, std::tm& out) {

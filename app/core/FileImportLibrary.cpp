@@ -26,14 +26,17 @@ std::u16string FileImportLibrary::TakeText(char* text) const {
 
 std::int32_t FileImportLibrary::ProcessLegacyProjectFile(std::string& entryList,
                                                          const std::filesystem::path& folder, float* xyz,
-                                                         std::u16string& dataName) const {
+                                                         std::u16string& dataName, std::string* entry) const {
+    if (entry != nullptr) entry->clear();
     auto process = Entry<ProcessLegacyProjectFile_Fn>("ProcessLegacyProjectFile");
     if (process == nullptr) return 0;
     std::size_t consumed = 0;
     char* name = nullptr;
     const std::int32_t result =
         process(entryList.data(), entryList.size(), &consumed, folder.c_str(), xyz, &name);
-    entryList.erase(0, std::min(consumed, entryList.size()));
+    consumed = std::min(consumed, entryList.size());
+    if (entry != nullptr) entry->assign(entryList, 0, consumed);
+    entryList.erase(0, consumed);
     if (name != nullptr) dataName = TakeText(name);
     return result;
 }

@@ -6,9 +6,11 @@
 #include "app/core/DataManager.h"
 #include "app/core/FileImportLibrary.h"
 #include "app/core/FileNameHelpers.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserCalibData.h"
 #include "platform/BoundedFileRead.h"
 #include "shared/archive/ArchiveTextCodec.h"
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace zy {
 
@@ -91,6 +95,37 @@ std::vector<int> SettleSpotCalibrations(EvaluationCondition& condition) {
     std::sort(switchedOff.begin(), switchedOff.end());
     return switchedOff;
 }
+
+// The measurement an entry of the list names, as the user finds it in the older project's folder:
+// the file name without the folder the older program stored, in its own code page.
+std::string EntryName(const std::string& entry) {
+    std::string_view text(entry);
+    const std::size_t cut = text.find_last_of("\\/");
+    if (cut != std::string_view::npos) text.remove_prefix(cut + 1);
+    std::string name;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) name += c;
+    return ArchiveTextCodec::ToUtf8(ArchiveTextCodec::DecodeLegacy(
+        std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())));
+}
+
+// While it lives, a data file that cannot be created is noted here instead of being shown.
+class SystemErrorCatch {
+public:
+    explicit SystemErrorCatch(DataManager& manager)
+        : m_manager(manager), m_previous(manager.SystemErrorReport()) {
+        m_manager.SetSystemErrorReport([this](int error) { m_error = error; });
+    }
+    ~SystemErrorCatch() { m_manager.SetSystemErrorReport(std::move(m_previous)); }
+    SystemErrorCatch(const SystemErrorCatch&) = delete;
+    SystemErrorCatch& operator=(const SystemErrorCatch&) = delete;
+    int Error() const { return m_error; }
+
+private:
+    DataManager& m_manager;
+    std::function<void(int)> m_previous;
+    int m_error = 0;
+};
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -247,6 +282,16 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         m_project.SetProjectFolder(std::string());
     };
 
+    // The list is read before the open project is closed: a list that cannot be read is refused
+    // with the project left as it was.
+    std::vector<std::byte> bytes;
+    if (!zy::platform::ReadWholeFile(mclPath, kMaxListBytes, bytes, ec)) {
+        const TextLookup lookup = [this](int id) { return std::optional<std::string>(Text(id)); };
+        Error(kBoxFailed, mclPath + " - " + FileRefusalText(FileRefusal::FromOpenError(ec), lookup));
+        Finish();
+        return;
+    }
+
     int cancelled = 0;
     if (m_services.prepareImportProject(name, cancelled) == 0) {
         if (cancelled != 0 || m_services.question(kBoxExists, Buttons::OkCancel) == Answer::Cancel) {
@@ -258,12 +303,6 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         }
     }
 
-    std::vector<std::byte> bytes;
-    if (!zy::platform::ReadWholeFile(mclPath, kMaxListBytes, bytes, ec)) {
-        Finish();
-        dropCandidate();
-        return;
-    }
     std::string entries;
     if (bytes.size() > 12)
         entries.assign(reinterpret_cast<const char*>(bytes.data()) + 12, bytes.size() - 12);
@@ -284,89 +323,118 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
     const MeasureCondition snapshot = settings->measureCondition;
     LegacyMctValues mct{0, 0, 0.0f};
     if (m_library.ReadLegacyMctValues(folder, mct) == 46) mct = {0, 0, 5.0f};
+    // The conversion works in the project's settings: they go back to the defaults afterwards,
+    // with the measurement condition as it was.
+    const auto restoreSettings = [&] {
+        ResetProjectSettings(settings);
+        std::int16_t lens = 0, focus = 0;
+        m_project.GetLensSelection(lens, focus);
+        settings->measureCondition.lens = lens;
+        settings->measureCondition.focusIndex = focus;
+        CopyMeasureSnapshot(snapshot, settings->measureCondition);
+    };
 
     bool created = false;
     bool imported = false;
     std::int32_t lastIndex = -1;
+    // "entry - why" for each measurement not imported: one that fails does not stop the others.
+    std::vector<std::string> notImported;
     DataManager* manager = m_project.GetDataManager();
     for (;;) {
         auto xyz = std::make_unique<float[]>(kXyzValues);
         std::u16string dataName;
-        const std::int32_t r = m_library.ProcessLegacyProjectFile(entries, folder, xyz.get(), dataName);
-        if (r == 1) {
-            if (!created) {
-                if (m_services.createImportProject(name) != 1) {
-                    // The open project is closed already: never end without a word, as the CSV
-                    // branch does not either.
-                    Status(std::string(), 100);
-                    Error(kBoxFailed);
-                    Finish();
-                    dropCandidate();
-                    return;
-                }
-                created = true;
-            }
-            std::string projectFolder;
-            m_project.GetProjectFolder(projectFolder);
-            std::string target = projectFolder;
-            AppendPathPart(target, ArchiveTextCodec::ToUtf8(dataName));
-            target = MakeUniqueFileName(target);
-
-            DataManager::ImportedData data;
-            data.dataName = settings->display.measurementPage.newDataName;
-            data.condition = &settings->measureCondition;
-            data.path = target;
-            data.xyz = xyz.get();
-            data.kind = static_cast<std::int16_t>(DataKind::LegacyImport);
-            data.recordOption = m_project.GetRecordOption();
-            data.userCalibrationType = static_cast<std::int16_t>(m_library.GetCalibrationType());
-            data.date = ArchiveTextCodec::ToUtf8(m_library.GetLegacyImportDate());
-            data.shutter = m_library.GetLegacyShutterSpeed();
-            const std::int32_t size = m_library.CheckResolution();
-            data.size = static_cast<std::int16_t>(size);
-            if (!m_library.ChangeEvaluationCondition(settings->evaluationCondition))
-                ToOlderGrid(settings->evaluationCondition, size);
-            EnforceMinimumRange(settings->evaluationCondition, size);
-            const std::vector<int> calibrationsOff = SettleSpotCalibrations(settings->evaluationCondition);
-            float reflectance = 0.0f;
-            m_library.ChangeMeasurementCondition(settings->measureCondition, reflectance);
-            data.evaluation = &settings->evaluationCondition;
-            data.settings.invalidPixelExclusion = static_cast<std::int16_t>(mct.settingOn);
-            data.settings.channel = static_cast<std::int16_t>(mct.settingPlane);
-            data.settings.invalidPixelThreshold = mct.settingValue;
-            data.settings.reflectance = reflectance;
-            const std::int32_t index = CreateCheckedData(data);
-            if (index == kNotReadBack)
-                Error(imported ? kBoxPartial : kBoxFailed, fs::path(target).filename().string());
-            if (index < 0) {
-                if (!imported) {
-                    Finish();
-                    return;
-                }
-                break; // completion with what was imported
-            }
-            if (!calibrationsOff.empty()) {
-                std::string line = fs::path(target).filename().string() + ":";
-                for (std::size_t k = 0; k < calibrationsOff.size(); ++k)
-                    line += (k == 0 ? " " : ", ") + std::to_string(calibrationsOff[k]);
-                m_calibrationLosses.push_back(line);
-            }
-            progress += step;
-            Status(m_statusText, progress);
-            imported = true;
-            lastIndex = index;
+        std::string entry;
+        const std::int32_t r =
+            m_library.ProcessLegacyProjectFile(entries, folder, xyz.get(), dataName, &entry);
+        if (r == 0) break;
+        if (r != 1) {
+            // A list the library takes nothing more from ends here.
+            if (entry.empty()) break;
+            notImported.push_back(EntryName(entry) + " - " + Text(kEntryUnreadable));
             continue;
         }
-        if (r == 0 && imported) break;
-        // What was imported before an unreadable entry stays: the box says so.
-        Error(imported ? kBoxPartial : kBoxFailed);
+        if (!created) {
+            if (m_services.createImportProject(name) != 1) {
+                // The open project is closed already: never end without a word, as the CSV
+                // branch does not either.
+                Status(std::string(), 100);
+                Error(kBoxFailed);
+                Finish();
+                dropCandidate();
+                return;
+            }
+            created = true;
+        }
+        std::string projectFolder;
+        m_project.GetProjectFolder(projectFolder);
+        std::string target = projectFolder;
+        AppendPathPart(target, ArchiveTextCodec::ToUtf8(dataName));
+        target = MakeUniqueFileName(target);
+
+        DataManager::ImportedData data;
+        data.dataName = settings->display.measurementPage.newDataName;
+        data.condition = &settings->measureCondition;
+        data.path = target;
+        data.xyz = xyz.get();
+        data.kind = static_cast<std::int16_t>(DataKind::LegacyImport);
+        data.recordOption = m_project.GetRecordOption();
+        data.userCalibrationType = static_cast<std::int16_t>(m_library.GetCalibrationType());
+        data.date = ArchiveTextCodec::ToUtf8(m_library.GetLegacyImportDate());
+        data.shutter = m_library.GetLegacyShutterSpeed();
+        const std::int32_t size = m_library.CheckResolution();
+        data.size = static_cast<std::int16_t>(size);
+        if (!m_library.ChangeEvaluationCondition(settings->evaluationCondition))
+            ToOlderGrid(settings->evaluationCondition, size);
+        EnforceMinimumRange(settings->evaluationCondition, size);
+        const std::vector<int> calibrationsOff = SettleSpotCalibrations(settings->evaluationCondition);
+        float reflectance = 0.0f;
+        m_library.ChangeMeasurementCondition(settings->measureCondition, reflectance);
+        data.evaluation = &settings->evaluationCondition;
+        data.settings.invalidPixelExclusion = static_cast<std::int16_t>(mct.settingOn);
+        data.settings.channel = static_cast<std::int16_t>(mct.settingPlane);
+        data.settings.invalidPixelThreshold = mct.settingValue;
+        data.settings.reflectance = reflectance;
+        std::int32_t index = -1;
+        int saveError = 0;
+        {
+            // The system's reason goes into the import's own list rather than a box of its own.
+            SystemErrorCatch caught(*manager);
+            index = CreateCheckedData(data);
+            saveError = caught.Error();
+        }
+        if (index < 0) {
+            std::string line =
+                EntryName(entry) + " - " + Text(kEntryNotSaved) + " " + fs::path(target).filename().string();
+            if (index != kNotReadBack && saveError != 0) line += " (" + SystemErrorText(saveError) + ")";
+            notImported.push_back(line);
+            continue;
+        }
+        if (!calibrationsOff.empty()) {
+            std::string line = fs::path(target).filename().string() + ":";
+            for (std::size_t k = 0; k < calibrationsOff.size(); ++k)
+                line += (k == 0 ? " " : ", ") + std::to_string(calibrationsOff[k]);
+            m_calibrationLosses.push_back(line);
+        }
+        progress += step;
+        Status(m_statusText, progress);
+        imported = true;
+        lastIndex = index;
+    }
+
+    if (!imported) {
+        Status(std::string(), 100);
+        Error(kBoxFailed, JoinLines(notImported));
         Finish();
-        if (r == -1) {
-            ReportCalibrationLosses();
+        if (!created) {
+            // Nothing landed: the files this import created go, what was there before stays.
+            dropCandidate();
             return;
         }
-        // Nothing landed: the files this import created go, what was there before stays.
-        dropCandidate();
+        // The new project stays open, empty, with the settings it had before the conversion.
+        restoreSettings();
+        std::string projectFolder;
+        m_project.GetProjectFolder(projectFolder);
+        m_project.SetProjectFolder(projectFolder);
         return;
     }
 
@@ -375,16 +443,13 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         DataRefreshHold hold(m_project.GetFrameMediator());
         m_project.ShowDataList(m_project.GetDataCatalog());
         Status(m_statusText, 100);
-        ResetProjectSettings(settings);
-        std::int16_t lens = 0, focus = 0;
-        m_project.GetLensSelection(lens, focus);
-        settings->measureCondition.lens = lens;
-        settings->measureCondition.focusIndex = focus;
-        CopyMeasureSnapshot(snapshot, settings->measureCondition);
+        restoreSettings();
         manager->ApplyDataSettings();
         m_project.UpdateCurrentData();
         if (FrameMediator* frame = m_project.GetFrameMediator()) frame->RefreshDataPanes(lastIndex);
     }
+    // What was imported stays and is listed; the box names what was not.
+    if (!notImported.empty()) Error(kBoxPartial, JoinLines(notImported));
     std::string projectFolder;
     m_project.GetProjectFolder(projectFolder);
     m_project.SetProjectFolder(projectFolder);

@@ -6,11 +6,16 @@
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/FileImportLibrary.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserCalibData.h"
 #include "file_import/LegacyFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
 
 using namespace zy;
 using namespace zy::fixtures;
@@ -51,6 +56,7 @@ struct ImportFixture : testing::Test {
             if (fs::exists(folder / (name + ".pzy"))) return 0;
             fs::create_directories(folder);
             WriteFile(folder / (name + ".pzy"), std::string("project"));
+            project.GetDataCatalog()->Clear(); // a new project lists no data
             project.SetProjectFolder(folder.string());
             hasDocument = true;
             return 1;
@@ -75,6 +81,13 @@ struct ImportFixture : testing::Test {
     void Run() { LegacyImport(project, library, Fakes()).Run(); }
     fs::path Older() const { return older / "older"; }
     fs::path Projects() const { return location / "projects"; }
+    std::string ProjectFolder() {
+        std::string folder;
+        project.GetProjectFolder(folder);
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
     std::vector<std::string> DataFiles(const fs::path& folder) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder))
@@ -211,11 +224,184 @@ TEST_F(ImportFixture, AFileThatDoesNotReadBackIsNotImported) {
     selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
     Run();
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxPartial}, errors);
-    EXPECT_EQ(std::vector<std::string>{"Refused.dzy"}, details);
+    EXPECT_EQ(std::vector<std::string>{"M2.mcp - #61394 Refused.dzy"}, details);
     EXPECT_EQ(std::vector<std::string>{"Good.dzy"}, DataFiles(Projects() / "Old"));
     ASSERT_EQ(1u, project.GetDataCatalog()->Count());
     EXPECT_EQ((Projects() / "Old" / "Good.dzy").string(), project.GetDataCatalog()->GetCurrentPath());
     EXPECT_EQ(120, project.GetProgress());
+}
+
+// A measurement that cannot be read or saved does not stop the import: the others are imported and
+// listed, and one box names each measurement left out with its reason. With nothing imported the
+// folder made for the import goes again (the name stays free for a new project); a project already
+// made for it stays open.
+TEST_F(ImportFixture, EachMeasurementNotImportedIsNamedAndTheOthersLand) {
+    const std::string tooLong(300, 'L');
+    const std::string unreadable = " - #" + std::to_string(LegacyImport::kEntryUnreadable);
+    const std::string notSaved = " - #" + std::to_string(LegacyImport::kEntryNotSaved) + " " + tooLong +
+                                 ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")";
+    const struct {
+        const char* project;
+        std::vector<std::string> good;     // whole measurements
+        std::vector<std::string> noPlane;  // a plane file missing
+        std::vector<std::string> longName; // a data name too long for a file name
+        std::vector<std::string> list;     // the entries in order
+        int box;
+        std::vector<std::string> lines;
+        std::vector<std::string> landed;
+        bool folderStays;
+    } cases[] = {
+        {"OnlyUnreadable",
+         {},
+         {"M1"},
+         {},
+         {"C:\\x\\M1.mcp"},
+         LegacyImport::kBoxFailed,
+         {"M1.mcp" + unreadable},
+         {},
+         false},
+        {"Partial",
+         {"M1", "M3"},
+         {"M2"},
+         {},
+         {"M1.mcp", "M2.mcp", "M3.mcp"},
+         LegacyImport::kBoxPartial,
+         {"M2.mcp" + unreadable},
+         {"M1.dzy", "M3.dzy"},
+         true},
+        {"NotSaved",
+         {"M2"},
+         {"M3"},
+         {"M1"},
+         {"M1.mcp", "M2.mcp", "M3.mcp"},
+         LegacyImport::kBoxPartial,
+         {"M1.mcp" + notSaved, "M3.mcp" + unreadable},
+         {"M2.dzy"},
+         true},
+        // the project was made for the first entry: it stays, empty, and says why
+        {"OnlyNotSaved",
+         {},
+         {},
+         {"M1"},
+         {"M1.mcp"},
+         LegacyImport::kBoxFailed,
+         {"M1.mcp" + notSaved},
+         {},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project);
+        const fs::path source = Older() / c.project;
+        fs::create_directories(source);
+        for (const std::string& stem : c.good) {
+            McpSpec spec;
+            spec.dataName = stem;
+            WriteMeasurement(source, stem, spec, 196, 1.0f);
+        }
+        for (const std::string& stem : c.noPlane) {
+            McpSpec spec;
+            spec.dataName = stem;
+            WriteMeasurement(source, stem, spec, 196, 1.0f);
+            fs::remove(source / (stem + (c.good.empty() ? "_X.raw" : "_Y.raw")));
+        }
+        for (const std::string& stem : c.longName) {
+            McpSpec spec;
+            spec.dataName = tooLong;
+            WriteMeasurement(source, stem, spec, 196, 1.0f);
+        }
+        std::string list;
+        for (const std::string& entry : c.list)
+            list += entry;
+        const std::string name = std::string(c.project);
+        WriteFile(source / (name + ".mcl"), BuildMcl({list}));
+        selection = {
+            LegacySelection::OlderProject, {name + ".mcl"}, (source / (name + ".mcl")).string(), false};
+        errors.clear();
+        details.clear();
+        frame.calls.clear();
+        Run();
+        EXPECT_EQ(std::vector<int>{c.box}, errors);
+        EXPECT_EQ(c.lines, [&] {
+            if (details.size() != 1) return std::vector<std::string>{};
+            std::vector<std::string> lines;
+            std::size_t from = 0;
+            for (std::size_t to; (to = details[0].find('\n', from)) != std::string::npos; from = to + 1)
+                lines.push_back(details[0].substr(from, to - from));
+            lines.push_back(details[0].substr(from));
+            return lines;
+        }());
+        EXPECT_EQ(c.folderStays, fs::exists(Projects() / name));
+        if (!c.folderStays || !fs::exists(Projects() / name)) continue;
+        EXPECT_EQ(c.landed, DataFiles(Projects() / name));
+        EXPECT_EQ(c.landed.size(), project.GetDataCatalog()->Count());
+        EXPECT_EQ((Projects() / name).string(), ProjectFolder());
+        // the data list shows what landed, without a refresh by hand
+        if (!c.landed.empty()) {
+            EXPECT_NE(std::find(frame.calls.begin(), frame.calls.end(), "ShowDataList"), frame.calls.end());
+        }
+        // the conversion's conditions do not stay in the project's settings
+        EXPECT_EQ(MeasureCondition{}.exposureRow, project.GetSettings()->measureCondition.exposureRow);
+    }
+}
+
+// An older project's list that cannot be read is refused by name before anything is closed: the
+// open project stays as it was.
+TEST_F(ImportFixture, AListThatCannotBeReadIsRefusedAndTheOpenProjectStays) {
+    hasDocument = true;
+    project.SetProjectFolder((Projects() / "Open").string());
+    WriteFile(Older() / "Huge.mcl", BuildMcl({"M1.mcp"}));
+    fs::resize_file(Older() / "Huge.mcl", std::uintmax_t(65) << 20); // beyond any list, and sparse
+    const struct {
+        const char* file;
+        int reason;
+    } cases[] = {{"Missing.mcl", kTextFileMissing}, {"Huge.mcl", kTextFileTooLarge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        errors.clear();
+        details.clear();
+        const fs::path path = Older() / c.file;
+        selection = {LegacySelection::OlderProject, {c.file}, path.string(), false};
+        Run();
+        EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+        EXPECT_EQ(std::vector<std::string>{path.string() + " - #" + std::to_string(c.reason)}, details);
+        EXPECT_TRUE(prepared.empty()); // the open project was not closed
+        EXPECT_EQ((Projects() / "Open").string(), ProjectFolder());
+        EXPECT_EQ(120, project.GetProgress());
+    }
+}
+
+// A day its month does not have is no date: the imported data shows none, in the list as in its file.
+TEST_F(ImportFixture, AnImportDateOfADayItsMonthDoesNotHaveIsNoDate) {
+    const struct {
+        const char* date;
+        bool known;
+    } cases[] = {{"11,2,30,7,8,9", false}, {"11,2,29,7,8,9", false}, {"12,2,29,7,8,9", true},
+                 {"11,4,31,7,8,9", false}, {"11,4,30,7,8,9", true},  {"11,13,1,7,8,9", false}};
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        McpSpec spec;
+        spec.dataName = "D" + std::to_string(i);
+        spec.importDate = cases[i].date;
+        WriteMeasurement(Older(), "M" + std::to_string(i), spec, 196, 1.0f);
+        entries.push_back("M" + std::to_string(i) + ".mcp");
+    }
+    WriteFile(Older() / "Dates.mcl", BuildMcl(entries));
+    selection = {LegacySelection::OlderProject, {"Dates.mcl"}, (Older() / "Dates.mcl").string(), false};
+    Run();
+    EXPECT_TRUE(errors.empty());
+    const DataCatalog& catalog = *project.GetDataCatalog();
+    ASSERT_EQ(std::size(cases), catalog.Count());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].date);
+        const fs::path file = Projects() / "Dates" / ("D" + std::to_string(i) + ".dzy");
+        DataFile data;
+        ASSERT_EQ(1, data.Load(file.string()));
+        EXPECT_EQ(cases[i].known, data.HasKnownDateTime());
+        const auto entry = std::find_if(catalog.Entries().begin(), catalog.Entries().end(),
+                                        [&](const auto& e) { return e.path == file.string(); });
+        ASSERT_NE(entry, catalog.Entries().end());
+        EXPECT_EQ(cases[i].known, !entry->dateTime.empty()) << entry->dateTime;
+    }
 }
 
 TEST_F(ImportFixture, ExistingNameAsksAndCancelChangesNothing) {

@@ -128,8 +128,9 @@ TEST(DataPropertyTexts, CommaLocaleGivesDecimalCommas) {
 
 } // namespace
 
-// An imported date that is not six numbers making a date is unknown: the record keeps no date, and
-// the data list and the properties pane both show it empty, never a day rolled back to 1999.
+// An imported date that is not six numbers making a date (30 February neither) is unknown: the record
+// keeps no date, and the data list and the properties pane both show it empty, never a day rolled
+// back to 1999 or on to March.
 TEST(DataPropertyTexts, AnImportedDateThatIsNoDateShowsEmptyInTheListAndThePane) {
     const struct {
         const char* text;
@@ -143,7 +144,12 @@ TEST(DataPropertyTexts, AnImportedDateThatIsNoDateShowsEmptyInTheListAndThePane)
                  {"12,13,4,5,6,7", false},
                  {"12,0,0,0,0,0", false},
                  {"a,b,c,d,e,f", false},
-                 {"12,3,4,25,6,7", false}};
+                 {"12,3,4,25,6,7", false},
+                 {"11,2,30,7,8,9", false},
+                 {"11,2,29,7,8,9", false},
+                 {"12,2,29,7,8,9", true},
+                 {"0,2,29,7,8,9", true},
+                 {"11,9,31,7,8,9", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         zy::DataFile file;

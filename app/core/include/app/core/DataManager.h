@@ -44,6 +44,7 @@ public:
     void SetWriteBackNotice(std::function<void()> notice);
     // Where a data file that cannot be created is told (the system's error number).
     void SetSystemErrorReport(std::function<void(int error)> report);
+    const std::function<void(int error)>& SystemErrorReport() const { return m_systemErrorReport; }
     // Collects the rewrites that are over or still running (waiting for them); a failure to create
     // the file shows the system's text, as a save does.
     void FinishWriteBack();

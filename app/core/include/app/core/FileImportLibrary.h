@@ -28,9 +28,11 @@ public:
 
     // Takes the next ".mcp" entry from the front of `entryList` (the ".mcl" bytes after the first
     // 12) and fills the three 980 x 980 slots of `xyz`; `dataName` receives the proposed data-file
-    // name. 1 read, 0 no further entry (or no library), -1 failure.
+    // name; `entry`, when given, the text taken from the list. 1 read, 0 no further entry (or no
+    // library), -1 failure.
     std::int32_t ProcessLegacyProjectFile(std::string& entryList, const std::filesystem::path& folder,
-                                          float* xyz, std::u16string& dataName) const;
+                                          float* xyz, std::u16string& dataName,
+                                          std::string* entry = nullptr) const;
     std::int32_t GetCalibrationType() const;      // 0 without the library
     std::u16string GetLegacyImportDate() const;   // empty without the library
     std::u16string GetLegacyShutterSpeed() const; // empty without the library

@@ -64,6 +64,9 @@ public:
     static constexpr int kBoxPartial = res::IDS_IMPORT_PARTIAL;
     // Spots whose user calibration could not be read were imported with the calibration off.
     static constexpr int kBoxCalibrationOff = res::IDS_IMPORT_CALIBRATION_OFF;
+    // Why a measurement of an older project was not imported, after its name in those boxes.
+    static constexpr int kEntryUnreadable = res::IDS_IMPORT_ENTRY_UNREADABLE;
+    static constexpr int kEntryNotSaved = res::IDS_IMPORT_ENTRY_NOT_SAVED;
     static constexpr std::size_t kMaxCsvGroups = 10;
 
     LegacyImport(CZy2DProject& project, const FileImportLibrary& library, Services services);
