@@ -3,6 +3,8 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
+#include <filesystem>
+
 namespace zy {
 
 namespace {
@@ -24,7 +26,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     if (request.mode == FileChooser::Mode::OpenMany) style |= wxFD_MULTIPLE;
     if (request.mode == FileChooser::Mode::Save)
         style = wxFD_SAVE | (request.overwritePrompt ? wxFD_OVERWRITE_PROMPT : 0);
-    wxFileDialog dialog(request.owner, wxEmptyString, request.folder, request.name, request.filter, style);
+    wxFileDialog dialog(request.owner, request.title, request.folder, request.name, request.filter, style);
     if (dialog.ShowModal() != wxID_OK) return {};
     wxArrayString chosen;
     if (request.mode == FileChooser::Mode::OpenMany)
@@ -37,9 +39,24 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     return paths;
 }
 
+// The toolkit takes the folder and the bare name apart (a name with a folder is a fault to it).
+FileChooser::Request WithBareName(FileChooser::Request request) {
+    const std::filesystem::path name(request.name.utf8_string());
+    if (name.has_parent_path() && name.has_filename()) {
+        const std::filesystem::path parent =
+            name.is_absolute() || request.folder.empty()
+                ? name.parent_path()
+                : std::filesystem::path(request.folder.utf8_string()) / name.parent_path();
+        request.folder = wxString::FromUTF8(parent.string());
+        request.name = wxString::FromUTF8(name.filename().string());
+    }
+    return request;
+}
+
 } // namespace
 
-std::vector<std::string> FileChooser::Choose(const Request& request) {
+std::vector<std::string> FileChooser::Choose(const Request& asked) {
+    const Request request = WithBareName(asked);
     const Answer& answer = CurrentFileAnswer();
     std::vector<std::string> paths = answer ? answer(request) : ToolkitFileDialog(request);
     // one path unless several were asked for

@@ -8,8 +8,8 @@
 
 namespace zy {
 
-std::filesystem::path ValueExportTarget::ChooseFile(wxWindow* owner, const std::string& extension,
-                                                    const std::string& filter,
+std::filesystem::path ValueExportTarget::ChooseFile(wxWindow* owner, const std::string& title,
+                                                    const std::string& extension, const std::string& filter,
                                                     const std::function<std::string()>& folder,
                                                     const FileAnswer& answer) {
     if (extension.empty() || filter.empty()) return {};
@@ -18,6 +18,7 @@ std::filesystem::path ValueExportTarget::ChooseFile(wxWindow* owner, const std::
     FileChooser::Request request;
     request.mode = FileChooser::Mode::Save;
     request.owner = owner;
+    request.title = wxString::FromUTF8(title);
     request.folder = start;
     request.filter = wxString::FromUTF8(filter);
     const std::optional<std::string> chosen = FileChooser::ChooseOne(request);

@@ -739,9 +739,9 @@ void DataListWnd::RunMenuCommand(int command) {
     default:
         return;
     }
-    const std::filesystem::path file =
-        ValueExportTarget::ChooseFile(this, Text(res::IDS_EXPORT_EXTENSION), Text(res::IDS_EXPORT_FILTER),
-                                      m_export.exportFolder, m_export.chooseFile);
+    const std::filesystem::path file = ValueExportTarget::ChooseFile(
+        this, Text(res::IDS_EXPORT_SAVE_TITLE), Text(res::IDS_EXPORT_EXTENSION), Text(res::IDS_EXPORT_FILTER),
+        m_export.exportFolder, m_export.chooseFile);
     if (file.empty()) return;
     ExportValues(command, &file);
     wxWindow::Refresh(false);

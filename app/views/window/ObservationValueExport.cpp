@@ -36,8 +36,8 @@ int ObservationValueExport::ExportValues(const std::filesystem::path* file, int 
 
 int ObservationValueExport::SaveValues(int selection) {
     const std::filesystem::path file = ValueExportTarget::ChooseFile(
-        nullptr, m_panel.Text(res::IDS_EXPORT_EXTENSION), m_panel.Text(res::IDS_EXPORT_FILTER),
-        m_panel.m_services.exportFolder, m_panel.m_services.chooseFile);
+        nullptr, m_panel.Text(res::IDS_EXPORT_SAVE_TITLE), m_panel.Text(res::IDS_EXPORT_EXTENSION),
+        m_panel.Text(res::IDS_EXPORT_FILTER), m_panel.m_services.exportFolder, m_panel.m_services.chooseFile);
     if (file.empty()) return 0;
     const int code = ExportValues(&file, selection, false, IsCsvFileName(file));
     m_panel.Refresh(false);

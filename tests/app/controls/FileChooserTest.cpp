@@ -58,5 +58,32 @@ TEST_F(FileChooserAnswers, TheRequestArrivesAndTheOuterAnswerComesBack) {
     EXPECT_EQ("UCL (*.ucl)|*.ucl", seen[0].filter);
 }
 
+// A proposed name that holds its folder reaches the dialog as that folder and the bare name (the
+// toolkit refuses a path as the name); a relative one goes below the request's folder.
+TEST_F(FileChooserAnswers, ANameWithItsFolderArrivesAsFolderAndBareName) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* expectedFolder;
+        const char* expectedName;
+    } cases[] = {{"/data/cal", "/elsewhere/Lab.ucl", "/elsewhere", "Lab.ucl"},
+                 {"/data/cal", "Lab.ucl", "/data/cal", "Lab.ucl"},
+                 {"/data/cal", "sub/Lab.ucl", "/data/cal/sub", "Lab.ucl"},
+                 {"", "/elsewhere/Area.ccl", "/elsewhere", "Area.ccl"},
+                 {"/data/cal", "", "/data/cal", ""}};
+    Answer({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileChooser::Request request;
+        request.mode = FileChooser::Mode::Save;
+        request.folder = c.folder;
+        request.name = c.name;
+        FileChooser::Choose(request);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(c.expectedFolder, seen.back().folder);
+        EXPECT_EQ(c.expectedName, seen.back().name);
+    }
+}
+
 } // namespace
 } // namespace zy

@@ -18,7 +18,8 @@ struct ChoiceCase {
 };
 
 // The export's file: the extension goes onto a bare name only, a cancel or missing texts give no
-// file, and the dialog is a save dialog that starts in the export folder with the filter.
+// file, and the dialog is a save dialog with its caption that starts in the export folder with the
+// filter.
 TEST(ValueExportTarget, ChoosesTheFileWithTheExtensionAddedToABareName) {
     const ChoiceCase cases[] = {
         {"bare name", "txt", "Text|*.txt", {"/out/values"}, "/out/values.txt"},
@@ -34,7 +35,7 @@ TEST(ValueExportTarget, ChoosesTheFileWithTheExtensionAddedToABareName) {
             seen.push_back(request);
             return c.chosen;
         });
-        EXPECT_EQ(c.expected, ValueExportTarget::ChooseFile(nullptr, c.extension, c.filter,
+        EXPECT_EQ(c.expected, ValueExportTarget::ChooseFile(nullptr, "Save As", c.extension, c.filter,
                                                             [] { return "/exports"; }, {}));
         FileChooser::SetAnswer({});
         if (c.extension.empty() || c.filter.empty()) {
@@ -43,6 +44,7 @@ TEST(ValueExportTarget, ChoosesTheFileWithTheExtensionAddedToABareName) {
         }
         ASSERT_EQ(1u, seen.size());
         EXPECT_EQ(FileChooser::Mode::Save, seen[0].mode);
+        EXPECT_EQ("Save As", seen[0].title);
         EXPECT_EQ("/exports", seen[0].folder);
         EXPECT_EQ(wxString::FromUTF8(c.filter), seen[0].filter);
     }
@@ -57,7 +59,7 @@ TEST(ValueExportTarget, TheCallersAnswerIsTakenAsItIs) {
     };
     EXPECT_EQ(std::filesystem::path("/t/bare"),
               ValueExportTarget::ChooseFile(
-                  nullptr, "txt", "Text|*.txt", [] { return "/exports"; }, answer));
+                  nullptr, "Save As", "txt", "Text|*.txt", [] { return "/exports"; }, answer));
     EXPECT_EQ("txt|Text|*.txt|/exports", asked);
 }
 

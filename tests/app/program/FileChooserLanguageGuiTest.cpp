@@ -1,3 +1,4 @@
+#include "app/controls/FileChooser.h"
 #include "app/program/FrameworkLanguage.h"
 #include "gui/GuiTest.h"
 #include "platform/x11/ScreenGrab.h"
@@ -171,6 +172,62 @@ TEST(FileChooserLanguage, TheToolkitsFileChooserSpeaksTheProgramsLanguage) {
         EXPECT_TRUE(ChooserHas(texts, c.cancel)) << ChooserJoined(texts);
         EXPECT_TRUE(ChooserHas(texts, c.otherPlaces)) << ChooserJoined(texts);
     }
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+int g_chooserAssertions = 0;
+
+void CountChooserAssertion(const wxString& file, int line, const wxString&, const wxString& cond,
+                           const wxString& msg) {
+    ++g_chooserAssertions;
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line
+                  << ": " << msg.utf8_string();
+}
+
+} // namespace
+
+// A save request whose proposed name holds its folder (a calibration file's path) opens the toolkit's
+// dialog in that folder with the bare name, under the caption asked for, without a toolkit assertion.
+TEST(FileChooserLanguage, ASaveDialogOfAPathStartsInItsFolderWithTheBareNameAndItsTitle) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zy-chooser-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    zy::FrameworkLanguage::Use(1);
+    const wxAssertHandler_t previous = wxSetAssertHandler(&CountChooserAssertion);
+    g_chooserAssertions = 0;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
+    frame->Show();
+    zy::FileChooser::Request request;
+    request.mode = zy::FileChooser::Mode::Save;
+    request.owner = frame;
+    request.title = "Save As";
+    request.folder = "/somewhere/else";
+    request.name = wxString::FromUTF8((folder / "Lab.ucl").string());
+    request.filter = "UCL (*.ucl)|*.ucl";
+    wxString title, directory, name;
+    ChooserStep script([&](wxDialog& dialog) {
+        auto& chooser = dynamic_cast<wxFileDialog&>(dialog);
+        // the toolkit settles the folder once the dialog is up
+        guitest::WaitFor([&] { return !chooser.GetDirectory().empty(); }, 10000);
+        // the caption as GTK shows it
+        using Title = const char* (*)(void*);
+        if (auto gtkTitle = reinterpret_cast<Title>(::dlsym(RTLD_DEFAULT, "gtk_window_get_title")))
+            if (const char* shown = gtkTitle(dialog.GetHandle())) title = wxString::FromUTF8(shown);
+        directory = chooser.GetDirectory();
+        name = chooser.GetFilename();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+    EXPECT_GE(script.Entered(), 1);
+    EXPECT_EQ("Save As", title);
+    EXPECT_EQ(folder.string(), directory.utf8_string());
+    EXPECT_EQ("Lab.ucl", name);
+    EXPECT_EQ(0, g_chooserAssertions);
+    wxSetAssertHandler(previous);
     frame->Destroy();
     ::unsetenv("LANGUAGE");
     std::filesystem::remove_all(folder);

@@ -21,8 +21,10 @@ public:
     struct Request {
         Mode mode = Mode::Open;
         wxWindow* owner = nullptr;
+        wxString title;  // the dialog's caption
         wxString folder; // where the dialog starts; empty: the toolkit's choice
-        wxString name;   // the proposed file name
+        // The proposed file name; one given with its folder starts the dialog in that folder.
+        wxString name;
         wxString filter; // "Text (*.txt)|*.txt|..."
         // Save: the toolkit asks before a file is replaced.
         bool overwritePrompt = true;

@@ -19,9 +19,9 @@ public:
                                                            const wxString& folder)>;
 
     // The chosen file, with the extension added to a name without one (the answer's path as it is);
-    // empty when cancelled or when the extension or filter text is missing.
-    static std::filesystem::path ChooseFile(wxWindow* owner, const std::string& extension,
-                                            const std::string& filter,
+    // empty when cancelled or when the extension or filter text is missing. `title` is the dialog's.
+    static std::filesystem::path ChooseFile(wxWindow* owner, const std::string& title,
+                                            const std::string& extension, const std::string& filter,
                                             const std::function<std::string()>& folder,
                                             const FileAnswer& answer);
     // UTF-8 text on the clipboard: 0, or 4 when the clipboard could not be had or refused it.
