@@ -109,6 +109,19 @@ std::string EntryName(const std::string& entry) {
         std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())));
 }
 
+// A name far longer than a line of a box (one that no file system takes, say) shows its start and
+// its end: the box stays on the screen.
+std::string ShortForBox(const std::string& name, std::size_t head, std::size_t tail) {
+    const std::u16string text = ArchiveTextCodec::FromUtf8(name);
+    if (text.size() <= head + tail + 1) return name;
+    return ArchiveTextCodec::ToUtf8(text.substr(0, head)) + "\u2026" +
+           ArchiveTextCodec::ToUtf8(text.substr(text.size() - tail));
+}
+
+std::string ShortName(const std::string& name) {
+    return ShortForBox(name, 40, 16);
+}
+
 // While it lives, a data file that cannot be created is noted here instead of being shown.
 class SystemErrorCatch {
 public:
@@ -287,7 +300,8 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
     std::vector<std::byte> bytes;
     if (!zy::platform::ReadWholeFile(mclPath, kMaxListBytes, bytes, ec)) {
         const TextLookup lookup = [this](int id) { return std::optional<std::string>(Text(id)); };
-        Error(kBoxFailed, mclPath + " - " + FileRefusalText(FileRefusal::FromOpenError(ec), lookup));
+        Error(kBoxFailed,
+              ShortForBox(mclPath, 24, 56) + " - " + FileRefusalText(FileRefusal::FromOpenError(ec), lookup));
         Finish();
         return;
     }
@@ -350,7 +364,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         if (r != 1) {
             // A list the library takes nothing more from ends here.
             if (entry.empty()) break;
-            notImported.push_back(EntryName(entry) + " - " + Text(kEntryUnreadable));
+            notImported.push_back(ShortName(EntryName(entry)) + " - " + Text(kEntryUnreadable));
             continue;
         }
         if (!created) {
@@ -403,8 +417,8 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             saveError = caught.Error();
         }
         if (index < 0) {
-            std::string line =
-                EntryName(entry) + " - " + Text(kEntryNotSaved) + " " + fs::path(target).filename().string();
+            std::string line = ShortName(EntryName(entry)) + " - " + Text(kEntryNotSaved) + " " +
+                               ShortName(fs::path(target).filename().string());
             if (index != kNotReadBack && saveError != 0) line += " (" + SystemErrorText(saveError) + ")";
             notImported.push_back(line);
             continue;

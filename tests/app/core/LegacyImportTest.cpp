@@ -238,8 +238,10 @@ TEST_F(ImportFixture, AFileThatDoesNotReadBackIsNotImported) {
 TEST_F(ImportFixture, EachMeasurementNotImportedIsNamedAndTheOthersLand) {
     const std::string tooLong(300, 'L');
     const std::string unreadable = " - #" + std::to_string(LegacyImport::kEntryUnreadable);
-    const std::string notSaved = " - #" + std::to_string(LegacyImport::kEntryNotSaved) + " " + tooLong +
-                                 ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")";
+    // the name is shown by its start and end, so that the box stays on the screen
+    const std::string notSaved = " - #" + std::to_string(LegacyImport::kEntryNotSaved) + " " +
+                                 std::string(40, 'L') + "\u2026" + std::string(12, 'L') + ".dzy (" +
+                                 SystemErrorText(ENAMETOOLONG) + ")";
     const struct {
         const char* project;
         std::vector<std::string> good;     // whole measurements

@@ -12,6 +12,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
+#include "app/core/SystemError.h"
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/ColorGamutEdit.h"
 #include "app/data/window/ColorGamutManage.h"
@@ -30,6 +31,7 @@
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "file_import/LegacyFixtures.h"
 #include "platform/ProgramFolder.h"
+#include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +372,58 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectThroughTheMenu) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// File > Import of an older project: a list that cannot be read is refused by name with the open
+// project left open; a measurement without its Y plane is named in one box while the others land and
+// are listed at once.
+TEST_F(ProgramMenusTest, ImportOfAnOlderProjectNamesWhatWasNotImported) {
+    NewProject();
+    const fs::path openFolder = ProjectFolder();
+    const auto text = [this](int id) { return m_program.Language().String(id).value_or("?"); };
+    const fs::path huge = m_root / "older" / "Huge.mcl";
+    fixtures::WriteFile(huge, fixtures::BuildMcl({"M1.mcp"}));
+    fs::resize_file(huge, std::uintmax_t(65) << 20); // larger than any list, and sparse
+    {
+        guitest::MessageBoxCatcher boxes;
+        ImportFromMenu({huge.string()});
+        ASSERT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ(text(res::IDS_IMPORT_FAILED) + "\n\n" + huge.string() + " - " +
+                      text(res::IDS_FILE_TOO_LARGE),
+                  boxes.Shown()[0].text);
+        EXPECT_EQ(res::IDR_PROJECT, m_frame->MenuBarId());
+        EXPECT_EQ(openFolder, ProjectFolder());
+    }
+
+    fixtures::McpSpec spec;
+    for (const char* stem : {"M1", "M2", "M3"}) {
+        spec.dataName = std::string("Panel ") + stem;
+        fixtures::WriteMeasurement(m_root / "older", stem, spec, 196, 1.0f);
+    }
+    fs::remove(m_root / "older" / "M2_Y.raw");
+    const std::string tooLong(300, 'L'); // no file name can hold it
+    spec.dataName = tooLong;
+    fixtures::WriteMeasurement(m_root / "older", "M4", spec, 196, 1.0f);
+    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp",
+                                                                          "C:\\x\\M4.mcp", "C:\\x\\M3.mcp"}));
+    {
+        // one box for all, with the system's reason in it
+        guitest::MessageBoxCatcher boxes;
+        boxes.WhileShown([](const guitest::ShownBox&, wxDialog&) {
+            const wxImage screen = platform::GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+            if (screen.IsOk()) screen.SaveFile("screenshots/import-partial-box.png", wxBITMAP_TYPE_PNG);
+        });
+        ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
+        ASSERT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ(text(res::IDS_IMPORT_PARTIAL) + "\n\nM2.mcp - " + text(res::IDS_IMPORT_ENTRY_UNREADABLE) +
+                      "\nM4.mcp - " + text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " " + tooLong.substr(0, 40) +
+                      "\u2026" + tooLong.substr(0, 12) + ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")",
+                  boxes.Shown()[0].text);
+    }
+    EXPECT_EQ("Old", ProjectFolder().filename().string());
+    EXPECT_EQ(2u, DataFiles());
+    EXPECT_EQ((std::vector<std::string>{"Panel M1", "Panel M3"}), SortedRows());
+    EXPECT_EQ(0, g_assertions);
+}
+
 // Without a project, File > Import of an older project whose measurement area has spots with the
 // calibration off (the older program kept zeros for their values): a new project named after it,
 // whose data files open, there again when the project is closed and opened.
@@ -589,6 +644,9 @@ TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
         ASSERT_EQ(2u, files.Requests().size());
         EXPECT_EQ(FileChooser::Mode::Open, files.Requests()[0].mode);
         EXPECT_EQ(folder.string(), files.Requests()[0].folder.utf8_string());
+        // Save As starts beside the file, with its bare name (a path as the name is a toolkit fault)
+        EXPECT_EQ(folder.string(), files.Requests()[1].folder.utf8_string());
+        EXPECT_EQ("Lab.ucl", files.Requests()[1].name);
     }
     UserCalibData read;
     ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::LoadUserCalib((saved / "Copy.ucl").string(), read, {}));
@@ -632,6 +690,48 @@ TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
     ASSERT_EQ(1, gamuts.gamutCount);
     EXPECT_EQ(u"Red", gamuts.gamuts[0].name);
     EXPECT_EQ(gamuts.gamuts, m_program.Project()->GetSettings()->colorGamuts.gamuts);
+    // the list from its file, saved under another name: the dialog starts beside the file
+    {
+        ModalScript script;
+        FileChoiceScript files;
+        files.ThenChoose({(folder / "Area.ccl").string()});
+        files.Then([&](const FileChoiceScript::Request& request) {
+            EXPECT_EQ(FileChooser::Mode::Save, request.mode);
+            EXPECT_EQ(folder.string(), request.folder.utf8_string());
+            EXPECT_EQ("Area.ccl", request.name);
+            return std::vector<std::string>{(saved / "Gamuts").string()};
+        });
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(5);
+            Press(d, UserCalibTypeSelection::IdSelect);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
+    }
+    EXPECT_TRUE(fs::exists(saved / "Gamuts.ccl"));
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The data list's Save of values opens the save dialog under its caption.
+TEST_F(ProgramMenusTest, TheValueExportSaveDialogHasItsTitle) {
+    NewProject();
+    ImportCsv();
+    ASSERT_NE(List(), nullptr);
+    List()->SelectRow(0);
+    guitest::Pump(50);
+    FileChoiceScript files;
+    files.ThenCancel();
+    List()->RunMenuCommand(DataListWnd::SaveRanges);
+    ASSERT_EQ(1u, files.Requests().size());
+    EXPECT_EQ(FileChooser::Mode::Save, files.Requests()[0].mode);
+    EXPECT_EQ(m_program.Language().String(res::IDS_EXPORT_SAVE_TITLE).value_or("?"),
+              files.Requests()[0].title.utf8_string());
+    EXPECT_FALSE(files.Requests()[0].title.empty());
     EXPECT_EQ(0, g_assertions);
 }
 
