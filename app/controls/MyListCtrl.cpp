@@ -63,7 +63,9 @@ int MyListCtrl::HitTestCell(const wxPoint& point, int* position) const {
     for (const CellWindow& w : m_cellWindows) {
         const wxRect area = w.window->GetRect();
         if (!area.Contains(point)) continue;
-        const wxPoint logical = CalcGridWindowUnscrolledPosition(point - area.GetPosition(), w.grid);
+        // The cell area right of a frozen column starts at that column's edge, not at 0.
+        const wxPoint logical = CalcGridWindowUnscrolledPosition(point - area.GetPosition(), w.grid) +
+                                GetGridWindowOffset(w.grid);
         const wxGridCellCoords cell = XYToCell(logical, w.grid);
         if (cell.GetRow() < 0 || cell.GetCol() < 0) return -1;
         if (position) *position = GetColPos(cell.GetCol());
@@ -87,7 +89,9 @@ wxRect MyListCtrl::CellRectInList(int row, int col) const {
     for (const CellWindow& w : m_cellWindows) {
         if (w.grid != grid) continue;
         wxRect rect = CellToRect(row, col);
-        rect.SetPosition(CalcGridWindowScrolledPosition(rect.GetPosition(), grid) + w.window->GetPosition());
+        rect.SetPosition(
+            CalcGridWindowScrolledPosition(rect.GetPosition() - GetGridWindowOffset(grid), grid) +
+            w.window->GetPosition());
         return rect;
     }
     return {};

@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/renderer.h>
 #include <wx/tooltip.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 namespace zy {
@@ -233,7 +234,13 @@ void SkinnedButton::Click() {
     wxCommandEvent click(wxEVT_BUTTON, GetId());
     click.SetEventObject(this);
     ProcessWindowEvent(click);
-    if (self && !tip.empty() && GetToolTip() == nullptr) SetToolTip(tip);
+    if (!self) return;
+    if (!tip.empty() && GetToolTip() == nullptr) SetToolTip(tip);
+    // Nor does the button hear the leave: the pointer that went with the dialog is looked for.
+    if (m_hover && !GetScreenRect().Contains(wxGetMousePosition())) {
+        m_hover = false;
+        Refresh();
+    }
 }
 
 } // namespace zy

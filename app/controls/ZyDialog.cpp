@@ -361,6 +361,12 @@ int ZyDialog::ShowModal() {
 }
 
 bool ZyDialog::Show(bool show) {
+    // Never on the screen before its texts are set: the handlers of the first show may run a loop of
+    // their own (a progress, a box) before the toolkit's initialisation applies them.
+    if (show && !IsShown()) {
+        ApplyTexts();
+        ApplyControlColors();
+    }
     if (!show || !m_opening) return wxDialog::Show(show);
     const bool changed = wxDialog::Show(true);
     // the modal loop starts next: an end asked for during the show runs in it

@@ -141,7 +141,7 @@ int MeasurementDialogModel::PrepareFileCommand() {
     return ValidatePage(Perform, false);
 }
 
-int MeasurementDialogModel::Open(const std::string& path, FileRefusal* why) {
+int MeasurementDialogModel::Open(const std::string& path, int frontPage, FileRefusal* why) {
     MeasureCondition read;
     if (int r = ConditionFile::Load(path, read, why); r != ConditionFile::kOk) return r;
     // the lens on the instrument stays; the file's focus position is fitted to it
@@ -153,8 +153,10 @@ int MeasurementDialogModel::Open(const std::string& path, FileRefusal* why) {
     m_condition.focusIndex = static_cast<std::int16_t>(focus);
     for (MeasurePage* page : m_pages)
         if (page) page->ReloadFiles();
-    for (MeasurePage* page : m_pages)
-        if (page) page->Refresh();
+    // Each page's reload restarts the finder for its own live view; the one the user sees goes last.
+    for (int i = 0; i < PageCount; ++i)
+        if (i != frontPage && m_pages[i]) m_pages[i]->Refresh();
+    if (frontPage >= 0 && frontPage < PageCount && m_pages[frontPage]) m_pages[frontPage]->Refresh();
     return 0;
 }
 

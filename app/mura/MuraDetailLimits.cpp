@@ -51,6 +51,9 @@ std::optional<std::size_t> FirstOutOfRange(const MuraSettingsRecord& record,
 
 bool MuraFileSettingsUsable(const MuraSettingsRecord& record) {
     if (record.TrimRight < record.TrimLeft || record.TrimBottom < record.TrimTop) return false;
+    // The detail dialog offers none or the median filter: another choice would show as one and be
+    // evaluated as the other.
+    if (record.OperationMedianFilter != 0 && record.OperationMedianFilter != 1) return false;
     return !FirstOutOfRange(record, MuraDetailFields()).has_value();
 }
 

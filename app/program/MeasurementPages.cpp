@@ -1,7 +1,6 @@
 #include "app/program/MeasurementPages.h"
 
 #include "app/controls/TextSource.h"
-#include "app/core/InstrumentError.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/ProjectSettings.h"
@@ -60,9 +59,7 @@ std::unique_ptr<MeasureDialogPage> MakeFinderPage(wxWindow* parent, const Measur
     page.fineRect = {state.dialogWord10, state.dialogWord11, state.dialogWord12, state.dialogWord13};
     page.pageState = &context.model->WorkingPageState();
     UserMessages* messages = context.messages;
-    page.showError = [messages](int code) {
-        if (messages) InstrumentError(*messages).ShowError(code);
-    };
+    page.showError = context.showError;
     page.cancelDialog = context.cancelDialog;
     page.enableApply = context.enableApply;
     const TextSource* texts = context.texts;
@@ -87,9 +84,7 @@ std::unique_ptr<MeasureDialogPage> MakeConditionPage(wxWindow* parent, const Mea
     page.zoom = &context.model->Zoom();
     page.viewState = setup.viewState;
     UserMessages* messages = context.messages;
-    page.showError = [messages](int code) {
-        if (messages) InstrumentError(*messages).ShowError(code);
-    };
+    page.showError = context.showError;
     page.cancelDialog = context.cancelDialog;
     page.enableApply = context.enableApply;
 
@@ -165,9 +160,7 @@ std::array<MeasurePageFactory, 3> MeasurementPageFactories(const MeasurementPage
         options.evaluationFolder = setup.evaluationConditionFolder;
         options.drawing = setup.drawing;
         options.buffers = &ApplicationFinderBuffers();
-        options.showError = [messages](int code) {
-            if (messages) InstrumentError(*messages).ShowError(code);
-        };
+        options.showError = context.showError;
         return std::make_unique<MeasurePerformPage>(parent, context, std::move(options));
     };
     return pages;

@@ -150,7 +150,6 @@ void MeasureConditionPage::ApplyViewState() {
     UpdateAreaText();
     m_view->m_showArea = 1;
     m_view->m_showLine = 0;
-    ExposureRangeImageView::s_showFineTuningOverlay = 0;
     UpdateToolButtons();
     m_view->Refresh(false);
 }

@@ -8,6 +8,7 @@
 #include "app/controls/FileChooser.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/InstrumentError.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/ConditionFile.h"
 #include "app/measure/InstrumentFacade.h"
@@ -195,7 +196,11 @@ void MeasurementDialog::CreatePages() {
     context.messages = &m_messages;
     context.enableApply = [this] { EnableApply(); };
     context.currentPage = [this] { return CurrentPage(); };
+    context.showError = [this](int code) {
+        if (!m_ending) InstrumentError(m_messages).ShowError(code);
+    };
     context.cancelDialog = [this] {
+        m_ending = true;
         if (IsModal()) {
             EndModal(kIdCancel);
             return;
@@ -264,6 +269,8 @@ void MeasurementDialog::OnStepSelected(wxCommandEvent&) {
     if (step.hide >= 0) m_pageWindows[step.hide]->Hide();
     if (step.show < 0 || step.show >= MeasurementDialogModel::PageCount) return;
     if (step.refresh && m_pages[step.show]) m_pages[step.show]->Refresh();
+    // a page whose finder could not start has ended the dialog: showing it would start it again
+    if (m_ending) return;
     m_pageWindows[step.show]->Show();
 }
 
@@ -307,7 +314,7 @@ void MeasurementDialog::OnSave(wxCommandEvent&) {
 
 void MeasurementDialog::OpenConditionFile(const std::string& path) {
     FileRefusal why;
-    if (m_model.Open(path, &why) != 0) {
+    if (m_model.Open(path, CurrentPage(), &why) != 0) {
         // as the project and data readers do: the file named, then why it was refused
         const int id = why.reason == FileRefusal::Reason::Missing ? kTextFileMissing : kTextFileUnreadable;
         const TextSource* texts = Texts();
@@ -365,8 +372,10 @@ void MeasurementDialog::OnShown(wxShowEvent& event) {
     WatchKeys(event.IsShown());
     if (!event.IsShown() || m_shownOnce) return;
     m_shownOnce = true;
-    m_steps->SetCurSel(m_model.InitialPage());
     EndWaitCursor();
+    // ended as it was built (the instrument failed): it closes once its loop runs, starting nothing
+    if (m_ending) return;
+    m_steps->SetCurSel(m_model.InitialPage());
     // The perform page in front selects its number field when it shows; built before the dialog was
     // on the screen, that selection went with the first focus: it is made again once the dialog is up.
     CallAfter([this] {

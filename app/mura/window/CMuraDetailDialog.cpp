@@ -123,7 +123,8 @@ bool CMuraDetailDialog::TransferDataToWindow() {
     };
     m_median->Append(text(res::IDS_NONE));
     m_median->Append(text(res::IDS_MURA_MEDIAN_ON));
-    m_median->SetSelection(m_settings.OperationMedianFilter == 1 ? 1 : 0);
+    // the evaluator filters for every choice but 0
+    m_median->SetSelection(m_settings.OperationMedianFilter != 0 ? 1 : 0);
     m_common->SetCheck(m_settings.UseCommonValue ? 1 : 0);
     EnableReference();
     return true;

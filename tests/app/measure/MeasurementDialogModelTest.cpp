@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace zy {
 namespace {
@@ -24,9 +26,14 @@ public:
         ++validations;
         return answer;
     }
-    void Refresh() override { ++refreshes; }
+    void Refresh() override {
+        ++refreshes;
+        if (order) order->push_back(id);
+    }
     void ReloadFiles() override { ++reloads; }
     int reloads = 0;
+    int id = 0;
+    std::vector<int>* order = nullptr;
 };
 
 struct DialogModel : ::testing::Test {
@@ -133,7 +140,7 @@ TEST_F(DialogModel, ConditionFilesRoundTripAndKeepTheLens) {
     opener.WorkingCondition().lens = 3; // fewer focus positions than lens 0's index 7
     ScriptedPage page;
     opener.SetPage(M::Perform, &page);
-    ASSERT_EQ(opener.Open(path), 0);
+    ASSERT_EQ(opener.Open(path, M::Finder), 0);
     EXPECT_EQ(opener.WorkingCondition().lens, 3);
     int expectedFocus = 7;
     LensFocusTable::ClampFocusDistanceIndex(3, expectedFocus);
@@ -142,6 +149,30 @@ TEST_F(DialogModel, ConditionFilesRoundTripAndKeepTheLens) {
     EXPECT_EQ(page.refreshes, 1);
     EXPECT_EQ(page.reloads, 1);
     EXPECT_EQ(other.measureCondition, MeasureCondition{}) << "the project waits for Apply";
+}
+
+// Every page reloads after Open and restarts the finder for its own view: the page in front goes last.
+TEST_F(DialogModel, OpenReloadsThePageInFrontLast) {
+    M writer(settings, 0, {}, nullptr);
+    const std::string path = (folder / "Front.szy").string();
+    std::string error;
+    ASSERT_EQ(writer.Save(path, error), ConditionFile::kOk) << error;
+    for (int front : {int(M::Finder), int(M::Condition), int(M::Perform)}) {
+        ProjectSettings fresh;
+        M model(fresh, 0, {}, nullptr);
+        std::vector<int> order;
+        ScriptedPage pages[M::PageCount];
+        for (int i = 0; i < M::PageCount; ++i) {
+            pages[i].id = i;
+            pages[i].order = &order;
+            model.SetPage(static_cast<M::Page>(i), &pages[i]);
+        }
+        ASSERT_EQ(model.Open(path, front), 0);
+        ASSERT_EQ(order.size(), 3u);
+        EXPECT_EQ(order.back(), front);
+        std::sort(order.begin(), order.end());
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    }
 }
 
 TEST_F(DialogModel, FileCommandsWaitForBothPages) {
@@ -162,17 +193,17 @@ TEST_F(DialogModel, DamagedOrUnwritableFilesChangeNothing) {
     const std::string damaged = (folder / "bad.szy").string();
     std::ofstream(damaged) << "not a condition";
     FileRefusal why;
-    EXPECT_EQ(model.Open(damaged, &why), ConditionFile::kReadError);
+    EXPECT_EQ(model.Open(damaged, M::Finder, &why), ConditionFile::kReadError);
     EXPECT_EQ(model.WorkingCondition().exposureRow, 6);
     // the refusal says why, for the message that names the file
     EXPECT_EQ(FileRefusal::Reason::Damaged, why.reason);
-    EXPECT_EQ(model.Open((folder / "missing.szy").string(), &why), ConditionFile::kReadError);
+    EXPECT_EQ(model.Open((folder / "missing.szy").string(), M::Finder, &why), ConditionFile::kReadError);
     EXPECT_EQ(FileRefusal::Reason::Missing, why.reason);
     const std::string empty = (folder / "empty.szy").string();
     std::ofstream(empty).flush();
-    EXPECT_EQ(model.Open(empty, &why), ConditionFile::kReadError);
+    EXPECT_EQ(model.Open(empty, M::Finder, &why), ConditionFile::kReadError);
     EXPECT_EQ(FileRefusal::Reason::Empty, why.reason);
-    EXPECT_EQ(model.Open(folder.string(), &why), ConditionFile::kReadError);
+    EXPECT_EQ(model.Open(folder.string(), M::Finder, &why), ConditionFile::kReadError);
     EXPECT_EQ(FileRefusal::Reason::NotRegularFile, why.reason);
 
     std::string error;

@@ -21,6 +21,12 @@ TEST(MuraDetailLimits, FileSettingsThatCanBeEvaluated) {
         {0, 0, 979, 979, 0, 95.04, false},        {0, 0, 979, 979, std::nan(""), 95.04, false},
         {0, 0, 979, 979, 359.21, 0, false},
     };
+    // the median choice the detail dialog can show
+    for (int median : {0, 1, 2, -1}) {
+        zy::MuraSettingsRecord r;
+        r.OperationMedianFilter = median;
+        EXPECT_EQ(zy::MuraFileSettingsUsable(r), median == 0 || median == 1) << median;
+    }
     for (const Case& c : cases) {
         zy::MuraSettingsRecord r;
         r.TrimLeft = c.left;

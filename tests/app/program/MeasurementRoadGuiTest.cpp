@@ -1,4 +1,5 @@
 #include "ProgramUnderTest.h"
+#include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
@@ -6,6 +7,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
@@ -775,6 +777,134 @@ TEST_F(MeasurementRoadTest, F2WithTheInstrumentGoneEndsTheMeasurementDialog) {
     EXPECT_EQ(0, script.Unexpected());
     ASSERT_TRUE(guitest::WaitFor([] { return !AnyDialogShown(); }, 10000));
     EXPECT_TRUE(m_frame->IsEnabled());
+}
+
+// The texts still waiting for their language (a text id in braces) on the windows now shown: titles and
+// the labels of their shown controls.
+std::vector<std::string> TextIdsOnScreen() {
+    std::vector<std::string> found;
+    const auto look = [&found](const wxString& text) {
+        if (text.Contains("{{")) found.push_back(text.utf8_string());
+    };
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (!top->IsShown()) continue;
+        look(top->GetLabel());
+        std::vector<wxWindow*> pending(top->GetChildren().begin(), top->GetChildren().end());
+        while (!pending.empty()) {
+            wxWindow* w = pending.back();
+            pending.pop_back();
+            if (w->IsTopLevel() || !w->IsShown()) continue;
+            look(w->GetLabel());
+            pending.insert(pending.end(), w->GetChildren().begin(), w->GetChildren().end());
+        }
+    }
+    return found;
+}
+
+// Looks at the screen each time a window of the program is shown.
+class ShownWindowWatch : public wxEventFilter {
+public:
+    ShownWindowWatch() { wxEvtHandler::AddFilter(this); }
+    ~ShownWindowWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) Look();
+        return Event_Skip;
+    }
+    void Look() {
+        for (std::string& text : TextIdsOnScreen())
+            seen.push_back(std::move(text));
+    }
+    std::vector<std::string> seen;
+};
+
+// The instrument unplugged as the finder starts (its first video capture): the measurement dialog
+// never shows a text id on any window, and the failed start is told once.
+TEST_F(MeasurementRoadTest, F2WithTheInstrumentDroppedShowsNoTextIdAndTellsTheFailureOnce) {
+    NewProject();
+    Connect();
+    ASSERT_EQ(1, zy5ksim_add_fault("match=MVF action=drop"));
+    ShownWindowWatch watch;
+    guitest::MessageBoxCatcher boxes;
+    boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) { watch.Look(); });
+    int measurementDialogs = 0;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i) // the dark-count progress ends by itself
+        script.Then([&](wxDialog& dialog) {
+            watch.Look();
+            if (dynamic_cast<MeasurementDialog*>(&dialog) == nullptr) return;
+            ++measurementDialogs;
+            if (dialog.IsModal() && dialog.IsShown()) Press(dialog, ZyDialog::kIdCancel);
+        });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(guitest::WaitFor([] { return !AnyDialogShown(); }, 20000));
+    guitest::Pump(100);
+    EXPECT_EQ(std::vector<std::string>{}, watch.seen);
+    EXPECT_LE(measurementDialogs, 1);
+    EXPECT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(m_frame->IsEnabled());
+}
+
+// Open on the finder page, a condition file chosen: the page in front keeps the finder, its view gets
+// new frames, and the fine-tuning rectangle of its open Fine tuning tab is still drawn.
+TEST_F(MeasurementRoadTest, OpenOnTheFinderPageKeepsItsLiveImageAndFineTuningRectangle) {
+    NewProject();
+    Connect();
+    const fs::path file = m_root / "measurement" / "Kept.szy";
+    FileChoiceScript files;
+    files.ThenChoose({file.string()});
+    files.ThenChoose({file.string()});
+    bool liveBefore = false, liveAfter = false, stillOpen = false;
+    int overlayFlag = -1, overlayPixels = -1, conditionFrames = -1;
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the dark count's progress ends by itself
+    script.Then([&](wxDialog& dialog) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        ASSERT_NE(measurement, nullptr);
+        auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+        auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+        ASSERT_NE(finder, nullptr);
+        ASSERT_NE(condition, nullptr);
+        ExposureRangeImageView* live = finder->View();
+        const int first = live->FrameCount();
+        liveBefore = guitest::WaitFor([&] { return live->FrameCount() >= first + 3; }, 10000);
+        // the Fine tuning tab, as its click chooses it
+        finder->Tabs()->SetSelection(1);
+        wxBookCtrlEvent opened(wxEVT_NOTEBOOK_PAGE_CHANGED, MeasureFinderPage::IdTabs, 1);
+        opened.SetEventObject(finder->Tabs());
+        finder->Tabs()->GetEventHandler()->ProcessEvent(opened);
+        Press(dialog, MeasurementDialog::IdSave);
+        Press(dialog, MeasurementDialog::IdOpen);
+        stillOpen = measurement->IsShown() && finder->IsShown();
+        const int opened0 = live->FrameCount();
+        const int hidden0 = condition->View()->FrameCount();
+        liveAfter = guitest::WaitFor([&] { return live->FrameCount() >= opened0 + 3; }, 10000);
+        conditionFrames = condition->View()->FrameCount() - hidden0;
+        overlayFlag = ExposureRangeImageView::s_showFineTuningOverlay;
+        // the view drawn afresh: red frames round the rectangle's corners
+        live->Refresh();
+        live->Update();
+        guitest::Pump(50);
+        const wxImage shown = guitest::Grab(live);
+        overlayPixels = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                if (shown.GetRed(x, y) > 200 && shown.GetGreen(x, y) < 60 && shown.GetBlue(x, y) < 60)
+                    ++overlayPixels;
+        guitest::SaveScreenshot(measurement, "measurement-finder-after-open");
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(guitest::WaitFor([] { return !AnyDialogShown(); }, 20000));
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(files.Done());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(liveBefore);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(liveAfter) << "the finder page's live image stopped after Open";
+    EXPECT_EQ(0, conditionFrames) << "the hidden condition page took the frames";
+    EXPECT_EQ(1, overlayFlag);
+    EXPECT_GT(overlayPixels, 100) << "the fine-tuning rectangle is drawn";
 }
 
 // While the finder page runs its live image, after the library's finder has stopped under it (its

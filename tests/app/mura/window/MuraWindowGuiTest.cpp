@@ -1,5 +1,6 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/LanguageTexts.h"
@@ -11,6 +12,7 @@
 #include "app/core/MuraSettingsRecord.h"
 #include "app/core/UserMessages.h"
 #include "app/mura/MuraLibrary.h"
+#include "app/mura/MuraProtocol.h"
 #include "app/mura/MuraResultTexts.h"
 #include "app/mura/RecordingMuraEngine.h"
 #include "app/mura/window/CMuraDetailDialog.h"
@@ -851,6 +853,130 @@ TEST(MuraWindowGui, UnreadableListedFileShowsNoStaleResults) {
 // A ".mura" file brings its whole record, trim included, into the window and its data view; a
 // damaged one changes nothing; a name saved without extension gets ".mura". Both dialogs are offered
 // the language library's filter.
+// The median choice over the values a file or the registry can hold: the window takes a file only
+// when its detail dialog can show the choice (others are refused with 725), and the detail dialog
+// shows the median filter exactly when the evaluation is told to apply it (any value but 0).
+TEST(MuraWindowGui, MedianChoiceAgreesBetweenFileDetailDialogAndEvaluation) {
+    const auto folder = TempFolder("median");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    struct Case {
+        int median;
+        bool fileTaken;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.median);
+        RecordingMessages messages(&texts);
+        MuraDialogServices services;
+        services.texts = &texts;
+        services.workFolder = folder / "work";
+        MuraSettingsRecord stored;
+        stored.OperationMedianFilter = c.median == 0 ? 1 : 0; // the window's value before the file
+        MuraSettingsRecord written;
+        written.OperationMedianFilter = c.median;
+        const auto file = folder / ("Median" + std::to_string(c.median) + ".mura");
+        ASSERT_EQ(0, SaveMuraSettingsFile(file, written));
+        services.chooseSettingsFile = [&](bool, const std::string&) { return file.string(); };
+        auto* window = new CMuraDialog(nullptr, paths, services, messages);
+        window->InitDialog();
+        const int before = window->Settings().OperationMedianFilter;
+        window->OnOpenSettings();
+        if (c.fileTaken) {
+            EXPECT_TRUE(messages.boxes.empty());
+            EXPECT_EQ(c.median, window->Settings().OperationMedianFilter);
+        } else {
+            EXPECT_EQ(1u, messages.boxes.size());
+            if (!messages.boxes.empty())
+                EXPECT_EQ(texts.String(725).value_or("?") + " - " + file.string(), messages.boxes[0].text);
+            EXPECT_EQ(before, window->Settings().OperationMedianFilter);
+        }
+        window->Destroy();
+
+        // the same value as the registry may give it
+        stored.OperationMedianFilter = c.median;
+        CMuraDetailDialog detail(nullptr, stored, &texts, messages);
+        detail.InitDialog();
+        auto* list = dynamic_cast<CZyCMBox*>(detail.FindWindow(CMuraDetailDialog::kMedianList));
+        ASSERT_NE(list, nullptr);
+        // the evaluator applies the median filter for every value but 0: entry 1, else "None"
+        RecordingMuraEngine engine;
+        PushMuraSettings(engine, stored, folder.string(), 0);
+        const std::string told = "SetOperationMedianFilter(" + std::to_string(c.median) + ")";
+        EXPECT_NE(engine.calls.end(), std::find(engine.calls.begin(), engine.calls.end(), told));
+        EXPECT_EQ(c.median != 0 ? 1 : 0, list->GetSelection());
+        guitest::Pump(10);
+    }
+}
+
+// The open-settings button loses its hovered look once its file dialog, which took the pointer
+// without a leave, has closed with the pointer elsewhere; the Title's text selected by the focus is
+// no longer highlighted once the focus has moved on.
+TEST(MuraWindowGui, OpenButtonAndTitleShowNoStaleHoverOrSelection) {
+    const auto folder = TempFolder("stale-looks");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
+    MuraDialogServices services;
+    services.texts = &texts;
+    services.workFolder = folder / "work";
+    CMuraDialog* window = nullptr;
+    wxWindow* open = nullptr;
+    bool chooserUp = false;
+    // a dialog over the button takes the pointer, as the file dialog does; it is cancelled with the
+    // pointer away from the button
+    services.chooseSettingsFile = [&](bool, const std::string&) {
+        wxDialog chooser(window, wxID_ANY, "file", wxDefaultPosition, wxSize(400, 300));
+        chooser.Move(open->GetScreenPosition() - wxPoint(200, 150));
+        chooser.CallAfter([&] {
+            chooserUp = guitest::WaitFor([&] { return chooser.IsShownOnScreen(); }, 5000);
+            guitest::MouseTo(&chooser, wxPoint(20, 20));
+            chooser.EndModal(wxID_CANCEL);
+        });
+        chooser.ShowModal();
+        return std::string();
+    };
+    window = new CMuraDialog(nullptr, paths, services, messages);
+    window->InitDialog();
+    guitest::ShowAndPaint(window);
+    open = window->FindWindow(CMuraDialog::kOpenSettings);
+    auto* button = dynamic_cast<CZyBTButton*>(open);
+    ASSERT_NE(button, nullptr);
+    const wxPoint middle(open->GetClientSize().x / 2, open->GetClientSize().y / 2);
+    guitest::MouseTo(open, middle);
+    ASSERT_TRUE(guitest::WaitFor([&] { return button->IsHover(); }));
+    guitest::Click(open, middle);
+    EXPECT_TRUE(chooserUp);
+    guitest::Pump(50);
+    EXPECT_FALSE(window->GetScreenRect().Contains(wxGetMousePosition()) &&
+                 open->GetScreenRect().Contains(wxGetMousePosition()));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !button->IsHover(); }, 2000)) << "still drawn hovered";
+
+    auto* title = dynamic_cast<wxTextCtrl*>(window->FindWindow(CMuraDialog::kNameEdit));
+    ASSERT_NE(title, nullptr);
+    title->ChangeValue("A.dzy"); // the shown data's name
+    // back one stop and forward again: Tab brings the keyboard to the title
+    title->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == title; }));
+    guitest::Key(title, WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() != title; }));
+    guitest::Key(title, WXK_TAB);
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == title; }));
+    long from = 0, to = 0;
+    title->GetSelection(&from, &to);
+    EXPECT_LT(from, to) << "the focus selects the title";
+    guitest::Key(title, WXK_TAB);
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() != title; }));
+    title->GetSelection(&from, &to);
+    EXPECT_EQ(from, to) << "the title's text stays highlighted";
+    window->Destroy();
+    guitest::Pump(30);
+}
+
 TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
     const auto folder = TempFolder("settings-file");
     std::vector<std::string> paths = {WriteBlobData(folder, "A")};

@@ -5,6 +5,7 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CListCtrlEx.h"
+#include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
@@ -403,6 +404,57 @@ TEST_F(EvaluationConditionProgramTest, SpotSettingsRefusalsReachTheScreenAndKeep
     EXPECT_NE(0, shown.boxes[1].style & wxICON_ERROR);
     EXPECT_EQ(m_program.Language().String(res::IDS_SPOT_CALIB_REFUSED).value_or("?"), shown.boxes[2].text);
     EXPECT_NE(0, shown.boxes[2].style & wxICON_ERROR);
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Where the list shows a cell, in its client coordinates, from the columns' widths alone: the frozen
+// first column at the left edge, the others from the left edge of the scrolled cell area.
+wxPoint ShownCellCentre(MyFreezableListCtrl& list, int row, int col) {
+    int unitX = 0, unitY = 0, startX = 0, startY = 0;
+    list.GetScrollPixelsPerUnit(&unitX, &unitY);
+    list.GetViewStart(&startX, &startY);
+    int top = 0;
+    for (int r = 0; r < row; ++r)
+        top += list.GetRowSize(r);
+    const int y = top - startY * unitY + list.GetRowSize(row) / 2;
+    if (col == 0) return list.GetFrozenColGridWindow()->GetPosition() + wxPoint(list.GetColSize(0) / 2, y);
+    int left = 0; // from the first column right of the frozen one
+    for (int c = 1; c < col; ++c)
+        left += list.GetColSize(c);
+    const int x = left - startX * unitX + list.GetColSize(col) / 2;
+    return list.GetGridWindow()->GetPosition() + wxPoint(x, y);
+}
+
+// A press on any cell of a spot row selects that row alone, in the frozen number column and in each
+// column right of it, whichever row was selected before; Advanced Spot Settings then acts on it.
+TEST_F(EvaluationConditionProgramTest, AClickOnEachColumnOfTheSpotResultsSelectsItsRow) {
+    std::vector<std::string> missed;
+    int columns = 0;
+    Run([&](EvaluationConditionSetting& dialog) {
+        dialog.SelectPage(EvaluationConditionSetting::ResultPage);
+        SpotResultDisplay* page = dialog.ResultDisplay();
+        MyFreezableListCtrl* list = page->List();
+        ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemCount() > 2 && list->IsShownOnScreen(); }));
+        columns = list->GetNumberCols();
+        int row = 1;
+        for (int col = 0; col < columns; ++col) {
+            for (int k = 0; k < 2; ++k, row = 3 - row) {
+                list->ScrollColumnIntoView(col);
+                guitest::Pump(20);
+                const wxPoint at = ShownCellCentre(*list, row, col);
+                ASSERT_TRUE(wxRect(list->GetClientSize()).Contains(at)) << col;
+                guitest::MouseDown(list, at);
+                guitest::MouseUp(list, at);
+                const bool selected = guitest::WaitFor(
+                    [&] { return list->IsItemSelected(row) && list->GetSelectedCount() == 1; }, 2000);
+                if (!selected || !page->AdvancedButton()->IsEnabled())
+                    missed.push_back("row " + std::to_string(row) + " column " + std::to_string(col));
+            }
+        }
+        PressCancel(dialog);
+    });
+    EXPECT_GT(columns, 3);
+    EXPECT_EQ(std::vector<std::string>{}, missed);
     EXPECT_EQ(0, g_assertions);
 }
 

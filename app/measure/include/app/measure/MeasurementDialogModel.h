@@ -111,9 +111,10 @@ public:
     // (reloading its calibration) and the perform page checked. 0 or the first page's code.
     int PrepareFileCommand();
     // After PrepareFileCommand: the file read into the working condition with the current lens kept
-    // and the focus index clamped to it; the pages reload their files and controls. 0 or
+    // and the focus index clamped to it; the pages reload their files and controls, the page in front
+    // (frontPage) last, so that the finder it restarts feeds its own view. 0 or
     // ConditionFile::kReadError (nothing changed) with why the file was refused.
-    int Open(const std::string& path, FileRefusal* why = nullptr);
+    int Open(const std::string& path, int frontPage, FileRefusal* why = nullptr);
     int Save(const std::string& path, std::string& errorText);
 
     // The first size of the pages: the main window's stored rectangle (when there is one) brought

@@ -40,7 +40,8 @@ std::optional<std::size_t> FirstOutOfRange(const MuraSettingsRecord& record,
                                            const std::vector<MuraDetailField>& fields);
 
 // Whether settings read from a ".mura" file can be evaluated: a trim rectangle of at least one
-// pixel each way, and the sizes, reference white and coefficients within what the dialogs accept.
+// pixel each way, and the sizes, reference white, coefficients and median choice (0 or 1) within
+// what the dialogs accept.
 // The file's reader checks each value alone; a file made elsewhere may still pair them wrongly.
 bool MuraFileSettingsUsable(const MuraSettingsRecord& record);
 

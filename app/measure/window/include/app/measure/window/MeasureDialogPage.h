@@ -33,6 +33,9 @@ struct MeasurePageContext {
     std::function<int()> currentPage;
     // Ends the dialog with Cancel (the finder could not be started again).
     std::function<void()> cancelDialog;
+    // Tells an instrument error. Once the dialog is ending, the failures that follow from the one
+    // that ended it are not told again.
+    std::function<void(int code)> showError;
 };
 
 // A page of the measurement dialog as the dialog hosts it: a child window of the dialog that edits

@@ -101,6 +101,8 @@ private:
     std::unique_ptr<DialogLayoutManager> m_layout;
     bool m_waitCursor = false;
     bool m_shownOnce = false;
+    // a page asked to end the dialog: no page is started again
+    bool m_ending = false;
     // the key filter is registered only while the dialog is shown
     bool m_watchingKeys = false;
     bool m_passingKey = false;
