@@ -38,6 +38,12 @@ void CZyBTButton::ScalePictures(int textDpi) {
     ResizeKeepingPlace(m_drawWidth, m_drawHeight);
 }
 
+void CZyBTButton::SetStretchedWidth(int width) {
+    if (!m_stretch || width <= 0 || width == m_drawWidth) return;
+    m_drawWidth = width;
+    ResizeKeepingPlace(m_drawWidth, m_drawHeight);
+}
+
 void CZyBTButton::SetLabel(const wxString& label) {
     SkinnedButton::SetLabel(label);
     if (FitHeightToCaption()) ResizeKeepingPlace(m_drawWidth, m_drawHeight);

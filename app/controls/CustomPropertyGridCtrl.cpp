@@ -1,6 +1,6 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 
-#include "app/controls/CustomPropertyGridProperty.h"
+#include "app/controls/CutTextTips.h"
 
 #include <cmath>
 
@@ -12,26 +12,9 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     Bind(wxEVT_SIZE, &CustomPropertyGridCtrl::OnSize, this);
     // a double-click neither edits a value nor folds a group
     Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
-    Bind(wxEVT_MOTION, &CustomPropertyGridCtrl::OnMouseMove, this);
+    CutTextTips::Attach(*this);
     Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
     AdjustLayout();
-}
-
-wxString CustomPropertyGridCtrl::CutValueAt(const wxPoint& point) const {
-    const wxPropertyGridHitTestResult hit = HitTest(CalcUnscrolledPosition(point));
-    auto* property = dynamic_cast<CustomPropertyGridProperty*>(hit.GetProperty());
-    if (property == nullptr || hit.GetColumn() != 1 || !property->IsTruncated()) return wxString();
-    return property->GetValueAsString();
-}
-
-void CustomPropertyGridCtrl::OnMouseMove(wxMouseEvent& event) {
-    event.Skip();
-    const wxString tip = CutValueAt(event.GetPosition());
-    if (tip == GetToolTipText()) return;
-    if (tip.empty())
-        UnsetToolTip();
-    else
-        SetToolTip(tip);
 }
 
 void CustomPropertyGridCtrl::OnSetFocus(wxFocusEvent& event) {

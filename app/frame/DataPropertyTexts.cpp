@@ -57,6 +57,23 @@ std::string Format(const char* format, auto... values) {
     return buffer;
 }
 
+// The parameter list's text of an exposure row is padded into columns for the list ("    1/64   ND
+// 50.0%   Gain x1"): on one line of proportional type the blanks before it only push its end out of
+// the pane. The columns keep two blanks between them.
+std::string ExposureText(const std::string& text) {
+    const char* blanks = " \t\r\n\v\f";
+    std::string shown;
+    std::size_t at = text.find_first_not_of(blanks);
+    while (at != std::string::npos) {
+        const std::size_t gap = text.find_first_of(blanks, at);
+        shown += text.substr(at, gap == std::string::npos ? std::string::npos : gap - at);
+        const std::size_t next = gap == std::string::npos ? gap : text.find_first_not_of(blanks, gap);
+        if (next != std::string::npos) shown += next - gap > 1 ? "  " : " ";
+        at = next;
+    }
+    return shown;
+}
+
 const std::vector<std::pair<int, std::vector<int>>>& GroupTable() {
     static const std::vector<std::pair<int, std::vector<int>>> table{
         {res::IDS_PROP_GROUP_DATA,
@@ -163,13 +180,11 @@ std::vector<std::string> ConditionRows(const DataRecord& r, const PropertyTextSo
                             ? s.focusText(c.focusIndex, c.lens, decimal.size() == 1 ? decimal[0] : '.')
                             : std::string();
     std::string exposure;
-    if (r.kind == 2) {
+    if (r.kind == 2)
         exposure = ArchiveTextCodec::ToUtf8(r.shutterText);
-        exposure.erase(0, exposure.find_first_not_of(" \t\r\n\v\f"));
-        if (exposure.find_first_not_of(" \t\r\n\v\f") == std::string::npos) exposure.clear();
-    } else if (s.exposureText) {
+    else if (s.exposureText)
         exposure = s.exposureText(c.syncMode == 1 ? 5 : 4, c.exposureRow, c.syncFrequency, r.instrumentModel);
-    }
+    exposure = ExposureText(exposure);
     std::string calibration = Text(s, res::IDS_NONE);
     if (c.userCalibration != 0) {
         switch (r.userCalibrationType) {

@@ -1,5 +1,7 @@
 #include "app/frame/window/DataPropertyWnd.h"
 
+#include "app/controls/CustomPropertyGridProperty.h"
+#include "app/controls/CutTextTips.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
@@ -29,9 +31,10 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
       m_menuText(std::move(menuText)) {
     m_grid = new wxPropertyGrid(this, 1, wxDefaultPosition, GetClientSize(),
                                 wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxPG_STATIC_SPLITTER |
-                                    wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
+                                    wxPG_SPLITTER_AUTO_CENTER);
     m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    m_grid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    // a name or value the pane cuts shows whole under the mouse
+    CutTextTips::Attach(*m_grid);
     ShowEmptyProperties();
     Bind(wxEVT_SIZE, &DataPropertyWnd::OnResize, this);
     m_grid->Bind(wxEVT_CONTEXT_MENU, &DataPropertyWnd::OnContextMenu, this);
@@ -77,7 +80,7 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
         for (const PropertyRow& row : group.rows) {
             const wxString name = wxString::Format("r%d_%d", group.nameId, row.nameId);
             auto* property = m_grid->AppendIn(
-                category, new wxStringProperty(FromUtf8(row.name), name, FromUtf8(row.value)));
+                category, new CustomPropertyGridProperty(FromUtf8(row.name), name, FromUtf8(row.value)));
             m_grid->SetPropertyReadOnly(property, true);
             if (!row.enabled) m_grid->EnableProperty(property, false);
         }

@@ -1,7 +1,9 @@
 #include "app/frame/window/OptionsPathDlg.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/DpiScale.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
@@ -20,7 +22,7 @@ OptionsPathDlg::OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder)
         m_edits[k]->BuildFilter();
         m_browse[k] = new CZyBTButton(this, kBrowseIds[k], TextPlaceholder<res::IDS_BROWSE>,
                                       wxDefaultPosition, wxSize(100, 24));
-        m_browse[k]->LoadImages(0, 3271, 3272, 3273, 3274);
+        m_browse[k]->LoadImages(1, 3271, 3272, 3273, 3274);
         Bind(
             wxEVT_BUTTON, [this, k](wxCommandEvent&) { OnBrowse(int(k)); }, kBrowseIds[k]);
     }
@@ -32,14 +34,21 @@ OptionsPathDlg::OptionsPathDlg(wxWindow* parent, FolderChooser chooseFolder)
 
 void OptionsPathDlg::LayoutControls() {
     if (m_browse[0] == nullptr) return;
+    // Rows drawn for 96 dpi, growing with the text resolution; a browse caption wider than its
+    // button widens it.
+    const int dpi = TextDpi(this);
+    const auto scaled = [dpi](int pixels) { return ScaleByDpi(pixels, dpi); };
     const int width = GetClientSize().x;
     for (std::size_t k = 0; k < 4; ++k) {
-        const int top = 72 * int(k);
-        m_labels[k]->Move(16, 8 + top);
-        const int browseX = width - 116;
-        m_browse[k]->Move(browseX, 32 + top);
-        m_edits[k]->SetSize(32, 32 + top + (24 - m_edits[k]->GetSize().y) / 2, std::max(40, browseX - 8 - 32),
-                            -1);
+        const int top = scaled(72) * int(k);
+        m_labels[k]->Move(scaled(16), scaled(8) + top);
+        CZyBTButton* browse = m_browse[k];
+        browse->SetStretchedWidth(CaptionedButtonWidth(this, browse->GetLabel(), 100));
+        const int browseX = width - scaled(16) - browse->GetSize().x;
+        browse->Move(browseX, scaled(32) + top);
+        const int editX = scaled(32);
+        m_edits[k]->SetSize(editX, scaled(32) + top + (browse->GetSize().y - m_edits[k]->GetSize().y) / 2,
+                            std::max(40, browseX - scaled(8) - editX), -1);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/TextResolution.h"
+#include "app/core/DpiScale.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
 
@@ -27,17 +29,19 @@ OptionsUnitDlg::OptionsUnitDlg(wxWindow* parent) : wxPanel(parent, 448) {
 
 void OptionsUnitDlg::LayoutControls() {
     if (m_second == nullptr) return;
-    const wxRect area = wxRect(GetClientSize()).Deflate(8);
+    const int dpi = TextDpi(this);
+    const auto scaled = [dpi](int pixels) { return ScaleByDpi(pixels, dpi); };
+    const wxRect area = wxRect(GetClientSize()).Deflate(scaled(8));
     m_group->SetSize(area.x, area.y, area.width, std::max(m_group->GetSize().y, 1));
     const wxRect caption = m_group->GetCaptionRect();
     for (CZyRDButton* radio : {m_first, m_second})
         radio->SetSize(radio->GetBestSize());
     const int radioHeight = m_first->GetSize().y;
-    const int firstTop = area.y + caption.GetBottom() + 1 + 8;
-    const int secondTop = firstTop + radioHeight + 8;
-    m_first->Move(area.x + 16, firstTop);
-    m_second->Move(area.x + 16, secondTop);
-    m_group->SetSize(area.width, secondTop + radioHeight + 8 - area.y);
+    const int firstTop = area.y + caption.GetBottom() + 1 + scaled(8);
+    const int secondTop = firstTop + radioHeight + scaled(8);
+    m_first->Move(area.x + scaled(16), firstTop);
+    m_second->Move(area.x + scaled(16), secondTop);
+    m_group->SetSize(area.width, secondTop + radioHeight + scaled(8) - area.y);
 }
 
 void OptionsUnitDlg::ShowRecord(const OptionsRecord& record) {

@@ -98,11 +98,27 @@ TEST(DataPropertyTexts, OtherKindsLeaveGroupsEmptyAndDisabled) {
     record.shutterText = u"  \t1/60 s";
     grid = zy::BuildDataProperties(&record, Sources());
     EXPECT_EQ("1/60 s", Row(grid, 4).value);
+    record.shutterText = u"  \t ";
+    EXPECT_EQ("", Row(zy::BuildDataProperties(&record, Sources()), 4).value);
     EXPECT_FALSE(Row(grid, 61248).enabled);
 
     record.kind = 1;
     record.instrumentSerial = 0;
     EXPECT_EQ("", Row(zy::BuildDataProperties(&record, Sources()), 61249).value);
+}
+
+// The exposure list pads its rows into columns ("%8s  %9s  %8s"); the pane shows the text from its
+// first letter, its columns two blanks apart, so that its end is not pushed out of a narrow pane.
+TEST(DataPropertyTexts, TheExposureRowDropsTheListsColumnPadding) {
+    zy::PropertyTextSources sources = Sources();
+    sources.exposureText = [](int, int, double, int) {
+        return std::string("    1/64   ND 50.0%   Gain x1 ");
+    };
+    zy::DataRecord record = Measured();
+    EXPECT_EQ("1/64  ND 50.0%  Gain x1", Row(zy::BuildDataProperties(&record, sources), 4).value);
+    record.kind = 2;
+    record.shutterText = u"\t  1/4000     ND 0.0%";
+    EXPECT_EQ("1/4000  ND 0.0%", Row(zy::BuildDataProperties(&record, sources), 4).value);
 }
 
 TEST(DataPropertyTexts, EmptyGridNamesTheFourthConditionRowApart) {

@@ -12,6 +12,7 @@
 #include "app/views/DrawingLibrary.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/Languages.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include "app/core/RecordingFrameMediator.h"
@@ -449,6 +450,93 @@ TEST_F(DataPanesTest, PropertyValuesShowWholeAtTheFirstRunWidth) {
         }
     }
     guitest::SaveScreenshot(m_top, "data-properties-first-run-width");
+}
+
+// The mouse over a row's name (or value) in the property pane, once the row is scrolled into view.
+void HoverRow(wxPropertyGrid* grid, wxPGProperty* row, bool value) {
+    grid->EnsureVisible(row);
+    const wxRect rect = grid->GetPropertyRect(row, row);
+    int top = 0;
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        grid->CalcScrolledPosition(0, rect.y, nullptr, &top);
+        return top >= 0 && top + rect.height <= grid->GetClientSize().y;
+    }));
+    const int x = value ? grid->GetSplitterPosition() + 8 : std::min(12, grid->GetSplitterPosition() / 2);
+    guitest::MouseTo(grid, wxPoint(x, top + rect.height / 2));
+}
+
+// In each language, at the pane's first-run width: the shutter row reads from its first letter (the
+// instrument's list pads it into columns: "    1/64   ND 50.0%   Gain x1"); every name and value
+// the pane cuts shows whole as a tool tip under the mouse, and a text that fits shows none. At 96 dpi
+// and in a 144-dpi child run.
+TEST_F(DataPanesTest, PropertyPaneShowsEveryCutTextWholeAsAToolTip) {
+    guitest::UseChildFontResolution();
+    WriteData(m_folder / "DATA1.dzy");
+    zy::DataFile file;
+    ASSERT_EQ(1, file.Load((m_folder / "DATA1.dzy").string()));
+    zy::CurrentData current;
+    current.dataFile = &file;
+    guitest::ForEachLanguage([&](zy::LanguageTexts& texts, const char* suffix) {
+        zy::PropertyTextSources sources;
+        sources.text = [&texts](int id) { return texts.String(unsigned(id)).value_or(""); };
+        sources.exposureText = [](int, int, double, int) {
+            return std::string("    1/64   ND 50.0%   Gain x1");
+        };
+        auto* pane = new zy::DataPropertyWnd(m_top, 61331, sources, "Copy");
+        const int dpi = zy::TextDpi(pane);
+        ASSERT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
+        guitest::ShowAndPaint(m_top);
+        pane->ShowProperties(&current);
+        wxPropertyGrid* grid = pane->Grid();
+        const int firstRun = 200 * dpi / 96;
+        pane->SetSize(firstRun, m_top->GetClientSize().y);
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetSize().x == firstRun; })) << suffix;
+        const auto width = [grid](const wxString& text) { return grid->GetTextExtent(text).x; };
+        wxPGProperty* widestName = nullptr;
+        wxPGProperty* shutter = nullptr;
+        wxPGProperty* serial = nullptr;
+        for (auto it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it) {
+            if (!widestName || width((*it)->GetLabel()) > width(widestName->GetLabel())) widestName = *it;
+            if ((*it)->GetValueAsString().Contains("Gain")) shutter = *it;
+            if ((*it)->GetValueAsString() == "21000001") serial = *it;
+        }
+        ASSERT_TRUE(shutter != nullptr && serial != nullptr) << suffix;
+        EXPECT_EQ("1/64  ND 50.0%  Gain x1", shutter->GetValueAsString()) << suffix;
+        ASSERT_GT(width(widestName->GetLabel()), grid->GetSplitterPosition())
+            << suffix << ": the longest name fits, nothing to show";
+        const auto tipOver = [&](wxPGProperty* row, bool value, const wxString& expected) {
+            HoverRow(grid, row, value);
+            return guitest::WaitFor([&] { return grid->GetToolTipText() == expected; }, 5000);
+        };
+        EXPECT_TRUE(tipOver(widestName, false, widestName->GetLabel()))
+            << suffix << ": \"" << grid->GetToolTipText() << "\" over " << widestName->GetLabel();
+        EXPECT_TRUE(tipOver(serial, true, ""))
+            << suffix << ": \"" << grid->GetToolTipText() << "\" over a whole value";
+        // the shutter text needs more than the value column has at this width
+        const bool shutterCut =
+            width(shutter->GetValueAsString()) + 8 > grid->GetClientSize().x - grid->GetSplitterPosition();
+        EXPECT_TRUE(tipOver(shutter, true, shutterCut ? shutter->GetValueAsString() : wxString()))
+            << suffix << ": \"" << grid->GetToolTipText() << "\" over the shutter";
+        guitest::SaveScreenshot(m_top,
+                                std::string("data-properties-first-run-") + suffix + guitest::DpiSuffix());
+
+        // narrower than the values: the measuring area is cut too, and shows whole
+        pane->SetSize(120 * dpi / 96, m_top->GetClientSize().y);
+        ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetSize().x == 120 * dpi / 96; })) << suffix;
+        wxPGProperty* area = grid->GetPropertyByName("r140_61245");
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(tipOver(area, true, area->GetValueAsString()))
+            << suffix << ": \"" << grid->GetToolTipText() << "\" over " << area->GetValueAsString();
+        pane->Destroy();
+        guitest::MouseTo(m_top, wxPoint(m_top->GetClientSize().x - 10, 10));
+    });
+}
+
+TEST(DataPanesAt144Dpi, PropertyPaneShowsEveryCutTextWholeAsAToolTip) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("DataPanesTest.PropertyPaneShowsEveryCutTextWholeAsAToolTip");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 // The 48 x 32 tool pictures of the list and preview panes grow with the texts, side by side, and the

@@ -1,3 +1,6 @@
+#include "gui/CaptionedButtons.h"
+#include "gui/CutTexts.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 #include "gui/ModalScript.h"
@@ -7,6 +10,7 @@
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/OptionsRecord.h"
@@ -265,17 +269,58 @@ TEST_F(StartupDialogs, OptionsOkWritesAsTypedAndCancelOrEscapeWritesNothing) {
     EXPECT_EQ(sent, std::vector<std::string>{""});
 }
 
-// The three dialogs in each language, for review.
-TEST_F(StartupDialogs, ScreenshotsInTheThreeLanguages) {
-    const std::vector<std::string> recent{"/home/user/Projects/Display panel A-17 (evening run).pzy",
-                                          "/home/user/Projects/Road.pzy",
-                                          "/home/user/Projects/表示パネル.pzy"};
+OptionsRecord LongFolders() {
     OptionsRecord options;
     options.calibDataPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/CalibrationData";
     options.measureCondPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/MeasurementCond";
     options.evalCondPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/EvaluationCond";
     options.userCalibPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/UserCalibration";
     options.showOnStartup = 1;
+    return options;
+}
+
+// No text of the options dialog is cut, runs under another control or past its page, on either
+// page, in the three languages: at 96 dpi, and at 144 dpi in a child run (where the Japanese "show
+// at start" box ran under OK).
+TEST_F(StartupDialogs, OptionsCutNoTextInThreeLanguages) {
+    guitest::UseChildFontResolution();
+    const OptionsRecord options = LongFolders();
+    guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
+        auto* dialog = new OptionsDlg(nullptr, &texts, options, {});
+        dialog->SetPosition(wxPoint(40, 40));
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
+        for (int tab = 0; tab < dialog->Tabs()->GetPageCount(); ++tab) {
+            dialog->Tabs()->SetSelection(tab);
+            wxWindow* page = dialog->Tabs()->GetPage(tab);
+            EXPECT_TRUE(guitest::WaitFor([&] { return page->IsShownOnScreen(); }));
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CutTextFaults(dialog)) << suffix << " tab " << tab;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog))
+                << suffix << " tab " << tab;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::OutsidePageFaults(page))
+                << suffix << " tab " << tab;
+            guitest::SaveScreenshot(dialog, "options_dialog_tab" + std::to_string(tab) + "_" + suffix +
+                                                guitest::DpiSuffix());
+        }
+        dialog->Destroy();
+        guitest::Pump(30);
+    });
+}
+
+TEST(StartupDialogsAt144Dpi, OptionsCutNoTextInThreeLanguages) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("StartupDialogs.OptionsCutNoTextInThreeLanguages");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+// The three dialogs in each language, for review.
+TEST_F(StartupDialogs, ScreenshotsInTheThreeLanguages) {
+    const std::vector<std::string> recent{"/home/user/Projects/Display panel A-17 (evening run).pzy",
+                                          "/home/user/Projects/Road.pzy",
+                                          "/home/user/Projects/表示パネル.pzy"};
+    const OptionsRecord options = LongFolders();
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         auto shoot = [&](ZyDialog* dialog, const std::string& name) {
             dialog->SetPosition(wxPoint(40, 40));

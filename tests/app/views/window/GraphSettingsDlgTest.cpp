@@ -1,5 +1,6 @@
 #include "RecordedMessages.h"
 #include "gui/CaptionedButtons.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
@@ -388,13 +389,9 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
                 EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get()))
                     << suffix << " mode " << mode << " tab " << tab;
                 // nothing of the page is cut off by its edges
-                wxWindow* page = dialog->Tabs()->GetPage(tab);
-                const wxRect area(page->GetClientSize());
-                for (wxWindow* child : page->GetChildren())
-                    if (child->IsShown())
-                        EXPECT_TRUE(area.Contains(child->GetRect()))
-                            << suffix << " mode " << mode << " tab " << tab << ": control " << child->GetId()
-                            << " reaches past the page";
+                EXPECT_EQ(std::vector<std::string>{},
+                          guitest::OutsidePageFaults(dialog->Tabs()->GetPage(tab)))
+                    << suffix << " mode " << mode << " tab " << tab;
             }
             if (mode == 0 && guitest::At144DpiChild()) {
                 dialog->Tabs()->SetSelection(0);

@@ -26,6 +26,8 @@ public:
     // The pictures drawn for 96 dpi scaled to the text resolution (TextDpi); a stretched button keeps
     // the width it was given, the others take the scaled picture's.
     void ScalePictures(int textDpi);
+    // A stretched button takes a new width, its picture stretched to it; the others keep theirs.
+    void SetStretchedWidth(int width);
 
     int DrawWidth() const { return m_drawWidth; }
     int DrawHeight() const { return m_drawHeight; }

@@ -7,7 +7,7 @@ namespace zy {
 // The program's read-only tables of named values, on the toolkit's property grid: the name column
 // keeps a share of the width at every resize, double-clicks do nothing, and with the own layout no
 // vertical scroll bar ever shows (rows that do not fit are cut off, as the result grids want). A
-// value cut with "..." shows whole in a tool tip while the mouse is over it.
+// name or value cut with "..." shows whole in a tool tip while the mouse is over it (CutTextTips).
 class CustomPropertyGridCtrl : public wxPropertyGrid {
 public:
     CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -30,12 +30,8 @@ public:
     // round(percent × width / 100); 0 for a width that is not positive.
     static int NameColumnWidth(int percent, int width);
 
-    // The tool tip for a point of the grid's window: the whole value of a cut one, else nothing.
-    wxString CutValueAt(const wxPoint& point) const;
-
 private:
     void OnSize(wxSizeEvent& event);
-    void OnMouseMove(wxMouseEvent& event);
     void OnSetFocus(wxFocusEvent& event);
 
     int m_nameColumnPercent = 50;

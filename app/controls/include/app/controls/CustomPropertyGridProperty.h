@@ -4,8 +4,9 @@
 
 namespace zy {
 
-// A named text value of CustomPropertyGridCtrl, drawn on one line left-aligned, right-aligned or
-// centred, ending in an ellipsis when it does not fit (then it is marked truncated).
+// A named text value of a property grid, drawn on one line left-aligned, right-aligned or centred,
+// ending in an ellipsis when it does not fit (then it is marked truncated); its name likewise, always
+// left-aligned. CutTextTips shows a cut text whole.
 class CustomPropertyGridProperty : public wxStringProperty {
 public:
     enum Alignment { Left = 0, Right = 1, Centred = 2 };
@@ -18,6 +19,9 @@ public:
     // Whether the value was cut at its last drawing.
     bool IsTruncated() const { return m_truncated; }
     void SetTruncated(bool truncated) { m_truncated = truncated; }
+    // Whether the name was cut at its last drawing.
+    bool IsNameTruncated() const { return m_nameTruncated; }
+    void SetNameTruncated(bool truncated) { m_nameTruncated = truncated; }
 
     wxPGCellRenderer* GetCellRenderer(int column) const override;
 
@@ -29,6 +33,7 @@ public:
 private:
     int m_valueAlignment = Left;
     bool m_truncated = false;
+    bool m_nameTruncated = false;
 };
 
 } // namespace zy
