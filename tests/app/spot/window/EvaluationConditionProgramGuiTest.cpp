@@ -449,6 +449,7 @@ TEST_F(EvaluationConditionProgramTest, AClickOnEachColumnOfTheSpotResultsSelects
                     [&] { return list->IsItemSelected(row) && list->GetSelectedCount() == 1; }, 2000);
                 if (!selected || !page->AdvancedButton()->IsEnabled())
                     missed.push_back("row " + std::to_string(row) + " column " + std::to_string(col));
+                if (col == 1 && k == 0) guitest::SaveScreenshot(&dialog, "spot-results-lv-click");
             }
         }
         PressCancel(dialog);
