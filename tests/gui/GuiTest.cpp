@@ -7,7 +7,9 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <dlfcn.h>
+#include <map>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -26,16 +28,39 @@ Display* ToolkitDisplay() {
     return display != nullptr ? xdisplay(display) : nullptr;
 }
 
+// The frame clock of a top-level window mapped on the screen, else null: its frames lay out and paint
+// the window.
+void* FrameClock(wxWindow* top) {
+    static const auto mapped = GtkCall<int (*)(void*)>("gtk_widget_get_mapped");
+    static const auto clock = GtkCall<void* (*)(void*)>("gtk_widget_get_frame_clock");
+    void* widget = top->GetHandle();
+    if (mapped == nullptr || clock == nullptr || widget == nullptr || !top->IsShown() || mapped(widget) == 0)
+        return nullptr;
+    return clock(widget);
+}
+
+long long FrameCount(void* clock) {
+    static const auto counter = GtkCall<long long (*)(void*)>("gdk_frame_clock_get_frame_counter");
+    return counter != nullptr ? counter(clock) : 0;
+}
+
+// Asks the clock for a frame that paints, whether or not anything is waiting to be painted.
+void RequestPaint(void* clock) {
+    static const auto request = GtkCall<void (*)(void*, int)>("gdk_frame_clock_request_phase");
+    constexpr int kPaintPhase = 1 << 4;
+    if (request != nullptr) request(clock, kPaintPhase);
+}
+
 // The input sent has been handled, however busy the machine: the simulator has the server take each
 // input before it returns (it syncs its own connection), so one round trip on the toolkit's
-// connection brings in every event the input caused, and a yield dispatches them. The pump after it
-// lets the handlers' own follow-ups (a repaint, a posted call) run.
+// connection brings in every event the input caused, and a yield dispatches them. Then the handlers'
+// own follow-ups (a repaint, a posted call) run.
 void Settle() {
     if (Display* display = ToolkitDisplay()) {
         XSync(display, False);
         wxTheApp->Yield(true);
     }
-    Pump(40);
+    WaitForPaint();
 }
 
 } // namespace
@@ -58,6 +83,43 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
     return true;
 }
 
+bool WaitForPaint(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // the frame each window on the screen must reach: one begun after the events before it ran
+    std::map<wxWindow*, long long> due;
+    const auto framesDone = [&due] {
+        for (wxWindow* top : wxTopLevelWindows) {
+            const auto it = due.find(top);
+            void* clock = FrameClock(top);
+            if (it != due.end() && clock != nullptr && FrameCount(clock) < it->second) return false;
+        }
+        return true;
+    };
+    // every event the server has made so far (input sent by another connection too) comes in
+    if (Display* display = ToolkitDisplay()) XSync(display, False);
+    // A second frame paints what the handlers run in the first asked for; more while events keep
+    // coming, but a window that never stops (a live image) does not hold the wait for ever.
+    for (int frame = 0; frame < 5; ++frame) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        if (frame >= 2 && !wxTheApp->HasPendingEvents()) break;
+        due.clear();
+        for (wxWindow* top : wxTopLevelWindows)
+            if (void* clock = FrameClock(top)) {
+                due[top] = FrameCount(clock) + 1;
+                RequestPaint(clock);
+            }
+        while (!framesDone()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+    if (Display* display = ToolkitDisplay()) XSync(display, False);
+    return true;
+}
+
 void ShowAndPaint(wxWindow* w) {
     wxWindow* top = wxGetTopLevelParent(w);
     if (!top->IsShown()) top->Show();
@@ -65,7 +127,7 @@ void ShowAndPaint(wxWindow* w) {
     WaitFor([&] { return top->IsShownOnScreen(); });
     top->Refresh();
     top->Update();
-    Pump(150);
+    WaitForPaint();
 }
 
 void MouseTo(wxWindow* w, const wxPoint& client) {
@@ -115,8 +177,21 @@ void Key(wxWindow* w, int keyCode, int modifiers) {
     Settle();
 }
 
+void* GtkSymbol(const char* name) {
+    return dlsym(RTLD_DEFAULT, name);
+}
+
+int DoubleClickMs() {
+    static const auto settings = GtkCall<void* (*)()>("gtk_settings_get_default");
+    static const auto get = GtkCall<void (*)(void*, const char*, ...)>("g_object_get");
+    int ms = 400; // the toolkit's default
+    if (settings != nullptr && get != nullptr && settings() != nullptr)
+        get(settings(), "gtk-double-click-time", &ms, nullptr);
+    return ms;
+}
+
 bool IsInFront(wxWindow* w) {
-    Pump(20);
+    WaitForPaint();
     const wxWindow* top = wxGetTopLevelParent(w);
     const wxRect rect = top->GetScreenRect();
     const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
@@ -143,8 +218,34 @@ bool IsInFront(wxWindow* w) {
 }
 
 wxImage Grab(wxWindow* w) {
-    Pump(20);
+    WaitForPaint();
     return zy::platform::GrabScreen(wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()));
+}
+
+wxImage GrabWhen(wxWindow* w, const std::function<bool(const wxImage&)>& pred, int ms) {
+    wxImage image;
+    WaitFor(
+        [&] {
+            image = Grab(w);
+            return pred(image);
+        },
+        ms);
+    return image;
+}
+
+wxImage GrabSettled(wxWindow* w, int ms) {
+    wxImage last = Grab(w);
+    return GrabWhen(
+        w,
+        [&last](const wxImage& image) {
+            const bool same =
+                image.IsOk() && last.IsOk() && image.GetSize() == last.GetSize() &&
+                std::equal(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3,
+                           last.GetData());
+            last = image;
+            return same;
+        },
+        ms);
 }
 
 unsigned PixelAt(wxWindow* w, const wxPoint& client) {
@@ -154,7 +255,7 @@ unsigned PixelAt(wxWindow* w, const wxPoint& client) {
 }
 
 std::string SaveScreenshot(wxWindow* w, const std::string& name) {
-    Pump(20);
+    WaitForPaint();
     wxRect rect =
         w->IsTopLevel() ? w->GetScreenRect() : wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize());
     wxImage image = zy::platform::GrabScreen(rect);

@@ -11,10 +11,15 @@
 // back from the screen (what the user sees), never from private fields.
 namespace guitest {
 
-// Runs pending events and paints for about `ms` milliseconds.
+// Runs pending events and paints for about `ms` milliseconds. Only to let time pass: before a check,
+// wait for what it checks (WaitFor, WaitForPaint, GrabWhen).
 void Pump(int ms = 30);
-// Runs events until pred holds; false after `ms` milliseconds.
-bool WaitFor(const std::function<bool()>& pred, int ms = 3000);
+// Runs events until pred holds; false after `ms` milliseconds (generous: a busy machine is slow).
+bool WaitFor(const std::function<bool()>& pred, int ms = 10000);
+// Runs events until the toolkit has nothing left to do: no pending event, and a whole frame (layout
+// and paint) of every window on the screen after the last event, drawn on the X server. What the
+// program schedules for later (a timer, a thread) is not covered: wait for what it does.
+bool WaitForPaint(int ms = 10000);
 // Shows the top-level window of w and waits until it is on the screen and painted.
 void ShowAndPaint(wxWindow* w);
 
@@ -30,12 +35,27 @@ void Key(wxWindow* w, int keyCode, int modifiers = 0); // press and release
 void KeyDown(wxWindow* w, int keyCode, int modifiers = 0);
 void KeyUp(wxWindow* w, int keyCode, int modifiers = 0);
 
+// A function of GTK's public interface, looked up in the toolkit wx has loaded (wx has no call for it);
+// null when it is not there.
+void* GtkSymbol(const char* name);
+template <typename Function> Function GtkCall(const char* name) {
+    return reinterpret_cast<Function>(GtkSymbol(name));
+}
+
+// Milliseconds within which a second press at the same place makes a double click (the toolkit's
+// setting): two clicks meant as clicks of their own are that far apart.
+int DoubleClickMs();
+
 // Whether the top-level window of w is the topmost window on the screen at its centre (no window
 // of the program or a box over it).
 bool IsInFront(wxWindow* w);
 
-// The window's client area as the X server shows it.
+// The window's client area as the X server shows it, once pending paints are done.
 wxImage Grab(wxWindow* w);
+// Grabs the client area until pred holds for the picture; the last picture either way.
+wxImage GrabWhen(wxWindow* w, const std::function<bool(const wxImage&)>& pred, int ms = 10000);
+// Grabs until two pictures in a row are the same: a repaint under way has ended.
+wxImage GrabSettled(wxWindow* w, int ms = 10000);
 // One client pixel, as 0xRRGGBB.
 unsigned PixelAt(wxWindow* w, const wxPoint& client);
 // Writes the window (client area, or the whole frame for a top-level window) to

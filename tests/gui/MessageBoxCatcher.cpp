@@ -10,17 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace guitest {
 namespace {
 
-// Two calls of GTK's public interface, looked up in the toolkit wx has loaded: one presses a button of
-// the native box, the other tells whether it is mapped. wx has no call for either.
-template <typename Function> Function GtkCall(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
+// Two calls of GTK: one presses a button of the native box, the other tells whether it is mapped.
 void PressResponse(void* dialog, int response) {
     static const auto call = GtkCall<void (*)(void*, int)>("gtk_dialog_response");
     if (call != nullptr) call(dialog, response);
@@ -121,7 +114,7 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
     if (m_whileShown) {
         // painted for the step's eyes; without a step the answer runs no loop of its own, so that it
         // never holds a frame on the stack of the box's loop
-        Pump(60);
+        WaitForPaint();
         m_whileShown(m_shown[index], dialog);
     }
     if (widget != nullptr) PressResponse(widget, GtkResponse(m_shown[index].answer));

@@ -89,7 +89,7 @@ TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {
         << "the caption moves while pressed";
 
     button->Disable();
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(button, {4, 4}) == kWhite; });
     EXPECT_EQ(PixelAt(button, {4, 4}), kWhite) << "disabled";
     EXPECT_EQ(PixelAt(button, {0, 4}), kLight) << "disabled frame";
     guitest::SaveScreenshot(dialog, "controls-button-states");
@@ -105,11 +105,11 @@ TEST_F(SkinnedControls, FocusShowsHoverOnlyWhenAsked) {
     Park(dialog);
     plain->SetFocus();
     guitest::WaitFor([&] { return plain->HasFocusFlag(); });
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(plain, {4, 4}) == kWhite; });
     EXPECT_EQ(PixelAt(plain, {4, 4}), kWhite);
     hovering->SetFocus();
     guitest::WaitFor([&] { return hovering->HasFocusFlag(); });
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(hovering, {4, 4}) == kLight; });
     EXPECT_EQ(PixelAt(hovering, {4, 4}), kLight);
 }
 
@@ -125,7 +125,7 @@ TEST_F(SkinnedControls, LatchedPictureButtonStaysPressedUnderTheMouse) {
     guitest::MouseTo(save, {30, 20});
     EXPECT_EQ(PixelAt(save, {3, 3}), kMid) << "latched wins over hover";
     save->Disable();
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(save, {0, 3}) == kLight; });
     EXPECT_EQ(PixelAt(save, {0, 3}), kLight) << "disabled wins over latched";
 }
 
@@ -259,7 +259,7 @@ TEST_F(SkinnedControls, EscapeOnAButtonCancelsTheDialogAndKeepsTheRecord) {
     script.Then([](wxDialog& d) {
         guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
         d.FindWindow(ZyDialog::kIdOk)->SetFocus();
-        guitest::Pump(50);
+        guitest::WaitFor([&d] { return wxWindow::FindFocus() == d.FindWindow(ZyDialog::kIdOk); });
         guitest::Key(&d, WXK_ESCAPE);
     });
     EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdCancel);
@@ -299,7 +299,7 @@ TEST_F(SkinnedControls, EscapeInADialogAboveEndsThatDialogOnly) {
         escape.m_keyCode = WXK_ESCAPE;
         escape.SetEventObject(&d);
         d.ProcessWindowEvent(escape);
-        guitest::Pump(50);
+        guitest::WaitFor([&d] { return !d.IsModal(); });
         if (d.IsModal()) d.EndModal(wxID_ABORT);
     });
     EXPECT_EQ(below.ShowModal(), ZyDialog::kIdOk);
@@ -326,7 +326,7 @@ TEST_F(SkinnedControls, EndingADialogUnderAnotherCancelsTheOneAboveFirst) {
     });
     script.Then([&](wxDialog& d) {
         below.EndModal(ZyDialog::kIdOk);
-        guitest::Pump(50);
+        guitest::WaitFor([&d] { return !d.IsModal(); });
         if (d.IsModal()) d.EndModal(wxID_ABORT);
     });
     EXPECT_EQ(below.ShowModal(), ZyDialog::kIdOk);
@@ -350,7 +350,7 @@ TEST_F(SkinnedControls, WhatADialogAsksForRunsAfterItsLoop) {
     });
     ModalScript script;
     script.Then([&](wxDialog& d) {
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         ranInsideLoop = ran;
         d.EndModal(ZyDialog::kIdOk);
     });
@@ -384,7 +384,7 @@ TEST_F(SkinnedControls, EnterOnOkTakesTheDataAndClosesTheDialog) {
     script.Then([](wxDialog& d) {
         guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
         d.FindWindow(ZyDialog::kIdOk)->SetFocus();
-        guitest::Pump(50);
+        guitest::WaitFor([&d] { return wxWindow::FindFocus() == d.FindWindow(ZyDialog::kIdOk); });
         guitest::Key(&d, WXK_RETURN);
     });
     EXPECT_EQ(dialog.ShowModal(), ZyDialog::kIdOk);
@@ -423,7 +423,7 @@ TEST_F(SkinnedControls, GroupBoxCaptionBandAndFill) {
     const wxPoint inside(100, 60);
     EXPECT_NE(PixelAt(box, inside), kWhite) << "unfilled: the header shading shows through";
     box->SetFilled(true);
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(box, inside) == kWhite; });
     EXPECT_EQ(PixelAt(box, inside), kWhite);
 }
 
@@ -444,7 +444,7 @@ TEST_F(SkinnedControls, GroupBoxWithoutACaptionHasNoBand) {
     for (const int y : {3 + lineHeight + 2, 3 + lineHeight + 3})
         EXPECT_EQ(PixelAt(box, {100, y}), kWhite) << "no separator or band shadow at " << y;
     box->SetLabel("Group");
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(box, {100, 3 + lineHeight + 3}) == kMid; });
     EXPECT_EQ(box->GetCaptionRect().height, 3 + lineHeight + 4);
     EXPECT_EQ(box->InnerRect().y, 3 + lineHeight + 4);
     EXPECT_EQ(PixelAt(box, {100, 3 + lineHeight + 3}), kMid) << "separator";

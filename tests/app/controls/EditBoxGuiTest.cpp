@@ -44,12 +44,12 @@ TEST_F(EditBox, TypedTextGoesThroughTheFilterAndTheOwnerHearsOnlyAcceptedChanges
     auto* other = new ZyEditBox(dialog, 51, wxPoint(20, 60), wxSize(160, 24));
     guitest::ShowAndPaint(dialog);
     guitest::MouseTo(dialog, {410, 190});
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(other, {0, 12}) == 0x999999u; });
     EXPECT_EQ(PixelAt(other, {0, 12}), 0x999999u) << "normal frame";
 
     box->TextCtrl()->SetFocus();
     ASSERT_TRUE(guitest::WaitFor([&] { return box->IsHighlighted(); }));
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(box, {0, 12}) == 0x666666u; });
     EXPECT_EQ(PixelAt(box, {0, 12}), 0x666666u) << "focused frame";
     for (int key : {'-', '1', '2', 'x', '.', '5', '6', '7'})
         guitest::Key(box->TextCtrl(), key);
@@ -74,7 +74,7 @@ TEST_F(EditBox, TypedTextGoesThroughTheFilterAndTheOwnerHearsOnlyAcceptedChanges
     other->TextCtrl()->SetFocus();
     ASSERT_TRUE(guitest::WaitFor([&] { return other->IsHighlighted(); }));
     box->Disable();
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(box, {0, 12}) == 0xCCCCCCu; });
     EXPECT_EQ(box->FrameId(), ZyEditBox::kFrameDisabled);
     EXPECT_EQ(PixelAt(box, {0, 12}), 0xCCCCCCu) << "disabled frame";
     guitest::SaveScreenshot(dialog, "controls-edit-box");

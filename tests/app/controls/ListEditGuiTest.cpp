@@ -49,13 +49,16 @@ protected:
         const wxRect cell = m_list->CellRectInList(row, col);
         guitest::MouseTo(m_list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
         const bool opened = m_list->EditLabel(row);
-        guitest::Pump(50);
+        guitest::WaitFor([&] {
+            return !opened ||
+                   (m_list->Editor() != nullptr && wxWindow::FindFocus() == m_list->Editor()->TextCtrl());
+        });
         return opened;
     }
     void Type(const std::string& keys) {
         for (char k : keys)
             guitest::Key(m_list->Editor()->TextCtrl(), k);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
 
     wxFrame* m_frame = nullptr;
@@ -74,7 +77,7 @@ TEST_F(SubItemList, EnterAsksTheParentAndStoresAtMostThreeCharacters) {
     EXPECT_EQ(m_list->Editor()->GetValue(), "456");
     guitest::SaveScreenshot(m_frame, "list-subitem-edit");
     guitest::Key(m_list->Editor()->TextCtrl(), WXK_RETURN);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !m_list->IsEditing(); });
     EXPECT_EQ(ends, std::vector<std::string>{"2,1:456"});
     EXPECT_EQ(m_list->GetItemText(2, 1), "456");
     EXPECT_FALSE(m_list->IsEditing());
@@ -86,7 +89,7 @@ TEST_F(SubItemList, EscapeAsksNothingAndTheParentDecidesTheText) {
     ASSERT_TRUE(EditAt(1, 2));
     Type("9");
     guitest::Key(m_list->Editor()->TextCtrl(), WXK_ESCAPE);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !m_list->IsEditing(); });
     EXPECT_TRUE(ends.empty());
     EXPECT_EQ(m_list->GetItemText(1, 2), "51");
     EXPECT_TRUE(m_list->IsItemSelected(1));
@@ -95,7 +98,7 @@ TEST_F(SubItemList, EscapeAsksNothingAndTheParentDecidesTheText) {
     ASSERT_TRUE(EditAt(1, 2));
     Type("7");
     guitest::Key(m_list->Editor()->TextCtrl(), WXK_RETURN);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ(m_list->GetItemText(1, 2), "51") << "refused";
 
     accept = true;
@@ -103,7 +106,7 @@ TEST_F(SubItemList, EscapeAsksNothingAndTheParentDecidesTheText) {
     ASSERT_TRUE(EditAt(1, 2));
     Type("8");
     guitest::Key(m_list->Editor()->TextCtrl(), WXK_RETURN);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_list->GetItemText(1, 2) == "008"; });
     EXPECT_EQ(m_list->GetItemText(1, 2), "008") << "the parent's rewritten text";
     EXPECT_EQ(ends, (std::vector<std::string>{"1,2:7", "1,2:8"}));
 }
@@ -117,7 +120,7 @@ TEST_F(SubItemList, ColumnZeroIsLeftAloneAndAHeaderPressEndsTheEdit) {
     const wxRect header = m_list->GetGridColLabelWindow()->GetClientRect();
     guitest::MouseDown(m_list->GetGridColLabelWindow(), {header.width - 5, header.height / 2});
     guitest::MouseUp(m_list->GetGridColLabelWindow(), {header.width - 5, header.height / 2});
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !m_list->IsEditing(); });
     EXPECT_FALSE(m_list->IsEditing());
     EXPECT_EQ(ends, std::vector<std::string>{"3,2:1"});
     EXPECT_EQ(m_list->GetItemText(3, 2), "1");

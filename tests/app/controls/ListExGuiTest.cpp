@@ -67,12 +67,12 @@ protected:
     void DoubleClick(int row, int col) {
         guitest::MouseTo(m_list->GetGridWindow(), InCell(row, col));
         wxUIActionSimulator().MouseDblClick();
-        guitest::WaitFor([this] { return m_list->GetModel().EditOpen(); }, 1000);
+        guitest::WaitFor([this] { return m_list->GetModel().EditOpen(); }, 10000);
     }
     void Type(const std::string& keys) {
         for (char k : keys)
             guitest::Key(m_editor->TextCtrl(), k);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
 
     wxFrame* m_frame = nullptr;
@@ -97,7 +97,7 @@ TEST_F(GridList, DoubleClickOpensTheEditorOverTheCellAndEnterStores) {
     guitest::SaveScreenshot(m_frame, "listex-cell-editor");
     notices = 0;
     guitest::Key(m_editor->TextCtrl(), WXK_RETURN);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return !m_list->GetModel().EditOpen(); });
     EXPECT_FALSE(m_list->GetModel().EditOpen());
     EXPECT_FALSE(m_editor->IsShown());
     EXPECT_EQ(m_list->GetItemText(1, 1), "42");
@@ -108,21 +108,21 @@ TEST_F(GridList, DoubleClickOpensTheEditorOverTheCellAndEnterStores) {
 
 TEST_F(GridList, EscapeCancelsAndAClickOnAnotherCellCommits) {
     ASSERT_EQ(m_list->BeginCellEdit(0, 3), 1);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return wxWindow::FindFocus() == m_editor->TextCtrl(); });
     m_editor->TextCtrl()->SelectAll();
     Type("9");
     guitest::Key(m_editor->TextCtrl(), WXK_ESCAPE);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return !ends.empty(); });
     EXPECT_EQ(m_list->GetItemText(0, 3), "0.3");
     ASSERT_EQ(ends, std::vector<int>{0});
 
     ASSERT_EQ(m_list->BeginCellEdit(0, 3), 1);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return wxWindow::FindFocus() == m_editor->TextCtrl(); });
     m_editor->TextCtrl()->SelectAll();
     Type("7");
     guitest::MouseDown(m_list->GetGridWindow(), InCell(2, 0));
     guitest::MouseUp(m_list->GetGridWindow(), InCell(2, 0));
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return !m_list->GetModel().EditOpen(); });
     EXPECT_FALSE(m_list->GetModel().EditOpen());
     EXPECT_EQ(m_list->GetItemText(0, 3), "7");
     EXPECT_EQ(ends, (std::vector<int>{0, 1}));
@@ -130,21 +130,21 @@ TEST_F(GridList, EscapeCancelsAndAClickOnAnotherCellCommits) {
 
 TEST_F(GridList, TabSkipsReadOnlyCellsAndLeavesAtTheEnds) {
     ASSERT_EQ(m_list->BeginCellEdit(2, 1), 1);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return wxWindow::FindFocus() == m_editor->TextCtrl(); });
     guitest::Key(m_editor->TextCtrl(), WXK_TAB);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return m_list->GetModel().EditColumn() == 3; });
     EXPECT_EQ(m_list->GetModel().EditColumn(), 3) << "column 2 is read-only";
     guitest::Key(m_editor->TextCtrl(), WXK_TAB);
-    guitest::Pump(80);
+    guitest::WaitFor([this] { return !m_list->GetModel().EditOpen(); });
     EXPECT_FALSE(m_list->GetModel().EditOpen()) << "Tab on the last cell leaves the list";
-    EXPECT_TRUE(guitest::WaitFor([this] { return wxWindow::FindFocus() == m_after; }, 1000));
+    EXPECT_TRUE(guitest::WaitFor([this] { return wxWindow::FindFocus() == m_after; }, 10000));
 
     ASSERT_EQ(m_list->BeginCellEdit(0, 0), 1);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return wxWindow::FindFocus() == m_editor->TextCtrl(); });
     guitest::Key(m_editor->TextCtrl(), WXK_TAB, wxMOD_SHIFT);
-    guitest::Pump(80);
+    guitest::WaitFor([this] { return !m_list->GetModel().EditOpen(); });
     EXPECT_FALSE(m_list->GetModel().EditOpen());
-    EXPECT_TRUE(guitest::WaitFor([this] { return wxWindow::FindFocus() == m_before; }, 1000));
+    EXPECT_TRUE(guitest::WaitFor([this] { return wxWindow::FindFocus() == m_before; }, 10000));
 }
 
 TEST_F(GridList, HeaderClicksSortSortableColumnsOnly) {
@@ -191,19 +191,21 @@ TEST_F(PropertyGrid, NameColumnKeepsItsShareAndNoVerticalScrollBarShows) {
     EXPECT_EQ(CustomPropertyGridCtrl::NameColumnWidth(70, 0), 0);
     m_grid->SetOwnLayout(true);
     m_grid->SetNameColumnPercent(80);
-    guitest::Pump(50);
+    guitest::WaitFor([this] {
+        return std::abs(m_grid->GetSplitterPosition() * 100.0 / m_grid->GetClientSize().x - 80.0) < 0.5;
+    });
     const auto share = [this] { return m_grid->GetSplitterPosition() * 100.0 / m_grid->GetClientSize().x; };
     EXPECT_NEAR(share(), 80.0, 0.5);
     m_grid->SetSize(300, 100);
-    EXPECT_TRUE(guitest::WaitFor([&] { return std::abs(share() - 80.0) < 0.5; }, 1000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return std::abs(share() - 80.0) < 0.5; }, 10000));
     m_grid->SetNameColumnPercent(70);
     m_grid->SetSize(450, 90);
-    EXPECT_TRUE(guitest::WaitFor([&] { return std::abs(share() - 70.0) < 0.5; }, 1000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return std::abs(share() - 70.0) < 0.5; }, 10000));
     EXPECT_FALSE(m_grid->HasScrollbar(wxVERTICAL)) << "thirteen rows do not fit, still no bar";
 }
 
 TEST_F(PropertyGrid, DoubleClicksChangeNothingAndLongValuesAreCut) {
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return m_props[0]->IsTruncated(); });
     EXPECT_TRUE(m_props[0]->IsTruncated());
     EXPECT_FALSE(m_props[1]->IsTruncated());
     guitest::SaveScreenshot(m_frame, "property-grid");
@@ -213,20 +215,20 @@ TEST_F(PropertyGrid, DoubleClicksChangeNothingAndLongValuesAreCut) {
         guitest::MouseDown(m_grid, at);
         guitest::MouseUp(m_grid, at);
     }
-    guitest::Pump(80);
+    guitest::WaitForPaint();
     EXPECT_TRUE(m_group->IsExpanded());
     EXPECT_EQ(m_props[1]->GetValueAsString(), "1.000");
 }
 
 // The mouse over a cut value shows it whole in a tool tip; over a value that fits, or a name, none.
 TEST_F(PropertyGrid, ACutValueShowsWholeOnHover) {
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return m_props[0]->IsTruncated(); });
     ASSERT_TRUE(m_props[0]->IsTruncated());
     const auto hover = [this](wxPGProperty* row, int x) {
         const wxRect rect = m_grid->GetPropertyRect(row, row);
         const wxPoint at(x, rect.y + rect.height / 2 - m_grid->GetViewStart().y);
         guitest::MouseTo(m_grid, at);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         return m_grid->GetToolTipText();
     };
     const int value = m_grid->GetSplitterPosition() + 20;

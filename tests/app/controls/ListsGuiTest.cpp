@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -73,21 +74,26 @@ protected:
         return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2) -
                m_list->GetGridWindow()->GetPosition();
     }
+    // A click of its own: after the last one, never the second half of a double click.
     void Click(int row, int col) {
+        const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+        guitest::WaitFor([&] { return std::chrono::steady_clock::now() - m_lastClick > apart; });
         guitest::MouseDown(m_list->GetGridWindow(), InCell(row, col));
+        m_lastClick = std::chrono::steady_clock::now();
         guitest::MouseUp(m_list->GetGridWindow(), InCell(row, col));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     void ClickEmpty() {
         const wxSize size = m_list->GetGridWindow()->GetClientSize();
         guitest::MouseDown(m_list->GetGridWindow(), {size.x - 20, size.y - 10});
         guitest::MouseUp(m_list->GetGridWindow(), {size.x - 20, size.y - 10});
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
 
     wxFrame* m_frame = nullptr;
     MyListCtrl* m_list = nullptr;
     std::vector<Heard> heard;
+    std::chrono::steady_clock::time_point m_lastClick;
 };
 
 TEST_F(ClickList, FirstClickSelectsSecondClickEditsAndTheParentGetsTheText) {
@@ -112,7 +118,7 @@ TEST_F(ClickList, FirstClickSelectsSecondClickEditsAndTheParentGetsTheText) {
     guitest::SaveScreenshot(m_list, "list-click-edit");
     guitest::Key(editor, 'B');
     guitest::Key(editor, WXK_RETURN);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_list->Editor() == nullptr; });
     EXPECT_EQ(heard, (std::vector<Heard>{{"item", 1}, {"item", 1}, {"edited", 1, 1, "ab"}}));
     EXPECT_EQ(m_list->Editor(), nullptr);
     EXPECT_EQ(m_list->GetItemText(1, 1), "spot 2") << "the parent decides what the edit means";
@@ -124,7 +130,7 @@ TEST_F(ClickList, EscapeCancelsAndAClickElsewhereKeepsTheText) {
     ASSERT_NE(m_list->Editor(), nullptr);
     guitest::Key(m_list->Editor(), 'X');
     guitest::Key(m_list->Editor(), WXK_ESCAPE);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_list->Editor() == nullptr; });
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), (Heard{"cancelled", 2, 2, ""}));
 
@@ -146,14 +152,14 @@ TEST_F(ClickList, AnOpenEditFollowsItsRowAndEndsWhenItGoes) {
     m_list->DeleteItem(1);
     m_list->InsertItem(2, "other");
     m_list->EndEdit();
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), (Heard{"edited", 4, 1, "z"})) << "still the row the user edited";
 
     Click(4, 2);
     ASSERT_NE(m_list->Editor(), nullptr);
     m_list->DeleteItem(4);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return m_list->Editor() == nullptr; });
     EXPECT_EQ(m_list->Editor(), nullptr);
     EXPECT_EQ(heard.back(), (Heard{"cancelled", 4, 2, ""})) << "its row went";
 
@@ -162,7 +168,7 @@ TEST_F(ClickList, AnOpenEditFollowsItsRowAndEndsWhenItGoes) {
     ASSERT_NE(m_list->Editor(), nullptr);
     const size_t before = heard.size();
     m_frame->Destroy(); // with the editor open: nothing reported, nothing left behind
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !wxPendingDelete.Member(m_frame); });
     EXPECT_EQ(heard.size(), before);
 }
 
@@ -173,12 +179,12 @@ TEST_F(ClickList, TypedTextWidensTheEditorUpToTheListEdge) {
     ASSERT_NE(editor, nullptr);
     const int before = editor->GetSize().x;
     editor->AppendText(wxString(wxUniChar('W'), 10));
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return editor->GetSize().x > before; });
     const int wider = editor->GetSize().x;
     EXPECT_GT(wider, before);
     EXPECT_LT(editor->GetRect().GetRight() + 1, m_list->GetClientSize().x);
     editor->AppendText(wxString(wxUniChar('W'), 256 - 13));
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return editor->GetSize().x > wider; });
     EXPECT_GT(editor->GetSize().x, wider);
     EXPECT_EQ(editor->GetRect().GetRight() + 1, m_list->GetClientSize().x) << "up to the list's edge";
     guitest::Key(editor, 'Q');
@@ -221,7 +227,7 @@ TEST_F(ClickList, ClickModesGateTheMouse) {
     EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{2}) << "the last selected row stays";
     Click(4, 1);
     guitest::KeyUp(m_list, WXK_CONTROL);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return m_list->GetSelectedItems() == std::vector<int>{2, 4}; });
     EXPECT_EQ(m_list->GetSelectedItems(), (std::vector<int>{2, 4})) << "Ctrl+click adds another row";
 }
 
@@ -230,10 +236,10 @@ TEST_F(ClickList, EditorForACellOutOfViewScrollsItInFirst) {
         m_list->InsertColumn(3 + i, wxString::Format("Extra %d", i), 140);
     m_list->SetItemText(0, 6, "far right");
     m_list->SelectItem(0);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     CInPlaceEdit* editor = m_list->EditSubItem(6, 0, 6);
     ASSERT_NE(editor, nullptr);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     const wxRect cell = m_list->CellRectInList(0, 6);
     EXPECT_GE(cell.x, 0);
     EXPECT_LE(cell.GetRight(), m_list->GetClientSize().x);
@@ -251,7 +257,7 @@ TEST_F(ClickList, FlatHeaderAndSelectionColoursWithoutFocus) {
     EXPECT_FALSE(m_list->IsColumnOwnerDrawn(3)) << "columns after the call keep the system look";
     Click(1, 1);
     m_frame->SetFocus();
-    guitest::Pump(80);
+    guitest::WaitForPaint();
     wxWindow* header = m_list->GetGridColLabelWindow();
     const int bottom = header->GetClientSize().y;
     EXPECT_EQ(PixelAt(header, {60, 3}), 0xFFFFFFu) << "white face";
@@ -307,7 +313,7 @@ TEST_F(FrozenList, ScrollingSidewaysLeavesTheFirstColumnInPlace) {
     wxWindow* frozen = m_list->GetFrozenColGridWindow();
     ASSERT_NE(frozen, nullptr);
     m_list->Scroll(10, 0);
-    guitest::Pump(80);
+    guitest::WaitForPaint();
     EXPECT_EQ(m_list->CellRectInList(2, 0).x, frozen->GetPosition().x) << "column 0 did not move";
     EXPECT_LT(m_list->CellRectInList(2, 1).x, frozen->GetRect().GetRight()) << "column 1 passed under";
     const int rowHeight = m_list->GetDefaultRowSize();
@@ -336,14 +342,14 @@ TEST_F(FrozenList, FirstColumnNarrowerThanTheListAndRestoredWhenItWidens) {
     m_list->SetColumnWidth(0, 200);
     guitest::ShowAndPaint(m_frame);
     m_list->SetSize(150, 260);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_LE(m_list->GetColumnWidth(0), m_list->GetClientSize().x) << "never wider than the list";
     EXPECT_GE(m_list->GetColumnWidth(0), m_list->GetClientSize().x - 1);
     m_list->SetSize(180, 260);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_list->GetColumnWidth(0) == 180; });
     EXPECT_EQ(m_list->GetColumnWidth(0), 180) << "grows with the list up to the held-back width";
     m_list->SetSize(300, 260);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_list->GetColumnWidth(0) == 200; });
     EXPECT_EQ(m_list->GetColumnWidth(0), 200) << "given back";
 }
 
@@ -357,7 +363,7 @@ TEST_F(FrozenList, DisplayModeScrollsWithKeysAndLeavesTheSelection) {
     guitest::MouseUp(m_list->GetGridWindow(), {40, 40});
     EXPECT_EQ(clicks, 0) << "clicks are ignored";
     m_list->FocusCells();
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     struct Step {
         int key;
         int top;
@@ -366,7 +372,7 @@ TEST_F(FrozenList, DisplayModeScrollsWithKeysAndLeavesTheSelection) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
         guitest::Key(m_list, step.key);
-        guitest::Pump(30);
+        guitest::WaitFor([&] { return m_list->TopRow() == step.top; });
         EXPECT_EQ(m_list->TopRow(), step.top);
         EXPECT_EQ(m_list->GetSelectedItems(), std::vector<int>{3});
     }
@@ -381,7 +387,7 @@ TEST_F(FrozenList, DividerDoubleClickSizesTheFirstColumnToItsCells) {
     ASSERT_NE(header, nullptr);
     guitest::MouseTo(header, {199, header->GetClientSize().y / 2});
     wxUIActionSimulator().MouseDblClick();
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return m_list->GetColumnWidth(0) < 60; });
     EXPECT_LT(m_list->GetColumnWidth(0), 60);
     EXPECT_GT(m_list->GetColumnWidth(0), 0);
 }
@@ -401,7 +407,7 @@ TEST_F(FrozenList, DeletingColumnsKeepsTheNewFirstColumnFrozen) {
     m_list->InsertColumn(1, "More", 60);
     EXPECT_TRUE(m_list->IsFirstColumnFrozen());
     m_list->InsertItem(0, "1");
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     // clicks still reach the list through the new frozen window
     m_list->SelectItem(0);
     ASSERT_NE(m_list->GetFrozenColGridWindow(), nullptr);
@@ -422,7 +428,7 @@ TEST_F(FrozenList, MovingKeysInAnEmptiedListStayInsideIt) {
         while (m_list->GetItemCount() > rows)
             m_list->DeleteItem(m_list->GetItemCount() - 1);
         m_list->EndBatch();
-        guitest::Pump(20);
+        guitest::WaitForPaint();
         m_list->SetFocus();
         for (const int key : {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_HOME, WXK_END})
             guitest::Key(m_list->GetGridWindow(), key, wxMOD_CONTROL);

@@ -50,19 +50,19 @@ TEST_F(PeripheralControls, StepRowSelectsOnlyOnPressAndReleaseOfOneItem) {
 
     guitest::MouseDown(row, {100, 24});
     guitest::MouseUp(row, {300, 24});
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return host->selections.size() == 1u; });
     EXPECT_EQ(row->GetCurSel(), 0);
     EXPECT_EQ(host->selections.size(), 1u);
 
     guitest::MouseDown(row, {300, 24});
     guitest::MouseUp(row, {300, 24});
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return row->GetCurSel() == 1; });
     EXPECT_EQ(row->GetCurSel(), 1);
     EXPECT_EQ(host->selections, (std::vector<int>{0, 1}));
 
     guitest::Key(row, WXK_RIGHT);
     guitest::Key(row, WXK_RIGHT);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return row->GetCurSel() == 2; });
     EXPECT_EQ(row->GetCurSel(), 2);
     EXPECT_EQ(host->selections, (std::vector<int>{0, 1, 2})) << "Right on the last item does nothing";
 }
@@ -89,14 +89,14 @@ TEST_F(PeripheralControls, ComboButtonPictureFollowsTheState) {
 
     box->Disable();
     guitest::MouseTo(box, {40, 12});
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(box, arrow) == 0xCCCCCCu; });
     EXPECT_EQ(box->CurrentLook().slot, ComboLook::Disabled);
     EXPECT_EQ(PixelAt(box, arrow), 0xCCCCCCu) << "3291 under the mouse too";
 
     box->Enable();
     box->Popup();
     guitest::WaitFor([&] { return box->IsPopupShown(); });
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(box, {0, 12}) == 0x0080C0u; });
     EXPECT_EQ(box->CurrentLook(), (ComboLook::Look{ComboLook::Focused, true}));
     EXPECT_EQ(PixelAt(box, {0, 12}), 0x0080C0u) << "blue border around the item area";
     box->Dismiss();
@@ -121,7 +121,7 @@ TEST_F(PeripheralControls, ComboListSurvivesKeysWheelAndClosingWithTheListOpen) 
     for (CZyCMBox* combo : {box, static_cast<CZyCMBox*>(lines)}) {
         combo->SetFocus();
         guitest::Key(combo, WXK_DOWN, wxMOD_ALT);
-        guitest::Pump(60);
+        guitest::WaitForPaint();
         if (!combo->IsPopupShown()) combo->Popup();
         guitest::WaitFor([&] { return combo->IsPopupShown(); });
         wxWindow* list = combo->GetPopupControl()->GetControl();
@@ -133,18 +133,18 @@ TEST_F(PeripheralControls, ComboListSurvivesKeysWheelAndClosingWithTheListOpen) 
         wheel.m_wheelDelta = 120;
         wheel.m_linesPerAction = 3;
         list->GetEventHandler()->ProcessEvent(wheel);
-        guitest::Pump(60);
+        guitest::WaitForPaint();
         guitest::Key(list, WXK_ESCAPE);
-        guitest::Pump(60);
+        guitest::WaitFor([&] { return !combo->IsPopupShown(); });
         guitest::MouseDown(combo, {combo->GetSize().x - 8, 12});
         guitest::MouseUp(combo, {combo->GetSize().x - 8, 12});
-        guitest::Pump(60);
+        guitest::WaitForPaint();
     }
     // leave the last list open and close the dialog under it
     if (!lines->IsPopupShown()) lines->Popup();
     guitest::WaitFor([&] { return lines->IsPopupShown(); });
     box->Popup();
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     host->Destroy();
     guitest::Pump(100);
 }
@@ -162,7 +162,7 @@ TEST_F(PeripheralControls, ProgressAndSpinPictures) {
     Park(host);
     EXPECT_EQ(PixelAt(progress, {150, 13}), 0xFFFFFFu) << "position 0: no bar";
     progress->SetPos(100);
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(progress, {298, 13}) == 0x666666u; });
     EXPECT_EQ(PixelAt(progress, {298, 13}), 0x666666u) << "the bar reaches W - 2";
     EXPECT_EQ(PixelAt(progress, {299, 13}), 0x999999u) << "the frame's last column stays";
 
@@ -180,7 +180,7 @@ TEST_F(PeripheralControls, ProgressAndSpinPictures) {
     guitest::MouseUp(spin, {11, 18});
     spin->Disable();
     guitest::MouseTo(spin, {11, 4});
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return spin->CurrentSlot() == 3; });
     EXPECT_EQ(spin->CurrentSlot(), 3); // 3301
     guitest::SaveScreenshot(host, "controls-progress-spin");
 }

@@ -93,7 +93,7 @@ TEST_F(Tabs, TabButtonSendsSpaceToItsNotifyWindowOrClicksWithoutOne) {
     // the hovered current tab keeps its bottom row white
     notified->SetSelected(true);
     guitest::MouseTo(notified, {150, 13});
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return guitest::PixelAt(notified, {100, 25}) == 0xFFFFFFu; });
     EXPECT_EQ(guitest::PixelAt(notified, {100, 25}), 0xFFFFFFu);
 }
 
@@ -136,7 +136,7 @@ TEST_F(Tabs, TabControlChangesPagesAndAHandlerMayVeto) {
     EXPECT_EQ(tabs->GetSelection(), 1);
     // keys on the focused row
     tabs->Row()->SetFocus();
-    EXPECT_TRUE(guitest::WaitFor([&] { return rowFocused; }, 500));
+    EXPECT_TRUE(guitest::WaitFor([&] { return rowFocused; }, 10000));
     guitest::Key(tabs->Row(), WXK_RIGHT);
     EXPECT_EQ(tabs->GetSelection(), 2) << "Right";
     tabs->SetSelection(0);

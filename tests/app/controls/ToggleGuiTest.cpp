@@ -61,7 +61,7 @@ TEST_F(SkinnedToggles, CheckBoxFlipsAtThePressAndSaysSoAtOnce) {
 
     box->SetCheck(1);
     box->Disable();
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return box->CurrentSlot() == 3; });
     EXPECT_EQ(box->CurrentSlot(), 3) << "disabled wins over checked";
     EXPECT_EQ(dialog->events.size(), 2u) << "the program's SetCheck does not notify";
 }
@@ -86,7 +86,7 @@ TEST_F(SkinnedToggles, RadioRingChecksAtThePressAndReportsSpaceReleases) {
     EXPECT_EQ(radios[0]->GetCheck() + radios[1]->GetCheck() * 2 + radios[2]->GetCheck() * 4, 2);
     ASSERT_EQ(dialog->events.size(), 1u);
     EXPECT_EQ(dialog->events[0].first, 41);
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return PixelAt(radios[1], {11, 12}) == checkedCentre; });
     EXPECT_EQ(PixelAt(radios[1], {11, 12}), checkedCentre);
 
     radios[1]->SetFocus();

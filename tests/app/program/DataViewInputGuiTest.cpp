@@ -151,7 +151,7 @@ protected:
             dialog.GetEventHandler()->ProcessEvent(ok);
         });
         ASSERT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(cmd::FileNew));
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return newProject.Done(); });
         ASSERT_EQ(0, newProject.Unexpected());
 
         // one CSV group of the older program, imported into the project and selected
@@ -167,12 +167,12 @@ protected:
         files.ThenChoose({(m_root / "older" / "panel_X.csv").string()});
         ModalScript none;
         ASSERT_EQ(CommandTable::Result::Handled, m_frame->Commands().Dispatch(cmd::ImportLegacy));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         ASSERT_EQ(0, none.Unexpected());
         auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
         ASSERT_NE(list, nullptr);
         list->SelectRow(0);
-        guitest::Pump(100);
+        guitest::WaitFor([&] { return m_program.DocManager()->GetCurrentDocument() != nullptr; });
         wxDocument* document = m_program.DocManager()->GetCurrentDocument();
         ASSERT_NE(document, nullptr);
         m_view = dynamic_cast<CZy2DwView*>(document->GetFirstView());
@@ -194,16 +194,16 @@ protected:
     void Click(wxWindow* window, const wxPoint& at, wxMouseButton button = wxMOUSE_BTN_LEFT) {
         guitest::MouseTo(window, at);
         wxUIActionSimulator().MouseClick(button);
-        guitest::Pump(60);
+        guitest::WaitForPaint();
     }
     void Center(wxWindow* window, wxMouseButton button = wxMOUSE_BTN_LEFT) {
         Click(window, wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2), button);
     }
-    // True when a call queued now runs within a second: the event loop is not stuck.
+    // True when a call queued now runs: the event loop is not stuck.
     static bool Answers() {
         bool ran = false;
         wxTheApp->CallAfter([&ran] { ran = true; });
-        return guitest::WaitFor([&ran] { return ran; }, 1000);
+        return guitest::WaitFor([&ran] { return ran; }, 10000);
     }
 
     fs::path m_root = fs::temp_directory_path() / ("zy_dataview_" + std::to_string(::getpid()));
@@ -269,7 +269,7 @@ TEST_F(DataViewInputTest, EveryTabAnswersKeysAndClicks) {
         }
         watch.Step("right click on the view of tab " + std::to_string(tabs[i]));
         Center(target, wxMOUSE_BTN_RIGHT);
-        guitest::Pump(200);
+        guitest::WaitForPaint();
         ASSERT_TRUE(Answers());
     }
     EXPECT_EQ(0, g_assertions);
@@ -282,19 +282,19 @@ TEST_F(DataViewInputTest, ARightClickOnThePictureOpensThePanelsMenu) {
     MenuCloser menus(Panel());
     wxWindow* picture = Panel()->Picture();
     Center(picture, wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(guitest::WaitFor([&] { return menus.Opened() == 1; }, 2000));
-    guitest::Pump(200);
+    EXPECT_TRUE(guitest::WaitFor([&] { return menus.Opened() == 1; }, 10000));
+    guitest::WaitForPaint();
     ASSERT_TRUE(Answers());
 
     wxUIActionSimulator keys;
     keys.KeyDown(WXK_SHIFT);
     keys.KeyDown(WXK_CONTROL);
-    guitest::Pump(40);
+    guitest::WaitForPaint();
     Center(picture, wxMOUSE_BTN_RIGHT);
-    guitest::Pump(300);
+    guitest::WaitForPaint();
     keys.KeyUp(WXK_CONTROL);
     keys.KeyUp(WXK_SHIFT);
-    guitest::Pump(40);
+    guitest::WaitForPaint();
     EXPECT_EQ(1, menus.Opened());
     ASSERT_TRUE(Answers());
     EXPECT_EQ(0, g_assertions);
@@ -332,7 +332,7 @@ TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
     lower->SelectAll();
     guitest::Key(lower, WXK_DELETE);
     guitest::Key(lower, WXK_RETURN);
-    guitest::Pump(100);
+    guitest::WaitForPaint();
 
     // the graph settings dialog from the toolbar: 300 tones, OK refused, then Cancel
     watch.Step("graph settings");
@@ -348,7 +348,7 @@ TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
         }
     });
     Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return script.Done(); });
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
     // The 21st mark, the emptied limit and the refused tone count, each a box on the screen.

@@ -60,12 +60,12 @@ void Click(wxWindow* window, const wxPoint& at) {
     guitest::MouseTo(window, at);
     guitest::MouseDown(window, at);
     guitest::MouseUp(window, at);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
 }
 
 void Type(const char* text) {
     wxUIActionSimulator().Text(text);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
 }
 
 class DialogKeysTest : public testing::Test {

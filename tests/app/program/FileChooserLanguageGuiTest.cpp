@@ -162,7 +162,10 @@ TEST(FileChooserLanguage, TheToolkitsFileChooserSpeaksTheProgramsLanguage) {
         wxFileDialog chooser(frame, "", folder.string(), "", "*.pzy", wxFD_OPEN);
         std::vector<std::string> texts;
         ChooserStep script([&](wxDialog& dialog) {
-            guitest::Pump(300);
+            guitest::WaitFor([&] {
+                texts = gtk.Collect(dialog.GetHandle());
+                return ChooserHas(texts, c.cancel) && ChooserHas(texts, c.otherPlaces);
+            });
             texts = gtk.Collect(dialog.GetHandle());
             SaveChooserPicture(dialog.GetHandle(), c.shot);
             dialog.EndModal(wxID_CANCEL);

@@ -131,7 +131,7 @@ protected:
     }
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     void NewProject() {
         ModalScript script;
@@ -182,7 +182,7 @@ TEST_F(KeyboardRefusalsTest, DataSettingsTabChangeRefusedFocusesTheValue) {
             auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.box));
             ASSERT_NE(box, nullptr);
             ASSERT_TRUE(data.SelectPage(c.page));
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             if (*c.refused != 0)
                 ASSERT_TRUE(TypeIntoBox(box, c.refused));
             else
@@ -360,7 +360,7 @@ TEST_F(KeyboardRefusalsTest, CtrlTabSwitchesTheOptionsTabs) {
             if (control == nullptr && child->IsEnabled() && child->CanAcceptFocus()) control = child;
         ASSERT_NE(control, nullptr);
         control->SetFocus();
-        guitest::Pump(30);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == control; });
         const auto press = [&](int modifiers, int expected) {
             guitest::Key(&d, WXK_TAB, modifiers);
             guitest::WaitFor([&] { return tabs->GetSelection() == expected; });
@@ -369,7 +369,7 @@ TEST_F(KeyboardRefusalsTest, CtrlTabSwitchesTheOptionsTabs) {
         press(wxMOD_CONTROL, 1);
         press(wxMOD_CONTROL | wxMOD_SHIFT, 0);
         d.FindWindow(ZyDialog::kIdOk)->SetFocus();
-        guitest::Pump(30);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == d.FindWindow(ZyDialog::kIdOk); });
         press(wxMOD_CONTROL, 1);
         EXPECT_TRUE(d.IsModal());
     }));
@@ -401,7 +401,7 @@ protected:
         ASSERT_EQ(0, none.Unexpected());
         ASSERT_EQ(2, List()->List()->GetNumberRows());
         List()->SelectRow(0);
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return Properties()->HasPropertyText(); });
         ASSERT_TRUE(Properties()->HasPropertyText());
     }
     DataListWnd* List() const {

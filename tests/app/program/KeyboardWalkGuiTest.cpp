@@ -204,7 +204,7 @@ bool SamePicture(const wxImage& a, const wxImage& b) {
 wxWindow* PressTab(wxDialog& dialog, bool back) {
     wxWindow* before = wxWindow::FindFocus();
     wxUIActionSimulator().Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
-    guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 2000);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 10000);
     return FocusIn(dialog);
 }
 
@@ -279,7 +279,7 @@ void PictureStop(wxDialog& dialog, const Walk& walk, const std::string& name,
         PressTab(dialog, false);
     ASSERT_EQ(*stop, FocusIn(dialog));
     dialog.Update();
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     // a large dialog is pictured by its page that holds the stop
     wxWindow* pictured = &dialog;
     if (dialog.GetSize().x > 1000)
@@ -364,7 +364,7 @@ void SelectTab(MyTabCtrl* tabs, int tab) {
         guitest::Key(tabs, tabs->GetSelection() < tab ? WXK_RIGHT : WXK_LEFT);
         ASSERT_TRUE(guitest::WaitFor([&] { return tabs->GetSelection() != before; }));
     }
-    guitest::Pump(50);
+    guitest::WaitForPaint();
 }
 
 // A click of the left button in the middle of a control.
@@ -387,7 +387,7 @@ protected:
         m_frame->SetSize(20, 20, 1200, 820);
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
-        guitest::Pump(100);
+        guitest::ShowAndPaint(m_frame);
         {
             ModalScript script;
             script.Then([](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
@@ -406,11 +406,11 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(test::WriteRampData(ProjectFolder() / "DATA0001.dzy", kSerial, 0.05f));
         m_frame->RescanDataFolder();
-        guitest::Pump(50);
+        guitest::WaitFor([this] { return List() != nullptr && !List()->RowTexts(0).empty(); });
         ASSERT_NE(List(), nullptr);
         List()->SelectRow(0);
         List()->OpenSelectedData();
-        guitest::Pump(100);
+        guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); });
         ASSERT_NE(View(), nullptr);
         ASSERT_TRUE(View()->PanelHasData());
     }
@@ -424,7 +424,7 @@ protected:
 
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command, true));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     fs::path ProjectFolder() const {
         std::string folder;
@@ -475,7 +475,7 @@ protected:
                 }
                 dialog->CallAfter([dialog, once = std::move(step)] {
                     guitest::ShowAndPaint(dialog);
-                    guitest::Pump(300); // its own start: a live image, a first run
+                    guitest::WaitForPaint(); // its own start: a live image, a first run
                     once(*dialog);
                     if (dialog->IsModal()) dialog->EndModal(ZyDialog::kIdCancel);
                 });
@@ -493,7 +493,7 @@ protected:
         script.colorDialogs = &m_colorDialogs;
         script.Register();
         open();
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         script.Unregister();
         EXPECT_EQ(0, script.unexpected);
         EXPECT_FALSE(script.step) << "a dialog did not open";
@@ -503,13 +503,13 @@ protected:
                  [page, step](wxDialog& d) {
                      auto& measurement = static_cast<MeasurementDialog&>(d);
                      measurement.StepRow()->SetCurSel(page);
-                     guitest::Pump(200);
+                     guitest::WaitForPaint();
                      step(measurement);
                  });
     }
     void InGraphSettings(int viewMode, const std::function<void(CGraphSettingsDlg&)>& step) {
         View()->Toolbar()->SelectViewMode(viewMode);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         InDialog([this] { View()->Panel()->RunCommand(cmd::PanelGraphSettings); },
                  [step](wxDialog& d) { step(static_cast<CGraphSettingsDlg&>(d)); });
     }
@@ -532,7 +532,7 @@ std::vector<wxOwnerDrawnComboBox*> DropDowns(wxDialog& dialog) {
         if (auto* grid = dynamic_cast<wxPropertyGrid*>(w)) {
             // the grid chooses a row as it takes the focus
             grid->SetFocus();
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             w = grid->GetEditorControl();
         }
         auto* box = dynamic_cast<wxOwnerDrawnComboBox*>(w);
@@ -561,7 +561,7 @@ void ChooseInEveryList(wxDialog& dialog, const std::string& name, bool required 
         guitest::Key(box, up ? WXK_UP : WXK_DOWN);
         guitest::Key(box, WXK_RETURN);
         ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         ASSERT_TRUE(dialog.IsModal()) << "Return in the list closed the dialog";
         EXPECT_EQ(up ? before - 1 : before + 1, box->GetSelection());
         // Escape in the open list closes only the list
@@ -570,7 +570,7 @@ void ChooseInEveryList(wxDialog& dialog, const std::string& name, bool required 
         ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open again";
         guitest::Key(box, WXK_ESCAPE);
         ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown() || !dialog.IsModal(); }));
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         ASSERT_TRUE(dialog.IsModal()) << "Escape in the list closed the dialog";
     }
     if (required) {
@@ -597,7 +597,7 @@ void EscapeInEveryCell(wxDialog& dialog, const std::string& name) {
         guitest::Key(text, '7');
         ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "7"; })) << "the typing does not show";
         guitest::Key(text, WXK_ESCAPE);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
     };
     for (wxWindow* w : operable) {
         auto* list = dynamic_cast<CListCtrlEx*>(w);
@@ -693,7 +693,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
              [](wxDialog& d) {
                  auto& mura = static_cast<CMuraDialog&>(d);
                  guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
-                 guitest::Pump(100);
+                 guitest::WaitForPaint();
                  CheckTabCycle(d, "mura");
                  // the pointer resting on the data view gives it the keyboard
                  CMuraImageView* view = mura.View(0);
@@ -717,7 +717,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
         return [page, then](wxDialog& d) {
             auto& setting = static_cast<EvaluationConditionSetting&>(d);
             setting.SelectPage(page);
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             if (then) then(setting);
         };
     };
@@ -755,7 +755,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
          {[](wxDialog& d) {
               auto& measurement = static_cast<MeasurementDialog&>(d);
               measurement.StepRow()->SetCurSel(0);
-              guitest::Pump(200);
+              guitest::WaitForPaint();
               Press(*measurement.PageWindow(0), MeasureFinderPage::IdSyncButton);
           },
           walk("measurement sync")}},
@@ -802,7 +802,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
                      // a 3 x 3 grid, its first spot chosen in the results
                      s.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
                      s.SelectPage(EvaluationConditionSetting::ResultPage);
-                     guitest::Pump(50);
+                     guitest::WaitForPaint();
                      MyFreezableListCtrl* list = s.ResultDisplay()->List();
                      ASSERT_GT(list->GetItemCount(), 0);
                      list->ClearSelection();
@@ -842,7 +842,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
     guitest::ShowAndPaint(customizer);
     customizer->Raise();
     customizer->SetFocus();
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     CheckTabCycle(*customizer, "toolbar customiser");
     customizer->Close();
     guitest::Pump(50);
@@ -854,7 +854,7 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
         InMeasurementDialog(page, [page](MeasurementDialog& d) {
             ChooseInEveryList(d, "measurement page " + std::to_string(page));
         });
-    guitest::Pump(300);
+    guitest::WaitForPaint();
     EXPECT_EQ(measured, DataFiles()) << "a measurement ran";
     InGraphSettings(0, [](CGraphSettingsDlg& d) {
         SelectTab(d.Tabs(), 1);
@@ -867,7 +867,7 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
              [](wxDialog& d) {
                  auto& setting = static_cast<EvaluationConditionSetting&>(d);
                  setting.SelectPage(EvaluationConditionSetting::SpotPage);
-                 guitest::Pump(50);
+                 guitest::WaitForPaint();
                  setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
                  EXPECT_TRUE(d.IsModal());
              },

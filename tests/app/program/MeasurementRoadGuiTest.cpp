@@ -169,7 +169,7 @@ protected:
         ModalScript script;
         script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
         ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::FileNew));
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return script.Done(); });
         ASSERT_EQ(0, script.Unexpected());
     }
     // F5: the connect dialog chooses the one instrument; the maintenance window it asks for stands
@@ -179,7 +179,7 @@ protected:
         ModalScript script;
         script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
         ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
-        guitest::Pump(50);
+        guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; });
         ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
         m_frame->PollConnectedFlag();
     }
@@ -220,7 +220,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     // F5: the connect dialog chooses the one instrument
     script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
     ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
-    guitest::Pump(50);
+    guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; });
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     m_frame->PollConnectedFlag();
 
@@ -251,7 +251,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             rotation->GetEventHandler()->ProcessEvent(turned);
 
             measurement->StepRow()->SetCurSel(1);
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
             ASSERT_NE(condition, nullptr);
             ASSERT_TRUE(condition->IsShown());
@@ -279,7 +279,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
             guitest::SaveScreenshot(measurement, "road-condition-page");
 
             measurement->StepRow()->SetCurSel(2);
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             auto* comment = dynamic_cast<wxTextCtrl*>(measurement->FindWindow(MeasurePerformPage::IdComment));
             ASSERT_NE(comment, nullptr);
             comment->SetValue("along the road");
@@ -307,7 +307,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     EXPECT_EQ(page, 0);
     ASSERT_TRUE(
         guitest::WaitFor([&] { return progressShown && fs::exists(folder / "DATA0001.dzy"); }, 30000));
-    guitest::Pump(300);
+    guitest::WaitFor([&] { return m_project->GetDataManager()->GetCatalog()->Count() == 1; });
 
     EXPECT_EQ(1, measurementDialogs);
     EXPECT_EQ(1, darkCountProgress);
@@ -385,7 +385,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
     ModalScript evaluation;
     evaluation.Then([&](wxDialog& dialog) {
         auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         setting.RangeSetting()->Command(EvaluationRangeSetting::kDraw);
         EvaluationRangeImageView* view = setting.RangeSetting()->View();
         const ImageViewState& state = view->State();
@@ -394,10 +394,10 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
         const int edge = setting.Model().ShownSize();
         const PixelRect drawn = state.ImageToClientRect(edge / 5, edge / 5, edge / 2, edge / 2);
         Drag(view, origin + wxPoint(drawn.left, drawn.top), origin + wxPoint(drawn.right, drawn.bottom));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         rangesDrawn = setting.Model().Working().rangeDef.ranges.size();
         setting.SelectPage(EvaluationConditionSetting::SpotPage);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(&setting, "road-evaluation-spots");
         setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
         Press(dialog, ZyDialog::kIdOk);
@@ -411,7 +411,7 @@ TEST_F(MeasurementRoadTest, ConnectF2PagesStartAndTheDataLandInTheProject) {
         Press(layout, ZyDialog::kIdOk);
     });
     list->RunMenuCommand(DataListWnd::MenuEvaluation);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return evaluation.Done(); });
     EXPECT_TRUE(evaluation.Done());
     EXPECT_EQ(0, evaluation.Unexpected());
     EXPECT_EQ(rangesBefore + 1, rangesDrawn);
@@ -469,7 +469,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
     ModalScript script;
     script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
     ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
-    guitest::Pump(50);
+    guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; });
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     m_frame->PollConnectedFlag();
 
@@ -483,7 +483,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
             guitest::Key(w, key);
         guitest::Key(w, 'A', wxMOD_CONTROL);
         guitest::Key(w, WXK_SPACE, wxMOD_SHIFT);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     };
     script.Then([&](wxDialog& dialog) { darkCountTitle = dialog.GetTitle(); }); // ends by itself
     script.Then([&](wxDialog& dialog) {
@@ -503,7 +503,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
 
         // the condition page: the measuring area made smaller, selected and moved by the arrows
         measurement->StepRow()->SetCurSel(1);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
         ASSERT_NE(condition, nullptr);
         ExposureRangeImageView* view = condition->View();
@@ -518,11 +518,11 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
         const PixelRect centre = shown.ImageToClientRect(400, 400, 400, 400);
         guitest::MouseDown(view, origin + wxPoint(centre.left, centre.top));
         guitest::MouseUp(view, origin + wxPoint(centre.left, centre.top));
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         before = view->m_areaRect;
         for (int k = 0; k < 3; ++k)
             guitest::Key(view, WXK_RIGHT);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         moved = view->m_areaRect;
         selected = view->m_areaSelected;
         for (int key : {WXK_DELETE, WXK_SPACE, WXK_DELETE})
@@ -531,14 +531,14 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
 
         // the perform page: Escape on the open data-name list closes the list only
         measurement->StepRow()->SetCurSel(2);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         auto* name = dynamic_cast<CZyCMBox*>(measurement->FindWindow(MeasurePerformPage::IdName));
         ASSERT_NE(name, nullptr);
         name->SetFocus();
         name->Popup();
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return name->IsPopupShown(); });
         guitest::Key(name, WXK_ESCAPE);
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return !name->IsPopupShown(); });
         listClosed = !name->IsPopupShown();
         for (int key : {int(WXK_RIGHT), int('6'), int(WXK_SPACE)})
             guitest::Key(name, key);
@@ -547,7 +547,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
 
         // at the dialog's smallest size the perform page scrolls to its parameter column's right edge
         measurement->SetSize(wxSize(882, 738));
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         wxWindow* perform = measurement->PageWindow(2);
         wxWindow* summary = measurement->FindWindow(MeasurePerformPage::IdPanel);
         ASSERT_NE(summary, nullptr);
@@ -560,7 +560,7 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
                                   wxHORIZONTAL);
             drag.SetEventObject(perform);
             perform->GetEventHandler()->ProcessEvent(drag);
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             summaryRight = summary->GetRect().GetRight();
             guitest::SaveScreenshot(measurement, "measurement-perform-smallest-scrolled");
         }
@@ -576,12 +576,12 @@ TEST_F(MeasurementRoadTest, KeysOnTheMeasurementPagesNeitherCrashNorLeaveTheDial
         guitest::Key(hertz, 'A', wxMOD_CONTROL);
         guitest::Key(hertz, WXK_SHIFT);
         guitest::Key(hertz, WXK_CONTROL);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         syncTyped = sync->IsShown();
         dialog.EndModal(ZyDialog::kIdCancel);
     });
     ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return script.Done(); });
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
     EXPECT_EQ(wxString::npos, darkCountTitle.find("{{")) << darkCountTitle;
@@ -618,7 +618,7 @@ TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
     EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     EXPECT_EQ(m_project->GetInstrumentPresenceText(), status->PaneText(2));
     EXPECT_EQ(m_project->GetConnectionStatusText(), status->PaneText(3));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return maintenanceRequests == 1; });
     EXPECT_EQ(1, maintenanceRequests);
     EXPECT_EQ(0, script.Unexpected());
 }

@@ -100,7 +100,7 @@ protected:
         wxTheApp->SetTopWindow(m_frame);
         guitest::ShowAndPaint(m_frame);
         m_frame->RefreshMenuBar();
-        guitest::Pump(100);
+        guitest::WaitForPaint();
     }
     void Close() {
         if (!m_program) return;
@@ -119,7 +119,7 @@ protected:
         wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(cmd::FileNew), &menu);
         ASSERT_NE(item, nullptr);
         menu->SendEvent(MenuItemId(cmd::FileNew));
-        guitest::Pump(100);
+        guitest::WaitFor([&] { return script.Done(); });
         ASSERT_EQ(0, script.Unexpected());
         m_frame->RefreshMenuBar();
         guitest::ShowAndPaint(m_frame);
@@ -132,7 +132,7 @@ protected:
         const wxRect screen = wxDisplay(0u).GetGeometry();
         const wxRect frame = m_frame->GetScreenRect();
         guitest::MouseTo(m_frame, wxPoint(m_frame->GetClientSize().x / 2, m_frame->GetClientSize().y - 20));
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         const wxImage closed = platform::GrabScreen(screen);
         ASSERT_TRUE(closed.IsOk());
         m_opened.clear();
@@ -143,12 +143,19 @@ protected:
             for (int step = 0; step < 3 && (m_opened.empty() || m_opened.back() != menu); ++step) {
                 guitest::Key(m_frame, i == 0 ? WXK_F10 : WXK_RIGHT);
                 if (i == 0) break;
-                guitest::WaitFor([&] { return !m_opened.empty() && m_opened.back() != nullptr; }, 500);
+                guitest::WaitFor([&] { return !m_opened.empty() && m_opened.back() != nullptr; }, 10000);
             }
             ASSERT_TRUE(guitest::WaitFor([&] { return !m_opened.empty() && m_opened.back() == menu; }))
                 << "menu " << i << " did not open";
-            guitest::Pump(150);
-            const wxImage open = platform::GrabScreen(screen);
+            // the menu painted: the screen shows it below the bar and has stopped changing
+            wxImage open;
+            guitest::WaitFor([&] {
+                const wxImage now = platform::GrabScreen(screen);
+                const bool painted = open.IsOk() && ChangedArea(closed, now).GetBottom() > frame.y + 40 &&
+                                     ChangedArea(open, now).IsEmpty();
+                open = now;
+                return painted;
+            });
             const wxRect changed = ChangedArea(closed, open);
             ASSERT_FALSE(changed.IsEmpty()) << "nothing on the screen changed";
             // the menu bar across the frame's width, down to the open menu's bottom
@@ -163,7 +170,7 @@ protected:
         }
         guitest::Key(m_frame, WXK_ESCAPE);
         guitest::Key(m_frame, WXK_ESCAPE);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         EXPECT_EQ(0, g_menuAssertions);
     }
 

@@ -421,17 +421,17 @@ void Monkey::Build() {
     m_frame->SetSize(20, 20, 1200, 820);
     wxTheApp->SetTopWindow(m_frame);
     m_frame->Show();
-    guitest::Pump(100);
+    guitest::ShowAndPaint(m_frame);
 
     // File > New, F5 with the one instrument, then one measurement with the stored condition
     ExpectOnTheWay<ZyDialog>([](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
     Choose(cmd::FileNew);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     ExpectOnTheWay<ZyDialog>([](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
     Choose(cmd::InstrumentConnect);
     ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     m_frame->PollConnectedFlag();
-    guitest::Pump(300); // the maintenance window asked for by the connection is closed
+    guitest::WaitForPaint(); // the maintenance window asked for by the connection is closed
     Log("program built and connected in " + std::to_string(setup.Time()) + " ms");
     ASSERT_NO_FATAL_FAILURE(Measure());
     Log("measured in " + std::to_string(setup.Time()) + " ms");
@@ -449,7 +449,7 @@ void Monkey::Measure() {
     ExpectOnTheWay<ZyDialog>([](wxDialog&) {}); // the progress ends by itself with the data
     Choose(cmd::MeasureRun);
     ASSERT_TRUE(guitest::WaitFor(measured, 30000)) << "no measurement";
-    guitest::Pump(300);
+    guitest::WaitFor([&] { return List() != nullptr && List()->GetSelectedPaths().size() == 1u; });
     m_dialogs.Clear();
     ASSERT_NE(List(), nullptr);
     ASSERT_EQ(1u, List()->GetSelectedPaths().size());

@@ -113,7 +113,7 @@ protected:
     // A menu item chosen as the user chooses it: the item of the menu bar sends its event.
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     // Every menu of the bar opened: their items enabled and checked by the frame's rules.
     void OpenMenus() {
@@ -291,7 +291,7 @@ TEST_F(ProgramMenusTest, BothMenuBarsFollowTheSessionAndEveryItemItsRule) {
     ASSERT_EQ(2u, DataFiles());
     ASSERT_NE(List(), nullptr);
     List()->SelectRow(0);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     ExpectMenuBar(res::IDR_PROJECT, {cmd::InstrumentConnect});
 
     // the data list has no close box; the other data panes closed by theirs come back from View
@@ -320,7 +320,7 @@ TEST_F(ProgramMenusTest, EachDialogCommandOpensItsWindowAndCancelClosesIt) {
     Connect();
     ImportCsv();
     List()->SelectRow(0);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     for (int command :
          {cmd::Options, cmd::DataOutputSettings, cmd::UserCalibration, cmd::AppAbout, cmd::MuraEvaluation}) {
         SCOPED_TRACE(command);
@@ -338,7 +338,7 @@ TEST_F(ProgramMenusTest, EachDialogCommandOpensItsWindowAndCancelClosesIt) {
         if (command == cmd::MuraEvaluation)
             script.Then([](wxDialog& options) { Press(options, ZyDialog::kIdCancel); });
         Choose(command);
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return script.Done(); });
         EXPECT_TRUE(script.Done());
         EXPECT_EQ(0, script.Unexpected());
         EXPECT_FALSE(opened.empty());
@@ -464,7 +464,7 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectWithSpotsWithoutAProject) {
     }
     ASSERT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
     m_program.OpenProjectFile(projectFile);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_program.Project()->GetDataCatalog()->Count() == 2u; });
     EXPECT_EQ((std::vector<std::string>{"Plain", "Spots"}), SortedRows());
     EXPECT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
     EXPECT_EQ(0, g_assertions);
@@ -520,7 +520,7 @@ TEST_F(ProgramMenusTest, MuraEvaluationOfTheSelectedRow) {
     ImportCsv();
     ASSERT_EQ(0, Zy2DSDK_IsConnectInstrument());
     List()->SelectRow(0);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     OpenMenus();
     ASSERT_TRUE(Item(cmd::MuraEvaluation)->IsEnabled());
     ModalScript script;
@@ -546,7 +546,7 @@ TEST_F(ProgramMenusTest, AReducedDataFileSelectedIsWrittenBackAndCollectedOnTheM
         ASSERT_EQ(reduced.Save(path.string()), 0);
     }
     m_frame->RescanDataFolder();
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     List()->SelectRow(0);
     List()->OpenSelectedData();
     DataManager* data = m_program.Project()->GetDataManager();
@@ -576,7 +576,7 @@ TEST_F(ProgramMenusTest, AMeasurementFillsTheDataListOnce) {
     script.Then([](wxDialog&) {}); // the progress ends by itself with the data
     Choose(cmd::MeasureRun);
     ASSERT_TRUE(guitest::WaitFor([&] { return DataFiles() == 1; }, 30000));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return m_program.Project()->GetDataCatalog()->Count() == 1u; });
     EXPECT_EQ(0, script.Unexpected());
     const DataCatalog& catalog = *m_program.Project()->GetDataCatalog();
     ASSERT_EQ(1u, catalog.Count());
@@ -772,7 +772,7 @@ TEST_F(ProgramMenusTest, ACommandWhoseWindowFailsToOpenShowsTheMessage) {
             EXPECT_EQ(1, failing.opened);
         }
         EXPECT_EQ(std::vector<std::string>{CommandWindowGuard::kCreateFailedText}, boxes.Texts());
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         EXPECT_EQ(before, std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()));
     }
     // the same command opens once nothing stands in its way

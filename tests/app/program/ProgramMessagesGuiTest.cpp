@@ -48,7 +48,7 @@ void Click(wxWindow* window, const wxPoint& at) {
     guitest::MouseTo(window, at);
     guitest::MouseDown(window, at);
     guitest::MouseUp(window, at);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
 }
 
 // The program built as the application builds it, its main window on the screen.
@@ -65,7 +65,7 @@ protected:
     }
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
 
     virtual std::string Language() const { return "0409"; }
@@ -105,7 +105,7 @@ TEST_F(ProgramMessagesTest, NewProjectInAMissingFolderShowsTheSystemErrorOverThe
         Click(ownFolder, wxPoint(6, ownFolder->GetSize().y / 2));
         Click(folder->TextCtrl(), wxPoint(10, 8));
         guitest::Key(&dialog, WXK_RETURN);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         modalAfter = dialog.IsModal();
         inFrontAfter = guitest::IsInFront(&dialog);
         // not by a key: a dialog hidden behind another window would never hear it
@@ -230,12 +230,12 @@ TEST_F(JapaneseProgramMessagesTest, DataSettingsRefusalsAreInTheUsersLanguage) {
             auto* data = dynamic_cast<DataSetting*>(&dialog);
             ASSERT_NE(data, nullptr);
             ASSERT_TRUE(data->SelectPage(c.box == 853 ? 3 : 2));
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             ASSERT_TRUE(box->IsEnabled());
             box->SetValue(wxString::FromUTF8(c.typed));
             Click(box->TextCtrl(), wxPoint(5, box->TextCtrl()->GetSize().y / 2));
             guitest::Key(&dialog, WXK_RETURN);
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             modalAfter = dialog.IsModal();
             inFrontAfter = guitest::IsInFront(&dialog);
             EXPECT_EQ(c.box == 853 ? 3 : 2, data->Tabs()->GetSelection());

@@ -80,7 +80,7 @@ inline void ShowMainFrame(CMainFrame* frame, const wxSize& size) {
     frame->SetSize(40, 40, size.x, size.y);
     wxTheApp->SetTopWindow(frame);
     frame->Show();
-    guitest::Pump(100);
+    guitest::ShowAndPaint(frame);
 }
 
 inline CMainFrame* StartProgram(ProgramRoot& program, const std::filesystem::path& root,
@@ -122,7 +122,7 @@ inline void CloseProgram(ProgramRoot& program, wxWindow* mainWindow) {
     if (mainWindow != nullptr) {
         program.Project()->SetFrameMediator(nullptr);
         mainWindow->Destroy();
-        guitest::Pump(50);
+        guitest::WaitFor([mainWindow] { return !wxPendingDelete.Member(mainWindow); });
     }
     program.Shutdown();
 }

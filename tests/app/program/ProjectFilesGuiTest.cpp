@@ -113,7 +113,7 @@ void Click(wxWindow* control) {
     const wxPoint centre(control->GetSize().x / 2, control->GetSize().y / 2);
     guitest::MouseDown(control, centre);
     guitest::MouseUp(control, centre);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
 }
 
 // A combo box choice as the user's pick sends it.
@@ -154,7 +154,7 @@ protected:
     void Restart() {
         Answers script;
         Choose(cmd::AppExit);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         EXPECT_EQ(0, script.Unexpected());
         m_program->Shutdown();
         m_program.reset();
@@ -172,7 +172,7 @@ protected:
     // A menu item chosen as the user chooses it.
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     // The new-project dialog's OK on the name typed (the proposed one when empty).
     static ModalScript::Step NewProjectNamed(const std::string& name) {
@@ -211,11 +211,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             test::WriteRampData(ProjectFile().parent_path() / "DATA0001.dzy", kSerial, 0.0f));
         m_frame->RescanDataFolder();
-        guitest::Pump(50);
+        guitest::WaitFor([this] { return List() != nullptr && !List()->RowTexts(0).empty(); });
         ASSERT_NE(List(), nullptr);
         List()->SelectRow(0);
         List()->OpenSelectedData();
-        guitest::Pump(100);
+        guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); });
         ASSERT_NE(View(), nullptr);
         ASSERT_TRUE(View()->PanelHasData());
     }
@@ -232,7 +232,7 @@ protected:
         if (fs::exists(file.parent_path() / "DATA0001.dzy")) {
             List()->SelectRow(0);
             List()->OpenSelectedData();
-            guitest::Pump(100);
+            guitest::WaitFor([this] { return View()->PanelHasData(); });
             ASSERT_TRUE(View()->PanelHasData());
         }
     }
@@ -358,7 +358,7 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
     ASSERT_NE(toolbar, nullptr);
     // the cross-section tab and the grid button, as the toolbar's clicks run them
     ASSERT_EQ(0, toolbar->SelectViewMode(1));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonGrid)));
     ViewDisplaySettings& shown = view->DisplaySettings();
     const bool grid = shown.gridShown != 0;
@@ -371,14 +371,14 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
     for (const wxPoint at : {wxPoint(size.x / 3, size.y / 2), wxPoint(size.x / 2, size.y / 3)}) {
         guitest::MouseDown(picture, at);
         guitest::MouseUp(picture, at);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonTwoPoint)));
     guitest::MouseDown(picture, wxPoint(size.x / 4, size.y / 4));
     guitest::MouseTo(picture, wxPoint(size.x / 2, size.y / 2));
     guitest::MouseTo(picture, wxPoint(size.x * 2 / 3, size.y * 3 / 5));
     guitest::MouseUp(picture, wxPoint(size.x * 2 / 3, size.y * 3 / 5));
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return shown.markCount == 2; });
     ASSERT_EQ(2, shown.markCount);
     ASSERT_EQ(1, shown.lineCount);
     const PointMark first = shown.marks[0], second = shown.marks[1];
@@ -458,11 +458,11 @@ TEST_F(ProjectFilesTest, OptionsAndPaneLayoutSurviveARestart) {
         guitest::MouseDown(show, centre);
         guitest::MouseUp(show, centre);
         optionsDialog.Tabs()->SetSelection(1);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         OptionsUnitDlg* units = optionsDialog.UnitPage();
         optionsDialog.UnitPage()->Radio(optionsDialog.UnitPage()->FirstUnitChecked() ? 1 : 0)->SetFocus();
         guitest::Key(units, WXK_SPACE);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         Press(dialog, ZyDialog::kIdOk);
     });
     Choose(cmd::Options);
@@ -490,7 +490,7 @@ TEST_F(ProjectFilesTest, AnEvaluationConditionSurvivesClosingAndReopening) {
     evaluation.Then([](wxDialog& dialog) {
         auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
         setting.SelectPage(EvaluationConditionSetting::SpotPage);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
         Press(dialog, ZyDialog::kIdOk);
     });
@@ -503,7 +503,7 @@ TEST_F(ProjectFilesTest, AnEvaluationConditionSurvivesClosingAndReopening) {
         Press(layout, ZyDialog::kIdOk);
     });
     List()->RunMenuCommand(DataListWnd::MenuEvaluation);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return evaluation.Done(); });
     EXPECT_TRUE(evaluation.Done());
     EXPECT_EQ(0, evaluation.Unexpected());
     EXPECT_EQ(0, evaluation.prompts);
@@ -527,7 +527,7 @@ TEST_F(ProjectFilesTest, DataSettingsSurviveClosingAndReopening) {
     settings.Then([](wxDialog& dialog) {
         auto& data = dynamic_cast<DataSetting&>(dialog);
         ASSERT_TRUE(data.SelectPage(3));
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         auto* reflectance = dynamic_cast<ZyEditBox*>(dialog.FindWindow(853));
         ASSERT_NE(reflectance, nullptr);
         reflectance->TextCtrl()->ChangeValue(wxString());
@@ -535,7 +535,7 @@ TEST_F(ProjectFilesTest, DataSettingsSurviveClosingAndReopening) {
         Press(dialog, ZyDialog::kIdOk);
     });
     List()->RunMenuCommand(DataListWnd::MenuDataSettings);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return settings.Done(); });
     EXPECT_TRUE(settings.Done());
     EXPECT_EQ(0, settings.Unexpected());
     Choose(cmd::FileSave);
@@ -567,7 +567,7 @@ TEST_F(ProjectFilesTest, AnAppliedMeasurementConditionSurvivesSaveAndARestart) {
         auto* measure = dynamic_cast<MeasurementDialog*>(&dialog);
         if (measure == nullptr) return; // the dark-count progress ends by itself
         measure->StepRow()->SetCurSel(1);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         auto* condition = dynamic_cast<MeasureConditionPage*>(measure->PageWindow(1));
         ASSERT_NE(condition, nullptr);
         Measureparam_Detailed_Panel* panel = condition->Panel();
@@ -581,7 +581,7 @@ TEST_F(ProjectFilesTest, AnAppliedMeasurementConditionSurvivesSaveAndARestart) {
         measurement.Then(onDialog);
     Choose(cmd::MeasureDialog);
     ASSERT_TRUE(guitest::WaitFor([&] { return applied; }, 20000));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return Settings().measureCondition.accumulation != countBefore; });
     const std::int16_t appliedCount = Settings().measureCondition.accumulation;
     EXPECT_NE(countBefore, appliedCount);
     EXPECT_EQ(0, Settings().measureCondition.exposureMode);
@@ -647,7 +647,7 @@ TEST_F(ProjectFilesTest, MuraSettingsSurviveARestart) {
         EXPECT_EQ(0, reopen.Unexpected());
     }
     List()->SelectRow(0);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     std::string width;
     Answers script;
     script.Then([](wxDialog&) {});
@@ -680,7 +680,7 @@ TEST_F(ProjectFilesTest, TheStatisticsTableShowsAFixedUpperLimit) {
     shown.upperLimit = 120.0f;
     ASSERT_EQ(0, StoreDisplaySettings(ref));
     View()->OnObservationCommand(OBS_REGION_LIMITS_CHANGED, 3);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     const auto upperCell = [this] {
         MyFreezableListCtrl* table = View()->Panel()->RegionList();
         return table->GetItemCount() > 0 ? table->GetItemText(0, 1).utf8_string() : std::string();
@@ -701,15 +701,15 @@ TEST_F(ProjectFilesTest, TheDataListKeepsItsRowsWhileTheProjectFolderIsGone) {
     const fs::path away = folder.string() + "-away";
     fs::rename(folder, away);
     m_frame->RescanDataFolder();
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return List()->RowTexts(0).size() == 1; });
     EXPECT_EQ(1u, List()->RowTexts(0).size());
     fs::rename(away, folder);
     m_frame->RescanDataFolder();
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return List()->RowTexts(0).size() == 1; });
     EXPECT_EQ(1u, List()->RowTexts(0).size());
     List()->SelectRow(0);
     List()->OpenSelectedData();
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return View()->PanelHasData(); });
     EXPECT_TRUE(View()->PanelHasData());
 }
 
@@ -781,7 +781,7 @@ TEST_F(ProjectFilesTest, AProjectOpenedFromTheStartDialogShowsItsToolbarAndCross
     ASSERT_NO_FATAL_FAILURE(NewProject("Tools"));
     ASSERT_NO_FATAL_FAILURE(ShowData());
     ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(1));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     // a mark on the picture: both graphs draw its profiles
     {
         CObservationTabToolbarDlg* toolbar = View()->Toolbar();
@@ -790,7 +790,7 @@ TEST_F(ProjectFilesTest, AProjectOpenedFromTheStartDialogShowsItsToolbarAndCross
         const wxPoint at(picture->GetClientSize().x / 3, picture->GetClientSize().y / 2);
         guitest::MouseDown(picture, at);
         guitest::MouseUp(picture, at);
-        guitest::Pump(50);
+        guitest::WaitFor([this] { return View()->DisplaySettings().markCount == 1; });
         ASSERT_EQ(1, View()->DisplaySettings().markCount);
     }
     Choose(cmd::FileSave);
@@ -844,9 +844,9 @@ TEST_F(ProjectFilesTest, AProjectOpenedFromTheStartDialogShowsItsToolbarAndCross
     const int verticalColours = drawn(CImgViewDlg::kVerticalSectionId);
     const int horizontalColours = drawn(CImgViewDlg::kHorizontalSectionId);
     ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(0));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(1));
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     EXPECT_EQ(part(CImgViewDlg::kPictureId), picture);
     EXPECT_EQ(part(CImgViewDlg::kVerticalSectionId), vertical);
     EXPECT_EQ(part(CImgViewDlg::kHorizontalSectionId), horizontal);
@@ -868,7 +868,7 @@ TEST_F(ProjectFilesTest, AFinishedPolygonOnTheSpotPageLeavesTheEarlierSpotAlone)
     evaluation.Then([&checked](wxDialog& dialog) {
         auto& setting = dynamic_cast<EvaluationConditionSetting&>(dialog);
         setting.SelectPage(EvaluationConditionSetting::SpotPage);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         SpotSetting* page = setting.SpotsSetting();
         SpotImageView* view = page->View();
         const auto at = [view](int x, int y) {
@@ -900,20 +900,20 @@ TEST_F(ProjectFilesTest, AFinishedPolygonOnTheSpotPageLeavesTheEarlierSpotAlone)
         for (const wxPoint p : {at(200, 380), at(420, 400), at(300, 540)})
             click(p);
         editor.DoubleClick(at(300, 540).x, at(300, 540).y);
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return page->List()->GetItemCount() == spots + 1; });
         ASSERT_EQ(spots + 1, page->List()->GetItemCount());
         EXPECT_TRUE(page->List()->GetSelectedItems().empty());
         EXPECT_EQ(-1, page->ShownSpot());
         EXPECT_FALSE(page->Tool(SpotSetting::kDelete)->IsEnabled());
         // the Delete button, pressed now, has nothing to remove
         page->Command(SpotSetting::kDelete);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         EXPECT_EQ(spots + 1, page->List()->GetItemCount());
         checked = true;
         Press(dialog, ZyDialog::kIdCancel);
     });
     List()->RunMenuCommand(DataListWnd::MenuEvaluation);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return checked; });
     EXPECT_TRUE(checked);
     EXPECT_EQ(0, evaluation.Unexpected());
 }
@@ -948,7 +948,7 @@ TEST_F(ProjectFilesTest, AnImportedMeasurementWithoutADateShowsNoneInTheListAndT
         EXPECT_EQ(std::string::npos, dates[std::size_t(row)].find("99"));
         List()->SelectRow(row);
         List()->OpenSelectedData();
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         // the properties' date row: its caption, a tab, its value
         const std::string text = properties->CopyText();
         const std::size_t at = text.find("Date/Time\t");

@@ -61,7 +61,7 @@ TEST_P(Gallery, ShowsEveryStateInTheLanguage) {
     ASSERT_TRUE(guitest::WaitFor([&] { return pressed->HasFocusFlag(); }));
     guitest::MouseTo(gallery->Button(GalleryDialog::IdHover), {50, 12});
     guitest::KeyDown(pressed, WXK_SPACE);
-    guitest::Pump(100);
+    guitest::WaitForPaint();
 
     char name[64];
     std::snprintf(name, sizeof name, "gallery-%04x", code);
@@ -77,7 +77,7 @@ TEST_P(Gallery, ShowsEveryStateInTheLanguage) {
 
     gallery->Button(GalleryDialog::IdFocused)->SetFocus();
     guitest::MouseTo(gallery, {600, 540});
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return PixelAt(gallery->Button(GalleryDialog::IdFocused), {4, 4}) == kLight; });
     EXPECT_EQ(PixelAt(gallery->Button(GalleryDialog::IdFocused), {4, 4}), kLight) << "focus shows hover";
     std::snprintf(name, sizeof name, "gallery-%04x-focus", code);
     guitest::SaveScreenshot(gallery, name);
@@ -100,7 +100,7 @@ TEST_P(Gallery, ShowsTheInputControlsInTheirStates) {
     ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsHighlighted(); }));
     auto* hovered = gallery->Get<CZyTab>(G::IdTab3);
     guitest::MouseTo(hovered, {150, 13});
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return hovered->IsHover() && PixelAt(edit, {0, 12}) == 0x666666u; });
     EXPECT_TRUE(hovered->IsHover());
     EXPECT_EQ(PixelAt(edit, {0, 12}), 0x666666u) << "focused frame";
     char name[64];
@@ -113,7 +113,7 @@ TEST_P(Gallery, ShowsTheInputControlsInTheirStates) {
     auto* check = gallery->Get<CZyCKBox>(G::IdCheckOn);
     check->SetFocus();
     ASSERT_TRUE(guitest::WaitFor([&] { return check->HasFocusFlag(); }));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return strip->Model().PressedButton() == 1; });
     EXPECT_EQ(strip->Model().PressedButton(), 1);
     EXPECT_EQ(strip->Model().FirstVisible(), 5) << "paged once at the press";
     std::snprintf(name, sizeof name, "gallery-%04x-pressed", code);
@@ -137,7 +137,10 @@ TEST_P(Gallery, ShowsTheInputControlsInTheirStates) {
     guitest::MouseUp(slider, grip + wxPoint(0, 40));
     EXPECT_EQ(dragEnds, 1);
     EXPECT_LT(slider->GetHigh(), 0.6f);
-    guitest::Pump(60);
+    guitest::WaitFor([&] {
+        return gallery->Get<ZyEditBox>(G::IdUpperBuddy)->GetValue() ==
+               wxString::Format("%.2f", slider->GetHigh());
+    });
     EXPECT_EQ(gallery->Get<ZyEditBox>(G::IdUpperBuddy)->GetValue(),
               wxString::Format("%.2f", slider->GetHigh()));
 }
@@ -172,7 +175,7 @@ TEST_P(Gallery, ShowsThePropertyGridsAndTheGridList) {
     guitest::ShowAndPaint(gallery);
     TablesPage* tables = gallery->Tables();
     ASSERT_EQ(tables->RangeTable()->BeginCellEdit(0, 2), 1);
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return tables->LongValue()->IsTruncated(); });
     EXPECT_TRUE(tables->LongValue()->IsTruncated());
     EXPECT_FALSE(tables->ResultGrid()->HasScrollbar(wxVERTICAL));
     char name[64];

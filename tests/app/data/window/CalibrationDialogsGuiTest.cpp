@@ -193,11 +193,11 @@ TEST_F(CalibrationDialogsTest, CalibrationCellsTakeNumbersWithFourDecimals) {
         guitest::MouseUp(cell, wxPoint(10, 8));
         cell->SelectAll();
         wxUIActionSimulator().Text(c.typed);
-        guitest::Pump(80);
+        guitest::WaitFor([&] { return cell->GetValue() == c.whileTyped; });
         EXPECT_EQ(c.whileTyped, cell->GetValue());
         guitest::MouseDown(next, wxPoint(10, 8));
         guitest::MouseUp(next, wxPoint(10, 8));
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return cell->GetValue() == c.afterEdit; });
         EXPECT_EQ(c.afterEdit, cell->GetValue());
     }
     edit->Destroy();
@@ -325,7 +325,7 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
             guitest::ShowAndPaint(&d);
             EXPECT_EQ(TextDpi(&d), guitest::At144DpiChild() ? 144 : 96);
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(&d)) << name + suffix;
-            guitest::Pump(200);
+            guitest::WaitForPaint();
             guitest::SaveScreenshot(&d, name + suffix);
             d.EndModal(ZyDialog::kIdCancel);
         };

@@ -70,10 +70,10 @@ TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
     EXPECT_EQ("Over", over->GetValue());
     over->TextCtrl()->SetFocus();
     over->TextCtrl()->SetInsertionPointEnd();
-    guitest::Pump();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == over->TextCtrl(); });
     for (int i = 0; i < 8; ++i)
         guitest::Key(over->TextCtrl(), 'A' + i);
-    guitest::Pump();
+    guitest::WaitFor([&] { return over->GetValue() == "Overabcdef"; });
     // an eleventh character cannot be typed
     EXPECT_EQ("Overabcdef", over->GetValue());
     // the box still has the focus: OK reads it all the same
@@ -113,7 +113,7 @@ TEST(DataOutputDlg, Screenshots) {
         dialog->SetPosition(wxPoint(40, 40));
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         ASSERT_EQ(TextDpi(dialog), guitest::At144DpiChild() ? 144 : 96);
         // every row of the grid is in view
         const wxRect last = dialog->Grid()->GetPropertyRect(dialog->DecimalsRow(QuantityTypeCount - 1),

@@ -46,7 +46,7 @@ TEST(DataSettingGui, PagesInThreeLanguages) {
         const char* names[4] = {"size", "invalid_pixels", "image_correction", "luminance"};
         for (int page = 0; page < 4; ++page) {
             ASSERT_TRUE(dialog->SelectPage(page)) << page;
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog)) << suffix << page;
             EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(dialog)) << suffix << page;
             guitest::SaveScreenshot(dialog, std::string("data_setting_") + names[page] + "_" + suffix +

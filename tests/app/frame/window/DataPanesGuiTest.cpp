@@ -162,7 +162,7 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     guitest::MouseTo(header, dateHeading);
     guitest::MouseDown(header, dateHeading);
     guitest::MouseUp(header, dateHeading);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return list->SortColumn() == 1; });
     EXPECT_EQ(1, list->SortColumn());
     EXPECT_EQ(1, marks.leadingWord3);
     EXPECT_EQ(1, list->List()->SortMarkColumn());
@@ -290,17 +290,10 @@ int DifferingPixels(const wxImage& shown, const wxImage& fresh) {
 
 int PixelsLeftBehind(wxWindow* window) {
     // a repaint still under way on a loaded machine is no pixel left behind: the screen settles first
-    wxImage shown = guitest::Grab(window);
-    for (int k = 0; k < 20; ++k) {
-        guitest::Pump(50);
-        const wxImage again = guitest::Grab(window);
-        if (DifferingPixels(shown, again) == 0) break;
-        shown = again;
-    }
+    const wxImage shown = guitest::GrabSettled(window);
     window->Refresh();
     window->Update();
-    guitest::Pump(80);
-    return DifferingPixels(shown, guitest::Grab(window));
+    return DifferingPixels(shown, guitest::GrabSettled(window));
 }
 
 TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndAResize) {
@@ -320,32 +313,32 @@ TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndARe
     zy::CurrentData current;
     current.dataFile = &first;
     pane->ShowProperties(&current);
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     wxPropertyGrid* grid = pane->Grid();
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "filled";
     // scrolled down, a value clicked, so the grid holds it selected (with its read-only editor)
     grid->Scroll(0, 6);
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "scrolled";
     wxPGProperty* area = nullptr;
     for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
         if ((*it)->GetValueAsString().Contains("979")) area = *it;
     ASSERT_NE(area, nullptr);
     grid->EnsureVisible(area);
-    guitest::Pump(60);
+    guitest::WaitForPaint();
     const wxRect row = grid->GetPropertyRect(area, area);
     int top = 0;
     grid->CalcScrolledPosition(0, row.y, nullptr, &top);
     const wxPoint value(grid->GetSplitterPosition() + 8, top + row.height / 2);
     guitest::MouseDown(grid, value);
     guitest::MouseUp(grid, value);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return grid->GetSelection() == area; });
     guitest::SaveScreenshot(holder, "property-pane-selected");
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "selected";
     // the selected value's read-only box follows its cell when the pane is resized
     for (const wxSize size : {wxSize(200, 240), wxSize(420, 300), wxSize(260, 240)}) {
         pane->SetSize(size);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         wxWindow* editor = grid->GetEditorControl();
         if (editor == nullptr || !editor->IsShown()) continue;
         const wxRect cell = grid->GetPropertyRect(area, area);
@@ -359,16 +352,16 @@ TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndARe
     // an evaluation rewrites the shown data and the pane is filled again
     first.evaluationCondition.rangeDef.ranges[0] = {50, 50, 500, 500};
     pane->ShowProperties(&current);
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     guitest::SaveScreenshot(holder, "property-pane-after-evaluation");
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "after the evaluation";
     current.dataFile = &second;
     pane->ShowProperties(&current);
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "another data file";
     for (const wxSize size : {wxSize(180, 200), wxSize(320, 400), wxSize(240, 150)}) {
         pane->SetSize(size);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         EXPECT_EQ(0, PixelsLeftBehind(grid)) << "at " << size.x << " x " << size.y;
     }
     guitest::SaveScreenshot(holder, "property-pane-resized");
@@ -390,7 +383,7 @@ TEST_F(DataPanesTest, PropertyPaneFillsTwentyOneRowsAndCopiesThem) {
     zy::CurrentData current;
     current.dataFile = &file;
     pane->ShowProperties(&current);
-    guitest::Pump();
+    guitest::WaitForPaint();
     EXPECT_TRUE(pane->HasPropertyText());
     EXPECT_EQ(3u, pane->Grid()->GetRoot()->GetChildCount());
     ASSERT_TRUE(pane->CopyToClipboard());
@@ -435,7 +428,7 @@ TEST_F(DataPanesTest, PropertyValuesShowWholeAtTheFirstRunWidth) {
     for (const int width : {firstRun, nameWidth + widestValue + 40 * dpi / 96, nameWidth / 2}) {
         SCOPED_TRACE(width);
         pane->SetSize(width, 400);
-        guitest::Pump();
+        guitest::WaitForPaint();
         const int splitter = grid->GetSplitterPosition();
         const int client = grid->GetClientSize().x;
         if (width == firstRun) {
@@ -555,7 +548,7 @@ TEST_F(DataPanesTest, ToolButtonsGrowWithTheText) {
     preview->SetSize(450, 0, 440, 560);
     guitest::ShowAndPaint(m_top);
     list->ShowFolder(m_folder.string());
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     const int dpi = zy::TextDpi(list);
     EXPECT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
     const wxSize button(48 * dpi / 96, 32 * dpi / 96);
@@ -605,23 +598,23 @@ TEST_F(DataPanesTest, PreviewFrameDragMovesTheSharedAreaAndCopiesThePicture) {
     std::int16_t ranges = 1, spots = 0;
     pane->SetPreviewSettings(&ranges, &spots);
     EXPECT_EQ(1, pane->RangesSwitch());
-    guitest::Pump(100);
+    guitest::WaitForPaint();
 
     zy::DataPreviewDisplay* display = pane->Display();
     const wxSize size = display->GetClientSize();
     ASSERT_GT(size.x, 100);
     shared = PixelRect{0, 0, 490, 490}; // the view shows the upper left quarter
     display->Refresh();
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     // The frame's corner, then a drag of 20 pixels right and down.
     const wxPoint inside(size.x / 4, size.y / 4);
     guitest::MouseTo(display, inside);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     guitest::MouseDown(display, inside);
     guitest::MouseTo(display, inside + wxPoint(10, 10));
     guitest::MouseTo(display, inside + wxPoint(20, 20));
     guitest::MouseUp(display, inside + wxPoint(20, 20));
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return shared.left > 0; });
     EXPECT_GT(shared.left, 0);
     EXPECT_EQ(shared.left, shared.top);
     EXPECT_EQ(490, shared.right - shared.left);
@@ -663,8 +656,8 @@ public:
         m_open = false;
         guitest::MouseTo(grid, at);
         wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-        guitest::WaitFor([this] { return m_open && m_keys.empty(); }, 3000);
-        guitest::Pump(150);
+        guitest::WaitFor([this] { return m_open && m_keys.empty(); }, 10000);
+        guitest::WaitForPaint();
     }
     bool Opened() const { return m_open; }
     // Runs once, the next time the menu is on the screen.
@@ -690,7 +683,7 @@ void ClearClipboard() {
         wxClipboardLocker locker;
         wxTheClipboard->SetData(new wxTextDataObject("-"));
     }
-    guitest::Pump(50);
+    guitest::WaitFor([] { return ClipboardText() == "-"; });
 }
 
 TEST_F(DataPanesTest, EveryContextMenuItemDoesWhatItsCommandDoes) {
@@ -859,7 +852,9 @@ TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     m_frame.opened.clear();
     list->List()->FocusCells();
     guitest::Key(list->List()->GetGridWindow(), WXK_DOWN);
-    guitest::Pump();
+    guitest::WaitFor([&] {
+        return list->GetSelectedPaths() == std::vector<std::string>{m_folder.string() + "/DATA2.dzy"};
+    });
     EXPECT_EQ((std::vector<std::string>{m_folder.string() + "/DATA2.dzy"}), list->GetSelectedPaths());
     list->MoveSelection(1);
     list->MoveSelection(1);

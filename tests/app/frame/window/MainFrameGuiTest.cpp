@@ -30,9 +30,9 @@ void Pump() {
     }
 }
 
-// Pumps until the condition holds, at most about three seconds.
+// Pumps until the condition holds, at most about ten seconds.
 bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
         Pump();
         wxMilliSleep(10);
     }
@@ -192,7 +192,7 @@ TEST_F(MainFrameTest, TheConnectionPaneKeepsTheWholeSerialAtTheSmallestFrame) {
     const auto resizedTo = [&](int width) {
         m_frame->SetSize(wxSize(width, before.y));
         return PumpUntil(
-            [&] { return bar->GetSize().x <= m_frame->GetClientSize().x && m_frame->GetSize().x == width; });
+            [&] { return bar->GetSize().x == m_frame->GetClientSize().x && m_frame->GetSize().x == width; });
     };
     ASSERT_TRUE(resizedTo(m_frame->GetMinSize().x));
     bar->LayoutPanes();
@@ -208,6 +208,8 @@ TEST_F(MainFrameTest, TheConnectionPaneKeepsTheWholeSerialAtTheSmallestFrame) {
     // Wide: the whole text.
     ASSERT_TRUE(resizedTo(1600));
     ASSERT_TRUE(PumpUntil([&] { return bar->GetSize().x >= 1500; }));
+    // the frame's poll (once a second) has written the project's own text meanwhile on a slow machine
+    bar->SetPaneText(3, text);
     bar->LayoutPanes();
     EXPECT_EQ(text, bar->GetStatusText(3).utf8_string());
     m_frame->SetSize(before);

@@ -81,7 +81,7 @@ TEST(SplashAndAboutScreens, Screenshots) {
                                     language.String(30).value_or(""), TestDpi());
         about->SetPosition(wxPoint(40, 40));
         guitest::ShowAndPaint(about);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(about, std::string("about_") + suffix + guitest::DpiSuffix());
         about->Destroy();
         guitest::Pump(30);

@@ -344,7 +344,7 @@ TEST_F(StartupDialogs, ScreenshotsInTheThreeLanguages) {
         auto* dialog = new OptionsDlg(nullptr, &texts, options, {});
         shoot(dialog, "options_dialog_folders");
         dialog->Tabs()->SetSelection(1);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(dialog, std::string("options_dialog_unit_") + suffix);
         dialog->Destroy();
         guitest::Pump(30);

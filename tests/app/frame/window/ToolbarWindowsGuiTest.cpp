@@ -139,7 +139,7 @@ TEST_F(ToolbarWindows, TheStandardToolbarStartsHiddenShowsFromTheDialogAndSendsT
     wxCommandEvent ticked(wxEVT_CHECKLISTBOX, dialog->ToolbarList()->GetId());
     ticked.SetInt(0);
     dialog->ToolbarList()->ProcessWindowEvent(ticked);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return bar->IsShownOnScreen(); });
     EXPECT_TRUE(Pane(0).IsShown());
     EXPECT_TRUE(bar->IsShownOnScreen());
     EXPECT_EQ(m_config.Read("/Toolbars/Standard/Shown", ""), "1");
@@ -181,10 +181,10 @@ TEST_F(ToolbarWindows, TheStandardToolbarStartsHiddenShowsFromTheDialogAndSendsT
     // Close ends the dialog; hiding from a new one hides the bar
     wxCommandEvent close(wxEVT_BUTTON, wxID_CLOSE);
     dialog->ProcessWindowEvent(close);
-    guitest::Pump(30);
+    guitest::WaitFor([] { return wxWindow::FindWindowByName(ToolbarCustomizer::WindowName) == nullptr; });
     EXPECT_EQ(wxWindow::FindWindowByName(ToolbarCustomizer::WindowName), nullptr);
     ToolbarCustomizer::Show(m_frame, m_frame->Toolbars())->SetToolbarShown(0, false);
-    guitest::Pump(30);
+    guitest::WaitFor([this] { return !Pane(0).IsShown(); });
     EXPECT_FALSE(Pane(0).IsShown());
 }
 
@@ -218,7 +218,7 @@ TEST_F(ToolbarWindows, AToolbarOfTheUsersOwnIsBuiltFromTheMenusAndComesBackAtThe
     dialog->MoveSelectedButton(-1);
     EXPECT_EQ(m_frame->Toolbars().Setup().Commands(1),
               (std::vector<int>{cmd::DataOutputSettings, cmd::MuraEvaluation}));
-    guitest::Pump(100);
+    guitest::WaitForPaint();
 
     wxAuiToolBar* bar = m_frame->Toolbars().Bar(1);
     ASSERT_NE(bar, nullptr);
@@ -236,7 +236,7 @@ TEST_F(ToolbarWindows, AToolbarOfTheUsersOwnIsBuiltFromTheMenusAndComesBackAtThe
     EXPECT_FALSE(bar->GetToolEnabled(MenuItemId(cmd::MuraEvaluation)));
     EXPECT_TRUE(bar->GetToolEnabled(MenuItemId(cmd::DataOutputSettings)));
     dialog->Close();
-    guitest::Pump(30);
+    guitest::WaitForPaint();
 
     // the user docks it at the bottom; the frame stores its layout when it closes
     Pane(1).Bottom().Row(0);
@@ -272,7 +272,7 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
         children.push_back(new CChildFrame(document, view, m_frame, title));
         documents.push_back(document);
     }
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_frame->GetActiveChild() == children[1]; });
     ASSERT_EQ(m_frame->GetActiveChild(), children[1]);
 
     bool checked = false;
@@ -309,7 +309,7 @@ TEST_F(ToolbarWindows, WindowsDialogActivatesSavesAndClosesProjectWindows) {
             }
     });
     EXPECT_EQ(WindowsDialog::Run(m_frame, &m_messages), wxID_CANCEL);
-    guitest::Pump(50);
+    guitest::WaitFor([this] { return m_frame->GetClientWindow()->GetPageCount() == 1u; });
     EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 1u);
 }
 
@@ -329,7 +329,7 @@ TEST_F(ToolbarWindows, AProjectWindowOpensWithoutToolkitWarnings) {
     auto* view = new PlainView;
     view->SetDocument(document);
     auto* child = new CChildFrame(document, view, m_frame, "P1");
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return child->IsShownOnScreen(); });
     EXPECT_TRUE(child->IsShownOnScreen());
     for (const auto& [domain, id] : handlers)
         g_log_remove_handler(domain, id);
@@ -363,14 +363,14 @@ TEST_F(ToolbarWindows, Screenshots) {
         dialog->SetPosition(wxPoint(60, 160));
         guitest::ShowAndPaint(dialog);
         dialog->ToolbarList()->SetSelection(1);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         const std::string dpi = guitest::DpiSuffix();
         guitest::SaveScreenshot(dialog, std::string("toolbar_customize_toolbars_") + suffix + dpi);
         dialog->Pages()->SetSelection(1);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(dialog, std::string("toolbar_customize_commands_") + suffix + dpi);
         dialog->Destroy();
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(m_frame, std::string("main_window_toolbars_") + suffix + dpi);
         // the command pane's captions fit their buttons, with the margin the buttons keep, and the
         // pane is as tall as its buttons

@@ -233,7 +233,7 @@ TEST(MeasureButtonCaptions, FitInThreeLanguages) {
             window->Show();
             ASSERT_TRUE(guitest::WaitFor([window] { return window->IsShownOnScreen(); }));
             window->Update();
-            guitest::Pump(30);
+            guitest::WaitForPaint();
             for (const std::string& fault : ButtonFaults(window))
                 ADD_FAILURE() << entry.name << " " << suffix << guitest::DpiSuffix() << ": " << fault;
             // at 96 dpi "Measurement condition" keeps the picture's width, set a little smaller

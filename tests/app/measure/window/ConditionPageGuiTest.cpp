@@ -39,7 +39,7 @@ protected:
         auto* page = new MeasureConditionPage(frame, context);
         page->SetSize(frame->GetClientSize());
         frame->Show();
-        guitest::Pump();
+        guitest::WaitForPaint();
         page->LayoutControls();
         return page;
     }
@@ -66,7 +66,7 @@ TEST_F(ConditionPageTest, WholeAreaFocusReleaseAndAreaReset) {
     // the changed rotation went out once, before the finder started again
     EXPECT_EQ(1, m_facade.CurrentCondition().rotation);
     EXPECT_TRUE(page->Finder()->Driver().m_running);
-    ASSERT_TRUE(guitest::WaitFor([&] { return page->View()->FrameCount() >= 2; }, 5000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return page->View()->FrameCount() >= 2; }, 20000));
     EXPECT_TRUE(m_errors.empty());
     EXPECT_EQ(0, m_cancels);
 
@@ -126,7 +126,7 @@ TEST_F(ConditionPageTest, ToolRowGridAndZoomFollowThePagesRules) {
     auto* page = new MeasureConditionPage(frame, context);
     page->SetSize(frame->GetClientSize());
     frame->Show();
-    guitest::Pump();
+    guitest::WaitForPaint();
     page->LayoutControls();
     page->Refresh();
     auto click = [page](int id) {
@@ -176,10 +176,10 @@ TEST_F(ConditionPageTest, ThumbDragScrollsToTheThumbsPosition) {
     auto* page = new MeasureConditionPage(frame, context);
     page->SetSize(frame->GetClientSize());
     frame->Show();
-    guitest::Pump();
+    guitest::WaitForPaint();
     page->LayoutControls();
     page->SetSize(wxSize(1000, 300));
-    guitest::Pump();
+    guitest::WaitForPaint();
     wxWindow* view = page->View();
     const int top = view->GetPosition().y;
     auto drag = [page](wxEventType type, int position) {
@@ -211,7 +211,7 @@ TEST_F(ConditionPageTest, FocusScaleLabelsKeepClearOfTheFrame) {
         EXPECT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
         page->Refresh();
         page->Show(); // loads the lens's scale
-        ASSERT_TRUE(guitest::WaitFor([&] { return page->View()->FrameCount() >= 2; }, 5000));
+        ASSERT_TRUE(guitest::WaitFor([&] { return page->View()->FrameCount() >= 2; }, 20000));
         guitest::ShowAndPaint(frame);
         guitest::SaveScreenshot(frame,
                                 std::string("condition-page-focus-scale-") + suffix + guitest::DpiSuffix());

@@ -175,13 +175,13 @@ TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {
     ModalScript script;
     script.Then([](wxDialog& dialog) {
         auto& connect = static_cast<ConnectDialog&>(dialog);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         CZyRDButton* radio = connect.Radio(3);
         ASSERT_TRUE(radio->IsEnabled());
         radio->SetFocus();
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == radio; });
         guitest::Key(radio, WXK_SPACE);
-        guitest::WaitFor([&] { return connect.Model().ChosenLens() == 3; }, 2000);
+        guitest::WaitFor([&] { return connect.Model().ChosenLens() == 3; }, 10000);
         EXPECT_EQ(3, connect.Model().ChosenLens());
         EXPECT_EQ(1, radio->GetCheck());
         dialog.EndModal(ZyDialog::kIdCancel);
@@ -201,15 +201,15 @@ TEST_F(ConnectDialogTest, TabFromTheListReachesALensWithItsFocusMark) {
     int marked = 0;
     script.Then([&](wxDialog& dialog) {
         auto& connect = static_cast<ConnectDialog&>(dialog);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         connect.DeviceList()->SetFocus();
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         guitest::Key(connect.DeviceList()->GetGridWindow(), WXK_TAB);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         reached = wxWindow::FindFocus();
         for (int lens = 0; lens < ConnectDialogModel::kLensCount; ++lens) {
             if (reached != connect.Radio(lens)) continue;
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             const wxImage shown = guitest::Grab(&dialog);
             const wxRect radio = connect.Radio(lens)->GetRect();
             // the mark's dotted top edge, two pixels above the radio, over the lens's column
@@ -242,7 +242,7 @@ TEST_P(ConnectDialogScreenshots, TwoInstruments) {
     ModalScript script;
     script.Then([](wxDialog& dialog) {
         guitest::ShowAndPaint(&dialog);
-        guitest::Pump(200);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(&dialog, std::string("connect_dialog_") + GetParam());
         // A click on the second row selects it alone; a click below the rows deselects, and then
         // nothing can be connected.
@@ -254,13 +254,13 @@ TEST_P(ConnectDialogScreenshots, TwoInstruments) {
         guitest::MouseTo(cells, second);
         guitest::MouseDown(cells, second);
         guitest::MouseUp(cells, second);
-        guitest::Pump(100);
+        guitest::WaitFor([&] { return connect.Model().SelectedRow() == 1; });
         EXPECT_EQ(1, connect.Model().SelectedRow());
         EXPECT_EQ(std::vector<int>{1}, list->GetSelectedItems());
         guitest::MouseTo(cells, below);
         guitest::MouseDown(cells, below);
         guitest::MouseUp(cells, below);
-        guitest::Pump(100);
+        guitest::WaitFor([&] { return connect.Model().SelectedRow() == -1; });
         EXPECT_EQ(-1, connect.Model().SelectedRow());
         EXPECT_TRUE(list->GetSelectedItems().empty());
         EXPECT_FALSE(dialog.FindWindow(ZyDialog::kIdOk)->IsEnabled());

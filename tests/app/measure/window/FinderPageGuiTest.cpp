@@ -49,19 +49,18 @@ protected:
         page->SetSize(frame->GetClientSize());
         page->Hide();
         frame->Show();
-        guitest::Pump();
+        guitest::WaitForPaint();
         page->LayoutControls();
         return page;
     }
-    // Pumps until the view's frame buffer holds a frame (or a second has passed).
+    // Pumps until the view's frame buffer holds a frame.
     bool WaitForFrame() {
-        for (int k = 0; k < 100; ++k) {
-            guitest::Pump(10);
+        return guitest::WaitFor([this] {
             const std::uint16_t* frame = m_buffers.Buffer(4);
             for (std::size_t i = 0; i < kFinderSamples; i += 97)
                 if (frame[i] != 0) return true;
-        }
-        return false;
+            return false;
+        });
     }
 };
 
@@ -71,7 +70,7 @@ TEST_F(FinderPageTest, LiveFramesOnBothTabs) {
     page->Refresh();
     page->Show();
     ASSERT_TRUE(WaitForFrame());
-    guitest::Pump(200);
+    guitest::WaitForPaint();
     EXPECT_TRUE(m_errors.empty());
     EXPECT_EQ(0, m_cancels);
     EXPECT_EQ(0, page->SelectedRotation());
@@ -90,7 +89,10 @@ TEST_F(FinderPageTest, LiveFramesOnBothTabs) {
     page->Tabs()->SetSelection(1);
     wxBookCtrlEvent change(wxEVT_NOTEBOOK_PAGE_CHANGED, MeasureFinderPage::IdTabs, 1);
     page->Tabs()->GetEventHandler()->ProcessEvent(change);
-    guitest::Pump(300);
+    guitest::WaitFor([&] {
+        return view->State().m_toolMode == TOOL_FINE_TUNING_RECT &&
+               page->FinePage()->View()->Picture().Band() > 0;
+    });
     EXPECT_EQ(TOOL_FINE_TUNING_RECT, view->State().m_toolMode);
     EXPECT_EQ(1, ExposureRangeImageView::s_showFineTuningOverlay);
     EXPECT_EQ(1, m_applies); // the layout's change did not count
@@ -129,9 +131,9 @@ TEST_F(FinderPageTest, RotationOutsideTheCodesShowsTheFirstRadioAndSpaceChoosesO
     wxWindow* radio = page->FindWindow(MeasureFinderPage::IdRotation0 + 1);
     ASSERT_NE(nullptr, radio);
     radio->SetFocus();
-    guitest::Pump();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == radio; });
     guitest::Key(radio, WXK_SPACE);
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return m_working.rotation == 1; });
     EXPECT_EQ(1, m_working.rotation);
     EXPECT_EQ(1, page->SelectedRotation());
     EXPECT_TRUE(page->Finder()->Driver().m_running);
@@ -142,7 +144,7 @@ TEST_F(FinderPageTest, CrossSectionGridShowsFromTheFirstShowing) {
     auto* page = new CrossSectionPage(frame, m_buffers.Buffer(2));
     page->Hide();
     frame->Show();
-    guitest::Pump();
+    guitest::WaitForPaint();
     EXPECT_EQ(0, page->View()->m_grid);
     page->Show();
     EXPECT_EQ(1, page->View()->m_grid);
@@ -153,7 +155,7 @@ TEST_F(FinderPageTest, ArrowKeysMoveTheSelectedAreaByOnePixel) {
     auto* view = new ExposureRangeImageView(frame, 353, m_buffers.Buffer(4), &m_drawing);
     view->SetSize(frame->GetClientSize());
     frame->Show();
-    guitest::Pump();
+    guitest::WaitForPaint();
     int notified = 0;
     view->Bind(ERV_SHAPE_CHANGED, [&](wxCommandEvent&) { ++notified; });
     view->SetToolMode(TOOL_MEASURING_AREA);

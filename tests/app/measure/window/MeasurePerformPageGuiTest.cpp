@@ -116,7 +116,7 @@ TEST_F(PerformPageTest, DatePatternDisablesTheNumberAndAnExistingFileRefusesStar
     EXPECT_FALSE(Find<CZyCKBox>(P::IdApply)->IsEnabled()) << "no evaluation file";
 
     Find<CZyCMBox>(P::IdName)->SetValue("$Y-$M-$D_$h-$m-$s");
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return !Find<ZyEditBox>(P::IdNumber)->IsEnabled(); });
     EXPECT_FALSE(Find<ZyEditBox>(P::IdNumber)->IsEnabled());
     EXPECT_FALSE(Find<wxStaticText>(P::IdNumberLabel)->IsEnabled());
     EXPECT_FALSE(Find<CZySPControl>(P::IdSpin)->IsEnabled());
@@ -159,7 +159,7 @@ TEST_F(PerformPageTest, ChosenEvaluationFileAndItsDeletionOnShow) {
     std::filesystem::remove(chosen);
     page->Window()->Hide();
     page->Window()->Show();
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return !messages.shown.empty(); });
     EXPECT_EQ(messages.shown, std::vector<int>{MeasurePerformModel::kMissingFile});
     EXPECT_FALSE(Find<CZyCKBox>(P::IdApply)->IsEnabled());
     EXPECT_FALSE(Find<CZyCKBox>(P::IdApply)->IsChecked());
@@ -220,7 +220,7 @@ TEST_F(PerformPageTest, ItsWindowOutlivesThePage) {
     page.reset();
     window->Hide();
     window->Destroy();
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     EXPECT_TRUE(dialog->IsShown());
 }
 
@@ -232,7 +232,7 @@ TEST_F(PerformPageTest, TheNumberTakesDigitsOnlyAndAtMostFour) {
     page->FocusNumberField();
     for (char k : std::string("1a-2.3x45"))
         guitest::Key(number->TextCtrl(), k);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return number->GetValue() == "1234"; });
     EXPECT_EQ(number->GetValue(), "1234") << "letters, sign and separator refused, a fifth digit too";
     EXPECT_FALSE(number->SetValue("12b"));
     EXPECT_EQ(number->GetValue(), "1234");
@@ -261,7 +261,7 @@ TEST(PerformPageScreens, Screenshots) {
         page->LayoutPage();
         guitest::ShowAndPaint(dialog);
         page->Refresh();
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(dialog, std::string("measure-perform-page-") + suffix + guitest::DpiSuffix());
         page.reset();
         dialog->Destroy();

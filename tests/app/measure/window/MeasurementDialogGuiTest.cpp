@@ -113,7 +113,7 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, id);
         click.SetEventObject(dialog);
         dialog->ProcessWindowEvent(click);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
 
     Texts texts;
@@ -160,7 +160,7 @@ TEST_F(MeasurementDialogTest, SizeRules) {
     EXPECT_EQ(apply->GetRect().GetRight() + 1, client.x - 8);
     // a larger dialog keeps the buttons at the right and bottom
     dialog->SetSize(dialog->GetSize() + wxSize(100, 80));
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return apply->GetRect().GetRight() + 1 == dialog->GetClientSize().x - 8; });
     EXPECT_EQ(apply->GetRect().GetRight() + 1, dialog->GetClientSize().x - 8);
     EXPECT_EQ(start->GetRect().GetBottom() + 1 + 8, dialog->GetClientSize().y);
 }
@@ -232,10 +232,10 @@ TEST_F(MeasurementDialogTest, ShiftGoesToThePageAndSpaceOnlyAwayFromButtons) {
     MeasurementDialog* dialog = Open(1);
     wxWindow* cancel = dialog->FindWindow(ZyDialog::kIdCancel);
     cancel->SetFocus();
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == cancel; });
     guitest::Key(cancel, WXK_SHIFT);
     guitest::Key(cancel, WXK_SPACE);
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return dialog->GetReturnCode() == ZyDialog::kIdCancel; });
     EXPECT_EQ(logs[1].keys, std::vector<int>{WXK_SHIFT});
     EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel) << "Space is the focused button's own key";
 }
@@ -245,7 +245,7 @@ TEST_F(MeasurementDialogTest, WithoutPagesTheAreasStayEmpty) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(dialog->PageWindow(i), nullptr);
     dialog->StepRow()->SetCurSel(2);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return dialog->PageWindow(2)->IsShown(); });
     EXPECT_TRUE(dialog->PageWindow(2)->IsShown());
     guitest::SaveScreenshot(dialog, "measurement-dialog");
     Press(dialog, ZyDialog::kIdOk);

@@ -109,7 +109,7 @@ protected:
     void Post(MeasurementProgress* dialog, std::int32_t event, std::int64_t value = 0) {
         platform::PostMessage(dialog->Handle(), WM_INSTRUMENT_NOTIFY, static_cast<std::uint64_t>(event),
                               value);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
 
     std::filesystem::path folder =
@@ -137,7 +137,7 @@ TEST_F(MeasurementProgressTest, FinishedMeasurementLandsDataAndStepsTheCounter) 
     EXPECT_EQ(dialog->GetTitle(), "Measurement");
     ASSERT_TRUE(dialog->Open());
     guitest::ShowAndPaint(dialog); // the first show starts
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return calls.size() >= 3; });
     EXPECT_EQ(calls, (std::vector<std::string>{"SendCondition", "SetNotifiedParty", "DoMeasurement"}));
     EXPECT_EQ(dialog->DataPath(), (folder / "DATA9999.dzy").string());
 
@@ -148,7 +148,7 @@ TEST_F(MeasurementProgressTest, FinishedMeasurementLandsDataAndStepsTheCounter) 
     Post(dialog, NOTIFY_MEASURE_FILTER, 1);
     EXPECT_EQ(dialog->Bar()->GetPos(), 50);
     EXPECT_EQ(dialog->TimeLine(), "Measurement time:      5 s");
-    guitest::Pump(60);
+    guitest::WaitForPaint();
     guitest::SaveScreenshot(dialog, "measurement-progress-half-way");
 
     Post(dialog, NOTIFY_MEASURE_DONE);
@@ -187,7 +187,7 @@ TEST_F(MeasurementProgressTest, ExistingFileAtOpeningIsToldOnceWhileItsBoxRunsEv
     // the window behind the box shows its texts, never a placeholder
     std::vector<std::string> behind;
     messages.whileShown = [&] {
-        guitest::Pump(150);
+        guitest::WaitForPaint();
         for (const wxString& text : {dialog->GetTitle(), dialog->TimeLine(), dialog->StatusLine(),
                                      dialog->FindWindow(ZyDialog::kIdCancel)->GetLabel()})
             behind.push_back(text.utf8_string());
@@ -226,7 +226,7 @@ TEST_F(MeasurementProgressTest, FailuresEndWithCancelAndTheirMessage) {
         auto* dialog = Make();
         ASSERT_TRUE(dialog->Open());
         guitest::ShowAndPaint(dialog);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         c.drive(dialog);
         EXPECT_EQ(errors, std::vector<int>{c.error});
         EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);
@@ -248,7 +248,7 @@ TEST_F(MeasurementProgressTest, EscapeStopsTheMeasurement) {
     auto* dialog = Make();
     ASSERT_TRUE(dialog->Open());
     guitest::ShowAndPaint(dialog);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     Post(dialog, NOTIFY_MEASURE_START);
     guitest::Key(dialog, WXK_ESCAPE);
     guitest::WaitFor([&] { return !dialog->IsShown(); });

@@ -61,7 +61,7 @@ protected:
     void Post(ProgressDialog* dialog, std::int32_t event, std::int64_t value) {
         platform::PostMessage(dialog->Handle(), WM_INSTRUMENT_NOTIFY, static_cast<std::uint64_t>(event),
                               value);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
     HeldCalls held;
 };
@@ -79,14 +79,14 @@ TEST_F(ProgressDialogTest, DarkCountShowsRowsAndEndsOnlyAfterTheWorkersCall) {
     Post(dialog, NOTIFY_DARKCOUNT_PROGRESS, 2010);
     EXPECT_EQ(dialog->Bar()->GetPos(), 50);
     EXPECT_EQ(dialog->OperationLine(), "Creating the dark count table (50%)");
-    guitest::Pump(60);
+    guitest::WaitForPaint();
     guitest::SaveScreenshot(dialog, "dark-count-progress");
 
     // Escape and Cancel do nothing
     guitest::Key(dialog, WXK_ESCAPE);
     wxCommandEvent cancel(wxEVT_BUTTON, ZyDialog::kIdCancel);
     dialog->ProcessWindowEvent(cancel);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     EXPECT_TRUE(dialog->IsShown());
 
     // the table ends before the worker's call has returned: the dialog waits for the call

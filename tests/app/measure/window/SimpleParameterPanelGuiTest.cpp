@@ -67,7 +67,8 @@ TEST(SimpleParameterPanel, ShowsTheWorkingConditionWhileThePerformPageIsInFront)
     EXPECT_EQ(panel->Value(Measureparam_Simple_Panel::Lens)->GetValue(), "") << "another page is in front";
     page = 2;
     panel->LoadFromCondition();
-    guitest::Pump(60);
+    guitest::WaitFor(
+        [&] { return panel->Value(Measureparam_Simple_Panel::Lens)->GetValue() == "Standard lens"; });
     using P = Measureparam_Simple_Panel;
     EXPECT_EQ(panel->Value(P::Lens)->GetValue(), "Standard lens");
     EXPECT_EQ(panel->Value(P::Focus)->GetValue(), "1.5 m");

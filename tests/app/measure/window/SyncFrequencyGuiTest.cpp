@@ -55,7 +55,7 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, id);
         click.SetEventObject(dialog);
         dialog->ProcessWindowEvent(click);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
     Texts texts;
     RecordedMessages messages;
@@ -103,7 +103,7 @@ TEST_F(SyncFrequencyDialog, OffDisablesTheBoxAndCancelRestoresTheCondition) {
     // a click on the ring's other button
     guitest::MouseDown(dialog->OnButton(), wxPoint(10, 12));
     guitest::MouseUp(dialog->OnButton(), wxPoint(10, 12));
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return dialog->OnButton()->GetCheck() == 1; });
     EXPECT_EQ(dialog->OnButton()->GetCheck(), 1);
     EXPECT_EQ(dialog->OffButton()->GetCheck(), 0);
     EXPECT_TRUE(dialog->FrequencyBox()->IsEnabled());

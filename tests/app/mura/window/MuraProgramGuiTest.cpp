@@ -127,7 +127,7 @@ protected:
         m_frame->SetSize(40, 40, 1200, 800);
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
-        guitest::Pump(100);
+        guitest::ShowAndPaint(m_frame);
         {
             ModalScript script;
             script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
@@ -140,12 +140,12 @@ protected:
         WriteBlobData(m_project / "DATA0000.dzy");
         WriteBlobData(m_project / "DATA0001.dzy");
         m_frame->RescanDataFolder();
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
         ASSERT_NE(list, nullptr);
         list->SelectRow(0);
         list->List()->SelectItem(1, true);
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return m_frame->SelectedDataPaths().size() == 2u; });
         ASSERT_EQ(2u, m_frame->SelectedDataPaths().size());
     }
     void TearDown() override {
@@ -162,7 +162,7 @@ protected:
         wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command), &menu);
         ASSERT_NE(item, nullptr) << command;
         menu->SendEvent(MenuItemId(command), -1);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     std::string Text(int id) const { return m_program.Language().String(id).value_or(""); }
     // The settings file as it is on the disk now.
@@ -277,9 +277,9 @@ TEST_F(MuraProgramTest, RefusalsShowTheirBoxesAndOkStoresTheSettings) {
     // opened again on the remaining file, the window shows them
     auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     m_frame->RescanDataFolder();
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     list->SelectRow(0);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     std::string shown;
     ModalScript again;
     MessageBoxReader none;

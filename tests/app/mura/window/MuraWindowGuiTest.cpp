@@ -236,12 +236,12 @@ protected:
 TEST_F(MuraViewTest, PressesSelectOrDeselectAndArrowsMoveOnlyASelectedRectangle) {
     const wxPoint inside = At(400, 400);
     guitest::Key(view, WXK_RIGHT);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ(view->TrimRect().left, 200) << "no arrow before a press";
 
     guitest::MouseDown(view, inside);
     guitest::MouseUp(view, inside);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return releases.size() == 1; });
     EXPECT_EQ(view->Editor().HitCode(), MuraTrimEditor::kMove);
     EXPECT_TRUE(view->Editor().TrimActive());
     ASSERT_EQ(releases.size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(MuraViewTest, PressesSelectOrDeselectAndArrowsMoveOnlyASelectedRectangle)
 
     trimChanges = 0;
     guitest::Key(view, WXK_RIGHT);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return view->TrimRect().left == 201; });
     EXPECT_EQ(view->TrimRect().left, 201);
     EXPECT_EQ(trimChanges, 1);
 
@@ -259,10 +259,10 @@ TEST_F(MuraViewTest, PressesSelectOrDeselectAndArrowsMoveOnlyASelectedRectangle)
                           At(400, 400).y);
     guitest::MouseDown(view, outside);
     guitest::MouseUp(view, outside);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !view->Editor().TrimActive(); });
     EXPECT_FALSE(view->Editor().TrimActive());
     guitest::Key(view, WXK_RIGHT);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ(view->TrimRect().left, 201);
 }
 
@@ -273,9 +273,9 @@ TEST_F(MuraViewTest, RightSideDraggedPastTheLeftKeepsTheMinimumWidth) {
     const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
     guitest::MouseDown(view, rightSide);
     guitest::MouseTo(view, At(150, 400));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     guitest::MouseUp(view, At(150, 400));
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return trimChanges >= 1; });
     EXPECT_EQ(view->TrimRect().left, 200);
     EXPECT_EQ(view->TrimRect().right, 299);
     EXPECT_GE(trimChanges, 1);
@@ -301,14 +301,14 @@ TEST_F(MuraViewTest, AWindowTakingTheMouseMidDragEndsTheDrag) {
         box.CallAfter([&box] { box.EndModal(wxID_OK); });
         box.ShowModal(); // takes the mouse from the view, as a message box does
     }
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ(assertions, 0);
     EXPECT_FALSE(view->HasCapture());
     EXPECT_FALSE(view->Editor().Dragging());
     const MuraTrimRect before = view->TrimRect();
     guitest::MouseTo(view, At(700, 400));
     guitest::MouseUp(view, At(700, 400));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ(view->TrimRect(), before);
     wxSetAssertHandler(previous);
 }
@@ -321,7 +321,7 @@ TEST_F(MuraViewTest, APressedGripShowsTheHeldCursorUntilTheRelease) {
     const int oy = view->State().m_squareTop + view->State().m_margin;
     const wxPoint rightSide(mapped.right + ox, (mapped.top + mapped.bottom) / 2 + oy);
     auto shows = [this](unsigned id) {
-        return guitest::WaitFor([&] { return view->GetCursor().IsSameAs(ProgramCursor(id, view)); }, 500);
+        return guitest::WaitFor([&] { return view->GetCursor().IsSameAs(ProgramCursor(id, view)); }, 10000);
     };
     guitest::MouseTo(view, rightSide);
     EXPECT_TRUE(shows(362)) << "free: the side's direction";
@@ -359,11 +359,11 @@ TEST_F(MuraViewTest, TrimRectangleIsDrawnThroughTheDrawingLibrary) {
     view->SetToolMode(CMuraImageView::kTrimTool);
     view->SetTrimRect({200, 200, 599, 599});
     view->Refresh();
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return guitest::PixelAt(view, innerLine()) == 0xF0F000u; });
     EXPECT_EQ(guitest::PixelAt(view, innerLine()), 0xF0F000u);
     guitest::MouseDown(view, At(400, 400));
     guitest::MouseUp(view, At(400, 400));
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return guitest::PixelAt(view, innerLine()) == 0x33CCFFu; });
     EXPECT_EQ(guitest::PixelAt(view, innerLine()), 0x33CCFFu) << "selected";
 }
 
@@ -489,7 +489,7 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
             EXPECT_TRUE(guitest::WaitFor([&] { return progress.BarPosition() == 5; }));
             guitest::Key(&dialog, WXK_ESCAPE);
             dialog.Close();
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             EXPECT_TRUE(dialog.IsModal()) << "Escape and the close box do not stop a run";
             EXPECT_TRUE(dialog.IsShown());
             tried = true;
@@ -594,7 +594,7 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
                 EXPECT_TRUE(dialog->Grid(1096)->GetRoot()->Item(1)->GetLabel().StartsWith(maxWord));
                 EXPECT_TRUE(dialog->Grid(1096)->GetRoot()->Item(2)->GetLabel().StartsWith(meanWord));
                 // every value is shown whole
-                guitest::Pump(100);
+                guitest::WaitForPaint();
                 for (const std::string& fault : LayoutFaults(dialog))
                     if (fault.find(": value ") != std::string::npos) ADD_FAILURE() << suffix << ": " << fault;
                 EXPECT_EQ(dialog->ToolButtonPressed(), CMuraDialog::kToolNone);
@@ -615,7 +615,7 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
                 EXPECT_GE(v.top, t.top);
                 EXPECT_LE(v.bottom, t.bottom);
                 dialog->FitResultViews();
-                guitest::Pump(200);
+                guitest::WaitForPaint();
                 guitest::SaveScreenshot(dialog, std::string("mura_window_") + suffix + DpiSuffix());
                 checked = true;
                 dialog->EndModal(ZyDialog::kIdCancel);
@@ -749,7 +749,7 @@ TEST(MuraWindowGui, EndedBeforeItsStartOpensNoProcessingOptions) {
     ModalScript none;
     EXPECT_EQ(dialog->Run(), wxID_CANCEL);
     dialog->Destroy();
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     EXPECT_EQ(none.Unexpected(), 1)
         << "the mura window only, ended unseen: the processing options opened over the ended window";
 }
@@ -777,7 +777,7 @@ TEST(MuraWindowGui, ResultGridsShowTheirWidestValuesWhole) {
         if (checked || dialog->Results() == nullptr) return;
         checked = true;
         dialog->CallAfter([&] {
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             int wide = 0; // values of six characters or more, which the grids' first layout cuts
             for (int grid : CMuraDialog::kGridIds)
                 for (unsigned k = 0; k < dialog->Grid(grid)->GetRoot()->GetChildCount(); ++k)
@@ -789,7 +789,7 @@ TEST(MuraWindowGui, ResultGridsShowTheirWidestValuesWhole) {
             // a value cut all the same (the names' share widened) shows whole as the tool tip
             CustomPropertyGridCtrl* grid = dialog->Grid(1094);
             grid->SetNameColumnPercent(95);
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             const wxPoint value(grid->GetSplitterPosition() + 6, grid->GetRowHeight() / 2);
             guitest::MouseTo(grid, value);
             guitest::MouseTo(grid, value + wxPoint(1, 0));
@@ -995,7 +995,7 @@ TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
     };
     auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
     dialog->InitDialog();
-    guitest::Pump(30);
+    guitest::WaitForPaint();
 
     MuraSettingsRecord stored;
     stored.LEdgeThreshold = 1.5;
@@ -1004,7 +1004,7 @@ TEST(MuraWindowGui, SettingsFilesLoadTheirTrimAndSaveWithTheExtension) {
     ASSERT_EQ(0, SaveMuraSettingsFile(file, stored));
     chosen = file.string();
     dialog->OnOpenSettings();
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return dialog->Settings().LEdgeThreshold == 1.5; });
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(dialog->Settings().LEdgeThreshold, 1.5);
     EXPECT_EQ(dialog->View(0)->TrimRect(), (MuraTrimRect{100, 200, 700, 800}));

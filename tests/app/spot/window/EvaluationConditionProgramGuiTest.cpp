@@ -70,7 +70,7 @@ wxPoint CentreOnView(EvaluationRangeImageView* view, int left, int top, int righ
 void Click(wxWindow* window, const wxPoint& at) {
     guitest::MouseDown(window, at);
     guitest::MouseUp(window, at);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
 }
 
 void PressButton(wxDialog& dialog, int id) {
@@ -126,7 +126,7 @@ protected:
         m_frame->SetSize(0, 0, 800, 600);
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
-        guitest::Pump(50);
+        guitest::ShowAndPaint(m_frame);
 
         m_planes.resize(3 * DataRecord::kPlaneValues);
         for (std::size_t i = 0; i < m_planes.size(); ++i)
@@ -196,14 +196,14 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
     std::string statusAfterDelete;
     std::size_t spotsLeft = 0;
     const int result = Run([&](EvaluationConditionSetting& dialog) {
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         EvaluationRangeSetting* ranges = dialog.RangeSetting();
         EvaluationRangeImageView* rangeView = ranges->View();
         Click(rangeView, CentreOnView(rangeView, 100, 100, 399, 399));
         ASSERT_TRUE(rangeView->Editor().IsRangeSelected(0));
         for (int i = 0; i < 3; ++i)
             guitest::Key(rangeView, WXK_RIGHT);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         rangeLeft = dialog.Model().Working().rangeDef.ranges[0].left;
         EXPECT_EQ(rangeView, wxWindow::FindFocus());
         EXPECT_TRUE(rangeView->Editor().IsRangeSelected(0));
@@ -215,7 +215,7 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
         guitest::KeyUp(rangeView, WXK_SHIFT);
         for (int i = 0; i < 3; ++i)
             guitest::Key(rangeView, WXK_DOWN);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         for (int i = 0; i < 2; ++i) {
             rangeTops[i] = dialog.Model().Working().rangeDef.ranges[std::size_t(i)].top;
             EXPECT_TRUE(rangeView->Editor().IsRangeSelected(i)) << i;
@@ -227,10 +227,10 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
         stillOpen[1] = dialog.IsModal();
 
         dialog.SelectPage(EvaluationConditionSetting::SpotPage);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         SpotSetting* spots = dialog.SpotsSetting();
         spots->Command(SpotSetting::kLayout); // the grid becomes nine explicit spots
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         EvaluationCondition& working = dialog.Model().Working();
         ASSERT_EQ(0, working.spotLayout.layoutKind);
         SpotImageView* spotView = spots->View();
@@ -242,7 +242,7 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
         ASSERT_TRUE(spotView->Spots().IsSpotSelected(4));
         for (int i = 0; i < 3; ++i)
             guitest::Key(spotView, WXK_RIGHT);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         spotLeft = int(working.spotLayout.spots[4].vertices.front().x);
         EXPECT_EQ(spotView, wxWindow::FindFocus());
         EXPECT_TRUE(spotView->Spots().IsSpotSelected(4));
@@ -253,7 +253,7 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
         // Delete takes the spot and its values off the status line
         statusWithSpot = spots->StatusText().utf8_string();
         guitest::Key(spotView, WXK_DELETE);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         spotsLeft = working.spotLayout.spots.size();
         statusAfterDelete = spots->StatusText().utf8_string();
         PressOk(dialog);
@@ -278,11 +278,11 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
 TEST_F(EvaluationConditionProgramTest, ContextMenuOfTheRangeListCopies) {
     bool copied = false;
     Run([&](EvaluationConditionSetting& dialog) {
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         EvaluationRangeSetting* ranges = dialog.RangeSetting();
         MyFreezableListCtrl* list = ranges->List();
         list->SelectItem(0);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         const wxRect cell = list->CellToRect(0, 1);
         const wxPoint at =
             list->GetGridWindow()->ClientToScreen(wxPoint(cell.x + 4, cell.y + cell.height / 2));
@@ -293,9 +293,12 @@ TEST_F(EvaluationConditionProgramTest, ContextMenuOfTheRangeListCopies) {
         });
         wxUIActionSimulator input;
         input.MouseMove(at);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
         input.MouseClick(wxMOUSE_BTN_RIGHT);
-        guitest::Pump(300);
+        guitest::WaitFor([] {
+            wxClipboardLocker locker;
+            return wxTheClipboard->IsSupported(wxDataFormat("ZY-41QW_EVAL_FORMAT"));
+        });
         if (wxTheClipboard->Open()) {
             copied = wxTheClipboard->IsSupported(wxDataFormat("ZY-41QW_EVAL_FORMAT"));
             wxTheClipboard->Close();
@@ -313,9 +316,9 @@ TEST_F(EvaluationConditionProgramTest, ReturnInTheColorTableListsPressesOk) {
         bool ended = false;
         Run(
             [&](EvaluationConditionSetting& dialog) {
-                guitest::Pump(50);
+                guitest::WaitForPaint();
                 dialog.SelectPage(EvaluationConditionSetting::ResultPage);
-                guitest::Pump(50);
+                guitest::WaitForPaint();
                 dialog.ResultDisplay()->OnColorTable();
                 PressCancel(dialog);
             },
@@ -325,7 +328,8 @@ TEST_F(EvaluationConditionProgramTest, ReturnInTheColorTableListsPressesOk) {
                 const wxPoint row(10, 8);
                 Click(box, row);
                 guitest::Key(box, WXK_RETURN);
-                guitest::Pump(50);
+                guitest::WaitFor(
+                    [&] { return !table.IsModal() || table.GetReturnCode() == ZyDialog::kIdOk; });
                 ended = !table.IsModal() || table.GetReturnCode() == ZyDialog::kIdOk;
                 if (table.IsModal()) PressCancel(table);
             }});
@@ -344,13 +348,13 @@ TEST_F(EvaluationConditionProgramTest, SpotSettingsRefusalsReachTheScreenAndKeep
     int refusedTab = -1;
     Run(
         [&](EvaluationConditionSetting& dialog) {
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             dialog.SelectPage(EvaluationConditionSetting::ResultPage);
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             SpotResultDisplay* page = dialog.ResultDisplay();
             ASSERT_GT(page->List()->GetItemCount(), 0);
             page->List()->SelectItem(0);
-            guitest::Pump(30);
+            guitest::WaitForPaint();
             page->OnAdvancedSettings();
             PressCancel(dialog);
         },
@@ -379,17 +383,17 @@ TEST_F(EvaluationConditionProgramTest, SpotSettingsRefusalsReachTheScreenAndKeep
             calibration->ProcessWindowEvent(on);
             calibration->Grid(0)->SetItemText(0, 0, "0.0100");
             clickTab(0);
-            guitest::Pump(100);
+            guitest::WaitFor([&] { return wxWindow::FindFocus() == calibration->CellEditor()->TextCtrl(); });
             cellEditorOpen = calibration->Grid(0)->GetModel().EditOpen();
             cellEditorFocused = wxWindow::FindFocus() == calibration->CellEditor()->TextCtrl();
             // values in their ranges that give no calibration (x + y above 1): the library refuses them
             calibration->CellEditor()->SetValue("160");
             calibration->SetFocus();
-            guitest::Pump(30);
+            guitest::WaitForPaint();
             calibration->Grid(0)->SetItemText(0, 1, "0.6000");
             calibration->Grid(0)->SetItemText(0, 2, "0.5000");
             clickTab(0);
-            guitest::Pump(50);
+            guitest::WaitForPaint();
             refusedTab = tabs->GetSelection();
             PressCancel(settings);
         }},

@@ -278,7 +278,7 @@ TEST_F(EvaluationConditionSettingTest, ALoadedConditionIsShownInItsModeAndExtrac
 
     m_chosen = automaticFile;
     Press(dialog, EvaluationConditionSetting::kIdLoad);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return working.rangeDef.rangeMode == 1; });
     EXPECT_TRUE(m_messages.shown.empty());
     EXPECT_EQ(1, working.rangeDef.rangeMode);
     EXPECT_EQ(0, page->View()->Editor().ManualMode());
@@ -289,7 +289,7 @@ TEST_F(EvaluationConditionSettingTest, ALoadedConditionIsShownInItsModeAndExtrac
 
     m_chosen = manualFile;
     Press(dialog, EvaluationConditionSetting::kIdLoad);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return working.rangeDef.rangeMode == 0; });
     EXPECT_EQ(0, working.rangeDef.rangeMode);
     EXPECT_EQ(1, page->View()->Editor().ManualMode()) << "a drag now draws a range";
     EXPECT_FALSE(page->Tool(EvaluationRangeSetting::kMode)->IsLatched());
@@ -361,7 +361,7 @@ TEST_F(EvaluationConditionSettingTest, ShiftCtrlAndSpacePressesAndReleasesReachT
     watch(dialog->ResultView());
     // keys typed on the step row, outside every page (a focused button would keep its Space)
     dialog->Tabs()->SetFocus();
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == dialog->Tabs(); });
     ASSERT_EQ(dialog->Tabs(), wxWindow::FindFocus());
     const auto type = [dialog](wxEventType type, int key) {
         wxKeyEvent event(type);
@@ -423,7 +423,7 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
     };
     for (int page : {int(EvaluationConditionSetting::SpotPage), int(EvaluationConditionSetting::RangePage)}) {
         dialog->SelectPage(page);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     // the views differ in size (the spot view has a status line below it)
     ASSERT_NE(rangeView->State().m_viewWidth, spotView->State().m_viewWidth);
@@ -438,16 +438,16 @@ TEST_F(EvaluationConditionSettingTest, EachPageShowsTheSharedPartOfTheImageInIts
 
     // zoomed on the spot page, the range page shows the same part, and back
     dialog->SelectPage(EvaluationConditionSetting::SpotPage);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     spotView->State().ZoomToRect(100, 120, 300, 320);
     spotView->State().onZoomChanged(); // as the zoom tools send it
     const std::array<int, 4> zoomed = corners(spotView);
     ASSERT_GT(spotView->State().m_zoom, 1.5f);
     dialog->SelectPage(EvaluationConditionSetting::RangePage);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     expectSamePart(zoomed, rangeView);
     dialog->SelectPage(EvaluationConditionSetting::SpotPage);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     expectSamePart(zoomed, spotView);
     dialog->Destroy();
 }
@@ -486,7 +486,7 @@ TEST_F(EvaluationConditionSettingTest, Screenshots) {
         for (int page = 0; page < 3; ++page) {
             dialog->SelectPage(page);
             EXPECT_TRUE(dialog->PageWindow(page)->IsShown());
-            guitest::Pump(150);
+            guitest::WaitForPaint();
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog))
                 << names[page] << suffix;
             EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(dialog)) << names[page] << suffix;

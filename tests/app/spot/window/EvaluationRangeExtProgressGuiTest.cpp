@@ -174,7 +174,7 @@ TEST(EvaluationRangeExtProgress, Screenshots) {
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         ModalScript script;
         script.Then([&](wxDialog& dialog) {
-            guitest::Pump(100);
+            guitest::WaitForPaint();
             EXPECT_EQ(TextDpi(&dialog), guitest::At144DpiChild() ? 144 : 96);
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(&dialog)) << suffix;
             guitest::SaveScreenshot(&dialog, std::string("range_extraction_progress_") + suffix +

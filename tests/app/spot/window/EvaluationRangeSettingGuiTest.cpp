@@ -74,7 +74,7 @@ struct RangePage {
         page = new EvaluationRangeSetting(owner, b, messages, factory);
         page->SetSize(owner->GetClientSize());
         owner->Show();
-        guitest::Pump(50);
+        guitest::WaitForPaint();
     }
     ~RangePage() {
         if (owner != nullptr) owner->Destroy();
@@ -103,12 +103,12 @@ TEST(EvaluationRangeSetting, ManualPageListsRangesAndDeletesTheSelectedOne) {
 
     // A row selected in the list selects its range and reaches the shared list and the delete button.
     list->SelectItem(1);
-    guitest::Pump(20);
+    guitest::WaitFor([&] { return f.page->View()->Editor().IsRangeSelected(1); });
     EXPECT_TRUE(f.page->View()->Editor().IsRangeSelected(1));
     EXPECT_EQ(std::vector<int>{1}, f.shared.currentRangeList);
     EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kDelete)->IsEnabled());
     f.page->Command(EvaluationRangeSetting::kDelete);
-    guitest::Pump(20);
+    guitest::WaitFor([&] { return f.condition.rangeDef.ranges.size() == 1u; });
     ASSERT_EQ(1u, f.condition.rangeDef.ranges.size());
     EXPECT_EQ(1, f.condition.rangeDef.rangeCount);
     EXPECT_EQ(1, list->GetItemCount());
@@ -125,7 +125,7 @@ TEST(EvaluationRangeSetting, RightClickOnARowSelectsItForTheMenu) {
     f.Open();
     MyFreezableListCtrl* list = f.page->List();
     list->SelectItem(0);
-    guitest::Pump(20);
+    guitest::WaitFor([&] { return f.shared.currentRangeList == std::vector<int>{0}; });
     ASSERT_EQ(std::vector<int>{0}, f.shared.currentRangeList);
     const auto rightClick = [&](int row) {
         wxWindow* cells = list->GetGridWindow();
@@ -142,7 +142,7 @@ TEST(EvaluationRangeSetting, RightClickOnARowSelectsItForTheMenu) {
     EXPECT_EQ(std::vector<int>{1}, f.shared.currentRangeList);
     // both selected: a right click on one of them keeps both
     list->SelectItem(0);
-    guitest::Pump(20);
+    guitest::WaitForPaint();
     ASSERT_TRUE(rightClick(0));
     EXPECT_TRUE(list->IsItemSelected(1));
 }

@@ -157,12 +157,12 @@ TEST(SpotAdvancedSettings, TheCellEditorTakesSignedNumbersOfFourDecimals) {
     editor->TextCtrl()->SelectAll();
     for (char k : std::string("0.3x45"))
         guitest::Key(editor->TextCtrl(), k);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return editor->GetValue() == "0.345"; });
     EXPECT_EQ("0.345", editor->GetValue()) << "the letter is refused";
     guitest::Key(editor->TextCtrl(), WXK_RETURN);
     ASSERT_TRUE(guitest::WaitFor([&] { return !reference->GetModel().EditOpen(); }));
     EXPECT_EQ("0.3450", Cell(dialog, 1, 2));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ("0.3450", Cell(dialog, 1, 2));
     EXPECT_EQ("-12.5000", Cell(dialog, 0, 0));
 }
@@ -231,12 +231,12 @@ TEST(SpotAdvancedSettings, Screenshots) {
         guitest::SaveScreenshot(dialog,
                                 std::string("spot_settings_invalid_pixels_") + suffix + guitest::DpiSuffix());
         dialog->Tabs()->SetSelection(1);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
                                             guitest::DpiSuffix());
         // the shared cell box open over a reference cell
         ASSERT_NE(nullptr, dialog->CalibrationPage()->EditCell(4));
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_editing_") + suffix +
                                             guitest::DpiSuffix());
         dialog->CalibrationPage()->Grid(1)->EndCellEdit(0);

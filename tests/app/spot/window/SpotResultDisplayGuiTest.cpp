@@ -117,7 +117,7 @@ TEST(SpotResultDisplay, AnAddedColumnIsScrolledIntoView) {
     guitest::ShowAndPaint(f.owner);
     MyFreezableListCtrl* list = f.page->List();
     f.page->ApplyDisplayItems({0, 1, 2, 3, 4, 5, 12}, {0, 1});
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return list->GetColumnCount() == 10 && list->IsVisible(0, 7, true); });
     ASSERT_EQ(list->GetColumnCount(), 10);
     EXPECT_EQ(f.itemsChanged, 1);
     // the added dominant-wavelength column is the seventh value column

@@ -69,7 +69,7 @@ struct SpotPage {
         page->SetSize(owner->GetClientSize());
         owner->Show();
         page->ShowPage();
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
     ~SpotPage() {
         if (owner != nullptr) owner->Destroy();
@@ -195,7 +195,7 @@ TEST(SpotSetting, AFinishedPolygonLeavesNoSpotSelected) {
     }
     editor.DoubleClick(at(130, 200).x, at(130, 200).y);
     ASSERT_TRUE(guitest::WaitFor([&] { return f.condition.spotLayout.spots.size() == 10; }));
-    guitest::Pump(60);
+    guitest::WaitFor([&] { return f.page->List()->GetItemCount() == 10; });
     EXPECT_EQ(10, f.page->List()->GetItemCount());
     EXPECT_TRUE(f.page->List()->GetSelectedItems().empty());
     EXPECT_TRUE(view->Spots().m_selectedSpots.empty());

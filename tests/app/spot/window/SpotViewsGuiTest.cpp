@@ -59,7 +59,7 @@ template <class View> struct Host {
     void Click(const wxPoint& p) {
         guitest::MouseDown(view, p);
         guitest::MouseUp(view, p);
-        guitest::Pump(40);
+        guitest::WaitForPaint();
     }
 };
 
@@ -105,7 +105,7 @@ TEST(SpotViewsGui, DoubleClickClosesAPolygonWithoutADuplicateVertex) {
     guitest::MouseTo(host.view, host.At(300, 400));
     wxUIActionSimulator().MouseDblClick();
     ASSERT_TRUE(guitest::WaitFor([&] { return host.condition.spotLayout.spots.size() == 1; }));
-    guitest::Pump(60);
+    guitest::WaitForPaint();
     const tagSpotData_define& polygon = host.condition.spotLayout.spots[0];
     EXPECT_EQ(polygon.shape, tagSpotData_define::Polygon);
     EXPECT_EQ(polygon.vertexCount, 3);

@@ -47,7 +47,7 @@ TEST_F(ChromaticityPage, ATypedRangeCellIsCheckedAndStoredOnlyWhileFixed) {
     EXPECT_EQ(m_page->RangeTable()->GetItemText(0, 2), "0.4000");
     EXPECT_EQ(m_page->PitchBox()->GetValue(), "0.05");
     ASSERT_EQ(m_page->RangeTable()->BeginCellEdit(0, 2), 1);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_page->RangeTable()->GetModel().EditOpen(); });
     EXPECT_EQ(m_page->CellEditor()->GetValue(), "0.4000");
     m_page->CellEditor()->TextCtrl()->SelectAll();
     for (char k : std::string("1.2"))
@@ -60,17 +60,17 @@ TEST_F(ChromaticityPage, ATypedRangeCellIsCheckedAndStoredOnlyWhileFixed) {
     EXPECT_EQ(m_page->RangeTable()->GetItemText(0, 2), "1.2000");
     EXPECT_GE(reports, 1);
     m_page->FixUp(field, 27);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_TRUE(m_page->RangeTable()->GetModel().EditOpen());
     EXPECT_EQ(m_page->RangeTable()->GetModel().EditColumn(), 2);
     guitest::Key(m_page->CellEditor()->TextCtrl(), WXK_ESCAPE);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !m_page->RangeTable()->GetModel().EditOpen(); });
 
     // the box click puts the last accepted value back and the table greys out
     m_page->RangeFixedBox()->SetCheck(0);
     wxCommandEvent click(wxEVT_CHECKBOX, m_page->RangeFixedBox()->GetId());
     m_page->RangeFixedBox()->HandleWindowEvent(click);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_EQ(m_page->RangeTable()->GetItemText(0, 2), "0.4000");
     EXPECT_FALSE(m_page->RangeTable()->IsEnabled());
     EXPECT_EQ(m_page->Validate(field), 0);
@@ -79,7 +79,7 @@ TEST_F(ChromaticityPage, ATypedRangeCellIsCheckedAndStoredOnlyWhileFixed) {
 
 TEST_F(ChromaticityPage, PitchAndColourReachTheRecord) {
     m_page->PitchBox()->SetValue("0.07");
-    guitest::Pump(20);
+    guitest::WaitForPaint();
     int field = 0;
     EXPECT_EQ(m_page->Validate(field), 0);
     m_page->PitchBox()->SetValue("1");
@@ -88,7 +88,7 @@ TEST_F(ChromaticityPage, PitchAndColourReachTheRecord) {
     m_page->PitchBox()->SetValue("0.07");
     guitest::MouseDown(m_page->ColorSwatch(), {3, 3});
     guitest::MouseUp(m_page->ColorSwatch(), {3, 3});
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     m_page->Collect(m_record, nullptr);
     EXPECT_EQ(m_record.diagramGridPitch, 70);
     EXPECT_EQ(m_record.rangeColor, 0x00FF00FFu);

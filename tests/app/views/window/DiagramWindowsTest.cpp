@@ -56,7 +56,7 @@ TEST(CrossSectionWindow, ShowsTheStoredGraphAndTheProfileUnderTheMouse) {
     graph->SetDrawingLibrary(&library);
     guitest::ShowAndPaint(&frame);
     ASSERT_EQ(0, graph->Redraw());
-    guitest::Pump();
+    guitest::WaitFor([&] { return guitest::PixelAt(graph, wxPoint(120, 50)) == 0xFF0000u; });
     // Row 50 holds 0.5: the mark's profile runs across the middle in red.
     EXPECT_EQ(0xFF0000u, guitest::PixelAt(graph, wxPoint(120, 50)));
     EXPECT_EQ(0x999999u, guitest::PixelAt(graph, wxPoint(199, 20))) << "the grid's far edge";
@@ -64,11 +64,11 @@ TEST(CrossSectionWindow, ShowsTheStoredGraphAndTheProfileUnderTheMouse) {
     settings.cursorX = 30;
     settings.cursorY = 90; // 0.74: 74 pixels up
     graph->Refresh();
-    guitest::Pump();
+    guitest::WaitFor([&] { return guitest::PixelAt(graph, wxPoint(120, 26)) == 0x000000u; });
     EXPECT_EQ(0x000000u, guitest::PixelAt(graph, wxPoint(120, 26)));
     settings.cursorX = settings.cursorY = -1;
     graph->Refresh();
-    guitest::Pump();
+    guitest::WaitFor([&] { return guitest::PixelAt(graph, wxPoint(120, 26)) == 0xFAFAFAu; });
     EXPECT_EQ(0xFAFAFAu, guitest::PixelAt(graph, wxPoint(120, 26)));
     guitest::SaveScreenshot(graph, "cross-section-window");
 }
@@ -114,7 +114,7 @@ TEST(ChromaticityDiagramWindow, ZoomsAndDragsTheRangeWithTheMouse) {
     guitest::MouseDown(diagram, wxPoint(100, 300));
     guitest::MouseTo(diagram, wxPoint(200, 200));
     guitest::MouseUp(diagram, wxPoint(200, 200));
-    guitest::Pump();
+    guitest::WaitFor([&] { return host.rangeUpdates == 1; });
     EXPECT_EQ(1, host.rangeUpdates);
     EXPECT_EQ((views::DiagramRange{250, 250, 500, 500}), diagram->GetRange());
 
@@ -122,7 +122,7 @@ TEST(ChromaticityDiagramWindow, ZoomsAndDragsTheRangeWithTheMouse) {
     settings.tool = 2;
     guitest::MouseDown(diagram, wxPoint(200, 200));
     guitest::MouseUp(diagram, wxPoint(200, 200));
-    guitest::Pump();
+    guitest::WaitFor([&] { return diagram->Model().ZoomPercent() == 141; });
     EXPECT_EQ(141, diagram->Model().ZoomPercent());
     EXPECT_EQ(141, settings.diagramZoom);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{19, 1}}), host.posts);

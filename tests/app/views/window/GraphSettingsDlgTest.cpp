@@ -167,7 +167,7 @@ TEST_F(GraphSettings, RefusedToneCountKeepsTheDialogOpenAndFixesTheList) {
     picked.SetInt(6);
     picked.SetEventObject(tones);
     tones->ProcessWindowEvent(picked);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return dialog->ApplyButton()->IsEnabled(); });
     auto* tone = static_cast<CToneSetting*>(dialog->Page(GraphPage::Tone));
     EXPECT_EQ(tone->Palette()->Model().CellCount(), 4);
     EXPECT_TRUE(dialog->ApplyButton()->IsEnabled());
@@ -221,7 +221,7 @@ TEST_F(GraphSettings, ColorShiftPageWithTheArrowsOffLooksDisabled) {
         wxCommandEvent click(wxEVT_CHECKBOX, CColorShift::kIdShown);
         click.SetEventObject(shown);
         shown->ProcessWindowEvent(click);
-        guitest::Pump(80);
+        guitest::WaitForPaint();
         auto* median = Find<CZyRDButton>(*dialog, CColorShift::kIdMedian);
         auto* entered = Find<CZyRDButton>(*dialog, CColorShift::kIdEntered);
         ASSERT_NE(median, nullptr);
@@ -275,7 +275,7 @@ TEST_F(GraphSettings, EscapeInAPageCancels) {
         auto* spot = Find<wxWindow>(d, CSpot::kIdInvalidShown);
         auto& dlg = static_cast<CGraphSettingsDlg&>(d);
         ChangeTab(dlg, 1);
-        guitest::Pump(50);
+        guitest::WaitForPaint();
         spot->SetFocus();
         guitest::Key(spot, WXK_ESCAPE);
     });
@@ -300,10 +300,10 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
     script.Then([&](wxDialog& d) {
         auto& graph = static_cast<CGraphSettingsDlg&>(d);
         EXPECT_TRUE(ChangeTab(graph, 1));
-        guitest::Pump(80);
+        guitest::WaitForPaint();
         auto* page = static_cast<CChromaticityDiagram*>(graph.Page(GraphPage::Chromaticity));
         ASSERT_EQ(page->RangeTable()->BeginCellEdit(0, 0), 1);
-        guitest::Pump(50);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == page->CellEditor()->TextCtrl(); });
         wxTextCtrl* editor = page->CellEditor()->TextCtrl();
         editor->SelectAll();
         for (char k : std::string("1.2"))
@@ -311,15 +311,15 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
         wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
         guitest::MouseDown(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
         guitest::MouseUp(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
-        guitest::Pump(150);
+        guitest::WaitForPaint();
         editing = page->RangeTable()->GetModel().EditOpen() && page->CellEditor()->IsShownOnScreen() &&
                   wxWindow::FindFocus() == editor;
         guitest::Key(editor, WXK_ESCAPE);
-        guitest::Pump(80);
+        guitest::WaitFor([&] { return !page->RangeTable()->GetModel().EditOpen(); });
         editEnded = !page->RangeTable()->GetModel().EditOpen();
         keptOpen = d.IsShown();
         guitest::Key(&d, WXK_ESCAPE);
-        guitest::Pump(80);
+        guitest::WaitFor([&] { return !d.IsShown(); });
         closedByEscape = !d.IsShown();
         if (d.IsModal()) d.EndModal(ZyDialog::kIdOk); // the test goes on to report it
     });
@@ -385,7 +385,7 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
             ASSERT_EQ(TextDpi(dialog.get()), guitest::At144DpiChild() ? 144 : 96);
             for (int tab = 0; tab < int(dialog->Tabs()->GetPageCount()); ++tab) {
                 dialog->Tabs()->SetSelection(tab);
-                guitest::Pump(30);
+                guitest::WaitForPaint();
                 EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get()))
                     << suffix << " mode " << mode << " tab " << tab;
                 // nothing of the page is cut off by its edges
@@ -395,7 +395,7 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
             }
             if (mode == 0 && guitest::At144DpiChild()) {
                 dialog->Tabs()->SetSelection(0);
-                guitest::Pump(30);
+                guitest::WaitForPaint();
                 guitest::SaveScreenshot(dialog.get(),
                                         std::string("graph_settings_mode0_tab0_") + suffix + "_144dpi");
             }
@@ -425,7 +425,7 @@ TEST_F(GraphSettings, Screenshots) {
             const int tabs = dialog->Tabs()->GetPageCount();
             for (int tab = 0; tab < tabs; ++tab) {
                 dialog->Tabs()->SetSelection(tab);
-                guitest::Pump(80);
+                guitest::WaitForPaint();
                 // a run on a screen above 96 dpi keeps its own pictures
                 const int ppi = std::max(dialog->GetDPI().y, TextDpi(dialog.get()));
                 const std::string dpi = ppi > 96 ? "_" + std::to_string(ppi) + "dpi" : "";

@@ -184,7 +184,7 @@ TEST_F(ImageViewWindow, RulersBandAndLabelsFollowTheTextResolution) {
     view->m_rulers = true;
     frame.Show();
     view->SetSize(frame.GetClientSize());
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     const int dpi = TextDpi(view);
     ASSERT_EQ(dpi, guitest::At144DpiChild() ? 144 : 96);
     const ImageViewState& s = view->State();

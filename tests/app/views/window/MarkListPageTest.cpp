@@ -63,10 +63,10 @@ protected:
         const wxRect cell = list->CellRectInList(row, col);
         guitest::MouseTo(list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
         ASSERT_TRUE(list->EditLabel(row));
-        guitest::Pump(30);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == list->Editor()->TextCtrl(); });
         for (char k : keys)
             guitest::Key(list->Editor()->TextCtrl(), k);
-        guitest::Pump(30);
+        guitest::WaitForPaint();
     }
 
     FixedTexts m_texts;
@@ -81,7 +81,7 @@ TEST_F(MarksPage, CellEditsAreCheckedAgainstTheShownImage) {
     EditCell(0, 1, "490");
     guitest::SaveScreenshot(m_frame, "graph-marks-page-editing");
     guitest::Key(m_page->List()->Editor()->TextCtrl(), WXK_RETURN);
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return m_boxes.boxes.size() == 1u; });
     ASSERT_EQ(m_boxes.boxes.size(), 1u);
     EXPECT_EQ(m_boxes.boxes[0].text, "Enter a value from 0 to 489.");
     EXPECT_EQ(m_boxes.boxes[0].id, 531);
@@ -90,7 +90,7 @@ TEST_F(MarksPage, CellEditsAreCheckedAgainstTheShownImage) {
 
     EditCell(0, 2, "1a");
     guitest::Key(m_page->List()->Editor()->TextCtrl(), WXK_RETURN);
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return m_boxes.boxes.size() == 2u; });
     ASSERT_EQ(m_boxes.boxes.size(), 2u);
     EXPECT_EQ(m_boxes.boxes[1].text, "Enter a number.");
 
@@ -110,21 +110,21 @@ TEST_F(MarksPage, ColourAndDeleteWorkOnTheSelectedRows) {
     EXPECT_TRUE(m_page->DeleteAllButton()->IsEnabled());
     for (int row = 0; row < 3; ++row)
         m_page->List()->SelectItem(row);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_page->ColorButton()->IsEnabled(); });
     EXPECT_TRUE(m_page->ColorButton()->IsEnabled());
     wxCommandEvent click(wxEVT_BUTTON, m_page->ColorButton()->GetId());
     m_page->ColorButton()->HandleWindowEvent(click);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     for (const auto& e : m_page->Model().Entries())
         EXPECT_EQ(e.color, 0x00FF00u);
     EXPECT_EQ(m_page->List()->GetSelectedCount(), 0);
     guitest::SaveScreenshot(m_frame, "graph-marks-page");
 
     m_page->List()->SelectItem(1);
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     wxCommandEvent erase(wxEVT_BUTTON, m_page->DeleteButton()->GetId());
     m_page->DeleteButton()->HandleWindowEvent(erase);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_page->List()->GetItemCount() == 2; });
     EXPECT_EQ(m_page->List()->GetItemCount(), 2);
     EXPECT_EQ(m_page->List()->GetItemText(1, 1), "102");
     EXPECT_EQ(m_page->List()->GetItemText(1, 0), "2");
@@ -135,13 +135,13 @@ TEST_F(MarksPage, ColourAndDeleteWorkOnTheSelectedRows) {
 TEST_F(MarksPage, ADoubleClickEditLeavesTheRowUnselected) {
     CListCtrlEdit* list = m_page->List();
     list->SelectItem(1); // the double click's first click
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_page->DeleteButton()->IsEnabled(); });
     EXPECT_TRUE(m_page->DeleteButton()->IsEnabled());
     const wxRect cell = list->CellRectInList(1, 1);
     guitest::MouseTo(list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
     wxGridEvent twice(list->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, list, 1, 1);
     list->GetEventHandler()->ProcessEvent(twice);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return list->IsEditing(); });
     ASSERT_TRUE(list->IsEditing());
     EXPECT_EQ(list->GetSelectedCount(), 0);
     EXPECT_FALSE(m_page->DeleteButton()->IsEnabled());
@@ -149,7 +149,7 @@ TEST_F(MarksPage, ADoubleClickEditLeavesTheRowUnselected) {
     for (char k : std::string("120"))
         guitest::Key(list->Editor()->TextCtrl(), k);
     guitest::Key(list->Editor()->TextCtrl(), WXK_RETURN);
-    guitest::Pump(80);
+    guitest::WaitFor([&] { return list->GetItemText(1, 1) == "120"; });
     EXPECT_EQ(list->GetItemText(1, 1), "120");
     EXPECT_EQ(list->GetSelectedCount(), 0);
     EXPECT_FALSE(m_page->DeleteButton()->IsEnabled());
@@ -158,7 +158,7 @@ TEST_F(MarksPage, ADoubleClickEditLeavesTheRowUnselected) {
     guitest::SaveScreenshot(m_frame, "graph-marks-page-after-double-click-edit");
     // a row selected afterwards enables them again
     list->SelectItem(2);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return m_page->DeleteButton()->IsEnabled(); });
     EXPECT_TRUE(m_page->DeleteButton()->IsEnabled());
     EXPECT_TRUE(m_page->ColorButton()->IsEnabled());
 }

@@ -378,7 +378,7 @@ TEST_F(ObservationPanelTest, ContextMenuItemsShowTheirPictures) {
         if (pictured) return;
         pictured = true;
         m_panel->CallAfter([&] {
-            guitest::Pump(150);
+            guitest::WaitForPaint();
             const wxRect screen = wxDisplay(0u).GetGeometry();
             const wxRect around(m_panel->GetScreenPosition(), wxSize(420, 360));
             const wxImage shot = zy::platform::GrabScreen(around.Intersect(screen));
@@ -550,7 +550,7 @@ TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     wxTextCtrl* upper = m_panel->UpperEdit()->TextCtrl();
     upper->SetFocus();
     upper->SelectAll();
-    guitest::Pump();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == upper; });
     const int stores = m_stores;
     guitest::Key(upper, '7');
     guitest::Key(upper, '5');
@@ -565,13 +565,13 @@ TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     // Tab from the region list leaves the panel forwards.
     m_posts.clear();
     m_panel->RegionList()->SetFocus();
-    guitest::Pump();
+    guitest::WaitForPaint();
     m_panel->MoveFocus(false);
     ASSERT_FALSE(m_posts.empty());
     EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_NEXT, m_posts.back().operation);
     m_posts.clear();
     upper->SetFocus();
-    guitest::Pump();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == upper; });
     m_panel->MoveFocus(true);
     ASSERT_FALSE(m_posts.empty());
     EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_PREVIOUS, m_posts.back().operation);
@@ -591,7 +591,7 @@ TEST_F(ObservationPanelTest, LimitEditsTakeNumbersOnlyAndWarnOfAnEmptyLimit) {
         const wxString before = edit->GetValue();
         text->SetFocus();
         text->SetInsertionPointEnd();
-        guitest::Pump();
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == text; });
         for (int key : {'X', '9', '-', ' '}) {
             text->SetInsertionPointEnd();
             guitest::Key(text, key);
@@ -625,7 +625,7 @@ TEST_F(ObservationPanelTest, AFocusMoveIntoAPanelWithoutStopsIsNotHandedBack) {
     ASSERT_FALSE(m_panel->UpperEdit()->IsEnabled());
     auto* outside = new wxButton(m_frame, wxID_ANY, "outside", wxPoint(0, 0));
     outside->SetFocus();
-    guitest::Pump();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == outside; });
     for (bool previous : {false, true}) {
         m_posts.clear();
         EXPECT_EQ(0, m_panel->MoveFocus(previous));
@@ -657,12 +657,12 @@ TEST_F(ObservationPanelTest, AltLettersOpenTheFramesMenus) {
         SCOPED_TRACE(c.letter);
         opened.clear();
         c.focus->SetFocus();
-        guitest::Pump();
+        guitest::WaitForPaint();
         guitest::Key(c.focus, c.letter, wxMOD_ALT);
-        EXPECT_TRUE(guitest::WaitFor([&] { return !opened.empty(); }, 1000));
+        EXPECT_TRUE(guitest::WaitFor([&] { return !opened.empty(); }, 10000));
         guitest::Key(c.focus, WXK_ESCAPE);
         guitest::Key(c.focus, WXK_ESCAPE);
-        guitest::Pump(100);
+        guitest::WaitForPaint();
     }
 }
 

@@ -104,14 +104,14 @@ TEST_F(ObservationToolbarTest, RegionListMarksAndKeepsItsChoice) {
     CZyDList* list = List(ObservationToolState::ListRegion);
     ASSERT_NE(list, nullptr);
     list->ShowDropDown();
-    guitest::Pump(100);
+    guitest::WaitFor([&] { return list->Popup() != nullptr && list->Popup()->IsShown(); });
     CZyDDMenu* popup = list->Popup();
     ASSERT_TRUE(popup->IsShown());
     EXPECT_EQ(popup->SelectedIndex(), 0);
     EXPECT_GT(popup->ItemSize().x, popup->ItemSize().y); // with the mark in front
     guitest::SaveScreenshot(m_frame, "observation_toolbar_region_list_en");
     popup->End(3);
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return !popup->IsShown(); });
     EXPECT_FALSE(popup->IsShown());
     EXPECT_EQ(list->GetSelection(), 2);
     EXPECT_EQ(m_settings.regionMode, 2);
@@ -119,17 +119,17 @@ TEST_F(ObservationToolbarTest, RegionListMarksAndKeepsItsChoice) {
     DropListModel::TimePoint now = std::chrono::steady_clock::now();
     list->SetClock([&] { return now; });
     list->ShowDropDown();
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return popup->IsShown(); });
     popup->End(0);
     EXPECT_EQ(list->GetSelection(), 2);
     guitest::MouseDown(list, wxPoint(4, 4));
     guitest::MouseUp(list, wxPoint(4, 4));
-    guitest::Pump(50);
+    guitest::WaitForPaint();
     EXPECT_FALSE(popup->IsShown());
     now += std::chrono::milliseconds(200);
     guitest::MouseDown(list, wxPoint(4, 4));
     guitest::MouseUp(list, wxPoint(4, 4));
-    EXPECT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }, 1000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }, 10000));
     popup->End(0);
 }
 
@@ -144,32 +144,32 @@ TEST_F(ObservationToolbarTest, TabsTakeTheFocusAndSpaceOrTheArrowsSwitchTheViewM
     ASSERT_TRUE(pseudo && spot && cross && diagram);
     EXPECT_TRUE(pseudo->IsCurrentTab());
     spot->SetFocus();
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == spot; });
     ASSERT_EQ(wxWindow::FindFocus(), spot);
     guitest::Key(spot, WXK_SPACE);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return m_settings.viewMode == 2; });
     EXPECT_EQ(m_settings.viewMode, 2);
     EXPECT_TRUE(spot->IsCurrentTab());
     EXPECT_FALSE(pseudo->IsCurrentTab());
     // the arrows move to the neighbouring tab and switch to its mode
     guitest::Key(spot, WXK_RIGHT);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return m_settings.viewMode == 1; });
     EXPECT_EQ(m_settings.viewMode, 1);
     EXPECT_EQ(wxWindow::FindFocus(), cross);
     guitest::Key(cross, WXK_RIGHT);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return m_settings.viewMode == 3; });
     EXPECT_EQ(m_settings.viewMode, 3);
     // the next stop after the last tab is the quantity box: nothing moves
     guitest::Key(diagram, WXK_RIGHT);
-    guitest::Pump(30);
+    guitest::WaitForPaint();
     EXPECT_EQ(m_settings.viewMode, 3);
     EXPECT_EQ(wxWindow::FindFocus(), diagram);
     guitest::Key(diagram, WXK_LEFT);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return m_settings.viewMode == 1; });
     EXPECT_EQ(m_settings.viewMode, 1);
     // Tab leaves the tabs for the quantity box, then the strip for the panel
     guitest::Key(cross, WXK_TAB);
-    guitest::Pump(30);
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == m_toolbar->Control(T::ComboQuantity); });
     EXPECT_EQ(wxWindow::FindFocus(), m_toolbar->Control(T::ComboQuantity));
     m_posts.clear();
     EXPECT_EQ(m_toolbar->MoveFocus(false), 0);
@@ -181,7 +181,7 @@ TEST_F(ObservationToolbarTest, TabsTakeTheFocusAndSpaceOrTheArrowsSwitchTheViewM
 
 TEST_F(ObservationToolbarTest, TabsBlendOverTheBandAndTheHoveredCurrentTabOpensDownwards) {
     Make();
-    guitest::Pump(100);
+    guitest::WaitForPaint();
     CZyTab* pseudo = m_toolbar->Tab(T::TabPseudoColor);
     CZyTab* spot = m_toolbar->Tab(T::TabSpot);
     EXPECT_TRUE(pseudo->BackgroundSupplied());
@@ -197,15 +197,15 @@ TEST_F(ObservationToolbarTest, TabsBlendOverTheBandAndTheHoveredCurrentTabOpensD
         ++paints;
         event.Skip();
     });
-    guitest::Pump(300);
+    guitest::WaitForPaint();
     EXPECT_LE(paints, 2);
     const wxPoint bottom(size.x / 2, size.y - 1);
     guitest::MouseTo(spot, wxPoint(size.x / 2, size.y / 2));
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return spot->IsHover(); });
     ASSERT_TRUE(spot->IsHover());
     const unsigned otherBottom = guitest::PixelAt(spot, bottom);
     guitest::MouseTo(pseudo, wxPoint(size.x / 2, size.y / 2));
-    guitest::Pump(50);
+    guitest::WaitFor([&] { return pseudo->IsHover() && guitest::PixelAt(pseudo, bottom) == 0xFFFFFFu; });
     ASSERT_TRUE(pseudo->IsHover());
     EXPECT_EQ(guitest::PixelAt(pseudo, bottom), 0xFFFFFFu) << "the hovered current tab";
     EXPECT_NE(otherBottom, 0xFFFFFFu) << "a hovered tab that is not the current one";
@@ -301,7 +301,7 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         Make(texts);
         m_toolbar->SelectViewMode(2);
         guitest::MouseTo(m_toolbar->Tab(T::TabSpot), wxPoint(40, 12));
-        guitest::Pump(100);
+        guitest::WaitForPaint();
         guitest::SaveScreenshot(m_toolbar,
                                 std::string("observation_toolbar_") + suffix + guitest::DpiSuffix());
         // the 36 x 30 tool pictures grow with the texts, as the tabs do
@@ -313,7 +313,7 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         for (const int id : {T::ListRegion, T::ListExport}) {
             CZyDList* list = List(id);
             list->ShowDropDown();
-            guitest::Pump(100);
+            guitest::WaitFor([&] { return list->Popup() != nullptr && list->Popup()->IsShown(); });
             CZyDDMenu* popup = list->Popup();
             EXPECT_TRUE(popup->IsShown());
             wxClientDC dc(popup);
@@ -338,7 +338,7 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
                                                  (id == T::ListRegion ? "region_list_" : "export_list_") +
                                                  suffix + guitest::DpiSuffix());
             popup->End(0);
-            guitest::Pump(30);
+            guitest::WaitFor([&] { return !popup->IsShown(); });
         }
         guitest::MouseTo(m_frame, wxPoint(600, 200));
         m_frame->Destroy();

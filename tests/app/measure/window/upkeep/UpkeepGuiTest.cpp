@@ -142,7 +142,7 @@ TEST_F(UpkeepTest, ProgressCountsDownAndCancelStopsTheDiagnosis) {
         EXPECT_EQ("03:30", progress.TimeText().utf8_string());
         EXPECT_EQ(90, progress.Bar()->GetPos());
         EXPECT_EQ(300, progress.Bar()->GetMax());
-        guitest::Pump(250); // a few frames of the animation
+        guitest::WaitFor([&] { return progress.AnimationPlaying(); });
         EXPECT_TRUE(progress.AnimationPlaying());
         guitest::SaveScreenshot(&dialog, "upkeep-progress-90s");
         for (int i = 90; i < 310; ++i)
