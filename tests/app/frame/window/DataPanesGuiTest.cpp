@@ -317,6 +317,9 @@ TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndARe
     // shorter than its rows: the grid scrolls
     pane->SetSize(wxSize(260, 240));
     guitest::ShowAndPaint(m_top);
+    // the mouse off the pane: a tool tip over a cut text is no pixel left behind
+    const wxPoint away(m_top->GetClientSize().x - 10, m_top->GetClientSize().y - 10);
+    guitest::MouseTo(m_top, away);
     zy::CurrentData current;
     current.dataFile = &first;
     pane->ShowProperties(&current);
@@ -339,6 +342,7 @@ TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndARe
     const wxPoint value(grid->GetSplitterPosition() + 8, top + row.height / 2);
     guitest::MouseDown(grid, value);
     guitest::MouseUp(grid, value);
+    guitest::MouseTo(m_top, away);
     guitest::Pump(100);
     guitest::SaveScreenshot(holder, "property-pane-selected");
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "selected";
