@@ -2,6 +2,7 @@
 
 #include "app/controls/ListCellRenderer.h"
 
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -141,6 +142,20 @@ void CZyListCtrl::DeleteAllItems() {
 void CZyListCtrl::SetItemText(int row, int col, const wxString& text) {
     if (row < 0 || row >= GetNumberRows() || col < 0 || col >= GetNumberCols()) return;
     SetCellValue(row, col, text);
+}
+
+void CZyListCtrl::WidenColumnsToCells() {
+    wxClientDC dc(GetGridWindow());
+    for (int col = 0; col < GetNumberCols(); ++col) {
+        int need = 0;
+        for (int row = 0; row < GetNumberRows(); ++row) {
+            if (GetCellValue(row, col).empty()) continue;
+            const wxGridCellAttrPtr attr = GetOrCreateCellAttrPtr(row, col);
+            const wxGridCellRendererPtr renderer = attr->GetRendererPtr(this, row, col);
+            need = std::max(need, renderer->GetBestSize(*this, *attr, dc, row, col).x);
+        }
+        if (need > GetColSize(col)) SetColSize(col, need);
+    }
 }
 
 wxString CZyListCtrl::GetItemText(int row, int col) const {

@@ -104,6 +104,7 @@ std::filesystem::path ApplicationSettings::DefaultRoot(const std::filesystem::pa
 void ApplicationSettings::Load(wxConfigBase& config, const SettingsEnvironment& env) {
     DockStateId = ReadInt16(config, "/Layout/DockState/ID", -1);
     DockState = ReadString(config, "/Layout/DockState/Perspective");
+    DockStateDpi = ReadInt16(config, "/Layout/DockState/Dpi", 0);
     LoadPane(config, "DataList", DataListLayout);
     LoadPane(config, "DataPreview", DataPreviewLayout);
     LoadPane(config, "DataProperty", DataPropertyLayout);
@@ -196,7 +197,10 @@ void ApplicationSettings::CreateDefaultFolders(const SettingsEnvironment& env) {
 
 void ApplicationSettings::Save(wxConfigBase& config) const {
     config.Write("/Layout/DockState/ID", static_cast<long>(DockStateId));
-    if (!DockState.empty()) WriteString(config, "/Layout/DockState/Perspective", DockState);
+    if (!DockState.empty()) {
+        WriteString(config, "/Layout/DockState/Perspective", DockState);
+        WriteInt16(config, "/Layout/DockState/Dpi", DockStateDpi);
+    }
     SavePane(config, "DataList", DataListLayout);
     SavePane(config, "DataPreview", DataPreviewLayout);
     SavePane(config, "DataProperty", DataPropertyLayout);

@@ -20,6 +20,7 @@ namespace {
 constexpr int kNoInstrumentText = res::IDS_CONNECT_NO_INSTRUMENT;
 constexpr int kNoMediumFolderText = res::IDS_CONNECT_NO_MEDIUM_FOLDER;
 constexpr int kNoInstrumentAfterInstallText = res::IDS_ERR_INSTRUMENT;
+constexpr int kNoDataInFolderText = res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER;
 constexpr int kNoCalibrationData = -1050;
 constexpr int kTooManyDefects = -1403;
 } // namespace
@@ -110,6 +111,33 @@ void ConnectDialogModel::ShowInstrumentRow(int row, int& lens, bool messageCheck
         const int id = InstrumentErrorStringId(kNoCalibrationData);
         if (id > 0) m_messages.Show(id, m_messages.Text(id).value_or(""), MessageIcon::None);
     }
+    // Lenses calibrated on the instrument but none usable: when the folder holds none of its data,
+    // that is what the user has to know, not "out of date or damaged".
+    if (messageCheck && !allMissing && !chosen &&
+        !HoldsCalibrationData(CalibrationFolder(), property.serialNumber)) {
+        std::string text = m_messages.Text(kNoDataInFolderText).value_or("");
+        if (const auto at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(property.serialNumber));
+        if (const auto at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, CalibrationFolder().string());
+        m_messages.Show(kNoDataInFolderText, text, MessageIcon::Warning);
+    }
+}
+
+fs::path ConnectDialogModel::CalibrationFolder() const {
+    // an empty folder setting is never handed to the library, which then reads its own
+    return m_application.CalibDataPath.empty() ? platform::DefaultCalibrationFolder()
+                                               : fs::path(m_application.CalibDataPath);
+}
+
+bool ConnectDialogModel::HoldsCalibrationData(const fs::path& folder, int serial) {
+    // the instrument's files are <folder>/<serial>/<serial>_...
+    const std::string prefix = std::to_string(serial) + "_";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder / std::to_string(serial), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 void ConnectDialogModel::SelectionChanged(int selectedRow) {

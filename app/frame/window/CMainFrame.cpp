@@ -5,6 +5,7 @@
 
 #include "app/frame/ActiveDataView.h"
 #include "app/frame/DataListOperations.h"
+#include "app/frame/DockLayoutScale.h"
 
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CZy2DProject.h"
@@ -377,8 +378,14 @@ void CMainFrame::CreatePanes() {
         m_dataPanes[static_cast<std::size_t>(row.kind)] = pane;
     }
     if (settings != nullptr && !settings->DockState.empty()) {
-        const wxString perspective = wxString::FromUTF8(settings->DockState);
+        // Pane sizes stored at another text resolution keep their size to the texts.
+        const wxString perspective = wxString::FromUTF8(DockLayoutScale::ForResolution(
+            settings->DockState, settings->DockStateDpi, TextDpi(this), "Command", CommandWnd::PaneHeight));
         m_aui.LoadPerspective(perspective, false);
+        // The command pane is as high as its buttons at this resolution, whatever was stored.
+        m_aui.GetPane(m_commandPane)
+            .MinSize(-1, m_commandPane->PaneHeightPixels())
+            .BestSize(-1, m_commandPane->PaneHeightPixels());
         // The pane captions follow the language of this run, not the one that saved the layout.
         // A stored layout brings its own close boxes: the data list's goes again.
         for (const PaneRow& row : rows)
@@ -551,6 +558,7 @@ void CMainFrame::StoreLayout() {
     ApplicationSettings* settings = m_context.settings;
     if (settings == nullptr || !m_panesCreated) return;
     settings->DockState = m_aui.SavePerspective().utf8_string();
+    settings->DockStateDpi = static_cast<std::int16_t>(TextDpi(this));
     PaneLayout* layouts[] = {&settings->DataListLayout, &settings->DataPreviewLayout,
                              &settings->DataPropertyLayout};
     for (int kind = 0; kind < 3; ++kind) {

@@ -41,6 +41,8 @@ int ObservationPanelLists::FillSpotList(int rebuild) {
         }
         m_panel.m_regionList->SelectItem(i, s.regionMode == 1 && entry.checked != 0);
     }
+    // values of six digits and more do not fit the columns drawn for the usual ones
+    m_panel.m_regionList->WidenColumnsToCells();
     m_panel.m_filling = false;
     return result;
 }
@@ -106,6 +108,7 @@ int ObservationPanelLists::FillSpotResultList(int rebuildColumns) {
     const int nameWidth = widestName + ScaleByDpi(16, m_panel.m_services.dpi);
     if (m_panel.m_resultList->GetColumnCount() > 0 && m_panel.m_resultList->GetColumnWidth(0) < nameWidth)
         m_panel.m_resultList->SetColumnWidth(0, nameWidth);
+    m_panel.m_resultList->WidenColumnsToCells();
     return 0;
 }
 

@@ -81,6 +81,7 @@ TEST_F(SettingsTest, SaveThenLoadKeepsEveryValue) {
     s.DataOutput.errorText = "Fehler \xE2\x80\x93 \xE6\xB8\xAC";
     s.DockStateId = 7;
     s.DockState = "layout2|name=DataList;state=1|";
+    s.DockStateDpi = 144;
     s.DataListLayout = {32822, 0, 250, 0, 300, "name=DataList"};
     s.Save(m_config);
 
@@ -95,6 +96,7 @@ TEST_F(SettingsTest, SaveThenLoadKeepsEveryValue) {
     EXPECT_EQ(s.DataOutput, back.DataOutput); // the empty "Over" stays empty
     EXPECT_EQ(7, back.DockStateId);
     EXPECT_EQ(s.DockState, back.DockState);
+    EXPECT_EQ(144, back.DockStateDpi);
     EXPECT_EQ(s.DataListLayout, back.DataListLayout);
     EXPECT_EQ(s.Location, back.Location);
     EXPECT_EQ(s.SoftwareManual, back.SoftwareManual);

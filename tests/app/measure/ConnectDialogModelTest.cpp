@@ -6,11 +6,13 @@
 #include "app/measure/CalibrationMedium.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -24,7 +26,10 @@ using zy::test::ScriptedInstrumentSdk;
 struct RecordedMessages : zy::UserMessages {
     std::vector<int> shown;
     std::vector<std::string> texts;
-    std::optional<std::string> Text(int id) override { return "text " + std::to_string(id); }
+    std::optional<std::string> Text(int id) override {
+        if (id == zy::res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER) return std::string("no data of %d in %s");
+        return "text " + std::to_string(id);
+    }
     zy::MessageAnswer Show(int id, const std::string& text, zy::MessageIcon, zy::MessageButtons) override {
         shown.push_back(id);
         texts.push_back(text);
@@ -112,6 +117,45 @@ TEST_F(ConnectFixture, DeselectionDisablesEverythingAndAnUnusableRowDropsConnect
     EXPECT_EQ((std::vector<bool>(5, false)), Enabled());
     EXPECT_EQ((std::vector<bool>(5, false)), Checked());
     EXPECT_EQ(1u, messages.shown.size());
+}
+
+// Lenses calibrated on the instrument and none usable, with none of its files in the calibration
+// folder: opening names the folder and the instrument (the column still says "unusable"). A folder
+// that holds its files but out of date, or a row with a usable lens, shows nothing; an emptied
+// folder setting names the folder the instrument library reads then, its own.
+TEST_F(ConnectFixture, ACalibrationFolderWithoutTheInstrumentsDataIsNamed) {
+    const fs::path root = fs::temp_directory_path() / ("zy_connect_folder_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "calib");
+    application.CalibDataPath = (root / "calib").string();
+    sdk.instruments = {Instrument(4711, {1, 1, 1, 1, 1}), Instrument(4712, {1, 0, 2, 2, 2}),
+                       Instrument(4713, {2, 2, 2, 2, 2})};
+    ASSERT_TRUE(model.Open());
+    EXPECT_EQ((std::vector<int>{zy::res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER, 992}), messages.shown);
+    EXPECT_EQ("no data of 4711 in " + (root / "calib").string(), messages.texts.at(0));
+    EXPECT_EQ((std::array<int, 5>{147, 147, 147, 147, 147}), model.StatusTexts(0));
+
+    messages.shown.clear();
+    fs::create_directories(root / "calib" / "4711");
+    std::ofstream(root / "calib" / "4711" / "4711_LS0.CAL") << "old";
+    ASSERT_TRUE(model.Open());
+    EXPECT_EQ(std::vector<int>{992}, messages.shown);
+
+    messages.shown.clear();
+    messages.texts.clear();
+    application.CalibDataPath.clear();
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    ASSERT_TRUE(model.Open());
+    if (before != nullptr)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(2u, messages.shown.size());
+    EXPECT_EQ("no data of 4711 in " + (root / "data" / "zy2d" / "calibration").string(),
+              messages.texts.at(0));
+    fs::remove_all(root);
 }
 
 TEST_F(ConnectFixture, ConnectAppliesTheLensAndSendsTheConditionTurned) {

@@ -23,6 +23,8 @@
 
 namespace zy::test {
 
+inline ProgramOptions ProgramOptionsOn(const std::filesystem::path& settings);
+
 // The program as the application object builds it (ProgramRoot), on a settings file of its own
 // under root: every folder the settings name exists there, and the language is the one asked for
 // ("0409", "0411", "0804").
@@ -42,6 +44,11 @@ inline ProgramOptions WriteProgramSettings(const std::filesystem::path& root, co
         << "UserCalibPath=" << (root / "usercalib").string() << "\n"
         << "MuraPath=" << (root / "mura").string() << "\n"
         << "CreateFolder=1\n";
+    return ProgramOptionsOn(settings);
+}
+
+// The program's options on a settings file as it stands.
+inline ProgramOptions ProgramOptionsOn(const std::filesystem::path& settings) {
     ProgramOptions options;
     options.programFolder = platform::ProgramFolder();
     options.settingsPath = settings;

@@ -310,6 +310,9 @@ TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndARe
     // shorter than its rows: the grid scrolls
     pane->SetSize(wxSize(260, 240));
     guitest::ShowAndPaint(m_top);
+    // the mouse off the pane: a tool tip over a cut text is no pixel left behind
+    const wxPoint away(m_top->GetClientSize().x - 10, m_top->GetClientSize().y - 10);
+    guitest::MouseTo(m_top, away);
     zy::CurrentData current;
     current.dataFile = &first;
     pane->ShowProperties(&current);
@@ -333,6 +336,8 @@ TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndARe
     guitest::MouseDown(grid, value);
     guitest::MouseUp(grid, value);
     guitest::WaitFor([&] { return grid->GetSelection() == area; });
+    guitest::MouseTo(m_top, away);
+    guitest::WaitForPaint();
     guitest::SaveScreenshot(holder, "property-pane-selected");
     EXPECT_EQ(0, PixelsLeftBehind(grid)) << "selected";
     // the selected value's read-only box follows its cell when the pane is resized

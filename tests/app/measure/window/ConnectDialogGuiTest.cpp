@@ -13,6 +13,7 @@
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/ConnectDialog.h"
 #include "app/res/LanguageLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/ProgramFolder.h"
@@ -167,6 +168,34 @@ TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
     dialog->Run();
     EXPECT_TRUE(folders.Done());
     EXPECT_EQ("installed before", ReadAll(marker));
+}
+
+// The options' calibration folder holds none of the instrument's data: every lens reads unusable and
+// Connect is greyed, and the dialog says which folder holds nothing for which instrument, in the
+// language library's own words.
+TEST_F(ConnectDialogTest, AnEmptyCalibrationFolderIsNamedInEachLanguage) {
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    for (const char* code : {"0409", "0411", "0804"}) {
+        SCOPED_TRACE(code);
+        LanguageLibrary library;
+        ASSERT_TRUE(library.LoadPath(platform::ProgramFolder() / ("libres" + std::string(code) + ".so")));
+        LanguageTexts texts{library};
+        RecordedMessages messages{library};
+        ModalScript script;
+        script.Then([](wxDialog& dialog) {
+            EXPECT_FALSE(dialog.FindWindow(ZyDialog::kIdOk)->IsEnabled());
+            dialog.EndModal(ZyDialog::kIdCancel);
+        });
+        ConnectDialog dialog(nullptr, m_facade, m_project, m_application, messages, &texts,
+                             CalibrationMedium([] { return std::string(); }));
+        EXPECT_EQ(ZyDialog::kIdCancel, dialog.Run());
+        EXPECT_EQ(0, script.Unexpected());
+        ASSERT_EQ(std::vector<int>{res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER}, messages.shown);
+        std::string expected = library.String(res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER).value_or("?");
+        expected.replace(expected.find("%d"), 2, std::to_string(kFirst));
+        expected.replace(expected.find("%s"), 2, m_application.CalibDataPath);
+        EXPECT_EQ(expected, messages.texts.at(0));
+    }
 }
 
 TEST_F(ConnectDialogTest, SpaceOnALensRadioChoosesIt) {

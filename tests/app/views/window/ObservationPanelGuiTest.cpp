@@ -103,7 +103,7 @@ protected:
         ASSERT_EQ(0, m_image.LoadColorLibrary());
         std::vector<float> x(1600), y(1600), z(1600);
         for (int i = 0; i < 1600; ++i) {
-            y[std::size_t(i)] = 10.0f + float(i % 40) + float(i / 40);
+            y[std::size_t(i)] = (10.0f + float(i % 40) + float(i / 40)) * m_valueScale;
             x[std::size_t(i)] = y[std::size_t(i)] * 0.95f;
             z[std::size_t(i)] = y[std::size_t(i)] * 1.05f;
         }
@@ -172,6 +172,7 @@ protected:
     }
 
     std::uint16_t m_language = 0; // 0: the small English table above
+    float m_valueScale = 1.0f;    // of the luminance ramp, 10 to 88 unscaled
     int m_panelDpi = 0;           // 0: the frame's resolution, as the program's view gives it
     zy::LanguageLibrary m_library;
     zy::LanguageTexts m_libraryTexts{m_library};
@@ -727,6 +728,58 @@ TEST_F(ObservationPanelEnglishTest, ScreenshotsOfEveryViewModeWithRulers) {
 }
 
 namespace {
+
+// The cells of a list whose text is wider than its column (with the cells' margins of 4 pixels).
+std::vector<std::string> CutCells(zy::MyFreezableListCtrl* list) {
+    std::vector<std::string> cut;
+    wxClientDC dc(list->GetGridWindow());
+    dc.SetFont(list->GetDefaultCellFont());
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int col = 0; col < list->GetColumnCount(); ++col) {
+            const wxString text = list->GetItemText(row, col);
+            if (dc.GetTextExtent(text).x + 8 > list->GetColumnWidth(col))
+                cut.push_back(text.utf8_string() + " in a column of " +
+                              std::to_string(list->GetColumnWidth(col)));
+        }
+    return cut;
+}
+
+// Imported data of values around 100,000 (six digits and a decimal) in the statistics table and in
+// the spot results, in each language: every value shows whole in its column. At 96 dpi and in a
+// 144-dpi child run.
+class ObservationPanelLargeValuesTest : public ObservationPanelTest, public testing::WithParamInterface<int> {
+protected:
+    ObservationPanelLargeValuesTest() {
+        guitest::UseChildFontResolution();
+        m_language = std::uint16_t(GetParam());
+        m_valueScale = 1234.5f;
+    }
+};
+
+TEST_P(ObservationPanelLargeValuesTest, EveryValueShowsWholeInItsColumn) {
+    if (zy::TextDpi(m_frame) > 96) { // room for the larger panel
+        m_frame->SetSize(wxSize(1900, 940));
+        m_panel->SetSize(m_frame->GetClientSize());
+    }
+    Load(0);
+    zy::MyFreezableListCtrl* regions = m_panel->RegionList();
+    ASSERT_EQ(2, regions->GetItemCount());
+    EXPECT_TRUE(regions->GetItemText(1, 3).Matches("??????.*")) << regions->GetItemText(1, 3);
+    EXPECT_EQ(std::vector<std::string>{}, CutCells(regions)) << GetParam();
+    const std::string name = "statistics-large-values-" + std::to_string(GetParam()) + guitest::DpiSuffix();
+    guitest::SaveScreenshot(m_frame, name);
+    Load(2);
+    ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+    EXPECT_EQ(std::vector<std::string>{}, CutCells(m_panel->ResultList())) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ObservationPanelLargeValuesTest, testing::Values(0x0409, 0x0411, 0x0804));
+
+TEST(ObservationPanelAt144Dpi, LargeValuesShowWhole) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi("Languages/ObservationPanelLargeValuesTest.*");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
 
 // The rows of a part of a picture that hold a pixel lighter (or darker) than the threshold: the
 // height of a text's ink.

@@ -36,6 +36,9 @@ public:
     int GetItemCount() const { return GetNumberRows(); }
     void SetItemText(int row, int col, const wxString& text);
     wxString GetItemText(int row, int col = 0) const;
+    // Widens every column narrower than the widest of its cells needs (the cell renderer's width, its
+    // margins included), so that no value is cut; no column narrows.
+    void WidenColumnsToCells();
 
     void SelectItem(int row, bool select = true);
     bool IsItemSelected(int row) const;

@@ -63,6 +63,8 @@ public:
     PaneLayout DataPropertyLayout;
     std::int16_t DockStateId = -1;
     std::string DockState; // the docking manager's whole layout
+    // The text resolution DockState's pixel sizes were stored at; 0 when an earlier version stored it.
+    std::int16_t DockStateDpi = 0;
     std::int32_t FirstRun = 0;
 
     // Reads every value; a missing value takes its default. An empty "Location" is a first run.

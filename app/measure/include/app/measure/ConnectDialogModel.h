@@ -73,6 +73,10 @@ public:
     // Where the folder chooser starts when no medium is in: by default the instrument-control
     // library's own calibration folder, where the simulated instrument's set is generated.
     void SetChooserStart(std::filesystem::path folder) { m_chooserStart = std::move(folder); }
+    // The folder the instrument library reads the calibration data from.
+    std::filesystem::path CalibrationFolder() const;
+    // Whether a calibration folder holds any file of the instrument's own (<serial>/<serial>_...).
+    static bool HoldsCalibrationData(const std::filesystem::path& folder, int serial);
 
     const Controls& State() const { return m_controls; }
     int ChosenLens() const { return m_lens; }
