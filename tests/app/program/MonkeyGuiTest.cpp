@@ -566,7 +566,10 @@ monkey::ProgramState Monkey::State() {
         state.name = name;
         return state;
     }
-    if (m_opening || m_dialogs.StepsWaiting()) {
+    // a step waiting for a dialog under the window under test (the window it opened at once) waits for
+    // the inputs to end this one
+    const bool targetOnTop = m_targetModal && TargetAlive() && top == m_target.get();
+    if (!targetOnTop && (m_opening || m_dialogs.StepsWaiting())) {
         state.kind = "opening";
         return state;
     }
@@ -889,6 +892,14 @@ const std::vector<MonkeyWindow>& Windows() {
              // its processing options come first; their OK shows the mura window
              m.ExpectOnTheWay<CMuraProcessingOptions>([](wxDialog& d) { Press(d, ZyDialog::kIdOk); });
              m.ExpectWindow<CMuraDialog>();
+             m.Choose(cmd::MuraEvaluation);
+         }},
+        {"mura-options",
+         [](Monkey& m) {
+             // the processing options take the inputs first; once they are answered, the mura window
+             // (its first run under way) takes the rest
+             m.ExpectWindow<CMuraDialog>();
+             m.ExpectWindow<CMuraProcessingOptions>();
              m.Choose(cmd::MuraEvaluation);
          }},
         {"view-pseudo-colour", DataViewMode(0)},
