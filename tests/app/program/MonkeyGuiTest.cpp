@@ -1029,7 +1029,8 @@ std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
         out << cause;
     else
         out << "exit code " << v.result.exitCode;
-    out << "\n  again: ZY_MONKEY_SEED=" << runSeed << " ZY_MONKEY_WINDOWS=" << v.window
+    out << "\n  again: " << (Env("ZY_MONKEY_IMPATIENT") == "1" ? "ZY_MONKEY_IMPATIENT=1 " : "")
+        << "ZY_MONKEY_SEED=" << runSeed << " ZY_MONKEY_WINDOWS=" << v.window
         << " ctest -R program_monkey_tests --output-on-failure\n  last events:\n";
     for (const std::string& event : v.outcome.events)
         out << "    " << event << "\n";
