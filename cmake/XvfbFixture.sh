@@ -31,12 +31,16 @@ for n in $(seq 90 189); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
-    if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    # the display is ours only when our server holds its lock: another run may have started one on the
+    # same number at the same time, whose socket is there while ours is on its way out
+    if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ] &&
+        [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ]; then
         echo "$pid" >"$state/pid"
         echo ":$n" >"$state/display"
         echo "Xvfb on :$n (pid $pid)"
         exit 0
     fi
+    kill "$pid" 2>/dev/null || true
     xauth -q -f "$auth" remove ":$n" || true
 done
 echo "XvfbFixture: no display could be started" >&2

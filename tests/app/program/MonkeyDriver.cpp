@@ -30,6 +30,9 @@ constexpr const char* kPhases[] = {"ready", "busy", "popup", "gone", "closed", "
 // How many answers in a row a dialog may stay ended with its loop running, or hidden while modal,
 // before it counts as a hang: the program answers, so the count is of its own loop's turns.
 constexpr int kStuckAnswers = 400;
+// How many refusals to open a session of windows in turn takes (a closed project or instrument refuses
+// several) before the run moves on.
+constexpr int kRefusalsInTurn = 64;
 
 // The X connections of the drivers: their errors (a window gone between two looks) are theirs to
 // ignore; any other connection's go to the handler that was there before.
@@ -129,9 +132,10 @@ bool ParseAnswer(const std::string& line, long& serial, ProgramState& state) {
 }
 
 MonkeyDriver::MonkeyDriver(std::string display, std::string xauthority, std::uint64_t seed, int steps,
-                           std::chrono::seconds hangLimit)
+                           std::chrono::seconds hangLimit, int openingSteps, bool impatient)
     : m_displayName(std::move(display)), m_xauthority(std::move(xauthority)), m_input(seed),
-      m_answers(seed + 1), m_steps(steps), m_hangLimit(hangLimit) {}
+      m_answers(seed + 1), m_steps(steps), m_hangLimit(hangLimit), m_openingSteps(openingSteps),
+      m_impatient(impatient) {}
 
 MonkeyDriver::~MonkeyDriver() {
     if (m_socket >= 0) close(m_socket);
@@ -331,10 +335,27 @@ ProgramState MonkeyDriver::ClosePopup(const ProgramState& popup) {
     if (popup.kind == "progress") {
         const auto since = std::chrono::steady_clock::now();
         ProgramState state = popup;
+        // an impatient user clicks and types into the window under it meanwhile (while that window opens,
+        // around the progress)
+        wxRect area = m_area;
+        if (area.IsEmpty()) {
+            area = wxRect(popup.area).Inflate(200);
+            area.Intersect(wxRect(0, 0, area.GetRight() + 1, area.GetBottom() + 1));
+        }
+        int impatient = m_impatient && !area.IsEmpty() && m_answers.Pick(2) == 0 ? 1 + m_answers.Pick(8) : 0;
         while (state.phase == ProgramState::Phase::Popup && state.kind == "progress" &&
                state.name == popup.name &&
                std::chrono::steady_clock::now() - since < std::chrono::seconds(60)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (impatient > 0 && m_steps > 0) {
+                --impatient;
+                const MonkeyStep next = m_input.Next(area.GetSize());
+                Event("while the progress runs: " + next.Describe());
+                Perform(next, area);
+                --m_steps;
+                ++m_outcome.inputs;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
             state = Ask(kSync);
         }
         if (state.phase != ProgramState::Phase::Popup || state.name != popup.name) return state;
@@ -492,6 +513,8 @@ Outcome MonkeyDriver::Run(pid_t child, int listener) {
         ProgramState state = Settle(Ask(kSync));
         int failedSeen = state.failed;
         int inputsAtOpen = -1;
+        int openedSeen = state.opened;
+        int openingInputs = 0;
         int step = 0;
         for (;;) {
             if (state.phase == ProgramState::Phase::Closed) {
@@ -502,16 +525,35 @@ Outcome MonkeyDriver::Run(pid_t child, int listener) {
                 if (m_steps == 0) break;
                 if (state.failed > failedSeen) {
                     if (state.opened == 0) throw Stop{"the window did not open"};
+                    // windows in turn: one that a closed project or instrument refuses gives way to the next
+                    if (m_openingSteps > 0 && state.failed - failedSeen < kRefusalsInTurn) {
+                        Event("the window did not open again: the next one");
+                        state = Settle(Ask(kOpen));
+                        continue;
+                    }
                     Event("the window did not open again: the run moves on");
                     break;
                 }
                 // a window that closes at once, again and again
                 if (inputsAtOpen == m_outcome.inputs && state.opened > 3) break;
                 inputsAtOpen = m_outcome.inputs;
+                m_area = wxRect();
                 state = Settle(Ask(kOpen));
                 continue;
             }
             if (m_steps == 0) break;
+            if (state.opened != openedSeen) {
+                openedSeen = state.opened;
+                openingInputs = 0;
+            }
+            if (m_openingSteps > 0 && openingInputs >= m_openingSteps) {
+                Event("this opening has had its inputs: the window is ended, the next one follows");
+                openingInputs = 0;
+                state = Settle(Ask(kEndWindow));
+                continue;
+            }
+            ++openingInputs;
+            m_area = state.area;
             const MonkeyStep next = m_input.Next(state.area.GetSize());
             Event("step " + std::to_string(++step) + ": " + next.Describe());
             Perform(next, state.area);

@@ -21,7 +21,8 @@
 // the input; no answer within the limit is a hang.
 namespace monkey {
 
-enum Request : long { kSync = 1, kOpen = 2, kFinish = 3, kEndPopup = 4 };
+// kEndWindow: the program ends the window under test and what is open over it, and keeps running.
+enum Request : long { kSync = 1, kOpen = 2, kFinish = 3, kEndPopup = 4, kEndWindow = 5 };
 inline constexpr const char* kRequestAtom = "ZY_MONKEY_REQUEST";
 
 // What the program shows, as its answer to a request tells it.
@@ -58,12 +59,15 @@ struct Outcome {
 
 // The driver of one session: waits for the program on `listener` (a Unix socket the child connects
 // to), then sends `steps` seeded inputs into the window under test, opening it again through the
-// program while the budget lasts, and asks the program to finish. A program that stops answering for
-// `hangLimit` gets SIGUSR2 (its handler prints the main thread's backtrace and exits).
+// program while the budget lasts, and asks the program to finish. With `openingSteps` above 0, an
+// opening that has had that many inputs is ended by the program and the next opening follows (a
+// session of several windows in turn). An impatient driver sends some of its inputs into the window
+// under test while a progress over it runs, as a user does who does not wait. A program that stops
+// answering for `hangLimit` gets SIGUSR2 (its handler prints the main thread's backtrace and exits).
 class MonkeyDriver {
 public:
     MonkeyDriver(std::string display, std::string xauthority, std::uint64_t seed, int steps,
-                 std::chrono::seconds hangLimit);
+                 std::chrono::seconds hangLimit, int openingSteps = 0, bool impatient = false);
     ~MonkeyDriver();
     MonkeyDriver(const MonkeyDriver&) = delete;
     MonkeyDriver& operator=(const MonkeyDriver&) = delete;
@@ -102,6 +106,9 @@ private:
     MonkeyInput m_answers;
     int m_steps;
     std::chrono::seconds m_hangLimit;
+    int m_openingSteps;
+    bool m_impatient;
+    wxRect m_area; // the window under test where it last stood ready
     pid_t m_child = -1;
     int m_socket = -1;
     std::string m_buffer;

@@ -361,6 +361,9 @@ public:
     CZy2DwView* DataView() const;
     CMainFrame* Frame() const { return m_frame; }
     bool Finishing() const { return m_finishing; }
+    // A session of several windows in turn: each opening is the next window's, and a window opened
+    // from a dialog ends that dialog when it ends (the next window must not open inside it).
+    void SetChained(bool chained) { m_chained = chained; }
 
 private:
     void OnRequest(long request, long serial);
@@ -386,6 +389,8 @@ private:
     bool m_targetModal = false;
     bool m_opening = false;
     bool m_finishing = false;
+    bool m_endingWindow = false;
+    bool m_chained = false;
     int m_opened = 0;
     int m_failed = 0;
     int m_openers = 0; // openers whose frames are on the stack
@@ -496,6 +501,12 @@ void Monkey::OnRequest(long request, long serial) {
             wxTheApp->CallAfter([this] { FinishStep(); });
         }
         break;
+    case monkey::kEndWindow:
+        if (!m_finishing && !m_endingWindow) {
+            m_endingWindow = true;
+            wxTheApp->CallAfter([this] { FinishStep(); });
+        }
+        break;
     case monkey::kEndPopup:
         wxTheApp->CallAfter([this] {
             wxDialog* top = m_dialogs.Top();
@@ -536,6 +547,10 @@ monkey::ProgramState Monkey::State() {
         state.phase = Phase::Closed;
         return state;
     }
+    if (m_endingWindow) {
+        state.kind = "ending";
+        return state;
+    }
     if (m_dialogs.BoxUp()) {
         state.kind = "box";
         return state;
@@ -551,7 +566,10 @@ monkey::ProgramState Monkey::State() {
         state.name = name;
         return state;
     }
-    if (m_opening || m_dialogs.StepsWaiting()) {
+    // a step waiting for a dialog under the window under test (the window it opened at once) waits for
+    // the inputs to end this one
+    const bool targetOnTop = m_targetModal && TargetAlive() && top == m_target.get();
+    if (!targetOnTop && (m_opening || m_dialogs.StepsWaiting())) {
         state.kind = "opening";
         return state;
     }
@@ -606,6 +624,12 @@ void Monkey::RunOpen() {
 }
 
 void Monkey::Repeat(wxDialog& opener, std::function<void()> open) {
+    if (m_chained) {
+        wxWeakRef<wxDialog> host(&opener);
+        if (!m_finishing) open();
+        if (host.get() != nullptr && host->IsModal() && !m_finishing) EndDialog(*host);
+        return;
+    }
     m_reopenHost = &opener;
     m_reopen = std::move(open);
     if (!m_finishing) m_reopen();
@@ -632,6 +656,14 @@ void Monkey::FinishStep() {
     }
     if (m_openers > 0) return again();
     if (!m_targetModal && TargetAlive() && m_target.get() != m_frame.get()) m_target->Close();
+    m_lastEnded = nullptr;
+    if (m_endingWindow) {
+        // only the window: the session goes on with the next opening
+        m_target = nullptr;
+        m_endingWindow = false;
+        Say("window under test ended for the next one");
+        return;
+    }
     if (m_loop != nullptr) m_loop->Exit();
 }
 
@@ -862,6 +894,14 @@ const std::vector<MonkeyWindow>& Windows() {
              m.ExpectWindow<CMuraDialog>();
              m.Choose(cmd::MuraEvaluation);
          }},
+        {"mura-options",
+         [](Monkey& m) {
+             // the processing options take the inputs first; once they are answered, the mura window
+             // (its first run under way) takes the rest
+             m.ExpectWindow<CMuraDialog>();
+             m.ExpectWindow<CMuraProcessingOptions>();
+             m.Choose(cmd::MuraEvaluation);
+         }},
         {"view-pseudo-colour", DataViewMode(0)},
         {"view-cross-section", DataViewMode(1)},
         {"view-spot", DataViewMode(2)},
@@ -870,13 +910,38 @@ const std::vector<MonkeyWindow>& Windows() {
     return windows;
 }
 
+// The names of a session's windows: one, or several joined by "+" (they run in turn in one program);
+// "in-turn" is every window of the table in its order.
+std::vector<std::string> ChainOf(const std::string& session) {
+    std::vector<std::string> names;
+    if (session == "in-turn") {
+        for (const MonkeyWindow& w : Windows())
+            names.push_back(w.name);
+        return names;
+    }
+    std::istringstream list(session);
+    std::string name;
+    while (std::getline(list, name, '+'))
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
 // The child's side: runs only when the parent run starts it.
 TEST(MonkeySession, OneWindowForTheParentRun) {
     const std::string window = Env("ZY_MONKEY_WINDOW");
     if (Env("ZY_MONKEY_CHILD") != "1" || window.empty()) GTEST_SKIP() << "started by the parent run only";
-    const auto row = std::find_if(Windows().begin(), Windows().end(),
-                                  [&](const MonkeyWindow& w) { return w.name == window; });
-    ASSERT_NE(row, Windows().end()) << "no window " << window;
+    // "a+b+c": those windows in turn in one program, round and round
+    std::vector<Monkey::Opener> openers;
+    for (const std::string& name : ChainOf(window)) {
+        const auto row = std::find_if(Windows().begin(), Windows().end(),
+                                      [&](const MonkeyWindow& w) { return w.name == name; });
+        ASSERT_NE(row, Windows().end()) << "no window " << name;
+        openers.push_back(row->open);
+    }
+    const bool chained = openers.size() > 1;
+    Monkey::Opener open = openers.front();
+    if (chained)
+        open = [openers, next = std::size_t(0)](Monkey& m) mutable { openers[next++ % openers.size()](m); };
     const fs::path root = Env("ZY_MONKEY_ROOT");
     ASSERT_FALSE(root.empty());
     // relative folders typed into the options land inside the root
@@ -893,8 +958,9 @@ TEST(MonkeySession, OneWindowForTheParentRun) {
     });
     MonkeyBacktrace::Install();
     Monkey monkey(window, root);
+    monkey.SetChained(chained);
     monkey.Build();
-    if (!HasFatalFailure()) monkey.Serve(row->open);
+    if (!HasFatalFailure()) monkey.Serve(open);
     monkey.TearDown();
 }
 
@@ -963,7 +1029,8 @@ std::string Report(const Verdict& v, std::uint64_t runSeed, int steps) {
         out << cause;
     else
         out << "exit code " << v.result.exitCode;
-    out << "\n  again: ZY_MONKEY_SEED=" << runSeed << " ZY_MONKEY_WINDOWS=" << v.window
+    out << "\n  again: " << (Env("ZY_MONKEY_IMPATIENT") == "1" ? "ZY_MONKEY_IMPATIENT=1 " : "")
+        << "ZY_MONKEY_SEED=" << runSeed << " ZY_MONKEY_WINDOWS=" << v.window
         << " ctest -R program_monkey_tests --output-on-failure\n  last events:\n";
     for (const std::string& event : v.outcome.events)
         out << "    " << event << "\n";
@@ -1119,8 +1186,11 @@ Verdict RunSession(const std::string& window, std::uint64_t runSeed, int steps, 
         verdict.outcome.cause = "cannot start the program's process";
         return verdict;
     }
+    // windows in turn: each opening has a few inputs, then the next window opens
+    const int openingSteps = ChainOf(window).size() > 1 ? std::stoi(Env("ZY_MONKEY_OPENING_STEPS", "12")) : 0;
     monkey::MonkeyDriver driver(display.name, (display.state / "Xauthority").string(), verdict.seed, steps,
-                                std::chrono::seconds(std::stoi(Env("ZY_MONKEY_HANG_SECONDS", "30"))));
+                                std::chrono::seconds(std::stoi(Env("ZY_MONKEY_HANG_SECONDS", "30"))),
+                                openingSteps, Env("ZY_MONKEY_IMPATIENT") == "1");
     verdict.outcome = driver.Run(pid, listener);
     close(listener);
     // the program ends by itself once the driver is done, or after a hang's backtrace; a setup that
@@ -1184,12 +1254,15 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
     const auto worker = [&](const WorkerDisplay& display) {
         for (;;) {
             std::string window;
+            std::size_t index = 0;
             {
                 std::lock_guard<std::mutex> guard(lock);
                 if (next == windows.size()) return;
-                window = windows[next++];
+                index = next++;
+                window = windows[index];
             }
-            const fs::path home = root / ("session-" + window);
+            // by number: a session of several windows has a long name
+            const fs::path home = root / ("session-" + std::to_string(index));
             Verdict verdict = RunSession(window, seed, steps, display, home);
             std::error_code ec;
             fs::remove_all(home, ec);
@@ -1197,7 +1270,11 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
             const bool passed = verdict.outcome.passed && verdict.result.exitCode == 0;
             std::printf("monkey: %-28s %s (%d inputs, %d openings)\n", window.c_str(),
                         passed ? "passed" : "FAILED", verdict.outcome.inputs, verdict.outcome.openings);
-            if (Env("ZY_MONKEY_VERBOSE") == "1") std::printf("%s\n", verdict.result.output.c_str());
+            if (Env("ZY_MONKEY_VERBOSE") == "1") {
+                std::printf("%s\n", verdict.result.output.c_str());
+                for (const std::string& event : verdict.outcome.events)
+                    std::printf("monkey: driver: %s\n", event.c_str());
+            }
             std::fflush(stdout);
             if (!passed) verdicts.push_back(std::move(verdict));
         }
