@@ -5,8 +5,11 @@
 
 namespace zy::mura {
 
-std::vector<float> GaussianHalfKernel(double sigma) {
-    const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
+std::vector<float> GaussianHalfKernel(double sigma, int maxRadius) {
+    if (!(sigma > 0)) return {1.0f};
+    // clamped in double: a sigma typed at the limits of the options would overflow the int
+    const int radius =
+        static_cast<int>(std::clamp(std::ceil(3.0 * sigma), 1.0, double(std::max(1, maxRadius))));
     std::vector<double> w(static_cast<std::size_t>(radius) + 1);
     double sum = 0;
     for (int i = 0; i <= radius; ++i) {
@@ -65,8 +68,10 @@ void SeparableLowPass(const float* in, float* out, int width, int height, const 
 
 MaskedLowPass::MaskedLowPass(const std::vector<std::uint8_t>& valid, int width, int height, double sigmaX,
                              double sigmaY)
-    : m_valid(valid), m_width(width), m_height(height), m_halfX(GaussianHalfKernel(sigmaX)),
-      m_halfY(GaussianHalfKernel(sigmaY)), m_weightLow(valid.size()), m_in(valid.size()) {
+    // Cut at the plane: the masked mean divides the kernel's scale out, so the result is the same
+    // and a wide kernel (a long viewing distance over a fine pitch) costs no more than the plane.
+    : m_valid(valid), m_width(width), m_height(height), m_halfX(GaussianHalfKernel(sigmaX, width - 1)),
+      m_halfY(GaussianHalfKernel(sigmaY, height - 1)), m_weightLow(valid.size()), m_in(valid.size()) {
     for (std::size_t i = 0; i < valid.size(); ++i)
         m_in[i] = valid[i] ? 1.0f : 0.0f;
     SeparableLowPass(m_in.data(), m_weightLow.data(), width, height, m_halfX, m_halfY);

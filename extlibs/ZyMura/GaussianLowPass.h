@@ -5,8 +5,10 @@
 
 namespace zy::mura {
 
-// Truncated (3 sigma) normalised Gaussian kernel, centre first: weights[0..radius].
-std::vector<float> GaussianHalfKernel(double sigma);
+// Truncated (3 sigma) normalised Gaussian kernel, centre first: weights[0..radius], the radius at
+// most maxRadius (taps past a plane's size never reach a pixel). A sigma that is not positive gives
+// the identity.
+std::vector<float> GaussianHalfKernel(double sigma, int maxRadius = 1 << 20);
 
 // Separable low-pass of a width x height plane with a symmetric half kernel; outside the plane
 // counts as zero. The vertical pass runs along rows so that it vectorises.

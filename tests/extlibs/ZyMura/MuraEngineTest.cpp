@@ -267,6 +267,35 @@ TEST_F(MuraEngineTest, UnusableInputGivesANegativeResult) {
     EXPECT_LT(fresh->Run(nullptr, nullptr), 0) << "no images";
 }
 
+// A fine pitch seen from far makes the one-degree background wider than the plane: the options'
+// limits (0.01 mm, 50 m) once asked for a kernel of gigabytes and ran for minutes.
+TEST_F(MuraEngineTest, ABackgroundWiderThanThePlaneFindsTheBlobAsAWideOneDoes) {
+    Field f;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const double r2 = (x - 300) * (x - 300) + (y - 600) * (y - 600);
+            f.Set(x, y, 80 + 2 * std::exp(-r2 / (2 * 15.0 * 15.0)), 0, 0);
+        }
+    struct Case {
+        const char* what;
+        double width, distance;
+    };
+    // pixels per degree of 2 000, and of 100 million
+    const Case cases[] = {{"three times the plane", 0.4287, 50000}, {"the options' limits", 0.01, 50000}};
+    std::vector<double> bright;
+    for (const Case& c : cases) {
+        m_engine->SetOperationWidth(c.width);
+        m_engine->SetOperationHeight(c.width);
+        m_engine->SetOperationDistance(c.distance);
+        ASSERT_GE(Run(f), 0) << c.what;
+        const zy::MuraPoint a = m_engine->GetUnevenLPointA();
+        EXPECT_LE(std::abs(a.x - 300), 3) << c.what;
+        EXPECT_LE(std::abs(a.y - 600), 3) << c.what;
+        bright.push_back(m_engine->GetBright2());
+    }
+    EXPECT_NEAR(bright[0], bright[1], 0.05 * bright[0]);
+}
+
 TEST_F(MuraEngineTest, WorkFolderIsTakenAsUtf8) {
     Field f;
     const std::filesystem::path work = m_work / u8"評価 ムラ";
