@@ -36,6 +36,9 @@ bool IsInFront(wxWindow* w);
 
 // The window's client area as the X server shows it.
 wxImage Grab(wxWindow* w);
+// The smallest rectangle that holds every pixel that differs between two pictures of the same place;
+// empty when none does.
+wxRect ChangedArea(const wxImage& before, const wxImage& after);
 // One client pixel, as 0xRRGGBB.
 unsigned PixelAt(wxWindow* w, const wxPoint& client);
 // Writes the window (client area, or the whole frame for a top-level window) to
