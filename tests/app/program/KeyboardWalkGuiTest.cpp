@@ -985,14 +985,17 @@ Walk CheckMainWindowCycle(CMainFrame& frame, DataListWnd& list, CZy2DwView& view
     return forward;
 }
 
-// The main window pictured with the keyboard on the first stop of each pane and on the strip's tab:
+// The main window pictured with the keyboard in each pane (the command pane's first button, the data
+// list, the strip's tab, the preview's first button, the property rows):
 // screenshots/keyboard-main-<pane>[-144dpi].png.
-void PictureMainWindow(CMainFrame& frame, const Walk& walk) {
+void PictureMainWindow(CMainFrame& frame, DataListWnd& list, const Walk& walk) {
     const char* names[5] = {"command", "list", "view-tab", "preview", "properties"};
-    int pictured = -1;
+    std::vector<int> pictured;
     for (wxWindow* stop : walk.stops) {
         const int pane = PaneOf(frame, stop);
-        if (pane <= pictured) continue;
+        if (pane < 0 || std::count(pictured.begin(), pictured.end(), pane) > 0) continue;
+        // the data list by its rows, not its buttons
+        if (pane == 1 && !Holds(list.List(), stop)) continue;
         for (int press = 0; press < int(walk.stops.size()) && FocusIn(frame) != stop; ++press)
             PressTab(frame, false);
         ASSERT_EQ(stop, FocusIn(frame));
@@ -1000,7 +1003,7 @@ void PictureMainWindow(CMainFrame& frame, const Walk& walk) {
         guitest::Pump(100);
         guitest::SaveScreenshot(&frame, std::string("keyboard-main-") + names[pane] +
                                             (TextDpi(&frame) >= 144 ? "-144dpi" : ""));
-        pictured = pane;
+        pictured.push_back(pane);
     }
 }
 
@@ -1020,7 +1023,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheMainWindowInEveryViewMode) {
         ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(mode));
         guitest::Pump(200);
         const Walk walk = CheckMainWindowCycle(*m_frame, *List(), *View(), modes[mode]);
-        if (mode == 0 && walk.cameBack) PictureMainWindow(*m_frame, walk);
+        if (mode == 0 && walk.cameBack) PictureMainWindow(*m_frame, *List(), walk);
     }
     // the spots as the region: the region list takes the keyboard after the limits
     ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(0));
@@ -1034,6 +1037,18 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheMainWindowInEveryViewMode) {
     guitest::Pump(200);
     ASSERT_EQ(1, View()->DisplaySettings().regionMode);
     CheckMainWindowCycle(*m_frame, *List(), *View(), "pseudo colour, spot regions");
+    // limits of the user's own: Space on each automatic box, and the limit edits take the keyboard
+    CImgViewDlg* panel = View()->Panel();
+    for (ZyEditBox* edit : {panel->UpperEdit(), panel->LowerEdit()}) {
+        wxWindow* box = panel->FindWindow(edit == panel->UpperEdit() ? CImgViewDlg::kUpperBoxId
+                                                                     : CImgViewDlg::kLowerBoxId);
+        box->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+        guitest::Key(box, WXK_SPACE);
+        ASSERT_TRUE(guitest::WaitFor([&] { return edit->TextCtrl()->IsEnabled(); }))
+            << "the limit stays automatic";
+    }
+    CheckMainWindowCycle(*m_frame, *List(), *View(), "pseudo colour, limits typed");
 }
 
 // F6 and Shift+F6 go from pane to pane in reading order and round, each to the pane's first control.
