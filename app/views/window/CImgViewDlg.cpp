@@ -783,7 +783,18 @@ int CImgViewDlg::MoveFocus(bool previous) {
         return 0;
     };
     const std::vector<wxWindow*> stops = TabStops();
-    const int at = StopHolding(stops, FindFocus(), this);
+    int at = StopHolding(stops, FindFocus(), this);
+    if (at < 0 && StopHolding({m_regionList}, FindFocus(), this) == 0) {
+        // the region list holds the keyboard (clicked) without being a stop: it stands after the
+        // limits, forwards the panel is left, backwards the last limit control takes it
+        if (!previous) return leave(false);
+        const auto before = std::find_if(stops.rbegin(), stops.rend(), [this](wxWindow* w) {
+            return w != m_spotTabs && w != m_resultList && w != m_regionList;
+        });
+        if (before == stops.rend()) return leave(true);
+        FocusTabStop(*before);
+        return 0;
+    }
     if (at < 0) {
         // With no stop to take it the focus stays, unless it can go on past the view: handing it
         // back to the toolbar, which handed it here, would pass it to and fro for ever.
