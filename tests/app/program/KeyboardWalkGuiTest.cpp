@@ -1139,31 +1139,37 @@ TEST_F(KeyboardWalkTest, TheKeyboardOpensThePanelsMenuAtItsFocusedControl) {
         guitest::Pump(100);
         const wxRect screen = wxDisplay(0u).GetGeometry();
         const wxImage closed = platform::GrabScreen(screen);
-        bool opened = false;
+        bool opened = false, measured = false;
         wxRect menu;
-        // read the screen from inside the menu's own loop, then close it
+        // read the screen from inside the menu's own loop once the menu is drawn, then close it
         auto onOpen = [&](wxMenuEvent& event) {
             event.Skip();
             if (opened) return;
             opened = true;
             panel->CallAfter([&] {
+                wxRect last;
                 guitest::WaitFor(
                     [&] {
-                        return !(menu = guitest::ChangedArea(closed, platform::GrabScreen(screen))).IsEmpty();
+                        const wxRect now = guitest::ChangedArea(closed, platform::GrabScreen(screen));
+                        const bool settled = !now.IsEmpty() && now == last;
+                        last = now;
+                        return settled;
                     },
                     3000);
-                guitest::Pump(150);
-                menu = guitest::ChangedArea(closed, platform::GrabScreen(screen));
+                menu = last;
+                measured = true;
                 wxUIActionSimulator().Char(WXK_ESCAPE);
             });
         };
         panel->Bind(wxEVT_MENU_OPEN, onOpen);
         wxUIActionSimulator().Char(key, key == WXK_F10 ? wxMOD_SHIFT : wxMOD_NONE);
-        EXPECT_TRUE(guitest::WaitFor([&] { return opened; })) << "no menu opens";
-        guitest::Pump(300);
+        EXPECT_TRUE(guitest::WaitFor([&] { return measured; })) << "no menu opens";
         panel->Unbind(wxEVT_MENU_OPEN, onOpen);
-        if (!opened) continue;
-        // the menu lies next to the box (the box's own look changes with it: the union starts there)
+        if (!measured) continue;
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return guitest::ChangedArea(closed, platform::GrabScreen(screen)).IsEmpty();
+        })) << "Escape leaves the menu open";
+        // the menu's top left lies by the box, below it
         const wxRect control(box->ClientToScreen(wxPoint(0, 0)), box->GetSize());
         EXPECT_FALSE(menu.IsEmpty());
         EXPECT_LE(std::abs(menu.GetLeft() - control.GetLeft()), 40) << "menu at " << menu.x << "," << menu.y;
