@@ -1,5 +1,7 @@
 #include "app/controls/CZyTab.h"
 
+#include "app/controls/FocusFrame.h"
+
 #include "app/controls/PngResource.h"
 #include "app/controls/SkinPixels.h"
 #include "app/controls/TabButtonLayout.h"
@@ -101,6 +103,9 @@ void CZyTab::DrawFace(wxDC& dc, const wxImage& provided, int) {
         // a 32-bit icon is blended by its alpha, a 24-bit one copied
         dc.DrawBitmap(wxBitmap(icon), m_iconX, y);
     }
+    // the current tab's picture is the same with and without the keyboard: a frame marks it
+    if (HasFocusFlag() && state != 2 && size.x >= 8 && size.y >= 8)
+        DrawFocusFrame(dc, wxRect(size).Deflate(2));
     const wxString text = GetLabel();
     if (text.empty()) return;
     const wxSize extent = dc.GetTextExtent(text);

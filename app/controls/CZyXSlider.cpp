@@ -1,5 +1,7 @@
 #include "app/controls/CZyXSlider.h"
 
+#include "app/controls/FocusFrame.h"
+
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/SkinPixels.h"
@@ -30,12 +32,17 @@ bool CZyXSlider::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     Bind(wxEVT_MOTION, &CZyXSlider::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CZyXSlider::OnLeave, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CZyXSlider::OnCaptureLost, this);
-    auto endDrags = [this](wxFocusEvent& e) {
-        m_model.EndDrags();
+    // Losing the keyboard ends the drags; a click that gives it to the slider keeps the drag it
+    // begins. Both repaint the focus frame.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        Refresh(false);
         e.Skip();
-    };
-    Bind(wxEVT_SET_FOCUS, endDrags);
-    Bind(wxEVT_KILL_FOCUS, endDrags);
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        m_model.EndDrags();
+        Refresh(false);
+        e.Skip();
+    });
     return true;
 }
 
@@ -157,6 +164,8 @@ void CZyXSlider::OnPaint(wxPaintEvent&) {
     }
     SetBuddyText(m_lowerBuddy, m_model.Low());
     SetBuddyText(m_upperBuddy, m_model.High());
+    // light dots on the dark track while the slider has the keyboard
+    if (HasFocus()) DrawFocusFrame(dc, wxRect(0, 0, w, h), *wxWHITE);
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);
 }

@@ -5,17 +5,15 @@
 #include "app/controls/DialogReturnKey.h"
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/SkinnedButton.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 
 #include <wx/anybutton.h>
-#include <wx/bookctrl.h>
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
 #include <wx/grid.h>
-#include <wx/panel.h>
-#include <wx/popupwin.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -23,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <typeinfo>
 #include <vector>
 
 namespace zy {
@@ -187,18 +184,11 @@ bool IsPushButton(const wxWindow* window) {
            dynamic_cast<const wxAnyButton*>(window) != nullptr;
 }
 
-// The next window up from w inside its dialog: a drop-down's open list is a popup window of its own
-// whose parent is its box, so the walk goes on through it.
-wxWindow* Up(const wxWindow* w) {
-    if (w->IsTopLevel() && dynamic_cast<const wxPopupWindow*>(w) == nullptr) return nullptr;
-    return w->GetParent();
-}
-
 // What the focused window and the controls it is part of (an edit box's text field, a grid's cell
 // area, a drop-down box with its open list) do with Return, up to the dialog.
 DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dialog) {
     DialogReturnKey::Focus out;
-    for (wxWindow* w = focus; w != nullptr && w != dialog; w = Up(w)) {
+    for (wxWindow* w = focus; w != nullptr && w != dialog; w = FocusParent(w)) {
         if (w == focus && IsPushButton(w)) out.button = true;
         if (auto* text = dynamic_cast<wxTextCtrl*>(w)) {
             if (text->IsMultiLine()) out.multiLine = true;
@@ -237,70 +227,16 @@ bool TakeReturn(wxDialog& dialog, const wxKeyEvent& event) {
     return true;
 }
 
-// The controls Tab visits, in the order the dialog made them (its reading order), pages and panels
-// included: a window is a stop when it takes the keyboard and holds no stop of its own.
-void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
-    for (wxWindow* child : parent->GetChildren()) {
-        if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
-        // a grid is one stop (its cell area, labels and editors are its own), and so is a drop-down
-        // box with its edit field; a property grid that only displays is none
-        if (dynamic_cast<wxGrid*>(child) != nullptr || dynamic_cast<wxComboCtrlBase*>(child) != nullptr) {
-            stops.push_back(child);
-            continue;
-        }
-        if (dynamic_cast<wxPropertyGrid*>(child) != nullptr) {
-            if (child->AcceptsFocusFromKeyboard()) stops.push_back(child);
-            continue;
-        }
-        const std::size_t before = stops.size();
-        CollectTabStops(child, stops);
-        // a plain window or panel with nothing in it is a separator or an empty page, a book of
-        // pages only holds them: no control
-        const bool plain = typeid(*child) == typeid(wxWindow) || typeid(*child) == typeid(wxPanel) ||
-                           dynamic_cast<wxBookCtrlBase*>(child) != nullptr;
-        if (stops.size() == before && !plain && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
-    }
-}
-
-// A control that keeps Tab for itself: an edit that takes tabs, a grid cell or a list being edited.
-bool KeepsTab(const wxWindow* focus, const wxWindow* dialog) {
-    for (const wxWindow* w = focus; w != nullptr && w != dialog; w = Up(w)) {
-        if (w == focus && w->HasFlag(wxTE_PROCESS_TAB) && dynamic_cast<const wxTextCtrl*>(w) != nullptr)
-            return true;
-        if (auto* combo = dynamic_cast<const wxComboCtrlBase*>(w); combo && combo->IsPopupShown())
-            return true;
-        if (auto* grid = dynamic_cast<const wxGrid*>(w); grid && grid->IsCellEditControlShown()) return true;
-    }
-    return false;
-}
-
 // Tab and Shift+Tab over every stop of the dialog and round: true when the focus moved.
 bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
     std::vector<wxWindow*> stops;
     CollectTabStops(&dialog, stops);
     if (stops.empty()) return false;
     // the stop that holds the focus (an edit box's text field is its box's stop)
-    auto at = stops.end();
-    for (const wxWindow* w = focus; w != nullptr && w != &dialog && at == stops.end(); w = Up(w))
-        at = std::find(stops.begin(), stops.end(), w);
-    std::size_t next = 0;
-    if (at == stops.end())
-        next = forward ? 0 : stops.size() - 1;
-    else if (forward)
-        next = (std::size_t(at - stops.begin()) + 1) % stops.size();
-    else
-        next = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
-    wxWindow* target = stops[next];
-    if (auto* grid = dynamic_cast<wxGrid*>(target)) {
-        grid->GetGridWindow()->SetFocus();
-    } else if (auto* combo = dynamic_cast<wxComboCtrlBase*>(target); combo && combo->GetTextCtrl()) {
-        // an edit reached from the keyboard offers its whole text for typing over
-        combo->GetTextCtrl()->SetFocus();
-        combo->GetTextCtrl()->SelectAll();
-    } else {
-        target->SetFocus();
-        if (auto* text = dynamic_cast<wxTextCtrl*>(target); text && !text->IsMultiLine()) text->SelectAll();
-    }
+    const int at = StopHolding(stops, focus, &dialog);
+    const int count = static_cast<int>(stops.size());
+    const int next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    FocusTabStop(stops[std::size_t(next)]);
     return true;
 }
 

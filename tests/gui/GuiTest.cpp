@@ -248,6 +248,26 @@ wxImage GrabSettled(wxWindow* w, int ms) {
         ms);
 }
 
+wxRect ChangedArea(const wxImage& before, const wxImage& after) {
+    const int w = std::min(before.GetWidth(), after.GetWidth());
+    const int h = std::min(before.GetHeight(), after.GetHeight());
+    int left = w, top = h, right = -1, bottom = -1;
+    const unsigned char* a = before.GetData();
+    const unsigned char* b = after.GetData();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = 3 * (std::size_t(y) * before.GetWidth() + x);
+            const std::size_t j = 3 * (std::size_t(y) * after.GetWidth() + x);
+            if (a[i] == b[j] && a[i + 1] == b[j + 1] && a[i + 2] == b[j + 2]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0) return {};
+    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
 unsigned PixelAt(wxWindow* w, const wxPoint& client) {
     wxImage image = zy::platform::GrabScreen(wxRect(w->ClientToScreen(client), wxSize(1, 1)));
     if (!image.IsOk()) return 0xFFFFFFFFu;

@@ -56,6 +56,9 @@ wxImage Grab(wxWindow* w);
 wxImage GrabWhen(wxWindow* w, const std::function<bool(const wxImage&)>& pred, int ms = 10000);
 // Grabs until two pictures in a row are the same: a repaint under way has ended.
 wxImage GrabSettled(wxWindow* w, int ms = 10000);
+// The smallest rectangle that holds every pixel that differs between two pictures of the same place;
+// empty when none does.
+wxRect ChangedArea(const wxImage& before, const wxImage& after);
 // One client pixel, as 0xRRGGBB.
 unsigned PixelAt(wxWindow* w, const wxPoint& client);
 // Writes the window (client area, or the whole frame for a top-level window) to

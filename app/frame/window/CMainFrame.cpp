@@ -1,6 +1,7 @@
 #include "app/frame/window/CMainFrame.h"
 
 #include "app/controls/ModalLoopStack.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
 
 #include "app/frame/ActiveDataView.h"
@@ -187,6 +188,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     Bind(wxEVT_TIMER, &CMainFrame::OnSizeSettled, this, 2);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         // The first idle after showing ends the start-up phase, as the status refresh does.
         if (IsShown() && m_sizeWarning->InStartup()) RefreshAllStatusPanes();
@@ -626,6 +628,94 @@ ActiveDataView* CMainFrame::ActiveView() const {
         view = document != nullptr ? document->GetFirstView() : nullptr;
     }
     return dynamic_cast<ActiveDataView*>(view);
+}
+
+std::vector<wxWindow*> CMainFrame::KeyboardPanes() const {
+    std::vector<wxWindow*> panes;
+    const auto add = [&](wxWindow* pane) {
+        if (pane == nullptr || !pane->IsShownOnScreen()) return;
+        // a pane of the docking that the user closed stays made, hidden
+        const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(m_aui).GetPane(pane);
+        if (info.IsOk() && !info.IsShown()) return;
+        panes.push_back(pane);
+    };
+    add(m_commandPane);
+    add(GetDataPane(DataWndBase::DataList));
+    add(GetClientWindow());
+    add(GetDataPane(DataWndBase::DataPreview));
+    add(GetDataPane(DataWndBase::DataProperty));
+    return panes;
+}
+
+bool CMainFrame::EnterPane(wxWindow* pane, bool last) {
+    if (pane == GetClientWindow()) {
+        ActiveDataView* view = ActiveView();
+        return view != nullptr && view->TakeKeyboard(last);
+    }
+    std::vector<wxWindow*> stops;
+    CollectTabStops(pane, stops);
+    if (stops.empty()) return false;
+    FocusTabStop(last ? stops.back() : stops.front());
+    return true;
+}
+
+bool CMainFrame::MoveToPane(const std::vector<wxWindow*>& panes, int from, bool previous, bool last) {
+    const int count = static_cast<int>(panes.size());
+    if (from < 0) from = previous ? count : -1;
+    // round once, the pane it started from last: alone, it takes the keyboard back at its other end
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((from + (previous ? -step : step)) % count + count) % count;
+        if (EnterPane(panes[std::size_t(index)], last)) return true;
+    }
+    return false;
+}
+
+bool CMainFrame::MoveFocusPastView(bool previous) {
+    const std::vector<wxWindow*> panes = KeyboardPanes();
+    const auto at = std::find(panes.begin(), panes.end(), GetClientWindow());
+    return MoveToPane(panes, at == panes.end() ? -1 : static_cast<int>(at - panes.begin()), previous,
+                      previous);
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool tab = key == WXK_TAB && !event.ControlDown() && !event.AltDown();
+    const bool f6 = key == WXK_F6 && !event.ControlDown() && !event.AltDown();
+    wxWindow* focus = FindFocus();
+    if ((!tab && !f6) || (tab && focus != nullptr && KeepsTab(focus, this))) {
+        event.Skip();
+        return;
+    }
+    const bool previous = event.ShiftDown();
+    const std::vector<wxWindow*> panes = KeyboardPanes();
+    int pane = -1;
+    for (int i = 0; i < static_cast<int>(panes.size()) && pane < 0; ++i)
+        if (focus != nullptr &&
+            (focus == panes[std::size_t(i)] || panes[std::size_t(i)]->IsDescendant(focus)))
+            pane = i;
+    if (f6) {
+        MoveToPane(panes, pane, previous, false);
+        return;
+    }
+    // The data view walks its own strip and panel and hands the keyboard on when it is through; a
+    // Tab that comes here from it (its background, the documents' tabs) enters it.
+    if (pane >= 0 && panes[std::size_t(pane)] == GetClientWindow()) {
+        if (!EnterPane(panes[std::size_t(pane)], previous)) MoveToPane(panes, pane, previous, previous);
+        return;
+    }
+    if (pane >= 0) {
+        std::vector<wxWindow*> stops;
+        CollectTabStops(panes[std::size_t(pane)], stops);
+        const int at = StopHolding(stops, focus, this);
+        // from the pane's background to its first (last) control
+        const int next =
+            at < 0 ? (previous ? static_cast<int>(stops.size()) - 1 : 0) : at + (previous ? -1 : 1);
+        if (next >= 0 && next < static_cast<int>(stops.size())) {
+            FocusTabStop(stops[std::size_t(next)]);
+            return;
+        }
+    }
+    MoveToPane(panes, pane, previous, previous);
 }
 
 std::vector<std::string> CMainFrame::SelectedDataPaths() const {

@@ -125,6 +125,13 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
         return RunGraphSettingsDialog(m_canvas, launch, *host->ViewMessages(), m_settings, holder);
     };
     toolbar.runGraphSettings = runGraphSettings;
+    // Past its first and last control the keyboard goes on to the main window's other panes.
+    auto leaveView = [this](bool previous) {
+        auto* frame =
+            m_canvas != nullptr ? dynamic_cast<CMainFrame*>(wxGetTopLevelParent(m_canvas)) : nullptr;
+        return frame != nullptr && frame->MoveFocusPastView(previous);
+    };
+    toolbar.leaveView = leaveView;
     m_toolbar = new CObservationTabToolbarDlg(m_canvas, &m_settings, std::move(toolbar));
     m_toolbar->SetPosition(wxPoint(0, 0));
 
@@ -175,6 +182,7 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     };
     panel.showError = [this](int code) { ShowError(code); };
     panel.runGraphSettings = runGraphSettings;
+    panel.leaveView = leaveView;
     panel.drawing = &m_services->drawing;
     panel.projectLink = &m_projectLink;
     panel.dpi = std::max(wxGetDisplayPPI().y, TextDpi(m_canvas));
@@ -296,6 +304,12 @@ void CZy2DwView::RefreshToolbar(bool enable, int evaluationConditionFlag) {
 
 int CZy2DwView::ApplyStoredViewMode() {
     return m_toolbar != nullptr ? m_toolbar->SelectViewMode(m_storedViewMode) : 5;
+}
+
+bool CZy2DwView::TakeKeyboard(bool last) {
+    if (m_toolbar == nullptr || m_panel == nullptr) return false;
+    if (last) return m_panel->FocusEdge(true) || m_toolbar->FocusEdge(true);
+    return m_toolbar->FocusEdge(false) || m_panel->FocusEdge(false);
 }
 
 void CZy2DwView::ScrollToSharedRect() {

@@ -19,6 +19,9 @@ namespace zy {
 
 namespace {
 
+// The chosen row while the grid does not have the keyboard.
+const wxColour kUnfocusedSelection(0xDD, 0xDD, 0xDD);
+
 wxString FromUtf8(const std::string& text) {
     return wxString::FromUTF8(text.c_str(), text.size());
 }
@@ -47,6 +50,23 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
             m_grid->SetFocus();
             event.Skip();
         });
+    // The keyboard arrives on a row: the first value when none is chosen, so the arrows move from it.
+    m_grid->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        // the chosen row in the selection colour while the grid has the keyboard, grey without
+        m_grid->SetSelectionBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+        m_grid->SetSelectionTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+        if (m_grid->GetSelection() == nullptr)
+            if (auto first = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !first.AtEnd())
+                m_grid->SelectProperty(*first, false);
+        event.Skip();
+    });
+    m_grid->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        m_grid->SetSelectionBackgroundColour(kUnfocusedSelection);
+        m_grid->SetSelectionTextColour(*wxBLACK);
+        event.Skip();
+    });
+    m_grid->SetSelectionBackgroundColour(kUnfocusedSelection);
+    m_grid->SetSelectionTextColour(*wxBLACK);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyToClipboard(); }, MenuItemId(kCopyCommand));
 }

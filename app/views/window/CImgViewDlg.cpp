@@ -7,6 +7,7 @@
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CommandIds.h"
@@ -718,13 +719,23 @@ int CImgViewDlg::RunCommand(int command) {
 }
 
 void CImgViewDlg::OnContextMenu(wxContextMenuEvent& event) {
-    const wxPoint point = ScreenToClient(event.GetPosition());
+    // From the keyboard (Shift+F10, the menu key) the menu opens at the control that has it
+    const wxPoint point =
+        event.GetPosition() == wxDefaultPosition ? KeyboardMenuPoint() : ScreenToClient(event.GetPosition());
     m_menuPoint = point;
     if (!m_enabled || (wxGetKeyState(WXK_SHIFT) && wxGetKeyState(WXK_CONTROL))) return;
     std::unique_ptr<wxMenu> menu(BuildContextMenu());
     if (!menu) return;
     const int command = GetPopupMenuSelectionFromUser(*menu, point);
     if (command != wxID_NONE) ShowCode(RunCommand(CommandFromMenuItem(command)));
+}
+
+wxPoint CImgViewDlg::KeyboardMenuPoint() const {
+    wxWindow* focus = FindFocus();
+    if (focus == nullptr || (focus != this && !IsDescendant(focus))) return wxPoint(0, 0);
+    // below the control's left end, where a menu of the control is looked for
+    const wxPoint at = ScreenToClient(focus->ClientToScreen(wxPoint(0, 0)));
+    return wxPoint(at.x, at.y + std::min(focus->GetSize().y, FromDIP(24)));
 }
 
 void CImgViewDlg::OnCharHook(wxKeyEvent& event) {
@@ -743,49 +754,60 @@ void CImgViewDlg::OnCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
+std::vector<wxWindow*> CImgViewDlg::TabStops() const {
+    std::vector<wxWindow*> candidates{m_upperBox, m_upperEdit->TextCtrl(), m_slider, m_lowerBox,
+                                      m_lowerEdit->TextCtrl()};
+    // the region list is a stop while its rows can be chosen (spots)
+    if (m_settings->regionMode == 1) candidates.push_back(m_regionList);
+    candidates.push_back(m_spotTabs);
+    candidates.push_back(m_resultList);
+    std::vector<wxWindow*> stops;
+    for (wxWindow* w : candidates)
+        if (w != nullptr && w->IsShownOnScreen() && w->IsEnabled()) stops.push_back(w);
+    return stops;
+}
+
+bool CImgViewDlg::FocusEdge(bool last) {
+    const std::vector<wxWindow*> stops = TabStops();
+    if (stops.empty()) return false;
+    FocusTabStop(last ? stops.back() : stops.front());
+    return true;
+}
+
 int CImgViewDlg::MoveFocus(bool previous) {
-    wxWindow* focus = FindFocus();
+    // Leaving forwards the keyboard goes on past the view, else back to the toolbar; backwards to
+    // the toolbar.
     const auto leave = [this](bool back) {
+        if (!back && m_services.leaveView && m_services.leaveView(false)) return 0;
         if (m_services.post) m_services.post(back ? OBS_FOCUS_TOOLBAR_PREVIOUS : OBS_FOCUS_TOOLBAR_NEXT, 1);
         return 0;
     };
-    const auto inside = [](wxWindow* w, wxWindow* parent) {
-        for (; w != nullptr; w = w->GetParent())
-            if (w == parent) return true;
-        return false;
-    };
-    if (inside(focus, m_spotTabs) && !previous) {
-        m_resultList->SetFocus();
-        return 0;
-    }
-    if (inside(focus, m_resultList)) {
+    const std::vector<wxWindow*> stops = TabStops();
+    int at = StopHolding(stops, FindFocus(), this);
+    if (at < 0 && StopHolding({m_regionList}, FindFocus(), this) == 0) {
+        // the region list holds the keyboard (clicked) without being a stop: it stands after the
+        // limits, forwards the panel is left, backwards the last limit control takes it
         if (!previous) return leave(false);
-        m_spotTabs->SetFocus();
+        const auto before = std::find_if(stops.rbegin(), stops.rend(), [this](wxWindow* w) {
+            return w != m_spotTabs && w != m_resultList && w != m_regionList;
+        });
+        if (before == stops.rend()) return leave(true);
+        FocusTabStop(*before);
         return 0;
     }
-    if (inside(focus, m_regionList)) {
-        if (!previous) return leave(false);
-        m_lowerEdit->TextCtrl()->SetFocus();
+    if (at < 0) {
+        // With no stop to take it the focus stays, unless it can go on past the view: handing it
+        // back to the toolbar, which handed it here, would pass it to and fro for ever.
+        if (stops.empty()) {
+            if (!previous && m_services.leaveView) m_services.leaveView(false);
+            return 0;
+        }
+        FocusTabStop(previous ? stops.back() : stops.front());
         return 0;
     }
-    // Tab stops in order: limit edits, then the list of the view mode.
-    std::vector<wxWindow*> stops{m_upperEdit->TextCtrl(), m_lowerEdit->TextCtrl()};
-    if (m_regionList->IsShown()) stops.push_back(m_regionList);
-    if (m_spotTabs->IsShown()) stops.push_back(m_spotTabs);
-    std::vector<wxWindow*> usable;
-    for (wxWindow* w : stops)
-        if (w->IsShownOnScreen() && w->IsEnabled()) usable.push_back(w);
-    // With no stop to take it the focus stays: handing it back to the toolbar, which handed it
-    // here, would pass it to and fro for ever.
-    if (usable.empty()) return 0;
-    auto at = std::find_if(usable.begin(), usable.end(), [&](wxWindow* w) { return inside(focus, w); });
-    if (at == usable.end()) {
-        (previous ? usable.back() : usable.front())->SetFocus();
-        return 0;
-    }
-    if (!previous && at + 1 == usable.end()) return leave(false);
-    if (previous && at == usable.begin()) return leave(true);
-    (previous ? *(at - 1) : *(at + 1))->SetFocus();
+    if (!previous && at + 1 == static_cast<int>(stops.size())) return leave(false);
+    if (previous && at == 0) return leave(true);
+    FocusTabStop(stops[std::size_t(at + (previous ? -1 : 1))]);
     return 0;
 }
 

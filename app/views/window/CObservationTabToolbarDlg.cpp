@@ -149,9 +149,13 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
 
     Bind(wxEVT_BUTTON, &CObservationTabToolbarDlg::OnButton, this);
     Bind(EVT_ZY_DLIST_SELECT, &CObservationTabToolbarDlg::OnListChoice, this);
-    m_quantity->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+    m_quantity->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
         ObservationToolState::Inputs inputs;
-        const int selection = m_quantity->GetSelection();
+        // the item the list chose: the box looks its text up again without regard to case, and
+        // "x" or "y" came back as "X" or "Y"
+        const int selection = event.GetInt() >= 0 ? event.GetInt() : m_quantity->GetSelection();
+        if (selection != wxNOT_FOUND && selection != m_quantity->GetSelection())
+            m_quantity->SetSelection(selection);
         if (selection != wxNOT_FOUND)
             inputs.quantitySelection =
                 static_cast<int>(reinterpret_cast<std::intptr_t>(m_quantity->GetClientData(selection)));
@@ -345,6 +349,17 @@ std::vector<wxWindow*> CObservationTabToolbarDlg::TabStops() const {
     return stops;
 }
 
+bool CObservationTabToolbarDlg::FocusEdge(bool last) {
+    std::vector<wxWindow*> stops;
+    for (wxWindow* w : TabStops())
+        if (w->IsEnabled() && w->IsShownOnScreen())
+            if (auto* tab = dynamic_cast<CZyTab*>(w); tab == nullptr || tab->IsCurrentTab())
+                stops.push_back(w);
+    if (stops.empty()) return false;
+    (last ? stops.back() : stops.front())->SetFocus();
+    return true;
+}
+
 int CObservationTabToolbarDlg::MoveFocus(bool previous) {
     // The strip's tab stops are the four tabs and the quantity box; of the tabs only the current one
     // is stepped onto, and leaving the strip hands the focus to the panel.
@@ -360,7 +375,8 @@ int CObservationTabToolbarDlg::MoveFocus(bool previous) {
     }
     if (onTab) {
         if (previous) {
-            if (m_services.post) m_services.post(OBS_FOCUS_PANEL_PREVIOUS, 1);
+            if (!(m_services.leaveView && m_services.leaveView(true)) && m_services.post)
+                m_services.post(OBS_FOCUS_PANEL_PREVIOUS, 1);
         } else {
             m_quantity->SetFocus();
         }
@@ -371,7 +387,8 @@ int CObservationTabToolbarDlg::MoveFocus(bool previous) {
         return 0;
     }
     if (focus == first && previous) {
-        if (m_services.post) m_services.post(OBS_FOCUS_PANEL_PREVIOUS, 1);
+        if (!(m_services.leaveView && m_services.leaveView(true)) && m_services.post)
+            m_services.post(OBS_FOCUS_PANEL_PREVIOUS, 1);
         return 0;
     }
     const int count = static_cast<int>(stops.size());
@@ -387,6 +404,14 @@ int CObservationTabToolbarDlg::MoveFocus(bool previous) {
 
 void CObservationTabToolbarDlg::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
+    // The quantity box's open list takes Return (its choice) and Escape (closes it).
+    if (m_quantity->IsPopupShown()) {
+        if (key == WXK_ESCAPE)
+            m_quantity->Dismiss();
+        else
+            event.Skip();
+        return;
+    }
     switch (key) {
     case WXK_ESCAPE:
     case WXK_RETURN:

@@ -12,6 +12,7 @@
 #include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyDList.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyListCtrl.h"
 #include "app/controls/CZyRDButton.h"
@@ -37,6 +38,8 @@
 #include "app/frame/CommandTable.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
@@ -61,6 +64,7 @@
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
+#include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +75,7 @@
 #include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/combo.h>
+#include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -131,7 +136,7 @@ std::string TypeName(const wxWindow* window) {
 }
 
 // The focused window when it lies in `dialog` (a drop-down's list counts as its box's).
-wxWindow* FocusIn(wxDialog& dialog) {
+wxWindow* FocusIn(wxWindow& dialog) {
     wxWindow* focus = wxWindow::FindFocus();
     for (wxWindow* w = focus; w != nullptr; w = w->GetParent())
         if (w == &dialog) return focus;
@@ -201,7 +206,7 @@ bool SamePicture(const wxImage& a, const wxImage& b) {
 }
 
 // One press of Tab (Shift+Tab: the X server's ISO_Left_Tab) and the focus change it brings.
-wxWindow* PressTab(wxDialog& dialog, bool back) {
+wxWindow* PressTab(wxWindow& dialog, bool back) {
     wxWindow* before = wxWindow::FindFocus();
     wxUIActionSimulator().Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
     guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 10000);
@@ -215,7 +220,7 @@ struct Walk {
 };
 
 // Tab (or Shift+Tab) until the focus is back where it started.
-Walk WalkTabs(wxDialog& dialog, bool back) {
+Walk WalkTabs(wxWindow& dialog, bool back) {
     // a modal dialog ends hidden; a modeless one is walked while it is on the screen
     Walk walk;
     wxWindow* start = FocusIn(dialog);
@@ -881,6 +886,296 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
                  EXPECT_TRUE(d.IsModal());
              },
              {[](wxDialog& detail) { ChooseInEveryList(detail, "mura details"); }});
+}
+
+// ---- The main window ----------------------------------------------------------------------------
+
+// The pane of the main window that holds w: its index in the frame's keyboard order, -1 for none.
+int PaneOf(const CMainFrame& frame, const wxWindow* w) {
+    const std::vector<wxWindow*> panes = frame.KeyboardPanes();
+    for (std::size_t i = 0; i < panes.size(); ++i)
+        for (const wxWindow* up = w; up != nullptr; up = up->GetParent())
+            if (up == panes[i]) return static_cast<int>(i);
+    return -1;
+}
+
+// The data view's stops in the order the strip and the panel give them: the current tab and the
+// quantity box, then the panel's limit boxes, edits and slider, the region list while spots are the
+// region, the spot tabs and the result table in spot mode. Those the view shows enabled.
+std::vector<wxWindow*> ViewStops(CZy2DwView& view) {
+    CObservationTabToolbarDlg* strip = view.Toolbar();
+    CImgViewDlg* panel = view.Panel();
+    const int tabs[4] = {ObservationToolState::TabPseudoColor, ObservationToolState::TabCrossSection,
+                         ObservationToolState::TabSpot, ObservationToolState::TabChromaticity};
+    const int mode = view.DisplaySettings().viewMode;
+    std::vector<wxWindow*> wanted{strip->Control(tabs[mode]),
+                                  strip->Control(ObservationToolState::ComboQuantity),
+                                  panel->FindWindow(CImgViewDlg::kUpperBoxId),
+                                  panel->UpperEdit()->TextCtrl(),
+                                  panel->FindWindow(CImgViewDlg::kSliderId),
+                                  panel->FindWindow(CImgViewDlg::kLowerBoxId),
+                                  panel->LowerEdit()->TextCtrl()};
+    if (mode <= 1 && view.DisplaySettings().regionMode == 1) wanted.push_back(panel->RegionList());
+    if (mode == 2) {
+        wanted.push_back(panel->SpotTabs());
+        wanted.push_back(panel->ResultList());
+    }
+    std::vector<wxWindow*> stops;
+    for (wxWindow* w : wanted)
+        if (w != nullptr && w->IsShownOnScreen() && w->IsEnabled()) stops.push_back(w);
+    return stops;
+}
+
+// The walk from a click on the first data row (its date, which opens no editor): Tab round the main window
+// and back to the row, Shift+Tab the same way back; every pane and every control of the panes outside the
+// view visited, the view's stops as the strip and the panel give them, each stop marked while it has the
+// keyboard.
+Walk CheckMainWindowCycle(CMainFrame& frame, DataListWnd& list, CZy2DwView& view, const std::string& name) {
+    // a click on the data row gives the list the keyboard; the pointer then rests on the command
+    // pane's empty end, away from the picture, which takes the keyboard under the pointer
+    const wxRect row = list.List()->CellToRect(0, 1);
+    const wxPoint at =
+        list.List()->CalcScrolledPosition(row.GetPosition()) + wxPoint(row.width / 2, row.height / 2);
+    guitest::Click(list.List()->GetGridWindow(), at);
+    EXPECT_TRUE(guitest::WaitFor([&] { return Holds(list.List(), wxWindow::FindFocus()); }))
+        << name << ": the click leaves the keyboard on " << TypeName(wxWindow::FindFocus());
+    guitest::Pump(200);
+    wxWindow* commands = frame.GetCommandPane();
+    guitest::MouseTo(commands, wxPoint(commands->GetClientSize().x - 4, 4));
+    guitest::Pump(100);
+    const Walk forward = WalkTabs(frame, false);
+    for (const std::string& fault : forward.faults)
+        ADD_FAILURE() << name << ", Tab: " << fault << "; stops:" << Describe(forward.stops);
+    std::fprintf(stderr, "walk: main window, %s: %zu stops:%s\n", name.c_str(), forward.stops.size(),
+                 Describe(forward.stops).c_str());
+    if (!forward.cameBack) return forward;
+    // every pane, and every control of the panes outside the view
+    const std::vector<wxWindow*> panes = frame.KeyboardPanes();
+    EXPECT_EQ(5u, panes.size()) << name;
+    for (wxWindow* pane : panes) {
+        EXPECT_TRUE(std::any_of(forward.stops.begin(), forward.stops.end(),
+                                [&](wxWindow* stop) { return Holds(pane, stop); }))
+            << name << ": Tab never reaches the pane " << TypeName(pane);
+        if (pane == frame.GetClientWindow()) continue;
+        std::vector<wxWindow*> operable;
+        Operable(pane, operable);
+        for (wxWindow* control : operable)
+            EXPECT_TRUE(std::any_of(forward.stops.begin(), forward.stops.end(),
+                                    [&](wxWindow* stop) { return Holds(control, stop); }))
+                << name << ": Tab never reaches " << TypeName(control);
+    }
+    // the panes in reading order, each once, from the data list on
+    std::vector<int> order;
+    for (wxWindow* stop : forward.stops)
+        if (order.empty() || order.back() != PaneOf(frame, stop)) order.push_back(PaneOf(frame, stop));
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 0, 1}), order) << name << ": the panes out of reading order";
+    // the view's stops as its strip and panel give them
+    std::vector<wxWindow*> inView;
+    for (wxWindow* stop : forward.stops)
+        if (Holds(frame.GetClientWindow(), stop)) inView.push_back(stop);
+    EXPECT_EQ(Describe(ViewStops(view)), Describe(inView)) << name << ": the data view's stops";
+    const Walk backward = WalkTabs(frame, true);
+    for (const std::string& fault : backward.faults)
+        ADD_FAILURE() << name << ", Shift+Tab: " << fault << "; stops:" << Describe(backward.stops);
+    if (backward.cameBack) {
+        std::vector<wxWindow*> expected(forward.stops.rbegin() + 1, forward.stops.rend());
+        expected.push_back(forward.stops.back());
+        EXPECT_EQ(Describe(expected), Describe(backward.stops)) << name << ": Shift+Tab does not retrace Tab";
+    }
+    return forward;
+}
+
+// The main window pictured with the keyboard in each pane (the command pane's first button, the data
+// list, the strip's tab, the preview's first button, the property rows):
+// screenshots/keyboard-main-<pane>[-144dpi].png.
+void PictureMainWindow(CMainFrame& frame, DataListWnd& list, const Walk& walk) {
+    const char* names[5] = {"command", "list", "view-tab", "preview", "properties"};
+    std::vector<int> pictured;
+    for (wxWindow* stop : walk.stops) {
+        const int pane = PaneOf(frame, stop);
+        if (pane < 0 || std::count(pictured.begin(), pictured.end(), pane) > 0) continue;
+        // the data list by its rows, not its buttons
+        if (pane == 1 && !Holds(list.List(), stop)) continue;
+        for (int press = 0; press < int(walk.stops.size()) && FocusIn(frame) != stop; ++press)
+            PressTab(frame, false);
+        ASSERT_EQ(stop, FocusIn(frame));
+        frame.Update();
+        guitest::Pump(100);
+        guitest::SaveScreenshot(&frame, std::string("keyboard-main-") + names[pane] +
+                                            (TextDpi(&frame) >= 144 ? "-144dpi" : ""));
+        pictured.push_back(pane);
+    }
+}
+
+// The main window as wide as a large screen allows: the strip's row whole in every view mode.
+void WidenMainWindow(CMainFrame& frame) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    frame.SetSize(20, 20, std::min(1700 * TextDpi(&frame) / 96, screen.width - 40),
+                  std::min(900 * TextDpi(&frame) / 96, screen.height - 40));
+    guitest::Pump(300);
+}
+
+TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheMainWindowInEveryViewMode) {
+    WidenMainWindow(*m_frame);
+    const char* modes[4] = {"pseudo colour", "cross section", "spot", "chromaticity"};
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(modes[mode]);
+        ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(mode));
+        guitest::Pump(200);
+        const Walk walk = CheckMainWindowCycle(*m_frame, *List(), *View(), modes[mode]);
+        if (mode == 0 && walk.cameBack) PictureMainWindow(*m_frame, *List(), walk);
+    }
+    // the spots as the region: the region list takes the keyboard after the limits
+    ASSERT_EQ(0, View()->Toolbar()->SelectViewMode(0));
+    auto* regions = dynamic_cast<CZyDList*>(View()->Toolbar()->Control(ObservationToolState::ListRegion));
+    ASSERT_NE(regions, nullptr);
+    regions->SetSelection(1);
+    wxCommandEvent chosen(EVT_ZY_DLIST_SELECT);
+    chosen.SetInt(ObservationToolState::ListRegion);
+    chosen.SetEventObject(regions);
+    View()->Toolbar()->ProcessWindowEvent(chosen);
+    guitest::Pump(200);
+    ASSERT_EQ(1, View()->DisplaySettings().regionMode);
+    CheckMainWindowCycle(*m_frame, *List(), *View(), "pseudo colour, spot regions");
+    // limits of the user's own: Space on each automatic box, and the limit edits take the keyboard
+    CImgViewDlg* panel = View()->Panel();
+    for (ZyEditBox* edit : {panel->UpperEdit(), panel->LowerEdit()}) {
+        wxWindow* box = panel->FindWindow(edit == panel->UpperEdit() ? CImgViewDlg::kUpperBoxId
+                                                                     : CImgViewDlg::kLowerBoxId);
+        box->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+        guitest::Key(box, WXK_SPACE);
+        ASSERT_TRUE(guitest::WaitFor([&] { return edit->TextCtrl()->IsEnabled(); }))
+            << "the limit stays automatic";
+    }
+    CheckMainWindowCycle(*m_frame, *List(), *View(), "pseudo colour, limits typed");
+}
+
+// F6 and Shift+F6 go from pane to pane in reading order and round, each to the pane's first control.
+TEST_F(KeyboardWalkTest, F6AndShiftF6MoveFromPaneToPane) {
+    DataListWnd* list = List();
+    const wxRect row = list->List()->CellToRect(0, 1);
+    guitest::Click(list->List()->GetGridWindow(), list->List()->CalcScrolledPosition(row.GetPosition()) +
+                                                      wxPoint(row.width / 2, row.height / 2));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Holds(list->List(), wxWindow::FindFocus()); }));
+    wxWindow* commands = m_frame->GetCommandPane();
+    guitest::MouseTo(commands, wxPoint(commands->GetClientSize().x - 4, 4));
+    const auto press = [this](bool back) {
+        wxWindow* before = wxWindow::FindFocus();
+        wxUIActionSimulator().Char(WXK_F6, back ? wxMOD_SHIFT : wxMOD_NONE);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 2000);
+        return PaneOf(*m_frame, FocusIn(*m_frame));
+    };
+    std::vector<int> forward, backward;
+    for (int step = 0; step < 5; ++step)
+        forward.push_back(press(false));
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 0, 1}), forward);
+    // each pane entered at its first control: the view at its current tab
+    for (int step = 0; step < 4; ++step)
+        backward.push_back(press(true));
+    EXPECT_EQ((std::vector<int>{0, 4, 3, 2}), backward);
+    EXPECT_EQ(View()->Toolbar()->Control(ObservationToolState::TabPseudoColor), wxWindow::FindFocus());
+}
+
+// The strip's quantity box: its open list chooses with Return (the item chosen, x not X) and closes
+// with Escape, and nothing else moves; the tab row shows which tab has the keyboard and Right switches the
+// view mode.
+TEST_F(KeyboardWalkTest, TheStripsListAndTabsWorkFromTheKeyboard) {
+    CObservationTabToolbarDlg* strip = View()->Toolbar();
+    auto* box = dynamic_cast<CZyCMBox*>(strip->Control(ObservationToolState::ComboQuantity));
+    ASSERT_NE(box, nullptr);
+    // the box whole: its list opens from its button
+    WidenMainWindow(*m_frame);
+    const wxPoint at(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
+    guitest::MouseDown(box, at);
+    guitest::MouseUp(box, at);
+    ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open";
+    const int before = box->GetSelection();
+    const bool up = before == int(box->GetCount()) - 1;
+    guitest::Key(box, up ? WXK_UP : WXK_DOWN);
+    guitest::Key(box, WXK_RETURN);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown(); })) << "Return leaves the list open";
+    // the item below Lv is x, which the box once took for X
+    EXPECT_TRUE(guitest::WaitFor([&] { return box->GetSelection() == (up ? before - 1 : before + 1); }))
+        << box->GetSelection();
+    const int chosen =
+        static_cast<int>(reinterpret_cast<std::intptr_t>(box->GetClientData(unsigned(box->GetSelection()))));
+    EXPECT_TRUE(guitest::WaitFor([&] { return View()->DisplaySettings().quantity == chosen; }))
+        << "the view does not show the chosen quantity";
+    guitest::MouseDown(box, at);
+    guitest::MouseUp(box, at);
+    ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << "the list does not open again";
+    guitest::Key(box, WXK_ESCAPE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown(); })) << "Escape leaves the list open";
+    EXPECT_EQ(chosen, View()->DisplaySettings().quantity);
+
+    // the tab row: the tab with the keyboard looks different, Right goes to the next mode's tab
+    wxWindow* tab = strip->Control(ObservationToolState::TabPseudoColor);
+    wxWindow* commands = m_frame->GetCommandPane();
+    guitest::MouseTo(commands, wxPoint(commands->GetClientSize().x - 4, 4));
+    guitest::Pump(100);
+    const wxImage without = Picture(tab);
+    tab->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == tab; }));
+    EXPECT_FALSE(SamePicture(without, Picture(tab))) << "the tab with the keyboard shows no mark";
+    guitest::Key(tab, WXK_RIGHT);
+    EXPECT_TRUE(guitest::WaitFor([&] { return View()->DisplaySettings().viewMode == 2; }));
+    EXPECT_EQ(strip->Control(ObservationToolState::TabSpot), wxWindow::FindFocus());
+}
+
+// Shift+F10 and the menu key open the panel's menu at the control that has the keyboard, not at a
+// corner of the screen.
+TEST_F(KeyboardWalkTest, TheKeyboardOpensThePanelsMenuAtItsFocusedControl) {
+    CImgViewDlg* panel = View()->Panel();
+    wxWindow* box = panel->FindWindow(CImgViewDlg::kUpperBoxId);
+    ASSERT_NE(box, nullptr);
+    wxWindow* commands = m_frame->GetCommandPane();
+    guitest::MouseTo(commands, wxPoint(commands->GetClientSize().x - 4, 4));
+    guitest::Pump(100);
+    for (int key : {int(WXK_F10), int(WXK_MENU)}) {
+        SCOPED_TRACE(key);
+        box->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+        guitest::Pump(100);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        const wxImage closed = platform::GrabScreen(screen);
+        bool opened = false, measured = false;
+        wxRect menu;
+        // read the screen from inside the menu's own loop once the menu is drawn, then close it
+        auto onOpen = [&](wxMenuEvent& event) {
+            event.Skip();
+            if (opened) return;
+            opened = true;
+            panel->CallAfter([&] {
+                wxRect last;
+                guitest::WaitFor(
+                    [&] {
+                        const wxRect now = guitest::ChangedArea(closed, platform::GrabScreen(screen));
+                        const bool settled = !now.IsEmpty() && now == last;
+                        last = now;
+                        return settled;
+                    },
+                    3000);
+                menu = last;
+                measured = true;
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            });
+        };
+        panel->Bind(wxEVT_MENU_OPEN, onOpen);
+        wxUIActionSimulator().Char(key, key == WXK_F10 ? wxMOD_SHIFT : wxMOD_NONE);
+        EXPECT_TRUE(guitest::WaitFor([&] { return measured; })) << "no menu opens";
+        panel->Unbind(wxEVT_MENU_OPEN, onOpen);
+        if (!measured) continue;
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return guitest::ChangedArea(closed, platform::GrabScreen(screen)).IsEmpty();
+        })) << "Escape leaves the menu open";
+        // the menu's top left lies by the box, below it
+        const wxRect control(box->ClientToScreen(wxPoint(0, 0)), box->GetSize());
+        EXPECT_FALSE(menu.IsEmpty());
+        EXPECT_LE(std::abs(menu.GetLeft() - control.GetLeft()), 40) << "menu at " << menu.x << "," << menu.y;
+        EXPECT_LE(std::abs(menu.GetTop() - control.GetTop()), 60) << "menu at " << menu.x << "," << menu.y;
+        EXPECT_TRUE(View()->Panel()->IsShownOnScreen());
+    }
 }
 
 } // namespace

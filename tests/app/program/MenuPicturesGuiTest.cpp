@@ -40,27 +40,6 @@ void CountMenuAssertion(const wxString& file, int line, const wxString&, const w
                   << ": " << msg.utf8_string();
 }
 
-// The part of `after` that differs from `before` (same size); empty when nothing changed.
-wxRect ChangedArea(const wxImage& before, const wxImage& after) {
-    const int w = std::min(before.GetWidth(), after.GetWidth());
-    const int h = std::min(before.GetHeight(), after.GetHeight());
-    int left = w, top = h, right = -1, bottom = -1;
-    const unsigned char* a = before.GetData();
-    const unsigned char* b = after.GetData();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = 3 * (std::size_t(y) * before.GetWidth() + x);
-            const std::size_t j = 3 * (std::size_t(y) * after.GetWidth() + x);
-            if (a[i] == b[j] && a[i + 1] == b[j + 1] && a[i + 2] == b[j + 2]) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    if (right < 0) return {};
-    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
-}
-
 // Every top-level menu of the program's two main menu bars opened as the user opens them (F10, then
 // the arrow to the next menu), in each language; the screen is read back, since a GTK menu is a
 // window of its own, and each picture is written to screenshots/.
@@ -151,12 +130,13 @@ protected:
             wxImage open;
             guitest::WaitFor([&] {
                 const wxImage now = platform::GrabScreen(screen);
-                const bool painted = open.IsOk() && ChangedArea(closed, now).GetBottom() > frame.y + 40 &&
-                                     ChangedArea(open, now).IsEmpty();
+                const bool painted = open.IsOk() &&
+                                     guitest::ChangedArea(closed, now).GetBottom() > frame.y + 40 &&
+                                     guitest::ChangedArea(open, now).IsEmpty();
                 open = now;
                 return painted;
             });
-            const wxRect changed = ChangedArea(closed, open);
+            const wxRect changed = guitest::ChangedArea(closed, open);
             ASSERT_FALSE(changed.IsEmpty()) << "nothing on the screen changed";
             // the menu bar across the frame's width, down to the open menu's bottom
             wxRect picture(frame.GetLeftTop(), wxPoint(std::max(frame.GetRight(), changed.GetRight() + 8),

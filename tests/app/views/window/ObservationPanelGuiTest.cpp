@@ -570,9 +570,11 @@ TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     m_panel->MoveFocus(false);
     ASSERT_FALSE(m_posts.empty());
     EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_NEXT, m_posts.back().operation);
+    // Shift+Tab from the first stop, the upper automatic box, leaves it backwards.
     m_posts.clear();
-    upper->SetFocus();
-    guitest::WaitFor([&] { return wxWindow::FindFocus() == upper; });
+    wxWindow* upperBox = m_panel->FindWindow(zy::CImgViewDlg::kUpperBoxId);
+    upperBox->SetFocus();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == upperBox; });
     m_panel->MoveFocus(true);
     ASSERT_FALSE(m_posts.empty());
     EXPECT_EQ(zy::OBS_FOCUS_TOOLBAR_PREVIOUS, m_posts.back().operation);
@@ -618,12 +620,11 @@ TEST_F(ObservationPanelTest, LimitEditsTakeNumbersOnlyAndWarnOfAnEmptyLimit) {
     EXPECT_FALSE(m_panel->LowerEdit()->GetValue().empty());
 }
 
-// With both limits automatic the panel has no tab stop of its own in chromaticity mode: a focus move
-// handed to it keeps the focus where it is and hands nothing back.
+// Without data the panel shows no control of its own: a focus move handed to it keeps the focus
+// where it is and hands nothing back.
 TEST_F(ObservationPanelTest, AFocusMoveIntoAPanelWithoutStopsIsNotHandedBack) {
-    ASSERT_EQ(0, m_panel->SetChromaticityPlanes(m_image));
-    Load(3);
-    ASSERT_FALSE(m_panel->UpperEdit()->IsEnabled());
+    guitest::ShowAndPaint(m_frame);
+    ASSERT_TRUE(m_panel->TabStops().empty());
     auto* outside = new wxButton(m_frame, wxID_ANY, "outside", wxPoint(0, 0));
     outside->SetFocus();
     guitest::WaitFor([&] { return wxWindow::FindFocus() == outside; });

@@ -64,8 +64,8 @@ public:
     }
 
     const RangeSliderModel& Model() const { return m_model; }
-    // A picture with no keys: a click must not take the focus (a focus change ends the drags).
-    bool AcceptsFocus() const override { return false; }
+    // Tab reaches it; a focus mark shows while it has the keyboard.
+    bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -19,6 +19,8 @@ public:
     // Applies the view mode the project held when the view was opened.
     virtual int ApplyStoredViewMode() = 0;
     virtual void ScrollToSharedRect() = 0;
+    // Gives the keyboard to the view's first control (its last with last); false when none takes it.
+    virtual bool TakeKeyboard(bool /*last*/) { return false; }
 };
 
 } // namespace zy

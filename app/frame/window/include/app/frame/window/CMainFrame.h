@@ -161,6 +161,12 @@ public:
     void PostCommand(int commandId) override;
     // The data files selected in the data list pane (none without the pane).
     std::vector<std::string> SelectedDataPaths() const;
+    // The keyboard leaves the data view: on to the next pane (the previous one's last control with
+    // previous) and round. False when no pane takes it.
+    bool MoveFocusPastView(bool previous);
+    // The panes the keyboard walks, in reading order: the command pane, the data list, the data
+    // view (the documents' window), the preview and the properties, while they are shown.
+    std::vector<wxWindow*> KeyboardPanes() const;
 
 private:
     class WarningView;
@@ -180,6 +186,13 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnSizeSettled(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Tab and Shift+Tab through a pane's controls and on to the next pane, F6 and Shift+F6 from pane
+    // to pane.
+    void OnCharHook(wxKeyEvent& event);
+    // Gives the pane the keyboard at its first (or last) control; false when it has none.
+    bool EnterPane(wxWindow* pane, bool last);
+    // From the pane at index from (-1: none) to the next pane that takes the keyboard.
+    bool MoveToPane(const std::vector<wxWindow*>& panes, int from, bool previous, bool last);
 
     MainFrameContext m_context;
     CommandTable m_commands;

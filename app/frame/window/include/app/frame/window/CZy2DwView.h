@@ -39,6 +39,7 @@ public:
     void RefreshToolbar(bool enable, int evaluationConditionFlag) override;
     int ApplyStoredViewMode() override;
     void ScrollToSharedRect() override;
+    bool TakeKeyboard(bool last) override;
 
     // The project's display settings and marks, taken again: the document was made (and this view
     // with it) before the project file was read. Called when the document is linked to the project.

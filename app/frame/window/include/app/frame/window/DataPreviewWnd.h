@@ -27,6 +27,8 @@ public:
     static constexpr int kControlId = 20483;
 
     DataPreviewDisplay(wxWindow* parent, const views::DrawingLibrary* drawing);
+    // The picture is worked with the mouse; Tab passes it by.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     void SetRecord(const DataFile* record);
     const DataFile* Record() const { return m_record; }

@@ -95,6 +95,9 @@ public:
         // Where mark and line edits are stored; null: nowhere.
         const DisplayProjectLink* projectLink = nullptr;
         int dpi = 96;
+        // Hands the keyboard on past the view (the panel's last control forwards); false when
+        // nothing takes it, and the panel hands it back to the toolbar.
+        std::function<bool(bool previous)> leaveView;
     };
 
     // messages: the boxes of the limit edits' refusals and of the picture's full mark and line lists.
@@ -160,6 +163,11 @@ public:
     wxImage ChromaticityCopy(bool white);
     int ExportValues(int selection) override { return ExportValues(nullptr, selection, true, false); }
     int MoveFocus(bool previous) override;
+    // Gives the keyboard to the panel's first (last) control; false when none takes it.
+    bool FocusEdge(bool last);
+    // The controls Tab visits in the view mode and region mode, in reading order: the limit boxes,
+    // edits and slider, the region list while spots are chosen, the spot tabs and results.
+    std::vector<wxWindow*> TabStops() const;
     void RepaintPanel() override { Refresh(false); }
 
     bool HasImageWindow() const override { return m_picture != nullptr; }
@@ -196,6 +204,8 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    // Where a menu asked for from the keyboard opens: at the control holding the keyboard.
+    wxPoint KeyboardMenuPoint() const;
     void OnCharHook(wxKeyEvent& event);
     void OnBoxClicked(bool upper);
     void OnSliderDragEnd();

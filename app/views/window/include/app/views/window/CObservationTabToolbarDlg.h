@@ -39,6 +39,9 @@ public:
         std::function<void()> editEvaluationCondition;
         // Runs the graph settings dialog; its scale-range reason after OK, none otherwise.
         std::function<std::optional<int>()> runGraphSettings;
+        // Hands the keyboard on past the view (the strip's first control backwards); false when
+        // nothing takes it, and the strip hands it to the panel's last control.
+        std::function<bool(bool previous)> leaveView;
     };
 
     CObservationTabToolbarDlg(wxWindow* parent, ViewDisplaySettings* settings, Services services);
@@ -51,6 +54,9 @@ public:
     int MoveFocus(bool previous) override;
     bool RegionModeChanged() const override { return m_state.RegionModeChanged(); }
 
+    // Gives the keyboard to the current tab (last: to the quantity box, else the tab); false when
+    // neither takes it.
+    bool FocusEdge(bool last);
     int SelectViewMode(int mode);
     void SetEvaluationConditionFlag(int flag);
     ObservationToolState& State() { return m_state; }

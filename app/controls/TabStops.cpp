@@ -1,0 +1,77 @@
+#include "app/controls/TabStops.h"
+
+#include <wx/bookctrl.h>
+#include <wx/combo.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/popupwin.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace zy {
+
+void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
+        // a grid is one stop (its cell area, labels and editors are its own), and so is a drop-down
+        // box with its edit field; a property grid that only displays is none
+        if (dynamic_cast<wxGrid*>(child) != nullptr || dynamic_cast<wxComboCtrlBase*>(child) != nullptr) {
+            stops.push_back(child);
+            continue;
+        }
+        if (dynamic_cast<wxPropertyGrid*>(child) != nullptr) {
+            if (child->AcceptsFocusFromKeyboard()) stops.push_back(child);
+            continue;
+        }
+        const std::size_t before = stops.size();
+        CollectTabStops(child, stops);
+        // a plain window or panel with nothing in it is a separator or an empty page, a book of
+        // pages only holds them: no control
+        const bool plain = typeid(*child) == typeid(wxWindow) || typeid(*child) == typeid(wxPanel) ||
+                           dynamic_cast<wxBookCtrlBase*>(child) != nullptr;
+        if (stops.size() == before && !plain && child->AcceptsFocusFromKeyboard()) stops.push_back(child);
+    }
+}
+
+wxWindow* FocusParent(const wxWindow* w) {
+    if (w->IsTopLevel() && dynamic_cast<const wxPopupWindow*>(w) == nullptr) return nullptr;
+    return w->GetParent();
+}
+
+bool KeepsTab(const wxWindow* focus, const wxWindow* top) {
+    for (const wxWindow* w = focus; w != nullptr && w != top; w = FocusParent(w)) {
+        if (w == focus && w->HasFlag(wxTE_PROCESS_TAB) && dynamic_cast<const wxTextCtrl*>(w) != nullptr)
+            return true;
+        if (auto* combo = dynamic_cast<const wxComboCtrlBase*>(w); combo && combo->IsPopupShown())
+            return true;
+        if (auto* grid = dynamic_cast<const wxGrid*>(w); grid && grid->IsCellEditControlShown()) return true;
+    }
+    return false;
+}
+
+int StopHolding(const std::vector<wxWindow*>& stops, const wxWindow* focus, const wxWindow* top) {
+    for (const wxWindow* w = focus; w != nullptr && w != top; w = FocusParent(w)) {
+        const auto at = std::find(stops.begin(), stops.end(), w);
+        if (at != stops.end()) return static_cast<int>(at - stops.begin());
+    }
+    return -1;
+}
+
+void FocusTabStop(wxWindow* stop) {
+    if (auto* grid = dynamic_cast<wxGrid*>(stop)) {
+        grid->GetGridWindow()->SetFocus();
+    } else if (auto* combo = dynamic_cast<wxComboCtrlBase*>(stop); combo && combo->GetTextCtrl()) {
+        // an edit reached from the keyboard offers its whole text for typing over
+        combo->GetTextCtrl()->SetFocus();
+        combo->GetTextCtrl()->SelectAll();
+    } else {
+        stop->SetFocus();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(stop); text && !text->IsMultiLine() && text->IsEditable())
+            text->SelectAll();
+    }
+}
+
+} // namespace zy

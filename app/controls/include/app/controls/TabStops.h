@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+class wxWindow;
+
+namespace zy {
+
+// The controls Tab visits inside parent, in the order they were made (their reading order), pages and
+// panels included: a window is a stop when it takes the keyboard and holds no stop of its own.
+void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops);
+
+// The stop of stops that holds focus (itself or a window inside it; a drop-down's open list is its
+// box's), looked for up to top; -1 when none does.
+int StopHolding(const std::vector<wxWindow*>& stops, const wxWindow* focus, const wxWindow* top);
+
+// Gives stop the keyboard as Tab does: a grid's cell area, an edit with its whole text offered.
+void FocusTabStop(wxWindow* stop);
+
+// A control that keeps Tab for itself, from focus up to top: an edit that takes tabs, an open
+// drop-down list, a grid cell being edited.
+bool KeepsTab(const wxWindow* focus, const wxWindow* top);
+
+// The next window up from w: a drop-down's open list is a popup window of its own whose parent is its
+// box, so the walk goes on through it; null at any other top-level window.
+wxWindow* FocusParent(const wxWindow* w);
+
+} // namespace zy
