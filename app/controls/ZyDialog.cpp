@@ -1,6 +1,8 @@
 #include "app/controls/ZyDialog.h"
 
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/DialogControlColors.h"
 #include "app/controls/DialogReturnKey.h"
 #include "app/controls/ModalLoopStack.h"
@@ -19,6 +21,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -45,6 +48,7 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_background.LoadImages(kHeaderPicture, kBodyPicture);
     Bind(wxEVT_PAINT, &ZyDialog::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
+    Bind(wxEVT_CHILD_FOCUS, &ZyDialog::OnChildFocus, this);
     Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &ZyDialog::OnOk, this, kIdOk);
     Bind(wxEVT_BUTTON, &ZyDialog::OnCancel, this, kIdCancel);
@@ -208,6 +212,8 @@ DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dial
             out.dropDownOpen = true;
         if (auto* grid = dynamic_cast<wxGrid*>(w); grid && grid->IsCellEditControlShown())
             out.cellEditing = true;
+        // a list with cells to edit opens the focused one with Return
+        if (auto* list = dynamic_cast<CListCtrlEx*>(w); list && list->EditsCells()) out.wantsEnter = true;
         // a property grid edits and commits its values with Return
         if (dynamic_cast<wxPropertyGrid*>(w) != nullptr) out.wantsEnter = true;
     }
@@ -307,6 +313,7 @@ bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
 } // namespace
 
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
+    m_keyTyped = true;
     // Tab and Shift+Tab (the X server's ISO_Left_Tab) walk every control of the dialog, its pages
     // and panels included; Ctrl+Tab is the tab rows' own.
     if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
@@ -330,6 +337,12 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
             combo->Dismiss();
             return;
         }
+    // Escape in a table's open editor ends only that edit
+    for (wxWindow* w = OwnFocus(*this); w != nullptr && w != this; w = w->GetParent())
+        if (auto* grid = dynamic_cast<CustomPropertyGridCtrl*>(w)) {
+            if (grid->CancelEdit()) return;
+            break;
+        }
     // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
     if (auto* button = dynamic_cast<SkinnedButton*>(OwnFocus(*this)); button && button->GetParent() == this) {
         wxKeyEvent down(wxEVT_KEY_DOWN, event);
@@ -342,6 +355,23 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
     wxCommandEvent cancel(wxEVT_BUTTON, kIdCancel);
     cancel.SetEventObject(this);
     ProcessWindowEvent(cancel);
+}
+
+void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
+    event.Skip();
+    // Until the user's first key, the edit the dialog puts the focus in offers its whole text for
+    // typing over, as one reached by Tab does (not one the user clicked into: the click places the
+    // caret).
+    if (m_keyTyped || !IsShown()) return;
+    auto* text = dynamic_cast<wxTextCtrl*>(FindFocus());
+    if (text == nullptr || text->IsMultiLine() || !text->IsEditable() || wxGetMouseState().LeftIsDown())
+        return;
+    text->SelectAll();
+    // the toolkit places its caret once the focus has settled: select again then
+    wxWeakRef<wxTextCtrl> weak(text);
+    CallAfter([this, weak] {
+        if (!m_keyTyped && weak && weak->HasFocus()) weak->SelectAll();
+    });
 }
 
 void ZyDialog::OnOk(wxCommandEvent&) {
@@ -361,6 +391,7 @@ int ZyDialog::ShowModal() {
 }
 
 bool ZyDialog::Show(bool show) {
+    if (show && !IsShown()) m_keyTyped = false;
     if (!show || !m_opening) return wxDialog::Show(show);
     const bool changed = wxDialog::Show(true);
     // the modal loop starts next: an end asked for during the show runs in it
