@@ -742,7 +742,9 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
         });
     InGraphSettings(0, [&](CGraphSettingsDlg& d) {
         SelectTab(d.Tabs(), 0);
-        CheckTabCycle(d, "graph-tone");
+        // pictured: the focus on a colour swatch
+        CheckTabCycle(d, "graph-tone",
+                      [](wxWindow* w) { return dynamic_cast<ColorSwatchButton*>(w) != nullptr; });
         SelectTab(d.Tabs(), 1);
         // contours on: the level box is walked too
         Click(d.Page(GraphPage::Contour)->FindWindow(476));
@@ -970,6 +972,42 @@ TEST_F(KeyboardWalkTest, EverySwatchIsATabStopWhoseKeysAskForAColour) {
                 }
             }
         });
+}
+
+// The mura window's data view, along whose edge lie the trim's dark outline (the default trim is the
+// whole image) and the picture's dark side: its focus frame still stands out there, its dots far
+// from what lies under them.
+TEST_F(KeyboardWalkTest, TheMuraDataViewShowsItsFocusOverAWholeImageTrim) {
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 CMuraImageView* view = mura.View(0);
+                 // the pointer away from the view, which takes the keyboard on hovering
+                 guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+                 wxWindow* other = d.FindWindow(CMuraDialog::kDefault);
+                 other->SetFocus();
+                 ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == other; }));
+                 const wxImage without = Picture(view);
+                 view->SetFocus();
+                 ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
+                 const wxImage with = Picture(view);
+                 ASSERT_EQ(without.GetSize(), with.GetSize());
+                 // the view's two outer rows and columns (the picture has a margin of 2 round it)
+                 int edge = 0, marked = 0;
+                 const int w = with.GetWidth(), h = with.GetHeight();
+                 for (int y = 2; y < h - 2; ++y)
+                     for (int x = 2; x < w - 2; ++x) {
+                         if (x > 3 && x < w - 4 && y > 3 && y < h - 4) continue;
+                         ++edge;
+                         const int a = without.GetRed(x, y) + without.GetGreen(x, y) + without.GetBlue(x, y);
+                         const int b = with.GetRed(x, y) + with.GetGreen(x, y) + with.GetBlue(x, y);
+                         if (std::abs(a - b) > 3 * 96) ++marked;
+                     }
+                 EXPECT_GT(marked, edge / 5) << "the focus frame hardly shows: " << marked << " of " << edge;
+                 guitest::SaveScreenshot(&d, std::string("keyboard-mura-data-view") +
+                                                 (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+             });
 }
 
 TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {
