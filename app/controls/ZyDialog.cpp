@@ -357,6 +357,18 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
     ProcessWindowEvent(cancel);
 }
 
+namespace {
+
+// The toolkit's own caret of a focused edit: at the start, nothing selected (a dialog that places
+// the caret itself, at the end of a name say, keeps its place).
+bool CaretAtStart(const wxTextCtrl& text) {
+    long from = 0, to = 0;
+    text.GetSelection(&from, &to);
+    return from == to && text.GetInsertionPoint() == 0;
+}
+
+} // namespace
+
 void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
     // Until the user's first key, the edit the dialog puts the focus in offers its whole text for
@@ -364,13 +376,14 @@ void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
     // caret).
     if (m_keyTyped || !IsShown()) return;
     auto* text = dynamic_cast<wxTextCtrl*>(FindFocus());
-    if (text == nullptr || text->IsMultiLine() || !text->IsEditable() || wxGetMouseState().LeftIsDown())
+    if (text == nullptr || text->IsMultiLine() || !text->IsEditable() || wxGetMouseState().LeftIsDown() ||
+        !CaretAtStart(*text))
         return;
     text->SelectAll();
     // the toolkit places its caret once the focus has settled: select again then
     wxWeakRef<wxTextCtrl> weak(text);
     CallAfter([this, weak] {
-        if (!m_keyTyped && weak && weak->HasFocus()) weak->SelectAll();
+        if (!m_keyTyped && weak && weak->HasFocus() && CaretAtStart(*weak)) weak->SelectAll();
     });
 }
 
