@@ -137,6 +137,49 @@ CListCtrlEx::CListCtrlEx(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& e) {
         if (!m_model.TabKey(e.ShiftDown())) e.Skip(); // the grid moves the focus on
     });
+    Bind(wxEVT_KEY_DOWN, &CListCtrlEx::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CListCtrlEx::OnChar, this);
+}
+
+bool CListCtrlEx::EditsCells() const {
+    for (int row = 0; row < GetNumberRows(); ++row)
+        for (int column = 0; column < GetNumberCols(); ++column)
+            if (m_model.CellEditable(row, column)) return true;
+    return false;
+}
+
+int CListCtrlEx::BeginEditAtCursor() {
+    const int row = std::max(0, GetGridCursorRow());
+    const int cursor = GetGridCursorCol();
+    if (m_model.CellEditable(row, cursor)) return BeginCellEdit(row, cursor);
+    for (int column = 0; column < GetNumberCols(); ++column)
+        if (m_model.CellEditable(row, column)) return BeginCellEdit(row, column);
+    return 0;
+}
+
+void CListCtrlEx::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool opens = key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2;
+    if (!opens || event.GetModifiers() != wxMOD_NONE || m_model.EditOpen() || BeginEditAtCursor() != 1)
+        event.Skip();
+}
+
+void CListCtrlEx::OnChar(wxKeyEvent& event) {
+    const wxChar typed = event.GetUnicodeKey();
+    if (typed < 32 || typed == 127 || event.ControlDown() || event.AltDown() || m_model.EditOpen() ||
+        BeginEditAtCursor() != 1) {
+        event.Skip();
+        return;
+    }
+    // the character starts the value over, as typing into a focused edit does; one the editor
+    // refuses leaves its text selected
+    wxWindow* editor = m_model.OpenEditor();
+    if (auto* box = dynamic_cast<ZyEditBox*>(editor)) {
+        if (box->SetValue(wxString(typed))) box->TextCtrl()->SetInsertionPointEnd();
+    } else if (auto* entry = dynamic_cast<wxTextEntry*>(editor)) {
+        entry->ChangeValue(wxString(typed));
+        entry->SetInsertionPointEnd();
+    }
 }
 
 CListCtrlEx::~CListCtrlEx() {

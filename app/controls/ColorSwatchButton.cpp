@@ -15,6 +15,10 @@ void ColorSwatchButton::SetColor(const wxColour& color) {
     Refresh();
 }
 
+void ColorSwatchButton::SetColorRef(std::uint32_t color) {
+    SetColor(wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+}
+
 void ColorSwatchButton::DrawFace(wxDC& dc, const wxImage& background, int slot) {
     (void)background;
     (void)slot;
@@ -26,7 +30,7 @@ void ColorSwatchButton::DrawFace(wxDC& dc, const wxImage& background, int slot) 
     const wxRect fill = all.Deflate(HasFocusFlag() ? 4 : 1);
     if (fill.width <= 0 || fill.height <= 0) return;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(m_color));
+    dc.SetBrush(wxBrush(IsEnabled() ? m_color : m_color.ChangeLightness(160)));
     dc.DrawRectangle(fill);
 }
 

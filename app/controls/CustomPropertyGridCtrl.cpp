@@ -2,6 +2,10 @@
 
 #include "app/controls/CutTextTips.h"
 
+#include <wx/combo.h>
+#include <wx/propgrid/editors.h>
+#include <wx/textentry.h>
+
 #include <cmath>
 
 namespace zy {
@@ -14,7 +18,90 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
     CutTextTips::Attach(*this);
     Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
+    Bind(wxEVT_KEY_DOWN, &CustomPropertyGridCtrl::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CustomPropertyGridCtrl::OnChar, this);
     AdjustLayout();
+}
+
+CustomPropertyGridCtrl::~CustomPropertyGridCtrl() {
+    // The toolkit's grid would commit the editor's text as it goes and report it to an owner that is
+    // already gone; an edit the owner did not take (OK commits it first) is dropped.
+    EditorsValueWasNotModified();
+}
+
+bool CustomPropertyGridCtrl::TryBefore(wxEvent& event) {
+    if (dynamic_cast<wxPropertyGridEvent*>(&event) != nullptr)
+        for (const wxWindow* w = this; w != nullptr; w = w->GetParent())
+            if (w->IsBeingDeleted()) return true; // swallowed: the handlers' window is going
+    return wxPropertyGrid::TryBefore(event);
+}
+
+bool CustomPropertyGridCtrl::Edits(const wxPGProperty* row) const {
+    return !m_displayOnly && row != nullptr && !row->IsCategory() && row->IsEnabled() &&
+           !row->HasFlag(wxPG_PROP_READONLY);
+}
+
+bool CustomPropertyGridCtrl::EditorHasFocus() const {
+    const wxWindow* editor = GetEditorControl();
+    wxWindow* focus = FindFocus();
+    return editor != nullptr && focus != nullptr && (focus == editor || editor->IsDescendant(focus));
+}
+
+bool CustomPropertyGridCtrl::CancelEdit() {
+    wxPGProperty* row = GetSelection();
+    if (row == nullptr || !EditorHasFocus()) return false;
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(GetEditorControl()); combo && combo->IsPopupShown())
+        combo->Dismiss();
+    EditorsValueWasNotModified();
+    row->GetEditorClass()->SetControlStringValue(row, GetEditorControl(), row->GetDisplayedString());
+    SetFocus();
+    Refresh();
+    return true;
+}
+
+wxTextEntry* CustomPropertyGridCtrl::OpenEditor(wxPGProperty* row) {
+    SelectProperty(row, true);
+    wxWindow* editor = GetEditorControl();
+    if (editor == nullptr) return nullptr;
+    auto* combo = dynamic_cast<wxComboCtrl*>(editor);
+    wxTextEntry* text =
+        combo != nullptr ? static_cast<wxTextEntry*>(combo) : dynamic_cast<wxTextEntry*>(editor);
+    if (combo != nullptr && combo->GetTextCtrl() != nullptr)
+        combo->GetTextCtrl()->SetFocus();
+    else if (!EditorHasFocus())
+        editor->SetFocus();
+    if (text != nullptr) text->SelectAll();
+    return text;
+}
+
+void CustomPropertyGridCtrl::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool plain = event.GetModifiers() == wxMOD_NONE;
+    const bool opens =
+        plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2 || key == WXK_F4);
+    const bool dropsDown = key == WXK_F4 || (key == WXK_DOWN && event.GetModifiers() == wxMOD_ALT);
+    wxPGProperty* row = GetSelection();
+    if ((!opens && !dropsDown) || EditorHasFocus() || !Edits(row)) {
+        event.Skip();
+        return;
+    }
+    OpenEditor(row);
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(GetEditorControl()); combo && dropsDown) combo->Popup();
+}
+
+void CustomPropertyGridCtrl::OnChar(wxKeyEvent& event) {
+    const wxChar typed = event.GetUnicodeKey();
+    wxPGProperty* row = GetSelection();
+    if (typed < 32 || typed == 127 || event.ControlDown() || event.AltDown() || EditorHasFocus() ||
+        !Edits(row)) {
+        event.Skip();
+        return;
+    }
+    // the character starts the value over, as typing into a focused edit does
+    if (wxTextEntry* text = OpenEditor(row)) {
+        text->WriteText(wxString(typed));
+        EditorsValueWasModified();
+    }
 }
 
 void CustomPropertyGridCtrl::OnSetFocus(wxFocusEvent& event) {

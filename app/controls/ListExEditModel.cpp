@@ -162,6 +162,17 @@ int ListExEditModel::EditRow() const {
     return RowOfId(m_editRowId);
 }
 
+bool ListExEditModel::CellEditable(int row, int column) const {
+    if (row < 0 || row >= m_host.RowCount() || column < 0 || column >= m_host.ColumnCount()) return false;
+    const ColumnRecord* columnRecord = FindColumn(column);
+    const RowRecord* rowRecord = FindRow(row);
+    if ((columnRecord && columnRecord->part.readOnly) || (rowRecord && rowRecord->part.readOnly))
+        return false;
+    if (rowRecord && rowRecord->part.IsEditable()) return true;
+    if (columnRecord && columnRecord->part.IsEditable()) return true;
+    return m_listPart.IsEditable();
+}
+
 int ListExEditModel::BeginCellEdit(int row, int column) {
     const RowId id = IdOfRow(row);
     EndCellEdit(1);

@@ -1,6 +1,8 @@
 #include "app/controls/ZyDialog.h"
 
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/DialogControlColors.h"
 #include "app/controls/DialogReturnKey.h"
 #include "app/controls/ModalLoopStack.h"
@@ -17,6 +19,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -42,6 +45,7 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_background.LoadImages(kHeaderPicture, kBodyPicture);
     Bind(wxEVT_PAINT, &ZyDialog::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
+    Bind(wxEVT_CHILD_FOCUS, &ZyDialog::OnChildFocus, this);
     Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &ZyDialog::OnOk, this, kIdOk);
     Bind(wxEVT_BUTTON, &ZyDialog::OnCancel, this, kIdCancel);
@@ -198,6 +202,8 @@ DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dial
             out.dropDownOpen = true;
         if (auto* grid = dynamic_cast<wxGrid*>(w); grid && grid->IsCellEditControlShown())
             out.cellEditing = true;
+        // a list with cells to edit opens the focused one with Return
+        if (auto* list = dynamic_cast<CListCtrlEx*>(w); list && list->EditsCells()) out.wantsEnter = true;
         // a property grid edits and commits its values with Return
         if (dynamic_cast<wxPropertyGrid*>(w) != nullptr) out.wantsEnter = true;
     }
@@ -243,6 +249,7 @@ bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
 } // namespace
 
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
+    m_keyTyped = true;
     // Tab and Shift+Tab (the X server's ISO_Left_Tab) walk every control of the dialog, its pages
     // and panels included; Ctrl+Tab is the tab rows' own.
     if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
@@ -266,6 +273,12 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
             combo->Dismiss();
             return;
         }
+    // Escape in a table's open editor ends only that edit
+    for (wxWindow* w = OwnFocus(*this); w != nullptr && w != this; w = w->GetParent())
+        if (auto* grid = dynamic_cast<CustomPropertyGridCtrl*>(w)) {
+            if (grid->CancelEdit()) return;
+            break;
+        }
     // A skinned button does the dialog's Escape itself (and only when the dialog is its parent).
     if (auto* button = dynamic_cast<SkinnedButton*>(OwnFocus(*this)); button && button->GetParent() == this) {
         wxKeyEvent down(wxEVT_KEY_DOWN, event);
@@ -278,6 +291,36 @@ void ZyDialog::OnCharHook(wxKeyEvent& event) {
     wxCommandEvent cancel(wxEVT_BUTTON, kIdCancel);
     cancel.SetEventObject(this);
     ProcessWindowEvent(cancel);
+}
+
+namespace {
+
+// The toolkit's own caret of a focused edit: at the start, nothing selected (a dialog that places
+// the caret itself, at the end of a name say, keeps its place).
+bool CaretAtStart(const wxTextCtrl& text) {
+    long from = 0, to = 0;
+    text.GetSelection(&from, &to);
+    return from == to && text.GetInsertionPoint() == 0;
+}
+
+} // namespace
+
+void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
+    event.Skip();
+    // Until the user's first key, the edit the dialog puts the focus in offers its whole text for
+    // typing over, as one reached by Tab does (not one the user clicked into: the click places the
+    // caret).
+    if (m_keyTyped || !IsShown()) return;
+    auto* text = dynamic_cast<wxTextCtrl*>(FindFocus());
+    if (text == nullptr || text->IsMultiLine() || !text->IsEditable() || wxGetMouseState().LeftIsDown() ||
+        !CaretAtStart(*text))
+        return;
+    text->SelectAll();
+    // the toolkit places its caret once the focus has settled: select again then
+    wxWeakRef<wxTextCtrl> weak(text);
+    CallAfter([this, weak] {
+        if (!m_keyTyped && weak && weak->HasFocus() && CaretAtStart(*weak)) weak->SelectAll();
+    });
 }
 
 void ZyDialog::OnOk(wxCommandEvent&) {
@@ -300,6 +343,7 @@ bool ZyDialog::Show(bool show) {
     // Never on the screen before its texts are set: the handlers of the first show may run a loop of
     // their own (a progress, a box) before the toolkit's initialisation applies them.
     if (show && !IsShown()) {
+        m_keyTyped = false;
         ApplyTexts();
         ApplyControlColors();
     }

@@ -240,6 +240,8 @@ void CMuraDialog::BuildControls() {
     data->State().m_keyboardOverride = -1;
     data->State().m_overridesDisabled = 1;
     data->m_trimRectShown = true;
+    // the default trim is the whole image: its outline lies along the view's edge
+    data->m_focusOnBand = true;
     data->SetToolMode(CMuraImageView::kTrimTool);
     for (int k = 1; k < 5; ++k)
         m_views[k]->SetToolMode(-1);
@@ -265,6 +267,31 @@ void CMuraDialog::BuildControls() {
     AddOkCancel(TextPlaceholder<res::IDS_DIALOG_OK>, TextPlaceholder<res::IDS_CANCEL>);
     place(FindWindow(kIdOk));
     place(FindWindow(kIdCancel));
+    // Tab reads the window as it is laid out: the title and the tool row, Default at their right,
+    // the data view with its buttons below it, the thresholds on the right, the bottom row.
+    const int order[] = {kNameEdit,
+                         kToolNone,
+                         kToolZoomIn,
+                         kToolZoomOut,
+                         kToolFit,
+                         kToolPan,
+                         kOpenSettings,
+                         kSaveSettings,
+                         kDefault,
+                         1010,
+                         kRecalculate,
+                         kDetail,
+                         kThresholdEdits[0],
+                         kThresholdEdits[1],
+                         kThresholdEdits[2],
+                         kThresholdEdits[3],
+                         kThresholdEdits[4],
+                         kPrevious,
+                         kNext,
+                         kIdOk,
+                         kIdCancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        m_placed[order[i]]->MoveAfterInTabOrder(m_placed[order[i - 1]]);
 }
 
 CustomPropertyGridCtrl* CMuraDialog::Grid(int id) const {

@@ -15,10 +15,6 @@ namespace zy {
 
 namespace {
 
-wxColour FromColorRef(std::uint32_t c) {
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 void SetUpNumberBox(ZyEditBox* box, int decimals) {
     box->SetMode(1);
     box->SetDecimalAllowed(true);
@@ -144,7 +140,7 @@ void CChromaticityDiagram::ShowModel() {
     m_gridShown->SetCheck(m_model.GridShown() ? 1 : 0);
     m_pitch->SetValue(wxString::FromUTF8(m_model.PitchText()));
     m_pitch->Enable(m_model.PitchEnabled());
-    m_swatch->SetColor(FromColorRef(m_model.RangeColor()));
+    m_swatch->SetColorRef(m_model.RangeColor());
     m_rangeFixed->SetCheck(m_model.RangeFixed() ? 1 : 0);
     for (int c = 0; c < 4; ++c)
         m_table->SetItemText(0, c, wxString::FromUTF8(m_model.CellText(c)));

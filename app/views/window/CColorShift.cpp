@@ -5,9 +5,9 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/ColorSwatchButton.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/views/DrawingCalls.h"
-#include "app/views/window/ColorSwatch.h"
 #include "extlibs/res/ResourceIds.h"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
     m_fixed = new CZyRDButton(this, kIdFixedColor, WxText(res::IDS_GRAPH_FIXED_COLOR, "Fixed colour"));
     m_chromaticity = new CZyRDButton(this, kIdChromaticityColor,
                                      WxText(res::IDS_GRAPH_CHROMATICITY_COLOR, "Colour from chromaticity"));
-    m_swatch = new ColorSwatch(this, kIdSwatch, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
+    m_swatch = new ColorSwatchButton(this, kIdSwatch, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
     m_lengthFrame = new CZyGroupBox(this, 647, WxText(res::IDS_GRAPH_ARROW_LENGTH, "Arrow length"));
     m_ratioLabel = new wxStaticText(this, 518, WxText(res::IDS_GRAPH_RATIO, "Ratio:"));
     makeBox(2);
@@ -171,7 +171,7 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
         [this](wxCommandEvent&) {
             if (const auto color = ChooseColor(m_model.FixedColor())) {
                 m_model.SetFixedColor(*color);
-                m_swatch->SetColor(*color);
+                m_swatch->SetColorRef(*color);
             }
         },
         kIdSwatch);
@@ -293,7 +293,7 @@ void CColorShift::Fill(const ViewDisplaySettings& record) {
     (m_model.Reference() != 0 ? m_entered : m_median)->SetCheck(1);
     m_lineType->SetSelection(m_model.LineType());
     (m_model.ColorMode() != 0 ? m_chromaticity : m_fixed)->SetCheck(1);
-    m_swatch->SetColor(m_model.FixedColor());
+    m_swatch->SetColorRef(m_model.FixedColor());
     m_circle->SetCheck(m_model.CircleShown() ? 1 : 0);
     for (int i = 0; i < 4; ++i)
         m_boxes[static_cast<std::size_t>(i)]->SetValue(

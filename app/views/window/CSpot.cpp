@@ -3,7 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
-#include "app/views/window/ColorSwatch.h"
+#include "app/controls/ColorSwatchButton.h"
 #include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
@@ -20,7 +20,8 @@ CSpot::CSpot(wxWindow* parent, const GraphSettingsServices& services)
     const char* labelTexts[] = {"Spot:", "Calibrated spot:", "Invalid pixels:"};
     for (int i = 0; i < 3; ++i) {
         m_labels[i] = new wxStaticText(this, 651 + i, WxText(labelIds[i], labelTexts[i]));
-        m_swatches[i] = new ColorSwatch(this, kIdSpotColor + i, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
+        m_swatches[i] =
+            new ColorSwatchButton(this, kIdSpotColor + i, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
     }
     m_invalidShown =
         new CZyCKBox(this, kIdInvalidShown, WxText(res::IDS_GRAPH_INVALID_SHOWN, "Show invalid pixels"));
@@ -66,7 +67,7 @@ CSpot::CSpot(wxWindow* parent, const GraphSettingsServices& services)
         const auto swatch = static_cast<SpotPageModel::Swatch>(index);
         if (const auto color = ChooseColor(m_model.Color(swatch))) {
             m_model.SetColor(swatch, *color);
-            m_swatches[static_cast<std::size_t>(index)]->SetColor(*color);
+            m_swatches[static_cast<std::size_t>(index)]->SetColorRef(*color);
         }
     });
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
@@ -96,7 +97,7 @@ void CSpot::Fill(const ViewDisplaySettings& record) {
     m_model.Fill(record);
     m_showing = true;
     for (int i = 0; i < 3; ++i)
-        m_swatches[static_cast<std::size_t>(i)]->SetColor(
+        m_swatches[static_cast<std::size_t>(i)]->SetColorRef(
             m_model.Color(static_cast<SpotPageModel::Swatch>(i)));
     m_invalidShown->SetCheck(m_model.InvalidShown() ? 1 : 0);
     m_numbersShown->SetCheck(m_model.NumbersShown() ? 1 : 0);

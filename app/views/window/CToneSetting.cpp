@@ -3,11 +3,11 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/ColorSwatchButton.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CStaticColorHorizontalBar.h"
 #include "app/views/window/ColorPaletteWindow.h"
-#include "app/views/window/ColorSwatch.h"
 #include "extlibs/res/ResourceIds.h"
 
 #include <wx/stattext.h>
@@ -78,7 +78,8 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     const int swatchIds[] = {kIdOverColor, kIdUnderColor, kIdErrorColor};
     for (int i = 0; i < 3; ++i) {
         m_colorLabels[i] = new wxStaticText(this, 641 + i, WxText(labelIds[i], labelTexts[i]));
-        m_swatches[i] = new ColorSwatch(this, swatchIds[i], wxDefaultPosition, wxSize(Dip(48), Dip(18)));
+        m_swatches[i] =
+            new ColorSwatchButton(this, swatchIds[i], wxDefaultPosition, wxSize(Dip(48), Dip(18)));
     }
     m_palette = new ColorPaletteWindow(this, kIdPalette, wxDefaultPosition, wxDefaultSize);
     m_bar = new CStaticColorHorizontalBar(this, kIdColorBar, wxDefaultPosition, wxDefaultSize);
@@ -198,7 +199,7 @@ void CToneSetting::ShowModel() {
     m_upperAutomatic->Enable(m_model.AutomaticBoxesEnabled());
     m_lowerAutomatic->Enable(m_model.AutomaticBoxesEnabled());
     for (int i = 0; i < 3; ++i)
-        m_swatches[i]->SetColor(m_model.Color(static_cast<ToneSettingModel::Swatch>(i)));
+        m_swatches[i]->SetColorRef(m_model.Color(static_cast<ToneSettingModel::Swatch>(i)));
     m_numberDisplay->SetCheck(m_model.NumberDisplay() ? 1 : 0);
     m_numberDisplay->Enable(m_model.NumberDisplayEnabled());
     UpdatePreview();
@@ -298,7 +299,7 @@ void CToneSetting::OnSwatch(wxCommandEvent& event) {
     const auto swatch = static_cast<ToneSettingModel::Swatch>(index);
     if (const auto color = ChooseColor(m_model.Color(swatch))) {
         m_model.SetColor(swatch, *color);
-        m_swatches[static_cast<std::size_t>(index)]->SetColor(*color);
+        m_swatches[static_cast<std::size_t>(index)]->SetColorRef(*color);
     }
 }
 

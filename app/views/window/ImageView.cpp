@@ -82,7 +82,20 @@ void ImageView::OnPaint(wxPaintEvent&) {
     PaintTo(dc);
     // the keyboard's view is framed with a dotted line along its edge
     if (HasFocus()) {
-        DrawFocusFrame(dc, wxRect(GetClientSize()), m_darkBackground ? *wxWHITE : wxColour(48, 48, 48), 2);
+        const wxColour dots = m_darkBackground ? *wxWHITE : wxColour(48, 48, 48);
+        const wxRect edge(GetClientSize());
+        DrawFocusFrame(dc, edge, dots, 2);
+        if (m_focusOnBand) {
+            const wxColour band = m_darkBackground ? wxColour(48, 48, 48) : *wxWHITE;
+            wxRect inner = edge;
+            inner.Deflate(1);
+            for (const wxRect& line : {edge, inner}) {
+                dc.SetPen(wxPen(band, 1));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(line);
+                DrawFocusFrame(dc, line, dots, 2);
+            }
+        }
     }
 }
 

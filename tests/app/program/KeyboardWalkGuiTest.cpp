@@ -20,6 +20,7 @@
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/ColorSwatchButton.h"
+#include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/SkinnedButton.h"
@@ -60,9 +61,12 @@
 #include "app/spot/window/SpotResultDisplay.h"
 #include "app/spot/window/SpotSetting.h"
 #include "app/spot/window/SpotUserCalibration.h"
+#include "app/views/window/CColorShift.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
+#include "app/views/window/CSpot.h"
+#include "app/views/window/CToneSetting.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
@@ -632,12 +636,85 @@ void EscapeInEveryCell(wxDialog& dialog, const std::string& name) {
     std::fprintf(stderr, "cells: %s: %d\n", name.c_str(), cells);
 }
 
+std::vector<wxString> RowTexts(CListCtrlEx* list, int row) {
+    std::vector<wxString> out;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        out.push_back(list->GetCellValue(row, column));
+    return out;
+}
+
+// The text that the keys type into while `editor` holds them (its field, or a drop-down's own).
+wxTextEntry* TypedInto(wxWindow* editor) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (editor == nullptr || focus == nullptr || !Holds(editor, focus)) return nullptr;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus)) return text;
+    return dynamic_cast<wxTextEntry*>(editor);
+}
+
+// Each table's cell opened from the keyboard, without a mouse: Return, F2 and a typed digit (which
+// goes in). Escape then ends only that edit: the dialog stays, the cell shows its old value and the
+// keys are the table's again.
+void OpenCellsFromTheKeyboard(wxDialog& dialog, const std::string& name) {
+    if (!dialog.IsModal()) return;
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    int tables = 0;
+    for (wxWindow* w : operable) {
+        auto* list = dynamic_cast<CListCtrlEx*>(w);
+        auto* grid = dynamic_cast<CustomPropertyGridCtrl*>(w);
+        if (list != nullptr && (list->GetItemCount() == 0 || !list->EditsCells())) continue;
+        if (list == nullptr && grid == nullptr) continue;
+        ++tables;
+        for (int key : {int(WXK_RETURN), int(WXK_F2), int('5')}) {
+            SCOPED_TRACE(name + ": " + TypeName(w) + ", key " + std::to_string(key));
+            wxWindow* keys = list != nullptr ? list->GetGridWindow() : w;
+            keys->SetFocus();
+            ASSERT_TRUE(guitest::WaitFor([&] { return Holds(w, wxWindow::FindFocus()); }));
+            // the old value: the row's cells, the grid's chosen value
+            const int row = list != nullptr ? std::max(0, list->GetGridCursorRow()) : 0;
+            const std::vector<wxString> before =
+                list != nullptr ? RowTexts(list, row)
+                                : std::vector<wxString>{grid->GetSelection()->GetValueAsString()};
+            const int typed = key == '5' && before.front() == "5" ? '2' : key;
+            guitest::Key(keys, typed);
+            const auto editor = [&]() -> wxWindow* {
+                if (list != nullptr)
+                    return list->GetModel().EditOpen() ? list->GetModel().OpenEditor() : nullptr;
+                return grid->EditorHasFocus() ? grid->GetEditorControl() : nullptr;
+            };
+            ASSERT_TRUE(guitest::WaitFor([&] { return TypedInto(editor()) != nullptr || !dialog.IsModal(); }))
+                << "no editor takes the keys";
+            ASSERT_TRUE(dialog.IsModal()) << "the key closed the dialog";
+            wxTextEntry* text = TypedInto(editor());
+            ASSERT_NE(text, nullptr);
+            if (key == '5')
+                EXPECT_TRUE(guitest::WaitFor([&] { return text->GetValue() == wxString(wxChar(typed)); }))
+                    << "the typed digit is not in the editor: " << text->GetValue();
+            guitest::Key(keys, WXK_ESCAPE);
+            ASSERT_TRUE(guitest::WaitFor([&] { return editor() == nullptr || !dialog.IsModal(); }));
+            guitest::Pump(50);
+            ASSERT_TRUE(dialog.IsModal()) << "Escape in the editor closed the dialog";
+            EXPECT_TRUE(Holds(w, wxWindow::FindFocus())) << "the keys are not the table's";
+            if (list != nullptr) {
+                EXPECT_EQ(before, RowTexts(list, row));
+            } else {
+                EXPECT_EQ(before.front(), grid->GetSelection()->GetValueAsString());
+                // the editor shows it too
+                if (auto* entry = dynamic_cast<wxTextEntry*>(grid->GetEditorControl()))
+                    EXPECT_EQ(before.front(), entry->GetValue());
+            }
+        }
+    }
+    std::fprintf(stderr, "tables: %s: %d\n", name.c_str(), tables);
+}
+
 // The dialog walked, then its drop-down lists and cells tried.
 void WalkAndTry(wxDialog& dialog, const std::string& name,
                 const std::function<bool(wxWindow*)>& pictured = {}) {
     CheckTabCycle(dialog, name, pictured);
     ChooseInEveryList(dialog, name, false);
     EscapeInEveryCell(dialog, name);
+    OpenCellsFromTheKeyboard(dialog, name);
 }
 
 TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack) {
@@ -670,7 +747,9 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
         });
     InGraphSettings(0, [&](CGraphSettingsDlg& d) {
         SelectTab(d.Tabs(), 0);
-        CheckTabCycle(d, "graph-tone");
+        // pictured: the focus on a colour swatch
+        CheckTabCycle(d, "graph-tone",
+                      [](wxWindow* w) { return dynamic_cast<ColorSwatchButton*>(w) != nullptr; });
         SelectTab(d.Tabs(), 1);
         // contours on: the level box is walked too
         Click(d.Page(GraphPage::Contour)->FindWindow(476));
@@ -693,6 +772,7 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabVisitEveryControlOfEveryDialogAndComeBack
             EXPECT_TRUE(d.IsModal());
         }
         EscapeInEveryCell(d, "graph-chromaticity");
+        OpenCellsFromTheKeyboard(d, "graph-chromaticity");
     });
     InDialog([this] { Choose(cmd::MuraEvaluation); },
              [](wxDialog& d) {
@@ -851,6 +931,88 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
     CheckTabCycle(*customizer, "toolbar customiser");
     customizer->Close();
     guitest::Pump(50);
+}
+
+// The colour swatches of the graph settings pages, reached from the keyboard: each is a stop of the
+// Tab cycle, and Space or Return on it asks for a colour as a click does.
+TEST_F(KeyboardWalkTest, EverySwatchIsATabStopWhoseKeysAskForAColour) {
+    struct Page {
+        int viewMode;
+        int tab;
+        GraphPage page;
+        std::vector<int> swatches;
+    };
+    const std::vector<Page> pages = {
+        {0,
+         0,
+         GraphPage::Tone,
+         {CToneSetting::kIdOverColor, CToneSetting::kIdUnderColor, CToneSetting::kIdErrorColor}},
+        {2, 1, GraphPage::Spot, {CSpot::kIdSpotColor, CSpot::kIdCalibratedColor}},
+        {2, 2, GraphPage::ColorShift, {CColorShift::kIdSwatch}},
+    };
+    for (const Page& page : pages)
+        InGraphSettings(page.viewMode, [&](CGraphSettingsDlg& d) {
+            SelectTab(d.Tabs(), page.tab);
+            wxWindow* pageWindow = d.Page(page.page);
+            if (page.page == GraphPage::ColorShift) {
+                // the fixed colour of a shown colour shift
+                if (!static_cast<CZyCKBox*>(pageWindow->FindWindow(CColorShift::kIdShown))->IsChecked())
+                    Click(pageWindow->FindWindow(CColorShift::kIdShown));
+                Click(pageWindow->FindWindow(CColorShift::kIdFixedColor));
+                ASSERT_TRUE(guitest::WaitFor(
+                    [&] { return pageWindow->FindWindow(CColorShift::kIdSwatch)->IsEnabled(); }));
+            }
+            for (int id : page.swatches) {
+                wxWindow* swatch = pageWindow->FindWindow(id);
+                ASSERT_NE(swatch, nullptr) << id;
+                SCOPED_TRACE(TypeName(swatch));
+                for (int press = 0; press < 60 && FocusIn(d) != swatch; ++press)
+                    PressTab(d, false);
+                ASSERT_EQ(swatch, FocusIn(d)) << "Tab never reaches the swatch";
+                for (int key : {WXK_SPACE, WXK_RETURN}) {
+                    const int asked = m_colorDialogs;
+                    guitest::Key(swatch, key);
+                    EXPECT_TRUE(guitest::WaitFor([&] { return m_colorDialogs > asked; })) << key;
+                    ASSERT_TRUE(d.IsModal());
+                }
+            }
+        });
+}
+
+// The mura window's data view, along whose edge lie the trim's dark outline (the default trim is the
+// whole image) and the picture's dark side: its focus frame still stands out there, its dots far
+// from what lies under them.
+TEST_F(KeyboardWalkTest, TheMuraDataViewShowsItsFocusOverAWholeImageTrim) {
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 CMuraImageView* view = mura.View(0);
+                 // the pointer away from the view, which takes the keyboard on hovering
+                 guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+                 wxWindow* other = d.FindWindow(CMuraDialog::kDefault);
+                 other->SetFocus();
+                 ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == other; }));
+                 const wxImage without = Picture(view);
+                 view->SetFocus();
+                 ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
+                 const wxImage with = Picture(view);
+                 ASSERT_EQ(without.GetSize(), with.GetSize());
+                 // the view's two outer rows and columns (the picture has a margin of 2 round it)
+                 int edge = 0, marked = 0;
+                 const int w = with.GetWidth(), h = with.GetHeight();
+                 for (int y = 2; y < h - 2; ++y)
+                     for (int x = 2; x < w - 2; ++x) {
+                         if (x > 3 && x < w - 4 && y > 3 && y < h - 4) continue;
+                         ++edge;
+                         const int a = without.GetRed(x, y) + without.GetGreen(x, y) + without.GetBlue(x, y);
+                         const int b = with.GetRed(x, y) + with.GetGreen(x, y) + with.GetBlue(x, y);
+                         if (std::abs(a - b) > 3 * 96) ++marked;
+                     }
+                 EXPECT_GT(marked, edge / 5) << "the focus frame hardly shows: " << marked << " of " << edge;
+                 guitest::SaveScreenshot(&d, std::string("keyboard-mura-data-view") +
+                                                 (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+             });
 }
 
 TEST_F(KeyboardWalkTest, ReturnAndEscapeInAnOpenListStayInTheList) {

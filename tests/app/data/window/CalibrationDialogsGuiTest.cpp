@@ -204,6 +204,35 @@ TEST_F(CalibrationDialogsTest, CalibrationCellsTakeNumbersWithFourDecimals) {
     guitest::Pump(30);
 }
 
+// The editing dialog opens in a cell with its whole value selected: a number typed at once takes
+// the value's place instead of going in front of it.
+TEST_F(CalibrationDialogsTest, TheDialogOpensInACellWithItsWholeValueSelected) {
+    UserCalibData record;
+    UserCalibEdit::Services services;
+    services.messages = &m_messages;
+    services.accept = [](const UserCalibData&) { return true; };
+    UserCalibEdit edit(nullptr, &m_texts, 1, record, "", false, services);
+    wxString before, typed;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        wxTextCtrl* cell = nullptr;
+        guitest::WaitFor([&] {
+            cell = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+            return cell != nullptr && wxGetTopLevelParent(cell) == &d;
+        });
+        if (cell != nullptr) {
+            before = cell->GetValue();
+            guitest::Key(cell, '1');
+            guitest::WaitFor([&] { return cell->GetValue() != before; });
+            typed = cell->GetValue();
+        }
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    edit.ShowModal();
+    EXPECT_FALSE(before.empty()) << "the dialog does not open in a cell";
+    EXPECT_EQ("1", typed) << "opened with " << before;
+}
+
 // A refused OK of the editing dialog restores the set; the next OK still writes the right gamut.
 TEST_F(CalibrationDialogsTest, GamutEditSurvivesARefusedOk) {
     ColorGamutSet set;

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/textentry.h>
 
 using namespace zy;
 
@@ -85,7 +87,8 @@ TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
     dialog->Destroy();
 }
 
-// Tab reads the grid first, but the dialog opens in the Over box, where Return is the dialog's OK.
+// Tab reads the grid first, but the dialog opens in the Over box, its whole text selected for
+// typing over, where Return is the dialog's OK.
 TEST(DataOutputDlg, OpensInTheOverBoxWhereReturnIsOk) {
     DataOutputSettings settings;
     RecordedMessages messages;
@@ -95,6 +98,8 @@ TEST(DataOutputDlg, OpensInTheOverBoxWhereReturnIsOk) {
     script.Then([&](wxDialog&) {
         ZyEditBox* over = dialog.TextBox(DataOutputModel::Over);
         inOver = guitest::WaitFor([&] { return wxWindow::FindFocus() == over->TextCtrl(); });
+        guitest::Key(over->TextCtrl(), 'A');
+        EXPECT_TRUE(guitest::WaitFor([&] { return over->GetValue() == "a"; })) << over->GetValue();
         guitest::Key(over->TextCtrl(), WXK_RETURN);
         guitest::WaitFor([&] { return !dialog.IsModal(); });
         if (dialog.IsModal()) dialog.EndModal(ZyDialog::kIdCancel);
@@ -102,6 +107,107 @@ TEST(DataOutputDlg, OpensInTheOverBoxWhereReturnIsOk) {
     EXPECT_EQ(ZyDialog::kIdOk, dialog.ShowModal());
     EXPECT_TRUE(inOver) << "the focus is not in the Over box";
     EXPECT_TRUE(script.Done());
+}
+
+// A decimal typed into the grid and the dialog left with the editor open (a double click on the
+// value, a digit, a click elsewhere): Escape ends only the edit and puts the value back, a second
+// Escape or Cancel closes the dialog, and the open edit never reaches the dialog as it is destroyed.
+TEST(DataOutputDlg, AnEditLeftOpenNeverReachesTheDialogAsItGoes) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        RecordedMessages messages;
+        DataOutputSettings settings;
+        settings.decimals[2] = 3;
+        int changesWhileGoing = 0;
+        bool editEndedAlone = false;
+        int result = 0;
+        {
+            DataOutputDlg dialog(nullptr, nullptr, settings, messages);
+            CustomPropertyGridCtrl* grid = dialog.Grid();
+            grid->Bind(wxEVT_PG_CHANGED, [&changesWhileGoing, grid](wxPropertyGridEvent& event) {
+                event.Skip();
+                // the dialog's own part is gone by now: only its window part may be asked
+                if (grid->GetParent()->IsBeingDeleted()) ++changesWhileGoing;
+            });
+            ModalScript script;
+            // the chosen row's editor holds the keys
+            const auto editing = [grid] {
+                wxWindow* editor = grid->GetEditorControl();
+                wxWindow* focus = wxWindow::FindFocus();
+                return editor != nullptr && focus != nullptr &&
+                       (focus == editor || editor->IsDescendant(focus));
+            };
+            const auto steps = [&] {
+                wxPGProperty* row = dialog.DecimalsRow(2);
+                const wxRect rect = grid->GetPropertyRect(row, row);
+                const wxPoint value(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2);
+                guitest::Click(grid, value);
+                guitest::Click(grid, value);
+                ASSERT_TRUE(guitest::WaitFor([&] { return editing(); }));
+                auto* text = dynamic_cast<wxTextEntry*>(grid->GetEditorControl());
+                ASSERT_NE(text, nullptr);
+                text->SelectAll();
+                guitest::Key(grid, '5');
+                ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "5"; })) << text->GetValue();
+                wxWindow* elsewhere = dialog.FindWindow(DataOutputDlg::kIdImageGroup);
+                guitest::Click(elsewhere, wxPoint(elsewhere->GetClientSize().x - 8, 4));
+                if (escape) {
+                    guitest::Key(&dialog, WXK_ESCAPE);
+                    guitest::WaitFor([&] { return !editing() || !dialog.IsModal(); });
+                    editEndedAlone = dialog.IsModal() && row->GetValueAsString() == "3";
+                    if (dialog.IsModal()) guitest::Key(&dialog, WXK_ESCAPE);
+                } else {
+                    wxCommandEvent cancel(wxEVT_BUTTON, ZyDialog::kIdCancel);
+                    cancel.SetEventObject(dialog.FindWindow(ZyDialog::kIdCancel));
+                    dialog.FindWindow(ZyDialog::kIdCancel)->ProcessWindowEvent(cancel);
+                }
+            };
+            script.Then([&](wxDialog&) {
+                steps();
+                guitest::WaitFor([&] { return !dialog.IsModal(); });
+                if (dialog.IsModal()) dialog.EndModal(ZyDialog::kIdOk);
+            });
+            result = dialog.ShowModal();
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_EQ(ZyDialog::kIdCancel, result);
+        if (escape) {
+            EXPECT_TRUE(editEndedAlone) << "Escape in the editor did more than end the edit";
+        }
+        EXPECT_EQ(0, changesWhileGoing) << "the grid reported a change to the dialog being destroyed";
+    }
+}
+
+// The dialog destroyed at once while its grid's editor holds a typed value and the keys: the grid
+// lets the edit go with it and reports no change to the dialog that is going.
+TEST(DataOutputDlg, DestroyedWithAnEditOpenItReportsNothing) {
+    RecordedMessages messages;
+    DataOutputSettings settings;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, messages);
+    dialog->SetPosition(wxPoint(40, 40));
+    dialog->InitDialog();
+    guitest::ShowAndPaint(dialog);
+    CustomPropertyGridCtrl* grid = dialog->Grid();
+    int changesWhileGoing = 0;
+    grid->Bind(wxEVT_PG_CHANGED, [&changesWhileGoing, grid](wxPropertyGridEvent& event) {
+        event.Skip();
+        if (grid->GetParent()->IsBeingDeleted()) ++changesWhileGoing;
+    });
+    wxPGProperty* row = dialog->DecimalsRow(1);
+    const wxRect rect = grid->GetPropertyRect(row, row);
+    guitest::Click(grid, wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2));
+    auto* text = dynamic_cast<wxTextEntry*>(grid->GetEditorControl());
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus != nullptr &&
+               (focus == grid->GetEditorControl() || grid->GetEditorControl()->IsDescendant(focus));
+    }));
+    text->SelectAll();
+    guitest::Key(grid, '5');
+    ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "5"; })) << text->GetValue();
+    delete dialog;
+    EXPECT_EQ(0, changesWhileGoing) << "the grid reported a change to the dialog being destroyed";
 }
 
 TEST(DataOutputDlg, Screenshots) {

@@ -15,9 +15,10 @@ wxDECLARE_EVENT(EVT_LISTEX_CELL_EDITED, wxCommandEvent);
 
 // The editable grid list: cells edited in place by editor windows that the owner hands in per column
 // (or per row, or for the whole list), with begin and end callbacks. A double-click, Tab or Shift+Tab
-// opens the editor over the cell; Enter commits, Escape cancels (the end callback decides either
-// way), and a click, scroll, wheel turn or menu anywhere outside the editor, or the focus leaving it,
-// commits. The protocol is ListExEditModel; this class is its window.
+// opens the editor over the cell, and so do Return and F2 on the keyboard's cell and a character
+// typed there (which goes into the editor); Enter commits, Escape cancels (the end callback decides
+// either way), and a click, scroll, wheel turn or menu anywhere outside the editor, or the focus
+// leaving it, commits. The protocol is ListExEditModel; this class is its window.
 class CListCtrlEx : public CZyListCtrl, private ListExEditModel::Host, public CellEditRegistry::Owner {
 public:
     using CellEditCallback = ListExEditModel::CellEditCallback;
@@ -32,6 +33,8 @@ public:
     }
     // 1 when an editor was shown.
     int BeginCellEdit(int row, int column) { return m_model.BeginCellEdit(row, column); }
+    // Whether any cell has an editor (Return is then the list's own).
+    bool EditsCells() const;
     void EndCellEdit(int commit) { m_model.EndCellEdit(commit); }
     int SortByColumn(int column, bool toggle) { return m_model.SortByColumn(column, toggle); }
     void SetRowColors(int row, std::uint32_t background, std::uint32_t text);
@@ -66,6 +69,11 @@ private:
     // CellEditRegistry::Owner
     void EndEditFromHook(int commit) override { m_model.EndCellEdit(commit); }
     void EditorDestroyed() override { m_model.DropEdit(); }
+
+    // The editor of the keyboard's cell, else of the first editable cell of its row: 1 when shown.
+    int BeginEditAtCursor();
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
 
     friend class ListExEventFilter;
     // Tab or Shift+Tab typed into the editor, handled once the key has gone.

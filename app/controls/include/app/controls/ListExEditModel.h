@@ -109,6 +109,8 @@ public:
     void SetDefaultColors(std::uint32_t background, std::uint32_t text);
     void SetAppendOnTab(bool append) { m_appendOnTab = append; }
 
+    // Whether BeginCellEdit would find an editor part for the cell (no callback asked).
+    bool CellEditable(int row, int column) const;
     // 1 when an editor was shown. Ends (and notifies) any open edit first.
     int BeginCellEdit(int row, int column);
     void EndCellEdit(int commit);

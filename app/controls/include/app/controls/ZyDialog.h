@@ -73,6 +73,7 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
@@ -81,6 +82,8 @@ private:
     const TextSource* m_texts;
     CZyBGImage m_background;
     bool m_opening = false;
+    // A key was pressed in the dialog since it was shown.
+    bool m_keyTyped = false;
     std::optional<int> m_endOnceLoopRuns;
 };
 

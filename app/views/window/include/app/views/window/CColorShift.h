@@ -15,7 +15,7 @@ class CZyGroupBox;
 class CZyRDButton;
 class CCustomLineTypeComboBox;
 class ZyEditBox;
-class ColorSwatch;
+class ColorSwatchButton;
 
 // The colour-shift page of the graph settings dialog: the arrows of the spot view, their
 // reference, line, colour, length and the circle over a shift limit.
@@ -73,7 +73,7 @@ private:
     CZyGroupBox* m_colorFrame = nullptr;
     CZyRDButton* m_fixed = nullptr;
     CZyRDButton* m_chromaticity = nullptr;
-    ColorSwatch* m_swatch = nullptr;
+    ColorSwatchButton* m_swatch = nullptr;
     CZyGroupBox* m_lengthFrame = nullptr;
     wxStaticText* m_ratioLabel = nullptr;
     wxStaticText* m_ratioNote = nullptr;

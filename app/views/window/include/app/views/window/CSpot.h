@@ -12,7 +12,7 @@ namespace zy {
 class CZyCKBox;
 class CZyCMBox;
 class CZyGroupBox;
-class ColorSwatch;
+class ColorSwatchButton;
 
 // The spot page of the graph settings dialog: frame colours, invalid pixels and spot numbers.
 class CSpot : public GraphSettingsPageWindow {
@@ -43,7 +43,7 @@ private:
     bool m_showing = false;
     CZyGroupBox* m_colorFrame = nullptr;
     std::array<wxStaticText*, 3> m_labels{};
-    std::array<ColorSwatch*, 3> m_swatches{};
+    std::array<ColorSwatchButton*, 3> m_swatches{};
     CZyCKBox* m_invalidShown = nullptr;
     CZyGroupBox* m_numberFrame = nullptr;
     CZyCKBox* m_numbersShown = nullptr;

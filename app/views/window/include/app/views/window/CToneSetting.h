@@ -14,7 +14,7 @@ class CZyCMBox;
 class CZyGroupBox;
 class ZyEditBox;
 class ColorPaletteWindow;
-class ColorSwatch;
+class ColorSwatchButton;
 class CStaticColorHorizontalBar;
 
 // The tone page of the graph settings dialog: tone count with the live palette and colour bar,
@@ -84,7 +84,7 @@ private:
     CZyCMBox* m_colorMode = nullptr;
     CZyGroupBox* m_colorGroup = nullptr;
     std::array<wxStaticText*, 3> m_colorLabels{};
-    std::array<ColorSwatch*, 3> m_swatches{};
+    std::array<ColorSwatchButton*, 3> m_swatches{};
     ColorPaletteWindow* m_palette = nullptr;
     CStaticColorHorizontalBar* m_bar = nullptr;
     wxRect m_paletteRect;

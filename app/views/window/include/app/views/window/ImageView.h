@@ -37,6 +37,9 @@ public:
     bool m_centreGrid = false;
     // The view area around the picture dark grey (0x666666) instead of the page's grey.
     bool m_darkBackground = false;
+    // The focus frame two pixels wide with its dots on a solid band of the opposite shade, for a
+    // view whose overlay may lie along its edge (a whole-image outline would hide plain dots).
+    bool m_focusOnBand = false;
     // The screen's resolution (at least 96): the cursors' size. The rulers and their labels follow
     // the text resolution where that is higher (LabelDpi).
     int m_dpi = 96;
