@@ -99,7 +99,7 @@ bool WaitForPaint(int ms) {
     if (Display* display = ToolkitDisplay()) XSync(display, False);
     // A second frame paints what the handlers run in the first asked for; more while events keep
     // coming, but a window that never stops (a live image) does not hold the wait for ever.
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);
         if (frame >= 2 && !wxTheApp->HasPendingEvents()) break;

@@ -551,7 +551,7 @@ TEST_F(ObservationPanelTest, KeysCommitLimitsSwallowEscapeAndLeaveByTab) {
     wxTextCtrl* upper = m_panel->UpperEdit()->TextCtrl();
     upper->SetFocus();
     upper->SelectAll();
-    guitest::WaitFor([&] { return wxWindow::FindFocus() == upper; });
+    guitest::WaitForPaint();
     const int stores = m_stores;
     guitest::Key(upper, '7');
     guitest::Key(upper, '5');
