@@ -38,6 +38,8 @@ bool CZyCMBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
         e.Skip();
     });
     Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+        // the open list held the pointer, so no leave came if it went elsewhere
+        m_hover = PointerInside();
         Refresh();
         e.Skip();
     });
@@ -48,6 +50,12 @@ bool CZyCMBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     if (wxTextCtrl* edit = GetTextCtrl()) {
         edit->Bind(wxEVT_SET_FOCUS, &CZyCMBox::OnFocusChange, this);
         edit->Bind(wxEVT_KILL_FOCUS, &CZyCMBox::OnFocusChange, this);
+        // leaving the edit drops the selection Tab gave it, as the edit boxes do
+        edit->Bind(wxEVT_KILL_FOCUS, [edit](wxFocusEvent& e) {
+            edit->SetSelection(0, 0);
+            edit->SetInsertionPoint(0);
+            e.Skip();
+        });
     }
     return true;
 }
@@ -75,13 +83,15 @@ wxRect CZyCMBox::ItemRect() const {
 
 ComboLook::Look CZyCMBox::CurrentLook() const {
     ComboLook::Inputs in;
-    const wxWindow* focus = wxWindow::FindFocus();
     in.disabled = !IsEnabled();
     in.droppedDown = IsPopupShown();
-    // a drop-down list is its own item window
-    in.focusOnEdit = m_dropDownList ? focus == this : (GetTextCtrl() && focus == GetTextCtrl());
-    in.boxFocused = focus == this;
-    in.hover = m_hover;
+    // The toolkit names the box as the focus when its edit has it, so each part is asked; a
+    // drop-down list is its own item window.
+    const wxTextCtrl* edit = GetTextCtrl();
+    const bool editFocused = edit != nullptr && edit->HasFocus();
+    in.focusOnEdit = m_dropDownList ? HasFocus() : editFocused;
+    in.boxFocused = HasFocus() && !editFocused;
+    in.hover = m_hover && PointerInside();
     in.dropDownList = m_dropDownList;
     in.loaded = m_loaded;
     return ComboLook::Choose(in);
@@ -148,6 +158,15 @@ void CZyCMBox::OnPaintBox(wxPaintEvent&) {
     }
 }
 
+void CZyCMBox::SetCanFocus(bool canFocus) {
+    // an editable box gives its focus to its edit; a drop-down list has no other part to give it to
+    wxOwnerDrawnComboBox::SetCanFocus(canFocus || GetTextCtrl() == nullptr);
+}
+
+bool CZyCMBox::PointerInside() const {
+    return GetScreenRect().Contains(wxGetMousePosition());
+}
+
 void CZyCMBox::OnEnter(wxMouseEvent& event) {
     m_hover = true;
     Refresh();
@@ -156,7 +175,7 @@ void CZyCMBox::OnEnter(wxMouseEvent& event) {
 
 void CZyCMBox::OnLeave(wxMouseEvent& event) {
     // the edit part lies inside the box: leaving into it is not leaving the box
-    if (!GetScreenRect().Contains(wxGetMousePosition())) m_hover = false;
+    if (!PointerInside()) m_hover = false;
     Refresh();
     event.Skip();
 }

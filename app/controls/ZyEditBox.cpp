@@ -227,6 +227,13 @@ void ZyEditBox::OnPaint(wxPaintEvent&) {
     const wxImage& frame = m_frames[id == kFrameNormal ? 0 : id == kFrameHighlighted ? 1 : 2];
     const wxImage composed = ComposeFrame(frame, GetClientSize());
     if (composed.IsOk()) dc.DrawBitmap(wxBitmap(composed), 0, 0);
+    // a read-only field keeps its grey frame, so the keyboard's focus is marked round it, in the
+    // combo boxes' focus colour
+    if (m_readOnly && IsEnabled() && m_text->HasFocus()) {
+        dc.SetPen(wxPen(wxColour(0, 128, 192), FromDIP(1)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(GetClientSize()));
+    }
 }
 
 } // namespace zy

@@ -95,6 +95,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cxxabi.h>
 #include <filesystem>
 #include <functional>
@@ -209,6 +210,26 @@ bool SamePicture(const wxImage& a, const wxImage& b) {
            std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
 }
 
+// How far a focus mark shows on a window's two outer rows and columns, from its pictures without
+// and with the focus (Picture: a margin of 2 round it): the pixels whose colours moved by more than
+// `step` (the sum over red, green and blue), and all the pixels of that edge.
+std::pair<int, int> MarkedEdge(const wxImage& without, const wxImage& with, int step) {
+    EXPECT_EQ(without.GetSize(), with.GetSize());
+    if (without.GetSize() != with.GetSize()) return {0, 0};
+    int edge = 0, marked = 0;
+    const int w = with.GetWidth(), h = with.GetHeight();
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) {
+            if (x > 3 && x < w - 4 && y > 3 && y < h - 4) continue;
+            ++edge;
+            const int moved = std::abs(without.GetRed(x, y) - with.GetRed(x, y)) +
+                              std::abs(without.GetGreen(x, y) - with.GetGreen(x, y)) +
+                              std::abs(without.GetBlue(x, y) - with.GetBlue(x, y));
+            if (moved > step) ++marked;
+        }
+    return {marked, edge};
+}
+
 // One press of Tab (Shift+Tab: the X server's ISO_Left_Tab) and the focus change it brings.
 wxWindow* PressTab(wxWindow& dialog, bool back) {
     wxWindow* before = wxWindow::FindFocus();
@@ -252,8 +273,9 @@ Walk WalkTabs(wxWindow& dialog, bool back) {
             return walk;
         }
         // the stop left behind looks different now: it showed its focus (an edit shows it with its
-        // caret, which blinks)
-        if (dynamic_cast<wxTextCtrl*>(at) == nullptr && SamePicture(previous, Picture(at)))
+        // caret, which blinks; a read-only field has none)
+        auto* edit = dynamic_cast<wxTextCtrl*>(at);
+        if ((edit == nullptr || !edit->IsEditable()) && SamePicture(previous, Picture(at)))
             walk.faults.push_back("no focus mark on " + TypeName(at));
         previous = Picture(next);
         walk.stops.push_back(next);
@@ -997,18 +1019,7 @@ TEST_F(KeyboardWalkTest, TheMuraDataViewShowsItsFocusOverAWholeImageTrim) {
                  view->SetFocus();
                  ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
                  const wxImage with = Picture(view);
-                 ASSERT_EQ(without.GetSize(), with.GetSize());
-                 // the view's two outer rows and columns (the picture has a margin of 2 round it)
-                 int edge = 0, marked = 0;
-                 const int w = with.GetWidth(), h = with.GetHeight();
-                 for (int y = 2; y < h - 2; ++y)
-                     for (int x = 2; x < w - 2; ++x) {
-                         if (x > 3 && x < w - 4 && y > 3 && y < h - 4) continue;
-                         ++edge;
-                         const int a = without.GetRed(x, y) + without.GetGreen(x, y) + without.GetBlue(x, y);
-                         const int b = with.GetRed(x, y) + with.GetGreen(x, y) + with.GetBlue(x, y);
-                         if (std::abs(a - b) > 3 * 96) ++marked;
-                     }
+                 const auto [marked, edge] = MarkedEdge(without, with, 3 * 96);
                  EXPECT_GT(marked, edge / 5) << "the focus frame hardly shows: " << marked << " of " << edge;
                  guitest::SaveScreenshot(&d, std::string("keyboard-mura-data-view") +
                                                  (TextDpi(&d) >= 144 ? "-144dpi" : ""));
@@ -1341,3 +1352,67 @@ TEST_F(KeyboardWalkTest, TheKeyboardOpensThePanelsMenuAtItsFocusedControl) {
 }
 
 } // namespace
+
+// A drop-down list used with the mouse (its list opened and an item clicked) is a Tab stop like any
+// other: Tab gives it the focus and its mark, and takes the mark from the stop before. An edit's
+// selection, given by Tab, goes when Tab leaves it.
+TEST_F(KeyboardWalkTest, ADropDownUsedWithTheMouseTakesTheFocusFromTheKeyboardAgain) {
+    InMeasurementDialog(1, [](MeasurementDialog& d) {
+        Measureparam_Detailed_Panel* panel = static_cast<MeasureConditionPage*>(d.PageWindow(1))->Panel();
+        using Panel = Measureparam_Detailed_Panel;
+        // each click its own, never the second half of a double click
+        const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+        auto lastClick = std::chrono::steady_clock::now() - apart;
+        for (int id : {Panel::IdExposureMode, Panel::IdShutter, Panel::IdType}) {
+            auto* box = dynamic_cast<CZyCMBox*>(panel->FindWindow(id));
+            ASSERT_NE(box, nullptr) << id;
+            guitest::WaitFor([&] { return std::chrono::steady_clock::now() - lastClick > apart; });
+            const wxPoint button(box->GetClientSize().x - 6, box->GetClientSize().y / 2);
+            guitest::MouseDown(box, button);
+            guitest::MouseUp(box, button);
+            ASSERT_TRUE(guitest::WaitFor([&] { return box->IsPopupShown(); })) << id;
+            wxWindow* list = box->GetPopupControl()->GetControl();
+            guitest::WaitForPaint();
+            // a fixed exposure (its shutter box then open to the mouse too), else the item chosen
+            const int row = id == Panel::IdExposureMode ? 0 : std::max(box->GetSelection(), 0);
+            const wxPoint item(20, row * list->GetClientSize().y / int(box->GetCount()) + 6);
+            guitest::MouseTo(list, item);
+            guitest::MouseDown(list, item);
+            guitest::MouseUp(list, item);
+            lastClick = std::chrono::steady_clock::now();
+            ASSERT_TRUE(guitest::WaitFor([&] { return !box->IsPopupShown(); })) << id;
+            guitest::WaitForPaint();
+        }
+        // every stop takes the focus and shows it, the boxes just used too; pictured on the
+        // exposure mode
+        CheckTabCycle(d, "measurement-condition-after-mouse",
+                      [&](wxWindow* w) { return w == panel->FindWindow(Panel::IdExposureMode); });
+        auto* count = dynamic_cast<CZyCMBox*>(panel->FindWindow(Panel::IdCount));
+        ASSERT_NE(count, nullptr);
+        for (int press = 0; press < 40 && !count->HasFocus(); ++press)
+            PressTab(d, false);
+        ASSERT_TRUE(count->HasFocus());
+        long from = 0, to = 0;
+        count->GetTextCtrl()->GetSelection(&from, &to);
+        EXPECT_EQ(0, from);
+        EXPECT_EQ(long(count->GetValue().size()), to) << "Tab offers the whole count";
+        EXPECT_TRUE(count->CurrentLook().focusBorder);
+        PressTab(d, false);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !count->HasFocus(); }));
+        count->GetTextCtrl()->GetSelection(&from, &to);
+        EXPECT_EQ(from, to) << "the count stays selected after the focus left it";
+        EXPECT_FALSE(count->CurrentLook().focusBorder);
+        // the calibration file's read-only field, a stop of its own, is marked round its frame
+        wxWindow* field = panel->FindWindow(Panel::IdCalibrationFile);
+        ASSERT_NE(dynamic_cast<ZyEditBox*>(field), nullptr);
+        const wxImage without = Picture(field);
+        for (int press = 0; press < 40 && !Holds(field, FocusIn(d)); ++press)
+            PressTab(d, false);
+        ASSERT_TRUE(Holds(field, FocusIn(d)));
+        const auto [marked, edge] = MarkedEdge(without, Picture(field), 3 * 64);
+        EXPECT_GT(marked, edge / 3) << "the read-only field hardly shows its focus: " << marked << " of "
+                                    << edge;
+        guitest::SaveScreenshot(panel, std::string("keyboard-measurement-condition-read-only-field") +
+                                           (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+    });
+}

@@ -633,6 +633,17 @@ TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
         });
         script.Then([&](wxDialog& d) {
             EXPECT_EQ(3, edit(d).Rows());
+            // the file's values open with the first cell's whole value selected: a digit typed
+            // takes its place
+            wxTextCtrl* first = nullptr;
+            ASSERT_TRUE(guitest::WaitFor([&] {
+                first = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+                return first != nullptr && wxGetTopLevelParent(first) == &d;
+            }));
+            const wxString before = first->GetValue();
+            guitest::Key(first, '1');
+            ASSERT_TRUE(guitest::WaitFor([&] { return first->GetValue() != before; }));
+            EXPECT_EQ("1", first->GetValue()) << "opened with " << before;
             setText(edit(d).Cell(1, 0, 0), "0.06");
             Press(d, ZyDialog::kIdOk);
         });

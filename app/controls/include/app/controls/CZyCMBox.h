@@ -42,10 +42,15 @@ public:
     // Item area (left of the drop button) in client pixels.
     wxRect ItemRect() const;
 
+    // The toolkit's container rules count the list's popup window as a child that takes the focus
+    // and so take it from the box once the list has been open: a drop-down list stays focusable.
+    void SetCanFocus(bool canFocus) override;
+
 protected:
     void DrawSample(wxDC& dc, const wxColour& color, int lineType, const wxRect& rect) const;
 
 private:
+    bool PointerInside() const;
     void OnPaintBox(wxPaintEvent& event);
     void OnEnter(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
