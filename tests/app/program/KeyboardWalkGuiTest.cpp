@@ -93,6 +93,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1375,7 +1376,11 @@ TEST_F(KeyboardWalkTest, ADropDownUsedWithTheMouseTakesTheFocusFromTheKeyboardAg
             guitest::WaitForPaint();
             // a fixed exposure (its shutter box then open to the mouse too), else the item chosen
             const int row = id == Panel::IdExposureMode ? 0 : std::max(box->GetSelection(), 0);
-            const wxPoint item(20, row * list->GetClientSize().y / int(box->GetCount()) + 6);
+            auto* rows = dynamic_cast<wxVListBox*>(list);
+            ASSERT_NE(rows, nullptr);
+            rows->ScrollToRow(row);
+            const wxRect rect = rows->GetItemRect(row);
+            const wxPoint item(rect.x + 20, rect.y + rect.height / 2);
             guitest::MouseTo(list, item);
             guitest::MouseDown(list, item);
             guitest::MouseUp(list, item);
