@@ -84,8 +84,11 @@ protected:
         guitest::WaitForPaint();
     }
     void ClickEmpty() {
+        const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+        guitest::WaitFor([&] { return std::chrono::steady_clock::now() - m_lastClick > apart; });
         const wxSize size = m_list->GetGridWindow()->GetClientSize();
         guitest::MouseDown(m_list->GetGridWindow(), {size.x - 20, size.y - 10});
+        m_lastClick = std::chrono::steady_clock::now();
         guitest::MouseUp(m_list->GetGridWindow(), {size.x - 20, size.y - 10});
         guitest::WaitForPaint();
     }
