@@ -2,6 +2,7 @@
 
 #include "app/controls/ComboListPopup.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TabStops.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -50,12 +51,7 @@ bool CZyCMBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     if (wxTextCtrl* edit = GetTextCtrl()) {
         edit->Bind(wxEVT_SET_FOCUS, &CZyCMBox::OnFocusChange, this);
         edit->Bind(wxEVT_KILL_FOCUS, &CZyCMBox::OnFocusChange, this);
-        // leaving the edit drops the selection Tab gave it, as the edit boxes do
-        edit->Bind(wxEVT_KILL_FOCUS, [edit](wxFocusEvent& e) {
-            edit->SetSelection(0, 0);
-            edit->SetInsertionPoint(0);
-            e.Skip();
-        });
+        DropSelectionWhenLeft(*edit);
     }
     return true;
 }

@@ -41,6 +41,19 @@ wxWindow* FocusParent(const wxWindow* w) {
     return w->GetParent();
 }
 
+void DropSelection(wxTextCtrl& edit) {
+    edit.SetSelection(0, 0);
+    edit.SetInsertionPoint(0);
+    edit.ShowPosition(0);
+}
+
+void DropSelectionWhenLeft(wxTextCtrl& edit) {
+    edit.Bind(wxEVT_KILL_FOCUS, [&edit](wxFocusEvent& event) {
+        DropSelection(edit);
+        event.Skip();
+    });
+}
+
 bool KeepsTab(const wxWindow* focus, const wxWindow* top) {
     for (const wxWindow* w = focus; w != nullptr && w != top; w = FocusParent(w)) {
         if (w == focus && w->HasFlag(wxTE_PROCESS_TAB) && dynamic_cast<const wxTextCtrl*>(w) != nullptr)

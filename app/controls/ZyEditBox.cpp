@@ -1,6 +1,7 @@
 #include "app/controls/ZyEditBox.h"
 
 #include "app/controls/PngResource.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 
@@ -185,10 +186,7 @@ void ZyEditBox::OnTextFocus(wxFocusEvent& event) {
         m_highlighted = true;
     } else {
         m_highlighted = m_hover;
-        // Leaving the box drops the selection and shows the first character again.
-        m_text->SetSelection(0, 0);
-        m_text->SetInsertionPoint(0);
-        m_text->ShowPosition(0);
+        DropSelection(*m_text);
     }
     UpdateLook();
     event.Skip();

@@ -8,6 +8,7 @@
 #include "app/controls/FileChooser.h"
 #include "app/controls/MenuItemPicture.h"
 #include "app/controls/PngResource.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
@@ -162,12 +163,8 @@ void CMuraDialog::BuildControls() {
     };
     place(new wxStaticText(this, 1008, TextPlaceholder<res::IDS_LIST_TITLE>));
     m_name = new wxTextCtrl(this, kNameEdit, "", wxDefaultPosition, wxSize(160, 22), wxTE_READONLY);
-    // the focus selects the whole title; leaving it drops that selection, as the edit boxes do
-    m_name->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        m_name->SetSelection(0, 0);
-        m_name->ShowPosition(0);
-        event.Skip();
-    });
+    // a selection the user made in the title goes when the focus moves on, as in the edit boxes
+    DropSelectionWhenLeft(*m_name);
     place(m_name);
     m_trimText = new wxStaticText(this, kTrimText, "");
     place(m_trimText);

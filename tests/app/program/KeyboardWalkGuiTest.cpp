@@ -351,6 +351,17 @@ std::vector<std::string> AgainstReadingOrder(const std::vector<wxWindow*>& stops
     return out;
 }
 
+// Shift+Tab from where the walk forward ended: the same stops in the opposite order.
+void ExpectShiftTabRetraces(wxWindow& top, const Walk& forward, const std::string& name) {
+    const Walk backward = WalkTabs(top, true);
+    for (const std::string& fault : backward.faults)
+        ADD_FAILURE() << name << ", Shift+Tab: " << fault << "; stops:" << Describe(backward.stops);
+    if (!backward.cameBack) return;
+    std::vector<wxWindow*> expected(forward.stops.rbegin() + 1, forward.stops.rend());
+    expected.push_back(forward.stops.back());
+    EXPECT_EQ(Describe(expected), Describe(backward.stops)) << name << ": Shift+Tab does not retrace Tab";
+}
+
 // Walks the dialog both ways from where its focus is and checks the cycle; its size, for the log.
 std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name,
                           const std::function<bool(wxWindow*)>& pictured = {}) {
@@ -369,15 +380,7 @@ std::size_t CheckTabCycle(wxDialog& dialog, const std::string& name,
         EXPECT_TRUE(std::any_of(forward.stops.begin(), forward.stops.end(),
                                 [&](wxWindow* stop) { return Holds(control, stop); }))
             << name << ": Tab never reaches " << TypeName(control) << "; stops:" << Describe(forward.stops);
-    const Walk backward = WalkTabs(dialog, true);
-    for (const std::string& fault : backward.faults)
-        ADD_FAILURE() << name << ", Shift+Tab: " << fault << "; stops:" << Describe(backward.stops);
-    if (backward.cameBack) {
-        // backwards: the same stops in the opposite order
-        std::vector<wxWindow*> expected(forward.stops.rbegin() + 1, forward.stops.rend());
-        expected.push_back(forward.stops.back());
-        EXPECT_EQ(Describe(expected), Describe(backward.stops)) << name << ": Shift+Tab does not retrace Tab";
-    }
+    ExpectShiftTabRetraces(dialog, forward, name);
     std::fprintf(stderr, "walk: %s: %zu stops:%s\n", name.c_str(), forward.stops.size(),
                  Describe(forward.stops).c_str());
     for (const std::string& step : AgainstReadingOrder(forward.stops))
@@ -1148,14 +1151,7 @@ Walk CheckMainWindowCycle(CMainFrame& frame, DataListWnd& list, CZy2DwView& view
     for (wxWindow* stop : forward.stops)
         if (Holds(frame.GetClientWindow(), stop)) inView.push_back(stop);
     EXPECT_EQ(Describe(ViewStops(view)), Describe(inView)) << name << ": the data view's stops";
-    const Walk backward = WalkTabs(frame, true);
-    for (const std::string& fault : backward.faults)
-        ADD_FAILURE() << name << ", Shift+Tab: " << fault << "; stops:" << Describe(backward.stops);
-    if (backward.cameBack) {
-        std::vector<wxWindow*> expected(forward.stops.rbegin() + 1, forward.stops.rend());
-        expected.push_back(forward.stops.back());
-        EXPECT_EQ(Describe(expected), Describe(backward.stops)) << name << ": Shift+Tab does not retrace Tab";
-    }
+    ExpectShiftTabRetraces(frame, forward, name);
     return forward;
 }
 

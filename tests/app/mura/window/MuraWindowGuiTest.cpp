@@ -951,9 +951,8 @@ TEST(MuraWindowGui, OpenButtonAndTitleShowNoStaleHoverOrSelection) {
     ASSERT_TRUE(guitest::WaitFor([&] { return button->IsHover(); }));
     guitest::Click(open, middle);
     EXPECT_TRUE(chooserUp);
-    guitest::Pump(50);
-    EXPECT_FALSE(window->GetScreenRect().Contains(wxGetMousePosition()) &&
-                 open->GetScreenRect().Contains(wxGetMousePosition()));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !open->GetScreenRect().Contains(wxGetMousePosition()); }))
+        << "the pointer is still on the button";
     EXPECT_TRUE(guitest::WaitFor([&] { return !button->IsHover(); }, 2000)) << "still drawn hovered";
 
     auto* title = dynamic_cast<wxTextCtrl*>(window->FindWindow(CMuraDialog::kNameEdit));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class wxTextCtrl;
 class wxWindow;
 
 namespace zy {
@@ -16,6 +17,11 @@ int StopHolding(const std::vector<wxWindow*>& stops, const wxWindow* focus, cons
 
 // Gives stop the keyboard as Tab does: a grid's cell area, an edit with its whole text offered.
 void FocusTabStop(wxWindow* stop);
+
+// Leaving an edit drops the selection Tab gave it and shows its first character again.
+void DropSelection(wxTextCtrl& edit);
+// DropSelection each time edit loses the focus.
+void DropSelectionWhenLeft(wxTextCtrl& edit);
 
 // A control that keeps Tab for itself, from focus up to top: an edit that takes tabs, an open
 // drop-down list, a grid cell being edited.
