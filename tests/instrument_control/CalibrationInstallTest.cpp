@@ -1,5 +1,5 @@
 #include "instrument_control/calibration/CalibrationInstall.h"
-#include "instrument_control/calibration/TestFolder.h"
+#include "TestFolder.h"
 #include "shared/ResultCodes.h"
 
 #include <gtest/gtest.h>

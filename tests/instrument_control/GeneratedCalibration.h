@@ -2,8 +2,8 @@
 
 // Calibration sets written by the simulator's generator into a temporary folder.
 
+#include "TestFolder.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
-#include "instrument_control/calibration/TestFolder.h"
 
 #include <gtest/gtest.h>
 

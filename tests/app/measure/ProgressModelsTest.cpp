@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include "app/core/MeasureCondition.h"
 #include "app/measure/CheckProgressModel.h"
 #include "app/measure/LocaleNumber.h"
@@ -212,7 +213,9 @@ TEST(MeasurementProgress, CounterAndImageCorrection) {
 }
 
 TEST(MeasurementProgress, DataPathExpandsOnlyThePattern) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "zy-27-$N-folder";
+    // a folder name holding the pattern's "$N", which only the file name expands
+    const TestFolder scratch("zy-27-");
+    const auto folder = scratch.Path() / "$N-folder";
     std::filesystem::create_directories(folder);
     auto path = M::BuildDataPath(folder.string(), "DATA$N", 0, 9999);
     EXPECT_EQ(path.path, folder.string() + "/DATA9999.dzy");
@@ -222,7 +225,6 @@ TEST(MeasurementProgress, DataPathExpandsOnlyThePattern) {
     std::fclose(f);
     EXPECT_TRUE(M::BuildDataPath(folder.string(), "DATA$N", 0, 9999).exists);
     EXPECT_FALSE(M::BuildDataPath(folder.string(), "DATA$N", 0, 0).exists);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

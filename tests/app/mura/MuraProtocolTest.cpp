@@ -1,4 +1,5 @@
 #include "app/mura/MuraProtocol.h"
+#include "TestFolder.h"
 #include "app/core/MuraSettingsRecord.h"
 #include "app/mura/MuraProgressPosition.h"
 #include "app/mura/RecordingMuraEngine.h"
@@ -108,8 +109,8 @@ TEST(MuraProgressPosition, OnlyMovesForward) {
 }
 
 TEST(MuraFolders, CreatesWhatIsMissingAndNamesAFolderThatCannotBeMade) {
-    const auto base = std::filesystem::temp_directory_path() / "zy-mura-folders";
-    std::filesystem::remove_all(base);
+    const TestFolder scratch("zy-mura-folders-");
+    const auto base = scratch.Path();
     const auto work = base / u8"評価";
     std::filesystem::create_directories(work / "output");
     std::filesystem::path failed;
@@ -122,7 +123,6 @@ TEST(MuraFolders, CreatesWhatIsMissingAndNamesAFolderThatCannotBeMade) {
     { std::ofstream(blocked / "output") << "x"; }
     EXPECT_FALSE(zy::PrepareMuraFolders(blocked, failed));
     EXPECT_EQ(failed, blocked / "output");
-    std::filesystem::remove_all(base);
 }
 
 } // namespace

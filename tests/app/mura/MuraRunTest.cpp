@@ -1,4 +1,5 @@
 #include "app/mura/MuraRun.h"
+#include "TestFolder.h"
 #include "app/core/MuraSettingsRecord.h"
 #include "app/mura/MuraLibrary.h"
 #include "extlibs/ZyMura/MuraEngine.h"
@@ -18,20 +19,15 @@ protected:
     void SetUp() override {
         m_engine = zy::MuraLibrary::Acquire();
         ASSERT_NE(m_engine, nullptr);
-        m_base =
-            std::filesystem::temp_directory_path() /
-            ("zy-mura-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_base);
         m_report.status = [this](int id) { m_texts.push_back(id); };
         m_report.progress = [this](int p) { m_positions.push_back(p); };
     }
-    void TearDown() override {
-        zy::MuraLibrary::Release(m_engine);
-        std::filesystem::remove_all(m_base);
-    }
+    void TearDown() override { zy::MuraLibrary::Release(m_engine); }
 
     zy::MuraEngine* m_engine = nullptr;
-    std::filesystem::path m_base;
+    TestFolder m_scratch{"zy-mura-run-"};
+    // a folder the run makes itself
+    std::filesystem::path m_base = m_scratch.Path() / "base";
     zy::MuraRunReport m_report;
     std::vector<int> m_texts;
     std::vector<int> m_positions;

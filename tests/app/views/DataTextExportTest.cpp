@@ -2,6 +2,7 @@
 
 #include "app/core/ColorImage.h"
 
+#include "TestFolder.h"
 #include "shared/PixelSentinels.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,8 @@ TEST(DataTextExport, SpotGroupsOnlyOfTickedRangesWithStatistics) {
 }
 
 TEST(DataTextExport, FileHasBomAndCrLfAndCsvSeparatorIsReset) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "zy_text_export";
-    std::filesystem::create_directories(folder);
+    const TestFolder scratch("zy_text_export");
+    const std::filesystem::path& folder = scratch.Path();
     const std::filesystem::path file = folder / "values.CSV";
     FakeImage image(2);
     TextExportJob job;
@@ -214,12 +215,11 @@ TEST(DataTextExport, FileHasBomAndCrLfAndCsvSeparatorIsReset) {
     EXPECT_EQ(0, zy::BuildDataText(
                      job, [&](const std::string& t) { return clipboard = t, 0; }, nullptr, context));
     EXPECT_EQ("\t\t0\t1\n\t0\t1.0\t2.0\n\t1\t3.0\t4.0", clipboard);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DataTextExport, FailedFileWriteKeepsTheOldFileAndReports45) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "zy_text_export_fail";
-    std::filesystem::create_directories(folder);
+    const TestFolder scratch("zy_text_export_fail");
+    const std::filesystem::path& folder = scratch.Path();
     EXPECT_EQ(45, zy::SaveTextFile(folder / "missing" / "x.txt", "a"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     EXPECT_EQ(7, zy::SaveTextFile({}, "a"));
@@ -228,7 +228,6 @@ TEST(DataTextExport, FailedFileWriteKeepsTheOldFileAndReports45) {
     std::ofstream(folder / "taken" / "keep") << "x";
     EXPECT_EQ(45, zy::SaveTextFile(folder / "taken", "a"));
     EXPECT_TRUE(std::filesystem::exists(folder / "taken" / "keep"));
-    std::filesystem::remove_all(folder);
 }
 
 // The one export path of the panel and the data list: decimals of the image's displayed quantity, the
@@ -248,8 +247,8 @@ TEST(DataTextExport, ExportJobTextDeliversInTheDisplayedQuantitysDecimals) {
         j.rectangles = {{0, 0, 1, 1}};
         return j;
     };
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "zy_job_text";
-    std::filesystem::create_directories(folder);
+    const TestFolder scratch("zy_job_text");
+    const std::filesystem::path& folder = scratch.Path();
     const std::filesystem::path file = folder / "values.csv";
 
     std::string clipboard;
@@ -271,5 +270,4 @@ TEST(DataTextExport, ExportJobTextDeliversInTheDisplayedQuantitysDecimals) {
 
     TextExportJob third = job();
     EXPECT_EQ(7, zy::ExportJobText(third, image, output, lists, Texts, {}, nullptr, false));
-    std::filesystem::remove_all(folder);
 }

@@ -1,4 +1,5 @@
 #include "extlibs/ZyMura/MuraEngine.h"
+#include "TestFolder.h"
 #include "platform/DynamicLibrary.h"
 #include "shared/PixelSentinels.h"
 
@@ -79,16 +80,14 @@ protected:
         ASSERT_NE(Entry(), nullptr);
         m_engine.reset(Entry()());
         ASSERT_NE(m_engine, nullptr);
-        m_work = std::filesystem::temp_directory_path() /
-                 ("zy-mura-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_work);
+        // a folder the engine makes itself, inside one of this run's own
+        m_work = m_scratch.Path() / "work";
         m_engine->SetWorkFolder(m_work.string().c_str());
         m_engine->SetUseCommonValue(0);
         m_engine->SetReferenceX(Xw);
         m_engine->SetReferenceY(Yw);
         m_engine->SetReferenceZ(Zw);
     }
-    void TearDown() override { std::filesystem::remove_all(m_work); }
 
     int Run(const Field& f) {
         m_engine->SetImages(N, f.X.data(), f.Y.data(), f.Z.data());
@@ -102,6 +101,7 @@ protected:
     }
 
     Engine m_engine;
+    TestFolder m_scratch{"zy-mura-"};
     std::filesystem::path m_work;
     std::vector<int> m_steps;
 };

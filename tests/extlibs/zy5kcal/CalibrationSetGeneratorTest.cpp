@@ -1,11 +1,11 @@
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 
+#include "TestFolder.h"
 #include "extlibs/zy5kusba/SensorModel.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/calibration/LensCalibrationStatus.h"
 #include "instrument_control/calibration/MappedFile.h"
 #include "instrument_control/calibration/PinnedTimeZone.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "instrument_control/condition/ConditionRecord.h"
 #include "instrument_control/condition/ExposureTable.h"
 #include "shared/ResultCodes.h"

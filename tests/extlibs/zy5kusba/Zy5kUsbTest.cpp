@@ -1,4 +1,5 @@
 #include "extlibs/zy5kusba/Zy5kUsb.h"
+#include "TestFolder.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 
 #include <gtest/gtest.h>
@@ -500,7 +501,8 @@ TEST_F(Zy5kUsb, ScenarioLoadReplacesAllOrNothing) {
     EXPECT_EQ(0, zy5ksim_load_scenario_file("/nonexistent/scenario.ini"));
     EXPECT_NE(std::string::npos, lastError().find("/nonexistent/scenario.ini"));
 
-    const std::string path = testing::TempDir() + "zy5ksim_scenario.ini";
+    const TestFolder scratch("zy5ksim");
+    const std::string path = (scratch.Path() / "scenario.ini").string();
     std::ofstream(path)
         << "time_scale = 100\n[device]\nserial = 31\n[fault]\nmatch = GVN\naction = status:99\n";
     ASSERT_EQ(1, zy5ksim_load_scenario_file(path.c_str())) << lastError();
@@ -510,7 +512,6 @@ TEST_F(Zy5kUsb, ScenarioLoadReplacesAllOrNothing) {
     EXPECT_EQ("99\r\n", exchange(h, "GVN"));
     ASSERT_EQ("00\r\n", exchange(h, "MVF"));
     EXPECT_EQ("01\r\n", exchange(h, "GMS")); // time_scale 100 from the file: 4.6 s
-    std::remove(path.c_str());
 
     // An empty scenario: nothing attached.
     ASSERT_EQ(1, zy5ksim_load_scenario("# nothing\n"));

@@ -1,6 +1,6 @@
 #include "instrument_control/calibration/CalibrationDataManager.h"
 
-#include "instrument_control/calibration/TestFolder.h"
+#include "TestFolder.h"
 #include "platform/ProgramFolder.h"
 #include "shared/ResultCodes.h"
 

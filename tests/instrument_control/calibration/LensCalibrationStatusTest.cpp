@@ -1,8 +1,8 @@
 #include "instrument_control/calibration/LensCalibrationStatus.h"
 
+#include "TestFolder.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/calibration/PinnedTimeZone.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "shared/ResultCodes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "instrument_control/calibration/PeriodicCalibration.h"
 
+#include "TestFolder.h"
 #include "instrument_control/calibration/PinnedTimeZone.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "shared/ResultCodes.h"
 
 #include <gtest/gtest.h>

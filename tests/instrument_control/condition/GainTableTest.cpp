@@ -1,6 +1,6 @@
 #include "instrument_control/condition/GainTable.h"
 
-#include "instrument_control/calibration/TestFolder.h"
+#include "TestFolder.h"
 #include "instrument_control/condition/ExposureTable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "instrument_control/correction/CachedMapping.h"
 
-#include "instrument_control/calibration/TestFolder.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 

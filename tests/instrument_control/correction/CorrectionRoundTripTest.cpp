@@ -1,10 +1,10 @@
 #include "instrument_control/correction/CorrectionDriver.h"
 
+#include "TestFolder.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/SensorModel.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
 #include "instrument_control/calibration/MappedFile.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "instrument_control/correction/RawConversion.h"
 #include "instrument_control/correction/ResultPlanes.h"
 #include "instrument_control/correction/SmearProfile.h"

@@ -1,7 +1,7 @@
 #include "instrument_control/correction/RawEvaluation.h"
 
+#include "TestFolder.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "shared/ResultCodes.h"
 
 #include <gtest/gtest.h>

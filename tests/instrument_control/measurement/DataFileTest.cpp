@@ -1,6 +1,6 @@
 #include "instrument_control/measurement/DataFile.h"
 
-#include "instrument_control/calibration/TestFolder.h"
+#include "TestFolder.h"
 #include "shared/archive/Archive.h"
 #include "shared/archive/ArchiveFile.h"
 

@@ -1,7 +1,7 @@
 #include "instrument_control/measurement/MeasurementEngine.h"
 
+#include "TestFolder.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "instrument_control/condition/ConditionRecord.h"
 #include "shared/ImageGeometry.h"
 #include "shared/ResultCodes.h"

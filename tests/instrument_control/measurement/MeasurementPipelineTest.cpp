@@ -1,10 +1,10 @@
 // Whole measurements through the engine against an instrument that answers at once, held against
 // the correction chain alone on the same frames: the Y plane prepared while the other frames come
 // in must change nothing, neither the result nor what a failure or a stop leaves behind.
+#include "TestFolder.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "instrument_control/DeviceCommunicator.h"
 #include "instrument_control/calibration/CalibrationDataManager.h"
-#include "instrument_control/calibration/TestFolder.h"
 #include "instrument_control/condition/ConditionRecord.h"
 #include "instrument_control/correction/CorrectionDriver.h"
 #include "instrument_control/measurement/MeasurementEngine.h"

@@ -48,6 +48,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 using namespace zy;
 
@@ -75,7 +76,9 @@ private:
 };
 
 std::filesystem::path TempFolder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zy-mura-gui-" + name);
+    // the process id keeps the normal and the sanitizer build's runs apart
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zy-mura-gui-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under the system's temporary folder, removed with its contents afterwards.
+// A fresh folder under the system's temporary folder, removed with its contents afterwards. Its name is
+// made unique on creation: two test programs (the normal and the sanitizer build's) run at once.
 class TestFolder {
 public:
-    TestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zycalXXXXXX").string();
+    explicit TestFolder(const std::string& stem = "zycal") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         m_path = ::mkdtemp(buffer.data());
