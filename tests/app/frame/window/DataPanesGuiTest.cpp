@@ -1,3 +1,4 @@
+#include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CurrentData.h"
@@ -450,8 +451,9 @@ TEST_F(DataPanesTest, PropertyValuesShowWholeAtTheFirstRunWidth) {
     guitest::SaveScreenshot(m_top, "data-properties-first-run-width");
 }
 
-// The mouse over a row's name (or value) in the property pane, once the row is scrolled into view.
-void HoverRow(wxPropertyGrid* grid, wxPGProperty* row, bool value) {
+// The mouse over a row's name (or value) in the property pane, once the row is scrolled into view;
+// `nudge` pixels further right, so that a second hover over the same row is a move the grid sees.
+void HoverRow(wxPropertyGrid* grid, wxPGProperty* row, bool value, int nudge = 0) {
     grid->EnsureVisible(row);
     const wxRect rect = grid->GetPropertyRect(row, row);
     int top = 0;
@@ -460,7 +462,7 @@ void HoverRow(wxPropertyGrid* grid, wxPGProperty* row, bool value) {
         return top >= 0 && top + rect.height <= grid->GetClientSize().y;
     }));
     const int x = value ? grid->GetSplitterPosition() + 8 : std::min(12, grid->GetSplitterPosition() / 2);
-    guitest::MouseTo(grid, wxPoint(x, top + rect.height / 2));
+    guitest::MouseTo(grid, wxPoint(x + nudge, top + rect.height / 2));
 }
 
 // In each language, at the pane's first-run width: the shutter row reads from its first letter (the
@@ -489,6 +491,8 @@ TEST_F(DataPanesTest, PropertyPaneShowsEveryCutTextWholeAsAToolTip) {
         const int firstRun = 200 * dpi / 96;
         pane->SetSize(firstRun, m_top->GetClientSize().y);
         ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetSize().x == firstRun; })) << suffix;
+        // the rows drawn at that width: they judge which of their texts are cut
+        guitest::WaitForPaint();
         const auto width = [grid](const wxString& text) { return grid->GetTextExtent(text).x; };
         wxPGProperty* widestName = nullptr;
         wxPGProperty* shutter = nullptr;
@@ -502,9 +506,14 @@ TEST_F(DataPanesTest, PropertyPaneShowsEveryCutTextWholeAsAToolTip) {
         EXPECT_EQ("1/64  ND 50.0%  Gain x1", shutter->GetValueAsString()) << suffix;
         ASSERT_GT(width(widestName->GetLabel()), grid->GetSplitterPosition())
             << suffix << ": the longest name fits, nothing to show";
+        // The tip follows the pointer's moves: a move that came before the row's drawing judged its
+        // text finds nothing cut, so the pointer moves over the row again until the tip shows.
         const auto tipOver = [&](wxPGProperty* row, bool value, const wxString& expected) {
-            HoverRow(grid, row, value);
-            return guitest::WaitFor([&] { return grid->GetToolTipText() == expected; }, 5000);
+            for (int hover = 0; hover < 10; ++hover) {
+                HoverRow(grid, row, value, hover % 2);
+                if (guitest::WaitFor([&] { return grid->GetToolTipText() == expected; }, 1000)) return true;
+            }
+            return false;
         };
         EXPECT_TRUE(tipOver(widestName, false, widestName->GetLabel()))
             << suffix << ": \"" << grid->GetToolTipText() << "\" over " << widestName->GetLabel();
@@ -521,8 +530,12 @@ TEST_F(DataPanesTest, PropertyPaneShowsEveryCutTextWholeAsAToolTip) {
         // narrower than the values: the measuring area is cut too, and shows whole
         pane->SetSize(120 * dpi / 96, m_top->GetClientSize().y);
         ASSERT_TRUE(guitest::WaitFor([&] { return grid->GetSize().x == 120 * dpi / 96; })) << suffix;
-        wxPGProperty* area = grid->GetPropertyByName("r140_61245");
+        auto* area = dynamic_cast<zy::CustomPropertyGridProperty*>(grid->GetPropertyByName("r140_61245"));
         ASSERT_NE(area, nullptr);
+        // the narrowed grid drawn, its value judged cut, before the pointer comes
+        grid->EnsureVisible(area);
+        grid->Refresh();
+        ASSERT_TRUE(guitest::WaitFor([&] { return area->IsTruncated(); })) << suffix;
         EXPECT_TRUE(tipOver(area, true, area->GetValueAsString()))
             << suffix << ": \"" << grid->GetToolTipText() << "\" over " << area->GetValueAsString();
         pane->Destroy();
