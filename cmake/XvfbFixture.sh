@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# XvfbFixture.sh start|stop STATE_DIR
+# XvfbFixture.sh start|stop STATE_DIR [SCREEN [DPI]]
 # The one X display of a test run (CTest fixture): 1920 x 1080 x 24 at 96 dpi, its own cookie, no
-# window manager. start writes STATE_DIR/display, STATE_DIR/Xauthority and STATE_DIR/pid.
+# window manager. start writes STATE_DIR/display, STATE_DIR/Xauthority and STATE_DIR/pid. A test that
+# needs another screen (a large one at 144 dpi) starts one of its own with SCREEN (2880x1620x24) and DPI.
 set -euo pipefail
 action="$1"
 state="$2"
+screen="${3:-1920x1080x24}"
+dpi="${4:-96}"
 
 if [ "$action" = stop ]; then
     if [ -f "$state/pid" ]; then
@@ -24,7 +27,7 @@ cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
 for n in $(seq 90 189); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     xauth -q -f "$auth" add ":$n" . "$cookie"
-    Xvfb ":$n" -screen 0 1920x1080x24 -dpi 96 -nolisten tcp -auth "$auth" >"$state/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -dpi "$dpi" -nolisten tcp -auth "$auth" >"$state/xvfb.log" 2>&1 &
     pid=$!
     for _ in $(seq 100); do
         [ -e "/tmp/.X11-unix/X$n" ] && break

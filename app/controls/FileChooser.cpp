@@ -1,8 +1,12 @@
 #include "app/controls/FileChooser.h"
 
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 
+#include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 
 namespace zy {
@@ -14,11 +18,95 @@ FileChooser::Answer& CurrentFileAnswer() {
     return answer;
 }
 
+// The toolkit's chooser is GTK's own window, which wx neither sizes nor moves. GTK sizes it from the
+// font (at 144 dpi larger than a 2880 x 1620 screen) or as it was last closed, and places it by that
+// size: it is kept to the work area of its owner's display and centred on the owner.
+class ChooserPlacement {
+public:
+    // without an owner: the window the toolkit makes it modal for (the active one, or the main window)
+    explicit ChooserPlacement(wxDialog& dialog)
+        : m_dialog(dialog), m_owner(dialog.GetParentForModalDialog()), m_area(WorkArea(m_owner)),
+          // a tenth of the area left for a window manager's title bar and frame
+          m_largest(m_area.width * 9 / 10, m_area.height * 9 / 10) {
+        if (!Calls().ready) return;
+        // GTK's own resizes stay within it
+        dialog.SetMaxSize(m_largest);
+        dialog.Bind(wxEVT_SHOW, &ChooserPlacement::OnShow, this);
+        dialog.Bind(wxEVT_SIZE, &ChooserPlacement::OnSize, this);
+        m_bound = true;
+    }
+    // the dialog outlives this
+    ~ChooserPlacement() {
+        if (!m_bound) return;
+        m_dialog.Unbind(wxEVT_SHOW, &ChooserPlacement::OnShow, this);
+        m_dialog.Unbind(wxEVT_SIZE, &ChooserPlacement::OnSize, this);
+    }
+    ChooserPlacement(const ChooserPlacement&) = delete;
+    ChooserPlacement& operator=(const ChooserPlacement&) = delete;
+
+private:
+    void OnShow(wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) Place(true);
+    }
+    // a later resize (the toolkit's default size, a preview) that takes it out moves it back
+    void OnSize(wxSizeEvent& event) {
+        event.Skip();
+        Place(false);
+    }
+
+    struct GtkCalls {
+        using Get = void (*)(void*, int*, int*);
+        using Set = void (*)(void*, int, int);
+        Get size = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+        Get position = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+        Set resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
+        Set move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+        bool ready = size && position && resize && move;
+    };
+    static const GtkCalls& Calls() {
+        static const GtkCalls calls;
+        return calls;
+    }
+
+    static wxRect WorkArea(const wxWindow* owner) {
+        const int index = owner ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
+        return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    }
+
+    // always: centre on the owner; else only when it no longer lies inside the work area
+    void Place(bool always) {
+        void* window = m_dialog.GetHandle();
+        if (window == nullptr) return;
+        const GtkCalls& gtk = Calls();
+        wxRect now;
+        gtk.size(window, &now.width, &now.height);
+        gtk.position(window, &now.x, &now.y);
+        if (!always && m_area.Contains(now)) return;
+        const wxSize size(std::min(now.width, m_largest.x), std::min(now.height, m_largest.y));
+        if (size != now.GetSize()) gtk.resize(window, size.x, size.y);
+        const wxRect around = m_owner && m_owner->IsShown() ? m_owner->GetScreenRect() : m_area;
+        // a chooser that GTK keeps larger than the area starts at its top left
+        const int x = std::clamp(around.x + (around.width - size.x) / 2, m_area.x,
+                                 std::max(m_area.x, m_area.GetRight() + 1 - size.x));
+        const int y = std::clamp(around.y + (around.height - size.y) / 2, m_area.y,
+                                 std::max(m_area.y, m_area.GetBottom() + 1 - size.y));
+        if (x != now.x || y != now.y) gtk.move(window, x, y);
+    }
+
+    wxDialog& m_dialog;
+    const wxWindow* m_owner;
+    wxRect m_area;
+    wxSize m_largest;
+    bool m_bound = false;
+};
+
 std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) {
     if (request.mode == FileChooser::Mode::Folder) {
         // an empty start folder preselects nothing
         wxDirDialog dialog(request.owner, wxDirSelectorPromptStr, request.folder,
                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        const ChooserPlacement placement(dialog);
         if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return {};
         return {dialog.GetPath().utf8_string()};
     }
@@ -27,6 +115,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     if (request.mode == FileChooser::Mode::Save)
         style = wxFD_SAVE | (request.overwritePrompt ? wxFD_OVERWRITE_PROMPT : 0);
     wxFileDialog dialog(request.owner, request.title, request.folder, request.name, request.filter, style);
+    const ChooserPlacement placement(dialog);
     if (dialog.ShowModal() != wxID_OK) return {};
     wxArrayString chosen;
     if (request.mode == FileChooser::Mode::OpenMany)

@@ -1,5 +1,6 @@
 #include "app/controls/FileChooser.h"
 #include "app/program/FrameworkLanguage.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "platform/x11/ScreenGrab.h"
 
@@ -9,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -234,4 +236,103 @@ TEST(FileChooserLanguage, ASaveDialogOfAPathStartsInItsFolderWithTheBareNameAndI
     frame->Destroy();
     ::unsetenv("LANGUAGE");
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// Where the X server holds the chooser's window (GTK's own geometry is only its request).
+wxRect ChooserOnScreen(void* window) {
+    using WidgetWindow = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    using Extent = int (*)(void*);
+    static const auto widgetWindow =
+        reinterpret_cast<WidgetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto origin = reinterpret_cast<Origin>(::dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static const auto width = reinterpret_cast<Extent>(::dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto height = reinterpret_cast<Extent>(::dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    if (!widgetWindow || !origin || !width || !height) return {};
+    void* gdkWindow = widgetWindow(window);
+    if (gdkWindow == nullptr) return {};
+    wxRect rect;
+    origin(gdkWindow, &rect.x, &rect.y);
+    rect.width = width(gdkWindow);
+    rect.height = height(gdkWindow);
+    return rect;
+}
+
+} // namespace
+
+// At 144 dpi on a 2880 x 1620 screen (fresh home, Chinese) the toolkit sizes its chooser larger than the
+// screen; the program's chooser keeps it inside the work area, centred on its owner. Run in a child on a
+// display of its own.
+TEST(FileChooserGeometry, ADialogAt144DpiOnALargeScreenLiesInsideIt) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const std::filesystem::path state =
+        std::filesystem::temp_directory_path() / ("zy-large-screen-" + std::to_string(::getpid()));
+    const guitest::ChildResult started = guitest::RunChild(
+        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "2880x1620x24", "144"}, 30000);
+    std::string display;
+    std::getline(std::ifstream(state / "display"), display);
+    ASSERT_TRUE(started.exitCode == 0 && !display.empty()) << started.output;
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/env", "DISPLAY=" + display, "XAUTHORITY=" + (state / "Xauthority").string(),
+         "GDK_DPI_SCALE=1.5", std::filesystem::read_symlink("/proc/self/exe").string(),
+         "--gtest_filter=FileChooserGeometry.OnTheLargeScreen"},
+        120000);
+    guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+    std::filesystem::remove_all(state);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+TEST(FileChooserGeometry, OnTheLargeScreen) {
+    if (!guitest::At144DpiChild()) GTEST_SKIP() << "run by ADialogAt144DpiOnALargeScreenLiesInsideIt";
+    guitest::UseChildFontResolution();
+    zy::FrameworkLanguage::Use(2);
+    const wxRect screen(wxPoint(), wxGetDisplaySize());
+    ASSERT_EQ(wxSize(2880, 1620), screen.GetSize());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser", wxDefaultPosition, wxSize(1500, 1000));
+    // the owner off the screen's centre: the chooser follows it
+    frame->Move(200, 150);
+    guitest::ShowAndPaint(frame);
+    const wxRect owner = frame->GetScreenRect();
+    zy::FileChooser::Request request;
+    request.mode = zy::FileChooser::Mode::Save;
+    request.owner = frame;
+    request.title = "Save values";
+    // the fresh home: the picture shows no one else's files
+    request.folder = wxGetHomeDir();
+    request.name = "Spot.csv";
+    request.filter = "CSV (*.csv)|*.csv";
+    wxRect placed;
+    ChooserStep script([&](wxDialog& dialog) {
+        // the toolkit sizes the chooser once it is up: wait until its window is where it stays
+        wxRect last;
+        guitest::WaitFor(
+            [&] {
+                const wxRect now = ChooserOnScreen(dialog.GetHandle());
+                const bool still = !now.IsEmpty() && now == last;
+                last = now;
+                return still && screen.Contains(now);
+            },
+            5000);
+        placed = ChooserOnScreen(dialog.GetHandle());
+        SaveChooserPicture(dialog.GetHandle(), "file-chooser-large-screen-zh_144dpi");
+        // the whole screen: the chooser over its owner
+        const wxImage whole = zy::platform::GrabScreen(screen);
+        if (whole.IsOk())
+            whole.SaveFile("screenshots/file-chooser-large-screen-whole-zh_144dpi.png", wxBITMAP_TYPE_PNG);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+    EXPECT_GE(script.Entered(), 1);
+    EXPECT_TRUE(screen.Contains(placed))
+        << "at " << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height;
+    // centred on the owner as far as the screen lets it
+    const wxPoint centre = owner.GetPosition() + owner.GetSize() / 2;
+    const int x = std::clamp(centre.x - placed.width / 2, 0, std::max(0, screen.width - placed.width));
+    const int y = std::clamp(centre.y - placed.height / 2, 0, std::max(0, screen.height - placed.height));
+    EXPECT_LE(std::abs(x - placed.x), 2) << placed.x << " for " << x;
+    EXPECT_LE(std::abs(y - placed.y), 2) << placed.y << " for " << y;
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
 }
