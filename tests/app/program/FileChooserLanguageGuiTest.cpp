@@ -291,48 +291,56 @@ TEST(FileChooserGeometry, OnTheLargeScreen) {
     const wxRect screen(wxPoint(), wxGetDisplaySize());
     ASSERT_EQ(wxSize(2880, 1620), screen.GetSize());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser", wxDefaultPosition, wxSize(1500, 1000));
-    // the owner off the screen's centre: the chooser follows it
-    frame->Move(200, 150);
+    // the owner right of and below the screen's centre: the chooser follows it
+    frame->Move(790, 360);
     guitest::ShowAndPaint(frame);
     const wxRect owner = frame->GetScreenRect();
-    zy::FileChooser::Request request;
-    request.mode = zy::FileChooser::Mode::Save;
-    request.owner = frame;
-    request.title = "Save values";
-    // the fresh home: the picture shows no one else's files
-    request.folder = wxGetHomeDir();
-    request.name = "Spot.csv";
-    request.filter = "CSV (*.csv)|*.csv";
-    wxRect placed;
-    ChooserStep script([&](wxDialog& dialog) {
-        // the toolkit sizes the chooser once it is up: wait until its window is where it stays
-        wxRect last;
-        guitest::WaitFor(
-            [&] {
-                const wxRect now = ChooserOnScreen(dialog.GetHandle());
-                const bool still = !now.IsEmpty() && now == last;
-                last = now;
-                return still && screen.Contains(now);
-            },
-            5000);
-        placed = ChooserOnScreen(dialog.GetHandle());
-        SaveChooserPicture(dialog.GetHandle(), "file-chooser-large-screen-zh_144dpi");
-        // the whole screen: the chooser over its owner
-        const wxImage whole = zy::platform::GrabScreen(screen);
-        if (whole.IsOk())
-            whole.SaveFile("screenshots/file-chooser-large-screen-whole-zh_144dpi.png", wxBITMAP_TYPE_PNG);
-        dialog.EndModal(wxID_CANCEL);
-    });
-    EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
-    EXPECT_GE(script.Entered(), 1);
-    EXPECT_TRUE(screen.Contains(placed))
-        << "at " << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height;
-    // centred on the owner as far as the screen lets it
-    const wxPoint centre = owner.GetPosition() + owner.GetSize() / 2;
-    const int x = std::clamp(centre.x - placed.width / 2, 0, std::max(0, screen.width - placed.width));
-    const int y = std::clamp(centre.y - placed.height / 2, 0, std::max(0, screen.height - placed.height));
-    EXPECT_LE(std::abs(x - placed.x), 2) << placed.x << " for " << x;
-    EXPECT_LE(std::abs(y - placed.y), 2) << placed.y << " for " << y;
+    // a value's save, the user calibration's open (Browse), a folder's choice
+    for (const zy::FileChooser::Mode mode :
+         {zy::FileChooser::Mode::Save, zy::FileChooser::Mode::Open, zy::FileChooser::Mode::Folder}) {
+        SCOPED_TRACE(int(mode));
+        zy::FileChooser::Request request;
+        request.mode = mode;
+        request.owner = frame;
+        request.title = "Save values";
+        // the fresh home: the picture shows no one else's files
+        request.folder = wxGetHomeDir();
+        request.name = mode == zy::FileChooser::Mode::Save ? "Spot.csv" : "";
+        request.filter = "CSV (*.csv)|*.csv";
+        wxRect placed;
+        ChooserStep script([&](wxDialog& dialog) {
+            // the toolkit sizes the chooser once it is up: wait until its window is where it stays
+            wxRect last;
+            guitest::WaitFor(
+                [&] {
+                    const wxRect now = ChooserOnScreen(dialog.GetHandle());
+                    const bool still = !now.IsEmpty() && now == last;
+                    last = now;
+                    return still && screen.Contains(now);
+                },
+                5000);
+            placed = ChooserOnScreen(dialog.GetHandle());
+            if (mode == zy::FileChooser::Mode::Save) {
+                SaveChooserPicture(dialog.GetHandle(), "file-chooser-large-screen-zh_144dpi");
+                // the whole screen: the chooser over its owner
+                const wxImage whole = zy::platform::GrabScreen(screen);
+                if (whole.IsOk())
+                    whole.SaveFile("screenshots/file-chooser-large-screen-whole-zh_144dpi.png",
+                                   wxBITMAP_TYPE_PNG);
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+        EXPECT_GE(script.Entered(), 1);
+        EXPECT_TRUE(screen.Contains(placed))
+            << "at " << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height;
+        // centred on the owner as far as the screen lets it
+        const wxPoint centre = owner.GetPosition() + owner.GetSize() / 2;
+        const int x = std::clamp(centre.x - placed.width / 2, 0, std::max(0, screen.width - placed.width));
+        const int y = std::clamp(centre.y - placed.height / 2, 0, std::max(0, screen.height - placed.height));
+        EXPECT_LE(std::abs(x - placed.x), 2) << placed.x << " for " << x;
+        EXPECT_LE(std::abs(y - placed.y), 2) << placed.y << " for " << y;
+    }
     frame->Destroy();
     ::unsetenv("LANGUAGE");
 }
