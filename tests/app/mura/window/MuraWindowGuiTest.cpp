@@ -49,6 +49,7 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace zy;
 
@@ -75,12 +76,22 @@ private:
     const TextSource* m_texts;
 };
 
+// A folder of this run (the process id keeps the normal and the sanitizer build's runs apart), removed
+// when the test program ends.
 std::filesystem::path TempFolder(const std::string& name) {
-    // the process id keeps the normal and the sanitizer build's runs apart
+    static struct Made {
+        std::vector<std::filesystem::path> folders;
+        ~Made() {
+            std::error_code ignored;
+            for (const auto& folder : folders)
+                std::filesystem::remove_all(folder, ignored);
+        }
+    } made;
     const auto folder =
         std::filesystem::temp_directory_path() / ("zy-mura-gui-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    made.folders.push_back(folder);
     return folder;
 }
 
