@@ -420,9 +420,12 @@ int ProgramRoot::PrepareImportProject(const std::string& name, int& cancelled) {
     return result;
 }
 
-int ProgramRoot::CreateImportProject(const std::string& name) {
+int ProgramRoot::CreateImportProject(const std::string& name, int& reasonId, std::string& reasonPath) {
     int result = 0;
-    RunFileCommand([&](ProjectFileCommands& c) { result = c.CreateImportProject(name); });
+    ProjectFileCommands::Refusal why;
+    RunFileCommand([&](ProjectFileCommands& c) { result = c.CreateImportProject(name, &why); });
+    reasonId = why.stringId;
+    reasonPath = why.path;
     return result;
 }
 
@@ -452,7 +455,9 @@ void ProgramRoot::ImportLegacyData() {
     services.prepareImportProject = [this](const std::string& name, int& cancelled) {
         return PrepareImportProject(name, cancelled);
     };
-    services.createImportProject = [this](const std::string& name) { return CreateImportProject(name); };
+    services.createImportProject = [this](const std::string& name, int& reasonId, std::string& reasonPath) {
+        return CreateImportProject(name, reasonId, reasonPath);
+    };
     services.location = [this] { return m_settings.Location; };
     services.hasActiveDocument = [this] { return m_documents && m_documents->HasOpenDocument(); };
     services.markers = [this] {

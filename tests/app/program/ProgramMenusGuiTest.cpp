@@ -399,11 +399,16 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectNamesWhatWasNotImported) {
         fixtures::WriteMeasurement(m_root / "older", stem, spec, 196, 1.0f);
     }
     fs::remove(m_root / "older" / "M2_Y.raw");
+    // its project file gone, its planes still there: never a copy of the entry before it
+    spec.dataName = "Panel Gone";
+    fixtures::WriteMeasurement(m_root / "older", "Gone", spec, 196, 1.0f);
+    fs::remove(m_root / "older" / "Gone.mcp");
     const std::string tooLong(300, 'L'); // no file name can hold it
     spec.dataName = tooLong;
     fixtures::WriteMeasurement(m_root / "older", "M4", spec, 196, 1.0f);
-    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp",
-                                                                          "C:\\x\\M4.mcp", "C:\\x\\M3.mcp"}));
+    fixtures::WriteFile(m_root / "older" / "Old.mcl",
+                        fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp", "C:\\x\\Gone.mcp",
+                                            "C:\\x\\M4.mcp", "C:\\x\\M3.mcp"}));
     {
         // one box for all, with the system's reason in it
         guitest::MessageBoxCatcher boxes;
@@ -414,8 +419,9 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectNamesWhatWasNotImported) {
         ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
         ASSERT_EQ(1u, boxes.Shown().size());
         EXPECT_EQ(text(res::IDS_IMPORT_PARTIAL) + "\n\nM2.mcp - " + text(res::IDS_IMPORT_ENTRY_UNREADABLE) +
-                      "\nM4.mcp - " + text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " " + tooLong.substr(0, 40) +
-                      "\u2026" + tooLong.substr(0, 12) + ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")",
+                      "\nGone.mcp - " + text(res::IDS_IMPORT_ENTRY_UNREADABLE) + "\nM4.mcp - " +
+                      text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " " + tooLong.substr(0, 40) + "\u2026" +
+                      tooLong.substr(0, 12) + ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")",
                   boxes.Shown()[0].text);
     }
     EXPECT_EQ("Old", ProjectFolder().filename().string());

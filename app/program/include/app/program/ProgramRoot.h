@@ -94,7 +94,7 @@ public:
     void ImportLegacyData();
     // The import's project steps, on the application's new-project settings.
     int PrepareImportProject(const std::string& name, int& cancelled);
-    int CreateImportProject(const std::string& name);
+    int CreateImportProject(const std::string& name, int& reasonId, std::string& reasonPath);
     SplashTexts SplashTextsOfThisRun() const;
 
     CZy2DProject* Project() const { return m_project.get(); }
