@@ -20,6 +20,7 @@
 #include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/CommandWaitWatch.h"
 #include "app/frame/window/DataWindowServices.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
@@ -68,6 +69,7 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     // First, so that what the libraries report while they load reaches the screen too.
     m_messages = std::make_unique<AppMessages>(m_language, options.unattended || options.printMessages);
     InstallLibraryMessageBoxes();
+    m_commandWait = std::make_unique<CommandWaitWatch>();
     m_facade = std::make_unique<InstrumentFacade>(m_sdk);
     m_calibrationTarget = std::make_unique<GamutEngineTarget>(
         m_gamutEngine, [facade = m_facade.get()](const UserCalibrationData& data) {
@@ -316,6 +318,7 @@ void ProgramRoot::Shutdown() {
     } else {
         Log("shut-down: settings were not loaded and stay as they are");
     }
+    m_commandWait.reset();
     m_libraries.ReleaseCalculationLibraries();
     Log("shut-down: calculation libraries released");
     if (m_options.releaseInstrument) m_options.releaseInstrument();
