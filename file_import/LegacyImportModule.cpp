@@ -87,8 +87,15 @@ std::int32_t LegacyImportModule::ProcessProjectFile(std::string_view entryList, 
     // A link could lead out of the folder: only a file of the folder itself is read.
     std::error_code ec;
     const std::filesystem::path projectPath = folder / *entry;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(projectPath, ec)))
-        LegacyProjectReader::Load(projectPath, m_project);
+    const bool ownHeader = !std::filesystem::is_symlink(std::filesystem::symlink_status(projectPath, ec)) &&
+                           LegacyProjectReader::Load(projectPath, m_project);
+    // Without its own header the entry would come in as the previous measurement (its planes, its
+    // name): it fails instead, named after itself.
+    if (!ownHeader) {
+        dataName = ImportNames::DataFileName(u"", Stem(*entry));
+        nameSet = true;
+        return -1;
+    }
 
     dataName = ImportNames::DataFileName(m_project.dataName, Stem(*entry));
     nameSet = true;

@@ -96,6 +96,11 @@ bool LegacyProjectReader::Load(const std::filesystem::path& path, LegacyProject&
     if (!ArchiveFile::Open(path, kMaxFileBytes, ar, ec)) return false;
     try {
         ReadHeader(ar, project);
+    } catch (const ArchiveException&) {
+        // What the header did not get to is still the previous measurement's.
+        return false;
+    }
+    try {
         ReadMeasurementBlock(ar, project.measurement, true);
         ar.ReadString();
         ReadEvaluationBlock(ar, project);

@@ -16,7 +16,8 @@ namespace zy::fileimport {
 class LegacyProjectReader {
 public:
     // Header, measurement block, one text, evaluation block. False when the file could not be
-    // opened (nothing changed); a file that ends early or holds an impossible count stops the
+    // opened (nothing changed) or ended inside the header (the fields it did not reach are the
+    // previous measurement's); a file that ends later or holds an impossible count stops the
     // reading where it happened and still gives true.
     static bool Load(const std::filesystem::path& path, LegacyProject& project);
 

@@ -60,18 +60,27 @@ constexpr ErrorRow InstrumentErrorTable[] = {{-1, res::IDS_ERR_INSTRUMENT},
                                              {-5300, res::IDS_ERR_INSTRUMENT},
                                              {1, res::IDS_ERR_INSTRUMENT}};
 
+const ErrorRow* FindErrorRow(int code) {
+    for (const ErrorRow& row : InstrumentErrorTable) {
+        if (row.code >= 0) break;
+        if (row.code == code) return &row;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int InstrumentErrorStringId(int code) {
-    for (const ErrorRow& row : InstrumentErrorTable) {
-        if (row.code >= 0) break;
-        if (row.code == code) return row.stringId;
-    }
-    return -1;
+    const ErrorRow* row = FindErrorRow(code);
+    return row != nullptr ? row->stringId : -1;
 }
 
 void InstrumentError::ShowError(int code) {
-    const int id = InstrumentErrorStringId(code);
+    if (code == 1) return;
+    // A failure the table has no row for (a busy instrument's status, a refused argument) is still
+    // told, as the instrument's generic error; only the table's own silent rows stay silent.
+    const ErrorRow* row = FindErrorRow(code);
+    const int id = row != nullptr ? row->stringId : res::IDS_ERR_INSTRUMENT;
     if (id <= 0) return;
     m_messages.Show(id, m_messages.Text(id).value_or(std::string()), MessageIcon::None);
 }

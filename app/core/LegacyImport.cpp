@@ -368,11 +368,13 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             continue;
         }
         if (!created) {
-            if (m_services.createImportProject(name) != 1) {
-                // The open project is closed already: never end without a word, as the CSV
-                // branch does not either.
+            int reasonId = 0;
+            std::string reasonPath;
+            if (m_services.createImportProject(name, reasonId, reasonPath) != 1) {
+                // The open project is closed already: never end without a word, nor without why.
                 Status(std::string(), 100);
-                Error(kBoxFailed);
+                Error(kBoxFailed, reasonId == 0 ? std::string()
+                                                : ShortForBox(reasonPath, 24, 56) + " - " + Text(reasonId));
                 Finish();
                 dropCandidate();
                 return;
@@ -603,7 +605,9 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
             continue;
         }
         if (!openBefore) {
-            if (m_services.createImportProject(dataName) == 0) {
+            int reasonId = 0;
+            std::string reasonPath;
+            if (m_services.createImportProject(dataName, reasonId, reasonPath) == 0) {
                 fail(listed);
                 continue;
             }

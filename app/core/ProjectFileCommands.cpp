@@ -153,15 +153,20 @@ int ProjectFileCommands::PrepareImportProject(const std::string& name, int& canc
     return 1;
 }
 
-int ProjectFileCommands::CreateImportProject(const std::string& name) {
-    if (ValidateFileName(name) != 0) return 0;
+int ProjectFileCommands::CreateImportProject(const std::string& name, Refusal* why) {
+    const auto refuse = [why](int stringId, const std::string& path) {
+        if (why != nullptr) *why = {stringId, path};
+        return 0;
+    };
+    if (ValidateFileName(name) != 0) return refuse(res::IDS_BAD_PROJECT_NAME, name);
     NewProjectRecord record = m_record;
     record.projectName = name;
     const std::string folder = NewProjectFolder(record);
     const std::string path = NewProjectFilePath(record);
     std::error_code ec;
     // The new document writes itself under this name: an existing project stays as it is.
-    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return 0;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found)
+        return refuse(res::IDS_IMPORT_PROJECT_EXISTS, path);
     m_record.projectName = name;
     m_documents.CreateDocument();
     const auto size = fs::file_size(path, ec);
@@ -176,7 +181,7 @@ int ProjectFileCommands::CreateImportProject(const std::string& name) {
     if (!ec && size == 0) fs::remove(path, ec);
     if (!m_importFolderMade.empty() && m_importFolderMade == folder) RemoveFolderTree(folder);
     m_importFolderMade.clear();
-    return 0;
+    return refuse(res::IDS_IMPORT_PROJECT_NOT_MADE, path);
 }
 
 } // namespace zy

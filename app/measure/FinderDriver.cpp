@@ -50,6 +50,12 @@ void FinderDriver::OnShown() {
     }
 }
 
+void FinderDriver::StopFinderAndPause() {
+    const bool delivering = FinderDelivering();
+    m_sdk.StopFinder();
+    if (delivering) Sleep(kPauseMs);
+}
+
 void FinderDriver::OnHidden() {
     m_sdk.StopFinder();
     Sleep(kPauseMs);

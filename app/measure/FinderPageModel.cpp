@@ -25,8 +25,7 @@ int FinderPageModel::RotationCode() const {
 }
 
 int FinderPageModel::SelectShutterStopped() {
-    m_driver.Sdk().StopFinder();
-    m_driver.Sleep(200);
+    m_driver.StopFinderAndPause();
     m_driver.m_running = false;
     m_lastShutterResult = m_helper.SelectShutter(static_cast<std::int16_t>(*m_helper.shutterPosition));
     return m_lastShutterResult;
@@ -84,8 +83,7 @@ void FinderPageModel::RefreshSyncFrequency() {
         measure.syncFrequency = kFreeRunningHertz;
         m_page.SetSyncText(m_page.Text(kStringNotSynchronised));
     }
-    m_driver.Sdk().StopFinder();
-    m_driver.Sleep(200);
+    m_driver.StopFinderAndPause();
     m_driver.m_running = false;
     m_helper.facade->SetSyncFrequency(measure.syncMode, measure.syncFrequency);
     if (!m_driver.RestartFinder()) m_page.CancelDialog();

@@ -20,6 +20,7 @@
 #include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/CommandWaitWatch.h"
 #include "app/frame/window/DataWindowServices.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/InstrumentSdk.h"
@@ -68,6 +69,7 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     // First, so that what the libraries report while they load reaches the screen too.
     m_messages = std::make_unique<AppMessages>(m_language, options.unattended || options.printMessages);
     InstallLibraryMessageBoxes();
+    m_commandWait = std::make_unique<CommandWaitWatch>();
     m_facade = std::make_unique<InstrumentFacade>(m_sdk);
     m_calibrationTarget = std::make_unique<GamutEngineTarget>(
         m_gamutEngine, [facade = m_facade.get()](const UserCalibrationData& data) {
@@ -316,6 +318,7 @@ void ProgramRoot::Shutdown() {
     } else {
         Log("shut-down: settings were not loaded and stay as they are");
     }
+    m_commandWait.reset();
     m_libraries.ReleaseCalculationLibraries();
     Log("shut-down: calculation libraries released");
     if (m_options.releaseInstrument) m_options.releaseInstrument();
@@ -420,9 +423,12 @@ int ProgramRoot::PrepareImportProject(const std::string& name, int& cancelled) {
     return result;
 }
 
-int ProgramRoot::CreateImportProject(const std::string& name) {
+int ProgramRoot::CreateImportProject(const std::string& name, int& reasonId, std::string& reasonPath) {
     int result = 0;
-    RunFileCommand([&](ProjectFileCommands& c) { result = c.CreateImportProject(name); });
+    ProjectFileCommands::Refusal why;
+    RunFileCommand([&](ProjectFileCommands& c) { result = c.CreateImportProject(name, &why); });
+    reasonId = why.stringId;
+    reasonPath = why.path;
     return result;
 }
 
@@ -452,7 +458,9 @@ void ProgramRoot::ImportLegacyData() {
     services.prepareImportProject = [this](const std::string& name, int& cancelled) {
         return PrepareImportProject(name, cancelled);
     };
-    services.createImportProject = [this](const std::string& name) { return CreateImportProject(name); };
+    services.createImportProject = [this](const std::string& name, int& reasonId, std::string& reasonPath) {
+        return CreateImportProject(name, reasonId, reasonPath);
+    };
     services.location = [this] { return m_settings.Location; };
     services.hasActiveDocument = [this] { return m_documents && m_documents->HasOpenDocument(); };
     services.markers = [this] {

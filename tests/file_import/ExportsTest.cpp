@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -204,19 +205,38 @@ TEST(FileImportExports, FailuresGiveMinusOneAfterTheEntryIsConsumed) {
     }
 }
 
-TEST(FileImportExports, UnreadableProjectKeepsThePreviousHeader) {
+// An entry without its own header (its project file gone, or ending inside the header) fails, named
+// after itself, and is never read with the header and planes of the entry before it.
+TEST(FileImportExports, AnEntryWithoutItsOwnHeaderFailsInsteadOfCopyingThePreviousOne) {
     ImportLibrary lib;
     TempFolder folder;
     McpSpec spec;
     spec.dataName = "Kept";
     WriteMeasurement(folder.Path(), "First", spec, 196, 0.0f);
-    // The second ".mcp" does not exist; the first one's header names the planes.
-    std::string list = EntryList({"First.mcp", "Gone.mcp"});
+    spec.dataName = "Next";
+    spec.planeFileX = "Next_X.raw";
+    spec.planeFileY = "Next_Y.raw";
+    spec.planeFileZ = "Next_Z.raw";
+    WriteMeasurement(folder.Path(), "Next", spec, 196, 10.0f);
+    // ends inside the header: its size fields are written, not its plane names
+    Bytes cut = BuildMcp(spec);
+    cut.resize(40);
+    WriteFile(folder / "Cut.mcp", cut);
+    std::string list = EntryList({"First.mcp", "Gone.mcp", "Cut.mcp", "Next.mcp"});
     auto xyz = Xyz();
     EXPECT_EQ(1, lib.Process(list, folder.Path(), xyz.data()).result);
-    const auto second = lib.Process(list, folder.Path(), xyz.data());
-    EXPECT_EQ(1, second.result);
-    EXPECT_EQ("Kept.dzy", second.dataName);
+    for (const char* stem : {"Gone", "Cut"}) {
+        SCOPED_TRACE(stem);
+        std::fill(xyz.begin(), xyz.end(), -1.0f);
+        const auto outcome = lib.Process(list, folder.Path(), xyz.data());
+        EXPECT_EQ(-1, outcome.result);
+        EXPECT_EQ(std::string(stem) + ".dzy", outcome.dataName);
+        EXPECT_EQ(-1.0f, xyz[0]) << "planes were copied";
+    }
+    const auto next = lib.Process(list, folder.Path(), xyz.data());
+    EXPECT_EQ(1, next.result);
+    EXPECT_EQ("Next.dzy", next.dataName);
+    EXPECT_EQ(0, lib.Process(list, folder.Path(), xyz.data()).result);
 }
 
 TEST(FileImportExports, NamesFromFilesNeverLeaveTheFolder) {
@@ -239,11 +259,13 @@ TEST(FileImportExports, NamesFromFilesNeverLeaveTheFolder) {
     std::string list =
         EntryList({"Inside.mcp", "../Outside.mcp", "Escaping.mcp", std::string("a\0b.mcp", 7), "a\x1b.mcp"});
     EXPECT_EQ(1, lib.Process(list, folder, xyz.data()).result);
-    // "../Outside.mcp" is looked up as "Outside.mcp" inside the folder: not there, so the header
-    // of "Inside" stays.
+    // "../Outside.mcp" is looked up as "Outside.mcp" inside the folder: not there, so it fails,
+    // named after the entry, without reading the file outside.
+    std::fill(xyz.begin(), xyz.end(), -1.0f);
     const auto second = lib.Process(list, folder, xyz.data());
-    EXPECT_EQ(1, second.result);
-    EXPECT_EQ("Inside.dzy", second.dataName);
+    EXPECT_EQ(-1, second.result);
+    EXPECT_EQ("Outside.dzy", second.dataName);
+    EXPECT_EQ(-1.0f, xyz[0]);
     EXPECT_EQ(-1, lib.Process(list, folder, xyz.data()).result);
     EXPECT_EQ(-1, lib.Process(list, folder, xyz.data()).result); // NUL in the name
     EXPECT_EQ(-1, lib.Process(list, folder, xyz.data()).result); // control character

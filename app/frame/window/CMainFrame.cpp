@@ -17,6 +17,7 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/window/CommandWaitCursor.h"
 #include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataWndBase.h"
 #include "app/frame/window/FrameToolbars.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace zy {
@@ -461,6 +463,9 @@ CommandConditions CMainFrame::CurrentConditions() const {
 }
 
 CommandTable::Result CMainFrame::Dispatch(int commandId) {
+    // Every command that runs, from a menu, a key, a button or a post, shows that it was taken.
+    std::optional<CommandWaitCursor> waitCursor;
+    if (m_commands.IsEnabled(commandId)) waitCursor.emplace();
     const CommandTable::Result result = m_commands.Dispatch(commandId);
     if (result == CommandTable::Result::NoHandler)
         std::fprintf(stderr, "ZY-Q41w: command %d has no handler\n", commandId);

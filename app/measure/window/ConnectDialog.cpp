@@ -325,9 +325,18 @@ void ConnectDialog::OnLoad(wxCommandEvent&) {
     case ConnectDialogModel::InstallResult::CloseDialog:
         EndModal(kIdOk);
         return;
-    case ConnectDialogModel::InstallResult::Installed:
+    case ConnectDialogModel::InstallResult::Installed: {
         FillRows();
+        // The rows were made anew: the one Connect acts on shows as chosen again.
+        const int row = m_model.SelectedRow();
+        if (row >= 0 && row < m_list->GetItemCount()) {
+            m_updating = true;
+            m_list->SetGridCursor(row, 0);
+            m_list->SelectItem(row);
+            m_updating = false;
+        }
         break;
+    }
     case ConnectDialogModel::InstallResult::Stopped:
         break;
     }

@@ -83,9 +83,6 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, UserMe
           },
           nullptr) {
     m_model.BindFacade(m_services.facade);
-    // the wait cursor stays until the dialog is first shown
-    wxBeginBusyCursor();
-    m_waitCursor = true;
 
     const auto text = [this](const char* placeholder) {
         return wxString::FromUTF8(ExpandPlaceholders(placeholder, Texts()));
@@ -151,7 +148,6 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, UserMe
 
 MeasurementDialog::~MeasurementDialog() {
     WatchKeys(false);
-    EndWaitCursor();
 }
 
 void MeasurementDialog::WatchKeys(bool on) {
@@ -372,10 +368,12 @@ void MeasurementDialog::OnShown(wxShowEvent& event) {
     WatchKeys(event.IsShown());
     if (!event.IsShown() || m_shownOnce) return;
     m_shownOnce = true;
-    EndWaitCursor();
     // ended as it was built (the instrument failed): it closes once its loop runs, starting nothing
     if (m_ending) return;
-    m_steps->SetCurSel(m_model.InitialPage());
+    // The page in front since the dialog was built has its finder running: selected again it would
+    // be hidden and shown, its finder stopped and started with their pauses (near a second) for
+    // nothing.
+    if (m_model.InitialPage() != CurrentPage()) m_steps->SetCurSel(m_model.InitialPage());
     // The perform page in front selects its number field when it shows; built before the dialog was
     // on the screen, that selection went with the first focus: it is made again once the dialog is up.
     CallAfter([this] {
@@ -390,12 +388,6 @@ void MeasurementDialog::OnSize(wxSizeEvent& event) {
     m_open->Refresh();
     m_save->Refresh();
     Refresh(false);
-}
-
-void MeasurementDialog::EndWaitCursor() {
-    if (!m_waitCursor) return;
-    m_waitCursor = false;
-    wxEndBusyCursor();
 }
 
 int MeasurementDialog::FilterEvent(wxEvent& event) {

@@ -67,8 +67,9 @@ struct ImportEvaluation {
 };
 
 // 1: a project and its planes were read; 0: no further ".mcp" entry (after an earlier one);
-// -1: failure. `entryList`/`entryLength` are the ".mcl" bytes after its first 12; `*consumed`
-// receives how many of them this entry took (0 when none). `xyz` holds three 980 x 980 slots.
+// -1: failure (among them an entry whose project file is missing or ends inside its header: it is
+// never read as the previous entry). `entryList`/`entryLength` are the ".mcl" bytes after its first 12;
+// `*consumed` receives how many of them this entry took (0 when none). `xyz` holds three 980 x 980 slots.
 // `*outDataName` receives the proposed data-file name (release it), or stays null.
 typedef std::int32_t (*ProcessLegacyProjectFile_Fn)(const char* entryList, std::size_t entryLength,
                                                     std::size_t* consumed, const char* folder, float* xyz,

@@ -50,10 +50,14 @@ struct ImportFixture : testing::Test {
             fs::create_directories(Projects() / name); // as with the setting "CreateFolder"
             return fs::exists(Projects() / name / (name + ".pzy")) ? 0 : 1;
         };
-        s.createImportProject = [this](const std::string& name) {
+        s.createImportProject = [this](const std::string& name, int& reasonId, std::string& reasonPath) {
             const fs::path folder = Projects() / name;
             // as the program's: an existing project is never written over
-            if (fs::exists(folder / (name + ".pzy"))) return 0;
+            if (fs::exists(folder / (name + ".pzy"))) {
+                reasonId = 61395;
+                reasonPath = (folder / (name + ".pzy")).string();
+                return 0;
+            }
             fs::create_directories(folder);
             WriteFile(folder / (name + ".pzy"), std::string("project"));
             project.GetDataCatalog()->Clear(); // a new project lists no data
@@ -346,6 +350,30 @@ TEST_F(ImportFixture, EachMeasurementNotImportedIsNamedAndTheOthersLand) {
     }
 }
 
+// The middle entry's project file is gone, its planes still there: it is named in the box, and no
+// data file is made of it with the entry before it's header and planes.
+TEST_F(ImportFixture, AnEntryWithoutItsProjectFileIsNamedAndNeverACopyOfTheOneBefore) {
+    McpSpec spec;
+    spec.dataName = "First";
+    WriteMeasurement(Older(), "Meas1", spec, 196, 1.0f);
+    spec.dataName = "Gone";
+    WriteMeasurement(Older(), "Gone", spec, 196, 2.0f);
+    fs::remove(Older() / "Gone.mcp");
+    spec.dataName = "Second";
+    WriteMeasurement(Older(), "Meas2", spec, 196, 3.0f);
+    WriteFile(Older() / "Old.mcl", BuildMcl({"C:\\x\\Meas1.mcp", "C:\\x\\Gone.mcp", "C:\\x\\Meas2.mcp"}));
+    selection = {LegacySelection::OlderProject, {"Old.mcl"}, (Older() / "Old.mcl").string(), false};
+    Run();
+    EXPECT_EQ((std::vector<std::string>{"First.dzy", "Second.dzy"}), DataFiles(Projects() / "Old"));
+    EXPECT_EQ(2u, project.GetDataCatalog()->Count());
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxPartial}, errors);
+    EXPECT_EQ(std::vector<std::string>{"Gone.mcp - #" + std::to_string(LegacyImport::kEntryUnreadable)},
+              details);
+    DataFile second;
+    ASSERT_EQ(1, second.Load((Projects() / "Old" / "Second.dzy").string()));
+    EXPECT_EQ(3.0f, second.Plane(0)[0]);
+}
+
 // An older project's list that cannot be read is refused by name before anything is closed: the
 // open project stays as it was.
 TEST_F(ImportFixture, AListThatCannotBeReadIsRefusedAndTheOpenProjectStays) {
@@ -432,6 +460,7 @@ TEST_F(ImportFixture, ATakenNameAnsweredOkSaysWhyNothingWasImported) {
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
     EXPECT_EQ(std::vector<LegacyImport::Buttons>{LegacyImport::Buttons::OkCancel}, questionButtons);
     EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_EQ(std::vector<std::string>{(Projects() / "Old" / "Old.pzy").string() + " - #61395"}, details);
     EXPECT_TRUE(DataFiles(Projects() / "Old").empty());
     EXPECT_EQ(fs::file_size(Projects() / "Old" / "Old.pzy"), std::string("older project").size());
     EXPECT_TRUE(busy.empty()); // the wait cursor is the CSV import's

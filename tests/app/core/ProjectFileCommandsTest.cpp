@@ -4,6 +4,7 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectSettings.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,9 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
         cancelled = 0;
         EXPECT_EQ(0, commands.PrepareImportProject(name, cancelled));
         EXPECT_EQ(0, cancelled);
-        EXPECT_EQ(0, commands.CreateImportProject(name));
+        ProjectFileCommands::Refusal why;
+        EXPECT_EQ(0, commands.CreateImportProject(name, &why));
+        EXPECT_EQ(res::IDS_BAD_PROJECT_NAME, why.stringId);
     }
     EXPECT_TRUE(fs::is_empty(folder.Path()));
 
@@ -235,7 +238,10 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
     std::ofstream(folder.Path() / "Taken" / "Taken.pzy") << "mine";
     EXPECT_EQ(0, commands.PrepareImportProject("Taken", cancelled));
     documents.calls.clear();
-    EXPECT_EQ(0, commands.CreateImportProject("Taken"));
+    ProjectFileCommands::Refusal why;
+    EXPECT_EQ(0, commands.CreateImportProject("Taken", &why));
+    EXPECT_EQ(res::IDS_IMPORT_PROJECT_EXISTS, why.stringId);
+    EXPECT_EQ((folder.Path() / "Taken" / "Taken.pzy").string(), why.path);
     EXPECT_TRUE(documents.calls.empty());
     EXPECT_EQ(4u, fs::file_size(folder.Path() / "Taken" / "Taken.pzy"));
 
@@ -254,7 +260,8 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
     EXPECT_EQ(1, commands.PrepareImportProject("Failed", cancelled));
     documents.writeOnCreate = false;
     std::ofstream(folder.Path() / "Failed" / "Failed.pzy.tmp") << "x";
-    EXPECT_EQ(0, commands.CreateImportProject("Failed"));
+    EXPECT_EQ(0, commands.CreateImportProject("Failed", &why));
+    EXPECT_EQ(res::IDS_IMPORT_PROJECT_NOT_MADE, why.stringId);
     EXPECT_FALSE(fs::exists(folder.Path() / "Failed"));
     EXPECT_TRUE(fs::exists(folder.Path() / "Taken" / "Taken.pzy"));
     EXPECT_EQ(1u, recent.paths.size());

@@ -66,26 +66,30 @@ public:
     std::vector<Box> boxes;
 };
 
+// Every failure is told: the table's text, else the generic instrument error (5001); only success
+// and the table's silent rows show nothing.
 TEST(InstrumentError, TableDecidesWhichStringIsShown) {
     struct Case {
         int code;
-        int stringId; // -1: nothing shown
+        int stringId; // -1: no row, or a silent one
+        int shown;    // -1: nothing shown
     };
-    const Case cases[] = {{-1, 5001},    {-1001, 5002}, {-1050, 992},  {-1200, -1},
-                          {-1301, 126},  {-1401, 5009}, {-1502, -1},   {-1503, 994},
-                          {-5010, 5011}, {-5150, 5014}, {-5300, 5001}, {-1600, -1},
-                          {-9999, -1},   {1, -1},       {0, -1},       {5, -1}};
+    const Case cases[] = {{-1, 5001, 5001},    {-1001, 5002, 5002}, {-1050, 992, 992},   {-1200, -1, -1},
+                          {-1301, 126, 126},   {-1401, 5009, 5009}, {-1502, -1, -1},     {-1503, 994, 994},
+                          {-5010, 5011, 5011}, {-5150, 5014, 5014}, {-5300, 5001, 5001}, {-1600, -1, 5001},
+                          {-9999, -1, 5001},   {1, -1, -1},         {0, -1, 5001},       {2, -1, 5001},
+                          {3, -1, 5001},       {5, -1, 5001}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(c.stringId, zy::InstrumentErrorStringId(c.code));
         RecordingMessages messages;
         zy::InstrumentError(messages).ShowError(c.code);
-        if (c.stringId < 0) {
+        if (c.shown < 0) {
             EXPECT_TRUE(messages.boxes.empty());
         } else {
             ASSERT_EQ(1u, messages.boxes.size());
-            EXPECT_EQ(c.stringId, messages.boxes[0].id);
-            EXPECT_EQ("text " + std::to_string(c.stringId), messages.boxes[0].text);
+            EXPECT_EQ(c.shown, messages.boxes[0].id);
+            EXPECT_EQ("text " + std::to_string(c.shown), messages.boxes[0].text);
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "app/measure/MeasureViewState.h"
 #include "app/measure/MeasurementParameterHelper.h"
 
+#include "shared/NotifyEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -69,12 +71,14 @@ struct FinderPageFixture : ::testing::Test {
 TEST_F(FinderPageFixture, OpeningSequence) {
     model.OnPageShown();
     // Stop, row, rotation, then the synchronisation with its restart and the shutter list's
-    // own raw stop and start.
-    EXPECT_EQ((std::vector<std::string>{"StopFinder", "SetInstrumentCondition", "SetInstrumentCondition",
-                                        "StopFinder", "SetInstrumentCondition", "GetIsRefreshDarkCount",
-                                        "SetNotifiedParty", "StartFinder", "StopFinder", "StartFinder"}),
+    // own raw stop and start. No finder was delivering: its stops make no pause.
+    EXPECT_EQ((std::vector<std::string>{"GetPollingStatus", "StopFinder", "SetInstrumentCondition",
+                                        "SetInstrumentCondition", "GetPollingStatus", "StopFinder",
+                                        "SetInstrumentCondition", "GetIsRefreshDarkCount", "SetNotifiedParty",
+                                        "StartFinder", "StopFinder", "StartFinder"}),
               Names());
-    EXPECT_EQ(4, sdk.Calls()[1].condition.exposureRow);
+    EXPECT_EQ(0, sleeps);
+    EXPECT_EQ(4, sdk.Calls()[2].condition.exposureRow);
     EXPECT_TRUE(driver.m_running);
     EXPECT_EQ(1, page.sliderMin);
     EXPECT_EQ(ListSize(zy::InstrumentParameterLists::kExposureList), page.sliderMax);
@@ -83,12 +87,17 @@ TEST_F(FinderPageFixture, OpeningSequence) {
     EXPECT_EQ(0, page.radio);
     EXPECT_EQ(0, page.apply);
     EXPECT_EQ(1, model.m_lastShutterResult);
+
+    // A finder delivering (the library's last event a frame): each stop pauses for its capture.
+    sdk.status.event = zy::NOTIFY_FINDER_FRAME;
+    model.OnPageShown();
+    EXPECT_EQ(2, sleeps);
 }
 
 TEST_F(FinderPageFixture, PositionZeroSelectsRowZeroAndARefusedRowCancels) {
     position = 0;
     EXPECT_EQ(1, model.SelectShutterStopped());
-    EXPECT_EQ(0, sdk.Calls()[1].condition.exposureRow);
+    EXPECT_EQ(0, sdk.Calls()[2].condition.exposureRow);
 
     sdk.ClearCalls();
     helper.lastShutterSent = -1;

@@ -1,4 +1,5 @@
 #include "ProgramUnderTest.h"
+#include "gui/DpiChild.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -59,11 +60,13 @@
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/PseudoColorView.h"
+#include "extlibs/res/ResourceIds.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Messaging.h"
 #include "platform/ProgramFolder.h"
+#include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/NotifyEvents.h"
 
@@ -75,6 +78,7 @@
 #include <wx/filehistory.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +87,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace zy;
@@ -620,6 +625,89 @@ TEST_F(MeasurementRoadTest, ConnectRefreshesTheStatusPanesAndPostsMaintenance) {
     EXPECT_EQ(m_project->GetConnectionStatusText(), status->PaneText(3));
     guitest::WaitFor([&] { return maintenanceRequests == 1; });
     EXPECT_EQ(1, maintenanceRequests);
+    EXPECT_EQ(0, script.Unexpected());
+}
+
+// The instrument answers busy as it is connected: the user is told in a box on the screen, nothing is
+// connected, and the next connect works.
+TEST_F(MeasurementRoadTest, ABusyInstrumentAtConnectIsToldAndTheNextConnectWorks) {
+    NewProject();
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+    ASSERT_EQ(1, zy5ksim_add_fault("match=FIN,0 nth=1 count=1 action=busy"));
+    guitest::UseChildFontResolution();
+    {
+        guitest::MessageBoxCatcher boxes;
+        boxes.WhileShown([](const guitest::ShownBox&, wxDialog&) {
+            const wxImage screen = platform::GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+            if (screen.IsOk())
+                screen.SaveFile("screenshots/connect-busy-box" + guitest::DpiSuffix() + ".png",
+                                wxBITMAP_TYPE_PNG);
+        });
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+        EXPECT_EQ(0, script.Unexpected());
+        ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(m_program.Language().String(res::IDS_ERR_INSTRUMENT).value_or("?"), boxes.Shown()[0].text);
+        EXPECT_TRUE(boxes.Shown()[0].onScreen);
+    }
+    EXPECT_NE(kSerial, Zy2DSDK_IsConnectInstrument());
+    Connect();
+}
+
+// Whether the wait cursor was on as each dialog was first shown, in order.
+class FirstShowCursor : public wxEventFilter {
+public:
+    FirstShowCursor() { wxEvtHandler::AddFilter(this); }
+    ~FirstShowCursor() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+            dynamic_cast<wxDialog*>(event.GetEventObject()) != nullptr) {
+            busy.push_back(wxIsBusy());
+            names.push_back(typeid(*event.GetEventObject()).name());
+        }
+        return Event_Skip;
+    }
+    std::vector<bool> busy;
+    std::vector<std::string> names;
+};
+
+// F2 and the condition page's Exposure Check: the wait cursor is on from the key or click until
+// the window they prepare is up, and off while that window waits for the user.
+TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowIsUp) {
+    NewProject();
+    Connect();
+    guitest::MessageBoxCatcher boxes; // the check's result
+    FirstShowCursor shows;
+    std::vector<bool> offInLoop;
+    bool checked = false;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i) // the dark-count progress windows end by themselves
+        script.Then([&](wxDialog& dialog) {
+            offInLoop.push_back(guitest::WaitFor([] { return !wxIsBusy(); }, 10000));
+            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+            if (measurement == nullptr) return;
+            measurement->StepRow()->SetCurSel(1);
+            guitest::WaitForPaint();
+            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+            ASSERT_NE(condition, nullptr);
+            wxWindow* check = condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton);
+            ASSERT_NE(check, nullptr);
+            const std::size_t before = shows.busy.size();
+            wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
+            click.SetEventObject(check);
+            check->GetEventHandler()->ProcessEvent(click);
+            checked = shows.busy.size() > before;
+            Press(dialog, ZyDialog::kIdCancel);
+        });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    EXPECT_TRUE(checked) << "the exposure check showed no window";
+    EXPECT_FALSE(shows.busy.empty());
+    EXPECT_EQ(std::vector<bool>(shows.busy.size(), true), shows.busy)
+        << "a window came up without the wait cursor: " << testing::PrintToString(shows.names);
+    EXPECT_EQ(std::vector<bool>(offInLoop.size(), true), offInLoop)
+        << "a window waits for the user with the wait cursor";
+    EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(0, script.Unexpected());
 }
 

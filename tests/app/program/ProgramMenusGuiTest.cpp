@@ -1,5 +1,6 @@
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
+#include "gui/DpiChild.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -376,6 +377,7 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectThroughTheMenu) {
 // project left open; a measurement without its Y plane is named in one box while the others land and
 // are listed at once.
 TEST_F(ProgramMenusTest, ImportOfAnOlderProjectNamesWhatWasNotImported) {
+    guitest::UseChildFontResolution();
     NewProject();
     const fs::path openFolder = ProjectFolder();
     const auto text = [this](int id) { return m_program.Language().String(id).value_or("?"); };
@@ -399,28 +401,66 @@ TEST_F(ProgramMenusTest, ImportOfAnOlderProjectNamesWhatWasNotImported) {
         fixtures::WriteMeasurement(m_root / "older", stem, spec, 196, 1.0f);
     }
     fs::remove(m_root / "older" / "M2_Y.raw");
+    // its project file gone, its planes still there: never a copy of the entry before it
+    spec.dataName = "Panel Gone";
+    fixtures::WriteMeasurement(m_root / "older", "Gone", spec, 196, 1.0f);
+    fs::remove(m_root / "older" / "Gone.mcp");
     const std::string tooLong(300, 'L'); // no file name can hold it
     spec.dataName = tooLong;
     fixtures::WriteMeasurement(m_root / "older", "M4", spec, 196, 1.0f);
-    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp",
-                                                                          "C:\\x\\M4.mcp", "C:\\x\\M3.mcp"}));
+    fixtures::WriteFile(m_root / "older" / "Old.mcl",
+                        fixtures::BuildMcl({"C:\\x\\M1.mcp", "C:\\x\\M2.mcp", "C:\\x\\Gone.mcp",
+                                            "C:\\x\\M4.mcp", "C:\\x\\M3.mcp"}));
     {
         // one box for all, with the system's reason in it
         guitest::MessageBoxCatcher boxes;
         boxes.WhileShown([](const guitest::ShownBox&, wxDialog&) {
             const wxImage screen = platform::GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
-            if (screen.IsOk()) screen.SaveFile("screenshots/import-partial-box.png", wxBITMAP_TYPE_PNG);
+            if (screen.IsOk())
+                screen.SaveFile("screenshots/import-partial-box" + guitest::DpiSuffix() + ".png",
+                                wxBITMAP_TYPE_PNG);
         });
         ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
         ASSERT_EQ(1u, boxes.Shown().size());
         EXPECT_EQ(text(res::IDS_IMPORT_PARTIAL) + "\n\nM2.mcp - " + text(res::IDS_IMPORT_ENTRY_UNREADABLE) +
-                      "\nM4.mcp - " + text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " " + tooLong.substr(0, 40) +
-                      "\u2026" + tooLong.substr(0, 12) + ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")",
+                      "\nGone.mcp - " + text(res::IDS_IMPORT_ENTRY_UNREADABLE) + "\nM4.mcp - " +
+                      text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " " + tooLong.substr(0, 40) + "\u2026" +
+                      tooLong.substr(0, 12) + ".dzy (" + SystemErrorText(ENAMETOOLONG) + ")",
                   boxes.Shown()[0].text);
     }
     EXPECT_EQ("Old", ProjectFolder().filename().string());
     EXPECT_EQ(2u, DataFiles());
     EXPECT_EQ((std::vector<std::string>{"Panel M1", "Panel M3"}), SortedRows());
+    EXPECT_EQ(0, g_assertions);
+}
+
+// File > Import of an older project whose name a project has already: OK to the question goes on,
+// and the box that nothing was imported says why (the project there is never written over).
+TEST_F(ProgramMenusTest, ImportOverATakenProjectNameSaysWhyNothingWasImported) {
+    guitest::UseChildFontResolution();
+    const auto text = [this](int id) { return m_program.Language().String(id).value_or("?"); };
+    const fs::path taken = m_root / "projects" / "Old" / "Old.pzy";
+    fs::create_directories(taken.parent_path());
+    fixtures::WriteFile(taken, std::string("mine"));
+    fixtures::WriteMeasurement(m_root / "older", "M1", fixtures::McpSpec{}, 196, 1.0f);
+    fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"M1.mcp"}));
+    guitest::MessageBoxCatcher boxes;
+    boxes.Answer(wxID_OK);
+    boxes.WhileShown([](const guitest::ShownBox& box, wxDialog&) {
+        if (box.icon != wxICON_ERROR) return;
+        const wxImage screen = platform::GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+        if (screen.IsOk())
+            screen.SaveFile("screenshots/import-project-exists-box" + guitest::DpiSuffix() + ".png",
+                            wxBITMAP_TYPE_PNG);
+    });
+    ImportFromMenu({(m_root / "older" / "Old.mcl").string()});
+    ASSERT_EQ(2u, boxes.Shown().size());
+    EXPECT_EQ(text(res::IDS_IMPORT_NAME_TAKEN), boxes.Shown()[0].text);
+    EXPECT_EQ(text(res::IDS_IMPORT_FAILED) + "\n\n" + taken.string() + " - " +
+                  text(res::IDS_IMPORT_PROJECT_EXISTS),
+              boxes.Shown()[1].text);
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[1].icon);
+    EXPECT_EQ(4u, fs::file_size(taken));
     EXPECT_EQ(0, g_assertions);
 }
 

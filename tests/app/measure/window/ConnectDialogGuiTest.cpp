@@ -138,6 +138,8 @@ TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
         Press(dialog, ConnectDialog::kLoadButton);
         EXPECT_TRUE(connect.FindWindow(ZyDialog::kIdOk)->IsEnabled());
         EXPECT_EQ(1, connect.Radio(0)->GetCheck());
+        // the row Connect acts on still shows as chosen
+        EXPECT_EQ(std::vector<int>{0}, connect.DeviceList()->GetSelectedItems());
         Press(dialog, ZyDialog::kIdOk);
     });
     // The installation's progress window ends by itself.

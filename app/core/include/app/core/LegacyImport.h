@@ -43,7 +43,9 @@ public:
         std::function<Answer(int stringId, Buttons buttons)> question;
         std::function<void(int stringId, const std::string& details)> error;
         std::function<int(const std::string& name, int& cancelled)> prepareImportProject;
-        std::function<int(const std::string& name)> createImportProject;
+        // 1 made; 0 not, with the text id of the reason and the name or path it concerns.
+        std::function<int(const std::string& name, int& reasonId, std::string& reasonPath)>
+            createImportProject;
         std::function<std::string()> location;                  // application setting "Location"
         std::function<bool()> hasActiveDocument;                // a project is open in the main window
         std::function<std::array<std::u16string, 3>()> markers; // under, over, error texts

@@ -65,8 +65,13 @@ public:
     int PrepareImportProject(const std::string& name, int& cancelled);
     // Creates, writes and links the project: 1. 0 when the name is no file name, when a project
     // file of the name exists already (it is never written over), or when it could not be written;
-    // a folder that Prepare made for the name is then removed again.
-    int CreateImportProject(const std::string& name);
+    // a folder that Prepare made for the name is then removed again. `why`: the text id of the
+    // reason for a 0 and the name or path it concerns.
+    struct Refusal {
+        int stringId = 0;
+        std::string path;
+    };
+    int CreateImportProject(const std::string& name, Refusal* why = nullptr);
 
 private:
     bool CloseOpenProject();

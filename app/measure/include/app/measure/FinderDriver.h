@@ -66,6 +66,9 @@ public:
     bool m_feedFineTuning = false;
 
     InstrumentSdk& Sdk() { return m_sdk; }
+    // Stops the library's finder, then the pause that lets its capture end; with no finder
+    // delivering there is nothing to wait for, and no pause.
+    void StopFinderAndPause();
     void Sleep(int ms) {
         if (m_services.sleep) m_services.sleep(ms);
     }

@@ -29,6 +29,7 @@ class wxFileHistory;
 namespace zy {
 
 class CMainFrame;
+class CommandWaitWatch;
 struct DataWindowServices;
 class CZy2DProject;
 class ProjectInstrumentOverSdk;
@@ -94,7 +95,7 @@ public:
     void ImportLegacyData();
     // The import's project steps, on the application's new-project settings.
     int PrepareImportProject(const std::string& name, int& cancelled);
-    int CreateImportProject(const std::string& name);
+    int CreateImportProject(const std::string& name, int& reasonId, std::string& reasonPath);
     SplashTexts SplashTextsOfThisRun() const;
 
     CZy2DProject* Project() const { return m_project.get(); }
@@ -160,6 +161,8 @@ private:
     bool m_libraryBoxesInstalled = false;
     wxEvtHandler m_libraryBoxEvents;
     std::unique_ptr<ProgramDataServices> m_dataServices;
+    // The wait cursor of every button and menu command, while the program is built.
+    std::unique_ptr<CommandWaitWatch> m_commandWait;
     std::unique_ptr<LanguageTexts> m_texts;
     RuntimeLibraries m_libraries;
     wxWeakRef<CMainFrame> m_frame;

@@ -82,7 +82,6 @@ private:
     void OnSize(wxSizeEvent& event);
     bool ChooseFile(bool save, std::string& path);
     void ShowFileError(int stringId, const std::string& text);
-    void EndWaitCursor();
     void WatchKeys(bool on);
 
     Services m_services;
@@ -99,7 +98,6 @@ private:
     CZyBTButton* m_cancel = nullptr;
     CZyBTButton* m_apply = nullptr;
     std::unique_ptr<DialogLayoutManager> m_layout;
-    bool m_waitCursor = false;
     bool m_shownOnce = false;
     // a page asked to end the dialog: no page is started again
     bool m_ending = false;
