@@ -18,6 +18,7 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
     CutTextTips::Attach(*this);
     Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
+    Bind(wxEVT_CHAR_HOOK, &CustomPropertyGridCtrl::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &CustomPropertyGridCtrl::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CustomPropertyGridCtrl::OnChar, this);
     AdjustLayout();
@@ -74,11 +75,32 @@ wxTextEntry* CustomPropertyGridCtrl::OpenEditor(wxPGProperty* row) {
     return text;
 }
 
+bool CustomPropertyGridCtrl::CloseEditor() {
+    if (!EditorHasFocus()) return false;
+    // a value the owner refuses comes back into the editor, which then takes the keys again
+    if (!CommitChangesFromEditor()) return false;
+    wxWindow* editor = GetEditorControl();
+    auto* combo = dynamic_cast<wxComboCtrl*>(editor);
+    wxTextEntry* text =
+        combo != nullptr ? static_cast<wxTextEntry*>(combo) : dynamic_cast<wxTextEntry*>(editor);
+    if (text != nullptr) text->SelectNone();
+    SetFocus();
+    Refresh();
+    return true;
+}
+
+void CustomPropertyGridCtrl::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool enter = (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE;
+    // an open drop-down list takes its Return itself (the choice)
+    auto* combo = dynamic_cast<wxComboCtrl*>(GetEditorControl());
+    if (!enter || (combo != nullptr && combo->IsPopupShown()) || !CloseEditor()) event.Skip();
+}
+
 void CustomPropertyGridCtrl::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool plain = event.GetModifiers() == wxMOD_NONE;
-    const bool opens =
-        plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2 || key == WXK_F4);
+    const bool opens = plain && (key == WXK_F2 || key == WXK_F4);
     const bool dropsDown = key == WXK_F4 || (key == WXK_DOWN && event.GetModifiers() == wxMOD_ALT);
     wxPGProperty* row = GetSelection();
     if ((!opens && !dropsDown) || EditorHasFocus() || !Edits(row)) {

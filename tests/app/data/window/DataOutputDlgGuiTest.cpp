@@ -178,6 +178,59 @@ TEST(DataOutputDlg, AnEditLeftOpenNeverReachesTheDialogAsItGoes) {
     }
 }
 
+// A decimal typed into a cell with real keys. Return commits it and closes the cell (the grid holds
+// the keys again, nothing selected in the cell); the next Return is the dialog's OK, the value
+// stored. Escape while the cell is open closes only the cell, its value back; the dialog stays.
+TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Return");
+        RecordedMessages messages;
+        DataOutputSettings settings;
+        settings.decimals[3] = 2;
+        int result = 0;
+        bool cellClosed = false, dialogStayed = false;
+        DataOutputSettings stored;
+        {
+            DataOutputDlg dialog(nullptr, nullptr, settings, messages);
+            CustomPropertyGridCtrl* grid = dialog.Grid();
+            ModalScript script;
+            script.Then([&](wxDialog&) {
+                wxPGProperty* row = dialog.DecimalsRow(3);
+                const wxRect rect = grid->GetPropertyRect(row, row);
+                const wxPoint value(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2);
+                guitest::Click(grid, value);
+                guitest::Click(grid, value);
+                ASSERT_TRUE(guitest::WaitFor([&] { return grid->EditorHasFocus(); }));
+                auto* text = dynamic_cast<wxTextEntry*>(grid->GetEditorControl());
+                ASSERT_NE(text, nullptr);
+                text->SelectAll();
+                guitest::Key(grid, '5');
+                ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "5"; })) << text->GetValue();
+                guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
+                guitest::WaitFor([&] { return !grid->EditorHasFocus() || !dialog.IsModal(); });
+                guitest::WaitForPaint();
+                dialogStayed = dialog.IsModal();
+                long from = 0, to = 0;
+                text->GetSelection(&from, &to);
+                cellClosed = dialogStayed && wxWindow::FindFocus() == grid && from == to &&
+                             row->GetValueAsString() == (escape ? "2" : "5");
+                if (!dialogStayed) return;
+                guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
+                guitest::WaitFor([&] { return !dialog.IsModal(); });
+                if (dialog.IsModal()) dialog.EndModal(escape ? ZyDialog::kIdOk : ZyDialog::kIdCancel);
+            });
+            result = dialog.ShowModal();
+            stored = dialog.Settings();
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_TRUE(dialogStayed) << "the key closed the dialog, not the cell";
+        EXPECT_TRUE(cellClosed) << "the cell still looks open or its value is wrong";
+        EXPECT_EQ(escape ? ZyDialog::kIdCancel : ZyDialog::kIdOk, result);
+        if (!escape) EXPECT_EQ(5, stored.decimals[3]);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 // The dialog destroyed at once while its grid's editor holds a typed value and the keys: the grid
 // lets the edit go with it and reports no change to the dialog that is going.
 TEST(DataOutputDlg, DestroyedWithAnEditOpenItReportsNothing) {
