@@ -19,6 +19,15 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     CutTextTips::Attach(*this);
     Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
     Bind(wxEVT_CHAR_HOOK, &CustomPropertyGridCtrl::OnCharHook, this);
+    // a click on the closed cell of the chosen row opens it again, as on any other row
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        wxPGProperty* row = GetSelection();
+        if (row != nullptr && GetEditorControl() == nullptr && Edits(row) &&
+            HitTest(CalcUnscrolledPosition(event.GetPosition())).GetProperty() == row &&
+            event.GetPosition().x >= GetSplitterPosition())
+            DoSelectProperty(row, wxPG_SEL_FORCE);
+        event.Skip();
+    });
     Bind(wxEVT_KEY_DOWN, &CustomPropertyGridCtrl::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CustomPropertyGridCtrl::OnChar, this);
     AdjustLayout();
@@ -55,13 +64,18 @@ bool CustomPropertyGridCtrl::CancelEdit() {
         combo->Dismiss();
     EditorsValueWasNotModified();
     row->GetEditorClass()->SetControlStringValue(row, GetEditorControl(), row->GetDisplayedString());
-    SetFocus();
+    // the cell closes: its value shows as a value again and the grid takes the keys
+    FreeEditors();
     Refresh();
     return true;
 }
 
 wxTextEntry* CustomPropertyGridCtrl::OpenEditor(wxPGProperty* row) {
-    SelectProperty(row, true);
+    // a closed cell of the chosen row gets its editor anew (the grid would only focus the one it has)
+    if (row == GetSelection() && GetEditorControl() == nullptr)
+        DoSelectProperty(row, wxPG_SEL_FORCE | wxPG_SEL_FOCUS);
+    else
+        SelectProperty(row, true);
     wxWindow* editor = GetEditorControl();
     if (editor == nullptr) return nullptr;
     auto* combo = dynamic_cast<wxComboCtrl*>(editor);
@@ -79,12 +93,8 @@ bool CustomPropertyGridCtrl::CloseEditor() {
     if (!EditorHasFocus()) return false;
     // a value the owner refuses comes back into the editor, which then takes the keys again
     if (!CommitChangesFromEditor()) return false;
-    wxWindow* editor = GetEditorControl();
-    auto* combo = dynamic_cast<wxComboCtrl*>(editor);
-    wxTextEntry* text =
-        combo != nullptr ? static_cast<wxTextEntry*>(combo) : dynamic_cast<wxTextEntry*>(editor);
-    if (text != nullptr) text->SelectNone();
-    SetFocus();
+    // the cell closes: its value shows as a value again and the grid takes the keys
+    FreeEditors();
     Refresh();
     return true;
 }

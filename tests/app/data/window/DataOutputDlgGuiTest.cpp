@@ -178,9 +178,10 @@ TEST(DataOutputDlg, AnEditLeftOpenNeverReachesTheDialogAsItGoes) {
     }
 }
 
-// A decimal typed into a cell with real keys. Return commits it and closes the cell (the grid holds
-// the keys again, nothing selected in the cell); the next Return is the dialog's OK, the value
-// stored. Escape while the cell is open closes only the cell, its value back; the dialog stays.
+// A decimal typed into a cell with real keys. Return commits it and closes the cell (no editor, the
+// grid holds the keys); F2 opens it again and Escape closes only the cell; the next Return is the
+// dialog's OK with the value stored. Escape in a cell just typed into closes only the cell, its
+// value back, and the dialog stays.
 TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "Return");
@@ -188,12 +189,15 @@ TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
         DataOutputSettings settings;
         settings.decimals[3] = 2;
         int result = 0;
-        bool cellClosed = false, dialogStayed = false;
+        bool cellClosed = false, dialogStayed = false, reopened = false, closedAgain = false;
         DataOutputSettings stored;
         {
             DataOutputDlg dialog(nullptr, nullptr, settings, messages);
             CustomPropertyGridCtrl* grid = dialog.Grid();
             ModalScript script;
+            const auto closed = [&] {
+                return wxWindow::FindFocus() == grid && grid->GetEditorControl() == nullptr;
+            };
             script.Then([&](wxDialog&) {
                 wxPGProperty* row = dialog.DecimalsRow(3);
                 const wxRect rect = grid->GetPropertyRect(row, row);
@@ -207,14 +211,19 @@ TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
                 guitest::Key(grid, '5');
                 ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "5"; })) << text->GetValue();
                 guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
-                guitest::WaitFor([&] { return !grid->EditorHasFocus() || !dialog.IsModal(); });
+                guitest::WaitFor([&] { return closed() || !dialog.IsModal(); });
                 guitest::WaitForPaint();
                 dialogStayed = dialog.IsModal();
-                long from = 0, to = 0;
-                text->GetSelection(&from, &to);
-                cellClosed = dialogStayed && wxWindow::FindFocus() == grid && from == to &&
-                             row->GetValueAsString() == (escape ? "2" : "5");
+                cellClosed = dialogStayed && closed() && row->GetValueAsString() == (escape ? "2" : "5");
                 if (!dialogStayed) return;
+                if (!escape) {
+                    guitest::SaveScreenshot(&dialog, "data_output_cell_closed_by_return");
+                    guitest::Key(grid, WXK_F2);
+                    reopened = guitest::WaitFor([&] { return grid->EditorHasFocus(); });
+                    guitest::Key(grid, WXK_ESCAPE);
+                    closedAgain = guitest::WaitFor([&] { return closed(); }) && dialog.IsModal() &&
+                                  row->GetValueAsString() == "5";
+                }
                 guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
                 guitest::WaitFor([&] { return !dialog.IsModal(); });
                 if (dialog.IsModal()) dialog.EndModal(escape ? ZyDialog::kIdOk : ZyDialog::kIdCancel);
@@ -225,6 +234,10 @@ TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
         }
         EXPECT_TRUE(dialogStayed) << "the key closed the dialog, not the cell";
         EXPECT_TRUE(cellClosed) << "the cell still looks open or its value is wrong";
+        if (!escape) {
+            EXPECT_TRUE(reopened) << "F2 does not open the closed cell";
+            EXPECT_TRUE(closedAgain) << "Escape in the reopened cell did more than close it";
+        }
         EXPECT_EQ(escape ? ZyDialog::kIdCancel : ZyDialog::kIdOk, result);
         if (!escape) EXPECT_EQ(5, stored.decimals[3]);
         EXPECT_TRUE(messages.shown.empty());

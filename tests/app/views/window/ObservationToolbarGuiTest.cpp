@@ -157,6 +157,8 @@ TEST_F(ObservationToolbarTest, RegionListAnswersTheKeysOfTheXServer) {
     EXPECT_EQ(popup->Highlighted(), 0);
     guitest::Key(list, WXK_DOWN);
     EXPECT_TRUE(guitest::WaitFor([&] { return popup->Highlighted() == 1; })) << popup->Highlighted();
+    guitest::WaitForPaint();
+    guitest::SaveScreenshot(popup, "observation_toolbar_region_list_down_key");
     guitest::Key(list, WXK_RETURN);
     EXPECT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
     closed = std::chrono::steady_clock::now();

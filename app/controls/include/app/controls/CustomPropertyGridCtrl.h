@@ -38,9 +38,12 @@ public:
     // Ends the edit in the editor without taking its text: the row's value shows again and the keys
     // go back to the grid. False when no editor held the keyboard.
     bool CancelEdit();
-    // Commits the editor's value and gives the keys back to the grid, nothing selected in the cell.
-    // False when no editor held the keyboard or the value was not taken.
+    // Commits the editor's value and closes the cell: the value shows as a value and the grid holds
+    // the keys. False when no editor held the keyboard or the value was not taken.
     bool CloseEditor();
+    // Gives the row's editor the keyboard with its whole text selected, opening a closed cell
+    // (null without a text).
+    wxTextEntry* OpenEditor(wxPGProperty* row);
 
     // round(percent × width / 100); 0 for a width that is not positive.
     static int NameColumnWidth(int percent, int width);
@@ -50,8 +53,6 @@ protected:
 
 private:
     bool Edits(const wxPGProperty* row) const;
-    // Gives the chosen row's editor the keyboard with its whole text selected (null without a text).
-    wxTextEntry* OpenEditor(wxPGProperty* row);
     void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
