@@ -19,13 +19,15 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     CutTextTips::Attach(*this);
     Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
     Bind(wxEVT_CHAR_HOOK, &CustomPropertyGridCtrl::OnCharHook, this);
-    // a click on the closed cell of the chosen row opens it again, as on any other row
+    // a click on the closed cell of the chosen row opens it again, its value selected as by F2
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         wxPGProperty* row = GetSelection();
         if (row != nullptr && GetEditorControl() == nullptr && Edits(row) &&
             HitTest(CalcUnscrolledPosition(event.GetPosition())).GetProperty() == row &&
-            event.GetPosition().x >= GetSplitterPosition())
-            DoSelectProperty(row, wxPG_SEL_FORCE);
+            event.GetPosition().x >= GetSplitterPosition()) {
+            OpenEditor(row);
+            return;
+        }
         event.Skip();
     });
     Bind(wxEVT_KEY_DOWN, &CustomPropertyGridCtrl::OnKeyDown, this);

@@ -190,6 +190,7 @@ TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
         settings.decimals[3] = 2;
         int result = 0;
         bool cellClosed = false, dialogStayed = false, reopened = false, closedAgain = false;
+        bool clickOpens = false, refusedReopens = false;
         DataOutputSettings stored;
         {
             DataOutputDlg dialog(nullptr, nullptr, settings, messages);
@@ -223,6 +224,19 @@ TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
                     guitest::Key(grid, WXK_ESCAPE);
                     closedAgain = guitest::WaitFor([&] { return closed(); }) && dialog.IsModal() &&
                                   row->GetValueAsString() == "5";
+                    // a click on the closed cell opens it; a refused decimal committed by Return
+                    // comes back into its open cell
+                    guitest::Click(grid, value);
+                    clickOpens = guitest::WaitFor([&] { return grid->EditorHasFocus(); });
+                    if (auto* open = dynamic_cast<wxTextEntry*>(grid->GetEditorControl())) open->SelectAll();
+                    guitest::Key(grid, '7');
+                    guitest::Key(grid, WXK_RETURN);
+                    refusedReopens = guitest::WaitFor([&] { return !messages.shown.empty(); }) &&
+                                     guitest::WaitFor([&] { return grid->EditorHasFocus(); }) &&
+                                     row->GetValueAsString() == "5";
+                    messages.shown.clear();
+                    guitest::Key(grid, WXK_ESCAPE);
+                    guitest::WaitFor([&] { return closed(); });
                 }
                 guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
                 guitest::WaitFor([&] { return !dialog.IsModal(); });
@@ -237,6 +251,8 @@ TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
         if (!escape) {
             EXPECT_TRUE(reopened) << "F2 does not open the closed cell";
             EXPECT_TRUE(closedAgain) << "Escape in the reopened cell did more than close it";
+            EXPECT_TRUE(clickOpens) << "a click does not open the closed cell";
+            EXPECT_TRUE(refusedReopens) << "a refused value does not come back into its cell";
         }
         EXPECT_EQ(escape ? ZyDialog::kIdCancel : ZyDialog::kIdOk, result);
         if (!escape) EXPECT_EQ(5, stored.decimals[3]);
