@@ -9,6 +9,9 @@ namespace zy {
 
 CZyDDMenu::CZyDDMenu(wxWindow* parent) : wxPopupTransientWindow(parent, wxBORDER_SIMPLE) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The popup takes the keyboard while it is open: the toolkit hands it every key then, and without
+    // a focusable window of its own they went nowhere.
+    SetCanFocus(true);
     Bind(wxEVT_PAINT, &CZyDDMenu::OnPaint, this);
     Bind(wxEVT_MOTION, &CZyDDMenu::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CZyDDMenu::OnLeftUp, this);

@@ -62,6 +62,8 @@ void CZyDList::ShowDropDown() {
 }
 
 void CZyDList::OnPopupEnd(int command) {
+    // the keys the popup held come back to the button
+    if (wxWindow::FindFocus() == m_menu) SetFocus();
     if (!m_model.EndShow(command, m_clock())) return;
     if (m_notifyWindow == nullptr) return;
     wxCommandEvent chosen(EVT_ZY_DLIST_SELECT, GetId());

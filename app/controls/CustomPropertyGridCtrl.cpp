@@ -18,6 +18,18 @@ CustomPropertyGridCtrl::CustomPropertyGridCtrl(wxWindow* parent, wxWindowID id, 
     Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
     CutTextTips::Attach(*this);
     Bind(wxEVT_SET_FOCUS, &CustomPropertyGridCtrl::OnSetFocus, this);
+    Bind(wxEVT_CHAR_HOOK, &CustomPropertyGridCtrl::OnCharHook, this);
+    // a click on the closed cell of the chosen row opens it again, its value selected as by F2
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        wxPGProperty* row = GetSelection();
+        if (row != nullptr && GetEditorControl() == nullptr && Edits(row) &&
+            HitTest(CalcUnscrolledPosition(event.GetPosition())).GetProperty() == row &&
+            event.GetPosition().x >= GetSplitterPosition()) {
+            OpenEditor(row);
+            return;
+        }
+        event.Skip();
+    });
     Bind(wxEVT_KEY_DOWN, &CustomPropertyGridCtrl::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CustomPropertyGridCtrl::OnChar, this);
     AdjustLayout();
@@ -54,13 +66,18 @@ bool CustomPropertyGridCtrl::CancelEdit() {
         combo->Dismiss();
     EditorsValueWasNotModified();
     row->GetEditorClass()->SetControlStringValue(row, GetEditorControl(), row->GetDisplayedString());
-    SetFocus();
+    // the cell closes: its value shows as a value again and the grid takes the keys
+    FreeEditors();
     Refresh();
     return true;
 }
 
 wxTextEntry* CustomPropertyGridCtrl::OpenEditor(wxPGProperty* row) {
-    SelectProperty(row, true);
+    // a closed cell of the chosen row gets its editor anew (the grid would only focus the one it has)
+    if (row == GetSelection() && GetEditorControl() == nullptr)
+        DoSelectProperty(row, wxPG_SEL_FORCE | wxPG_SEL_FOCUS);
+    else
+        SelectProperty(row, true);
     wxWindow* editor = GetEditorControl();
     if (editor == nullptr) return nullptr;
     auto* combo = dynamic_cast<wxComboCtrl*>(editor);
@@ -74,11 +91,28 @@ wxTextEntry* CustomPropertyGridCtrl::OpenEditor(wxPGProperty* row) {
     return text;
 }
 
+bool CustomPropertyGridCtrl::CloseEditor() {
+    if (!EditorHasFocus()) return false;
+    // a value the owner refuses comes back into the editor, which then takes the keys again
+    if (!CommitChangesFromEditor()) return false;
+    // the cell closes: its value shows as a value again and the grid takes the keys
+    FreeEditors();
+    Refresh();
+    return true;
+}
+
+void CustomPropertyGridCtrl::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool enter = (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE;
+    // an open drop-down list takes its Return itself (the choice)
+    auto* combo = dynamic_cast<wxComboCtrl*>(GetEditorControl());
+    if (!enter || (combo != nullptr && combo->IsPopupShown()) || !CloseEditor()) event.Skip();
+}
+
 void CustomPropertyGridCtrl::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool plain = event.GetModifiers() == wxMOD_NONE;
-    const bool opens =
-        plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2 || key == WXK_F4);
+    const bool opens = plain && (key == WXK_F2 || key == WXK_F4);
     const bool dropsDown = key == WXK_F4 || (key == WXK_DOWN && event.GetModifiers() == wxMOD_ALT);
     wxPGProperty* row = GetSelection();
     if ((!opens && !dropsDown) || EditorHasFocus() || !Edits(row)) {

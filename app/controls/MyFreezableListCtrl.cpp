@@ -49,6 +49,14 @@ MyFreezableListCtrl::MyFreezableListCtrl(wxWindow* parent, wxWindowID id, const 
         m_focusFrame = true;
         event.Skip();
     });
+    // The focus frame spans its row over the frozen and the scrolled cells; the grid repaints only
+    // the cursor's old and new cell, which left the old row's frame standing beside the new one.
+    Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& event) {
+        event.Skip();
+        for (const int row : {GetGridCursorRow(), event.GetRow()})
+            if (row >= 0 && row < GetNumberRows() && GetNumberCols() > 0)
+                RefreshBlock(row, 0, row, GetNumberCols() - 1);
+    });
     // scrolled cells pass under the frozen column: repaint whole
     const auto repaint = [this](wxScrollWinEvent& event) {
         if (wxWindow::FindFocus() != GetGridWindow()) FocusCells();

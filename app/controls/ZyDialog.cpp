@@ -204,8 +204,12 @@ DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dial
             out.cellEditing = true;
         // a list with cells to edit opens the focused one with Return
         if (auto* list = dynamic_cast<CListCtrlEx*>(w); list && list->EditsCells()) out.wantsEnter = true;
-        // a property grid edits and commits its values with Return
-        if (dynamic_cast<wxPropertyGrid*>(w) != nullptr) out.wantsEnter = true;
+        // a property grid's open editor commits its value with Return; on a closed cell Return is
+        // the dialog's
+        if (auto* grid = dynamic_cast<wxPropertyGrid*>(w)) {
+            const wxWindow* editor = grid->GetEditorControl();
+            if (editor != nullptr && (editor == focus || editor->IsDescendant(focus))) out.wantsEnter = true;
+        }
     }
     return out;
 }

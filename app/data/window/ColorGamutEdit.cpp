@@ -48,8 +48,11 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     // Rows follow the font (taller at 144 dpi); at 96 dpi they keep the templates' places.
     const int textHeight = GetCharHeight();
     const int box = std::max(kBox, textHeight + 8);
-    // the calibration cells as wide as a value needs, the column as wide as three of them
-    const int cellWidth = std::max(84, GetTextExtent("000.0000").x + 28);
+    // the calibration cells as wide as the largest value needs with a box's frame and padding (about
+    // 34 pixels in the toolkit's theme at 96 dpi, more at a higher resolution), the column as wide
+    // as three of them
+    const int cellWidth = std::max(84, GetTextExtent(GamutEditRules::kWidestValueText).x +
+                                           36 * std::max(96, TextDpi(this)) / 96);
     // the cells right of the longer row label ("Measured", "Reference")
     int cellsLeft = 110;
     for (const char* label :

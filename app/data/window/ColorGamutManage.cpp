@@ -105,7 +105,7 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
         add(text(res::IDS_USERCAL_NAME), shareWidth / 6, "");
         for (int group : {res::IDS_SPOT_CALIB_MEASURED, res::IDS_SPOT_CALIB_REFERENCE})
             for (int q : {res::IDS_QUANTITY_LV, res::IDS_QUANTITY_SMALL_X, res::IDS_QUANTITY_SMALL_Y})
-                add(text(group) + "(" + text(q) + ")", shareWidth / 8, "00000.0000");
+                add(text(group) + "(" + text(q) + ")", shareWidth / 8, GamutEditRules::kWidestValueText);
         return columns;
     };
     auto total = [vscroll](const std::vector<std::pair<wxString, int>>& columns) {
@@ -168,6 +168,23 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {
         e.Skip();
         CallAfter([this] { SelectionChanged(); });
+    });
+    // One row is chosen at a time from the keyboard too: the arrows choose the row they move to, and
+    // also the row they stay on at either end (a list of one row), Space the row of the cursor.
+    m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        const int count = m_list->GetItemCount();
+        if (e.GetModifiers() != wxMOD_NONE || count == 0 ||
+            (key != WXK_UP && key != WXK_DOWN && key != WXK_SPACE)) {
+            e.Skip();
+            return;
+        }
+        const int cursor = std::clamp(m_list->GetGridCursorRow(), 0, count - 1);
+        const int row =
+            key == WXK_SPACE ? cursor : std::clamp(cursor + (key == WXK_DOWN ? 1 : -1), 0, count - 1);
+        m_list->SetGridCursor(row, std::max(m_list->GetGridCursorCol(), 0));
+        m_list->MakeCellVisible(row, 0);
+        SelectRow(row);
     });
     m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
         e.Skip();

@@ -219,7 +219,7 @@ void DataOutputDlg::DecimalsChanged(wxPGProperty* row) {
     // The row's editor takes the keys again, its value selected, once the grid has finished the
     // change it was making: the grid keeps the focus for itself until then.
     CallAfter([this, row] {
-        if (m_grid->GetSelection() != row) m_grid->SelectProperty(row, true);
+        m_grid->OpenEditor(row);
         FocusRefusedInput(m_grid->GetEditorControl());
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/controls/EditFilter.h"
 #include "app/controls/RefusedInput.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
 #include "app/data/GamutEditRules.h"
@@ -57,7 +58,10 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
     // templates' places.
     const int textHeight = GetCharHeight();
     const int box = std::max(24, textHeight + 6);
-    const int cellWidth = std::max(kCellWidth, GetTextExtent("000.0000").x + 24);
+    // the largest value whole, with a box's frame and padding (about 34 pixels in the toolkit's theme
+    // at 96 dpi, more at a higher resolution)
+    const int cellWidth = std::max(kCellWidth, GetTextExtent(GamutEditRules::kWidestValueText).x +
+                                                   40 * std::max(96, TextDpi(this)) / 96);
     const int rowStep = std::max(kRowStep, box + 6);
     const int lineStep = std::max(22, textHeight + 4);
     auto centred = [&](int rowTop) { return rowTop + std::max(4, (box - textHeight) / 2); };

@@ -259,6 +259,8 @@ void SpotResultDisplay::BuildColumnsAndRows() {
                 width =
                     m_list->GetTextExtent(title).x + (int(c) == m_table.LastColumn() ? 10 : 20) * dpi / 96;
             m_list->InsertColumn(int(c), title, width, c == 0 || setting ? wxALIGN_CENTRE : wxALIGN_RIGHT);
+            // results are not inputs: no cell opens an editor (the settings change through their button)
+            if (!m_list->IsColumnLocked(int(c))) m_list->LockColumn(title);
         }
         m_columnsShown = int(titles.size());
     }

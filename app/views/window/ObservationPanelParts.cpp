@@ -112,7 +112,12 @@ void ObservationPanelParts::Create() {
     m_panel.m_spotTabs->Bind(EVT_ZY_TAB_SELECTED, [this](wxCommandEvent&) { m_panel.OnTabSelected(); });
     m_panel.m_resultList = new MyFreezableListCtrl(&m_panel, CImgViewDlg::kResultListId);
     m_panel.m_resultList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (event.ControlDown() && event.GetKeyCode() == 'C') m_panel.CopyResultRows();
+        // the program's copy only: the grid's own would replace it (LF line ends) or refuse several
+        // selected rows with a box of its own
+        if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'C') {
+            m_panel.CopyResultRows();
+            return;
+        }
         event.Skip();
     });
 

@@ -677,9 +677,9 @@ wxTextEntry* TypedInto(wxWindow* editor) {
     return dynamic_cast<wxTextEntry*>(editor);
 }
 
-// Each table's cell opened from the keyboard, without a mouse: Return, F2 and a typed digit (which
-// goes in). Escape then ends only that edit: the dialog stays, the cell shows its old value and the
-// keys are the table's again.
+// Each table's cell opened from the keyboard, without a mouse: Return (in a list; on a property
+// grid's closed cell Return is the dialog's), F2 and a typed digit (which goes in). Escape then ends
+// only that edit: the dialog stays, the cell shows its old value and the keys are the table's again.
 void OpenCellsFromTheKeyboard(wxDialog& dialog, const std::string& name) {
     if (!dialog.IsModal()) return;
     std::vector<wxWindow*> operable;
@@ -692,6 +692,7 @@ void OpenCellsFromTheKeyboard(wxDialog& dialog, const std::string& name) {
         if (list == nullptr && grid == nullptr) continue;
         ++tables;
         for (int key : {int(WXK_RETURN), int(WXK_F2), int('5')}) {
+            if (grid != nullptr && key == WXK_RETURN) continue;
             SCOPED_TRACE(name + ": " + TypeName(w) + ", key " + std::to_string(key));
             wxWindow* keys = list != nullptr ? list->GetGridWindow() : w;
             keys->SetFocus();

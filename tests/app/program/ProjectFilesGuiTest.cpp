@@ -31,6 +31,7 @@
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
@@ -711,6 +712,50 @@ TEST_F(ProjectFilesTest, TheDataListKeepsItsRowsWhileTheProjectFolderIsGone) {
     List()->OpenSelectedData();
     guitest::WaitFor([this] { return View()->PanelHasData(); });
     EXPECT_TRUE(View()->PanelHasData());
+}
+
+// Choosing a data row by a click records it in the project (the data it opens with next time):
+// another row marks the project changed, the row already chosen marks nothing, and nothing else that
+// showing the data does marks it.
+TEST_F(ProjectFilesTest, OnlyAnotherChosenDataRowMarksTheProjectChanged) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Rows"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(ProjectFile().parent_path() / "DATA0002.dzy", kSerial, 1.0f));
+    m_frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([this] { return List()->RowTexts(0).size() == 2; }));
+    const auto save = [this] {
+        Answers script;
+        Choose(cmd::FileSave);
+        EXPECT_EQ(0, script.Unexpected());
+        ASSERT_FALSE(Document()->IsModified());
+    };
+    std::chrono::steady_clock::time_point last;
+    const auto click = [&](int row) {
+        const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+        guitest::WaitFor([&] { return std::chrono::steady_clock::now() - last > apart; });
+        auto* grid = List()->List();
+        const wxRect cell = grid->CellToRect(row, 1);
+        guitest::Click(grid->GetGridWindow(), grid->CalcScrolledPosition(cell.GetPosition()) +
+                                                  wxPoint(cell.width / 2, cell.height / 2));
+        last = std::chrono::steady_clock::now();
+        guitest::WaitFor([&] { return List()->List()->GetSelectedItems() == std::vector<int>{row}; });
+        guitest::WaitForPaint();
+    };
+    const auto rowOf = [this](const std::string& title) {
+        const std::vector<std::string> titles = List()->RowTexts(0);
+        return int(std::find(titles.begin(), titles.end(), title) - titles.begin());
+    };
+    // the row shown already
+    ASSERT_NO_FATAL_FAILURE(save());
+    click(rowOf("DATA0001"));
+    EXPECT_FALSE(Document()->IsModified()) << "the row already chosen marked the project changed";
+    // another row: recorded, a change
+    click(rowOf("DATA0002"));
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_EQ(u"DATA0002.dzy", Settings().display.dataSetText);
+    ASSERT_NO_FATAL_FAILURE(save());
+    click(rowOf("DATA0002"));
+    EXPECT_FALSE(Document()->IsModified()) << "the row already chosen marked the project changed";
 }
 
 // Import losses are told through the program's boxes: an empty older project leaves no folder that

@@ -311,6 +311,49 @@ TEST_F(CalibrationDialogsTest, GamutListRules) {
     EXPECT_EQ(0, script.Unexpected());
 }
 
+// A set opened from a file: its one row is chosen from the keyboard (Down, Up, Space), which enables
+// Edit and Delete; Tab from Delete goes on to Create, never to the diagram, which takes no input.
+TEST_F(CalibrationDialogsTest, AnOpenedSetsRowIsChosenByKeysAndTheDiagramIsNoStop) {
+    ColorGamutSet set;
+    tagColorGamut gamut;
+    ClearColorGamut(&gamut);
+    gamut.name = u"Red";
+    gamut.points = {{0.55f, 0.30f}, {0.68f, 0.31f}, {0.62f, 0.37f}};
+    gamut.pointCount = 3;
+    AddColorGamut(&set, &gamut);
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& manage = dynamic_cast<ColorGamutManage&>(d);
+        CZyListCtrl* list = manage.List();
+        wxWindow* edit = manage.FindWindow(ColorGamutManage::IdEdit);
+        wxWindow* del = manage.FindWindow(ColorGamutManage::IdDelete);
+        for (const int key : {int(WXK_DOWN), int(WXK_UP), int(WXK_SPACE)}) {
+            manage.SelectRow(-1);
+            EXPECT_FALSE(edit->IsEnabled());
+            list->GetGridWindow()->SetFocus();
+            guitest::WaitFor([&] { return wxWindow::FindFocus() == list->GetGridWindow(); });
+            guitest::Key(list, key);
+            EXPECT_TRUE(guitest::WaitFor([&] { return list->GetSelectedItems() == std::vector<int>{0}; }))
+                << "key " << key;
+            EXPECT_TRUE(edit->IsEnabled() && del->IsEnabled()) << "key " << key;
+        }
+        del->SetFocus();
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == del; });
+        guitest::Key(del, WXK_TAB);
+        wxWindow* create = manage.FindWindow(ZyDialog::kIdOk);
+        EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == create; }))
+            << "the focus went elsewhere";
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    ColorGamutManage::Services services;
+    services.engine = &m_engine;
+    services.drawing = &m_drawing;
+    auto* dialog = new ColorGamutManage(nullptr, &m_texts, set, "/data/cal/Area.ccl", true, services);
+    EXPECT_EQ(ZyDialog::kIdCancel, dialog->ShowModal());
+    dialog->Destroy();
+    EXPECT_EQ(0, script.Unexpected());
+}
+
 // An existing file that does not read is not offered; OK needs a path for that choice.
 TEST_F(CalibrationDialogsTest, TypeChoiceTestReadsTheChosenFile) {
     UserCalibTypeSelection::Services services;
@@ -373,7 +416,30 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
 
     ModalScript script;
     script.Then(shoot("user_calib_type"));
-    script.Then(shoot("user_calib_edit_wrgb"));
+    script.Then([&](wxDialog& d) {
+        // the largest value a cell takes shows whole: its drawn text spans the text's whole width
+        auto& edit = dynamic_cast<UserCalibEdit&>(d);
+        d.SetPosition(wxPoint(40, 40));
+        guitest::ShowAndPaint(&d);
+        edit.NameBox()->SetFocus(); // no caret and no selection in the cells
+        guitest::WaitFor([&] { return wxWindow::FindFocus() == edit.NameBox(); });
+        for (int list = 0; list < 2; ++list) {
+            wxTextCtrl* cell = edit.Cell(list, 0, 0);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(GamutEditRules::kWidestValueText, cell->GetValue());
+            const wxImage shot = guitest::GrabSettled(cell);
+            int first = shot.GetWidth(), last = -1;
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                for (int y = shot.GetHeight() / 4; y < shot.GetHeight() * 3 / 4; ++y)
+                    if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 90) {
+                        first = std::min(first, x);
+                        last = x;
+                    }
+            EXPECT_GE(last - first + 1, cell->GetTextExtent(cell->GetValue()).x - 3)
+                << "list " << list << suffix << ": the value is cut";
+        }
+        shoot("user_calib_edit_wrgb")(d);
+    });
     script.Then([&](wxDialog& d) {
         dynamic_cast<ColorGamutManage&>(d).SelectRow(0);
         shoot("color_gamut_manage")(d);
@@ -385,6 +451,8 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
         d->Destroy();
     }
     UserCalibData record;
+    record.white.measured.lv = 100000.0;
+    record.white.reference.lv = 100000.0;
     {
         UserCalibEdit::Services services;
         services.accept = [](const UserCalibData&) { return true; };

@@ -178,6 +178,88 @@ TEST(DataOutputDlg, AnEditLeftOpenNeverReachesTheDialogAsItGoes) {
     }
 }
 
+// A decimal typed into a cell with real keys. Return commits it and closes the cell (no editor, the
+// grid holds the keys); F2 opens it again and Escape closes only the cell; the next Return is the
+// dialog's OK with the value stored. Escape in a cell just typed into closes only the cell, its
+// value back, and the dialog stays.
+TEST(DataOutputDlg, ReturnClosesTheCellThenIsOkAndEscapeClosesOnlyTheCell) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Return");
+        RecordedMessages messages;
+        DataOutputSettings settings;
+        settings.decimals[3] = 2;
+        int result = 0;
+        bool cellClosed = false, dialogStayed = false, reopened = false, closedAgain = false;
+        bool clickOpens = false, refusedReopens = false;
+        DataOutputSettings stored;
+        {
+            DataOutputDlg dialog(nullptr, nullptr, settings, messages);
+            CustomPropertyGridCtrl* grid = dialog.Grid();
+            ModalScript script;
+            const auto closed = [&] {
+                return wxWindow::FindFocus() == grid && grid->GetEditorControl() == nullptr;
+            };
+            script.Then([&](wxDialog&) {
+                wxPGProperty* row = dialog.DecimalsRow(3);
+                const wxRect rect = grid->GetPropertyRect(row, row);
+                const wxPoint value(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2);
+                guitest::Click(grid, value);
+                guitest::Click(grid, value);
+                ASSERT_TRUE(guitest::WaitFor([&] { return grid->EditorHasFocus(); }));
+                auto* text = dynamic_cast<wxTextEntry*>(grid->GetEditorControl());
+                ASSERT_NE(text, nullptr);
+                text->SelectAll();
+                guitest::Key(grid, '5');
+                ASSERT_TRUE(guitest::WaitFor([&] { return text->GetValue() == "5"; })) << text->GetValue();
+                guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
+                guitest::WaitFor([&] { return closed() || !dialog.IsModal(); });
+                guitest::WaitForPaint();
+                dialogStayed = dialog.IsModal();
+                cellClosed = dialogStayed && closed() && row->GetValueAsString() == (escape ? "2" : "5");
+                if (!dialogStayed) return;
+                if (!escape) {
+                    guitest::SaveScreenshot(&dialog, "data_output_cell_closed_by_return");
+                    guitest::Key(grid, WXK_F2);
+                    reopened = guitest::WaitFor([&] { return grid->EditorHasFocus(); });
+                    guitest::Key(grid, WXK_ESCAPE);
+                    closedAgain = guitest::WaitFor([&] { return closed(); }) && dialog.IsModal() &&
+                                  row->GetValueAsString() == "5";
+                    // a click on the closed cell opens it; a refused decimal committed by Return
+                    // comes back into its open cell
+                    guitest::Click(grid, value);
+                    clickOpens = guitest::WaitFor([&] { return grid->EditorHasFocus(); });
+                    if (auto* open = dynamic_cast<wxTextEntry*>(grid->GetEditorControl())) open->SelectAll();
+                    guitest::Key(grid, '7');
+                    guitest::Key(grid, WXK_RETURN);
+                    refusedReopens = guitest::WaitFor([&] { return !messages.shown.empty(); }) &&
+                                     guitest::WaitFor([&] { return grid->EditorHasFocus(); }) &&
+                                     row->GetValueAsString() == "5";
+                    messages.shown.clear();
+                    guitest::Key(grid, WXK_ESCAPE);
+                    guitest::WaitFor([&] { return closed(); });
+                }
+                guitest::Key(grid, escape ? WXK_ESCAPE : WXK_RETURN);
+                guitest::WaitFor([&] { return !dialog.IsModal(); });
+                if (dialog.IsModal()) dialog.EndModal(escape ? ZyDialog::kIdOk : ZyDialog::kIdCancel);
+            });
+            result = dialog.ShowModal();
+            stored = dialog.Settings();
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_TRUE(dialogStayed) << "the key closed the dialog, not the cell";
+        EXPECT_TRUE(cellClosed) << "the cell still looks open or its value is wrong";
+        if (!escape) {
+            EXPECT_TRUE(reopened) << "F2 does not open the closed cell";
+            EXPECT_TRUE(closedAgain) << "Escape in the reopened cell did more than close it";
+            EXPECT_TRUE(clickOpens) << "a click does not open the closed cell";
+            EXPECT_TRUE(refusedReopens) << "a refused value does not come back into its cell";
+        }
+        EXPECT_EQ(escape ? ZyDialog::kIdCancel : ZyDialog::kIdOk, result);
+        if (!escape) EXPECT_EQ(5, stored.decimals[3]);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 // The dialog destroyed at once while its grid's editor holds a typed value and the keys: the grid
 // lets the edit go with it and reports no change to the dialog that is going.
 TEST(DataOutputDlg, DestroyedWithAnEditOpenItReportsNothing) {

@@ -149,6 +149,20 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     // the data a project opens with is remembered; the project stays as it was saved
     EXPECT_EQ(u"DATA1.dzy", marks.dataSetText);
     EXPECT_EQ(0, std::count(m_frame.calls.begin(), m_frame.calls.end(), "SetModified"));
+    // Another row chosen is recorded in the project (the data it opens with next time): a change,
+    // marked once; the same row chosen again changes nothing and marks nothing.
+    const auto choose = [&](int row) {
+        m_frame.calls.clear();
+        list->List()->ClearSelection();
+        list->List()->SelectItem(row);
+        list->OpenSelectedData();
+        return std::count(m_frame.calls.begin(), m_frame.calls.end(), "SetModified");
+    };
+    EXPECT_EQ(1, choose(1));
+    EXPECT_EQ(u"DATA2.dzy", marks.dataSetText);
+    EXPECT_EQ(0, choose(1));
+    EXPECT_EQ(1, choose(0));
+    EXPECT_EQ(u"DATA1.dzy", marks.dataSetText);
 
     m_frame.calls.clear();
     list->SortByColumn(0); // the same heading again: descending

@@ -150,3 +150,56 @@ TEST(SpotResultDisplay, Screenshots) {
         guitest::SaveScreenshot(f.page, std::string("spot_result_page_") + suffix);
     });
 }
+
+// A result is not an input: no editor opens on a value by a click on the selected row, a double
+// click, Return, F2 or a typed digit. A click in the scrolled columns moves the one focus frame:
+// the row it left keeps none (the picture equals a whole repaint of the list).
+TEST(SpotResultDisplay, NoEditorOpensOnAResultAndOneFocusFrameShows) {
+    PageFixture f(nullptr);
+    f.table->SetItems({0, 1, 2, 3, 4, 5}, {0, 1});
+    f.page->ShowPage();
+    guitest::ShowAndPaint(f.owner);
+    MyFreezableListCtrl* list = f.page->List();
+    ASSERT_GE(list->GetItemCount(), 3);
+    ASSERT_GE(list->GetColumnCount(), 3);
+    const auto editing = [list] { return list->Editor() != nullptr || list->IsCellEditControlShown(); };
+    const auto inCell = [list](int row, int col) {
+        const wxRect cell = list->CellRectInList(row, col);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    std::chrono::steady_clock::time_point last;
+    const auto click = [&](int row, int col) {
+        const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+        guitest::WaitFor([&] { return std::chrono::steady_clock::now() - last > apart; });
+        guitest::Click(list, inCell(row, col));
+        last = std::chrono::steady_clock::now();
+        guitest::WaitForPaint();
+    };
+    const wxString before = list->GetItemText(1, 2);
+    click(1, 2);
+    ASSERT_EQ(std::vector<int>{1}, list->GetSelectedItems());
+    click(1, 2);
+    EXPECT_FALSE(editing()) << "a click on the selected row";
+    guitest::Click(list, inCell(1, 2));
+    guitest::Click(list, inCell(1, 2));
+    last = std::chrono::steady_clock::now();
+    guitest::WaitForPaint();
+    EXPECT_FALSE(editing()) << "a double click";
+    for (const int key : {int(WXK_RETURN), int(WXK_F2), int('5')}) {
+        guitest::Key(list->GetGridWindow(), key);
+        guitest::WaitForPaint();
+        EXPECT_FALSE(editing()) << "key " << key;
+    }
+    EXPECT_EQ(before, list->GetItemText(1, 2));
+
+    click(0, 2);
+    click(2, 3);
+    ASSERT_EQ(std::vector<int>{2}, list->GetSelectedItems());
+    wxWindow* frozen = list->GetFrozenColGridWindow();
+    ASSERT_NE(frozen, nullptr);
+    const wxImage shown = guitest::GrabSettled(frozen);
+    list->Refresh();
+    guitest::WaitForPaint();
+    const wxImage whole = guitest::GrabSettled(frozen);
+    EXPECT_EQ(wxRect(), guitest::ChangedArea(shown, whole)) << "a focus frame left on the row before";
+}

@@ -16,6 +16,7 @@
 #include "app/views/window/PseudoColorView.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "platform/x11/ScreenGrab.h"
 #include "shared/PixelSentinels.h"
 
@@ -414,6 +415,43 @@ TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
     EXPECT_EQ(2, std::count(rows.begin(), rows.end(), '\n'));
     EXPECT_EQ(0u, rows.find("2\t"));
     EXPECT_NE(std::string::npos, rows.find("\r\n4\t"));
+}
+
+// Ctrl+C pressed in the spot result table puts the program's rows on the clipboard, each line
+// ending in CR LF, for one row and for several; the grid's own copy never follows (it replaced the
+// text with LF line ends, and refused several rows with a box of its own).
+TEST_F(ObservationPanelTest, CtrlCInTheResultTableCopiesTheProgramsRowsOnly) {
+    Load(2);
+    ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+    zy::MyFreezableListCtrl* list = m_panel->ResultList();
+    ASSERT_GE(list->GetItemCount(), 4);
+    guitest::MessageBoxCatcher boxes;
+    for (const std::vector<int>& rows : {std::vector<int>{1}, std::vector<int>{1, 2, 3}}) {
+        SCOPED_TRACE(rows.size());
+        list->ClearSelection();
+        for (int r : rows)
+            list->SelectItem(r);
+        list->FocusCells();
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            const wxWindow* focus = wxWindow::FindFocus();
+            return focus == list || focus == list->GetGridWindow();
+        }));
+        std::string expected;
+        for (int r : rows) {
+            for (int c = 0; c < list->GetColumnCount(); ++c)
+                expected += (c > 0 ? "\t" : "") + list->GetItemText(r, c).utf8_string();
+            expected += "\r\n";
+        }
+        {
+            wxClipboardLocker locker;
+            wxTheClipboard->SetData(new wxTextDataObject("before"));
+        }
+        guitest::Key(list->GetGridWindow(), 'C', wxMOD_CONTROL);
+        EXPECT_TRUE(guitest::WaitFor([&] { return Clipboard() != "before"; }));
+        guitest::WaitForPaint();
+        EXPECT_EQ(expected, Clipboard());
+    }
+    EXPECT_EQ(std::vector<std::string>{}, boxes.Texts());
 }
 
 TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {

@@ -133,6 +133,55 @@ TEST_F(ObservationToolbarTest, RegionListMarksAndKeepsItsChoice) {
     popup->End(0);
 }
 
+// The scale-range list of the cross-section mode, opened by a click, answers the keys the X server
+// delivers while it is open, as a menu does: Down moves the highlight, Return chooses, Escape
+// closes it and changes nothing.
+TEST_F(ObservationToolbarTest, RegionListAnswersTheKeysOfTheXServer) {
+    Make();
+    m_toolbar->SelectViewMode(1);
+    CZyDList* list = List(ObservationToolState::ListRegion);
+    ASSERT_NE(list, nullptr);
+    guitest::WaitForPaint();
+    ASSERT_TRUE(list->IsShownOnScreen());
+    ASSERT_EQ(list->GetSelection(), 0);
+    std::chrono::steady_clock::time_point closed;
+    const auto open = [&] {
+        // a click of its own, never inside the reopen delay of the last dismissal
+        const auto apart = DropListModel::kReopenDelay + std::chrono::milliseconds(50);
+        guitest::WaitFor([&] { return std::chrono::steady_clock::now() - closed > apart; });
+        guitest::Click(list, wxPoint(4, 4));
+        return guitest::WaitFor([&] { return list->Popup()->IsShown(); });
+    };
+    ASSERT_TRUE(open());
+    CZyDDMenu* popup = list->Popup();
+    EXPECT_EQ(popup->Highlighted(), 0);
+    guitest::Key(list, WXK_DOWN);
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->Highlighted() == 1; })) << popup->Highlighted();
+    guitest::WaitForPaint();
+    guitest::SaveScreenshot(popup, "observation_toolbar_region_list_down_key");
+    guitest::Key(list, WXK_RETURN);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+    closed = std::chrono::steady_clock::now();
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(m_settings.regionMode, 1);
+
+    ASSERT_TRUE(open());
+    guitest::Key(list, WXK_DOWN);
+    guitest::Key(list, WXK_ESCAPE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+    EXPECT_EQ(list->GetSelection(), 1) << "Escape changes nothing";
+    EXPECT_EQ(m_settings.regionMode, 1);
+    // the keys are the button's again: Space opens the list once more
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == list; }));
+    closed = std::chrono::steady_clock::now();
+    guitest::WaitFor(
+        [&] { return std::chrono::steady_clock::now() - closed > 2 * DropListModel::kReopenDelay; });
+    guitest::Key(list, WXK_SPACE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }));
+    guitest::Key(list, WXK_ESCAPE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+}
+
 using T = ObservationToolState;
 
 TEST_F(ObservationToolbarTest, TabsTakeTheFocusAndSpaceOrTheArrowsSwitchTheViewMode) {

@@ -8,8 +8,9 @@ namespace zy {
 // share of the width at every resize, double-clicks do nothing, and with the own layout no vertical
 // scroll bar ever shows (rows that do not fit are cut off, as the result grids want). A name or value
 // cut with "..." shows whole in a tool tip while the mouse is over it (CutTextTips). In a grid that
-// edits, Return, F2 or F4 on the chosen row opens its editor with the value selected, a typed
-// character opens it with that character in, and Escape in the editor (CancelEdit) puts the value
+// edits, F2 or F4 on the chosen row opens its editor with the value selected, a typed character
+// opens it with that character in, Return in the editor commits the value and closes the cell (a
+// Return on a closed cell is the dialog's), and Escape in the editor (CancelEdit) puts the value
 // back. An edit still open when the grid goes is dropped, and no change is reported while the window
 // around it is being destroyed: its handlers belong to a window that is going.
 class CustomPropertyGridCtrl : public wxPropertyGrid {
@@ -37,6 +38,12 @@ public:
     // Ends the edit in the editor without taking its text: the row's value shows again and the keys
     // go back to the grid. False when no editor held the keyboard.
     bool CancelEdit();
+    // Commits the editor's value and closes the cell: the value shows as a value and the grid holds
+    // the keys. False when no editor held the keyboard or the value was not taken.
+    bool CloseEditor();
+    // Gives the row's editor the keyboard with its whole text selected, opening a closed cell
+    // (null without a text).
+    wxTextEntry* OpenEditor(wxPGProperty* row);
 
     // round(percent × width / 100); 0 for a width that is not positive.
     static int NameColumnWidth(int percent, int width);
@@ -46,8 +53,7 @@ protected:
 
 private:
     bool Edits(const wxPGProperty* row) const;
-    // Gives the chosen row's editor the keyboard with its whole text selected (null without a text).
-    wxTextEntry* OpenEditor(wxPGProperty* row);
+    void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -25,6 +25,8 @@ public:
 
     // Lv (column 0) in 0.05 .. 100000, x and y (columns 1, 2) strictly between 0 and 1.
     static bool CalibrationValueAccepted(int column, double value);
+    // The widest calibration value a cell shows (four decimals): cells are made to hold it whole.
+    static constexpr const char* kWidestValueText = "100000.0000";
     // The first refused cell of rows x 3 values, column by column and row by row within a column;
     // -1 when all pass. Cells are row-major.
     static int FirstRefusedCell(std::span<const double> cells, int rows);

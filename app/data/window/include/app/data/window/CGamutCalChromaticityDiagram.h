@@ -25,6 +25,10 @@ public:
     CGamutCalChromaticityDiagram(wxWindow* parent, const wxRect& rect, const views::DrawingLibrary* drawing,
                                  bool autoFit);
 
+    // It takes no input: never a stop of the keyboard, which would rest on it unseen.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
     void SetGamutPolygon(std::span<const tagPoint> points);
     const GamutDiagramView& View() const { return m_view; }
 
