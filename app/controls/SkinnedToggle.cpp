@@ -13,6 +13,29 @@ namespace zy {
 namespace {
 const wxColour kCaption(51, 51, 51);
 const wxColour kFocus(48, 48, 48);
+const wxColour kFocusOnDark(255, 255, 255);
+
+// The focus dots in a colour that stands out from the ground they are drawn on: dark dots vanish
+// on the dark grey of the observation panel.
+wxColour FocusColourOver(const wxBitmap& buffer, const wxRect& box) {
+    const wxRect area = box.Intersect(wxRect(buffer.GetSize()));
+    if (area.IsEmpty()) return kFocus;
+    const wxImage ground = buffer.ConvertToImage();
+    long sum = 0, count = 0;
+    const auto add = [&](int x, int y) {
+        sum += (ground.GetRed(x, y) * 299 + ground.GetGreen(x, y) * 587 + ground.GetBlue(x, y) * 114) / 1000;
+        ++count;
+    };
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+        add(x, area.GetTop());
+        add(x, area.GetBottom());
+    }
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+        add(area.GetLeft(), y);
+        add(area.GetRight(), y);
+    }
+    return sum / count < 128 ? kFocusOnDark : kFocus;
+}
 } // namespace
 
 bool SkinnedToggle::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -134,7 +157,10 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     // an icon is the caption of an icon-only button: its focus shows around it
     if (m_focus && (ShowsFocusWithoutText() || !text.empty() || (m_iconMode && m_icon.IsOk()))) {
         const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
-        DrawFocusFrame(dc, box, kFocus);
+        dc.SelectObject(wxNullBitmap);
+        const wxColour colour = FocusColourOver(buffer, box);
+        dc.SelectObject(buffer);
+        DrawFocusFrame(dc, box, colour);
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);
