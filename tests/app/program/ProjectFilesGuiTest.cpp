@@ -15,6 +15,7 @@
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
@@ -31,6 +32,7 @@
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataPreviewWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
@@ -1024,6 +1026,22 @@ TEST_F(ProjectFilesTest, AnEmptyProjectsStripIsDisabledWithItsExportList) {
     guitest::WaitForPaint();
     EXPECT_EQ(std::vector<std::string>{}, boxes.Texts());
     EXPECT_FALSE(exportList->IsEnabled());
+}
+
+// The data list is a Tab stop only while it has rows: an empty one (no project, or a project
+// without data) would take the keyboard and show it nowhere.
+TEST_F(ProjectFilesTest, AnEmptyDataListIsNoTabStop) {
+    const auto listIsStop = [this] {
+        std::vector<wxWindow*> stops;
+        CollectTabStops(List(), stops);
+        return std::find(stops.begin(), stops.end(), List()->List()) != stops.end();
+    };
+    ASSERT_NE(List(), nullptr);
+    EXPECT_FALSE(listIsStop()) << "no project";
+    ASSERT_NO_FATAL_FAILURE(NewProject("Stops"));
+    EXPECT_FALSE(listIsStop()) << "no data";
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    EXPECT_TRUE(listIsStop()) << "one data";
 }
 
 // Zoomed in twice with the zoom tool, both preview overlays on and Y chosen, saved, File > Exit, a
