@@ -36,6 +36,20 @@ wxColour FocusColourOver(const wxBitmap& buffer, const wxRect& box) {
     }
     return sum / count < 128 ? kFocusOnDark : kFocus;
 }
+// Light dots on a dark ground, each a whole pixel: a one-pixel pen falls between two pixels and
+// would leave them half as bright.
+void DrawSharpDots(wxDC& dc, const wxRect& box, const wxColour& colour) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    for (int x = box.GetLeft(); x <= box.GetRight(); x += 2) {
+        dc.DrawRectangle(x, box.GetTop(), 1, 1);
+        dc.DrawRectangle(x, box.GetBottom(), 1, 1);
+    }
+    for (int y = box.GetTop(); y <= box.GetBottom(); y += 2) {
+        dc.DrawRectangle(box.GetLeft(), y, 1, 1);
+        dc.DrawRectangle(box.GetRight(), y, 1, 1);
+    }
+}
 } // namespace
 
 bool SkinnedToggle::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -116,6 +130,13 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     wxBitmap buffer(size);
     wxMemoryDC dc(buffer);
     BackgroundProvider::PaintBehind(*this, dc);
+    // the ground alone decides the focus dots' colour (the picture and the caption are not ground)
+    wxColour focusColour = kFocus;
+    if (m_focus) {
+        dc.SelectObject(wxNullBitmap);
+        focusColour = FocusColourOver(buffer, wxRect(size));
+        dc.SelectObject(buffer);
+    }
     if (m_images.IsLoaded(StateImageSet::Normal)) {
         const wxImage picture = CurrentPicture();
         const int top = ToggleLayout::PictureTop(size.y, picture.GetHeight());
@@ -157,10 +178,10 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     // an icon is the caption of an icon-only button: its focus shows around it
     if (m_focus && (ShowsFocusWithoutText() || !text.empty() || (m_iconMode && m_icon.IsOk()))) {
         const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
-        dc.SelectObject(wxNullBitmap);
-        const wxColour colour = FocusColourOver(buffer, box);
-        dc.SelectObject(buffer);
-        DrawFocusFrame(dc, box, colour);
+        if (focusColour == kFocus)
+            DrawFocusFrame(dc, box, focusColour);
+        else
+            DrawSharpDots(dc, box, focusColour);
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

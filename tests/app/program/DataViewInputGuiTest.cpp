@@ -469,4 +469,31 @@ TEST_F(DataViewInputTest, AltFromTheQuantityBoxOpensTheMenu) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// The limit check boxes on the panel's dark ground show their focus in dots that stand out from it.
+TEST_F(DataViewInputTest, TheLimitCheckBoxesShowTheirFocusClearly) {
+    for (int id : {CImgViewDlg::kUpperBoxId, CImgViewDlg::kLowerBoxId}) {
+        SCOPED_TRACE(id);
+        wxWindow* box = Panel()->FindWindow(id);
+        ASSERT_NE(box, nullptr);
+        Panel()->Picture()->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() != box; }));
+        const wxImage before = guitest::GrabSettled(box);
+        box->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+        const wxImage after = guitest::GrabWhen(
+            box, [&](const wxImage& now) { return !guitest::ChangedArea(before, now).IsEmpty(); });
+        ASSERT_FALSE(guitest::ChangedArea(before, after).IsEmpty()) << "no focus mark";
+        // the brightest change of a pixel between the two pictures
+        const auto luminance = [](const wxImage& image, int x, int y) {
+            return (image.GetRed(x, y) * 299 + image.GetGreen(x, y) * 587 + image.GetBlue(x, y) * 114) / 1000;
+        };
+        int strongest = 0;
+        for (int y = 0; y < after.GetHeight(); ++y)
+            for (int x = 0; x < after.GetWidth(); ++x)
+                strongest = std::max(strongest, std::abs(luminance(after, x, y) - luminance(before, x, y)));
+        EXPECT_GE(strongest, 96);
+        if (id == CImgViewDlg::kUpperBoxId) guitest::SaveScreenshot(Panel(), "limit-box-focus");
+    }
+}
+
 } // namespace
