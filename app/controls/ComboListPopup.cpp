@@ -4,6 +4,32 @@
 
 namespace zy {
 
+namespace {
+
+// Left to the window: otherwise the box would take Alt+letter as the start of an item's name and
+// eat it, and the menu it was meant for would never open.
+bool LeftToWindow(const wxKeyEvent& event) {
+    return event.AltDown() && !event.ControlDown();
+}
+
+} // namespace
+
+void ComboListPopup::OnComboKeyEvent(wxKeyEvent& event) {
+    if (LeftToWindow(event)) {
+        event.Skip();
+        return;
+    }
+    wxVListBoxComboPopup::OnComboKeyEvent(event);
+}
+
+void ComboListPopup::OnComboCharEvent(wxKeyEvent& event) {
+    if (LeftToWindow(event)) {
+        event.Skip();
+        return;
+    }
+    wxVListBoxComboPopup::OnComboCharEvent(event);
+}
+
 void ComboListPopup::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
     if (m_owner != nullptr) m_owner->OnDrawItem(dc, rect, item, flags);
 }

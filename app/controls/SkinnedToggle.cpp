@@ -13,6 +13,43 @@ namespace zy {
 namespace {
 const wxColour kCaption(51, 51, 51);
 const wxColour kFocus(48, 48, 48);
+const wxColour kFocusOnDark(255, 255, 255);
+
+// The focus dots in a colour that stands out from the ground they are drawn on: dark dots vanish
+// on the dark grey of the observation panel.
+wxColour FocusColourOver(const wxBitmap& buffer, const wxRect& box) {
+    const wxRect area = box.Intersect(wxRect(buffer.GetSize()));
+    if (area.IsEmpty()) return kFocus;
+    const wxImage ground = buffer.ConvertToImage();
+    long sum = 0, count = 0;
+    const auto add = [&](int x, int y) {
+        sum += (ground.GetRed(x, y) * 299 + ground.GetGreen(x, y) * 587 + ground.GetBlue(x, y) * 114) / 1000;
+        ++count;
+    };
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+        add(x, area.GetTop());
+        add(x, area.GetBottom());
+    }
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+        add(area.GetLeft(), y);
+        add(area.GetRight(), y);
+    }
+    return sum / count < 128 ? kFocusOnDark : kFocus;
+}
+// Light dots on a dark ground, each a whole pixel: a one-pixel pen falls between two pixels and
+// would leave them half as bright.
+void DrawSharpDots(wxDC& dc, const wxRect& box, const wxColour& colour) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    for (int x = box.GetLeft(); x <= box.GetRight(); x += 2) {
+        dc.DrawRectangle(x, box.GetTop(), 1, 1);
+        dc.DrawRectangle(x, box.GetBottom(), 1, 1);
+    }
+    for (int y = box.GetTop(); y <= box.GetBottom(); y += 2) {
+        dc.DrawRectangle(box.GetLeft(), y, 1, 1);
+        dc.DrawRectangle(box.GetRight(), y, 1, 1);
+    }
+}
 } // namespace
 
 bool SkinnedToggle::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -93,6 +130,13 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     wxBitmap buffer(size);
     wxMemoryDC dc(buffer);
     BackgroundProvider::PaintBehind(*this, dc);
+    // the ground alone decides the focus dots' colour (the picture and the caption are not ground)
+    wxColour focusColour = kFocus;
+    if (m_focus) {
+        dc.SelectObject(wxNullBitmap);
+        focusColour = FocusColourOver(buffer, wxRect(size));
+        dc.SelectObject(buffer);
+    }
     if (m_images.IsLoaded(StateImageSet::Normal)) {
         const wxImage picture = CurrentPicture();
         const int top = ToggleLayout::PictureTop(size.y, picture.GetHeight());
@@ -134,7 +178,10 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
     // an icon is the caption of an icon-only button: its focus shows around it
     if (m_focus && (ShowsFocusWithoutText() || !text.empty() || (m_iconMode && m_icon.IsOk()))) {
         const wxRect box = ToggleLayout::WidenFocusBox(FocusBox(textSize), size);
-        DrawFocusFrame(dc, box, kFocus);
+        if (focusColour == kFocus)
+            DrawFocusFrame(dc, box, focusColour);
+        else
+            DrawSharpDots(dc, box, focusColour);
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

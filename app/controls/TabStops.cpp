@@ -19,7 +19,7 @@ void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
         // a grid is one stop (its cell area, labels and editors are its own), and so is a drop-down
         // box with its edit field; a property grid that only displays is none
         if (dynamic_cast<wxGrid*>(child) != nullptr || dynamic_cast<wxComboCtrlBase*>(child) != nullptr) {
-            stops.push_back(child);
+            if (child->AcceptsFocusFromKeyboard()) stops.push_back(child);
             continue;
         }
         if (dynamic_cast<wxPropertyGrid*>(child) != nullptr) {

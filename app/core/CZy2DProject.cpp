@@ -179,6 +179,12 @@ std::string CZy2DProject::GetInstrumentPresenceText() const {
     return LoadString(m_instrumentPresent != 0 ? res::IDS_INSTRUMENT_PRESENT : res::IDS_INSTRUMENT_ABSENT);
 }
 
+void CZy2DProject::InstrumentConnectionLost() {
+    m_instrumentPresent = m_instrument != nullptr && m_instrument->UpdateInstrumentList() >= 1 ? 1 : 0;
+    Send(cmd::IndicatorPresence);
+    Send(cmd::IndicatorConnection);
+}
+
 std::string CZy2DProject::GetConnectionStatusText() const {
     if (m_instrumentPresent == 0) return {};
     const std::int32_t serial = m_instrument != nullptr ? m_instrument->GetConnectedSerial() : 0;
@@ -307,6 +313,8 @@ int CZy2DProject::ShowConnectDialog() {
     m_dialogs->RunConnectDialog(*settings);
     SetLensSelection(std::int16_t(settings->measureCondition.lens), settings->measureCondition.focusIndex);
     if (m_instrument == nullptr || m_instrument->GetConnectedSerial() <= 0) return 0;
+    // connected, so attached, whatever the start found
+    m_instrumentPresent = 1;
     Send(cmd::IndicatorPresence);
     Send(cmd::IndicatorConnection);
     if (m_frame != nullptr) m_frame->UpdateCommandState();

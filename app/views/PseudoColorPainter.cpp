@@ -184,7 +184,7 @@ int PseudoColorPainter::DrawPicture(cairo_t* dc, PseudoColorViewState& state, Zy
     if (picture == nullptr || s == nullptr) return 0;
     // The library pulls the origin back when the visible part would leave the picture.
     return ZY_DRAWING_CALL(m_library, CZy2DDrawing_Bitmap, dc, rect.left, rect.top, rect.right, rect.bottom,
-                           picture, state.m_zoom, &s->originX, &s->originY, 0,
+                           picture, state.Zoom(), &s->originX, &s->originY, 0,
                            static_cast<ZyColorRef>(0x00FFFFFF));
 }
 

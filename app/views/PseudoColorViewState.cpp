@@ -47,6 +47,13 @@ std::string FormatCount(std::string text, int count) {
 
 PseudoColorViewState::PseudoColorViewState() = default;
 
+double PseudoColorViewState::Zoom() const {
+    // The record's zoom is the truth: a project read after the picture was made brings its own. The
+    // fraction a zoom step leaves is kept while the record agrees with it.
+    if (m_settings == nullptr || static_cast<int>(m_zoom) == m_settings->zoom) return m_zoom;
+    return std::clamp<double>(m_settings->zoom, kMinZoom, kMaxZoom);
+}
+
 int PseudoColorViewState::SetDisplaySettings(ViewDisplaySettings* record, DisplaySettingsRef* ref) {
     if (record == nullptr) return 0;
     m_settings = record;
@@ -72,7 +79,7 @@ int PseudoColorViewState::Store() {
 int PseudoColorViewState::VisibleSpan() const {
     const int n = PictureSize();
     if (n <= 0) return -1;
-    return static_cast<int>(n / (m_zoom / 100.0) + 0.5);
+    return static_cast<int>(n / (Zoom() / 100.0) + 0.5);
 }
 
 int PseudoColorViewState::ToImageOffset(int v, Axis axis) const {
@@ -316,7 +323,7 @@ int PseudoColorViewState::AddContourSegments(const float* grid, int columns, int
 int PseudoColorViewState::GetEffectiveTool(int button, const ViewKeys& keys) const {
     if (m_settings == nullptr) return -1;
     int t = m_settings->tool;
-    if (keys.space && m_zoom > 100.0) t = OBS_TOOL_PAN;
+    if (keys.space && Zoom() > 100.0) t = OBS_TOOL_PAN;
     if (button == 1 && keys.ctrl && keys.shift) t = OBS_TOOL_ZOOM_IN;
     if (button == 2) t = keys.ctrl && keys.shift ? OBS_TOOL_ZOOM_OUT : -1;
     const bool crossSection = m_settings->viewMode == 1;
@@ -379,7 +386,7 @@ int PseudoColorViewState::CursorFor(int tool, const ViewKeys& keys) const {
 int PseudoColorViewState::CurrentCursor(const ViewKeys& keys) const {
     if (m_settings == nullptr) return CURSOR_NONE;
     int t = m_settings->tool;
-    if (keys.space && m_zoom > 100.0) t = OBS_TOOL_PAN;
+    if (keys.space && Zoom() > 100.0) t = OBS_TOOL_PAN;
     if (m_settings->viewMode != 1 && (t == OBS_TOOL_ADD_MARK || t == OBS_TOOL_ADD_LINE)) t = OBS_TOOL_NONE;
     return CursorFor(t, keys);
 }
@@ -512,7 +519,7 @@ int PseudoColorViewState::SetZoom(int x, int y, int keep, double percent, int wi
 int PseudoColorViewState::SetOrigin(int x, int y) {
     const int n = PictureSize();
     if (n <= 0 || m_settings == nullptr) return kNoData;
-    const double z = m_zoom / 100.0;
+    const double z = Zoom() / 100.0;
     const int largest = static_cast<int>((n * z - n) / z + 0.5);
     m_settings->originX = std::clamp(x, 0, std::max(largest, 0));
     m_settings->originY = std::clamp(y, 0, std::max(largest, 0));
@@ -651,7 +658,7 @@ int PseudoColorViewState::MouseMove(int x, int y, const ViewKeys& keys) {
             m_dragRect = Normalized(m_downX, m_downY, cx, cy);
             m_dragRect.right = std::min(m_dragRect.right, m_clientWidth);
             m_dragRect.bottom = std::min(m_dragRect.bottom, m_clientHeight);
-            if (m_zoom >= kMaxZoom || m_dragRect.right - m_dragRect.left < 6 ||
+            if (Zoom() >= kMaxZoom || m_dragRect.right - m_dragRect.left < 6 ||
                 m_dragRect.bottom - m_dragRect.top < 6)
                 m_dragRect = {0, 0, 0, 0};
         } else if (e == OBS_TOOL_PAN) {
@@ -921,10 +928,10 @@ int PseudoColorViewState::LeftUp(int x, int y, const ViewKeys& keys) {
     } else if (e == OBS_TOOL_ZOOM_IN || e == OBS_TOOL_ZOOM_OUT) {
         if (!rectangleZoom) {
             const double factor = e == OBS_TOOL_ZOOM_IN ? std::sqrt(2.0) : 1.0 / std::sqrt(2.0);
-            code = SetZoom(m_downImageX, m_downImageY, 0, m_zoom * factor, m_downX, m_downY);
+            code = SetZoom(m_downImageX, m_downImageY, 0, Zoom() * factor, m_downX, m_downY);
         } else {
             const int w = m_dragRect.right - m_dragRect.left, h = m_dragRect.bottom - m_dragRect.top;
-            const double zoom = w > h ? m_zoom * m_clientWidth / w : m_zoom * m_clientHeight / h;
+            const double zoom = w > h ? Zoom() * m_clientWidth / w : Zoom() * m_clientHeight / h;
             code = SetZoom(WindowToImage(m_dragRect.left, Horizontal),
                            WindowToImage(m_dragRect.top, Vertical), 1, zoom, m_downX, m_downY);
         }
@@ -971,7 +978,7 @@ int PseudoColorViewState::RightUp(int x, int y, const ViewKeys& keys) {
     int code = 0;
     if (keys.ctrl && keys.shift && Bound()) {
         code = SetZoom(WindowToImage(m_rightX, Horizontal), WindowToImage(m_rightY, Vertical), 0,
-                       m_zoom / std::sqrt(2.0), m_rightX, m_rightY);
+                       Zoom() / std::sqrt(2.0), m_rightX, m_rightY);
         if (code == 0) code = AfterZoom(OBS_TOOL_ZOOM_OUT);
     }
     m_rightX = m_rightY = -1;

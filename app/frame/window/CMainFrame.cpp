@@ -497,6 +497,12 @@ void CMainFrame::PollConnectedFlag() {
 
 void CMainFrame::OnTimer(wxTimerEvent&) {
     PollConnectedFlag();
+    // The library closes a connection whose instrument stopped answering (the commands grey at
+    // once); the status bar follows from the same state.
+    const int serial = m_context.isConnectInstrument != nullptr ? m_context.isConnectInstrument() : 0;
+    if (m_sdkSerial > 0 && serial <= 0 && m_context.project != nullptr)
+        m_context.project->InstrumentConnectionLost();
+    m_sdkSerial = serial;
     RefreshAllStatusPanes();
 }
 

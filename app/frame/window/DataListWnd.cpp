@@ -99,7 +99,8 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
         event.Skip();
     });
     m_list->GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, &DataListWnd::OnHeaderRelease, this);
-    m_list->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &DataListWnd::OnListKey, this);
+    // On the grid: its cell area hands it the keys it gets, and the grid itself may hold the focus.
+    m_list->Bind(wxEVT_KEY_DOWN, &DataListWnd::OnListKey, this);
     m_list->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &DataListWnd::OnRightDown, this);
     m_list->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &DataListWnd::OnRightUp, this);
     // A menu asked for from the keyboard or over the headings opens nothing.
@@ -631,10 +632,53 @@ void DataListWnd::OnHeaderRelease(wxMouseEvent& event) {
 
 void DataListWnd::OnListKey(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    if ((key == WXK_UP || key == WXK_DOWN) && !event.ShiftDown() && !event.ControlDown()) {
-        MoveSelection(key == WXK_UP ? -1 : 1);
+    const int count = static_cast<int>(m_rows.size());
+    const int rowHeight = std::max(1, m_list->GetDefaultRowSize());
+    const int page = std::max(1, m_list->GetGridWindow()->GetClientSize().y / rowHeight - 1);
+    int step = 0;
+    switch (key) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        step = -1;
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        step = 1;
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        step = -page;
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        step = page;
+        break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        step = -count;
+        break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        step = count;
+        break;
+    default:
+        break;
+    }
+    // The selected row is the data the view shows: every key that moves the grid's cursor moves
+    // the selection and opens its data, or the list and the view would disagree.
+    if (step != 0 && !event.AltDown()) {
+        if (!event.ShiftDown()) {
+            MoveSelection(step);
+            return;
+        }
+        // Shift widens the selection as the grid does; the first selected row is then opened.
+        event.Skip();
+        CallAfter([this] { OpenSelectedData(); });
         return;
     }
+    // Return would move the grid's cursor down and Escape clear the selection, the view keeping the
+    // data: in the list neither has anything to do.
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_ESCAPE) return;
     // The grid would move its cursor or change the selected rows on these (Space, Ctrl+A), or start
     // typing into a row (letters, Delete, Backspace), without the shown data following: the list
     // has no such keys. Renaming is a click on the selected row, deleting the pane's button or menu.

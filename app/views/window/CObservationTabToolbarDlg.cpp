@@ -141,11 +141,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         widest = std::max(widest, m_quantity->GetTextExtent(m_quantity->GetString(i)).x);
     // wide enough for the longest quantity name beside the drop button
     m_quantity->SetSize(wxSize(std::max(150 * m_textDpi / 96, widest + m_quantity->GetSize().y + 16), -1));
-    for (unsigned i = 0; i < m_quantity->GetCount(); ++i)
-        if (reinterpret_cast<std::intptr_t>(m_quantity->GetClientData(i)) == m_settings->quantity)
-            m_quantity->SetSelection(static_cast<int>(i));
-    m_regionSelection =
-        m_settings->regionMode >= 0 && m_settings->regionMode <= 2 ? m_settings->regionMode : 0;
+    SelectStoredChoices();
 
     Bind(wxEVT_BUTTON, &CObservationTabToolbarDlg::OnButton, this);
     Bind(EVT_ZY_DLIST_SELECT, &CObservationTabToolbarDlg::OnListChoice, this);
@@ -163,6 +159,16 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
     });
     Bind(wxEVT_PAINT, &CObservationTabToolbarDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &CObservationTabToolbarDlg::OnCharHook, this);
+    // The strip's control ids are small numbers that the main window reads as shifted command ids
+    // (the export list's 122 as an always-enabled command): the strip's own enabling answers their
+    // update events, which would otherwise enable a control of a strip without data.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        if (Control(event.GetId()) == nullptr) {
+            event.Skip();
+            return;
+        }
+        event.Enable(m_state.IsControlEnabled(event.GetId()));
+    });
     // The strip starts disabled until the view has data.
     m_state.UpdateEnabling(false);
     UpdateLooks();
@@ -331,7 +337,20 @@ void CObservationTabToolbarDlg::UpdateEnabling(bool enable) {
     UpdateLooks();
 }
 
+void CObservationTabToolbarDlg::SelectStoredChoices() {
+    int selection = wxNOT_FOUND;
+    for (unsigned i = 0; i < m_quantity->GetCount(); ++i)
+        if (reinterpret_cast<std::intptr_t>(m_quantity->GetClientData(i)) == m_settings->quantity)
+            selection = static_cast<int>(i);
+    if (selection != m_quantity->GetSelection()) m_quantity->SetSelection(selection);
+    m_regionSelection =
+        m_settings->regionMode >= 0 && m_settings->regionMode <= 2 ? m_settings->regionMode : 0;
+}
+
 void CObservationTabToolbarDlg::SyncToggleLooks() {
+    // Settings taken afresh (a project read after the strip was made) bring their own quantity and
+    // region: the box and the list show them, not the ones the strip was made with.
+    SelectStoredChoices();
     m_state.SyncToggleLooks();
     UpdateLooks();
 }

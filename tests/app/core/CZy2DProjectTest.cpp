@@ -301,6 +301,23 @@ TEST_F(Project, ChangeSyncFrequencyTakesTheLastMatchingEntryElseTheFirst) {
     EXPECT_EQ(project.ChangeSyncFrequency(9, 5, 60.0), "");
 }
 
+// A lost connection asks the library again: with the instrument gone the presence pane says so and
+// the connection pane is empty; still attached (a disconnection), it stays present. Both panes are
+// refreshed.
+TEST_F(Project, ALostConnectionRefreshesThePresenceFromTheLibrary) {
+    for (const int attached : {0, 1}) {
+        project.SetInstrumentPresent(true);
+        instrument.attached = attached;
+        instrument.serial = 0;
+        frame.calls.clear();
+        project.InstrumentConnectionLost();
+        EXPECT_EQ(project.IsInstrumentPresent(), attached > 0);
+        EXPECT_EQ(project.GetInstrumentPresenceText(), attached > 0 ? "<977>" : "<978>");
+        EXPECT_EQ(project.GetConnectionStatusText(), "");
+        EXPECT_EQ(frame.calls, (std::vector<std::string>{"Send 61222", "Send 61223"}));
+    }
+}
+
 TEST_F(Project, StartSequenceSendsTheDialogsInOrder) {
     struct Case {
         bool options;

@@ -10,8 +10,10 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
+#include "app/core/DataManager.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataWndBase.h"
 #include "app/views/ObservationToolState.h"
@@ -376,6 +378,122 @@ TEST_F(DataViewInputTest, ClosingTheProjectTakesThePictureWithTheView) {
     EXPECT_EQ(picture.get(), nullptr) << "the picture waits for the next idle time";
     m_view = nullptr;
     guitest::Pump(50);
+}
+
+// Return, keypad Enter and Escape on the data list (the list holding the keyboard): the selected
+// row stays the one whose data the view shows, with Up and Down between them.
+TEST_F(DataViewInputTest, ReturnAndEscapeOnTheDataListKeepItAndTheViewAgreeing) {
+    std::string folder;
+    m_program.Project()->GetProjectFolder(folder);
+    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(fs::path(folder) / "second.dzy", 21000001, 0.0f));
+    auto* pane = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(pane, nullptr);
+    m_frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([&] { return pane->List()->GetItemCount() == 2; }));
+    pane->SelectRow(0);
+    pane->OpenSelectedData();
+    DataManager* data = m_program.Project()->GetDataManager();
+    // the one selected row is the data the project and its view show
+    const auto agreeing = [&](int row) {
+        const std::vector<int> selected = pane->List()->GetSelectedItems();
+        const std::string title = pane->List()->GetItemText(row, 0).utf8_string();
+        const std::string shown = fs::path(data->GetCurrentDataPath()).stem().string();
+        if (selected == std::vector<int>{row} && shown == title && m_view->PanelHasData())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "selected " << testing::PrintToString(selected) << ", shown \"" << shown << "\"";
+    };
+    ASSERT_TRUE(guitest::WaitFor([&] { return bool(agreeing(0)); }));
+    wxWindow* grid = pane->List()->GetGridWindow();
+    // the keyboard in the list, as Tab puts it there (a click on the selected row would rename it)
+    pane->List()->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == grid || focus == pane->List();
+    }));
+    ASSERT_TRUE(agreeing(0));
+    struct Step {
+        const char* name;
+        int key;
+        int row; // selected and shown afterwards
+    };
+    const Step steps[] = {{"Return", WXK_RETURN, 0}, {"Escape", WXK_ESCAPE, 0},
+                          {"Down", WXK_DOWN, 1},     {"Enter", WXK_NUMPAD_ENTER, 1},
+                          {"Return", WXK_RETURN, 1}, {"Escape", WXK_ESCAPE, 1},
+                          {"Up", WXK_UP, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        guitest::Key(grid, step.key);
+        guitest::WaitForPaint();
+        EXPECT_TRUE(guitest::WaitFor([&] { return bool(agreeing(step.row)); }, 5000)) << agreeing(step.row);
+        EXPECT_TRUE(Answers());
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
+// Alt+F from the strip's quantity box opens the File menu as it does from any other control, and
+// the Up that follows moves in the menu, not the quantity.
+TEST_F(DataViewInputTest, AltFromTheQuantityBoxOpensTheMenu) {
+    HangWatch watch(30);
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<wxMenu*> opened;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (!event.IsPopup()) opened.push_back(event.GetMenu());
+        event.Skip();
+    });
+    wxWindow* quantity = Toolbar()->Control(ObservationToolState::ComboQuantity);
+    ASSERT_NE(quantity, nullptr);
+    ASSERT_TRUE(quantity->IsEnabled());
+    const int before = m_view->DisplaySettings().quantity;
+    for (int menu : {0, 1}) {
+        const wxString label = bar->GetMenuLabel(std::size_t(menu));
+        const int at = label.Find('&');
+        ASSERT_NE(wxNOT_FOUND, at) << label;
+        const int letter = wxToupper(label[std::size_t(at + 1)]);
+        SCOPED_TRACE(label.utf8_string());
+        watch.Step("Alt+letter of menu " + std::to_string(menu));
+        quantity->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == quantity; }));
+        opened.clear();
+        guitest::Key(quantity, letter, wxMOD_ALT);
+        EXPECT_TRUE(
+            guitest::WaitFor([&] { return !opened.empty() && opened.back() == bar->GetMenu(menu); }, 5000));
+        guitest::Key(quantity, WXK_UP);
+        guitest::Key(quantity, WXK_ESCAPE);
+        guitest::Key(quantity, WXK_ESCAPE);
+        guitest::WaitForPaint();
+        ASSERT_TRUE(Answers());
+        EXPECT_EQ(before, m_view->DisplaySettings().quantity);
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The limit check boxes on the panel's dark ground show their focus in dots that stand out from it.
+TEST_F(DataViewInputTest, TheLimitCheckBoxesShowTheirFocusClearly) {
+    for (int id : {CImgViewDlg::kUpperBoxId, CImgViewDlg::kLowerBoxId}) {
+        SCOPED_TRACE(id);
+        wxWindow* box = Panel()->FindWindow(id);
+        ASSERT_NE(box, nullptr);
+        Panel()->Picture()->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() != box; }));
+        const wxImage before = guitest::GrabSettled(box);
+        box->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+        const wxImage after = guitest::GrabWhen(
+            box, [&](const wxImage& now) { return !guitest::ChangedArea(before, now).IsEmpty(); });
+        ASSERT_FALSE(guitest::ChangedArea(before, after).IsEmpty()) << "no focus mark";
+        // the brightest change of a pixel between the two pictures
+        const auto luminance = [](const wxImage& image, int x, int y) {
+            return (image.GetRed(x, y) * 299 + image.GetGreen(x, y) * 587 + image.GetBlue(x, y) * 114) / 1000;
+        };
+        int strongest = 0;
+        for (int y = 0; y < after.GetHeight(); ++y)
+            for (int x = 0; x < after.GetWidth(); ++x)
+                strongest = std::max(strongest, std::abs(luminance(after, x, y) - luminance(before, x, y)));
+        EXPECT_GE(strongest, 96);
+        if (id == CImgViewDlg::kUpperBoxId) guitest::SaveScreenshot(Panel(), "limit-box-focus");
+    }
 }
 
 } // namespace

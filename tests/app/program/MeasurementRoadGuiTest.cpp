@@ -933,6 +933,40 @@ TEST_F(MeasurementRoadTest, F2WithTheInstrumentDroppedShowsNoTextIdAndTellsTheFa
     EXPECT_TRUE(m_frame->IsEnabled());
 }
 
+// The instrument unplugged under the finder's first capture: once the program has learned of it
+// (the measurement commands greyed), the status bar no longer tells an instrument present, nor its
+// model and serial number.
+TEST_F(MeasurementRoadTest, TheStatusBarTellsTheInstrumentGoneOnceItDrops) {
+    NewProject();
+    Connect();
+    MainStatusBar* bar = m_frame->GetMainStatusBar();
+    ASSERT_NE(bar, nullptr);
+    const std::string present = m_project->LoadString(res::IDS_INSTRUMENT_PRESENT);
+    const std::string absent = m_project->LoadString(res::IDS_INSTRUMENT_ABSENT);
+    ASSERT_NE(present, absent);
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        return bar->PaneText(2) == present &&
+               bar->PaneText(3).find(std::to_string(kSerial)) != std::string::npos;
+    })) << bar->PaneText(2)
+        << " | " << bar->PaneText(3);
+
+    ASSERT_EQ(1, zy5ksim_add_fault("match=MVF action=drop"));
+    guitest::MessageBoxCatcher boxes;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i)
+        script.Then([&](wxDialog& dialog) {
+            if (dynamic_cast<MeasurementDialog*>(&dialog) != nullptr && dialog.IsModal() && dialog.IsShown())
+                Press(dialog, ZyDialog::kIdCancel);
+        });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(guitest::WaitFor([] { return !AnyDialogShown(); }, 20000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !m_frame->Commands().IsEnabled(cmd::MeasureDialog); }, 10000));
+    EXPECT_TRUE(
+        guitest::WaitFor([&] { return bar->PaneText(2) == absent && bar->PaneText(3).empty(); }, 10000))
+        << bar->PaneText(2) << " | " << bar->PaneText(3);
+    guitest::SaveScreenshot(m_frame, "status-bar-instrument-dropped");
+}
+
 // Open on the finder page, a condition file chosen: the page in front keeps the finder, its view gets
 // new frames, and the fine-tuning rectangle of its open Fine tuning tab is still drawn.
 TEST_F(MeasurementRoadTest, OpenOnTheFinderPageKeepsItsLiveImageAndFineTuningRectangle) {

@@ -15,6 +15,7 @@
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/TabStops.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
@@ -33,7 +34,9 @@
 #include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataPreviewWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
+#include "app/frame/window/DataWindowServices.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
@@ -1035,6 +1038,144 @@ TEST_F(ProjectFilesTest, AnImportTellsWhichSpotsLostTheirCalibration) {
     EXPECT_NE(std::string::npos, told.find("user calibration")) << told;
     EXPECT_NE(std::string::npos, told.find("Spots.dzy: 2")) << told;
     EXPECT_EQ(1u, List()->RowTexts(0).size());
+}
+
+// In a project without data the strip offers nothing: every control of it is disabled, the export
+// list too, and a click on the list opens no list and shows no error.
+TEST_F(ProjectFilesTest, AnEmptyProjectsStripIsDisabledWithItsExportList) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Empty"));
+    CZy2DwView* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->PanelHasData());
+    CObservationTabToolbarDlg* toolbar = view->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    guitest::ShowAndPaint(toolbar);
+    for (wxWindow* control : toolbar->GetChildren()) {
+        const int id = control->GetId();
+        const bool tab = ObservationToolState::ViewModeOfTab(id) >= 0;
+        if (control->IsShown() && (tab || id == ObservationToolState::ComboQuantity ||
+                                   dynamic_cast<CZyButton*>(control) != nullptr))
+            EXPECT_FALSE(control->IsEnabled()) << "control " << id;
+    }
+    wxWindow* exportList = toolbar->Control(ObservationToolState::ListExport);
+    ASSERT_NE(exportList, nullptr);
+    EXPECT_FALSE(exportList->IsEnabled());
+    guitest::MessageBoxCatcher boxes;
+    const wxPoint centre(exportList->GetSize().x / 2, exportList->GetSize().y / 2);
+    guitest::MouseDown(exportList, centre);
+    guitest::MouseUp(exportList, centre);
+    guitest::WaitForPaint();
+    // a list opened would take the next click; Escape closes it
+    guitest::Key(exportList, WXK_ESCAPE);
+    guitest::WaitForPaint();
+    EXPECT_EQ(std::vector<std::string>{}, boxes.Texts());
+    EXPECT_FALSE(exportList->IsEnabled());
+}
+
+// The data list is a Tab stop only while it has rows: an empty one (no project, or a project
+// without data) would take the keyboard and show it nowhere.
+TEST_F(ProjectFilesTest, AnEmptyDataListIsNoTabStop) {
+    const auto listIsStop = [this] {
+        std::vector<wxWindow*> stops;
+        CollectTabStops(List(), stops);
+        return std::find(stops.begin(), stops.end(), List()->List()) != stops.end();
+    };
+    ASSERT_NE(List(), nullptr);
+    EXPECT_FALSE(listIsStop()) << "no project";
+    ASSERT_NO_FATAL_FAILURE(NewProject("Stops"));
+    EXPECT_FALSE(listIsStop()) << "no data";
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    EXPECT_TRUE(listIsStop()) << "one data";
+}
+
+// Zoomed in twice with the zoom tool, both preview overlays on and Y chosen, saved, File > Exit, a
+// new start and the project reopened: the view shows the stored zoom and place, the strip's zoom
+// buttons and quantity box say so, and the preview's frame marks what the view shows.
+TEST_F(ProjectFilesTest, ZoomQuantityAndOverlaysComeBackAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Zoomed"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    const auto preview = [this] {
+        return dynamic_cast<DataPreviewWnd*>(m_frame->GetDataPane(DataWndBase::DataPreview));
+    };
+    ASSERT_NE(preview(), nullptr);
+    {
+        CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonZoomIn)));
+        wxWindow* picture = View()->Panel()->Picture();
+        const wxSize size = picture->GetClientSize();
+        for (const wxPoint at : {wxPoint(size.x / 3, size.y / 3), wxPoint(size.x / 3, size.y / 3)}) {
+            guitest::MouseDown(picture, at);
+            guitest::MouseUp(picture, at);
+            guitest::WaitForPaint();
+        }
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(ObservationToolState::ButtonPointer)));
+        for (int command : {DataPreviewWnd::ShowRanges, DataPreviewWnd::ShowSpots})
+            ASSERT_NO_FATAL_FAILURE(Click(preview()->FindWindow(DataPreviewWnd::ButtonId(command))));
+        auto* quantity = dynamic_cast<CZyCMBox*>(toolbar->Control(ObservationToolState::ComboQuantity));
+        ASSERT_NE(quantity, nullptr);
+        for (unsigned i = 0; i < quantity->GetCount(); ++i)
+            if (reinterpret_cast<std::intptr_t>(quantity->GetClientData(i)) == 1) {
+                quantity->SetSelection(int(i));
+                wxCommandEvent picked(wxEVT_COMBOBOX, quantity->GetId());
+                picked.SetInt(int(i));
+                picked.SetEventObject(quantity);
+                quantity->GetEventHandler()->ProcessEvent(picked);
+            }
+        guitest::WaitForPaint();
+    }
+    const ViewDisplaySettings before = View()->DisplaySettings();
+    ASSERT_GT(before.zoom, 100);
+    ASSERT_EQ(1, before.quantity);
+    ASSERT_EQ(1, preview()->RangesSwitch());
+    ASSERT_EQ(1, preview()->SpotsSwitch());
+    PixelRect visibleBefore{};
+    ASSERT_EQ(0, View()->Panel()->Picture()->State().GetVisibleImageRect(visibleBefore));
+    Choose(cmd::FileSave);
+    ASSERT_FALSE(Document()->IsModified());
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    {
+        Answers reopen;
+        Choose(cmd::RecentFile1);
+        EXPECT_EQ(0, reopen.Unexpected());
+    }
+    ASSERT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    guitest::WaitForPaint();
+    CZy2DwView* view = View();
+    const ViewDisplaySettings& after = view->DisplaySettings();
+    EXPECT_EQ(before.zoom, after.zoom);
+    EXPECT_EQ(before.originX, after.originX);
+    EXPECT_EQ(before.originY, after.originY);
+    EXPECT_EQ(1, after.quantity);
+    // the picture shows the stored area
+    PixelRect visible{};
+    ASSERT_EQ(0, view->Panel()->Picture()->State().GetVisibleImageRect(visible));
+    EXPECT_EQ(visibleBefore.left, visible.left);
+    EXPECT_EQ(visibleBefore.top, visible.top);
+    EXPECT_EQ(visibleBefore.right, visible.right);
+    EXPECT_EQ(visibleBefore.bottom, visible.bottom);
+    // the strip: zoomed in, so zoom out, 100 % and pan are offered; the quantity box says Y
+    CObservationTabToolbarDlg* toolbar = view->Toolbar();
+    for (int id : {ObservationToolState::ButtonZoomOut, ObservationToolState::ButtonZoom100,
+                   ObservationToolState::ButtonPan})
+        EXPECT_TRUE(toolbar->Control(id)->IsEnabled()) << id;
+    auto* quantity = dynamic_cast<CZyCMBox*>(toolbar->Control(ObservationToolState::ComboQuantity));
+    ASSERT_NE(quantity, nullptr);
+    ASSERT_NE(wxNOT_FOUND, quantity->GetSelection());
+    EXPECT_EQ(1,
+              reinterpret_cast<std::intptr_t>(quantity->GetClientData(unsigned(quantity->GetSelection()))));
+    // the preview: both overlays on, its frame round what the view shows
+    EXPECT_EQ(1, preview()->RangesSwitch());
+    EXPECT_EQ(1, preview()->SpotsSwitch());
+    EXPECT_EQ(1, preview()->Display()->RangesSwitch());
+    EXPECT_EQ(1, preview()->Display()->SpotsSwitch());
+    const PixelRect shared = m_program->DataServices()->sharedVisibleRect;
+    EXPECT_EQ(visible.left, shared.left);
+    EXPECT_EQ(visible.top, shared.top);
+    EXPECT_EQ(visible.right + 1, shared.right);
+    EXPECT_EQ(visible.bottom + 1, shared.bottom);
+    EXPECT_FALSE(Document()->IsModified());
+    guitest::SaveScreenshot(m_frame, "project-reopened-zoomed");
 }
 
 } // namespace

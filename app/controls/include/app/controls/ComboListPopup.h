@@ -16,6 +16,10 @@ public:
     // The box calls this first thing in its destructor.
     void ForgetOwner() { m_owner = nullptr; }
 
+    // Alt with a key is the window's menu or a label's mnemonic: the closed box takes neither.
+    void OnComboKeyEvent(wxKeyEvent& event) override;
+    void OnComboCharEvent(wxKeyEvent& event) override;
+
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;

@@ -93,6 +93,9 @@ public:
 
     bool IsInstrumentPresent() const { return m_instrumentPresent != 0; }
     void SetInstrumentPresent(bool present) { m_instrumentPresent = present ? 1 : 0; }
+    // The connection is gone (unplugged, or disconnected): whether an instrument is still attached
+    // is asked again, and the presence and connection panes are refreshed.
+    void InstrumentConnectionLost();
     void SetLensSelection(std::int16_t lens, std::int16_t focus);
 
     void RenameDataEntry(const std::string& oldPath, const std::string& newPath);

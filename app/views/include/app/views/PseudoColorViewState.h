@@ -175,6 +175,8 @@ public:
     std::array<PointMark, kMaxPointMarks> m_savedMarks{};
     int m_lineIndex = -1;
     int m_linePart = -1;
+    double Zoom() const;
+
     double m_zoom = 100.0;
     int m_moved = 0;
     PixelRect m_selectionBox{0, 0, 0, 0};

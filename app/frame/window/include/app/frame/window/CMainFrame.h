@@ -209,6 +209,7 @@ private:
     std::unique_ptr<FrameToolbars> m_toolbars;
     bool m_connected = false;
     bool m_projectConnected = false; // the project's copy, taken by the poll
+    int m_sdkSerial = 0;             // the library's connected serial at the last poll
     wxRect m_lastNormalRect;
     bool m_panesCreated = false;
     bool m_sizeChangedWhileMoving = false;

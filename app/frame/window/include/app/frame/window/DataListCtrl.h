@@ -17,6 +17,11 @@ public:
     bool SortMarkAscending() const { return m_header.ascending; }
 
     const wxGridColumnHeaderRenderer& HeaderRendererFor(int col) override;
+    // An empty list (no project, or none of its data) has nothing to choose: no Tab stop, where the
+    // focus would show nowhere.
+    bool AcceptsFocusFromKeyboard() const override {
+        return GetNumberRows() > 0 && MyListCtrl::AcceptsFocusFromKeyboard();
+    }
 
 private:
     struct SortHeader : CZyHeaderCtrl {

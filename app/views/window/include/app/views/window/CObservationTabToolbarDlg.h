@@ -71,6 +71,8 @@ private:
     void UpdateLooks();
     void LayoutControls();
     void FillLists();
+    // The quantity box and the region list set from the display settings.
+    void SelectStoredChoices();
     void OnListChoice(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
