@@ -1,6 +1,7 @@
 #include "app/program/ProgramRoot.h"
 
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CommandIds.h"
@@ -46,7 +47,9 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -65,6 +68,9 @@ void ProgramRoot::Log(const std::string& step) const {
 bool ProgramRoot::Build(const ProgramOptions& options) {
     m_options = options;
     m_built = true;
+    // A list wider than its room shows its scroll bars all the time, not only under the pointer: GTK's
+    // overlay bars leave no sign of the columns out of sight. Read by every scrolled window GTK makes.
+    ::setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     // First, so that what the libraries report while they load reaches the screen too.
     m_messages = std::make_unique<AppMessages>(m_language, options.unattended || options.printMessages);
     InstallLibraryMessageBoxes();
@@ -500,13 +506,17 @@ SplashTexts ProgramRoot::SplashTextsOfThisRun() const {
     return SplashTexts{m_options.versionTitle,
                        m_language.String(res::IDS_PRODUCT_DESCRIPTION).value_or(std::string()),
                        m_language.String(res::IDS_COPYRIGHT).value_or(std::string()),
-                       ScaleByDpi(m_languageIndex == 1 ? 10 : 11, m_options.screenDpi)};
+                       ScaleByDpi(m_languageIndex == 1 ? 10 : 11, TextResolution())};
+}
+
+int ProgramRoot::TextResolution() const {
+    return std::max(m_options.screenDpi, TextDpi(m_frame.get()));
 }
 
 void ProgramRoot::OnAppAbout() {
     CAboutDlg about(m_frame, SplashTextsOfThisRun(),
                     m_language.String(res::IDS_ABOUT_TITLE).value_or(std::string()),
-                    m_language.String(res::IDS_OK).value_or(std::string()), m_options.screenDpi);
+                    m_language.String(res::IDS_OK).value_or(std::string()), TextResolution());
     about.ShowModal();
 }
 
