@@ -15,6 +15,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/DpiScale.h"
 #include "app/frame/FrameworkCommandIds.h"
+#include "app/frame/window/CAboutDlg.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataListCtrl.h"
@@ -260,6 +261,19 @@ TEST_P(MainWindowTextsTest, TheStatusBarShowsItsTextsWholeOrInTips) {
     }
     EXPECT_TRUE(bar->IsPaneTextCut(0)) << "the long text fits: the test shows nothing";
     guitest::SaveScreenshot(m_frame, Shot("status-bar"));
+}
+
+// The About box drawn for the text's resolution: its product, copyright and version lines as large
+// as the window's other texts.
+TEST_P(MainWindowTextsTest, TheAboutBoxTextsFollowTheTextResolution) {
+    EXPECT_EQ(m_dpi, m_program->TextResolution());
+    const SplashTexts texts = m_program->SplashTextsOfThisRun();
+    EXPECT_EQ(ScaleByDpi(std::string(GetParam()) == "0409" ? 10 : 11, m_dpi), texts.fontPixelHeight);
+    auto* about = new CAboutDlg(m_frame, texts, "About", "OK", m_program->TextResolution());
+    about->Show();
+    guitest::ShowAndPaint(about);
+    guitest::SaveScreenshot(about, Shot("about"));
+    about->Destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowTextsTest, testing::Values("0409", "0411", "0804"));
