@@ -250,7 +250,8 @@ TEST_P(MainWindowTextsTest, TheStatusBarShowsItsTextsWholeOrInTips) {
     // a long status text, as an import shows it, and a long connection text
     const std::string status = "Importing data from D:\\measurements\\long folder name\\data... (1 of 120)";
     bar->SetPaneText(0, status);
-    bar->SetPaneText(3, "ZY-Q41w 5K-2000 serial number 21000001 connected over USB 3.0");
+    bar->SetPaneText(3, "ZY5K-2000 \u30b7\u30ea\u30a2\u30eb\u756a\u53f7 21000001 \u63a5\u7d9a\u4e2d USB 3.0 "
+                        "(ZY-Q41w 5K-2000 serial number 21000001)");
     for (int pane : {0, 3}) {
         ASSERT_TRUE(bar->GetFieldRect(pane, field));
         const wxString tip = bar->TipAt(field.GetPosition() + wxPoint(4, field.height / 2));
