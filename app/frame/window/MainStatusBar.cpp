@@ -4,7 +4,8 @@
 
 namespace zy {
 
-MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, 0) {
+// A text cut at the pane's end shows so by its ellipsis; the pane's tip shows it whole.
+MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_ELLIPSIZE_END) {
     SetFieldsCount(StatusPaneCount);
     m_gauge = new wxGauge(this, 1, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     Bind(wxEVT_SIZE, &MainStatusBar::OnSize, this);
