@@ -49,7 +49,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -68,9 +67,6 @@ void ProgramRoot::Log(const std::string& step) const {
 bool ProgramRoot::Build(const ProgramOptions& options) {
     m_options = options;
     m_built = true;
-    // A list wider than its room shows its scroll bars all the time, not only under the pointer: GTK's
-    // overlay bars leave no sign of the columns out of sight. Read by every scrolled window GTK makes.
-    ::setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     // First, so that what the libraries report while they load reaches the screen too.
     m_messages = std::make_unique<AppMessages>(m_language, options.unattended || options.printMessages);
     InstallLibraryMessageBoxes();
