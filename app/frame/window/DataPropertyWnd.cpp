@@ -2,7 +2,6 @@
 
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/CutTextTips.h"
-#include "app/controls/ScrollBarsShown.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/CurrentData.h"
 #include "app/core/DataFile.h"
@@ -37,7 +36,6 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
                                 wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxPG_STATIC_SPLITTER |
                                     wxPG_SPLITTER_AUTO_CENTER);
     m_grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    KeepScrollBarsShown(*m_grid);
     // a name or value the pane cuts shows whole under the mouse
     CutTextTips::Attach(*m_grid);
     ShowEmptyProperties();
