@@ -3,6 +3,7 @@
 // child run at 144 dpi. Where a text can't be whole its tip shows it.
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -208,6 +209,7 @@ TEST_P(MainWindowTextsTest, TheSpotResultTableShowsItsRowNamesAndValuesWhole) {
     EXPECT_GE(results->GetColumnWidth(0), ScaleByDpi(110, m_dpi));
     EXPECT_EQ(std::vector<std::string>{}, CutCells(results, "spot results"));
     EXPECT_EQ(std::vector<std::string>{}, CutCells(panel->RegionList(), "statistics"));
+    EXPECT_EQ(std::vector<std::string>{}, guitest::CutTextFaults(m_frame));
     guitest::SaveScreenshot(m_frame, Shot("spot"));
 }
 
