@@ -1,6 +1,7 @@
 #include "app/controls/CZyListCtrl.h"
 
 #include "app/controls/ListCellRenderer.h"
+#include "app/controls/ScrollBarsShown.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -56,6 +57,7 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         w->Bind(wxEVT_SET_FOCUS, focus);
         w->Bind(wxEVT_KILL_FOCUS, focus);
     }
+    KeepScrollBarsShown(*this);
     SetDefaultRenderer(new ListCellRenderer(false));
     SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetDefaultCellFont(GetFont());

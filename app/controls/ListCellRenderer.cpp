@@ -39,7 +39,8 @@ void ListCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const 
 wxSize ListCellRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) {
     dc.SetFont(attr.GetFont());
     const wxSize extent = dc.GetTextExtent(grid.GetCellValue(row, col));
-    return {extent.x + 2 * kPadding, extent.y};
+    // the cell's rectangle leaves out the column's grid line
+    return {extent.x + 2 * kPadding + 1, extent.y};
 }
 
 } // namespace zy

@@ -78,6 +78,7 @@ bool ZyEditBox::SetValue(const wxString& text) {
     m_text->ChangeValue(text);
     m_restoring = false;
     m_text->SetInsertionPoint(0);
+    UpdateCutTip();
     Refresh();
     return true;
 }
@@ -105,6 +106,7 @@ void ZyEditBox::OnText(wxCommandEvent& event) {
         m_restoring = false;
         return; // the owner hears nothing of a refused change
     }
+    UpdateCutTip();
     Refresh();
     event.Skip();
 }
@@ -123,8 +125,23 @@ void ZyEditBox::SetReadOnly(bool readOnly) {
 }
 
 void ZyEditBox::SetToolTipText(const wxString& text) {
-    SetToolTip(text);
-    m_text->SetToolTip(text);
+    m_tip = text;
+    UpdateCutTip();
+}
+
+void ZyEditBox::UpdateCutTip() {
+    const wxString value = m_text->GetValue();
+    // the text control's own margins around the text
+    m_cut =
+        !value.empty() && m_text->GetSizeFromTextSize(m_text->GetTextExtent(value).x).x > m_text->GetSize().x;
+    const wxString tip = m_cut ? value : m_tip;
+    if (tip == m_text->GetToolTipText()) return;
+    for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_text)}) {
+        if (tip.empty())
+            window->UnsetToolTip();
+        else
+            window->SetToolTip(tip);
+    }
 }
 
 bool ZyEditBox::Enable(bool enable) {
@@ -162,6 +179,7 @@ void ZyEditBox::PlaceText() {
     // (a right-aligned number's last digit) touch the frame.
     const int inset = kMargin * TextDpi(this) / 96 - 2;
     m_text->SetSize(inset, (size.y - height) / 2, std::max(1, size.x - 2 * inset), height);
+    UpdateCutTip();
 }
 
 void ZyEditBox::OnSize(wxSizeEvent& event) {

@@ -248,7 +248,7 @@ bool CZy2DwApp::InitInstance() {
             });
             shot->StartOnce(1000);
         }
-        ShowStartupSplash(texts, ScreenDpi());
+        ShowStartupSplash(texts, m_program.TextResolution());
     }
 
     m_frame->Show();
@@ -317,9 +317,10 @@ void CZy2DwApp::PhotographTabsThenAbout() {
 void CZy2DwApp::PhotographAboutAndEnd() {
     // The About box too, shown without its modal loop for the picture.
     const LanguageLibrary& language = m_program.Language();
-    auto* about = new CAboutDlg(m_frame, m_program.SplashTextsOfThisRun(),
-                                language.String(res::IDS_ABOUT_TITLE).value_or(std::string()),
-                                language.String(res::IDS_OK).value_or(std::string()), ScreenDpi());
+    auto* about =
+        new CAboutDlg(m_frame, m_program.SplashTextsOfThisRun(),
+                      language.String(res::IDS_ABOUT_TITLE).value_or(std::string()),
+                      language.String(res::IDS_OK).value_or(std::string()), m_program.TextResolution());
     about->Show();
     auto* aboutShot = new wxTimer;
     aboutShot->Bind(wxEVT_TIMER, [this, about, aboutShot](wxTimerEvent&) {

@@ -1,6 +1,7 @@
 #include "app/program/ProgramRoot.h"
 
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
 #include "app/core/CommandIds.h"
@@ -47,6 +48,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -508,13 +510,17 @@ SplashTexts ProgramRoot::SplashTextsOfThisRun() const {
     return SplashTexts{m_options.versionTitle,
                        m_language.String(res::IDS_PRODUCT_DESCRIPTION).value_or(std::string()),
                        m_language.String(res::IDS_COPYRIGHT).value_or(std::string()),
-                       ScaleByDpi(m_languageIndex == 1 ? 10 : 11, m_options.screenDpi)};
+                       ScaleByDpi(m_languageIndex == 1 ? 10 : 11, TextResolution())};
+}
+
+int ProgramRoot::TextResolution() const {
+    return std::max(m_options.screenDpi, TextDpi(m_frame.get()));
 }
 
 void ProgramRoot::OnAppAbout() {
     CAboutDlg about(m_frame, SplashTextsOfThisRun(),
                     m_language.String(res::IDS_ABOUT_TITLE).value_or(std::string()),
-                    m_language.String(res::IDS_OK).value_or(std::string()), m_options.screenDpi);
+                    m_language.String(res::IDS_OK).value_or(std::string()), TextResolution());
     about.ShowModal();
 }
 

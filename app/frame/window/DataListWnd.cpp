@@ -198,6 +198,8 @@ void DataListWnd::ShowRows(const std::vector<DataCatalogEntry>& rows, const std:
         m_list->SetItemText(row, 1, FromUtf8(entry.dateTime));
         m_list->SetItemText(row, 2, FromUtf8(ArchiveTextCodec::ToUtf8(entry.dataName)));
     }
+    // a date and time, a long title or name, never cut: the list scrolls sideways instead
+    m_list->WidenColumnsToCells();
     m_list->EndBatch();
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (!selectPath.empty() && m_rows[i].path == selectPath) {

@@ -4,11 +4,58 @@
 
 namespace zy {
 
-MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, 0) {
+// A text cut at the pane's end shows so by its ellipsis; the pane's tip shows it whole.
+MainStatusBar::MainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_ELLIPSIZE_END) {
     SetFieldsCount(StatusPaneCount);
     m_gauge = new wxGauge(this, 1, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     Bind(wxEVT_SIZE, &MainStatusBar::OnSize, this);
+    const auto showTip = [this](const wxString& tip) {
+        if (tip == GetToolTipText()) return;
+        if (tip.empty())
+            UnsetToolTip();
+        else
+            SetToolTip(tip);
+    };
+    Bind(wxEVT_MOTION, [this, showTip](wxMouseEvent& event) {
+        event.Skip();
+        showTip(TipAt(event.GetPosition()));
+    });
+    Bind(wxEVT_LEAVE_WINDOW, [showTip](wxMouseEvent& event) {
+        event.Skip();
+        showTip(wxString());
+    });
+    SetMinHeight(DoGetBestSize().y);
     LayoutPanes();
+}
+
+wxSize MainStatusBar::DoGetBestSize() const {
+    wxSize best = wxStatusBar::DoGetBestSize();
+    // Latin, Japanese and Chinese in one line: the tallest glyphs any pane can show
+    const int line = GetTextExtent(wxString::FromUTF8("Ag\u6e2c\u5b9a\u3042\u68c0\u6d4b")).y;
+    best.y = std::max(best.y, line + 2 * GetBorderY() + FromDIP(6));
+    return best;
+}
+
+int MainStatusBar::TextRoom(int pane) const {
+    wxRect rect;
+    if (!GetFieldRect(pane, rect)) return 0;
+    // The field's own border and the text's inset take a few pixels of the rectangle.
+    return rect.width - 2 * FromDIP(4);
+}
+
+bool MainStatusBar::IsPaneTextCut(int pane) const {
+    if (pane == 1) return false; // the progress bar's pane
+    const wxString text = wxString::FromUTF8(m_texts.at(static_cast<std::size_t>(pane)));
+    return !text.empty() && GetTextExtent(text).x > TextRoom(pane);
+}
+
+wxString MainStatusBar::TipAt(const wxPoint& point) const {
+    for (int pane = 0; pane < StatusPaneCount; ++pane) {
+        wxRect rect;
+        if (GetFieldRect(pane, rect) && rect.Contains(point))
+            return IsPaneTextCut(pane) ? wxString::FromUTF8(m_texts[std::size_t(pane)]) : wxString();
+    }
+    return wxString();
 }
 
 void MainStatusBar::LayoutPanes() {
@@ -29,8 +76,7 @@ void MainStatusBar::LayoutPanes() {
 void MainStatusBar::ShowConnectionText() {
     wxRect rect;
     if (!GetFieldRect(kConnectionPane, rect)) return;
-    // The field's own border and the text's inset take a few pixels of the rectangle.
-    const int room = rect.width - 2 * FromDIP(4);
+    const int room = TextRoom(kConnectionPane);
     const std::string shown = ElideFromStart(m_texts[kConnectionPane], room, [this](const std::string& text) {
         return GetTextExtent(wxString::FromUTF8(text)).x;
     });

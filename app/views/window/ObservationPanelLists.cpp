@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/TextResolution.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DpiScale.h"
 #include "app/views/DataTextExport.h"
@@ -105,7 +106,10 @@ int ObservationPanelLists::FillSpotResultList(int rebuildColumns) {
     for (const std::vector<std::string>& row : table.rows)
         if (!row.empty())
             widestName = std::max(widestName, rowMeasure.GetTextExtent(wxString::FromUTF8(row[0])).x);
-    const int nameWidth = widestName + ScaleByDpi(16, m_panel.m_services.dpi);
+    // At least the column's own width at the text's resolution: a column made while the list was
+    // still small was cut to the list's width then.
+    const int dpi = std::max(m_panel.m_services.dpi, TextDpi(m_panel.m_resultList));
+    const int nameWidth = std::max(widestName + ScaleByDpi(16, dpi), ScaleByDpi(110, dpi));
     if (m_panel.m_resultList->GetColumnCount() > 0 && m_panel.m_resultList->GetColumnWidth(0) < nameWidth)
         m_panel.m_resultList->SetColumnWidth(0, nameWidth);
     m_panel.m_resultList->WidenColumnsToCells();

@@ -98,7 +98,7 @@ void ObservationPanelPainter::PaintTo(wxDC& dc) {
 }
 
 void ObservationPanelPainter::DrawChromaticityCaptions(wxDC& dc, const LayoutRect& d, bool shadow) {
-    dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_panel.m_services.dpi));
+    dc.SetFont(UiFont::Make(UiLanguage::English, -10, TextResolution()));
     dc.SetTextForeground(kText);
     const wxString title = wxString::FromUTF8(
         m_panel.Text(m_panel.m_settings->diagramColorSpace == 0 ? res::IDS_DIAGRAM_XY : res::IDS_DIAGRAM_UV));
@@ -158,9 +158,8 @@ void ObservationPanelPainter::DrawRulers(wxDC& dc) {
     view.originY = m_panel.m_settings->originY;
     view.zoomPercent = m_panel.m_settings->zoom;
     if (state.GetVisibleImageRect(view.visible) != 0) return;
-    // the labels follow the text resolution where that is above the one the panel was laid out at
     // nine pixels at 96 dpi: seven leave the digits unreadable; labels that would touch are left out
-    dc.SetFont(UiFont::Make(UiLanguage::English, -9, std::max(m_panel.m_services.dpi, TextDpi(&m_panel))));
+    dc.SetFont(UiFont::Make(UiLanguage::English, -9, TextResolution()));
     const wxSize label = dc.GetTextExtent("999");
     view.labelWidth = label.x;
     view.labelHeight = label.y;
@@ -179,27 +178,33 @@ void ObservationPanelPainter::DrawRulers(wxDC& dc) {
     }
 }
 
+int ObservationPanelPainter::TextResolution() const {
+    return std::max(m_panel.m_services.dpi, TextDpi(&m_panel));
+}
+
 void ObservationPanelPainter::DrawScaleLabels(wxDC& dc) {
     const ObservationPanelGeometry& g = m_panel.m_geometry;
     const ViewDisplaySettings& s = *m_panel.m_settings;
     const DataOutputSettings output = m_panel.Output();
-    dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_panel.m_services.dpi));
+    dc.SetFont(UiFont::Make(UiLanguage::English, -10, TextResolution()));
     dc.SetTextForeground(kText);
     const int x = g.colorBar.right + 1;
     const wxString upper =
         wxString::FromUTF8(FormatQuantityValue(unsigned(s.quantity), s.upperLimit, output));
     const wxString lower =
         wxString::FromUTF8(FormatQuantityValue(unsigned(s.quantity), s.lowerLimit, output));
-    dc.DrawText(upper, x, g.colorBar.top - 7);
-    dc.DrawText(lower, x, g.colorBar.bottom - 7);
-    const int upperBottom = g.colorBar.top - 7 + dc.GetTextExtent(upper).y;
+    // the labels' middles on their marks, whatever their size
+    const int half = ScaleByDpi(7, TextResolution());
+    dc.DrawText(upper, x, g.colorBar.top - half);
+    dc.DrawText(lower, x, g.colorBar.bottom - half);
+    const int upperBottom = g.colorBar.top - half + dc.GetTextExtent(upper).y;
     const int count = s.tones > 0 ? s.tones : 256;
     const std::vector<double> fractions = ScaleRange::LabelFractions(count);
     const bool optional = ScaleRange::HasOptionalEighth(count);
     const int height = g.colorBar.Height();
     m_panel.m_lastLabel = true;
     for (std::size_t k = 0; k < fractions.size(); ++k) {
-        const int top = static_cast<int>(std::lround(g.colorBar.bottom - fractions[k] * height)) - 7;
+        const int top = static_cast<int>(std::lround(g.colorBar.bottom - fractions[k] * height)) - half;
         if (optional && k == 7 && top <= upperBottom) {
             m_panel.m_lastLabel = false;
             break;
@@ -214,7 +219,7 @@ void ObservationPanelPainter::DrawReadoutText(wxDC& dc) {
     const ViewDisplaySettings& s = *m_panel.m_settings;
     if (!m_panel.m_dataShown || s.cursorX < 0 || s.cursorY < 0) return;
     const int y = m_panel.m_geometry.lowerEdit.bottom;
-    dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_panel.m_services.dpi));
+    dc.SetFont(UiFont::Make(UiLanguage::English, -10, TextResolution()));
     dc.SetTextForeground(kText);
     const std::string text = m_panel.ReadoutText();
     if (!text.empty()) dc.DrawText(wxString::FromUTF8(text), 0, y + 19);
@@ -229,7 +234,7 @@ int ObservationPanelPainter::DrawCrossSectionScales(wxDC& dc) {
         DrawShadowFrame(dc, v.left, v.top, v.right, v.bottom);
     }
     // the size of the scale's labels: smaller digits, rotated, are not readable
-    dc.SetFont(UiFont::Make(UiLanguage::English, -10, m_panel.m_services.dpi));
+    dc.SetFont(UiFont::Make(UiLanguage::English, -10, TextResolution()));
     dc.SetTextForeground(kText);
     const int height = dc.GetTextExtent("0").y;
     PixelRect visible{};

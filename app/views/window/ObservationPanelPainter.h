@@ -28,6 +28,9 @@ public:
     void SetShadows(bool shown) { m_shadows = shown; }
 
 private:
+    // The resolution of the panel's own texts: the one it was laid out at, or the text's where that
+    // is higher (a view laid out before it was shown may have been told 96).
+    int TextResolution() const;
     void DrawRulers(wxDC& dc);
     void DrawScaleLabels(wxDC& dc);
     void DrawReadoutText(wxDC& dc);

@@ -80,5 +80,37 @@ TEST_F(EditBox, TypedTextGoesThroughTheFilterAndTheOwnerHearsOnlyAcceptedChanges
     guitest::SaveScreenshot(dialog, "controls-edit-box");
 }
 
+// A value wider than the box (a six-digit limit in the observation panel's narrow limit boxes) shows
+// whole in the box's tip; a value that fits leaves the box's own tip, typed or set by the program.
+TEST_F(EditBox, ACutValueShowsWholeInTheTip) {
+    auto* dialog = new EditDialog;
+    auto* box = new ZyEditBox(dialog, 50, wxPoint(20, 20), wxSize(56, 24));
+    box->SetSeparator(L'.');
+    box->SetMode(1);
+    box->SetDecimalAllowed(true);
+    box->SetDecimals(-1);
+    box->BuildFilter();
+    box->SetRightAligned(true);
+    box->SetToolTipText("Upper limit");
+    guitest::ShowAndPaint(dialog);
+    const auto tips = [box] {
+        return std::make_pair(box->GetToolTipText(), box->TextCtrl()->GetToolTipText());
+    };
+    ASSERT_TRUE(box->SetValue("12.5"));
+    EXPECT_FALSE(box->IsTextCut());
+    EXPECT_EQ(tips(), std::make_pair(wxString("Upper limit"), wxString("Upper limit")));
+    ASSERT_TRUE(box->SetValue("344933.4"));
+    EXPECT_TRUE(box->IsTextCut());
+    EXPECT_EQ(tips(), std::make_pair(wxString("344933.4"), wxString("344933.4")));
+    box->TextCtrl()->SetFocus();
+    box->TextCtrl()->SetInsertionPointEnd();
+    guitest::Key(box->TextCtrl(), '5');
+    EXPECT_EQ(tips().second, "344933.45") << "typed";
+    box->SetSize(wxSize(200, 24));
+    guitest::Pump();
+    EXPECT_FALSE(box->IsTextCut()) << "room again";
+    EXPECT_EQ(tips().second, "Upper limit");
+}
+
 } // namespace
 } // namespace zy

@@ -837,8 +837,8 @@ int InkRows(const wxImage& image, const wxRect& part, bool light, int threshold)
 } // namespace
 
 // A panel laid out at 96 dpi (the view's canvas may answer 96 before it is shown) under a text
-// resolution of 144: the statistics heading and the rulers' labels follow the text, as the rest of
-// the window's texts do. Checked at 96 dpi and in a 144-dpi child run.
+// resolution of 144: the statistics heading, the rulers' and the colour bar's labels follow the text, as the
+// rest of the window's texts do. Checked at 96 dpi and in a 144-dpi child run.
 class ObservationPanelLaidOutAt96Test : public ObservationPanelTest {
 protected:
     ObservationPanelLaidOutAt96Test() {
@@ -859,13 +859,17 @@ TEST_F(ObservationPanelLaidOutAt96Test, HeadingAndRulerLabelsFollowTheTextResolu
     // grey (0xCC) on the panel's grey (0x66)
     const wxRect heading(g.statistics.left, g.statistics.top, 80, zy::CStatisticsWnd::HeadingHeight(96));
     const wxRect ruler(g.picture.left + 1, 0, 40, g.picture.top - 2);
+    // the colour bar's upper label, right of the bar (light grey above the frames' 0x99)
+    const wxRect scaleLabel(g.colorBar.right + 2, g.colorBar.top - 12 * dpi / 96, 40, 24 * dpi / 96);
     const int headingInk = InkRows(shot, heading, false, 0x99);
     const int rulerInk = InkRows(shot, ruler, true, 0x99);
+    const int scaleInk = InkRows(shot, scaleLabel, true, 0xB0);
     guitest::SaveScreenshot(m_frame, "observation-panel-laid-out-at-96" + guitest::DpiSuffix());
     // a text's ink is some three quarters of its pixel height (at 96 dpi's sizes under 144: two thirds)
     EXPECT_GE(headingInk, 12 * dpi / 96 * 65 / 100) << "statistics heading";
     EXPECT_LE(headingInk, zy::CStatisticsWnd::HeadingHeight(96)) << "statistics heading";
     EXPECT_GE(rulerInk, 7 * dpi / 96 * 65 / 100) << "ruler labels";
+    EXPECT_GE(scaleInk, 10 * dpi / 96 * 65 / 100) << "colour bar labels";
 }
 
 TEST(ObservationPanelAt144Dpi, LaidOutAt96) {

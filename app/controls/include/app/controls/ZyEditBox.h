@@ -56,7 +56,9 @@ public:
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return m_readOnly; }
     void SetMaxLength(unsigned long length) { m_text->SetMaxLength(length); }
+    // The box's own tip; while the text is wider than the box, the tip shows the whole text instead.
     void SetToolTipText(const wxString& text);
+    bool IsTextCut() const { return m_cut; }
     bool Enable(bool enable = true) override;
 
     bool IsHighlighted() const { return m_highlighted; }
@@ -77,6 +79,7 @@ private:
     void BeforeEdit();
     void PlaceText();
     void UpdateLook();
+    void UpdateCutTip();
 
     wxTextCtrl* m_text = nullptr;
     EditTextState m_state;
@@ -87,6 +90,8 @@ private:
     bool m_right = false;
     bool m_readOnly = false;
     bool m_restoring = false;
+    bool m_cut = false;
+    wxString m_tip;
     wxImage m_frames[3];
 };
 

@@ -97,6 +97,9 @@ public:
     int PrepareImportProject(const std::string& name, int& cancelled);
     int CreateImportProject(const std::string& name, int& reasonId, std::string& reasonPath);
     SplashTexts SplashTextsOfThisRun() const;
+    // The screen's resolution, or the texts' where that is higher (a font scale): what the splash and
+    // the About box are drawn for.
+    int TextResolution() const;
 
     CZy2DProject* Project() const { return m_project.get(); }
     InstrumentFacade* Facade() const { return m_facade.get(); }

@@ -21,6 +21,9 @@ public:
     void SetPaneText(int pane, const std::string& text);
     std::string PaneText(int pane) const { return m_texts.at(static_cast<std::size_t>(pane)); }
     void LayoutPanes();
+    // A pane whose text does not fit (elided or clipped) shows it whole in the tip over the pane.
+    bool IsPaneTextCut(int pane) const;
+    wxString TipAt(const wxPoint& point) const;
 
     bool IsShown() const override;
     void SetShown(bool shown) override;
@@ -31,6 +34,9 @@ private:
     static constexpr int kConnectionPane = 3;
 
     void OnSize(wxSizeEvent& event);
+    // As high as a line of any of the languages' texts needs (CJK glyphs stand taller than Latin).
+    wxSize DoGetBestSize() const override;
+    int TextRoom(int pane) const;
     // The connection text, its start elided when the pane is too narrow for it.
     void ShowConnectionText();
 
