@@ -69,8 +69,9 @@ class CMainFrame : public MainFrameBase, public FrameMediator {
 public:
     static constexpr int MinTrackWidth = 400;
     static constexpr int MinTrackHeight = 300;
-    // The least width of a docked data pane at 96 dpi, to which it gives way to the data view.
-    static constexpr int kLeastPaneWidth = 120;
+    // The least width of a docked data pane at 96 dpi, down to which it gives way to the data view:
+    // narrower, the data list would show no more than its titles.
+    static constexpr int kLeastPaneWidth = 200;
 
     CMainFrame(const MainFrameContext& context, const std::string& title);
     ~CMainFrame() override;
