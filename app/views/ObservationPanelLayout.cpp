@@ -3,6 +3,7 @@
 #include "app/core/DpiScale.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zy {
 
@@ -111,6 +112,25 @@ void ObservationPanelLayout::LayoutLists(ObservationPanelGeometry& g, int client
     g.regionList = StatisticsInner(g.statistics, dpi);
     g.spotTabs = g.statistics;
     g.resultList = Inset(g.spotTabs, 9, 34, 9, 9);
+}
+
+LayoutRect::Size ObservationPanelLayout::MinimumClientSize(const ObservationPanelGeometry& g, int viewMode,
+                                                           int dpi) {
+    std::vector<LayoutRect> parts{g.picture, g.colorBar, g.upperBox, g.upperEdit,
+                                  g.slider,  g.lowerBox, g.lowerEdit};
+    if (viewMode == 1) parts.insert(parts.end(), {g.horizontalSection, g.verticalSection});
+    LayoutRect::Size size;
+    for (const LayoutRect& part : parts) {
+        size.width = std::max(size.width, part.right);
+        size.height = std::max(size.height, part.bottom);
+    }
+    // the lists at the width they are made with (four value columns and the number), inside the frame
+    const int lists = ScaleByDpi(4 * 65 + 40, dpi) + 4 + 8;
+    size.width = std::max(size.width, g.statistics.left + lists + 1);
+    // the diagram's least side and the margin it keeps
+    if (viewMode == 3) size.width = std::max(size.width, g.diagram.left + 150 + 50);
+    size.height += ScaleByDpi(8, dpi);
+    return size;
 }
 
 LayoutRect ObservationPanelLayout::SplitterRect(const ObservationPanelGeometry& g, int clientHeight) {

@@ -14,6 +14,7 @@
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/DpiScale.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -137,12 +138,13 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     SetMinSize(wxSize(MinTrackWidth, MinTrackHeight));
     if (m_context.config != nullptr) {
         const wxRect desktop = wxDisplay(0u).GetGeometry();
+        const wxRect area = wxDisplay(0u).GetClientArea();
         if (auto placed = StoredPlacement(
-                *m_context.config, {desktop.x, desktop.y, desktop.GetRight() + 1, desktop.GetBottom() + 1})) {
+                *m_context.config, {desktop.x, desktop.y, desktop.GetRight() + 1, desktop.GetBottom() + 1},
+                TextDpi(this), {area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1})) {
             SetSize(placed->left, placed->top, placed->right - placed->left, placed->bottom - placed->top);
         } else {
             // a first start: room for the panes' texts at the screen's text size
-            const wxRect area = wxDisplay(0u).GetClientArea();
             const auto [width, height] = SizeWarning::FirstStartSize(TextDpi(this), area.width, area.height);
             SetSize(area.x + std::max(0, (area.width - width) / 2),
                     area.y + std::max(0, (area.height - height) / 2), width, height);
@@ -196,6 +198,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
         if (IsShown() && m_sizeWarning->InStartup()) RefreshAllStatusPanes();
         // Menu 242 while a project is open, 241 while none; the recent entries as the list holds them.
         RefreshMenuBar();
+        FitDocksToView();
         event.Skip();
     });
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
@@ -371,7 +374,7 @@ void CMainFrame::CreatePanes() {
             .Caption(wxString::FromUTF8(Text(row.captionId)))
             .BestSize(FromDIP(wxSize(width, 200)));
         // The data list is how data is chosen: it has no close box (View still toggles it).
-        info.MinSize(FromDIP(wxSize(60, 60)))
+        info.MinSize(wxSize(ScaleByDpi(kLeastPaneWidth, TextDpi(this)), FromDIP(60)))
             .CloseButton(row.kind != DataWndBase::DataList)
             .MaximizeButton(false);
         if (row.left)
@@ -561,6 +564,34 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     }
 }
 
+void CMainFrame::FitDocksToView() {
+    if (!m_panesCreated || IsIconized()) return;
+    ActiveDataView* view = ActiveView();
+    const int need = view != nullptr ? view->NeededWidth() : 0;
+    const int clientWidth = GetClientSize().x;
+    const std::array<int, 2> sizes{m_aui.DockSize(wxAUI_DOCK_LEFT, 1), m_aui.DockSize(wxAUI_DOCK_RIGHT, 1)};
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (sizes[i] != m_givenDocks[i]) m_wantedDocks[i] = sizes[i]; // the user's or a layout's own
+    m_givenDocks = sizes;
+    // only when the window or what the view needs changed: a dock the user widens stays as wide
+    if (need == m_fittedNeed && clientWidth == m_fittedWidth) return;
+    m_fittedNeed = need;
+    m_fittedWidth = clientWidth;
+    wxWindow* centre = GetClientWindow();
+    wxWindow* child = GetActiveChild();
+    if (need <= 0 || centre == nullptr || child == nullptr) return;
+    const int chrome = centre->GetSize().x - child->GetClientSize().x;
+    const int border = clientWidth - sizes[0] - sizes[1] - centre->GetSize().x;
+    const int least = ScaleByDpi(kLeastPaneWidth, TextDpi(this));
+    const auto [left, right] =
+        DocksGivingWay(clientWidth, need + chrome, border, m_wantedDocks[0], m_wantedDocks[1], least);
+    if (left == sizes[0] && right == sizes[1]) return;
+    if (sizes[0] > 0) m_aui.SetDockSize(wxAUI_DOCK_LEFT, 1, left);
+    if (sizes[1] > 0) m_aui.SetDockSize(wxAUI_DOCK_RIGHT, 1, right);
+    m_givenDocks = {m_aui.DockSize(wxAUI_DOCK_LEFT, 1), m_aui.DockSize(wxAUI_DOCK_RIGHT, 1)};
+    m_aui.Update();
+}
+
 void CMainFrame::OnSizeSettled(wxTimerEvent&) {
     const wxSize size = GetSize();
     if (!IsMaximized()) m_sizeWarning->AfterInteractiveResize(size.x, size.y, m_sizeChangedWhileMoving);
@@ -593,7 +624,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     StoreLayout();
     if (m_context.config != nullptr && !m_lastNormalRect.IsEmpty()) {
         const wxRect& r = m_lastNormalRect;
-        StoreWindowPlacement(*m_context.config, {r.x, r.y, r.x + r.width, r.y + r.height});
+        StoreWindowPlacement(*m_context.config, {r.x, r.y, r.x + r.width, r.y + r.height}, TextDpi(this));
     }
     m_pollTimer.Stop();
     event.Skip();
@@ -614,16 +645,20 @@ std::optional<PlacementRect> CMainFrame::StoredRawPlacement(wxConfigBase& config
     return stored;
 }
 
-std::optional<PlacementRect> CMainFrame::StoredPlacement(wxConfigBase& config, const PlacementRect& desktop) {
+std::optional<PlacementRect> CMainFrame::StoredPlacement(wxConfigBase& config, const PlacementRect& desktop,
+                                                         int dpi, const PlacementRect& workArea) {
     const std::optional<PlacementRect> stored = StoredRawPlacement(config);
     if (!stored) return std::nullopt;
     const PlacementRect r = CorrectPlacement(*stored, desktop);
     if (r.right - r.left <= 0 || r.bottom - r.top <= 0) return std::nullopt;
-    return r;
+    // a rectangle of an earlier version was made at 96 dpi
+    const int storedDpi = static_cast<int>(config.ReadLong(kMainWindowRectGroup + "Dpi", 96));
+    return PlaceStoredWindow(r, storedDpi, dpi, workArea);
 }
 
-void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal) {
+void CMainFrame::StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal, int dpi) {
     const wxString& group = kMainWindowRectGroup;
+    config.Write(group + "Dpi", static_cast<long>(dpi));
     config.Write(group + "Left", static_cast<long>(normal.left));
     config.Write(group + "Right", static_cast<long>(normal.right));
     config.Write(group + "Top", static_cast<long>(normal.top));
@@ -646,7 +681,7 @@ std::vector<wxWindow*> CMainFrame::KeyboardPanes() const {
     const auto add = [&](wxWindow* pane) {
         if (pane == nullptr || !pane->IsShownOnScreen()) return;
         // a pane of the docking that the user closed stays made, hidden
-        const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(m_aui).GetPane(pane);
+        const wxAuiPaneInfo& info = const_cast<FrameDocking&>(m_aui).GetPane(pane);
         if (info.IsOk() && !info.IsShown()) return;
         panes.push_back(pane);
     };

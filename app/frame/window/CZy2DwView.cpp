@@ -4,6 +4,7 @@
 #include "app/controls/UserDecimal.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataManager.h"
+#include "app/core/DpiScale.h"
 #include "app/core/EvalRangePixels.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/InstrumentError.h"
@@ -13,16 +14,42 @@
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/DataViewHost.h"
 #include "app/frame/window/DataWindowServices.h"
+#include "app/views/ObservationPanelLayout.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/GraphSettingsLauncher.h"
 
 #include <wx/app.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
+
+#include <algorithm>
+#include <dlfcn.h>
 
 namespace zy {
 
 wxIMPLEMENT_CLASS(CZy2DwView, wxView);
+
+namespace {
+
+// GTK draws the bars of a scrolled window only while the pointer moves over it unless told otherwise;
+// a view that hides part of its controls shows that it does. Looked up at run time: the program
+// reaches GTK only through wx.
+void DrawScrollBarsAlways(wxWindow* scrolled) {
+    using TypeGetter = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using SetOverlay = void (*)(void*, int);
+    static const auto type =
+        reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto set =
+        reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+    void* widget = scrolled->GetHandle();
+    if (type == nullptr || isA == nullptr || set == nullptr || widget == nullptr) return;
+    if (isA(widget, type()) != 0) set(widget, 0);
+}
+
+} // namespace
 
 CZy2DwView::~CZy2DwView() = default;
 
@@ -49,9 +76,13 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     auto* parent = dynamic_cast<wxAuiMDIParentFrame*>(wxTheApp->GetTopWindow());
     if (parent == nullptr) return false;
     auto* frame = new CChildFrame(document, this, parent, document->GetUserReadableName());
-    m_canvas =
-        new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    // A view smaller than its parts need scrolls over them, its scroll bars always drawn.
+    m_canvas = new wxScrolled<wxPanel>(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxTAB_TRAVERSAL | wxBORDER_NONE | wxHSCROLL | wxVSCROLL);
     m_canvas->SetBackgroundColour(*wxWHITE);
+    m_canvas->SetScrollRate(ScaleByDpi(16, TextDpi(m_canvas)), ScaleByDpi(16, TextDpi(m_canvas)));
+    m_canvas->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_DEFAULT);
+    DrawScrollBarsAlways(m_canvas);
     SetFrame(frame);
     // Without the program's data services and messages the view stays empty.
     if (m_host == nullptr || m_host->DataServices() == nullptr || m_host->ViewMessages() == nullptr) {
@@ -204,9 +235,18 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     m_operations->SetServices(std::move(services));
 
     m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        const int code = LayoutChildren(event.GetSize().x, event.GetSize().y);
+        // the room inside the scroll bars
+        const wxSize client = m_canvas->GetClientSize();
+        const int code = LayoutChildren(client.x, client.y);
         if (code != 0) ShowError(code);
         event.Skip();
+    });
+    // A view mode or a splitter drag changes what the panel needs: laid out again at the next quiet moment.
+    m_canvas->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (NeededSize() == m_laidOutNeed) return;
+        const wxSize client = m_canvas->GetClientSize();
+        if (const int code = LayoutChildren(client.x, client.y); code != 0) ShowError(code);
     });
     // A right click on the view opens no menu.
     m_canvas->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
@@ -235,12 +275,30 @@ void CZy2DwView::TakeProjectDisplaySettings() {
     if (m_toolbar != nullptr) m_toolbar->SyncToggleLooks();
 }
 
+wxSize CZy2DwView::NeededSize() const {
+    if (m_panel == nullptr || m_toolbar == nullptr) return wxSize(0, 0);
+    const LayoutRect::Size panel = ObservationPanelLayout::MinimumClientSize(
+        m_panel->Geometry(), m_settings.viewMode, std::max(wxGetDisplayPPI().y, TextDpi(m_canvas)));
+    int strip = 0;
+    for (wxWindow* child : m_toolbar->GetChildren())
+        if (child->IsShown()) strip = std::max(strip, child->GetRect().GetRight() + 1);
+    return wxSize(std::max(panel.width, strip + ScaleByDpi(8, TextDpi(m_canvas))),
+                  m_toolbar->GetSize().y + panel.height);
+}
+
 int CZy2DwView::LayoutChildren(int cx, int cy) {
     if (m_panel == nullptr || m_toolbar == nullptr) return 0;
     const int h = m_toolbar->GetSize().y;
-    if (cx > 0 && h > 0) m_toolbar->SetSize(0, 0, cx, h);
+    // Below what the parts need the view scrolls: laid out at that size, shown through the scroll bars.
+    const wxSize need = NeededSize();
+    m_laidOutNeed = need;
+    cx = std::max(cx, need.x);
+    cy = std::max(cy, need.y);
+    if (m_canvas->GetVirtualSize() != wxSize(cx, cy)) m_canvas->SetVirtualSize(cx, cy);
+    const wxPoint origin = m_canvas->CalcScrolledPosition(wxPoint(0, 0));
+    if (cx > 0 && h > 0) m_toolbar->SetSize(origin.x, origin.y, cx, h);
     if (cx > 0 && cy - h > 0) {
-        m_panel->SetSize(0, h, cx, cy - h);
+        m_panel->SetSize(origin.x, origin.y + h, cx, cy - h);
         if (const int code = m_panel->LayoutChromaticityDiagram(); code != 0) return code;
         return m_panel->LayoutLists();
     }

@@ -164,6 +164,72 @@ TEST(WindowPlacement, StoredRectangleIsBroughtOntoTheDesktop) {
     }
 }
 
+TEST(WindowPlacement, AStoredWindowKeepsItsSizeToTheTextsWithinTheWorkArea) {
+    struct Case {
+        const char* name;
+        zy::PlacementRect stored;
+        int storedDpi, dpi;
+        zy::PlacementRect area, expected;
+    };
+    const zy::PlacementRect fullHd{0, 0, 1920, 1050}, large{0, 0, 2880, 1590}, small{0, 27, 1366, 768};
+    const Case cases[] = {
+        {"the same resolution: as stored", {100, 50, 1300, 850}, 96, 96, fullHd, {100, 50, 1300, 850}},
+        {"96 to 144: grown to the texts", {240, 135, 1680, 945}, 96, 144, large, {240, 135, 2400, 1350}},
+        {"none stored counts as 96", {240, 135, 1680, 945}, 0, 144, large, {240, 135, 2400, 1350}},
+        {"144 to 96: shrunk to the texts", {0, 0, 2160, 1215}, 144, 96, fullHd, {0, 0, 1440, 810}},
+        {"grown past the area: moved in, then cut to it",
+         {0, 0, 1920, 1080},
+         96,
+         144,
+         large,
+         {0, 0, 2880, 1590}},
+        {"below this resolution's minimum: enlarged",
+         {50, 40, 1050, 740},
+         144,
+         144,
+         fullHd,
+         {50, 0, 1586, 1050}},
+        {"a minimum larger than the screen: the work area",
+         {0, 0, 1024, 738},
+         96,
+         144,
+         small,
+         {0, 27, 1366, 768}},
+        {"past the area: enlarged to the minimum, moved in",
+         {900, 600, 1900, 1400},
+         96,
+         96,
+         small,
+         {342, 27, 1366, 768}},
+        {"left and above the area: moved in", {-200, -100, 900, 700}, 96, 96, fullHd, {0, 0, 1100, 800}},
+    };
+    for (const Case& c : cases) {
+        const zy::PlacementRect r = zy::PlaceStoredWindow(c.stored, c.storedDpi, c.dpi, c.area);
+        EXPECT_EQ(c.expected, r) << c.name << ": " << r.left << "," << r.top << "," << r.right << ","
+                                 << r.bottom;
+    }
+    EXPECT_EQ((std::pair<int, int>{1536, 1107}), zy::MinimumFrameSize(144));
+    EXPECT_EQ((std::pair<int, int>{1024, 738}), zy::MinimumFrameSize(96));
+}
+
+TEST(WindowPlacement, TheDocksGiveWayToTheView) {
+    struct Case {
+        const char* name;
+        int client, view, left, right;
+        std::pair<int, int> expected;
+    };
+    // border 10, minimum 90
+    const Case cases[] = {
+        {"room enough: as they are", 1600, 900, 300, 300, {300, 300}},
+        {"short by 100: each in proportion to its room", 1500, 1000, 290, 300, {242, 248}},
+        {"short by more than the room: both at the minimum", 1024, 964, 250, 250, {90, 90}},
+        {"a dock already below the minimum keeps its width", 1024, 800, 60, 300, {60, 154}},
+        {"a hidden dock gives nothing", 1200, 1000, 0, 375, {0, 190}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, zy::DocksGivingWay(c.client, c.view, 10, c.left, c.right, 90)) << c.name;
+}
+
 TEST(StatusBar, PaneWidths) {
     EXPECT_EQ((std::array<int, 6>{166, 166, 83, 249, 166, 166}), zy::StatusPaneWidths(1000));
     EXPECT_EQ((std::array<int, 6>{320, 320, 160, 480, 320, 320}), zy::StatusPaneWidths(1920));

@@ -1,21 +1,37 @@
-// The main window's pane layout through a change of the screen's text resolution: stored by a run at
-// 96 dpi as the user closes the window, then read by a run at 144 dpi (a child run of this program).
+// The main window's layout through a change of the screen's text resolution: stored by a run at
+// 96 dpi as the user closes the window, then read by a run at 144 dpi (a child run of this program),
+// and the data view whole at the sizes, resolutions and languages of real screens (child runs on
+// screens of their own).
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
 
 #include "app/controls/TextResolution.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/CommandIds.h"
 #include "app/frame/DockLayoutScale.h"
+#include "app/frame/WindowPlacement.h"
+#include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/CommandWnd.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataWndBase.h"
+#include "app/views/window/CImgViewDlg.h"
+#include "app/views/window/CObservationTabToolbarDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
+#include <wx/display.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace zy;
 namespace fs = std::filesystem;
@@ -99,4 +115,233 @@ TEST(ProgramLayoutAt144, StartsWithTheCommandPaneWhole) {
     ExpectCommandPaneWhole(frame);
     guitest::SaveScreenshot(frame, "program-layout-stored-at-96_144dpi");
     CloseAsTheUserDoes(program, frame);
+}
+
+namespace {
+
+constexpr const char* kPlacementVariable = "ZY_TEST_LAYOUT_PLACEMENT";
+
+std::string RectText(const wxRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
+}
+
+// The program built on the settings file as it stands, its main window shown where it placed itself.
+CMainFrame* StartOnSettings(ProgramRoot& program, const fs::path& settings) {
+    if (!program.Build(test::ProgramOptionsOn(settings))) return nullptr;
+    CMainFrame* frame = program.MainFrame();
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    return frame;
+}
+
+} // namespace
+
+// A window closed at 1200 x 800 at 96 dpi on a 1920 x 1080 screen opens at 144 dpi as large to the
+// texts (1800 wide; 1200 high is more than the screen, so the screen's height from its top), and that
+// one, closed at 144 dpi, opens at 96 dpi as 1200 x 720, enlarged to the 738 the frame needs.
+TEST(ProgramLayout, AStoredWindowOpensAsLargeToTheTextsAtAnotherResolution) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const fs::path root = fs::temp_directory_path() / ("zy_placement_" + std::to_string(::getpid()));
+    {
+        ProgramRoot program;
+        CMainFrame* frame = test::StartProgram(program, root, "0409", wxSize(1200, 800));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(96, TextDpi(frame));
+        ASSERT_EQ(wxRect(40, 40, 1200, 800), frame->GetRect());
+        CloseAsTheUserDoes(program, frame);
+    }
+    ::setenv(kPlacementVariable, (root / "settings.ini").c_str(), 1);
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ProgramLayoutAt144.OpensTheStoredWindowToTheTexts");
+    ::unsetenv(kPlacementVariable);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+    {
+        ProgramRoot program;
+        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(wxRect(40, 0, 1200, 738), frame->GetRect()) << RectText(frame->GetRect());
+        CloseAsTheUserDoes(program, frame);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// The child run of the test above.
+TEST(ProgramLayoutAt144, OpensTheStoredWindowToTheTexts) {
+    const char* settings = std::getenv(kPlacementVariable);
+    if (!guitest::At144DpiChild() || settings == nullptr) GTEST_SKIP() << "run by ProgramLayout";
+    guitest::UseChildFontResolution();
+    ProgramRoot program;
+    CMainFrame* frame = StartOnSettings(program, settings);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(144, TextDpi(frame));
+    EXPECT_EQ(wxRect(40, 0, 1800, 1080), frame->GetRect()) << RectText(frame->GetRect());
+    CloseAsTheUserDoes(program, frame);
+}
+
+namespace {
+
+constexpr const char* kScreenVariable = "ZY_TEST_LAYOUT_SCREEN";
+constexpr int kSerial = 21000001;
+
+// One start of the program: the screen it runs on, its text resolution, the window's size (the first
+// start's own, the smallest the frame is laid out for, or the whole work area) and the language.
+struct Screen {
+    const char* name;
+    int dpi, width, height;
+    enum Size { FirstStart, Smallest, WholeArea } size;
+    const char* language;
+};
+
+// Each language, each resolution and each window size on the smallest and the largest screens.
+const Screen kScreens[] = {
+    {"en-144dpi-2880x1620-first", 144, 2880, 1620, Screen::FirstStart, "0409"},
+    {"ja-144dpi-2880x1620-whole", 144, 2880, 1620, Screen::WholeArea, "0411"},
+    {"zh-144dpi-2880x1620-smallest", 144, 2880, 1620, Screen::Smallest, "0804"},
+    {"en-144dpi-1920x1080-smallest", 144, 1920, 1080, Screen::Smallest, "0409"},
+    {"ja-144dpi-1920x1080-first", 144, 1920, 1080, Screen::FirstStart, "0411"},
+    {"zh-144dpi-1920x1080-whole", 144, 1920, 1080, Screen::WholeArea, "0804"},
+    {"ja-96dpi-1366x768-smallest", 96, 1366, 768, Screen::Smallest, "0411"},
+    {"en-96dpi-1366x768-first", 96, 1366, 768, Screen::FirstStart, "0409"},
+    {"zh-144dpi-1366x768-whole", 144, 1366, 768, Screen::WholeArea, "0804"},
+};
+
+std::string Named(wxWindow* w) {
+    return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(w->GetId()) +
+           " \"" + w->GetLabel().utf8_string() + "\"";
+}
+
+// What keeps a user from the data view's controls: the view reaching past the window or lying under
+// a pane, a control of the strip or the panel outside the view's area, or beyond what it shows with
+// no scroll bar to bring it in, and cut texts anywhere in the window.
+std::vector<std::string> ViewFaults(CMainFrame* frame, CZy2DwView* view) {
+    std::vector<std::string> faults;
+    wxWindow* canvas = view->Canvas();
+    if (!wxDisplay(0u).GetGeometry().Contains(frame->GetScreenRect()))
+        faults.push_back("the window " + RectText(frame->GetScreenRect()) + " reaches past the screen");
+    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    const wxRect shown(canvas->ClientToScreen(wxPoint(0, 0)), canvas->GetClientSize());
+    if (!client.Contains(shown)) faults.push_back("the view " + RectText(shown) + " reaches past the window");
+    std::vector<wxWindow*> panes{frame->GetCommandPane()};
+    for (int kind : {DataWndBase::DataList, DataWndBase::DataPreview, DataWndBase::DataProperty})
+        panes.push_back(frame->GetDataPane(kind));
+    for (wxWindow* pane : panes)
+        if (pane != nullptr && pane->IsShownOnScreen() && pane->GetScreenRect().Intersects(shown))
+            faults.push_back("the pane " + Named(pane) + " lies over the view");
+    // the strip stands at the top left of the view's whole area
+    const wxPoint start = -view->Toolbar()->GetPosition();
+    const wxRect area(canvas->GetVirtualSize());
+    const bool scrollsAcross = canvas->GetScrollRange(wxHORIZONTAL) > canvas->GetScrollThumb(wxHORIZONTAL);
+    const bool scrollsDown = canvas->GetScrollRange(wxVERTICAL) > canvas->GetScrollThumb(wxVERTICAL);
+    for (wxWindow* part : {static_cast<wxWindow*>(view->Toolbar()), static_cast<wxWindow*>(view->Panel())})
+        for (wxWindow* control : part->GetChildren()) {
+            if (!control->IsShown()) continue;
+            wxRect r = control->GetScreenRect();
+            r.Offset(start.x - shown.x, start.y - shown.y);
+            if (!area.Contains(r)) {
+                faults.push_back(Named(control) + " at " + RectText(r) + " lies outside the view's " +
+                                 RectText(area));
+                continue;
+            }
+            if ((r.x < start.x || r.GetRight() >= start.x + shown.width) && !scrollsAcross)
+                faults.push_back(Named(control) + " cut at the view's side, and no scroll bar");
+            if ((r.y < start.y || r.GetBottom() >= start.y + shown.height) && !scrollsDown)
+                faults.push_back(Named(control) + " cut at the view's foot, and no scroll bar");
+        }
+    for (const std::string& fault : guitest::CutTextFaults(frame))
+        faults.push_back(fault);
+    return faults;
+}
+
+} // namespace
+
+// Each start runs in a child of this program on an X screen of its own, as large as the screen named.
+TEST(ProgramLayout, TheDataViewIsWholeAtEverySizeResolutionAndLanguage) {
+    if (guitest::At144DpiChild() || std::getenv(kScreenVariable) != nullptr) GTEST_SKIP() << "a child";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    for (std::size_t i = 0; i < std::size(kScreens); ++i) {
+        const Screen& screen = kScreens[i];
+        const std::string server = "-screen 0 " + std::to_string(screen.width) + "x" +
+                                   std::to_string(screen.height) + "x24 -dpi " + std::to_string(screen.dpi) +
+                                   " -nolisten tcp";
+        const guitest::ChildResult child =
+            guitest::RunChild({"/usr/bin/xvfb-run", "-a", "-s", server, "/usr/bin/env",
+                               std::string(kScreenVariable) + "=" + std::to_string(i),
+                               screen.dpi == 144 ? "GDK_DPI_SCALE=1.5" : "GDK_DPI_SCALE=1", self,
+                               "--gtest_filter=ProgramLayoutOnScreen.TheDataViewIsWhole"},
+                              180000);
+        EXPECT_EQ(0, child.exitCode) << screen.name << "\n" << child.output;
+        EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << screen.name << "\n"
+                                                                               << child.output;
+    }
+}
+
+// The child run of the test above: a new project with one measured data file, shown in each view mode.
+TEST(ProgramLayoutOnScreen, TheDataViewIsWhole) {
+    const char* which = std::getenv(kScreenVariable);
+    if (which == nullptr) GTEST_SKIP() << "run by ProgramLayout";
+    const Screen& screen = kScreens[std::stoul(which)];
+    guitest::UseChildFontResolution();
+    const fs::path root = fs::temp_directory_path() / ("zy_layout_screen_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::AttachSimulatedInstrument(root / "calib", kSerial,
+                                                  "time_scale = 0\n[device]\nserial = 21000001\n"));
+    ProgramRoot program;
+    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, screen.language, root / "calib")));
+    CMainFrame* frame = program.MainFrame();
+    ASSERT_EQ(screen.dpi, TextDpi(frame));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_EQ(screen.width, wxDisplay(0u).GetGeometry().width);
+    if (screen.size == Screen::Smallest) {
+        const auto [width, height] = MinimumFrameSize(screen.dpi);
+        frame->SetSize(area.x, area.y, std::min(width, area.width), std::min(height, area.height));
+    } else if (screen.size == Screen::WholeArea) {
+        frame->SetSize(area);
+    }
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) {
+            wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+            click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+            dialog.GetEventHandler()->ProcessEvent(click);
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+        guitest::WaitForPaint();
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    wxDocManager* docs = program.DocManager();
+    ASSERT_NE(docs->GetCurrentDocument(), nullptr);
+    auto* view = dynamic_cast<CZy2DwView*>(docs->GetCurrentDocument()->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    std::string folder;
+    program.Project()->GetProjectFolder(folder);
+    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(fs::path(folder) / "DATA0001.dzy", kSerial, 0.05f));
+    auto* list = dynamic_cast<DataListWnd*>(frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(list, nullptr);
+    frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([list] { return !list->RowTexts(0).empty(); }));
+    list->SelectRow(0);
+    list->OpenSelectedData();
+    ASSERT_TRUE(guitest::WaitFor([view] { return view->PanelHasData(); }));
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << screen.name << ", view mode " << mode);
+        ASSERT_EQ(0, view->Toolbar()->SelectViewMode(mode));
+        guitest::WaitForPaint();
+        // the panes give way at the next quiet moment
+        guitest::WaitFor([&] { return ViewFaults(frame, view).empty(); }, 5000);
+        for (const std::string& fault : ViewFaults(frame, view))
+            ADD_FAILURE() << fault;
+        const char* modes[] = {"pseudocolor", "crosssection", "spot", "chromaticity"};
+        guitest::SaveScreenshot(frame, std::string("main-window-") + screen.name + "-" + modes[mode]);
+    }
+    test::CloseProgram(program, frame);
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }

@@ -1,4 +1,5 @@
 #include "app/views/ObservationPanelLayout.h"
+#include "app/core/DpiScale.h"
 #include "app/views/PanelPartsVisibility.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,35 @@ TEST(ObservationPanelLayout, SplitterInCrossSectionModeMovesTwoThirds) {
     g = start;
     ObservationPanelLayout::MoveSplitter(g, 1, start.regionList.left + 26, kWidth, kHeight, 96);
     EXPECT_EQ(start.picture.Width() + 16, g.picture.Width());
+}
+
+TEST(ObservationPanelLayout, MinimumClientSizeHoldsEveryPartWhole) {
+    for (int dpi : {96, 144})
+        for (int mode : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, view mode " << mode);
+            const ObservationPanelGeometry g = Laid(mode, dpi);
+            const LayoutRect::Size least = ObservationPanelLayout::MinimumClientSize(g, mode, dpi);
+            // laid out at that size, nothing reaches past it and the lists keep their first width
+            ObservationPanelGeometry at = g;
+            ObservationPanelLayout::LayoutChromaticityDiagram(at, least.width, least.height);
+            ObservationPanelLayout::LayoutLists(at, least.width, least.height, dpi);
+            const LayoutRect client{0, 0, least.width, least.height};
+            const auto inside = [&client](const LayoutRect& r) {
+                return r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                       r.bottom <= client.bottom;
+            };
+            for (const LayoutRect& part : {at.picture, at.colorBar, at.upperEdit, at.lowerEdit, at.slider,
+                                           at.statistics, at.regionList, at.resultList})
+                EXPECT_TRUE(inside(part))
+                    << part.left << "," << part.top << "," << part.right << "," << part.bottom;
+            if (mode == 1) EXPECT_TRUE(inside(at.horizontalSection));
+            if (mode == 3) EXPECT_GE(at.diagram.Width(), 150);
+            EXPECT_GE(at.regionList.Width(), zy::ScaleByDpi(300, dpi));
+            EXPECT_GT(at.resultList.Height(), 0);
+        }
+    // a larger text needs a larger panel
+    EXPECT_GT(ObservationPanelLayout::MinimumClientSize(Laid(0, 144), 0, 144).width,
+              ObservationPanelLayout::MinimumClientSize(Laid(0, 96), 0, 96).width * 14 / 10);
 }
 
 TEST(PanelPartsVisibility, TableByDataAndViewMode) {

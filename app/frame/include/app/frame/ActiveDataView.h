@@ -21,6 +21,8 @@ public:
     virtual void ScrollToSharedRect() = 0;
     // Gives the keyboard to the view's first control (its last with last); false when none takes it.
     virtual bool TakeKeyboard(bool /*last*/) { return false; }
+    // The width the view needs to show its controls whole; 0 when it asks for none.
+    virtual int NeededWidth() const { return 0; }
 };
 
 } // namespace zy

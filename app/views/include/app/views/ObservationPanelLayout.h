@@ -10,6 +10,10 @@ struct LayoutRect {
     static LayoutRect At(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
     void Offset(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
     bool operator==(const LayoutRect&) const = default;
+    struct Size {
+        int width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
 };
 
 // Where the observation panel's parts stand. The placeholders of the panel's template are designed
@@ -41,6 +45,10 @@ public:
     static void LayoutCrossSections(ObservationPanelGeometry& g, int viewMode, int dpi);
     static void LayoutChromaticityDiagram(ObservationPanelGeometry& g, int clientWidth, int clientHeight);
     static void LayoutLists(ObservationPanelGeometry& g, int clientWidth, int clientHeight, int dpi);
+
+    // The smallest client size that shows every part whole: the parts left of the splitter where they
+    // stand, the lists right of it at their first width, the diagram at its least size; {width, height}.
+    static LayoutRect::Size MinimumClientSize(const ObservationPanelGeometry& g, int viewMode, int dpi);
 
     // The grab band: x = region-list left - 6 and - 5.
     static LayoutRect SplitterRect(const ObservationPanelGeometry& g, int clientHeight);

@@ -9,6 +9,7 @@
 #include "app/frame/FrameDataMediator.h"
 #include "app/frame/SizeWarning.h"
 #include "app/frame/WindowPlacement.h"
+#include "app/frame/window/FrameDocking.h"
 #include "app/res/MenuDescription.h"
 #include "shared/PixelRect.h"
 
@@ -68,6 +69,9 @@ class CMainFrame : public MainFrameBase, public FrameMediator {
 public:
     static constexpr int MinTrackWidth = 400;
     static constexpr int MinTrackHeight = 300;
+    // The least width of a docked data pane at 96 dpi, down to which it gives way to the data view:
+    // narrower, the data list would show no more than its titles.
+    static constexpr int kLeastPaneWidth = 200;
 
     CMainFrame(const MainFrameContext& context, const std::string& title);
     ~CMainFrame() override;
@@ -121,11 +125,14 @@ public:
     void OpenDroppedFiles(const wxArrayString& files);
     // Moves the docking layout into the application settings (at close, before they are saved).
     void StoreLayout();
-    // Where the frame is created: the stored rectangle corrected against the desktop, if any.
-    static std::optional<PlacementRect> StoredPlacement(wxConfigBase& config, const PlacementRect& desktop);
+    // Where the frame is created: the stored rectangle corrected against the desktop, at the text
+    // resolution `dpi` and within the work area, if any.
+    static std::optional<PlacementRect> StoredPlacement(wxConfigBase& config, const PlacementRect& desktop,
+                                                        int dpi, const PlacementRect& workArea);
     // The stored rectangle as written, before it is brought onto the desktop.
     static std::optional<PlacementRect> StoredRawPlacement(wxConfigBase& config);
-    static void StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal);
+    // With the text resolution the rectangle was made at.
+    static void StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal, int dpi);
 
     // FrameMediator.
     void ShowDataList(DataCatalog* catalog) override;
@@ -185,6 +192,9 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSizeSettled(wxTimerEvent& event);
+    // Where the window is too narrow for the active view, the docks beside it give way, down to their
+    // least width; as room comes back they return to the widths the user gave them.
+    void FitDocksToView();
     void OnClose(wxCloseEvent& event);
     // Tab and Shift+Tab through a pane's controls and on to the next pane, F6 and Shift+F6 from pane
     // to pane.
@@ -197,7 +207,7 @@ private:
     MainFrameContext m_context;
     CommandTable m_commands;
     FrameDataMediator m_data;
-    wxAuiManager m_aui;
+    FrameDocking m_aui;
     MainStatusBar* m_statusBar = nullptr;
     std::unique_ptr<ProgressPosition> m_progress;
     CommandWnd* m_commandPane = nullptr;
@@ -212,6 +222,11 @@ private:
     int m_sdkSerial = 0;             // the library's connected serial at the last poll
     wxRect m_lastNormalRect;
     bool m_panesCreated = false;
+    // The docks' widths (left, right) as the user left them and as the frame last set them.
+    std::array<int, 2> m_wantedDocks{0, 0};
+    std::array<int, 2> m_givenDocks{-1, -1};
+    int m_fittedNeed = -1;
+    int m_fittedWidth = -1;
     bool m_sizeChangedWhileMoving = false;
     bool m_projectMenu = false;
     std::vector<std::string> m_menuRecentFiles;

@@ -5,6 +5,8 @@
 #include "app/views/ViewDisplaySettings.h"
 
 #include <wx/docview.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <memory>
 
@@ -40,17 +42,21 @@ public:
     int ApplyStoredViewMode() override;
     void ScrollToSharedRect() override;
     bool TakeKeyboard(bool last) override;
+    int NeededWidth() const override { return NeededSize().x; }
 
     // The project's display settings and marks, taken again: the document was made (and this view
     // with it) before the project file was read. Called when the document is linked to the project.
     void TakeProjectDisplaySettings();
     // Queues an operation behind the caller; dropped once the view's window is gone.
     void PostObservationCommand(int operation, long value);
+    // The strip and the panel laid out in a view of cx x cy, scrolling where that is below NeededSize.
     int LayoutChildren(int cx, int cy);
+    // What the strip and the panel need to show every control whole.
+    wxSize NeededSize() const;
     ViewDisplaySettings& DisplaySettings() { return m_settings; }
     CObservationTabToolbarDlg* Toolbar() const { return m_toolbar; }
     CImgViewDlg* Panel() const { return m_panel; }
-    wxWindow* Canvas() const { return m_canvas; }
+    wxScrolled<wxPanel>* Canvas() const { return m_canvas; }
 
 private:
     int StoreSettings();
@@ -67,7 +73,8 @@ private:
     std::unique_ptr<DataViewOperations> m_operations;
     DataWindowServices* m_services = nullptr;
     int m_evaluationConditionFlag = 1;
-    wxWindow* m_canvas = nullptr;
+    wxScrolled<wxPanel>* m_canvas = nullptr;
+    wxSize m_laidOutNeed;
     wxDECLARE_CLASS(CZy2DwView);
 };
 

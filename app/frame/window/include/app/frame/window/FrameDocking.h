@@ -1,0 +1,17 @@
+#pragma once
+
+#include <wx/aui/framemanager.h>
+
+namespace zy {
+
+// The main window's docking manager, with the sizes of its docks at hand: where the window is too
+// narrow for the data view, the frame narrows the docks beside it.
+class FrameDocking : public wxAuiManager {
+public:
+    // The size of the dock on that side (wxAUI_DOCK_LEFT, ...) in that layer; 0 when none is shown.
+    int DockSize(int direction, int layer) const;
+    // Sets it; false when there is no such dock.
+    bool SetDockSize(int direction, int layer, int size);
+};
+
+} // namespace zy
