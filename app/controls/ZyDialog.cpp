@@ -346,7 +346,9 @@ void ZyDialog::KeepFocus() {
     if (!m_focusPlaced) {
         // a dialog opens with the keyboard on a control: the one it gave it to, else its first stop
         m_focusPlaced = true;
-        if (own == nullptr || own == this) {
+        std::vector<wxWindow*> stops;
+        CollectTabStops(this, stops);
+        if (own == nullptr || own == this || StopHolding(stops, own, this) < 0) {
             if (wxWindow* first = StopAfter(this, nullptr)) {
                 m_lastFocus = first;
                 FocusTabStop(first);

@@ -311,8 +311,15 @@ void ExpectMarkedAtOpen(wxDialog& dialog) {
         ADD_FAILURE() << name << ": no control has the keyboard as it opens";
         return;
     }
+    // a window of one control (a box with its OK) has no other stop to compare with
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    if (operable.size() < 2) return;
     guitest::MouseTo(&dialog, wxPoint(2, dialog.GetClientSize().y - 2));
     const wxImage with = Picture(start);
+    // pictured as it opens: screenshots/focus-open-<class>[-144dpi].png
+    guitest::SaveScreenshot(&dialog, "focus-open-" + name.substr(0, name.find(' ')) +
+                                         (TextDpi(&dialog) >= 144 ? "-144dpi" : ""));
     wxWindow* next = PressTab(dialog, false);
     if (next == nullptr || next == start || next == &dialog) {
         ADD_FAILURE() << name << ": the first Tab leaves the keyboard on " << TypeName(start) << " for "
