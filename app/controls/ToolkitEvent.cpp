@@ -28,6 +28,8 @@ void ShowFocusMarks(wxWindow& topLevel) {
     static const auto set = reinterpret_cast<SetVisible>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus_visible"));
     if (set == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr) return;
     set(topLevel.GetHandle(), 1);
+    // the control that has the keyboard draws its mark at its next paint
+    topLevel.Refresh();
 }
 
 } // namespace zy
