@@ -34,7 +34,10 @@ bool CZyRDButton::OwnKeyDown(wxKeyEvent& event) {
             button && button->IsShown() && button->IsEnabled())
             ring.push_back(button);
     if (ring.empty()) return true;
-    (forward ? ring.front() : ring.back())->SetFocus();
+    // as on the desktop: the radio the arrow moves to is the one chosen
+    CZyRDButton* target = forward ? ring.front() : ring.back();
+    target->SetFocus();
+    target->Pressed();
     return true;
 }
 

@@ -36,6 +36,32 @@ void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
     }
 }
 
+namespace {
+
+// Every window inside parent in the order they were made, each before its children.
+void MadeOrder(wxWindow* parent, std::vector<const wxWindow*>& out) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        out.push_back(child);
+        MadeOrder(child, out);
+    }
+}
+
+} // namespace
+
+wxWindow* StopAfter(wxWindow* top, const wxWindow* gone) {
+    std::vector<wxWindow*> stops;
+    CollectTabStops(top, stops);
+    if (stops.empty()) return nullptr;
+    std::vector<const wxWindow*> order;
+    MadeOrder(top, order);
+    const auto at = std::find(order.begin(), order.end(), gone);
+    if (at == order.end()) return stops.front();
+    for (auto w = at + 1; w != order.end(); ++w)
+        if (const auto stop = std::find(stops.begin(), stops.end(), *w); stop != stops.end()) return *stop;
+    return stops.front();
+}
+
 wxWindow* FocusParent(const wxWindow* w) {
     if (w->IsTopLevel() && dynamic_cast<const wxPopupWindow*>(w) == nullptr) return nullptr;
     return w->GetParent();

@@ -1,5 +1,7 @@
 #include "app/controls/ToolkitEvent.h"
 
+#include <wx/window.h>
+
 #include <dlfcn.h>
 
 namespace zy {
@@ -19,6 +21,15 @@ bool HandlingKeyPress() {
     const bool key = type(event) == kGdkKeyPress;
     release(event);
     return key;
+}
+
+void ShowFocusMarks(wxWindow& topLevel) {
+    using SetVisible = void (*)(void*, int);
+    static const auto set = reinterpret_cast<SetVisible>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus_visible"));
+    if (set == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr) return;
+    set(topLevel.GetHandle(), 1);
+    // the control that has the keyboard draws its mark at its next paint
+    topLevel.Refresh();
 }
 
 } // namespace zy

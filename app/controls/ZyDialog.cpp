@@ -9,6 +9,7 @@
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ToolkitEvent.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyEditBox.h"
 
@@ -47,6 +48,12 @@ ZyDialog::ZyDialog(wxWindow* parent, wxWindowID id, const wxString& title, const
     Bind(wxEVT_CHAR_HOOK, &ZyDialog::OnCharHook, this);
     Bind(wxEVT_CHILD_FOCUS, &ZyDialog::OnChildFocus, this);
     Bind(wxEVT_INIT_DIALOG, &ZyDialog::OnInitDialog, this);
+    Bind(wxEVT_IDLE, &ZyDialog::OnIdle, this);
+    // the toolkit decides again whether to draw focus marks when its window becomes active
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive()) ShowFocusMarks(*this);
+    });
     Bind(wxEVT_BUTTON, &ZyDialog::OnOk, this, kIdOk);
     Bind(wxEVT_BUTTON, &ZyDialog::OnCancel, this, kIdCancel);
     // the close box is Cancel, as in the templates (wx would look for a native Cancel button)
@@ -311,6 +318,7 @@ bool CaretAtStart(const wxTextCtrl& text) {
 
 void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
+    if (wxWindow* focus = OwnFocus(*this); focus != nullptr && focus != this) m_lastFocus = focus;
     // Until the user's first key, the edit the dialog puts the focus in offers its whole text for
     // typing over, as one reached by Tab does (not one the user clicked into: the click places the
     // caret).
@@ -325,6 +333,46 @@ void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
     CallAfter([this, weak] {
         if (!m_keyTyped && weak && weak->HasFocus() && CaretAtStart(*weak)) weak->SelectAll();
     });
+}
+
+void ZyDialog::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    KeepFocus();
+}
+
+void ZyDialog::KeepFocus() {
+    if (!IsShown() || (IsModal() && ModalLoopStack::Instance().Above(*this) != nullptr)) return;
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* own = OwnFocus(*this);
+    // the keyboard is in another window (a box above this dialog, another program's window)
+    if (focus != nullptr && own == nullptr) return;
+    const auto usable = [](const wxWindow* w) { return w->IsEnabled() && w->IsShownOnScreen(); };
+    if (!m_focusPlaced) {
+        // a dialog opens with the keyboard on a control: the one it gave it to, else its first stop
+        m_focusPlaced = true;
+        std::vector<wxWindow*> stops;
+        CollectTabStops(this, stops);
+        if (own == nullptr || own == this || StopHolding(stops, own, this) < 0) {
+            if (wxWindow* first = StopAfter(this, nullptr)) {
+                m_lastFocus = first;
+                FocusTabStop(first);
+            }
+            return;
+        }
+    }
+    wxWindow* lost = nullptr;
+    if (own != nullptr && own != this) {
+        if (usable(own)) return;
+        lost = own;
+    } else if (m_lastFocus && !usable(m_lastFocus.get())) {
+        lost = m_lastFocus.get();
+    }
+    if (lost == nullptr) return;
+    wxWindow* button = DialogDefaultButton(*this);
+    wxWindow* next = button != nullptr && button != lost && usable(button) ? button : StopAfter(this, lost);
+    if (next == nullptr) return;
+    m_lastFocus = next;
+    FocusTabStop(next);
 }
 
 void ZyDialog::OnOk(wxCommandEvent&) {
@@ -348,11 +396,17 @@ bool ZyDialog::Show(bool show) {
     // their own (a progress, a box) before the toolkit's initialisation applies them.
     if (show && !IsShown()) {
         m_keyTyped = false;
+        m_focusPlaced = false;
         ApplyTexts();
         ApplyControlColors();
     }
-    if (!show || !m_opening) return wxDialog::Show(show);
+    if (!show || !m_opening) {
+        const bool changed = wxDialog::Show(show);
+        if (show) ShowFocusMarks(*this);
+        return changed;
+    }
     const bool changed = wxDialog::Show(true);
+    ShowFocusMarks(*this);
     // the modal loop starts next: an end asked for during the show runs in it
     m_opening = false;
     if (m_endOnceLoopRuns) {

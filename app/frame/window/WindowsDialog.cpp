@@ -1,6 +1,7 @@
 #include "app/frame/window/WindowsDialog.h"
 
 #include "app/controls/TextResolution.h"
+#include "app/controls/ToolkitEvent.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
 
@@ -28,6 +29,11 @@ std::string WindowsText(UserMessages* messages, int id) {
 
 int WindowsDialog::Run(wxAuiMDIParentFrame* frame, UserMessages* messages) {
     WindowsDialog dialog(frame, messages);
+    // the focused button marked from the start, as in the program's other dialogs
+    dialog.Bind(wxEVT_INIT_DIALOG, [&dialog](wxInitDialogEvent& event) {
+        event.Skip();
+        dialog.CallAfter([&dialog] { ShowFocusMarks(dialog); });
+    });
     return dialog.ShowModal();
 }
 

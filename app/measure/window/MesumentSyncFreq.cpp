@@ -94,10 +94,11 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
         // the focus also leaves when the dialog closes: Cancel has already restored the values
         if (m_closing) return;
         SetBoxText(m_model.TextLeft(m_frequency->GetValue().utf8_string()));
-        // the box keeps the focus while synchronisation is on; after the focus change has settled
-        if (m_on->GetCheck() == 1)
+        // a frequency out of range keeps the focus while synchronisation is on; after the focus
+        // change has settled (a click on Off switches synchronisation off first)
+        if (m_model.KeepsFocus())
             CallAfter([this] {
-                if (m_closing || m_on->GetCheck() != 1 || !m_frequency->IsEnabled()) return;
+                if (m_closing || !m_model.KeepsFocus() || !m_frequency->IsEnabled()) return;
                 FocusBox();
             });
     });

@@ -72,6 +72,21 @@ TEST_F(SyncFrequency, LeavingTheBoxRewritesItsText) {
     EXPECT_EQ(model.Frequency(), 0.0);
 }
 
+TEST_F(SyncFrequency, OnlyAFrequencyOutOfRangeKeepsTheFocusInTheBox) {
+    SyncFrequencyModel model(condition, numbers);
+    for (const auto& [text, keeps] : {std::pair{"4", false},
+                                      {"2000", false},
+                                      {"60.5", false},
+                                      {"3.9999", true},
+                                      {"2000.0001", true},
+                                      {"", true}}) {
+        model.TextLeft(text);
+        EXPECT_EQ(keeps, model.KeepsFocus()) << text;
+    }
+    model.SwitchOff();
+    EXPECT_FALSE(model.KeepsFocus()) << "the box is disabled with synchronisation off";
+}
+
 TEST(LocaleNumberTest, UsesTheLocalesDecimalSign) {
     LocaleNumber german("de_DE.UTF-8");
     if (german.DecimalSign() != ',') GTEST_SKIP() << "de_DE.UTF-8 is not generated here";

@@ -10,6 +10,7 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CListCtrlEx.h"
+#include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyDList.h"
@@ -21,6 +22,7 @@
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/ColorSwatchButton.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/SkinnedButton.h"
@@ -44,12 +46,16 @@
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/OptionsUnitDlg.h"
 #include "app/frame/window/ToolbarCustomizer.h"
 #include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurementDialog.h"
+#include "app/measure/window/MeasurementProgress.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
+#include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
+#include "app/measure/window/upkeep/MaintenanceInfo.h"
 #include "app/mura/window/CMuraDialog.h"
 #include "app/mura/window/CMuraImageView.h"
 #include "app/mura/window/CMuraProcessingOptions.h"
@@ -92,6 +98,7 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
 
@@ -258,8 +265,10 @@ Walk WalkTabs(wxWindow& dialog, bool back) {
     wxWindow* at = start;
     for (int press = 0; press < 150 && dialog.IsShown(); ++press) {
         wxWindow* next = PressTab(dialog, back);
-        if (next == nullptr) {
-            walk.faults.push_back("the focus left the dialog after " + TypeName(at));
+        if (next == nullptr || next == &dialog) {
+            walk.faults.push_back(
+                (next == nullptr ? "the focus left the dialog after " : "no control has the focus after ") +
+                TypeName(at));
             return walk;
         }
         if (next == at && at == start && walk.stops.empty()) {
@@ -292,6 +301,34 @@ Walk WalkTabs(wxWindow& dialog, bool back) {
     }
     walk.faults.push_back("the walk never comes back");
     return walk;
+}
+
+// The dialog as it opens: a control has the keyboard and shows it, and the first Tab moves it on.
+void ExpectMarkedAtOpen(wxDialog& dialog) {
+    const std::string name = TypeName(&dialog);
+    wxWindow* start = FocusIn(dialog);
+    if (start == nullptr || start == &dialog) {
+        ADD_FAILURE() << name << ": no control has the keyboard as it opens";
+        return;
+    }
+    // a window of one control (a box with its OK) has no other stop to compare with
+    std::vector<wxWindow*> operable;
+    Operable(&dialog, operable);
+    if (operable.size() < 2) return;
+    guitest::MouseTo(&dialog, wxPoint(2, dialog.GetClientSize().y - 2));
+    const wxImage with = Picture(start);
+    // pictured as it opens: screenshots/focus-open-<class>[-144dpi].png
+    guitest::SaveScreenshot(&dialog, "focus-open-" + name.substr(0, name.find(' ')) +
+                                         (TextDpi(&dialog) >= 144 ? "-144dpi" : ""));
+    wxWindow* next = PressTab(dialog, false);
+    if (next == nullptr || next == start || next == &dialog) {
+        ADD_FAILURE() << name << ": the first Tab leaves the keyboard on " << TypeName(start) << " for "
+                      << TypeName(next);
+        return;
+    }
+    auto* edit = dynamic_cast<wxTextCtrl*>(start);
+    if ((edit == nullptr || !edit->IsEditable()) && SamePicture(with, Picture(start)))
+        ADD_FAILURE() << name << ": no focus mark on " << TypeName(start) << " as it opens";
 }
 
 std::string Describe(const std::vector<wxWindow*>& stops) {
@@ -494,7 +531,9 @@ protected:
             int Enter(wxDialog* dialog) override {
                 // message boxes are the catcher's; progress windows end by themselves
                 if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
-                    dynamic_cast<ProgressDialog*>(dialog) != nullptr || dynamic_cast<CMuraProgress*>(dialog))
+                    dynamic_cast<ProgressDialog*>(dialog) != nullptr ||
+                    dynamic_cast<CMuraProgress*>(dialog) ||
+                    dynamic_cast<MeasurementProgress*>(dialog) != nullptr)
                     return wxID_NONE;
                 if (dynamic_cast<wxColourDialog*>(dialog) != nullptr) {
                     ++*colorDialogs;
@@ -511,6 +550,7 @@ protected:
                 dialog->CallAfter([dialog, once = std::move(step)] {
                     guitest::ShowAndPaint(dialog);
                     guitest::WaitForPaint(); // its own start: a live image, a first run
+                    ExpectMarkedAtOpen(*dialog);
                     once(*dialog);
                     if (dialog->IsModal()) dialog->EndModal(ZyDialog::kIdCancel);
                 });
@@ -858,6 +898,12 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
              command(cmd::MaintenanceInfo)();
          },
          {walk("maintenance")}},
+        {"self-diagnosis start",
+         [this, command] {
+             m_frame->Commands().Add(m_maintenance);
+             command(cmd::MaintenanceInfo)();
+         },
+         {[](wxDialog& d) { Press(d, MaintenanceInfo::IdStartDiagnosis); }, walk("self-diagnosis start")}},
         {"new project", command(cmd::FileNew), {walk("new project")}},
         {"start", [this] { m_frame->Dispatch(cmd::StartDialog); }, {walk("start")}},
         {"windows", command(cmd::WindowsDialog), {walk("windows")}},
@@ -870,7 +916,20 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
               guitest::WaitForPaint();
               Press(*measurement.PageWindow(0), MeasureFinderPage::IdSyncButton);
           },
-          walk("measurement sync")}},
+          [](wxDialog& d) {
+              // synchronisation on by the arrow: the Hz box takes the keyboard, and a valid value
+              // lets Tab go on
+              auto& sync = static_cast<MesumentSyncFreq&>(d);
+              sync.OffButton()->SetFocus();
+              ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == sync.OffButton(); }));
+              if (sync.OnButton()->GetCheck() != 1) {
+                  wxUIActionSimulator().Char(WXK_DOWN);
+                  ASSERT_TRUE(guitest::WaitFor([&] { return sync.OnButton()->GetCheck() == 1; }))
+                      << "Down does not check the radio";
+              }
+              ASSERT_TRUE(guitest::WaitFor([&] { return Holds(sync.FrequencyBox(), FocusIn(d)); }));
+              WalkAndTry(d, "measurement sync");
+          }}},
         {"evaluation spots",
          evaluation,
          {onPage(EvaluationConditionSetting::SpotPage,
@@ -958,6 +1017,136 @@ TEST_F(KeyboardWalkTest, TabAndShiftTabWalkTheProgramsOtherWindows) {
     CheckTabCycle(*customizer, "toolbar customiser");
     customizer->Close();
     guitest::Pump(50);
+}
+
+// A control that gives itself up while it has the keyboard hands it on: Apply in the measurement
+// dialog to the default button, whose Escape and Return then act; Next at the end of the mura
+// window's list to the stop after it. The step row's first arrow after Tab switches the page.
+TEST_F(KeyboardWalkTest, AControlThatGivesUpTheKeyboardHandsItOn) {
+    // Apply pressed from the keyboard (its first press disables it), then a key of the dialog
+    const auto apply = [](MeasurementDialog& d) {
+        wxWindow* start = d.FindWindow(ZyDialog::kIdOk);
+        ASSERT_NE(start, nullptr);
+        guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+        const wxImage unfocused = Picture(start);
+        d.EnableApply();
+        d.ApplyButton()->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == d.ApplyButton(); }));
+        wxUIActionSimulator().Char(WXK_SPACE);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !d.ApplyButton()->IsEnabled(); })) << "Apply did not apply";
+        EXPECT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == start; }))
+            << "the keyboard went to " << TypeName(FocusIn(d));
+        EXPECT_FALSE(SamePicture(unfocused, Picture(start))) << "the default button shows no mark";
+    };
+    InMeasurementDialog(1, [&](MeasurementDialog& d) {
+        apply(d);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsModal(); })) << "Escape after Apply does not cancel";
+    });
+    const int measured = DataFiles();
+    InMeasurementDialog(2, [&](MeasurementDialog& d) {
+        apply(d);
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsModal(); })) << "Return after Apply does not start";
+    });
+    EXPECT_TRUE(guitest::WaitFor([&] { return DataFiles() == measured + 1; }, 60000)) << "no measurement";
+
+    // the step row: Tab onto it from Cancel, and the first Right shows the next page
+    InMeasurementDialog(1, [](MeasurementDialog& d) {
+        wxWindow* cancel = d.FindWindow(ZyDialog::kIdCancel);
+        cancel->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == cancel; }));
+        for (int press = 0; press < 5 && FocusIn(d) != d.StepRow(); ++press)
+            PressTab(d, false);
+        ASSERT_EQ(d.StepRow(), FocusIn(d));
+        wxUIActionSimulator().Char(WXK_RIGHT);
+        EXPECT_TRUE(guitest::WaitFor([&] { return d.StepRow()->GetCurSel() == 2; }))
+            << "the first Right after Tab does not switch the page";
+    });
+
+    // the mura window over two data, Next pressed by Space until its list ends
+    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(ProjectFolder() / "DATA0009.dzy", kSerial, 0.08f));
+    m_frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([this] { return List()->List()->GetItemCount() >= 2; }));
+    List()->List()->SelectItem(0);
+    List()->List()->SelectItem(1);
+    ASSERT_TRUE(guitest::WaitFor([this] { return m_frame->SelectedDataPaths().size() >= 2; }));
+    // run in the mura window's own loop once its first evaluation is done (a step of InDialog runs
+    // inside the loops of the options and the progress, which cannot end under it)
+    struct MuraScript : wxModalDialogHook {
+        CMuraDialog* mura = nullptr;
+        int Enter(wxDialog* dialog) override {
+            if (dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr) return ZyDialog::kIdOk;
+            if (auto* m = dynamic_cast<CMuraDialog*>(dialog)) mura = m;
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    } script;
+    script.Register();
+    bool ran = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CMuraDialog* mura = script.mura;
+        if (ran || mura == nullptr || !mura->IsModal() || mura->Results() == nullptr ||
+            ModalLoopStack::Instance().Above(*mura) != nullptr)
+            return;
+        ran = true;
+        poll.Stop();
+        CMuraDialog& d = *mura;
+        guitest::WaitForPaint();
+        wxWindow* next = d.FindWindow(CMuraDialog::kNext);
+        guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+        next->SetFocus();
+        EXPECT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == next; }));
+        for (int press = 0; press < 5 && next->IsEnabled(); ++press) {
+            const int at = d.DataList().CurrentIndex();
+            wxUIActionSimulator().Char(WXK_SPACE);
+            EXPECT_TRUE(guitest::WaitFor([&] { return d.DataList().CurrentIndex() != at; }, 30000));
+            guitest::WaitFor([&] { return ModalLoopStack::Instance().Above(d) == nullptr; }, 60000);
+            guitest::WaitForPaint();
+        }
+        EXPECT_FALSE(next->IsEnabled());
+        wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
+        EXPECT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == ok; }))
+            << "the keyboard went to " << TypeName(FocusIn(d));
+        EXPECT_EQ(d.FindWindow(ZyDialog::kIdCancel), PressTab(d, false));
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    poll.Start(50);
+    Choose(cmd::MuraEvaluation);
+    poll.Stop();
+    script.Unregister();
+    EXPECT_TRUE(ran) << "the mura window did not come to its first results";
+}
+
+// Up and Down in a radio group check the radio they move to (the options' unit), and OK keeps it.
+TEST_F(KeyboardWalkTest, ArrowsInARadioGroupCheckTheRadio) {
+    const int before = m_program->Settings().Brightness;
+    InDialog([this] { Choose(cmd::Options); },
+             [](wxDialog& d) {
+                 auto& options = static_cast<OptionsDlg&>(d);
+                 SelectTab(options.Tabs(), 1);
+                 auto* first =
+                     dynamic_cast<CZyRDButton*>(options.UnitPage()->FindWindow(OptionsUnitDlg::kIdFirstUnit));
+                 auto* second = dynamic_cast<CZyRDButton*>(
+                     options.UnitPage()->FindWindow(OptionsUnitDlg::kIdSecondUnit));
+                 ASSERT_NE(first, nullptr);
+                 ASSERT_NE(second, nullptr);
+                 CZyRDButton* checked = first->GetCheck() == 1 ? first : second;
+                 CZyRDButton* other = checked == first ? second : first;
+                 guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+                 checked->SetFocus();
+                 ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == checked; }));
+                 wxUIActionSimulator().Char(WXK_DOWN);
+                 ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == other; }));
+                 EXPECT_TRUE(guitest::WaitFor([&] { return other->GetCheck() == 1; }))
+                     << "Down leaves it unchecked";
+                 EXPECT_EQ(0, checked->GetCheck());
+                 wxUIActionSimulator().Char(WXK_RETURN);
+                 EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsModal(); }));
+                 EXPECT_EQ(ZyDialog::kIdOk, d.GetReturnCode());
+             });
+    EXPECT_EQ(before == 1 ? 0 : 1, m_program->Settings().Brightness);
 }
 
 // The colour swatches of the graph settings pages, reached from the keyboard: each is a stop of the

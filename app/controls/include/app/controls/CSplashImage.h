@@ -20,6 +20,8 @@ public:
     }
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize);
+    // a picture: no Tab stop
+    bool AcceptsFocus() const override { return false; }
 
     // Returns 1 in every case; a missing picture draws nothing.
     int LoadPicture(unsigned id);

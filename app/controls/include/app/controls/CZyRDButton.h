@@ -31,7 +31,7 @@ protected:
     void SpaceUp() override;
     bool ShowsFocusWithoutText() const override { return false; }
     // The arrow keys move the focus to the next (Right, Down) or previous (Left, Up) button of the
-    // ring that can take it; Space then checks it.
+    // ring that can take it and check it, as a press does.
     bool OwnKeyDown(wxKeyEvent& event) override;
 };
 

@@ -15,6 +15,10 @@ void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops);
 // box's), looked for up to top; -1 when none does.
 int StopHolding(const std::vector<wxWindow*>& stops, const wxWindow* focus, const wxWindow* top);
 
+// The stop that Tab would reach from `gone` (a control now disabled or hidden, so no stop itself): the
+// first stop made after it inside top, coming round; null when top has no stop.
+wxWindow* StopAfter(wxWindow* top, const wxWindow* gone);
+
 // Gives stop the keyboard as Tab does: a grid's cell area, an edit with its whole text offered.
 void FocusTabStop(wxWindow* stop);
 

@@ -1,10 +1,16 @@
 #pragma once
 
+class wxWindow;
+
 namespace zy {
 
 // Whether the toolkit is handling a key press right now: a list turns Return into the same activation
 // as a double click, and by the time a loaded machine handles it the key may be up again, so the
 // key's state cannot tell the two apart.
 bool HandlingKeyPress();
+
+// The focus mark drawn from the moment the top-level window shows: the toolkit's own controls draw it
+// only once a key has been pressed in the window, and a dialog opened from the menu would show none.
+void ShowFocusMarks(wxWindow& topLevel);
 
 } // namespace zy

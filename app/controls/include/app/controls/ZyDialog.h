@@ -5,6 +5,7 @@
 #include "app/controls/TextSource.h"
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <optional>
 #include <string>
@@ -21,7 +22,8 @@ class CZyBTButton;
 // Return presses the default button (the default item, else OK) from any control that does not use
 // Return itself (DialogReturnKey); Escape is Cancel. Inside an open drop-down list both stay in the
 // list. Tab and Shift+Tab visit every enabled, shown control of the dialog once, those of its pages
-// and panels included, in the order the dialog made them, and come round.
+// and panels included, in the order the dialog made them, and come round. A control that is disabled or
+// hidden while it has the keyboard hands it on, to the default button, else to the next stop.
 class ZyDialog : public wxDialog, public BackgroundProvider {
 public:
     static constexpr int kIdOk = 1;
@@ -75,6 +77,10 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    // The keyboard to the default button or the next stop when the control that had it can no
+    // longer take it.
+    void KeepFocus();
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void Finish(int result);
@@ -85,6 +91,10 @@ private:
     // A key was pressed in the dialog since it was shown.
     bool m_keyTyped = false;
     std::optional<int> m_endOnceLoopRuns;
+    // The keyboard was given a control since the dialog was shown.
+    bool m_focusPlaced = false;
+    // The control of this dialog that last took the keyboard.
+    wxWeakRef<wxWindow> m_lastFocus;
 };
 
 } // namespace zy

@@ -28,6 +28,9 @@ public:
     void TextChanged(const std::string& text) { m_frequency = m_numbers.Parse(text); }
     // The box lost the focus: the text is read and shown again in the "%.4f" form.
     std::string TextLeft(const std::string& text);
+    // The box takes the focus back when it is left: synchronisation on and a frequency outside the
+    // range. A valid frequency lets the keyboard go on to the other controls.
+    bool KeepsFocus() const { return m_flag == 1 && !(m_frequency >= kMinHz && m_frequency <= kMaxHz); }
 
     struct OkResult {
         bool close = false;        // IDOK
