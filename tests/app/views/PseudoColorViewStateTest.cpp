@@ -78,6 +78,12 @@ protected:
         ASSERT_EQ(0, m_image.AddRegion(region));
     }
 
+    // The record's zoom is the picture's zoom: both move together, as a zoom step moves them.
+    void Zoomed(double percent) {
+        m_settings.zoom = static_cast<int>(percent);
+        m_state.m_zoom = percent;
+    }
+
     void Click(int x, int y, ViewKeys keys = {}) {
         m_state.MouseMove(x, y, keys);
         m_state.LeftDown(x, y, keys);
@@ -96,16 +102,16 @@ protected:
 
 TEST_F(PseudoColorViewStateTest, CoordinateMapsFollowZoomAndOrigin) {
     Bind(980, 980);
-    m_state.m_zoom = 150.0;
+    Zoomed(150.0);
     EXPECT_EQ(653, m_state.VisibleSpan());
     EXPECT_EQ(652, m_state.ToImageOffset(979, Axis::Horizontal));
     EXPECT_EQ(326, m_state.ToImageOffset(490, Axis::Horizontal));
 
     Bind(490, 490);
-    m_state.m_zoom = 100.0;
+    Zoomed(100.0);
     EXPECT_EQ(489, m_state.WindowToImage(489, Axis::Horizontal));
     EXPECT_EQ(489, m_state.ImageToWindow(489, Axis::Vertical));
-    m_state.m_zoom = 200.0;
+    Zoomed(200.0);
     m_settings.originX = 100;
     EXPECT_EQ(245, m_state.VisibleSpan());
     EXPECT_EQ(100, m_state.WindowToImage(0, Axis::Horizontal));
@@ -144,7 +150,7 @@ TEST_F(PseudoColorViewStateTest, AutomaticRangeFollowsTheRegionMode) {
         SCOPED_TRACE(c.regionMode);
         m_settings.regionMode = c.regionMode;
         m_settings.spots[0].checked = m_settings.spots[1].checked = c.anyChecked ? 1 : 0;
-        m_state.m_zoom = c.zoom;
+        Zoomed(c.zoom);
         float maximum = 0, minimum = 0;
         ASSERT_EQ(0, m_state.MeasureValueRange(maximum, minimum));
         EXPECT_FLOAT_EQ(c.maximum, maximum);
@@ -196,7 +202,7 @@ TEST_F(PseudoColorViewStateTest, ZoomInClickAt2300PercentStopsAt3200AndReleasesT
     m_settings.tool = OBS_TOOL_ZOOM_IN;
     m_settings.zoomInButton = 1;
     m_settings.zoom = 2300;
-    m_state.m_zoom = 2300.0;
+    Zoomed(2300.0);
     Click(200, 200);
     EXPECT_EQ(3200, m_settings.zoom);
     EXPECT_DOUBLE_EQ(3200.0, m_state.m_zoom);
@@ -282,7 +288,7 @@ TEST_F(PseudoColorViewStateTest, CursorsFollowToolsKeysAndItems) {
     EXPECT_EQ(CURSOR_ARROW, m_state.CurrentCursor(none));
     EXPECT_EQ(CURSOR_TWO_BUTTON_ZOOM, m_state.CurrentCursor(both));
     EXPECT_EQ(CURSOR_ARROW, m_state.CurrentCursor(space)); // Space pans only when zoomed
-    m_state.m_zoom = 200.0;
+    Zoomed(200.0);
     EXPECT_EQ(CURSOR_PAN, m_state.CurrentCursor(space));
     m_settings.viewMode = 1;
     EXPECT_EQ(CURSOR_ADD, m_state.CurrentCursor(shift));
@@ -432,7 +438,7 @@ TEST_F(PseudoColorViewStateTest, TipFadesInTenStepsAfterTwoSeconds) {
 
 TEST_F(PseudoColorViewStateTest, SetOriginClampsToTheLargestOrigin) {
     Bind(980, 490);
-    m_state.m_zoom = 200.0;
+    Zoomed(200.0);
     ASSERT_EQ(0, m_state.SetOrigin(900, -5));
     EXPECT_EQ(490, m_settings.originX);
     EXPECT_EQ(0, m_settings.originY);
