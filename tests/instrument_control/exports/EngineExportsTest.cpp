@@ -41,11 +41,12 @@ protected:
         const std::vector<std::string> lines = Transcript();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    // A line seen after another one: a poll of a capture that started after a fault was set.
-    static bool SeenAfter(const std::string& first, const std::string& then) {
+    // Two status polls in a row: a capture stayed busy, which at time scale 0 only a jammed one does.
+    // The capture's own start line is no proof: it may have been sent before a clear of the transcript.
+    static bool PolledWhileBusy() {
         const std::vector<std::string> lines = Transcript();
-        const auto at = std::find(lines.begin(), lines.end(), first);
-        return at != lines.end() && std::find(at, lines.end(), then) != lines.end();
+        const std::vector<std::string> twice = {"GMS", "GMS"};
+        return std::search(lines.begin(), lines.end(), twice.begin(), twice.end()) != lines.end();
     }
     static void WaitFor(const std::function<bool()>& condition) {
         while (!condition())
@@ -184,10 +185,9 @@ TEST_F(EngineExportsTest, FinderImageIsTheSceneAboveTheDarkLevelWithDefectsRepea
 TEST_F(EngineExportsTest, StopAndDisconnectEndWhileTheInstrumentStaysBusy) {
     Connect();
     ASSERT_EQ(Zy2D_StartFinder(), RESULT_OK);
-    ASSERT_EQ(zy5ksim_add_fault("match=MVF action=busy"), 1);
     zy5ksim_clear_transcript();
-    // A GMS of the capture that ran when the fault was set would not keep the instrument busy.
-    WaitFor([] { return SeenAfter("MVF", "GMS"); });
+    ASSERT_EQ(zy5ksim_add_fault("match=MVF action=busy"), 1);
+    WaitFor(PolledWhileBusy);
     EXPECT_EQ(Zy2D_StopFinder(), RESULT_OK);
     EXPECT_TRUE(Seen("FIN,0"));
 
@@ -198,7 +198,7 @@ TEST_F(EngineExportsTest, StopAndDisconnectEndWhileTheInstrumentStaysBusy) {
     ASSERT_EQ(zy5ksim_add_fault("match=MVF action=busy"), 1);
     int result = RESULT_OK;
     std::thread build([&] { result = Zy2D_CreateDarkCountTable(); });
-    WaitFor([] { return SeenAfter("MVF", "GMS"); });
+    WaitFor(PolledWhileBusy);
     EXPECT_EQ(Zy2D_DisConnectInstrument(), RESULT_OK);
     build.join();
     EXPECT_EQ(result, POLL_STOPPED);
