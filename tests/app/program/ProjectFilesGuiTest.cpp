@@ -613,11 +613,14 @@ TEST_F(ProjectFilesTest, MuraSettingsSurviveARestart) {
     std::string shownWidth;
     {
         CMuraDialog* mura = nullptr;
-        // OK once the run has shown its results
+        double widthTaken = 0;
+        // OK once the run has shown its results; the window is gone once the command has returned, so
+        // what it took is read while it is open
         wxTimer closeWhenRun;
         closeWhenRun.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (mura == nullptr || mura->Results() == nullptr) return;
             closeWhenRun.Stop();
+            widthTaken = mura->Settings().OperationWidth;
             Press(*mura, ZyDialog::kIdOk);
         });
         Answers script;
@@ -638,7 +641,7 @@ TEST_F(ProjectFilesTest, MuraSettingsSurviveARestart) {
             script.Then([](wxDialog&) {}); // the run's progress ends by itself
         Choose(cmd::MuraEvaluation);
         ASSERT_NE(mura, nullptr);
-        EXPECT_DOUBLE_EQ(200.0, mura->Settings().OperationWidth);
+        EXPECT_DOUBLE_EQ(200.0, widthTaken);
         EXPECT_EQ(0, script.Unexpected());
     }
     ASSERT_NE(shownWidth.find("359"), std::string::npos) << shownWidth;
