@@ -1,5 +1,6 @@
 #include "app/frame/window/CZy2DwView.h"
 
+#include "app/controls/ScrollBarsShown.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/CZy2DProject.h"
@@ -24,32 +25,10 @@
 #include <wx/scrolwin.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 
 namespace zy {
 
 wxIMPLEMENT_CLASS(CZy2DwView, wxView);
-
-namespace {
-
-// GTK draws the bars of a scrolled window only while the pointer moves over it unless told otherwise;
-// a view that hides part of its controls shows that it does. Looked up at run time: the program
-// reaches GTK only through wx.
-void DrawScrollBarsAlways(wxWindow* scrolled) {
-    using TypeGetter = unsigned long (*)();
-    using IsA = int (*)(void*, unsigned long);
-    using SetOverlay = void (*)(void*, int);
-    static const auto type =
-        reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
-    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    static const auto set =
-        reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
-    void* widget = scrolled->GetHandle();
-    if (type == nullptr || isA == nullptr || set == nullptr || widget == nullptr) return;
-    if (isA(widget, type()) != 0) set(widget, 0);
-}
-
-} // namespace
 
 CZy2DwView::~CZy2DwView() = default;
 
@@ -82,7 +61,8 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
     m_canvas->SetBackgroundColour(*wxWHITE);
     m_canvas->SetScrollRate(ScaleByDpi(16, TextDpi(m_canvas)), ScaleByDpi(16, TextDpi(m_canvas)));
     m_canvas->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_DEFAULT);
-    DrawScrollBarsAlways(m_canvas);
+    // a view that hides part of its controls shows that it does
+    KeepScrollBarsShown(*m_canvas);
     SetFrame(frame);
     // Without the program's data services and messages the view stays empty.
     if (m_host == nullptr || m_host->DataServices() == nullptr || m_host->ViewMessages() == nullptr) {
