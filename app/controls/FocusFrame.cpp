@@ -1,5 +1,6 @@
 #include "app/controls/FocusFrame.h"
 
+#include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 
@@ -15,6 +16,19 @@ void DrawFocusFrame(wxDC& dc, const wxRect& rect, const wxColour& colour, int da
     dc.SetPen(pen);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(rect);
+}
+
+void DrawFocusDots(wxDC& dc, const wxRect& rect, const wxColour& colour) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    for (int x = rect.GetLeft(); x <= rect.GetRight(); x += 2) {
+        dc.DrawRectangle(x, rect.GetTop(), 1, 1);
+        dc.DrawRectangle(x, rect.GetBottom(), 1, 1);
+    }
+    for (int y = rect.GetTop(); y <= rect.GetBottom(); y += 2) {
+        dc.DrawRectangle(rect.GetLeft(), y, 1, 1);
+        dc.DrawRectangle(rect.GetRight(), y, 1, 1);
+    }
 }
 
 } // namespace zy

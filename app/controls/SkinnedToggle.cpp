@@ -36,20 +36,6 @@ wxColour FocusColourOver(const wxBitmap& buffer, const wxRect& box) {
     }
     return sum / count < 128 ? kFocusOnDark : kFocus;
 }
-// Light dots on a dark ground, each a whole pixel: a one-pixel pen falls between two pixels and
-// would leave them half as bright.
-void DrawSharpDots(wxDC& dc, const wxRect& box, const wxColour& colour) {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colour));
-    for (int x = box.GetLeft(); x <= box.GetRight(); x += 2) {
-        dc.DrawRectangle(x, box.GetTop(), 1, 1);
-        dc.DrawRectangle(x, box.GetBottom(), 1, 1);
-    }
-    for (int y = box.GetTop(); y <= box.GetBottom(); y += 2) {
-        dc.DrawRectangle(box.GetLeft(), y, 1, 1);
-        dc.DrawRectangle(box.GetRight(), y, 1, 1);
-    }
-}
 } // namespace
 
 bool SkinnedToggle::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -181,7 +167,7 @@ void SkinnedToggle::OnPaint(wxPaintEvent&) {
         if (focusColour == kFocus)
             DrawFocusFrame(dc, box, focusColour);
         else
-            DrawSharpDots(dc, box, focusColour);
+            DrawFocusDots(dc, box, focusColour);
     }
     dc.SelectObject(wxNullBitmap);
     paint.DrawBitmap(buffer, 0, 0);

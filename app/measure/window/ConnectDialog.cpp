@@ -1,5 +1,7 @@
 #include "app/measure/window/ConnectDialog.h"
 
+#include "app/controls/FocusFrame.h"
+
 #include "app/controls/CFolderDlg.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
@@ -282,17 +284,7 @@ void ConnectDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSiz
         wxRect box = m_radios[i]->GetRect().Union(m_pictures[i]->GetRect()).Union(m_labels[i]->GetRect());
         box.Inflate(2);
         box.Offset(-offset);
-        // one pixel on, one off, each dot a whole pixel (a dashed pen smears them in two)
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(48, 48, 48)));
-        for (int x = box.GetLeft(); x <= box.GetRight(); x += 2) {
-            dc.DrawRectangle(x, box.GetTop(), 1, 1);
-            dc.DrawRectangle(x, box.GetBottom(), 1, 1);
-        }
-        for (int y = box.GetTop(); y <= box.GetBottom(); y += 2) {
-            dc.DrawRectangle(box.GetLeft(), y, 1, 1);
-            dc.DrawRectangle(box.GetRight(), y, 1, 1);
-        }
+        DrawFocusDots(dc, box);
     }
 }
 
