@@ -525,6 +525,10 @@ void CMainFrame::RefreshStatusPane(int indicatorId) {
         break;
     case cmd::IndicatorConnection:
         m_statusBar->SetPaneText(3, project->GetConnectionStatusText());
+        // A connection shown is one the poll must see drop, even when it came and went between
+        // two ticks of a busy machine.
+        if (m_context.isConnectInstrument != nullptr)
+            m_sdkSerial = std::max(m_sdkSerial, m_context.isConnectInstrument());
         break;
     case cmd::IndicatorResolution:
         m_statusBar->SetPaneText(4, project->GetResolutionText());

@@ -30,6 +30,9 @@ FinderView::FinderView(wxWindow* parent, ExposureRangeImageView* rangeView, Cont
         [this] { RunDarkCount(); },
         [this](std::function<void()> call) { CallAfter(std::move(call)); },
         [this] {
+            // A page not in front (its frames still queued from when it had the finder) leaves the
+            // frames to the page the user sees.
+            if (!IsShownOnScreen()) return true;
             const auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(this));
             return dialog != nullptr && ModalLoopStack::Instance().Covered(*dialog);
         }};

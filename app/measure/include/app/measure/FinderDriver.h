@@ -44,8 +44,8 @@ public:
         // fetch, so a camera faster than the window never floods the event queue; without it every
         // event fetches at once.
         std::function<void(std::function<void()>)> post;
-        // Whether a message box or another dialog is over the page's dialog: its finder is then not
-        // driven (no fetch), and the view keeps its last frame.
+        // Whether a message box or another dialog is over the page's dialog, or the page is not the
+        // one shown: its finder is then not driven (no fetch), and the view keeps its last frame.
         std::function<bool()> covered;
     };
 

@@ -219,7 +219,7 @@ private:
     std::unique_ptr<FrameToolbars> m_toolbars;
     bool m_connected = false;
     bool m_projectConnected = false; // the project's copy, taken by the poll
-    int m_sdkSerial = 0;             // the library's connected serial at the last poll
+    int m_sdkSerial = 0;             // the library's connected serial last seen (poll or pane)
     wxRect m_lastNormalRect;
     bool m_panesCreated = false;
     // The docks' widths (left, right) as the user left them and as the frame last set them.
