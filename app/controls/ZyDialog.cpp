@@ -16,6 +16,7 @@
 #include <wx/anybutton.h>
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -399,6 +400,7 @@ bool ZyDialog::Show(bool show) {
         m_focusPlaced = false;
         ApplyTexts();
         ApplyControlColors();
+        KeepTitleOnWorkArea();
     }
     if (!show || !m_opening) {
         const bool changed = wxDialog::Show(show);
@@ -417,6 +419,20 @@ bool ZyDialog::Show(bool show) {
         m_endOnceLoopRuns.reset();
     }
     return changed;
+}
+
+void ZyDialog::KeepTitleOnWorkArea() {
+    const int index = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    const wxSize size = GetSize();
+    if (size.x <= area.width && size.y <= area.height) return;
+    const wxWindow* parent = GetParent();
+    const wxRect around = parent != nullptr && parent->IsShown() ? parent->GetScreenRect() : area;
+    const int x = std::clamp(around.x + (around.width - size.x) / 2, area.x,
+                             std::max(area.x, area.GetRight() + 1 - size.x));
+    const int y = std::clamp(around.y + (around.height - size.y) / 2, area.y,
+                             std::max(area.y, area.GetBottom() + 1 - size.y));
+    Move(x, y);
 }
 
 void ZyDialog::EndModal(int result) {

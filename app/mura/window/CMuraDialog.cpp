@@ -34,6 +34,7 @@
 #include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
 #include <wx/stattext.h>
@@ -113,7 +114,13 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     m_engine = MuraLibrary::Acquire();
     BuildControls();
     BuildResultGrids();
-    LayoutMuraWindow();
+    LayoutMuraWindow(0);
+    // The drawn height at a large text resolution can pass a low screen's work area (1107 at 144 dpi
+    // against 1080): laid out again as high as the work area allows.
+    const int display = wxDisplay::GetFromWindow(parent != nullptr ? parent : this);
+    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const int room = work.height - (GetSize().y - GetClientSize().y);
+    if (room < GetClientSize().y) LayoutMuraWindow(room);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (m_layout) m_layout->LayoutControls();
         Refresh(false);
@@ -302,7 +309,7 @@ std::string CMuraDialog::GridValue(int id, int row) const {
     return it->second[std::size_t(row)]->GetValueAsString().utf8_string();
 }
 
-void CMuraDialog::LayoutMuraWindow() {
+void CMuraDialog::LayoutMuraWindow(int fitHeight) {
     auto at = [this](int id, int x, int y, int w, int h) {
         if (wxWindow* win = m_placed[id]) win->SetSize(x, y, w, h);
     };
@@ -335,7 +342,10 @@ void CMuraDialog::LayoutMuraWindow() {
     // in place when the window is resized.
     const int below = s(44) + gap + button + gap + gridHeight + gap + button;
     const int dataTop = s(56);
-    const int H = s(kMinHeight);
+    // A screen too low for the drawn height gets the data square smaller, down to what the columns
+    // hold (known from the first layout).
+    const int H = fitHeight > 0 ? std::clamp(fitHeight, std::min(m_leastHeight, s(kMinHeight)), s(kMinHeight))
+                                : s(kMinHeight);
     const int dataHeight = std::max(s(100), H - s(48) - below - gap - dataTop);
     const int W = std::max(s(kMinWidth), s(16) + dataHeight + gap + rightWidth + s(24));
     SetMinClientSize(wxSize(s(kMinWidth), H));
@@ -404,6 +414,7 @@ void CMuraDialog::LayoutMuraWindow() {
         at(l ? 1071 : 1072, x0, gy, rightWidth, height);
         gy += height + gap;
     }
+    m_leastHeight = std::max(dataTop + s(100) + gap + below + s(48), gy + s(40));
     const int buttonsTop = H - s(32);
     place(kPrevious, s(8), buttonsTop);
     place(kNext, s(8) + width(kPrevious) + s(24), buttonsTop);

@@ -36,6 +36,7 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -719,10 +720,18 @@ TEST(MuraWindowGui, LayoutFitsTheTextInThreeLanguages) {
         auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
         dialog->InitDialog();
         guitest::ShowAndPaint(dialog);
+        // a 1080-line screen at 144 dpi holds it whole
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        EXPECT_TRUE(area.Contains(dialog->GetScreenRect()))
+            << "mura_window " << suffix << DpiSuffix() << ": " << dialog->GetScreenRect().x << ","
+            << dialog->GetScreenRect().y << " " << dialog->GetScreenRect().width << "x"
+            << dialog->GetScreenRect().height;
         for (const std::string& fault : LayoutFaults(dialog))
             ADD_FAILURE() << "mura_window " << suffix << DpiSuffix() << ": " << fault;
         for (const std::string& fault : guitest::CaptionedButtonFaults(dialog))
             ADD_FAILURE() << "mura_window " << suffix << DpiSuffix() << ": " << fault;
+        if (At144Dpi())
+            guitest::SaveScreenshot(dialog, std::string("mura_window_layout_") + suffix + DpiSuffix());
         dialog->Destroy();
         guitest::Pump(30);
     });

@@ -81,6 +81,9 @@ private:
     // The keyboard to the default button or the next stop when the control that had it can no
     // longer take it.
     void KeepFocus();
+    // A dialog larger than its screen's work area would open centred past its edges: its top left
+    // (the title) is kept on the area, so the user can reach and move it.
+    void KeepTitleOnWorkArea();
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void Finish(int result);

@@ -122,7 +122,8 @@ public:
 
 private:
     void BuildControls();
-    void LayoutMuraWindow();
+    // fitHeight: the client height the screen allows (0: the drawn height).
+    void LayoutMuraWindow(int fitHeight);
     void BuildResultGrids();
     void ShowMuraResults();
     // The name column's share of a grid before any result.
@@ -165,6 +166,7 @@ private:
     std::map<int, CZyBTButton*> m_buttons;
     std::map<int, wxWindow*> m_placed;
     std::unique_ptr<DialogLayoutManager> m_layout;
+    int m_leastHeight = 0; // the client height the columns need, from the last layout
     int m_pressedTool = 1101;
     wxTextCtrl* m_name = nullptr;
     wxStaticText* m_trimText = nullptr;
