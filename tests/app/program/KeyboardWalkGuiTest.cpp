@@ -486,13 +486,7 @@ protected:
         ASSERT_NE(View(), nullptr);
         ASSERT_TRUE(View()->PanelHasData());
     }
-    void TearDown() override {
-        if (m_program != nullptr) test::CloseProgram(*m_program, m_frame);
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    void TearDown() override { test::EndProgramRun(m_program.get(), m_frame, m_root); }
 
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command, true));

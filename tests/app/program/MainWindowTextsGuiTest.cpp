@@ -122,13 +122,7 @@ protected:
         // the first window on a 1920 x 1080 screen at 96 dpi; a large screen's at 144
         test::ShowMainFrame(m_frame, m_dpi > 96 ? wxSize(1880, 1000) : wxSize(1440, 810));
     }
-    void TearDown() override {
-        if (m_program != nullptr) test::CloseProgram(*m_program, m_frame);
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    void TearDown() override { test::EndProgramRun(m_program.get(), m_frame, m_root); }
 
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));

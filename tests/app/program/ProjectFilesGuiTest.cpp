@@ -165,13 +165,7 @@ protected:
         guitest::Pump(50);
         ASSERT_NO_FATAL_FAILURE(Start());
     }
-    void TearDown() override {
-        if (m_program != nullptr) test::CloseProgram(*m_program, m_frame);
-        Zy2DSDK_Disable();
-        zy5ksim_reset();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    void TearDown() override { test::EndProgramRun(m_program.get(), m_frame, m_root); }
 
     // A menu item chosen as the user chooses it.
     void Choose(int command) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ProgramUnderTest.h"
 #include "extlibs/zy5kcal/CalibrationSetGenerator.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace zy::test {
 
@@ -35,6 +37,16 @@ inline std::string StartSimulatedInstrument(const std::filesystem::path& calibra
     return AttachSimulatedInstrument(
         calibrationFolder, serial,
         "time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = " + std::to_string(serial) + "\n");
+}
+
+// What a test of the program leaves behind: the program closed, the library and the simulated
+// instrument as at the start, the run's folder gone.
+inline void EndProgramRun(ProgramRoot* program, wxWindow* mainWindow, const std::filesystem::path& root) {
+    if (program != nullptr) CloseProgram(*program, mainWindow);
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 } // namespace zy::test
