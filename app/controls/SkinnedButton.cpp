@@ -42,7 +42,6 @@ bool SkinnedButton::Enable(bool enable) {
         m_mouseDown = m_spaceDown = false;
         if (HasCapture()) ReleaseMouse();
     }
-    Refresh();
     return changed;
 }
 

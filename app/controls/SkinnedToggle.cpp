@@ -61,7 +61,6 @@ bool SkinnedToggle::Enable(bool enable) {
         m_held = false;
         if (HasCapture()) ReleaseMouse();
     }
-    Refresh();
     return changed;
 }
 

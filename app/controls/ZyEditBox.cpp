@@ -145,9 +145,13 @@ void ZyEditBox::UpdateCutTip() {
 }
 
 bool ZyEditBox::Enable(bool enable) {
-    const bool changed = wxNavigationEnabled<wxControl>::Enable(enable);
-    UpdateLook();
-    return changed;
+    return wxNavigationEnabled<wxControl>::Enable(enable);
+}
+
+void ZyEditBox::DoEnable(bool enable) {
+    wxNavigationEnabled<wxControl>::DoEnable(enable);
+    // its own or its parent's enabling changed; the inner box exists once the box is built
+    if (m_text != nullptr) UpdateLook();
 }
 
 unsigned ZyEditBox::FrameId() const {

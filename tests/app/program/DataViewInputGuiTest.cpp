@@ -41,6 +41,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -494,6 +497,44 @@ TEST_F(DataViewInputTest, TheLimitCheckBoxesShowTheirFocusClearly) {
         EXPECT_GE(strongest, 96);
         if (id == CImgViewDlg::kUpperBoxId) guitest::SaveScreenshot(Panel(), "limit-box-focus");
     }
+}
+
+// With data shown and nothing happening, the main window stops painting: no control repaints itself
+// at every update event (the strip's buttons once did, about sixty times a second).
+TEST_F(DataViewInputTest, TheMainWindowFallsQuietWhenNothingHappens) {
+    // the counters outlive the test: the windows paint again while the program closes
+    const auto counts = std::make_shared<std::map<wxWindow*, int>>();
+    std::map<wxWindow*, int>& paints = *counts;
+    const std::function<void(wxWindow*)> watch = [&](wxWindow* window) {
+        window->Bind(wxEVT_PAINT, [counts, window](wxPaintEvent& event) {
+            ++(*counts)[window];
+            event.Skip();
+        });
+        for (wxWindow* child : window->GetChildren())
+            watch(child);
+    };
+    watch(m_frame);
+    const auto total = [&paints] {
+        int sum = 0;
+        for (const auto& [window, count] : paints)
+            sum += count;
+        return sum;
+    };
+    // the opening's paints come late on a busy machine, but they come to an end
+    const bool quiet = guitest::WaitFor([&] {
+        const int before = total();
+        guitest::WaitForPaint();
+        return total() == before;
+    });
+    std::string busiest;
+    int most = 0;
+    for (const auto& [window, count] : paints)
+        if (count > most) {
+            most = count;
+            busiest = wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                      window->GetName().utf8_string();
+        }
+    EXPECT_TRUE(quiet) << busiest << " painted " << most << " times";
 }
 
 } // namespace

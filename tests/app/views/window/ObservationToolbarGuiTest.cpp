@@ -240,17 +240,19 @@ TEST_F(ObservationToolbarTest, TabsBlendOverTheBandAndTheHoveredCurrentTabOpensD
     const wxPoint corner(size.x - 2, 1);
     EXPECT_NE(guitest::PixelAt(pseudo, corner), 0xFFFFFFu);
     EXPECT_EQ(guitest::PixelAt(pseudo, corner), guitest::PixelAt(spot, corner));
-    // handing the tabs their band does not keep the strip painting: once the paints of the opening
-    // have come (late on a busy machine), a further wait brings at most a stray one or two
+    // handing the tabs their band does not keep the strip painting: however late a busy machine
+    // brings the opening's paints, they come to an end (a strip that repaints itself never does)
     int paints = 0;
     spot->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
         ++paints;
         event.Skip();
     });
-    guitest::WaitForPaint();
-    paints = 0;
-    guitest::WaitForPaint();
-    EXPECT_LE(paints, 2);
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        const int before = paints;
+        guitest::WaitForPaint();
+        return paints == before;
+    })) << paints
+        << " paints";
     const wxPoint bottom(size.x / 2, size.y - 1);
     guitest::MouseTo(spot, wxPoint(size.x / 2, size.y / 2));
     guitest::WaitFor([&] { return spot->IsHover(); });

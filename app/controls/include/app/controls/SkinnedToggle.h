@@ -38,6 +38,11 @@ public:
     wxRect FocusBox(const wxSize& textSize) const;
 
 protected:
+    // Repainted when its enabling (or its parent's) changed, not at every update event's Enable.
+    void DoEnable(bool enable) override {
+        wxControl::DoEnable(enable);
+        Refresh();
+    }
     virtual bool Checked() const = 0;
     // The control's press, release over it, Space down and Space up.
     virtual void Pressed() = 0;

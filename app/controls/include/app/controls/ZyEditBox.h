@@ -70,6 +70,10 @@ public:
     // its edge rows and columns stretched along the edges, its corner pixels on the corners.
     static wxImage ComposeFrame(const wxImage& frame, const wxSize& size);
 
+protected:
+    // The look follows the enabling when it changes, not at every update event's Enable.
+    void DoEnable(bool enable) override;
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
