@@ -51,13 +51,15 @@ function(zy_test_compile_options target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -Wno-array-bounds> -g1)
 endfunction()
 
-# zy_add_test(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>] [LABELS <labels...>])
+# zy_add_test(<name> SOURCES <files...> LIBS <targets...> [INTERNAL <folders...>] [LABELS <labels...>]
+#             [DISPLAY <name>])
 # One GoogleTest executable registered with CTest. INTERNAL names the folders whose private headers
 # the test reads (its own library's, as a rule). Tests labelled "gui" are left out of the sanitizer run;
 # they take main() from ZyGuiTest (a wx application around the tests) and run on the zy_display
-# fixture's Xvfb through cmake/RunGuiTest.sh, which pins their environment.
+# fixture's Xvfb through cmake/RunGuiTest.sh, which pins their environment. DISPLAY puts a long GUI
+# test on a display of its own (zy_add_display_fixture(<name>)), so the others run beside it.
 function(zy_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;INTERNAL" ${ARGN})
+    cmake_parse_arguments(ARG "" "DISPLAY" "SOURCES;LIBS;LABELS;INTERNAL" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if("gui" IN_LIST ARG_LABELS)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} ZyGuiTest GTest::gtest GTest::gmock)
@@ -69,10 +71,16 @@ function(zy_add_test name)
     target_precompile_headers(${name} REUSE_FROM zy_test_pch)
     zy_private_headers(${name} ${ARG_INTERNAL})
     if("gui" IN_LIST ARG_LABELS)
-        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/RunGuiTest.sh ${ZY_DISPLAY_STATE}
+        set(display zy_display)
+        set(state ${ZY_DISPLAY_STATE})
+        if(ARG_DISPLAY)
+            set(display zy_display_${ARG_DISPLAY})
+            set(state ${ZY_DISPLAY_STATE}-${ARG_DISPLAY})
+        endif()
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/RunGuiTest.sh ${state}
             $<TARGET_FILE:${name}> --gtest_brief=1)
-        # one at a time: they share the display's pointer and keyboard focus
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zy_display RESOURCE_LOCK zy_display)
+        # one at a time on a display: they share its pointer, keyboard focus and pixels
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${display} RESOURCE_LOCK ${display})
     else()
         add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     endif()
@@ -123,13 +131,20 @@ function(zy_add_fuzzer name)
     set_tests_properties(${name} PROPERTIES LABELS fuzz WORKING_DIRECTORY ${ZY_OUT})
 endfunction()
 
-# The one Xvfb of a test run, started before the first GUI test and stopped after the last.
+# The shared Xvfb of a test run, started before the first GUI test and stopped after the last;
+# zy_add_display_fixture(<name>) adds a display of that name for the tests that ask for it.
 set(ZY_DISPLAY_STATE ${CMAKE_BINARY_DIR}/xvfb)
 function(zy_add_display_fixture)
-    add_test(NAME zy_display_start COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh start ${ZY_DISPLAY_STATE})
-    add_test(NAME zy_display_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh stop ${ZY_DISPLAY_STATE})
-    set_tests_properties(zy_display_start PROPERTIES FIXTURES_SETUP zy_display LABELS gui)
-    set_tests_properties(zy_display_stop PROPERTIES FIXTURES_CLEANUP zy_display LABELS gui)
+    set(fixture zy_display)
+    set(state ${ZY_DISPLAY_STATE})
+    if(ARGC GREATER 0)
+        set(fixture zy_display_${ARGV0})
+        set(state ${ZY_DISPLAY_STATE}-${ARGV0})
+    endif()
+    add_test(NAME ${fixture}_start COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh start ${state})
+    add_test(NAME ${fixture}_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh stop ${state})
+    set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture} LABELS gui)
+    set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS gui)
 endfunction()
 
 # zy_unity_exclude(<folder> <files...>): the files of <folder> (a source folder, as added to the

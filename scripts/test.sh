@@ -44,9 +44,9 @@ bash scripts/check-format.sh
 
 echo "== build =="
 bash scripts/build.sh build
-# GUI tests start their own Xvfb (the zy_display fixture); nothing here needs a display. They run one
-# at a time and mostly wait on their windows (about a third of a core for four minutes), so the tests
-# of the normal build run beside the sanitizer build; their report follows the sanitizer tests.
+# GUI tests start their own Xvfb (the zy_display fixtures); nothing here needs a display. They run one
+# at a time on a display (the keyboard walk on one of its own) and mostly wait on their windows, so
+# the tests of the normal build run beside the sanitizer build; their report follows the sanitizer tests.
 normal_log="build/normal-tests.log"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 900) >"$normal_log" 2>&1 &
 normal_tests=$!
