@@ -290,16 +290,21 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
 }
 
 // What the screen shows against a full repaint of the window: pixels a paint left behind. Shades
-// that differ by a step or two (the toolkit's rounding, a fading scroll bar) are no debris.
-int DifferingPixels(const wxImage& shown, const wxImage& fresh) {
+// that differ by a step or two (the toolkit's rounding) are no debris, nor is anything in the
+// rightmost skipRight columns.
+int DifferingPixels(const wxImage& shown, const wxImage& fresh, int skipRight) {
     if (!shown.IsOk() || !fresh.IsOk() || shown.GetSize() != fresh.GetSize()) return -1;
     int differing = 0;
     const unsigned char* a = shown.GetData();
     const unsigned char* b = fresh.GetData();
-    for (int i = 0; i < shown.GetWidth() * shown.GetHeight() * 3; i += 3)
-        if (std::abs(a[i] - b[i]) > 40 || std::abs(a[i + 1] - b[i + 1]) > 40 ||
-            std::abs(a[i + 2] - b[i + 2]) > 40)
-            ++differing;
+    const int width = shown.GetWidth();
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < width - skipRight; ++x) {
+            const int i = 3 * (y * width + x);
+            if (std::abs(a[i] - b[i]) > 40 || std::abs(a[i + 1] - b[i + 1]) > 40 ||
+                std::abs(a[i + 2] - b[i + 2]) > 40)
+                ++differing;
+        }
     return differing;
 }
 
@@ -308,7 +313,9 @@ int PixelsLeftBehind(wxWindow* window) {
     const wxImage shown = guitest::GrabSettled(window);
     window->Refresh();
     window->Update();
-    return DifferingPixels(shown, guitest::GrabSettled(window));
+    // GTK's overlay scroll bar over the right edge fades out by itself a moment after a scroll or a
+    // move, which a loaded machine can place between the two pictures
+    return DifferingPixels(shown, guitest::GrabSettled(window), 10);
 }
 
 TEST_F(DataPanesTest, PropertyPaneRepaintsWholeAfterAnEvaluationASelectionAndAResize) {
