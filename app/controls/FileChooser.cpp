@@ -1,8 +1,9 @@
 #include "app/controls/FileChooser.h"
 
+#include "app/controls/WorkArea.h"
+
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
-#include <wx/display.h>
 #include <wx/filedlg.h>
 
 #include <algorithm>
@@ -25,7 +26,7 @@ class ChooserPlacement {
 public:
     // without an owner: the window the toolkit makes it modal for (the active one, or the main window)
     explicit ChooserPlacement(wxDialog& dialog)
-        : m_dialog(dialog), m_owner(dialog.GetParentForModalDialog()), m_area(WorkArea(m_owner)),
+        : m_dialog(dialog), m_owner(dialog.GetParentForModalDialog()), m_area(WorkAreaOf(m_owner)),
           // a tenth of the area left for a window manager's title bar and frame
           m_largest(m_area.width * 9 / 10, m_area.height * 9 / 10) {
         if (!Calls().ready) return;
@@ -69,11 +70,6 @@ private:
         return calls;
     }
 
-    static wxRect WorkArea(const wxWindow* owner) {
-        const int index = owner ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
-        return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
-    }
-
     // always: centre on the owner; else only when it no longer lies inside the work area
     void Place(bool always) {
         void* window = m_dialog.GetHandle();
@@ -85,13 +81,9 @@ private:
         if (!always && m_area.Contains(now)) return;
         const wxSize size(std::min(now.width, m_largest.x), std::min(now.height, m_largest.y));
         if (size != now.GetSize()) gtk.resize(window, size.x, size.y);
-        const wxRect around = m_owner && m_owner->IsShown() ? m_owner->GetScreenRect() : m_area;
         // a chooser that GTK keeps larger than the area starts at its top left
-        const int x = std::clamp(around.x + (around.width - size.x) / 2, m_area.x,
-                                 std::max(m_area.x, m_area.GetRight() + 1 - size.x));
-        const int y = std::clamp(around.y + (around.height - size.y) / 2, m_area.y,
-                                 std::max(m_area.y, m_area.GetBottom() + 1 - size.y));
-        if (x != now.x || y != now.y) gtk.move(window, x, y);
+        const wxPoint at = CentredOnOwner(m_owner, size, m_area);
+        if (at.x != now.x || at.y != now.y) gtk.move(window, at.x, at.y);
     }
 
     wxDialog& m_dialog;

@@ -11,12 +11,12 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/ToolkitEvent.h"
 #include "app/controls/UiFont.h"
+#include "app/controls/WorkArea.h"
 #include "app/controls/ZyEditBox.h"
 
 #include <wx/anybutton.h>
 #include <wx/combo.h>
 #include <wx/dcbuffer.h>
-#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -422,17 +422,10 @@ bool ZyDialog::Show(bool show) {
 }
 
 void ZyDialog::KeepTitleOnWorkArea() {
-    const int index = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
-    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    const wxRect area = WorkAreaOf(GetParent() != nullptr ? GetParent() : this);
     const wxSize size = GetSize();
     if (size.x <= area.width && size.y <= area.height) return;
-    const wxWindow* parent = GetParent();
-    const wxRect around = parent != nullptr && parent->IsShown() ? parent->GetScreenRect() : area;
-    const int x = std::clamp(around.x + (around.width - size.x) / 2, area.x,
-                             std::max(area.x, area.GetRight() + 1 - size.x));
-    const int y = std::clamp(around.y + (around.height - size.y) / 2, area.y,
-                             std::max(area.y, area.GetBottom() + 1 - size.y));
-    Move(x, y);
+    Move(CentredOnOwner(GetParent(), size, area));
 }
 
 void ZyDialog::EndModal(int result) {

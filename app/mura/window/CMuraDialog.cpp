@@ -10,6 +10,7 @@
 #include "app/controls/PngResource.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/WorkArea.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
@@ -34,7 +35,6 @@
 #include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
 #include <wx/stattext.h>
@@ -117,8 +117,7 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     LayoutMuraWindow(0);
     // The drawn height at a large text resolution can pass a low screen's work area (1107 at 144 dpi
     // against 1080): laid out again as high as the work area allows.
-    const int display = wxDisplay::GetFromWindow(parent != nullptr ? parent : this);
-    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect work = WorkAreaOf(parent != nullptr ? parent : this);
     const int room = work.height - (GetSize().y - GetClientSize().y);
     if (room < GetClientSize().y) LayoutMuraWindow(room);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
