@@ -365,12 +365,16 @@ void ZyDialog::KeepFocus() {
     if (own != nullptr && own != this) {
         if (usable(own)) return;
         lost = own;
-    } else if (m_lastFocus && !usable(m_lastFocus.get())) {
+    } else if (m_lastFocus && (!usable(m_lastFocus.get()) || !HasKeyboardControl(*this))) {
+        // Disabled while a loop ran above the dialog (a copy's progress), the control lost the keyboard
+        // unseen here; the toolkit does not give it back when it is enabled again.
         lost = m_lastFocus.get();
     }
     if (lost == nullptr) return;
     wxWindow* button = DialogDefaultButton(*this);
-    wxWindow* next = button != nullptr && button != lost && usable(button) ? button : StopAfter(this, lost);
+    wxWindow* next = button != nullptr && button != lost && usable(button) ? button
+                     : usable(lost)                                        ? lost
+                                                                           : StopAfter(this, lost);
     if (next == nullptr) return;
     m_lastFocus = next;
     FocusTabStop(next);
@@ -401,6 +405,11 @@ bool ZyDialog::Show(bool show) {
         ApplyTexts();
         ApplyControlColors();
         KeepTitleOnWorkArea();
+        // The keyboard where the dialog put it, else on its first stop: left to the toolkit, it goes to
+        // the first control by place as the window comes up, and which that is can change from one
+        // opening to the next.
+        if (OwnFocus(*this) == nullptr)
+            if (wxWindow* first = StopAfter(this, nullptr)) FocusTabStop(first);
     }
     if (!show || !m_opening) {
         const bool changed = wxDialog::Show(show);
