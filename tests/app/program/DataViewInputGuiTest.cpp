@@ -1,4 +1,5 @@
 #include "ProgramUnderTest.h"
+#include "gui/DpiChild.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -503,6 +504,11 @@ TEST_F(DataViewInputTest, TheLimitCheckBoxesShowTheirFocusClearly) {
 // A drag of either thumb of the range slider unticks its Auto box; the limit box beside it then takes
 // a typed limit with Return.
 TEST_F(DataViewInputTest, ALimitTypedAfterAThumbDragIsTaken) {
+    // the panel whole in the main window at a large font too (its review pictures at 144 dpi)
+    if (guitest::At144DpiChild()) {
+        m_frame->SetSize(20, 20, 2800, 1550);
+        guitest::WaitForPaint();
+    }
     auto* slider = dynamic_cast<CZyXSlider*>(Panel()->FindWindow(CImgViewDlg::kSliderId));
     ASSERT_NE(slider, nullptr);
     ASSERT_TRUE(slider->IsShownOnScreen());
@@ -527,6 +533,8 @@ TEST_F(DataViewInputTest, ALimitTypedAfterAThumbDragIsTaken) {
         EXPECT_FALSE(box->IsChecked());
         ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsEnabled(); }, 3000))
             << "the limit box stays disabled";
+        guitest::SaveScreenshot(Panel(), (upper ? "limit-upper-after-drag" : "limit-lower-after-drag") +
+                                             guitest::DpiSuffix());
 
         const int typed =
             int(upper ? (s.lowerLimit + s.upperLimit) / 2 : s.lowerLimit + (s.upperLimit - s.lowerLimit) / 4);

@@ -1151,6 +1151,8 @@ TEST_F(MeasurementRoadTest, EveryOpeningOfTheMeasurementDialogStartsOnReturn) {
             const int opening = openings++;
             wxWindow* focus = SettledFocus(dialog);
             focusId[opening] = focus != nullptr ? focus->GetId() : 0;
+            if (opening == 1)
+                guitest::SaveScreenshot(&dialog, "measurement-second-opening" + guitest::DpiSuffix());
             guitest::Key(&dialog, opening == 0 ? WXK_ESCAPE : WXK_RETURN);
             // a key that does not end it leaves the dialog to Cancel
             if (!guitest::WaitFor([&] { return !dialog.IsModal(); }, 5000))
@@ -1204,6 +1206,7 @@ TEST_F(MeasurementRoadTest, TheConnectDialogTakesReturnAfterAnInstallByKeyboard)
             });
             guitest::WaitForPaint();
             focusAfter = wxWindow::FindFocus();
+            guitest::SaveScreenshot(&dialog, "connect-after-keyboard-install" + guitest::DpiSuffix());
             guitest::Key(&dialog, WXK_RETURN);
         }
         if (!guitest::WaitFor([&] { return !dialog.IsModal(); }, 5000)) Press(dialog, ZyDialog::kIdCancel);

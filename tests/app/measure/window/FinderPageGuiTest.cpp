@@ -1,4 +1,5 @@
 #include "app/measure/window/LivePageFixture.h"
+#include "gui/DpiChild.h"
 
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/MyTabCtrl.h"
@@ -143,6 +144,7 @@ TEST_F(FinderPageTest, KeysOnTheBrightnessSliderApplyTheShutter) {
     EXPECT_EQ(start + 2, m_facade.CurrentCondition().exposureRow);
     EXPECT_GT(m_applies, applies);
     EXPECT_TRUE(page->Finder()->Driver().m_running);
+    guitest::SaveScreenshot(frame, "finder-page-brightness-by-keys" + guitest::DpiSuffix());
     // Home: the first position, in effect at once
     guitest::Key(slider, WXK_HOME);
     guitest::WaitFor([&] { return m_position == 1; });

@@ -216,6 +216,7 @@ TEST_F(PerformPageTest, SpinStepsTheNumberWithinItsRangeAndWraps) {
     ASSERT_EQ(number->GetValue(), "50");
     press(upper);
     EXPECT_EQ(number->GetValue(), "51");
+    guitest::SaveScreenshot(dialog, "perform-spin-from-typed-number" + guitest::DpiSuffix());
     EXPECT_EQ(model.WorkingPageState().dataNameCounter, 51);
     page->FocusNumberField();
     for (char k : std::string("7"))
