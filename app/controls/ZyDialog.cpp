@@ -405,11 +405,6 @@ bool ZyDialog::Show(bool show) {
         ApplyTexts();
         ApplyControlColors();
         KeepTitleOnWorkArea();
-        // The keyboard where the dialog put it, else on its first stop: left to the toolkit, it goes to
-        // the first control by place as the window comes up, and which that is can change from one
-        // opening to the next.
-        if (OwnFocus(*this) == nullptr)
-            if (wxWindow* first = StopAfter(this, nullptr)) FocusTabStop(first);
     }
     if (!show || !m_opening) {
         const bool changed = wxDialog::Show(show);
