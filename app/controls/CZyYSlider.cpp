@@ -26,6 +26,7 @@ bool CZyYSlider::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     Bind(wxEVT_MOTION, &CZyYSlider::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CZyYSlider::OnLeave, this);
     Bind(wxEVT_KEY_DOWN, &CZyYSlider::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &CZyYSlider::OnKeyUp, this);
     Bind(wxEVT_SET_FOCUS, &CZyYSlider::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CZyYSlider::OnFocus, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CZyYSlider::OnCaptureLost, this);
@@ -171,9 +172,18 @@ void CZyYSlider::OnKeyDown(wxKeyEvent& event) {
         event.Skip();
 }
 
+void CZyYSlider::OnKeyUp(wxKeyEvent& event) {
+    event.Skip();
+    // what the keys moved the thumb to takes effect as a mouse release's does
+    if (m_model.KeyReleased()) Notify();
+}
+
 void CZyYSlider::OnFocus(wxFocusEvent& event) {
     Refresh();
     event.Skip();
+    // The key comes up in another window (Tab pressed before it was let go). Not while the window
+    // goes (a dialog that ends): the owner may have stopped what the notification would start.
+    if (event.GetEventType() == wxEVT_KILL_FOCUS && IsShownOnScreen() && m_model.KeyReleased()) Notify();
 }
 
 void CZyYSlider::OnCaptureLost(wxMouseCaptureLostEvent&) {

@@ -32,4 +32,11 @@ void ShowFocusMarks(wxWindow& topLevel) {
     topLevel.Refresh();
 }
 
+bool HasKeyboardControl(wxWindow& topLevel) {
+    using GetFocus = void* (*)(void*);
+    static const auto get = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    if (get == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr) return true;
+    return get(topLevel.GetHandle()) != nullptr;
+}
+
 } // namespace zy

@@ -88,6 +88,19 @@ bool ValueSliderModel::ButtonUp(int x, int y) {
 }
 
 bool ValueSliderModel::Key(int keyCode) {
+    const int before = m_position;
+    if (!MoveByKey(keyCode)) return false;
+    if (m_position != before) m_keyMoved = true;
+    return true;
+}
+
+bool ValueSliderModel::KeyReleased() {
+    const bool moved = m_keyMoved;
+    m_keyMoved = false;
+    return moved;
+}
+
+bool ValueSliderModel::MoveByKey(int keyCode) {
     const int span = m_max - m_min;
     switch (keyCode) {
     case WXK_PAGEUP:

@@ -365,12 +365,16 @@ void ZyDialog::KeepFocus() {
     if (own != nullptr && own != this) {
         if (usable(own)) return;
         lost = own;
-    } else if (m_lastFocus && !usable(m_lastFocus.get())) {
+    } else if (m_lastFocus && (!usable(m_lastFocus.get()) || !HasKeyboardControl(*this))) {
+        // Disabled while a loop ran above the dialog (a copy's progress), the control lost the keyboard
+        // unseen here; the toolkit does not give it back when it is enabled again.
         lost = m_lastFocus.get();
     }
     if (lost == nullptr) return;
     wxWindow* button = DialogDefaultButton(*this);
-    wxWindow* next = button != nullptr && button != lost && usable(button) ? button : StopAfter(this, lost);
+    wxWindow* next = button != nullptr && button != lost && usable(button) ? button
+                     : usable(lost)                                        ? lost
+                                                                           : StopAfter(this, lost);
     if (next == nullptr) return;
     m_lastFocus = next;
     FocusTabStop(next);

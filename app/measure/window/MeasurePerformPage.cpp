@@ -220,7 +220,11 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameEdited(); });
     m_name->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnNameEdited(); });
-    m_number->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_context.enableApply(); });
+    // a typed number is where the spin steps from, as the spin's own steps are
+    m_number->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        m_spin->SetValue(MeasurePerformModel::LeadingNumber(m_number->GetValue().utf8_string()));
+        m_context.enableApply();
+    });
     m_comment->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         // a multi-line field takes no length limit of its own
         if (m_comment->GetValue().length() > kCommentLength) {
@@ -236,7 +240,6 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
             event.Skip();
             return;
         }
-        m_spin->SetValue(MeasurePerformModel::LeadingNumber(m_number->GetValue().utf8_string()));
         m_spin->StepOnce(key == WXK_UP);
     });
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {

@@ -144,6 +144,10 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, UserMe
     for (const auto& page : m_pages)
         if (page) page->LayoutPage();
     m_apply->Disable();
+    // The keyboard on the step row as the dialog comes up (the perform page then takes it into its
+    // number field). Left to the toolkit it went to the first control by place, the step row at one
+    // opening and the Open button at the next, where Return opens a file instead of measuring.
+    m_steps->SetFocus();
 }
 
 MeasurementDialog::~MeasurementDialog() {

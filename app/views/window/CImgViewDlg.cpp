@@ -277,6 +277,8 @@ void CImgViewDlg::CommitLimitEdit(bool upper) {
 
 void CImgViewDlg::OnSliderDragEnd() {
     ViewDisplaySettings& s = *m_settings;
+    // the grab unticked the dragged thumb's Auto box: its limit box takes typing from now on
+    UpdateScaleEditState();
     if (s.regionMode == 1 && m_services.image != nullptr)
         for (const SpotEntry& entry : s.spots)
             if (entry.checked != 0 && m_services.image->SetRegionLimitModes(

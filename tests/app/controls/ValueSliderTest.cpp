@@ -57,18 +57,30 @@ TEST(ValueSlider, SnapsToWholePositionsAndDragsLeaveThePosition) {
     EXPECT_FALSE(s.ButtonDown(200, 50));
 }
 
-TEST(ValueSlider, KeysMoveWithoutNotifying) {
+TEST(ValueSlider, KeysMoveAndNotifyWhenLetGo) {
     auto s = Slider(0, 100, false);
     s.SetPos(50);
+    // a key that moved the thumb notifies once it is let go, as a mouse release does; one that could
+    // not move it (at an end already) does not
     const struct {
         int key, position;
-    } keys[] = {{WXK_PAGEUP, 30}, {WXK_PAGEDOWN, 50}, {WXK_LEFT, 49}, {WXK_DOWN, 50},
-                {WXK_END, 100},   {WXK_RIGHT, 100},   {WXK_HOME, 0},  {WXK_UP, 0}};
+        bool notify;
+    } keys[] = {{WXK_PAGEUP, 30, true}, {WXK_PAGEDOWN, 50, true}, {WXK_LEFT, 49, true}, {WXK_DOWN, 50, true},
+                {WXK_END, 100, true},   {WXK_RIGHT, 100, false},  {WXK_HOME, 0, true},  {WXK_UP, 0, false}};
     for (const auto& k : keys) {
         EXPECT_TRUE(s.Key(k.key));
         EXPECT_EQ(k.position, s.m_position) << k.key;
+        EXPECT_EQ(k.notify, s.KeyReleased()) << k.key;
+        EXPECT_FALSE(s.KeyReleased()) << "one notification a key";
     }
     EXPECT_FALSE(s.Key('A'));
+    EXPECT_FALSE(s.KeyReleased());
+    // a held key (repeated presses) notifies once
+    for (int k = 0; k < 5; ++k)
+        s.Key(WXK_RIGHT);
+    EXPECT_EQ(5, s.m_position);
+    EXPECT_TRUE(s.KeyReleased());
+    EXPECT_FALSE(s.KeyReleased());
 }
 
 TEST(ValueSlider, LabelsAreFlushAtTheEdgesAndFormatsAreChecked) {

@@ -1,4 +1,5 @@
 #include "ProgramUnderTest.h"
+#include "gui/DpiChild.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -6,6 +7,7 @@
 
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyTab.h"
+#include "app/controls/CZyXSlider.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
@@ -496,6 +498,56 @@ TEST_F(DataViewInputTest, TheLimitCheckBoxesShowTheirFocusClearly) {
                 strongest = std::max(strongest, std::abs(luminance(after, x, y) - luminance(before, x, y)));
         EXPECT_GE(strongest, 96);
         if (id == CImgViewDlg::kUpperBoxId) guitest::SaveScreenshot(Panel(), "limit-box-focus");
+    }
+}
+
+// A drag of either thumb of the range slider unticks its Auto box; the limit box beside it then takes
+// a typed limit with Return.
+TEST_F(DataViewInputTest, ALimitTypedAfterAThumbDragIsTaken) {
+    // the panel whole in the main window at a large font too (its review pictures at 144 dpi)
+    if (guitest::At144DpiChild()) {
+        m_frame->SetSize(20, 20, 2800, 1550);
+        guitest::WaitForPaint();
+    }
+    auto* slider = dynamic_cast<CZyXSlider*>(Panel()->FindWindow(CImgViewDlg::kSliderId));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->IsShownOnScreen());
+    const ViewDisplaySettings& s = m_view->DisplaySettings();
+    for (bool upper : {true, false}) {
+        SCOPED_TRACE(upper ? "upper" : "lower");
+        auto* box = dynamic_cast<CZyCKBox*>(
+            Panel()->FindWindow(upper ? CImgViewDlg::kUpperBoxId : CImgViewDlg::kLowerBoxId));
+        ASSERT_NE(box, nullptr);
+        ZyEditBox* edit = upper ? Panel()->UpperEdit() : Panel()->LowerEdit();
+        ASSERT_TRUE(box->IsChecked());
+        ASSERT_FALSE(edit->IsEnabled());
+        const RangeSliderModel::Thumb& thumb = upper ? slider->Model().Upper() : slider->Model().Lower();
+        const wxPoint grab((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+        const wxPoint to = grab + wxPoint(0, upper ? 20 : -20);
+        guitest::MouseTo(slider, grab);
+        guitest::MouseDown(slider, grab);
+        guitest::MouseTo(slider, (grab + to) / 2);
+        guitest::MouseTo(slider, to);
+        guitest::MouseUp(slider, to);
+        guitest::WaitForPaint();
+        EXPECT_FALSE(box->IsChecked());
+        ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsEnabled(); }, 3000))
+            << "the limit box stays disabled";
+        guitest::SaveScreenshot(Panel(), (upper ? "limit-upper-after-drag" : "limit-lower-after-drag") +
+                                             guitest::DpiSuffix());
+
+        const int typed =
+            int(upper ? (s.lowerLimit + s.upperLimit) / 2 : s.lowerLimit + (s.upperLimit - s.lowerLimit) / 4);
+        Center(edit->TextCtrl());
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == edit->TextCtrl(); }));
+        edit->TextCtrl()->ChangeValue(wxString());
+        for (char digit : std::to_string(typed))
+            guitest::Key(edit->TextCtrl(), digit);
+        EXPECT_EQ(std::to_string(typed), edit->GetValue().utf8_string());
+        guitest::Key(edit->TextCtrl(), WXK_RETURN);
+        guitest::WaitFor([&] { return int((upper ? s.upperLimit : s.lowerLimit) + 0.5f) == typed; });
+        EXPECT_EQ(typed, int((upper ? s.upperLimit : s.lowerLimit) + 0.5f));
+        EXPECT_EQ(0, upper ? s.upperLimitAutomatic : s.lowerLimitAutomatic);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
@@ -34,6 +35,7 @@
 #include "app/frame/window/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/MeasureConditionPage.h"
@@ -1115,6 +1117,108 @@ TEST_F(MeasurementRoadTest, TheUserInterfaceThreadNeverWaitsOnTheFinder) {
     EXPECT_EQ("", underBox);
     EXPECT_EQ(0, framesUnderBox) << "nothing drives the finder under a box";
     EXPECT_EQ(2, framesAfterBox);
+}
+
+// The control of a dialog that holds the keyboard once the dialog has settled after opening.
+wxWindow* SettledFocus(wxDialog& dialog) {
+    guitest::WaitFor([&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus != nullptr && focus != &dialog &&
+               wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == &dialog;
+    });
+    guitest::WaitForPaint();
+    return wxWindow::FindFocus();
+}
+
+// F2, Escape, F2, Return: every opening of the measurement dialog gives the keyboard to the same
+// control, and Return there starts the measurement.
+TEST_F(MeasurementRoadTest, EveryOpeningOfTheMeasurementDialogStartsOnReturn) {
+    NewProject();
+    Connect();
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    const fs::path measured = fs::path(projectFolder) / "DATA0001.dzy";
+    m_project->GetSettings()->display.measurementPage.dataNameCounter = 1;
+
+    int focusId[2] = {0, 0};
+    int openings = 0;
+    bool progressShown = false;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i) // the dark-count progress windows end by themselves
+        script.Then([&](wxDialog& dialog) {
+            if (dynamic_cast<MeasurementProgress*>(&dialog) != nullptr) progressShown = true;
+            if (dynamic_cast<MeasurementDialog*>(&dialog) == nullptr || openings > 1) return;
+            const int opening = openings++;
+            wxWindow* focus = SettledFocus(dialog);
+            focusId[opening] = focus != nullptr ? focus->GetId() : 0;
+            if (opening == 1)
+                guitest::SaveScreenshot(&dialog, "measurement-second-opening" + guitest::DpiSuffix());
+            guitest::Key(&dialog, opening == 0 ? WXK_ESCAPE : WXK_RETURN);
+            // a key that does not end it leaves the dialog to Cancel
+            if (!guitest::WaitFor([&] { return !dialog.IsModal(); }, 5000))
+                Press(dialog, ZyDialog::kIdCancel);
+        });
+    FileChoiceScript files;
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(guitest::WaitFor([&] { return openings == 1 && !AnyDialogShown(); }, 30000));
+    EXPECT_FALSE(fs::exists(measured));
+
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    EXPECT_TRUE(guitest::WaitFor([&] { return fs::exists(measured); }, 30000)) << "Return did not measure";
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(focusId[0], focusId[1]) << "the second opening gave the keyboard elsewhere";
+    EXPECT_EQ(0, files.Unexpected()) << "Return opened a file chooser";
+    guitest::WaitFor([&] { return !AnyDialogShown(); }, 30000);
+}
+
+// Load Calibration Data by keyboard (Tab to it, Space, a folder chosen, the copy's progress): the
+// keyboard comes back to the connect dialog, on its default button, and Return connects.
+TEST_F(MeasurementRoadTest, TheConnectDialogTakesReturnAfterAnInstallByKeyboard) {
+    NewProject();
+    m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+    zy5kcal::GeneratorOptions options;
+    options.folder = (m_root / "medium").string();
+    options.serial = kSerial;
+    options.lenses = {0};
+    options.ndSteps = {0};
+    options.force = true;
+    std::string error;
+    ASSERT_NE(zy5kcal::CalibrationSetGenerator(options).Run(error), zy5kcal::CalibrationSetGenerator::Failed)
+        << error;
+
+    FileChoiceScript folders;
+    folders.ThenChoose({(m_root / "medium").string()});
+    wxWindow* load = nullptr;
+    wxWindow* focusAfter = nullptr;
+    wxWindow* defaultButton = nullptr;
+    bool loadReached = false;
+    ModalScript script;
+    script.Then([&](wxDialog& dialog) {
+        load = dialog.FindWindow(ConnectDialog::kLoadButton);
+        defaultButton = dialog.FindWindow(ZyDialog::kIdOk);
+        for (int k = 0; k < 12 && wxWindow::FindFocus() != load; ++k)
+            guitest::Key(&dialog, WXK_TAB);
+        loadReached = load != nullptr && wxWindow::FindFocus() == load;
+        if (loadReached) {
+            guitest::Key(load, WXK_SPACE);
+            guitest::WaitFor([&] {
+                return folders.Done() && load->IsEnabled() && !ModalLoopStack::Instance().Covered(dialog);
+            });
+            guitest::WaitForPaint();
+            focusAfter = wxWindow::FindFocus();
+            guitest::SaveScreenshot(&dialog, "connect-after-keyboard-install" + guitest::DpiSuffix());
+            guitest::Key(&dialog, WXK_RETURN);
+        }
+        if (!guitest::WaitFor([&] { return !dialog.IsModal(); }, 5000)) Press(dialog, ZyDialog::kIdCancel);
+    });
+    script.Then([](wxDialog&) {}); // the copy's progress ends by itself
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::InstrumentConnect));
+    ASSERT_TRUE(loadReached);
+    EXPECT_TRUE(folders.Done());
+    EXPECT_EQ(defaultButton, focusAfter) << "the keyboard is not on the default button";
+    guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; });
+    EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument()) << "Return did not connect";
+    EXPECT_EQ(0, script.Unexpected());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/measure/window/LivePageFixture.h"
+#include "gui/DpiChild.h"
 
+#include "app/controls/CZyYSlider.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/CrossSectionView.h"
@@ -116,6 +118,38 @@ TEST_F(FinderPageTest, RotationRestartsTheFinder) {
     EXPECT_TRUE(page->Finder()->Driver().m_running);
     EXPECT_EQ(1, m_applies);
     EXPECT_TRUE(WaitForFrame());
+    EXPECT_TRUE(m_errors.empty());
+}
+
+// Keys on the brightness slider act as a release of the mouse does: the shutter position the thumb
+// shows is the one sent to the instrument, and Apply is offered.
+TEST_F(FinderPageTest, KeysOnTheBrightnessSliderApplyTheShutter) {
+    wxFrame* frame = nullptr;
+    MeasureFinderPage* page = MakePage(frame);
+    page->Refresh();
+    page->Show();
+    ASSERT_TRUE(WaitForFrame());
+    CZyYSlider* slider = page->Slider();
+    const int start = slider->GetPos();
+    ASSERT_EQ(start, m_position);
+    ASSERT_LE(start + 3, slider->Model().m_max);
+    const int applies = m_applies;
+    slider->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == slider; }));
+    for (int k = 0; k < 3; ++k)
+        guitest::Key(slider, WXK_RIGHT);
+    guitest::WaitFor([&] { return m_position == start + 3; });
+    EXPECT_EQ(start + 3, slider->GetPos());
+    EXPECT_EQ(start + 3, m_position);
+    EXPECT_EQ(start + 2, m_facade.CurrentCondition().exposureRow);
+    EXPECT_GT(m_applies, applies);
+    EXPECT_TRUE(page->Finder()->Driver().m_running);
+    guitest::SaveScreenshot(frame, "finder-page-brightness-by-keys" + guitest::DpiSuffix());
+    // Home: the first position, in effect at once
+    guitest::Key(slider, WXK_HOME);
+    guitest::WaitFor([&] { return m_position == 1; });
+    EXPECT_EQ(1, m_position);
+    EXPECT_EQ(0, m_facade.CurrentCondition().exposureRow);
     EXPECT_TRUE(m_errors.empty());
 }
 

@@ -208,6 +208,21 @@ TEST_F(PerformPageTest, SpinStepsTheNumberWithinItsRangeAndWraps) {
     guitest::Key(number->TextCtrl(), WXK_DOWN);
     guitest::Key(number->TextCtrl(), WXK_DOWN);
     EXPECT_EQ(number->GetValue(), "40");
+
+    // and so do its own halves
+    page->FocusNumberField();
+    for (char k : std::string("50"))
+        guitest::Key(number->TextCtrl(), k);
+    ASSERT_EQ(number->GetValue(), "50");
+    press(upper);
+    EXPECT_EQ(number->GetValue(), "51");
+    guitest::SaveScreenshot(dialog, "perform-spin-from-typed-number" + guitest::DpiSuffix());
+    EXPECT_EQ(model.WorkingPageState().dataNameCounter, 51);
+    page->FocusNumberField();
+    for (char k : std::string("7"))
+        guitest::Key(number->TextCtrl(), k);
+    press(lower);
+    EXPECT_EQ(number->GetValue(), "6");
 }
 
 // The measurement dialog lets its pages go before its windows, as this fixture does: the window's

@@ -7,8 +7,9 @@
 
 namespace zy {
 
-// Sent to the notify window (a wxCommandEvent with the slider's id) when a click on the track or a
-// drag of the thumb ends; the owner reads the thumb back (ReadBack) and writes the position.
+// Sent to the notify window (a wxCommandEvent with the slider's id) when a click on the track, a
+// drag of the thumb or a key that moved it ends; the owner reads the thumb back (ReadBack) and writes
+// the position.
 wxDECLARE_EVENT(EVT_ZY_VALUE_SLIDER_RELEASED, wxCommandEvent);
 
 // The single-thumb value slider of the measurement pages: a skinned track between 20-pixel margins,
@@ -49,6 +50,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 

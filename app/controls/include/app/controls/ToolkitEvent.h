@@ -13,4 +13,9 @@ bool HandlingKeyPress();
 // only once a key has been pressed in the window, and a dialog opened from the menu would show none.
 void ShowFocusMarks(wxWindow& topLevel);
 
+// Whether the top-level window has a control to give its keys to, active or not. The toolkit takes
+// that control away for good when it is disabled while it has the keyboard: enabled again, it does
+// not get the keys back.
+bool HasKeyboardControl(wxWindow& topLevel);
+
 } // namespace zy

@@ -6,8 +6,9 @@
 namespace zy {
 
 // The geometry and input rules of the single-thumb value slider, without a window. The thumb runs
-// between 20-pixel margins; the mouse moves only the thumb, and the owner reads the position back
-// from it after the end-of-interaction notification.
+// between 20-pixel margins; the mouse and the keys move only the thumb, and the owner reads the
+// position back from it after the end-of-interaction notification: the release of the button, or of
+// the key that moved the thumb (a held key applies once, when it is let go).
 class ValueSliderModel {
 public:
     static constexpr int kMargin = 20;
@@ -39,8 +40,10 @@ public:
     // True when the thumb moved (repaint).
     bool MouseMove(int x);
     void MouseLeave() { m_dragging = false; }
-    // Keys (wx key codes): true when handled; never a notification.
+    // Keys (wx key codes): true when handled. A key that moved the thumb leaves a notification due.
     bool Key(int keyCode);
+    // A key let go (or the keyboard gone elsewhere): true when the owner is to be notified.
+    bool KeyReleased();
 
     // The label text for a record, and the left edge of a text of that width centred on x and
     // kept inside the client width.
@@ -67,8 +70,11 @@ public:
 private:
     void PlaceThumbAt(int position);
     void Snap();
+    bool MoveByKey(int keyCode);
 
     bool m_geometryValid = false;
+    // keys moved the thumb since the last notification
+    bool m_keyMoved = false;
 };
 
 } // namespace zy
