@@ -87,9 +87,9 @@ void ObservationRulers::ClearNumbers(Marks& marks, int labelWidth, int labelHeig
         int x = l.x, y = l.y;
         if (l.anchor == Anchor::BottomLeft) y -= labelHeight;
         if (l.anchor == Anchor::TopRight) x -= labelWidth;
-        // the text's ink: its box less a pixel of bearing and leading on every side (a row number's box
-        // starts on its own tick's line)
-        const int left = x + 1, top = y + 1, right = x + labelWidth - 1, bottom = y + labelHeight - 1;
+        // the text's box and a pixel around it, less the line of its own tick: a column number starts
+        // right of its tick, a row number's box on its tick's line
+        const int left = x, top = y + 1, right = x + labelWidth + 1, bottom = y + labelHeight + 1;
         if (right <= left || bottom <= top) continue;
         for (Tick& t : marks.ticks) {
             if (t.x1 == t.x2 && t.x1 >= left && t.x1 < right) {

@@ -22,8 +22,9 @@ ObservationRulers::View Picture(int span, int originX, int originY, int zoom) {
     v.originY = originY;
     v.zoomPercent = zoom;
     v.visible = {originX, originY, originX + span - 1, originY + span - 1};
-    v.labelWidth = 15;
-    v.labelHeight = 9;
+    // numbers small enough that no tick runs into them (the test below has the panel's own)
+    v.labelWidth = 10;
+    v.labelHeight = 7;
     return v;
 }
 
