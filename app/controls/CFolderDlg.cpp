@@ -11,6 +11,7 @@ int CFolderDlg::DoModal() {
     FileChooser::Request request;
     request.mode = FileChooser::Mode::Folder;
     request.owner = m_owner;
+    request.title = m_title;
     request.folder = m_startFolder;
     const std::optional<std::string> answer = FileChooser::ChooseOne(request);
     if (!answer) return 0;

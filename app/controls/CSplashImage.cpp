@@ -1,8 +1,11 @@
 #include "app/controls/CSplashImage.h"
 
 #include "app/controls/PngResource.h"
+#include "app/controls/UiFont.h"
 
 #include <wx/dcclient.h>
+
+#include <algorithm>
 
 namespace zy {
 
@@ -30,18 +33,33 @@ CSplashImage::Mode CSplashImage::ChooseMode(int width, int height, int pictureWi
     return width < pictureWidth ? Mode::Shrink : Mode::Enlarge;
 }
 
+void CSplashImage::SetCaption(Caption caption) {
+    m_caption = std::move(caption);
+    Refresh();
+}
+
 void CSplashImage::Draw(const wxRect& rect, wxDC& dc) {
     if (!IsLoaded() || rect.width <= 0 || rect.height <= 0) return;
     const Mode mode = ChooseMode(rect.width, rect.height, m_picture.GetWidth(), m_picture.GetHeight());
     if (mode == Mode::Copy) {
         dc.DrawBitmap(m_bitmap, rect.GetTopLeft());
-        return;
+    } else {
+        if (!m_scaled.IsOk() || m_scaled.GetSize() != rect.GetSize()) {
+            const auto quality = mode == Mode::Shrink ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_HIGH;
+            m_scaled = wxBitmap(m_picture.Scale(rect.width, rect.height, quality));
+        }
+        dc.DrawBitmap(m_scaled, rect.GetTopLeft());
     }
-    if (!m_scaled.IsOk() || m_scaled.GetSize() != rect.GetSize()) {
-        const auto quality = mode == Mode::Shrink ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_HIGH;
-        m_scaled = wxBitmap(m_picture.Scale(rect.width, rect.height, quality));
-    }
-    dc.DrawBitmap(m_scaled, rect.GetTopLeft());
+    if (m_caption.text.empty() || m_caption.height <= 0) return;
+    const auto scaled = [&](int v, int size, int pictureSize) {
+        return (v * size + pictureSize / 2) / pictureSize;
+    };
+    const int height = std::max(1, scaled(m_caption.height, rect.height, m_picture.GetHeight()));
+    dc.SetFont(UiFont::Make(m_caption.language, -height, 96));
+    dc.SetTextForeground(m_caption.colour);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawText(m_caption.text, rect.x + scaled(m_caption.at.x, rect.width, m_picture.GetWidth()),
+                rect.y + scaled(m_caption.at.y, rect.height, m_picture.GetHeight()));
 }
 
 void CSplashImage::OnPaint(wxPaintEvent&) {

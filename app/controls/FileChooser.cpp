@@ -95,9 +95,11 @@ private:
 
 std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) {
     if (request.mode == FileChooser::Mode::Folder) {
-        // an empty start folder preselects nothing
-        wxDirDialog dialog(request.owner, wxDirSelectorPromptStr, request.folder,
-                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        // an empty start folder preselects nothing; without a title of the caller's the toolkit's
+        // own, through its catalogue
+        const wxString title =
+            request.title.empty() ? wxGetTranslation(wxDirSelectorPromptStr) : request.title;
+        wxDirDialog dialog(request.owner, title, request.folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         const ChooserPlacement placement(dialog);
         if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return {};
         return {dialog.GetPath().utf8_string()};

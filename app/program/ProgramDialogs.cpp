@@ -24,6 +24,7 @@
 #include "app/program/MeasurementPages.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/config.h>
 
@@ -45,7 +46,9 @@ int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
     NewProjectDlg::Services services;
     services.showError = [this](int stringId) { ShowError(stringId); };
     services.showSystemError = [this](int error) { ShowLastSystemError(m_messages, error); };
-    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    services.chooseFolder = [this](wxWindow* owner, const std::string& start, std::string& chosen) {
+        return ChooseFolder(owner, start, chosen);
+    };
     NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
     record = dialog.Record();
@@ -55,7 +58,9 @@ int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
 int ProgramDialogs::RunOptionsDialog() {
     if (m_startup.settings == nullptr) return 0;
     OptionsDlg::Services services;
-    services.chooseFolder = &ProgramDialogs::ChooseFolder;
+    services.chooseFolder = [this](wxWindow* owner, const std::string& start, std::string& chosen) {
+        return ChooseFolder(owner, start, chosen);
+    };
     services.sendCalibrationFolder = m_startup.sendCalibrationFolder;
     OptionsDlg dialog(m_parent(), m_startup.texts, OptionsRecord::FromSettings(*m_startup.settings),
                       std::move(services));
@@ -236,7 +241,7 @@ bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, con
 }
 
 bool ProgramDialogs::ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen) {
-    CFolderDlg dialog(owner);
+    CFolderDlg dialog(owner, wxString::FromUTF8(m_messages.Text(res::IDS_CHOOSE_FOLDER).value_or("")));
     dialog.SetStartFolder(wxString::FromUTF8(start));
     if (dialog.DoModal() == 0) return false;
     chosen = dialog.GetFolderPath().utf8_string();

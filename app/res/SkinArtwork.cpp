@@ -315,7 +315,7 @@ void DrawMaintenance(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
     ColorSpots(cr, 36, 48, 22, 12);
     Text(cr, "ZY-Q41w", 36, 150, 44, kDark, true);
-    Text(cr, "Instrument maintenance", 38, 184, 20, kMid);
+    // the caption under the name is the language's own, written over the picture by its dialog
     // a gauge: the maintenance dialog checks the instrument's health
     double cx = w - 110.0, cy = h - 80.0;
     cairo_new_path(cr); // the text leaves a current point, which the arc would join with a line

@@ -48,9 +48,11 @@ ObservationPanelGeometry ObservationPanelLayout::Initial(int dpi, int clientWidt
     const ObservationPanelGeometry t = Template(dpi);
     ObservationPanelGeometry g = t;
     const int side = t.picture.Width();
-    g.picture = LayoutRect::At(16, 16, side, side);
+    // the band around the picture holds the rulers, which scale with the texts
+    const int band = ScaleByDpi(16, dpi);
+    g.picture = LayoutRect::At(band, band, side, side);
     g.extraHeight = t.picture.Height() - side;
-    g.colorBar = LayoutRect::At(g.picture.right + 15, t.colorBar.top + 22, t.colorBar.Width(),
+    g.colorBar = LayoutRect::At(g.picture.right + RulerBand(dpi), t.colorBar.top + 22, t.colorBar.Width(),
                                 t.colorBar.Height() - 44 - g.extraHeight);
     g.colorBarFirstHeight = g.colorBar.Height();
     g.diagram = LayoutRect::At(t.diagram.left, t.diagram.top, side / 2, side / 2);
@@ -85,13 +87,13 @@ void ObservationPanelLayout::LayoutCrossSections(ObservationPanelGeometry& g, in
         const int thickness = w / 3 - ScaleByDpi(20, dpi);
         g.picture.right -= w / 3;
         g.picture.bottom -= h / 3;
-        g.verticalSection =
-            LayoutRect::At(g.picture.right + 21, g.picture.top, thickness, g.picture.Height());
-        g.horizontalSection =
-            LayoutRect::At(g.picture.left, g.picture.bottom + 21, g.picture.Width(), thickness);
+        g.verticalSection = LayoutRect::At(g.picture.right + ScaleByDpi(21, dpi), g.picture.top, thickness,
+                                           g.picture.Height());
+        g.horizontalSection = LayoutRect::At(g.picture.left, g.picture.bottom + ScaleByDpi(21, dpi),
+                                             g.picture.Width(), thickness);
     } else {
-        g.colorBar =
-            LayoutRect::At(g.picture.right + 15, g.colorBar.top, g.colorBar.Width(), g.colorBar.Height());
+        g.colorBar = LayoutRect::At(g.picture.right + RulerBand(dpi), g.colorBar.top, g.colorBar.Width(),
+                                    g.colorBar.Height());
     }
 }
 

@@ -1,5 +1,9 @@
 #include "app/views/ObservationRulers.h"
 
+#include "app/core/DpiScale.h"
+
+#include <algorithm>
+
 namespace zy {
 
 namespace {
@@ -13,10 +17,10 @@ int FloorDiv(long long numerator, long long denominator) {
 
 } // namespace
 
-int ObservationRulers::TickLength(int coordinate) {
-    if (coordinate % 100 == 0) return kLongTick;
-    if (coordinate % 20 == 0) return 7;
-    return 4;
+int ObservationRulers::TickLength(int coordinate, int dpi) {
+    if (coordinate % 100 == 0) return ObservationPanelLayout::RulerBand(dpi);
+    if (coordinate % 20 == 0) return ScaleByDpi(7, dpi);
+    return ScaleByDpi(4, dpi);
 }
 
 ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
@@ -29,9 +33,10 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
     // pixels stand closer than a label is wide. Two pixels keep neighbours apart.
     constexpr int kGap = 2;
     int columnEnd = p.left - kGap, rowEnd = p.top - kGap;
+    const int longTick = TickLength(0, v.dpi);
     for (int o = 0; o < v.imageWidth; o += 10) {
-        const int length = TickLength(o);
-        const bool numbered = length == kLongTick && o > 0;
+        const int length = TickLength(o, v.dpi);
+        const bool numbered = o % 100 == 0 && o > 0;
         const int x = FloorDiv(static_cast<long long>(o - v.originX) * p.Width(), v.span) + p.left;
         if (x >= p.left && x <= p.right) {
             marks.ticks.push_back({x, above, x, above - length});
@@ -40,7 +45,7 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
                 x + 1 >= columnEnd + kGap) {
                 columnEnd = x + 1 + v.labelWidth;
                 marks.labels.push_back({o, x + 1, 1, Anchor::TopLeft});
-                marks.labels.push_back({o, x + 1, p.bottom + kLongTick, Anchor::BottomLeft});
+                marks.labels.push_back({o, x + 1, p.bottom + longTick, Anchor::BottomLeft});
             }
         }
         const int y = FloorDiv(static_cast<long long>(o - v.originY) * p.Height(), v.span) + p.top;
@@ -51,13 +56,13 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
                 y >= rowEnd + kGap) {
                 rowEnd = y + v.labelHeight;
                 marks.labels.push_back({o, 1, y, Anchor::TopLeft});
-                marks.labels.push_back({o, p.right + kLongTick, y, Anchor::TopRight});
+                marks.labels.push_back({o, p.right + longTick, y, Anchor::TopRight});
             }
         }
     }
     if (v.zoomPercent > 100) {
         // Zoomed in: every corner says where the visible rectangle starts and ends.
-        const int l = kLongTick;
+        const int l = longTick;
         for (const int x : {p.left, p.right}) {
             const int value = x == p.left ? v.visible.left : v.visible.right;
             marks.ticks.push_back({x, above, x, above - l});
@@ -73,7 +78,34 @@ ObservationRulers::Marks ObservationRulers::Compute(const View& v) {
             marks.labels.push_back({value, p.right + l, y, Anchor::TopRight});
         }
     }
+    ClearNumbers(marks, v.labelWidth, v.labelHeight);
     return marks;
+}
+
+void ObservationRulers::ClearNumbers(Marks& marks, int labelWidth, int labelHeight) {
+    for (const Label& l : marks.labels) {
+        int x = l.x, y = l.y;
+        if (l.anchor == Anchor::BottomLeft) y -= labelHeight;
+        if (l.anchor == Anchor::TopRight) x -= labelWidth;
+        // the text's box and a pixel around it, less the line of its own tick: a column number starts
+        // right of its tick, a row number's box on its tick's line
+        const int left = x, top = y + 1, right = x + labelWidth + 1, bottom = y + labelHeight + 1;
+        if (right <= left || bottom <= top) continue;
+        for (Tick& t : marks.ticks) {
+            if (t.x1 == t.x2 && t.x1 >= left && t.x1 < right) {
+                if (t.y2 < t.y1 && t.y1 >= top && t.y2 < bottom - 1) // upwards into the number
+                    t.y2 = std::min(t.y1, bottom - 1);
+                else if (t.y2 > t.y1 && t.y1 < bottom && t.y2 > top) // downwards into it
+                    t.y2 = std::max(t.y1, top);
+            } else if (t.y1 == t.y2 && t.y1 >= top && t.y1 < bottom) {
+                if (t.x2 < t.x1 && t.x1 >= left && t.x2 < right - 1) // leftwards into it
+                    t.x2 = std::min(t.x1, right - 1);
+                else if (t.x2 > t.x1 && t.x1 < right && t.x2 > left) // rightwards into it
+                    t.x2 = std::max(t.x1, left);
+            }
+        }
+    }
+    std::erase_if(marks.ticks, [](const Tick& t) { return t.x1 == t.x2 && t.y1 == t.y2; });
 }
 
 } // namespace zy

@@ -2,6 +2,7 @@
 
 // For window tests that no control of a window cuts its text; the test links the controls library.
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/CZyListCtrl.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/SkinnedToggle.h"
 
@@ -62,6 +63,45 @@ inline std::vector<std::string> CutTextFaults(wxWindow* top) {
             if (button->GetParent() == w->GetParent() && button->GetRect().Intersects(r))
                 faults.push_back(name(w) + " under the button " + name(button));
     }
+    return faults;
+}
+
+// The cells and column captions of a list wider than their column (with the cells' margins of 4 pixels
+// either side and the column's grid line), one line each, named by `name`.
+inline std::vector<std::string> CutCells(zy::CZyListCtrl* list, const std::string& name) {
+    std::vector<std::string> cut;
+    wxClientDC dc(list->GetGridWindow());
+    const auto check = [&](const wxString& text, const wxFont& font, int col, const char* what) {
+        if (text.empty()) return;
+        dc.SetFont(font);
+        if (dc.GetTextExtent(text).x + 9 > list->GetColumnWidth(col))
+            cut.push_back(name + ": " + what + " \"" + text.utf8_string() + "\" in a column of " +
+                          std::to_string(list->GetColumnWidth(col)));
+    };
+    for (int col = 0; col < list->GetColumnCount(); ++col) {
+        if (list->GetColumnWidth(col) <= 0) continue; // a hidden column
+        check(list->GetColumnCaption(col), list->GetLabelFont(), col, "caption");
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            check(list->GetItemText(row, col), list->GetCellFont(row, col), col, "cell");
+    }
+    return cut;
+}
+
+// CutCells over every shown list of a window, pages and panels included.
+inline std::vector<std::string> CutListFaults(wxWindow* top) {
+    std::vector<std::string> faults;
+    const auto walk = [&faults](auto& self, wxWindow* w) -> void {
+        for (wxWindow* child : w->GetChildren()) {
+            if (!child->IsShown() || child->IsTopLevel()) continue;
+            if (auto* list = dynamic_cast<zy::CZyListCtrl*>(child)) {
+                const std::vector<std::string> cut = CutCells(list, "list " + std::to_string(list->GetId()));
+                faults.insert(faults.end(), cut.begin(), cut.end());
+                continue;
+            }
+            self(self, child);
+        }
+    };
+    walk(walk, top);
     return faults;
 }
 

@@ -592,8 +592,9 @@ void CMainFrame::FitDocksToView() {
     if (left == sizes[0] && right == sizes[1]) return;
     if (sizes[0] > 0) m_aui.SetDockSize(wxAUI_DOCK_LEFT, 1, left);
     if (sizes[1] > 0) m_aui.SetDockSize(wxAUI_DOCK_RIGHT, 1, right);
-    m_givenDocks = {m_aui.DockSize(wxAUI_DOCK_LEFT, 1), m_aui.DockSize(wxAUI_DOCK_RIGHT, 1)};
     m_aui.Update();
+    // as the layout settled them (it may add a sash's pixels)
+    m_givenDocks = {m_aui.DockSize(wxAUI_DOCK_LEFT, 1), m_aui.DockSize(wxAUI_DOCK_RIGHT, 1)};
 }
 
 void CMainFrame::OnSizeSettled(wxTimerEvent&) {
@@ -605,7 +606,13 @@ void CMainFrame::OnSizeSettled(wxTimerEvent&) {
 void CMainFrame::StoreLayout() {
     ApplicationSettings* settings = m_context.settings;
     if (settings == nullptr || !m_panesCreated) return;
-    settings->DockState = m_aui.SavePerspective().utf8_string();
+    // A dock that gave way to the data view did so for this session only: the user's width is stored.
+    const std::array<int, 2> now{m_aui.DockSize(wxAUI_DOCK_LEFT, 1), m_aui.DockSize(wxAUI_DOCK_RIGHT, 1)};
+    std::array<int, 2> stored{0, 0};
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] > 0 && now[i] == m_givenDocks[i] && m_wantedDocks[i] > now[i])
+            stored[i] = m_wantedDocks[i];
+    settings->DockState = m_aui.SavePerspectiveWith(1, stored[0], stored[1]).utf8_string();
     settings->DockStateDpi = static_cast<std::int16_t>(TextDpi(this));
     PaneLayout* layouts[] = {&settings->DataListLayout, &settings->DataPreviewLayout,
                              &settings->DataPropertyLayout};

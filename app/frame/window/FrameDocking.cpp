@@ -1,5 +1,8 @@
 #include "app/frame/window/FrameDocking.h"
 
+#include <utility>
+#include <vector>
+
 namespace zy {
 
 namespace {
@@ -27,6 +30,25 @@ bool FrameDocking::SetDockSize(int direction, int layer, int size) {
     if (dock == nullptr) return false;
     dock->size = size;
     return true;
+}
+
+wxString FrameDocking::SavePerspectiveWith(int layer, int leftSize, int rightSize) {
+    struct Change {
+        wxAuiDockInfo* dock;
+        int size;
+    };
+    std::vector<Change> changed;
+    for (const auto& [direction, size] :
+         {std::pair{wxAUI_DOCK_LEFT, leftSize}, {wxAUI_DOCK_RIGHT, rightSize}}) {
+        wxAuiDockInfo* dock = FindDock(m_docks, direction, layer);
+        if (dock == nullptr || size <= 0) continue;
+        changed.push_back({dock, dock->size});
+        dock->size = size;
+    }
+    const wxString perspective = SavePerspective();
+    for (const Change& change : changed)
+        change.dock->size = change.size;
+    return perspective;
 }
 
 } // namespace zy

@@ -341,7 +341,9 @@ void ConnectDialog::OnConnect(wxCommandEvent&) {
 }
 
 std::optional<fs::path> ConnectDialog::ChooseFolder(const fs::path& start) {
-    CFolderDlg chooser(this);
+    const TextSource* texts = Texts();
+    CFolderDlg chooser(
+        this, wxString::FromUTF8(texts != nullptr ? texts->String(res::IDS_CHOOSE_FOLDER).value_or("") : ""));
     chooser.SetStartFolder(wxString::FromUTF8(start.string()));
     if (chooser.DoModal() == 0) return std::nullopt;
     return fs::path(chooser.GetFolderPath().utf8_string());

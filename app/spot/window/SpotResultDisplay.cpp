@@ -4,6 +4,7 @@
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/ColorTableModel.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
@@ -32,8 +33,10 @@ constexpr int kAdvancedWidth = 140;
 constexpr int kTabTextWidth = 30;
 const wxColour kFrame(0x99, 0x99, 0x99);
 
-int Dpi(const wxWindow* w) {
-    return std::max(96, w->GetDPI().x);
+// The columns are laid out for the list's texts: at the text resolution where that is above the
+// screen's (the screen's millimetres may answer 96 under 144-dpi texts).
+int Dpi(wxWindow* w) {
+    return std::max({96, w->GetDPI().x, TextDpi(w)});
 }
 
 // A text's width as the window's pictures draw it (through a memory context, which may differ from
@@ -42,6 +45,13 @@ int DrawnWidth(const wxWindow* w, const wxString& text) {
     wxMemoryDC dc;
     dc.SetFont(w->GetFont());
     return dc.GetTextExtent(text).x;
+}
+
+// A column caption's width in the list's header, with its margins.
+int CaptionWidth(wxGrid* list, const wxString& caption) {
+    wxMemoryDC dc;
+    dc.SetFont(list->GetLabelFont());
+    return dc.GetTextExtent(caption).x + 16;
 }
 
 int ButtonWidth(const wxWindow* button, int minimum) {
@@ -258,6 +268,8 @@ void SpotResultDisplay::BuildColumnsAndRows() {
             if (setting)
                 width =
                     m_list->GetTextExtent(title).x + (int(c) == m_table.LastColumn() ? 10 : 20) * dpi / 96;
+            // and its caption whole (a long colour value's name)
+            width = std::max(width, CaptionWidth(m_list, title));
             m_list->InsertColumn(int(c), title, width, c == 0 || setting ? wxALIGN_CENTRE : wxALIGN_RIGHT);
             // results are not inputs: no cell opens an editor (the settings change through their button)
             if (!m_list->IsColumnLocked(int(c))) m_list->LockColumn(title);
@@ -277,6 +289,8 @@ void SpotResultDisplay::ShowRows() {
         for (std::size_t c = 1; c < row.size(); ++c)
             m_list->SetItemText(int(r), int(c), wxString::FromUTF8(row[c]));
     }
+    // the widest values (six digits and six decimals) whole: a column grows to its widest cell
+    m_list->WidenColumnsToCells();
     m_list->EndBatch();
 }
 
@@ -368,6 +382,7 @@ void SpotResultDisplay::OnAdvancedSettings() {
     for (std::size_t r = 0; r < m_rows.size(); ++r)
         for (std::size_t c = 0; c < m_rows[r].size(); ++c)
             m_list->SetItemText(int(r), int(c), wxString::FromUTF8(m_rows[r][c]));
+    m_list->WidenColumnsToCells();
 }
 
 } // namespace zy

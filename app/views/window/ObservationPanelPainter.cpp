@@ -68,7 +68,7 @@ void ObservationPanelPainter::PaintTo(wxDC& dc) {
     if (rulers) DrawRulers(dc);
     DrawFrameLines(dc, false, 0, p.left, p.top, p.right, p.bottom);
     const int y = m_panel.m_settings->viewMode == 1 ? g.horizontalSection.bottom + DrawCrossSectionScales(dc)
-                                                    : p.bottom + 15;
+                                                    : p.bottom + ObservationPanelLayout::RulerBand(dpi);
     if (m_panel.m_dataShown) {
         const int s5 = ScaleByDpi(5, dpi);
         DrawFrameLines(dc, false, 0, 2, 2, g.colorBar.left - 1, y);
@@ -157,6 +157,7 @@ void ObservationPanelPainter::DrawRulers(wxDC& dc) {
     view.originX = m_panel.m_settings->originX;
     view.originY = m_panel.m_settings->originY;
     view.zoomPercent = m_panel.m_settings->zoom;
+    view.dpi = std::max(m_panel.m_services.dpi, 96);
     if (state.GetVisibleImageRect(view.visible) != 0) return;
     // nine pixels at 96 dpi: seven leave the digits unreadable; labels that would touch are left out
     dc.SetFont(UiFont::Make(UiLanguage::English, -9, TextResolution()));

@@ -30,7 +30,7 @@ protected:
 TEST_F(FolderChooser, StartFolderGoesInAndTheChoiceComesBack) {
     const wxString tmp = std::filesystem::temp_directory_path().string();
     Answer(tmp);
-    CFolderDlg dialog(nullptr);
+    CFolderDlg dialog(nullptr, "Folder");
     EXPECT_EQ(dialog.GetFolderPath(), "");
     dialog.SetStartFolder("/home/user/data");
     EXPECT_NE(dialog.DoModal(), 0);
@@ -40,7 +40,7 @@ TEST_F(FolderChooser, StartFolderGoesInAndTheChoiceComesBack) {
 
 TEST_F(FolderChooser, EmptyStartSelectsNothing) {
     Answer(std::nullopt);
-    CFolderDlg dialog(nullptr);
+    CFolderDlg dialog(nullptr, "Folder");
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(seenStart, "");
 }
@@ -51,7 +51,7 @@ TEST_F(FolderChooser, CancelOrAChoiceWithoutAFolderPathGivesNothing) {
                                                wxString("/no/such/folder/here")};
     for (const auto& answer : answers) {
         Answer(tmp);
-        CFolderDlg dialog(nullptr);
+        CFolderDlg dialog(nullptr, "Folder");
         ASSERT_NE(dialog.DoModal(), 0);
         Answer(answer);
         EXPECT_EQ(dialog.DoModal(), 0) << answer.value_or("(cancel)");

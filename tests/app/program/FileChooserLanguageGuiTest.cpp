@@ -1,5 +1,10 @@
+#include "ProgramUnderTest.h"
+
 #include "app/controls/FileChooser.h"
 #include "app/program/FrameworkLanguage.h"
+#include "app/program/ProgramDialogs.h"
+#include "app/res/LanguageLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "platform/x11/ScreenGrab.h"
@@ -236,6 +241,64 @@ TEST(FileChooserLanguage, ASaveDialogOfAPathStartsInItsFolderWithTheBareNameAndI
     frame->Destroy();
     ::unsetenv("LANGUAGE");
     std::filesystem::remove_all(folder);
+}
+
+// A folder chooser shows the caption asked for, in the user's language, not the toolkit's English
+// "Select a directory".
+TEST(FileChooserLanguage, AFolderChooserShowsItsTitle) {
+    zy::FrameworkLanguage::Use(0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
+    frame->Show();
+    zy::FileChooser::Request request;
+    request.mode = zy::FileChooser::Mode::Folder;
+    request.owner = frame;
+    request.title = wxString::FromUTF8("\u30d5\u30a9\u30eb\u30c0\u30fc\u306e\u9078\u629e");
+    // a folder of its own, so the picture shows no one else's files
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zy-folder-chooser-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Project");
+    request.folder = wxString::FromUTF8(folder.string());
+    wxString title;
+    ChooserStep script([&](wxDialog& dialog) {
+        using Title = const char* (*)(void*);
+        if (auto gtkTitle = reinterpret_cast<Title>(::dlsym(RTLD_DEFAULT, "gtk_window_get_title")))
+            if (const char* shown = gtkTitle(dialog.GetHandle())) title = wxString::FromUTF8(shown);
+        SaveChooserPicture(dialog.GetHandle(), "folder-chooser-ja");
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+    EXPECT_GE(script.Entered(), 1);
+    EXPECT_EQ(request.title, title);
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
+    std::filesystem::remove_all(folder);
+}
+
+// The program's dialogs ask for a folder under the language's own title, in each language.
+TEST(FileChooserLanguage, TheProgramsFolderChooserIsTitledInTheUsersLanguage) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zy_folder_title_" + std::to_string(::getpid()));
+    for (const char* language : {"0409", "0411", "0804"}) {
+        SCOPED_TRACE(language);
+        zy::LanguageLibrary library;
+        ASSERT_TRUE(
+            library.LoadPath(zy::platform::ProgramFolder() / ("libres" + std::string(language) + ".so")));
+        zy::ProgramRoot program;
+        zy::CMainFrame* frame = zy::test::StartProgram(program, root, language, wxSize(1000, 700));
+        ASSERT_NE(frame, nullptr);
+        wxString asked = "none";
+        zy::FileChooser::SetAnswer([&](const zy::FileChooser::Request& request) {
+            asked = request.title;
+            return std::vector<std::string>{};
+        });
+        std::string chosen;
+        EXPECT_FALSE(program.Dialogs()->ChooseFolder(frame, root.string(), chosen));
+        zy::FileChooser::SetAnswer({});
+        EXPECT_EQ(library.String(zy::res::IDS_CHOOSE_FOLDER).value_or("-"), asked.utf8_string());
+        zy::test::CloseProgram(program, frame);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 namespace {

@@ -77,22 +77,6 @@ void WriteBrightData(const fs::path& path) {
     ASSERT_EQ(0, file.Save(path.string()));
 }
 
-// The cells of a list wider than their column (with the cells' margins and the column's grid line),
-// one line each.
-std::vector<std::string> CutCells(MyListCtrl* list, const std::string& name) {
-    std::vector<std::string> cut;
-    wxClientDC dc(list->GetGridWindow());
-    dc.SetFont(list->GetDefaultCellFont());
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        for (int col = 0; col < list->GetColumnCount(); ++col) {
-            const wxString text = list->GetItemText(row, col);
-            if (!text.empty() && dc.GetTextExtent(text).x + 9 > list->GetColumnWidth(col))
-                cut.push_back(name + ": \"" + text.utf8_string() + "\" in a column of " +
-                              std::to_string(list->GetColumnWidth(col)));
-        }
-    return cut;
-}
-
 // A list whose columns reach past its room shows its scroll bar: the bar takes its height from the
 // cells' area (an overlay bar, drawn over the cells only under the pointer, takes none).
 bool ShowsItsScrollBar(wxGrid* list) {
@@ -201,8 +185,8 @@ TEST_P(MainWindowTextsTest, TheSpotResultTableShowsItsRowNamesAndValuesWhole) {
         guitest::WaitFor([&] { return results->GetClientSize().x > ScaleByDpi(110, m_dpi) * 2; });
     }
     EXPECT_GE(results->GetColumnWidth(0), ScaleByDpi(110, m_dpi));
-    EXPECT_EQ(std::vector<std::string>{}, CutCells(results, "spot results"));
-    EXPECT_EQ(std::vector<std::string>{}, CutCells(panel->RegionList(), "statistics"));
+    EXPECT_EQ(std::vector<std::string>{}, guitest::CutCells(results, "spot results"));
+    EXPECT_EQ(std::vector<std::string>{}, guitest::CutCells(panel->RegionList(), "statistics"));
     EXPECT_EQ(std::vector<std::string>{}, guitest::CutTextFaults(m_frame));
     guitest::SaveScreenshot(m_frame, Shot("spot"));
 }
@@ -228,7 +212,7 @@ TEST_P(MainWindowTextsTest, TheDataListShowsItsTextsWholeAtItsFirstWidth) {
     ASSERT_NO_FATAL_FAILURE(OpenBrightProject());
     MyListCtrl* list = List()->List();
     ASSERT_EQ(1, list->GetItemCount());
-    EXPECT_EQ(std::vector<std::string>{}, CutCells(list, "data list"));
+    EXPECT_EQ(std::vector<std::string>{}, guitest::CutCells(list, "data list"));
     EXPECT_TRUE(ShowsItsScrollBar(list)) << "a list wider than its room";
     guitest::SaveScreenshot(m_frame, Shot("data-panes"));
 }

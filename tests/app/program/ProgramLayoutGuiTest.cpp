@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -344,4 +345,104 @@ TEST(ProgramLayoutOnScreen, TheDataViewIsWhole) {
     zy5ksim_reset();
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+namespace {
+
+constexpr const char* kGivingWayVariable = "ZY_TEST_LAYOUT_GIVING_WAY";
+
+// The size stored for the left dock of the data panes, or -1.
+int LeftDockSize(const std::string& layout) {
+    std::smatch found;
+    if (!std::regex_search(layout, found, std::regex(R"(dock_size\(4,1,0\)=(\d+))"))) return -1;
+    return std::stoi(found[1]);
+}
+
+// The user's own close with every document left unchanged, so no box asks to save.
+void CloseDocumentsAsTheUserDoes(ProgramRoot& program, CMainFrame* frame) {
+    for (wxDocument* document : program.DocManager()->GetDocumentsVector())
+        document->Modify(false);
+    CloseAsTheUserDoes(program, frame);
+}
+
+} // namespace
+
+// The data list widened by the user to 318 pixels at 96 dpi: one start at 144 dpi on a 1920 x 1080
+// screen, where the list gives way to the data view, stores the user's width (477 at 144 dpi), not
+// the one it gave way to, and the next start at 96 dpi shows the list 318 wide again.
+TEST(ProgramLayout, AUsersPaneWidthSurvivesAStartWhereThePaneGaveWay) {
+    if (guitest::At144DpiChild() || std::getenv(kGivingWayVariable) != nullptr) GTEST_SKIP() << "a child";
+    const fs::path root = fs::temp_directory_path() / ("zy_giving_way_" + std::to_string(::getpid()));
+    const fs::path settings = root / "settings.ini";
+    {
+        ProgramRoot program;
+        CMainFrame* frame = test::StartProgram(program, root, "0409", wxSize(1400, 800));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(96, TextDpi(frame));
+        CloseAsTheUserDoes(program, frame);
+    }
+    std::string stored = ReadAll(settings);
+    ASSERT_GT(LeftDockSize(stored), 0) << stored;
+    stored = std::regex_replace(stored, std::regex(R"(dock_size\(4,1,0\)=\d+)"), "dock_size(4,1,0)=318");
+    std::ofstream(settings) << stored;
+
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -dpi 144 -nolisten tcp", "/usr/bin/env",
+         std::string(kGivingWayVariable) + "=" + settings.string(), "GDK_DPI_SCALE=1.5", self,
+         "--gtest_filter=ProgramLayoutOnScreen.TheDataListGivesWayToTheDataView"},
+        180000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
+    EXPECT_NEAR(477, LeftDockSize(ReadAll(settings)), 2) << ReadAll(settings);
+    {
+        ProgramRoot program;
+        CMainFrame* frame = StartOnSettings(program, settings);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NEAR(318, frame->GetDataPane(DataWndBase::DataList)->GetSize().x, 4);
+        CloseAsTheUserDoes(program, frame);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// The child run of the test above: the list at the user's width, then a project's data shown, to
+// which the list gives way.
+TEST(ProgramLayoutOnScreen, TheDataListGivesWayToTheDataView) {
+    const char* settings = std::getenv(kGivingWayVariable);
+    if (settings == nullptr) GTEST_SKIP() << "run by ProgramLayout";
+    guitest::UseChildFontResolution();
+    ProgramRoot program;
+    CMainFrame* frame = StartOnSettings(program, settings);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(144, TextDpi(frame));
+    wxWindow* list = frame->GetDataPane(DataWndBase::DataList);
+    const int wanted = list->GetSize().x;
+    EXPECT_NEAR(477, wanted, 4);
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) {
+            wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+            click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+            dialog.GetEventHandler()->ProcessEvent(click);
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+        guitest::WaitForPaint();
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    auto* view = dynamic_cast<CZy2DwView*>(program.DocManager()->GetCurrentDocument()->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    std::string folder;
+    program.Project()->GetProjectFolder(folder);
+    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(fs::path(folder) / "DATA0001.dzy", kSerial, 0.05f));
+    auto* rows = dynamic_cast<DataListWnd*>(list);
+    frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([rows] { return !rows->RowTexts(0).empty(); }));
+    rows->SelectRow(0);
+    rows->OpenSelectedData();
+    ASSERT_TRUE(guitest::WaitFor([view] { return view->PanelHasData(); }));
+    ASSERT_EQ(0, view->Toolbar()->SelectViewMode(2));
+    EXPECT_TRUE(guitest::WaitFor([&] { return list->GetSize().x < wanted; }, 5000))
+        << "the list keeps " << list->GetSize().x << ": it gave no way, and the test shows nothing";
+    CloseDocumentsAsTheUserDoes(program, frame);
 }

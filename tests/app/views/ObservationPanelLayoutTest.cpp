@@ -32,12 +32,13 @@ TEST(ObservationPanelLayout, CreationPlacesPartsFromTheDesignedTemplate) {
         SCOPED_TRACE(dpi);
         const ObservationPanelGeometry g = ObservationPanelLayout::Initial(dpi, kWidth, kHeight);
         const ObservationPanelGeometry t = ObservationPanelLayout::Template(dpi);
-        EXPECT_EQ(16, g.picture.left);
-        EXPECT_EQ(16, g.picture.top);
+        // the rulers' band scales with their numbers
+        EXPECT_EQ(zy::ScaleByDpi(16, dpi), g.picture.left);
+        EXPECT_EQ(zy::ScaleByDpi(16, dpi), g.picture.top);
         ExpectSquare(g.picture);
         EXPECT_EQ(t.picture.Width(), g.picture.Width());
         EXPECT_EQ(t.picture.Height() - t.picture.Width(), g.extraHeight);
-        EXPECT_EQ(g.picture.right + 15, g.colorBar.left);
+        EXPECT_EQ(g.picture.right + zy::ScaleByDpi(15, dpi), g.colorBar.left);
         EXPECT_EQ(t.colorBar.top + 22, g.colorBar.top);
         EXPECT_EQ(t.colorBar.Height() - 44 - g.extraHeight, g.colorBar.Height());
         EXPECT_EQ(g.slider.left, g.upperBox.left);

@@ -1,4 +1,6 @@
 #include "app/views/ObservationRulers.h"
+#include "app/core/DpiScale.h"
+#include "app/views/ObservationPanelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,9 @@ ObservationRulers::View Picture(int span, int originX, int originY, int zoom) {
     v.originY = originY;
     v.zoomPercent = zoom;
     v.visible = {originX, originY, originX + span - 1, originY + span - 1};
-    v.labelWidth = 15;
-    v.labelHeight = 9;
+    // numbers small enough that no tick runs into them (the test below has the panel's own)
+    v.labelWidth = 10;
+    v.labelHeight = 7;
     return v;
 }
 
@@ -101,6 +104,61 @@ TEST(ObservationRulers, ZoomedInTheCornersGiveTheVisibleRectangle) {
     EXPECT_FALSE(Has(near.ticks, {16, 15, 16, 11}));
     EXPECT_TRUE(Has(near.ticks, {21, 15, 21, 8}));
     EXPECT_TRUE(ObservationRulers::Compute(Picture(0, 0, 0, 100)).ticks.empty());
+}
+
+// The panel's rulers at its resolution, with the numbers as large as its nine-pixel ruler text makes
+// "999" there (measured on the test display): every number stands clear of every tick but its own and
+// inside its band, off the frame lines around the picture. A number's box is taken one pixel in on
+// every side, where a glyph's bearings and leading leave no ink.
+TEST(ObservationRulers, NumbersStandClearOfTheTicksAndTheFrameAtEveryResolution) {
+    struct Case {
+        int dpi, labelWidth, labelHeight;
+    } cases[] = {{96, 14, 9}, {144, 21, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        ObservationPanelGeometry g = ObservationPanelLayout::Initial(c.dpi, 1400, 800);
+        ObservationPanelLayout::LayoutCrossSections(g, 0, c.dpi);
+        for (const int zoom : {100, 400}) {
+            SCOPED_TRACE(zoom);
+            ObservationRulers::View v;
+            v.picture = g.picture;
+            v.imageWidth = 980;
+            v.span = 980 * 100 / zoom;
+            v.zoomPercent = zoom;
+            v.visible = {0, 0, v.span - 1, v.span - 1};
+            v.labelWidth = c.labelWidth;
+            v.labelHeight = c.labelHeight;
+            v.dpi = c.dpi;
+            const ObservationRulers::Marks m = ObservationRulers::Compute(v);
+            ASSERT_FALSE(m.labels.empty());
+            const LayoutRect& p = g.picture;
+            for (const Label& l : m.labels) {
+                int x = l.x, y = l.y;
+                if (l.anchor == Anchor::BottomLeft) y -= c.labelHeight;
+                if (l.anchor == Anchor::TopRight) x -= c.labelWidth;
+                const LayoutRect ink{x + 1, y + 1, x + c.labelWidth - 1, y + c.labelHeight - 1};
+                const std::string where =
+                    std::to_string(l.value) + " at " + std::to_string(l.x) + "," + std::to_string(l.y);
+                // in the band: left of or above the frame lines (one pixel out), or right of or below
+                // the picture's own edge lines
+                const bool inBand = ink.bottom <= p.top - 1 || ink.top > p.bottom ||
+                                    ink.right <= p.left - 1 || ink.left > p.right;
+                EXPECT_TRUE(inBand) << where;
+                EXPECT_GE(ink.left, 0) << where;
+                EXPECT_GE(ink.top, 0) << where;
+                for (const Tick& t : m.ticks) {
+                    // the pixels of the tick, its end left out
+                    const int dx = (t.x2 > t.x1) - (t.x2 < t.x1), dy = (t.y2 > t.y1) - (t.y2 < t.y1);
+                    for (int px = t.x1, py = t.y1; px != t.x2 || py != t.y2; px += dx, py += dy)
+                        if (px >= ink.left && px < ink.right && py >= ink.top && py < ink.bottom) {
+                            ADD_FAILURE() << where << " crossed by the tick from " << t.x1 << "," << t.y1
+                                          << " to " << t.x2 << "," << t.y2;
+                            break;
+                        }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -43,6 +43,10 @@ MaintenanceStart::MaintenanceStart(wxWindow* parent, const UpkeepServices& servi
     m_pictureRect = wxRect(area.x + (area.width - width) / 2, area.y, width, height);
     m_picture = new CSplashImage(this, IdPicture, m_pictureRect.GetPosition(), m_pictureRect.GetSize());
     m_picture->LoadPicture(3325);
+    // under the product's name, in the picture's grey
+    m_picture->SetCaption({wxString::FromUTF8(m_services.Text(res::IDS_DIAGNOSIS_PICTURE_CAPTION)),
+                           wxPoint(38, 166), 20, wxColour(0x99, 0x99, 0x99),
+                           m_services.texts != nullptr ? m_services.texts->Language() : UiLanguage::English});
 
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);

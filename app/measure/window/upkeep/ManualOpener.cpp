@@ -31,15 +31,18 @@ std::string ManualOpener::PathOf(Kind kind) const {
 
 bool ManualOpener::Open(Kind kind) {
     const std::string path = PathOf(kind);
-    // No viewer window of ours reports a missing file, so it is refused here.
+    // No viewer window of ours reports a missing file, so it is refused here, with its own text: the
+    // user has to know whether to look for the file or for a viewer.
     std::error_code error;
     const bool exists = std::filesystem::is_regular_file(path, error);
     if (exists && m_launcher(path)) return true;
+    const int message = exists ? kOpenFailed : kFileMissing;
     const int title =
         kind == Kind::Hardware ? res::IDS_HARDWARE_MANUAL_TITLE : res::IDS_SOFTWARE_MANUAL_TITLE;
-    std::string text = m_messages.Text(kOpenFailed).value_or("The manual could not be opened.");
+    std::string text = m_messages.Text(message).value_or(exists ? "The manual could not be opened."
+                                                                : "The manual's file was not found:");
     text += "\n" + m_messages.Text(title).value_or(std::string()) + ": " + path;
-    m_messages.Show(kOpenFailed, text, MessageIcon::Error);
+    m_messages.Show(message, text, MessageIcon::Error);
     return false;
 }
 

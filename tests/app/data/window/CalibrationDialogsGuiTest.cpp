@@ -16,6 +16,7 @@
 #include "app/res/LanguageLibrary.h"
 #include "app/views/DrawingLibrary.h"
 #include "gui/CaptionedButtons.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
@@ -397,6 +398,7 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
             guitest::ShowAndPaint(&d);
             EXPECT_EQ(TextDpi(&d), guitest::At144DpiChild() ? 144 : 96);
             EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(&d)) << name + suffix;
+            EXPECT_EQ(std::vector<std::string>{}, guitest::CutListFaults(&d)) << name + suffix;
             guitest::WaitForPaint();
             guitest::SaveScreenshot(&d, name + suffix);
             d.EndModal(ZyDialog::kIdCancel);

@@ -1,4 +1,5 @@
 #include "gui/CaptionedButtons.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
@@ -77,6 +78,9 @@ void CollectControlsOverButtons(wxWindow* parent, std::vector<std::string>& faul
 std::vector<std::string> ButtonFaults(wxWindow* top) {
     std::vector<std::string> faults = guitest::CaptionedButtonFaults(top);
     CollectControlsOverButtons(top, faults);
+    // and the lists' cells and captions whole (the connect dialog's instruments)
+    for (const std::string& fault : guitest::CutListFaults(top))
+        faults.push_back(fault);
     return faults;
 }
 

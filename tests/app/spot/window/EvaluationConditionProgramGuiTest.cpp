@@ -1,6 +1,8 @@
 // The evaluation-condition dialog as the program opens it (ProgramRoot's dialogs, its language
 // library, menus and message boxes), driven with real keys and clicks through the X server.
 #include "app/program/ProgramUnderTest.h"
+#include "gui/CutTexts.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -117,7 +119,7 @@ protected:
         g_assertions = 0;
         m_previousHandler = wxSetAssertHandler(&CountAssertion);
         fs::remove_all(m_root);
-        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        ProgramOptions options = test::WriteProgramSettings(m_root, Language(), m_root / "calib");
         // the boxes reach the screen as they do for the user
         options.unattended = false;
         options.printMessages = false;
@@ -142,6 +144,7 @@ protected:
         ec.spotLayout.diameter = 41;
         ResetSpotAdvanceSettings(ec.advancedSettings, 2, 9);
     }
+    virtual std::string Language() const { return "0409"; }
     void TearDown() override {
         if (m_frame != nullptr) {
             m_program.Project()->SetFrameMediator(nullptr);
@@ -463,4 +466,59 @@ TEST_F(EvaluationConditionProgramTest, AClickOnEachColumnOfTheSpotResultsSelects
     EXPECT_EQ(0, g_assertions);
 }
 
+// The widest values the data output allows (six digits, six decimals) in each language: every list
+// of the three pages shows its cells and captions whole, the result page with every colour value and
+// statistic. At 96 dpi and in a 144-dpi child run.
+class EvaluationConditionTextsTest : public EvaluationConditionProgramTest,
+                                     public testing::WithParamInterface<const char*> {
+protected:
+    EvaluationConditionTextsTest() { guitest::UseChildFontResolution(); }
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(EvaluationConditionTextsTest, EveryListShowsTheWidestValuesWhole) {
+    for (std::int16_t& decimals : m_program.Settings().DataOutput.decimals)
+        decimals = 6;
+    for (float& value : m_planes)
+        value *= 2469.0f; // six digits
+    std::vector<std::string> faults;
+    std::string widest;
+    Run([&](EvaluationConditionSetting& dialog) {
+        const std::string names[] = {"ranges", "spots", "results"};
+        for (int page : {EvaluationConditionSetting::RangePage, EvaluationConditionSetting::SpotPage,
+                         EvaluationConditionSetting::ResultPage}) {
+            dialog.SelectPage(page);
+            if (page == EvaluationConditionSetting::ResultPage) {
+                SpotResultDisplay* results = dialog.ResultDisplay();
+                std::vector<std::int16_t> values(15), statistics(5);
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    values[i] = std::int16_t(i);
+                for (std::size_t i = 0; i < statistics.size(); ++i)
+                    statistics[i] = std::int16_t(i);
+                results->ApplyDisplayItems(values, statistics);
+                ASSERT_TRUE(guitest::WaitFor([&] { return results->List()->GetItemCount() == 14; }));
+                widest = results->List()->GetItemText(0, 2).utf8_string(); // Y of the first spot
+            }
+            guitest::ShowAndPaint(&dialog);
+            for (const std::string& fault : guitest::CutListFaults(&dialog))
+                faults.push_back(names[page] + " " + fault);
+            guitest::SaveScreenshot(&dialog, "evaluation-condition-" + names[page] + "-widest-values-" +
+                                                 GetParam() + guitest::DpiSuffix());
+        }
+        PressCancel(dialog);
+    });
+    EXPECT_TRUE(wxString::FromUTF8(widest).Matches("??????.??????")) << widest;
+    EXPECT_EQ(std::vector<std::string>{}, faults);
+    EXPECT_EQ(0, g_assertions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EvaluationConditionTextsTest, testing::Values("0409", "0411", "0804"));
+
 } // namespace
+
+TEST(EvaluationConditionTextsAt144Dpi, EveryListShowsTheWidestValuesWhole) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("Languages/EvaluationConditionTextsTest.*", 600000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}

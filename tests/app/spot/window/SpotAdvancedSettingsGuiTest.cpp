@@ -12,6 +12,7 @@
 #include "app/spot/window/SpotInvalidPixelSetting.h"
 #include "app/spot/window/SpotUserCalibration.h"
 #include "gui/CaptionedButtons.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
@@ -232,6 +233,8 @@ TEST(SpotAdvancedSettings, Screenshots) {
                                 std::string("spot_settings_invalid_pixels_") + suffix + guitest::DpiSuffix());
         dialog->Tabs()->SetSelection(1);
         guitest::WaitForPaint();
+        // the user calibration's list whole
+        EXPECT_EQ(std::vector<std::string>{}, guitest::CutListFaults(dialog)) << suffix;
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
                                             guitest::DpiSuffix());
         // the shared cell box open over a reference cell

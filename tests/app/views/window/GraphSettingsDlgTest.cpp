@@ -388,6 +388,9 @@ TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
                 guitest::WaitForPaint();
                 EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(dialog.get()))
                     << suffix << " mode " << mode << " tab " << tab;
+                // the lists' cells and captions whole
+                EXPECT_EQ(std::vector<std::string>{}, guitest::CutListFaults(dialog.get()))
+                    << suffix << " mode " << mode << " tab " << tab;
                 // nothing of the page is cut off by its edges
                 EXPECT_EQ(std::vector<std::string>{},
                           guitest::OutsidePageFaults(dialog->Tabs()->GetPage(tab)))

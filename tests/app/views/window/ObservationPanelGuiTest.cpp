@@ -14,6 +14,7 @@
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CStatisticsWnd.h"
 #include "app/views/window/PseudoColorView.h"
+#include "gui/CutTexts.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -768,21 +769,6 @@ TEST_F(ObservationPanelEnglishTest, ScreenshotsOfEveryViewModeWithRulers) {
 
 namespace {
 
-// The cells of a list whose text is wider than its column (with the cells' margins of 4 pixels).
-std::vector<std::string> CutCells(zy::MyFreezableListCtrl* list) {
-    std::vector<std::string> cut;
-    wxClientDC dc(list->GetGridWindow());
-    dc.SetFont(list->GetDefaultCellFont());
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        for (int col = 0; col < list->GetColumnCount(); ++col) {
-            const wxString text = list->GetItemText(row, col);
-            if (dc.GetTextExtent(text).x + 8 > list->GetColumnWidth(col))
-                cut.push_back(text.utf8_string() + " in a column of " +
-                              std::to_string(list->GetColumnWidth(col)));
-        }
-    return cut;
-}
-
 // Imported data of values around 100,000 (six digits and a decimal) in the statistics table and in
 // the spot results, in each language: every value shows whole in its column. At 96 dpi and in a
 // 144-dpi child run.
@@ -804,12 +790,13 @@ TEST_P(ObservationPanelLargeValuesTest, EveryValueShowsWholeInItsColumn) {
     zy::MyFreezableListCtrl* regions = m_panel->RegionList();
     ASSERT_EQ(2, regions->GetItemCount());
     EXPECT_TRUE(regions->GetItemText(1, 3).Matches("??????.*")) << regions->GetItemText(1, 3);
-    EXPECT_EQ(std::vector<std::string>{}, CutCells(regions)) << GetParam();
+    EXPECT_EQ(std::vector<std::string>{}, guitest::CutCells(regions, "statistics")) << GetParam();
     const std::string name = "statistics-large-values-" + std::to_string(GetParam()) + guitest::DpiSuffix();
     guitest::SaveScreenshot(m_frame, name);
     Load(2);
     ASSERT_EQ(0, m_panel->FillSpotResultList(0));
-    EXPECT_EQ(std::vector<std::string>{}, CutCells(m_panel->ResultList())) << GetParam();
+    EXPECT_EQ(std::vector<std::string>{}, guitest::CutCells(m_panel->ResultList(), "spot results"))
+        << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ObservationPanelLargeValuesTest, testing::Values(0x0409, 0x0411, 0x0804));

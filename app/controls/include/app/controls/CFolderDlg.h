@@ -7,10 +7,11 @@ class wxWindow;
 namespace zy {
 
 // Lets the user pick a folder, starting at a given one (the toolkit's folder dialog, through
-// FileChooser). Callers set the start folder, call DoModal and on success read GetFolderPath.
+// FileChooser, under the caller's title in the user's language). Callers set the start folder, call
+// DoModal and on success read GetFolderPath.
 class CFolderDlg {
 public:
-    explicit CFolderDlg(wxWindow* owner) : m_owner(owner) {}
+    CFolderDlg(wxWindow* owner, const wxString& title) : m_owner(owner), m_title(title) {}
     virtual ~CFolderDlg() = default;
 
     void SetStartFolder(const wxString& folder) { m_startFolder = folder; }
@@ -23,6 +24,7 @@ public:
 
 private:
     wxWindow* m_owner;
+    wxString m_title;
     wxString m_folderPath;
     wxString m_startFolder;
 };

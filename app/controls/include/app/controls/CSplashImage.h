@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controls/TextSource.h"
+
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
@@ -29,7 +31,19 @@ public:
     int PictureWidth() const { return IsLoaded() ? m_picture.GetWidth() : 0; }
     int PictureHeight() const { return IsLoaded() ? m_picture.GetHeight() : 0; }
 
-    // Draws at the rectangle's origin, 1:1 or stretched.
+    // A text written over the picture in the user's language (the pictures themselves hold none):
+    // its top left and pixel height in the picture's pixels, scaled with the picture as it is drawn.
+    struct Caption {
+        wxString text;
+        wxPoint at;
+        int height = 0;
+        wxColour colour;
+        UiLanguage language = UiLanguage::English;
+    };
+    void SetCaption(Caption caption);
+    const Caption& GetCaption() const { return m_caption; }
+
+    // Draws at the rectangle's origin, 1:1 or stretched, with the caption.
     void Draw(const wxRect& rect, wxDC& dc);
 
     // Shrinking (narrower than the picture) takes plain pixels; enlarging smooths.
@@ -41,6 +55,7 @@ private:
     wxImage m_picture;
     wxBitmap m_bitmap;
     wxBitmap m_scaled; // the last stretched copy, kept while the size stays
+    Caption m_caption;
 };
 
 } // namespace zy

@@ -78,8 +78,8 @@ public:
     void SetMeasurementRunner(std::function<int()> runner) { m_runMeasurement = std::move(runner); }
     // The maintenance window's launcher (the program's upkeep commands); until it is given it answers 0.
     void SetMaintenanceRunner(std::function<int()> runner) { m_runMaintenanceInfo = std::move(runner); }
-    // The folder chooser of the dialogs; false when cancelled.
-    static bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
+    // The folder chooser of the dialogs, titled in the user's language; false when cancelled.
+    bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
 
 private:
     std::function<wxWindow*()> m_parent;

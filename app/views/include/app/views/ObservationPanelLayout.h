@@ -35,6 +35,10 @@ public:
     static ObservationPanelGeometry Template(int dpi);
     // The statistics window's heading band; its inner area lies below it, inset 4 on the other sides.
     static int StatisticsBandHeight(int dpi) { return 23 * (dpi < 96 ? 96 : dpi) / 96; }
+    // The room right of and below the picture that its rulers take, a long tick's length (15 pixels at
+    // 96 dpi); left of and above it they take one more, the frame line's. It scales with the rulers'
+    // numbers, so that the rulers scale as a whole and the numbers stay clear of ticks and frame.
+    static int RulerBand(int dpi) { return 15 * (dpi < 96 ? 96 : dpi) / 96; }
     static LayoutRect StatisticsInner(const LayoutRect& statistics, int dpi);
 
     // The creation steps: square picture at (16, 16), colour bar, limit boxes and edits, slider,

@@ -9,7 +9,8 @@ namespace zy {
 
 // The rulers the observation panel draws around its picture, in image pixels of the shown data:
 // ticks every 10 pixels, numbers every 100, and the visible rectangle's edges at the corners while
-// zoomed in. Positions are panel pixels.
+// zoomed in. Positions are panel pixels. The ticks scale with the panel's resolution, as the band
+// around the picture and the numbers do, so that a number stays clear of them.
 class ObservationRulers {
 public:
     struct View {
@@ -20,6 +21,7 @@ public:
         int zoomPercent = 100;
         PixelRect visible{0, 0, 0, 0};       // inclusive image pixels shown
         int labelWidth = 0, labelHeight = 0; // of "999"
+        int dpi = 96;                        // the panel's layout resolution
     };
     // A line from (x1, y1) towards (x2, y2), the end point left out.
     struct Tick {
@@ -42,11 +44,14 @@ public:
         std::vector<Label> labels;
     };
 
-    static constexpr int kLongTick = 15;
-    // Tick length at an image coordinate (a multiple of 10).
-    static int TickLength(int coordinate);
-    // Empty without a picture or a span.
+    // Tick length at an image coordinate (a multiple of 10), at the resolution: a long one spans the
+    // rulers' band (ObservationPanelLayout::RulerBand).
+    static int TickLength(int coordinate, int dpi = 96);
+    // Empty without a picture or a span. A tick that would run into a number stops at its edge.
     static Marks Compute(const View& view);
+
+private:
+    static void ClearNumbers(Marks& marks, int labelWidth, int labelHeight);
 };
 
 } // namespace zy

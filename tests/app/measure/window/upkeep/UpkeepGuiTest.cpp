@@ -1,6 +1,8 @@
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CSplashImage.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyProgress.h"
@@ -287,6 +289,44 @@ TEST_F(UpkeepTest, StartDialogOutcomes) {
     }
 }
 
+// The start picture speaks the user's language: its caption is the language's own text, drawn over
+// the picture, so the three pictures differ where it stands (the picture itself holds no text).
+TEST_F(UpkeepTest, TheStartPictureSpeaksEachLanguage) {
+    std::vector<wxImage> captions;
+    for (const char* language : {"0409", "0411", "0804"}) {
+        SCOPED_TRACE(language);
+        LanguageLibrary library;
+        ASSERT_TRUE(library.LoadPath(platform::ProgramFolder() / ("libres" + std::string(language) + ".so")));
+        LanguageTexts texts(library);
+        UpkeepServices services = m_services;
+        services.texts = &texts;
+        auto* start = new MaintenanceStart(nullptr, services);
+        start->SetPosition(wxPoint(60, 60));
+        start->Show();
+        guitest::ShowAndPaint(start);
+        auto* picture = dynamic_cast<CSplashImage*>(start->FindWindow(MaintenanceStart::IdPicture));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(library.String(res::IDS_DIAGNOSIS_PICTURE_CAPTION).value_or("-"),
+                  picture->GetCaption().text.utf8_string());
+        // the band under the product's name where the caption stands
+        const wxImage shot = guitest::Grab(picture);
+        const wxSize size = shot.GetSize();
+        captions.push_back(
+            shot.GetSubImage(wxRect(0, size.y * 160 / 360, size.x * 300 / 480, size.y * 30 / 360)));
+        guitest::SaveScreenshot(start, std::string("upkeep-start-") + language + guitest::DpiSuffix());
+        start->Destroy();
+        guitest::Pump();
+    }
+    ASSERT_EQ(3u, captions.size());
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+    EXPECT_FALSE(same(captions[0], captions[1])) << "English and Japanese";
+    EXPECT_FALSE(same(captions[0], captions[2])) << "English and Chinese";
+    EXPECT_FALSE(same(captions[1], captions[2])) << "Japanese and Chinese";
+}
+
 TEST_F(UpkeepTest, CancelDuringTheCountdownOpensNoResultAndCancelsTheStart) {
     ModalScript script;
     script.Then([](wxDialog& start) { Press(start, MaintenanceStart::IdStart); });
@@ -489,6 +529,7 @@ TEST_F(UpkeepTest, JapaneseTextsForTheReview) {
     EXPECT_TRUE(script.Done());
 }
 
+// A viewer that cannot start shows 995; a missing file a text of its own, so the user knows which.
 TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {
     const fs::path folder = fs::temp_directory_path() / ("zy_manual_" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -514,7 +555,9 @@ TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {
     m_settings.HardwareManual.clear(); // the default hardware manual is not there
     EXPECT_FALSE(opener.Open(ManualOpener::Kind::Hardware));
     EXPECT_EQ(3u, launched.size()); // a missing file is never handed to the viewer
-    EXPECT_EQ((std::vector<int>{995, 995}), m_messages.shown);
+    EXPECT_EQ((std::vector<int>{995, ManualOpener::kFileMissing}), m_messages.shown);
+    ASSERT_EQ(2u, m_messages.texts.size());
+    EXPECT_NE(m_messages.texts[0].substr(0, 20), m_messages.texts[1].substr(0, 20));
     EXPECT_NE(std::string::npos, m_messages.texts.back().find("Manual(ZY-7700).pdf"));
     fs::remove_all(folder);
 }

@@ -12,6 +12,9 @@ public:
     int DockSize(int direction, int layer) const;
     // Sets it; false when there is no such dock.
     bool SetDockSize(int direction, int layer, int size);
+    // The layout as SavePerspective gives it, with the docks of that layer on the left and the right
+    // at the given sizes (0: as they are); the docks themselves stay as they are.
+    wxString SavePerspectiveWith(int layer, int leftSize, int rightSize);
 };
 
 } // namespace zy

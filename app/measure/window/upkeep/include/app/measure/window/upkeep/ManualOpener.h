@@ -15,7 +15,9 @@ class UserMessages;
 class ManualOpener {
 public:
     enum class Kind { Hardware, Software };
+    // no viewer could be started (message 995); the file is not there
     static constexpr int kOpenFailed = res::IDS_MANUAL_OPEN_FAILED;
+    static constexpr int kFileMissing = res::IDS_MANUAL_FILE_MISSING;
 
     // Hands a file to the desktop's viewer; false when that fails.
     using Launcher = std::function<bool(const std::string& path)>;
@@ -25,7 +27,8 @@ public:
                  Launcher launcher = {});
 
     std::string PathOf(Kind kind) const;
-    // Opens the manual; a missing file or a failed launch shows message 995. true when launched.
+    // Opens the manual; a failed launch shows message 995, a missing file a message of its own. true
+    // when launched.
     bool Open(Kind kind);
 
 private:
