@@ -43,7 +43,9 @@ std::vector<PixelRect> RangeMaskScanner::ExtractRegionRectangles(int pass, int c
             const LineResult line = ScanLineRanges(tries[i], columns);
             if (line.complete && !line.candidates.empty()) {
                 for (const PixelRect& c : line.candidates) {
-                    if (c.right - c.left + 1 < MinimumSide || c.bottom - c.top + 1 < MinimumSide) continue;
+                    // Stricter than the line's own test by one pixel: a candidate of exactly
+                    // MinimumSide pixels is found on the line but never kept.
+                    if (c.right - c.left < MinimumSide || c.bottom - c.top < MinimumSide) continue;
                     bool overlaps = false;
                     for (const auto& gridRow : grid)
                         for (const PixelRect& r : gridRow)

@@ -32,6 +32,8 @@ public:
     // rectangle at its corner, which the size tests drop.
     PixelRect LargestOnesRectangle(const PixelRect& box) const;
 
+    // A line drops a candidate narrower or lower than this; the grid keeps only candidates wider
+    // and higher than it (right - left and bottom - top of the inclusive rectangle at least this).
     static constexpr int MinimumSide = 10;
 
 private:

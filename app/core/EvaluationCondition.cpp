@@ -40,6 +40,10 @@ void CheckRangePart(const EvalRangeDef& r) {
     if (r.rangeMode != 0 && r.rangeMode != 1) {
         Refuse("automatic-extraction switch " + std::to_string(r.rangeMode));
     }
+    // written this way round so that NaN fails too
+    if (!(r.extractPercent >= 0.0f && r.extractPercent <= 100.0f)) {
+        Refuse("extraction percentage " + std::to_string(r.extractPercent));
+    }
 }
 
 void CheckSpotCount(std::int16_t spotCount) {

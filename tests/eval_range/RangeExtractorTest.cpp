@@ -120,20 +120,27 @@ TEST(RangeExtractor, OneRowOfSquaresGivesInclusiveRectanglesInImageCoordinates) 
     EXPECT_EQ(expected, run.rects);
 }
 
-TEST(RangeExtractor, SmallestAcceptedSide) {
+// A line finds a patch of 10 pixels, but only one whose right - left and bottom - top (inclusive
+// coordinates) reach 10, that is 11 pixels, is kept.
+TEST(RangeExtractor, SmallestKeptSide) {
     struct Case {
-        int side;
+        int width, height, squares;
         std::size_t found;
-    } cases[] = {{9, 0}, {10, 1}, {11, 1}};
+    } cases[] = {{9, 9, 1, 0},   {10, 10, 1, 0}, {11, 11, 1, 1}, {10, 30, 1, 0},
+                 {30, 10, 1, 0}, {10, 10, 3, 0}, {11, 11, 3, 3}, {11, 10, 3, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.side);
-        const int N = 40;
+        SCOPED_TRACE(testing::Message() << c.squares << " of " << c.width << " x " << c.height);
+        const int N = 100;
         std::vector<float> plane(std::size_t(N) * N, 0.0f);
-        for (int y = 15; y < 15 + c.side; ++y)
-            for (int x = 12; x < 12 + c.side; ++x)
-                plane[std::size_t(y) * N + x] = 10.0f;
-        const ExtractionRun run = Extract(plane, N, 1, 1, PixelRect{0, 0, N - 1, N - 1}, 50.0f);
-        EXPECT_EQ(c.found, run.rects.size());
+        for (int k = 0; k < c.squares; ++k)
+            for (int y = 45; y < 45 + c.height; ++y)
+                for (int x = 10 + 30 * k; x < 10 + 30 * k + c.width; ++x)
+                    plane[std::size_t(y) * N + x] = 10.0f;
+        const ExtractionRun run = Extract(plane, N, c.squares, 1, PixelRect{0, 0, N - 1, N - 1}, 50.0f);
+        ASSERT_EQ(c.found, run.rects.size());
+        for (std::size_t k = 0; k < run.rects.size(); ++k)
+            EXPECT_EQ((PixelRect{10 + 30 * int(k), 45, 10 + 30 * int(k) + c.width - 1, 45 + c.height - 1}),
+                      run.rects[k]);
     }
 }
 

@@ -50,7 +50,8 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
                                               : 98) +
                    "}}",
                wxSize(700, 300), texts),
-      m_kind(kind), m_record(record), m_fromFile(fromFile), m_services(std::move(services)) {
+      m_kind(kind), m_record(record), m_fromFile(fromFile), m_filePath(fromFile ? name : std::string()),
+      m_services(std::move(services)) {
     m_groups = kind == 1   ? std::vector<int>{1}
                : kind == 2 ? std::vector<int>{2, 3, 4}
                            : std::vector<int>{1, 2, 3, 4};
@@ -74,8 +75,15 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
         std::max(kMargin + 90, kMargin + 8 + width(TextPlaceholder<res::IDS_USERCAL_NAME>) + 12);
     m_name = new wxTextCtrl(this, IdName, wxString::FromUTF8(name.empty() ? std::string("Usercalib") : name),
                             wxPoint(nameLeft, kMargin), wxSize(420, box));
-    m_name->SetMaxLength(50);
-    if (fromFile) m_name->Disable();
+    if (fromFile) {
+        // The box shows the file's path, whatever its length (a limit would cut it, and the save
+        // would offer another folder and name); its tip shows it whole.
+        m_name->SetToolTip(wxString::FromUTF8(name));
+        m_name->SetInsertionPointEnd(); // the file's own name in view rather than the folders
+        m_name->Disable();
+    } else {
+        m_name->SetMaxLength(50);
+    }
 
     const int rowLabels[5] = {0, res::IDS_USERCAL_ROW_WHITE, res::IDS_USERCAL_ROW_RED,
                               res::IDS_USERCAL_ROW_GREEN, res::IDS_USERCAL_ROW_BLUE};
@@ -125,6 +133,8 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
     const int right = listLeft[1] + 3 * cellWidth;
     m_frame = wxRect(kMargin, headingTop - 8, right - kMargin + 8,
                      rowsTop - headingTop + int(m_groups.size()) * rowStep + 16);
+    // the name box reaches the frame's right edge: a file's path shows as far as it can
+    m_name->SetSize(std::max(420, m_frame.GetRight() + 1 - nameLeft), -1);
     SetClientSize(std::max({right + kMargin + 8, nameLeft + 420 + kMargin, 560}),
                   m_frame.GetBottom() + 1 + 10 + 24 + 10);
     AddOkCancel(fromFile ? TextPlaceholder<res::IDS_USERCAL_SAVE_AS>
@@ -276,7 +286,7 @@ bool UserCalibEdit::TransferDataFromWindow() {
     if (m_fromFile) {
         // cancelling the save dialog still takes the values
         const std::optional<std::string> chosen =
-            m_services.chooseSavePath ? m_services.chooseSavePath(name) : std::nullopt;
+            m_services.chooseSavePath ? m_services.chooseSavePath(m_filePath) : std::nullopt;
         if (chosen) {
             if (!m_services.save || m_services.save(*chosen, edited, true) != UserCalibFiles::kOk)
                 return false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,36 @@ TEST(EvaluationConditionTest, RefusedVersionsAndValuesLeaveTheRecordAtItsDefault
         ExpectDefaults(record);
         EXPECT_TRUE(record.advancedSettings.empty());
         EXPECT_EQ(1234567, record.formatVersion);
+    }
+}
+
+TEST(EvaluationConditionTest, ExtractionPercentageOutside0To100IsRefused) {
+    const std::vector<std::byte> base = golden::Read("EvaluationCondition.default.evl");
+    constexpr std::size_t kPercent = 12;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float percent;
+        bool read;
+    } cases[] = {{0.0f, true},     {100.0f, true},    {55.5f, true},   {nan, false}, {-1.0f, false},
+                 {-0.001f, false}, {100.001f, false}, {101.0f, false}, {inf, false}, {-inf, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        EvaluationCondition record = NonDefault();
+        Archive ar = Archive::ForLoading(golden::Patched(base, kPercent, c.percent));
+        if (c.read) {
+            zy::SerializeEvaluationCondition(ar, record);
+            EXPECT_EQ(c.percent, record.rangeDef.extractPercent);
+            continue;
+        }
+        EXPECT_THROW(zy::SerializeEvaluationCondition(ar, record), zy::FileException);
+        ExpectDefaults(record);
+        // nor is such a value written: it would not read back
+        EvaluationCondition bad;
+        bad.rangeDef.extractPercent = c.percent;
+        Archive out = Archive::ForStoring();
+        EXPECT_THROW(zy::SerializeEvaluationCondition(out, bad), zy::FileException);
+        EXPECT_TRUE(out.Bytes().empty());
     }
 }
 

@@ -768,6 +768,53 @@ TEST_F(ProgramMenusTest, UserCalibrationFlowSavesUclAndCclFiles) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// An existing .ucl whose path, and whose name alone, is longer than the 50 characters a new
+// calibration's name may have: the edit dialog shows the whole path, and Save As starts in the
+// file's own folder with its own name.
+TEST_F(ProgramMenusTest, SaveAsOfAnEditedCalibrationFileOffersItsOwnFolderAndName) {
+    NewProject();
+    Connect();
+    const fs::path folder = m_root / "calibrations of the second line" / "kept for the yearly check";
+    const std::string name = "Display line two after the panel change of March 2026.ucl";
+    const fs::path file = folder / name;
+    ASSERT_GT(name.size(), 50u);
+    fs::create_directories(folder);
+    UserCalibData original;
+    original.type = UserCalibData::Rgb;
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveUserCalib(file.string(), original, true, {}));
+    ModalScript script;
+    FileChoiceScript files;
+    files.ThenChoose({file.string()});
+    files.Then([&](const FileChoiceScript::Request& request) {
+        EXPECT_EQ(FileChooser::Mode::Save, request.mode);
+        EXPECT_EQ(folder.string(), request.folder.utf8_string());
+        EXPECT_EQ(name, request.name.utf8_string());
+        return std::vector<std::string>{file.string()};
+    });
+    script.Then([&](wxDialog& d) {
+        auto& type = dynamic_cast<UserCalibTypeSelection&>(d);
+        type.Choose(5);
+        Press(d, UserCalibTypeSelection::IdSelect);
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([&](wxDialog& d) {
+        auto& edit = dynamic_cast<UserCalibEdit&>(d);
+        EXPECT_EQ(file.string(), edit.NameBox()->GetValue().utf8_string());
+        edit.Cell(1, 0, 0)->SetValue("0.07");
+        Press(d, ZyDialog::kIdOk);
+    });
+    Choose(cmd::UserCalibration);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(files.Done());
+    EXPECT_EQ(0, files.Unexpected());
+    UserCalibData read;
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::LoadUserCalib(file.string(), read, {}));
+    EXPECT_DOUBLE_EQ(0.07, read.red.reference.lv);
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    EXPECT_EQ(0, g_assertions);
+}
+
 // The data list's Save of values opens the save dialog under its caption.
 TEST_F(ProgramMenusTest, TheValueExportSaveDialogHasItsTitle) {
     NewProject();

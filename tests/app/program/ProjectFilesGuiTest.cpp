@@ -11,6 +11,8 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyDDMenu.h"
+#include "app/controls/CZyDList.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/MyFreezableListCtrl.h"
@@ -62,6 +64,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -136,6 +140,13 @@ ProjectSettings Stored(const fs::path& path) {
     ProjectSettings settings;
     EXPECT_EQ(ProjectFile::LoadResult::Loaded, ProjectFile::Load(path, settings)) << path;
     return settings;
+}
+
+std::string ClipboardText() {
+    wxTextDataObject copied;
+    wxClipboardLocker locker;
+    if (!locker || !wxTheClipboard->GetData(copied)) return {};
+    return copied.GetText().utf8_string();
 }
 
 class ProjectFilesTest : public testing::Test {
@@ -1067,6 +1078,82 @@ TEST_F(ProjectFilesTest, AnEmptyProjectsStripIsDisabledWithItsExportList) {
     guitest::WaitForPaint();
     EXPECT_EQ(std::vector<std::string>{}, boxes.Texts());
     EXPECT_FALSE(exportList->IsEnabled());
+}
+
+// The strip's export list, opened by a click in each view mode chosen by its tab: the four entries
+// of every mode, and the cross sections or the spot results as the fifth in their own modes, also
+// on a second round; the fifth entry exports what it names.
+TEST_F(ProjectFilesTest, TheExportListOffersTheEntriesOfEachViewMode) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Exports"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    auto* list = dynamic_cast<CZyDList*>(toolbar->Control(ObservationToolState::ListExport));
+    ASSERT_NE(list, nullptr);
+    using T = ObservationToolState;
+    const std::vector<std::string> four = {"Whole image", "Evaluation ranges", "Visible area",
+                                           "Range statistics"};
+    const struct {
+        int tab;
+        const char* fifth; // nullptr: four entries
+    } modes[] = {{T::TabCrossSection, "Cross sections"}, {T::TabSpot, "Spot results"},
+                 {T::TabPseudoColor, nullptr},           {T::TabChromaticity, nullptr},
+                 {T::TabSpot, "Spot results"},           {T::TabCrossSection, "Cross sections"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.tab);
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(mode.tab)));
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] { return View()->DisplaySettings().viewMode == T::ViewModeOfTab(mode.tab); }));
+        ASSERT_NO_FATAL_FAILURE(Click(list));
+        CZyDDMenu* popup = list->Popup();
+        ASSERT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }));
+        std::vector<std::string> expected = four;
+        if (mode.fifth) expected.push_back(mode.fifth);
+        EXPECT_EQ(expected, list->Model().Items());
+        EXPECT_EQ(popup->ItemSize().y * int(expected.size()), popup->GetClientSize().y);
+        if (mode.fifth == nullptr) {
+            popup->End(0);
+            ASSERT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+            continue;
+        }
+        // the fifth entry copies what the view's context menu copies under the same name
+        const auto copied = [&](const std::function<void()>& copy) {
+            {
+                wxClipboardLocker locker;
+                wxTheClipboard->SetData(new wxTextDataObject("-"));
+            }
+            EXPECT_TRUE(guitest::WaitFor([&] { return ClipboardText() == "-"; }));
+            copy();
+            EXPECT_TRUE(guitest::WaitFor([&] { return ClipboardText() != "-"; }));
+            return ClipboardText();
+        };
+        const std::string chosen = copied([&] { popup->End(5); });
+        EXPECT_FALSE(popup->IsShown());
+        const std::string context = copied([&] {
+            View()->Panel()->RunCommand(mode.tab == T::TabSpot ? cmd::PanelCopySpots
+                                                               : cmd::PanelCopyCrossSections);
+        });
+        EXPECT_EQ(context, chosen);
+        // the spot table's heading, or the ends of the cross sections' line above their rows
+        EXPECT_TRUE(chosen.starts_with(mode.tab == T::TabSpot ? "\tLv\tx\ty\n" : "x1\ny1\nx2\ny2\n0\n"))
+            << chosen.substr(0, 40);
+    }
+    // left in cross-section mode, saved and opened again: the program applies the stored mode,
+    // and the list follows it
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_TRUE(guitest::WaitFor([&] { return View()->DisplaySettings().viewMode == 1; }));
+    toolbar = View()->Toolbar();
+    list = dynamic_cast<CZyDList*>(toolbar->Control(ObservationToolState::ListExport));
+    ASSERT_NE(list, nullptr);
+    guitest::ShowAndPaint(toolbar);
+    ASSERT_NO_FATAL_FAILURE(Click(list));
+    ASSERT_TRUE(guitest::WaitFor([&] { return list->Popup()->IsShown(); }));
+    std::vector<std::string> expected = four;
+    expected.push_back("Cross sections");
+    EXPECT_EQ(expected, list->Model().Items());
+    list->Popup()->End(0);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !list->Popup()->IsShown(); }));
 }
 
 // The data list is a Tab stop only while it has rows: an empty one (no project, or a project

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace zy;
@@ -177,9 +180,21 @@ TEST_F(EvaluationConditionModelTest, RefusedFilesChangeNothing) {
         std::error_code ec;
         ASSERT_TRUE(ArchiveFile::Save(PathOf("zero.evl"), ar, ec));
     }
+    // A whole condition whose extraction percentage lies outside 0 to 100.
+    const std::pair<const char*, float> percents[] = {
+        {"nan.evl", std::numeric_limits<float>::quiet_NaN()}, {"minus.evl", -1.0f}, {"over.evl", 101.0f}};
+    for (const auto& [name, percent] : percents) {
+        EvaluationCondition defaults;
+        Archive ar = Archive::ForStoring();
+        SerializeEvaluationCondition(ar, defaults);
+        std::vector<std::byte> bytes = ar.Bytes();
+        std::memcpy(bytes.data() + 12, &percent, sizeof percent); // after the version and four counts
+        std::ofstream(PathOf(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     int replaced = 0;
     model.SetConditionReplacedHandler([&replaced] { ++replaced; });
-    for (const char* name : {"bad.evl", "zero.evl", "missing.evl", "."}) {
+    for (const char* name : {"bad.evl", "zero.evl", "missing.evl", ".", "nan.evl", "minus.evl", "over.evl"}) {
         messages.shown.clear();
         messages.texts.clear();
         EXPECT_FALSE(model.Load(PathOf(name), messages)) << name;

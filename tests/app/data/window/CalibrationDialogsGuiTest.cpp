@@ -442,6 +442,8 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
         }
         shoot("user_calib_edit_wrgb")(d);
     });
+    // from a file: the box holds the file's whole path, however long
+    script.Then(shoot("user_calib_edit_file"));
     script.Then([&](wxDialog& d) {
         dynamic_cast<ColorGamutManage&>(d).SelectRow(0);
         shoot("color_gamut_manage")(d);
@@ -459,6 +461,16 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
         UserCalibEdit::Services services;
         services.accept = [](const UserCalibData&) { return true; };
         auto* d = new UserCalibEdit(nullptr, &m_texts, 3, record, "", false, services);
+        d->ShowModal();
+        d->Destroy();
+    }
+    {
+        UserCalibEdit::Services services;
+        services.accept = [](const UserCalibData&) { return true; };
+        const std::string path = "/home/operator/Documents/calibrations of the second line/kept for the "
+                                 "yearly check/Display line two after the panel change of March 2026.ucl";
+        auto* d = new UserCalibEdit(nullptr, &m_texts, 2, record, path, true, services);
+        EXPECT_EQ(path, d->NameBox()->GetValue().utf8_string());
         d->ShowModal();
         d->Destroy();
     }

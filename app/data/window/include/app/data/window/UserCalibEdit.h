@@ -25,8 +25,9 @@ public:
     struct Services {
         UserMessages* messages = nullptr;
         std::string calibrationFolder;
-        // The save-file dialog for data from a file (initial name given); nothing when cancelled.
-        std::function<std::optional<std::string>(const std::string& initialName)> chooseSavePath;
+        // The save-file dialog for data from a file, offering the file's own path; nothing when
+        // cancelled.
+        std::function<std::optional<std::string>(const std::string& filePath)> chooseSavePath;
         // Writes the record (UserCalibFiles::SaveUserCalib with the dialog's messages); its result.
         std::function<int(const std::string& path, const UserCalibData& record, bool fromFile)> save;
         // Hands the values to the calibration library (required): false when it refuses them.
@@ -61,6 +62,7 @@ private:
     int m_kind;
     UserCalibData& m_record;
     bool m_fromFile;
+    std::string m_filePath; // the file the data came from: Save As starts there
     Services m_services;
     std::vector<int> m_groups; // 1 white, 2 red, 3 green, 4 blue
     wxTextCtrl* m_name = nullptr;
