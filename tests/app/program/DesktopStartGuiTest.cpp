@@ -252,21 +252,31 @@ TEST(DesktopStart, EachDialogOfTheStartSequenceComesUpActiveAndOnTop) {
     fs::remove_all(home);
 }
 
+// A desktop display of the test's own: a large screen at 144 dpi with the window manager on it,
+// stopped whichever way the test ends.
+struct LargeDesktop {
+    fs::path state = fs::temp_directory_path() / ("zy-desktop-144-" + std::to_string(::getpid()));
+    std::string display;
+    std::string output;
+    LargeDesktop() {
+        const guitest::ChildResult started = guitest::RunChild(
+            {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "2880x1620x24", "144", "openbox"},
+            120000);
+        output = started.output;
+        if (started.exitCode == 0) std::getline(std::ifstream(state / "display"), display);
+    }
+    ~LargeDesktop() {
+        guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+        fs::remove_all(state);
+    }
+};
+
 // At 144 dpi on a large screen of its own, with the window manager on it.
 TEST(DesktopStart, TheStartSequenceAt144DpiComesUpActiveAndOnTop) {
-    const fs::path state = fs::temp_directory_path() / ("zy-desktop-144-" + std::to_string(::getpid()));
-    const guitest::ChildResult started = guitest::RunChild(
-        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "2880x1620x24", "144", "openbox"}, 120000);
-    std::string display;
-    std::getline(std::ifstream(state / "display"), display);
-    ASSERT_TRUE(started.exitCode == 0 && !display.empty()) << started.output;
-    const fs::path home = state / "home";
-    {
-        DesktopWindows desktop(display, (state / "Xauthority").string());
-        ASSERT_TRUE(desktop.Open());
-        ProgramChild program(home, display, (state / "Xauthority").string(), true);
-        WalkStartSequence(desktop, program, "-144dpi");
-    }
-    guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
-    fs::remove_all(state);
+    const LargeDesktop screen;
+    ASSERT_FALSE(screen.display.empty()) << screen.output;
+    DesktopWindows desktop(screen.display, (screen.state / "Xauthority").string());
+    ASSERT_TRUE(desktop.Open());
+    ProgramChild program(screen.state / "home", screen.display, (screen.state / "Xauthority").string(), true);
+    WalkStartSequence(desktop, program, "-144dpi");
 }
