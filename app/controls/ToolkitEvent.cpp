@@ -1,5 +1,6 @@
 #include "app/controls/ToolkitEvent.h"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <dlfcn.h>
@@ -30,6 +31,17 @@ void ShowFocusMarks(wxWindow& topLevel) {
     set(topLevel.GetHandle(), 1);
     // the control that has the keyboard draws its mark at its next paint
     topLevel.Refresh();
+}
+
+void KeepAbove(wxWindow& topLevel, wxWindow& owner) {
+    using SetTransient = void (*)(void*, void*);
+    static const auto set =
+        reinterpret_cast<SetTransient>(dlsym(RTLD_DEFAULT, "gtk_window_set_transient_for"));
+    wxWindow* ownerTop = wxGetTopLevelParent(&owner);
+    if (set == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr || ownerTop == nullptr ||
+        ownerTop == &topLevel || ownerTop->GetHandle() == nullptr)
+        return;
+    set(topLevel.GetHandle(), ownerTop->GetHandle());
 }
 
 } // namespace zy

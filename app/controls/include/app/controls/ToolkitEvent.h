@@ -13,4 +13,8 @@ bool HandlingKeyPress();
 // only once a key has been pressed in the window, and a dialog opened from the menu would show none.
 void ShowFocusMarks(wxWindow& topLevel);
 
+// The top-level window owner becomes the one the window manager keeps topLevel above (a dialog's
+// owner): the toolkit takes the parent given at creation, or the main window.
+void KeepAbove(wxWindow& topLevel, wxWindow& owner);
+
 } // namespace zy
