@@ -53,8 +53,10 @@ start_openbox() {
         fi
         sleep 0.05
     done
-    echo "XvfbFixture: openbox did not take $display" >&2
+    echo "XvfbFixture: openbox did not take $display:" >&2
     cat "$state/openbox.log" >&2
+    kill "$wmpid" 2>/dev/null || true
+    rm -f "$state/wm-pid"
     return 1
 }
 
@@ -80,11 +82,14 @@ for n in $(seq 90 189); do
         echo "$pid" >"$state/pid"
         echo ":$n" >"$state/display"
         echo "Xvfb on :$n (pid $pid)"
-        if [ "$wm" = openbox ] && ! start_openbox ":$n"; then
-            "$0" stop "$state"
-            exit 1
-        fi
-        exit 0
+        [ "$wm" = none ] && exit 0
+        # a server still on its way up may refuse the window manager's connection: it tries again
+        for _ in 1 2 3 4 5; do
+            start_openbox ":$n" && exit 0
+            kill -0 "$pid" 2>/dev/null || break
+        done
+        "$0" stop "$state"
+        exit 1
     fi
     kill "$pid" 2>/dev/null || true
     xauth -q -f "$auth" remove ":$n" || true
