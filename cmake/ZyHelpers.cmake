@@ -57,7 +57,8 @@ endfunction()
 # the test reads (its own library's, as a rule). Tests labelled "gui" are left out of the sanitizer run;
 # they take main() from ZyGuiTest (a wx application around the tests) and run on the zy_display
 # fixture's Xvfb through cmake/RunGuiTest.sh, which pins their environment. DISPLAY puts a long GUI
-# test on a display of its own (zy_add_display_fixture(<name>)), so the others run beside it.
+# test on a display of its own (zy_add_display_fixture(<name>)), so the others run beside it;
+# DISPLAY desktop is the display with a window manager (openbox), for tests of stacking and focus.
 function(zy_add_test name)
     cmake_parse_arguments(ARG "" "DISPLAY" "SOURCES;LIBS;LABELS;INTERNAL" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -132,16 +133,23 @@ function(zy_add_fuzzer name)
 endfunction()
 
 # The shared Xvfb of a test run, started before the first GUI test and stopped after the last;
-# zy_add_display_fixture(<name>) adds a display of that name for the tests that ask for it.
+# zy_add_display_fixture(<name> [WINDOW_MANAGER openbox]) adds a display of that name for the tests
+# that ask for it (zy_add_test(... DISPLAY <name>)), with that window manager running on it.
 set(ZY_DISPLAY_STATE ${CMAKE_BINARY_DIR}/xvfb)
 function(zy_add_display_fixture)
+    cmake_parse_arguments(ARG "" "WINDOW_MANAGER" "" ${ARGN})
     set(fixture zy_display)
     set(state ${ZY_DISPLAY_STATE})
-    if(ARGC GREATER 0)
-        set(fixture zy_display_${ARGV0})
-        set(state ${ZY_DISPLAY_STATE}-${ARGV0})
+    if(ARG_UNPARSED_ARGUMENTS)
+        set(fixture zy_display_${ARG_UNPARSED_ARGUMENTS})
+        set(state ${ZY_DISPLAY_STATE}-${ARG_UNPARSED_ARGUMENTS})
     endif()
-    add_test(NAME ${fixture}_start COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh start ${state})
+    set(wm none)
+    if(ARG_WINDOW_MANAGER)
+        set(wm ${ARG_WINDOW_MANAGER})
+    endif()
+    add_test(NAME ${fixture}_start
+        COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh start ${state} 1920x1080x24 96 ${wm})
     add_test(NAME ${fixture}_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/XvfbFixture.sh stop ${state})
     set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture} LABELS gui)
     set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS gui)

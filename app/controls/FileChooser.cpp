@@ -1,5 +1,6 @@
 #include "app/controls/FileChooser.h"
 
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/WorkArea.h"
 
 #include <wx/dialog.h>
@@ -99,7 +100,8 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
         // own, through its catalogue
         const wxString title =
             request.title.empty() ? wxGetTranslation(wxDirSelectorPromptStr) : request.title;
-        wxDirDialog dialog(request.owner, title, request.folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        wxDirDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), title, request.folder,
+                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         const ChooserPlacement placement(dialog);
         if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return {};
         return {dialog.GetPath().utf8_string()};
@@ -108,7 +110,8 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     if (request.mode == FileChooser::Mode::OpenMany) style |= wxFD_MULTIPLE;
     if (request.mode == FileChooser::Mode::Save)
         style = wxFD_SAVE | (request.overwritePrompt ? wxFD_OVERWRITE_PROMPT : 0);
-    wxFileDialog dialog(request.owner, request.title, request.folder, request.name, request.filter, style);
+    wxFileDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), request.title, request.folder,
+                        request.name, request.filter, style);
     const ChooserPlacement placement(dialog);
     if (dialog.ShowModal() != wxID_OK) return {};
     wxArrayString chosen;

@@ -52,6 +52,16 @@ bool ModalLoopStack::Covered(const wxDialog& dialog) const {
                        [](const wxWeakRef<wxDialog>& d) { return d.get() != nullptr; });
 }
 
+wxWindow* ModalLoopStack::OwnerFor(wxWindow* asked, const wxDialog* opening) const {
+    for (auto it = m_running.rbegin(); it != m_running.rend(); ++it) {
+        wxDialog* running = it->get();
+        if (running == nullptr || running == opening || !running->IsShown()) continue;
+        const wxWindow* own = asked != nullptr ? wxGetTopLevelParent(asked) : nullptr;
+        return own == running ? asked : running;
+    }
+    return asked;
+}
+
 int ModalLoopStack::Enter(wxDialog* dialog) {
     m_entered.emplace_back(dialog);
     // The toolkit's own boxes and choosers run a loop of their own, which the end of another loop

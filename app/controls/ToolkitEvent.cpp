@@ -1,5 +1,6 @@
 #include "app/controls/ToolkitEvent.h"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <dlfcn.h>
@@ -37,6 +38,17 @@ bool HasKeyboardControl(wxWindow& topLevel) {
     static const auto get = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
     if (get == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr) return true;
     return get(topLevel.GetHandle()) != nullptr;
+}
+
+void KeepAbove(wxWindow& topLevel, wxWindow& owner) {
+    using SetTransient = void (*)(void*, void*);
+    static const auto set =
+        reinterpret_cast<SetTransient>(dlsym(RTLD_DEFAULT, "gtk_window_set_transient_for"));
+    wxWindow* ownerTop = wxGetTopLevelParent(&owner);
+    if (set == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr || ownerTop == nullptr ||
+        ownerTop == &topLevel || ownerTop->GetHandle() == nullptr)
+        return;
+    set(topLevel.GetHandle(), ownerTop->GetHandle());
 }
 
 } // namespace zy

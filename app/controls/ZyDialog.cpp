@@ -404,6 +404,10 @@ bool ZyDialog::Show(bool show) {
         m_focusPlaced = false;
         ApplyTexts();
         ApplyControlColors();
+        // a dialog asked for by a dialog's code with the main window as parent belongs to that dialog
+        if (wxWindow* owner = ModalLoopStack::Instance().OwnerFor(GetParent(), this);
+            owner != nullptr && owner != GetParent())
+            KeepAbove(*this, *owner);
         KeepTitleOnWorkArea();
     }
     if (!show || !m_opening) {

@@ -1,6 +1,6 @@
 #include "app/program/CZy2DwApp.h"
-
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/WhenOnScreen.h"
 #include "app/core/AssertionLog.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/ColorImage.h"
@@ -253,8 +253,13 @@ bool CZy2DwApp::InitInstance() {
 
     m_frame->Show();
     m_frame->Update();
-    m_program.Project()->RunStartSequence(m_commandLineProjectFlag != 0, m_commandLinePath);
-    m_frame->RefreshAllStatusPanes();
+    // The first dialog is owned by the main window: shown before the window manager has taken the
+    // main window, it would come up behind it, inactive, with the main window deaf to every click.
+    WhenOnScreen::Run(*m_frame, [this] {
+        if (!m_frame) return;
+        m_program.Project()->RunStartSequence(m_commandLineProjectFlag != 0, m_commandLinePath);
+        if (m_frame) m_frame->RefreshAllStatusPanes();
+    });
 
     for (auto& buffer : m_finderImageBuffers)
         buffer.assign(FinderImageBytes, 0);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <map>
 
 namespace zy {
@@ -306,6 +307,43 @@ TEST_F(SkinnedControls, EscapeInADialogAboveEndsThatDialogOnly) {
     EXPECT_EQ(aboveResult, ZyDialog::kIdCancel);
     EXPECT_TRUE(belowStillModal);
     EXPECT_TRUE(script.Done());
+}
+
+// The window the toolkit keeps a top-level window above (its WM_TRANSIENT_FOR); null when none.
+void* TransientFor(wxWindow& topLevel) {
+    using Get = void* (*)(void*);
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
+    return get != nullptr && topLevel.GetHandle() != nullptr ? get(topLevel.GetHandle()) : nullptr;
+}
+
+// A dialog that a dialog's code opens with the main window as parent (the launchers keep the main
+// window) belongs to the dialog whose loop runs: a window manager keeps it above that one. Owned by
+// the main window, it could come up behind the dialog that asked for it.
+TEST_F(SkinnedControls, ADialogOpenedFromADialogIsKeptAboveThatDialog) {
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(50, 50), wxSize(800, 600));
+    guitest::ShowAndPaint(main);
+    ProbeDialog below(nullptr, main);
+    below.AddOkCancel("OK", "Cancel");
+    void* owner = nullptr;
+    void* belowHandle = nullptr;
+    void* belowOwner = nullptr;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        belowHandle = d.GetHandle();
+        belowOwner = TransientFor(d);
+        ProbeDialog above(nullptr, main);
+        above.AddOkCancel("OK", "Cancel");
+        above.ShowModal();
+        d.EndModal(ZyDialog::kIdOk);
+    });
+    script.Then([&](wxDialog& d) {
+        owner = TransientFor(d);
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(below.ShowModal(), ZyDialog::kIdOk);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(main->GetHandle(), belowOwner) << "the first dialog belongs to the main window";
+    EXPECT_EQ(belowHandle, owner) << "the dialog above belongs to the dialog that asked for it";
 }
 
 // A dialog ended from under another (an instrument error while a page's dialog is up): the dialog

@@ -1112,8 +1112,12 @@ struct WorkerDisplay {
 
 bool StartDisplay(WorkerDisplay& display) {
     fs::create_directories(display.state);
+    // on a desktop, which stacks and activates windows as a user's does (ZY_MONKEY_WINDOW_MANAGER=none:
+    // a bare display)
     const guitest::ChildResult started =
-        guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "start", display.state.string()}, 30000);
+        guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "start", display.state.string(), "1920x1080x24",
+                           "96", Env("ZY_MONKEY_WINDOW_MANAGER", "openbox")},
+                          120000);
     std::ifstream in(display.state / "display");
     std::getline(in, display.name);
     return started.exitCode == 0 && !display.name.empty();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class wxDialog;
+class wxWindow;
 
 namespace zy {
 
@@ -29,6 +30,10 @@ public:
     void AfterLoop(std::function<void()> action);
     // Whether a loop entered after dialog's own still runs: a dialog or a message box over it.
     bool Covered(const wxDialog& dialog) const;
+    // The window a dialog opened now belongs to: the innermost dialog whose loop runs (other than
+    // opening, the dialog itself on its way up), which blocks every window under it, unless asked lies
+    // inside it; else asked. A window manager keeps a dialog above its owner and centres it there.
+    wxWindow* OwnerFor(wxWindow* asked, const wxDialog* opening = nullptr) const;
 
 protected:
     int Enter(wxDialog* dialog) override;

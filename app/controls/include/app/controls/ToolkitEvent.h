@@ -18,4 +18,8 @@ void ShowFocusMarks(wxWindow& topLevel);
 // not get the keys back.
 bool HasKeyboardControl(wxWindow& topLevel);
 
+// The top-level window owner becomes the one the window manager keeps topLevel above (a dialog's
+// owner): the toolkit takes the parent given at creation, or the main window.
+void KeepAbove(wxWindow& topLevel, wxWindow& owner);
+
 } // namespace zy
