@@ -124,6 +124,8 @@ private:
     void BuildControls();
     // fitHeight: the client height the screen allows (0: the drawn height).
     void LayoutMuraWindow(int fitHeight);
+    // Lays the window out again as high as the work area allows when it is taller.
+    void FitWorkArea();
     void BuildResultGrids();
     void ShowMuraResults();
     // The name column's share of a grid before any result.
@@ -167,6 +169,8 @@ private:
     std::map<int, wxWindow*> m_placed;
     std::unique_ptr<DialogLayoutManager> m_layout;
     int m_leastHeight = 0; // the client height the columns need, from the last layout
+    int m_fittedRoom = 0;  // the client height last laid out to fit the work area
+    bool m_fitQueued = false;
     int m_pressedTool = 1101;
     wxTextCtrl* m_name = nullptr;
     wxStaticText* m_trimText = nullptr;
