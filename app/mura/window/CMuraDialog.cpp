@@ -141,7 +141,11 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
         wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, MenuItemOf(kCopyValues));
     auto on = [this](int id, auto handler) {
         Bind(
-            wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
+            wxEVT_BUTTON,
+            [this, handler](wxCommandEvent&) {
+                if (!m_ended) handler();
+            },
+            id);
     };
     on(kRecalculate, [this] { RunMuraEvaluation(); });
     on(kPrevious, [this] { OnPreviousData(); });
@@ -628,7 +632,13 @@ bool CMuraDialog::TransferDataFromWindow() {
     return m_thresholds.Take(m_settings, m_messages);
 }
 
+void CMuraDialog::EndModal(int result) {
+    m_ended = true;
+    ZyDialog::EndModal(result);
+}
+
 int CMuraDialog::Run() {
+    m_ended = false;
     if (m_list.Paths().empty()) {
         m_messages.Show(res::IDS_MURA_NO_DATA, Text(res::IDS_MURA_NO_DATA), MessageIcon::Warning);
         return kIdCancel;

@@ -467,9 +467,9 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
     MuraLibrary::Release(job.engine);
 }
 
-// The evaluator is told to go on at every step (non-zero), and nothing the user does stops a run:
-// Escape and closing the window are refused while it works. A run the evaluator ends by itself with a
-// failure closes the window as cancelled, after message 40076, with no results.
+// The evaluator is told to go on at every step (non-zero), and nothing stops a run: Escape, closing
+// the window and an end asked for from outside are refused while it works. A run the evaluator ends by itself
+// with a failure closes the window as cancelled, after message 40076, with no results.
 TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
     const auto folder = TempFolder("callback");
     std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
@@ -510,6 +510,12 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
             guitest::WaitForPaint();
             EXPECT_TRUE(dialog.IsModal()) << "Escape and the close box do not stop a run";
             EXPECT_TRUE(dialog.IsShown());
+            // nor an end asked for by its owner (the mura window's own end passes a Cancel up to it)
+            wxCommandEvent cancel(wxEVT_BUTTON, ZyDialog::kIdCancel);
+            dialog.ProcessWindowEvent(cancel);
+            dialog.EndModal(ZyDialog::kIdCancel);
+            guitest::WaitForPaint();
+            EXPECT_TRUE(dialog.IsModal()) << "ended from outside while the evaluator works";
             tried = true;
             release = true; // the window now ends when the evaluator returns
         });
