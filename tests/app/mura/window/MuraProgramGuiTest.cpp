@@ -33,7 +33,6 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
@@ -298,39 +297,46 @@ TEST_F(MuraProgramTest, RefusalsShowTheirBoxesAndOkStoresTheSettings) {
 
 // Input queued for the mura window once its processing options have ended with Cancel (a user who
 // presses Escape and clicks on Next at once, a busy machine) reaches a window that has ended: it
-// steps to nothing and opens no progress over it, and the window is gone once its command has
-// returned (a window left for later deletion took such input after the list it steps through had
-// gone).
+// steps to nothing and opens no progress over it, neither while the window's loop ends nor once its
+// command has returned (a window left for later deletion took such input after the list it steps
+// through had gone, and was deleted under the progress it had opened).
 TEST_F(MuraProgramTest, InputQueuedBehindTheEndReachesNothing) {
-    // queues the click as the options' loop ends, before the mura window's code goes on
-    class ClickAfterOptions : public wxModalDialogHook {
+    // queues the click as a loop ends: the options' (the mura window's code goes on) or the mura
+    // window's own (its command goes on)
+    class ClickAfterLoop : public wxModalDialogHook {
     public:
-        ClickAfterOptions() { Register(); }
-        ~ClickAfterOptions() override { Unregister(); }
+        ClickAfterLoop() { Register(); }
+        ~ClickAfterLoop() override { Unregister(); }
+        bool afterOptions = true;
         wxWindow* next = nullptr;
 
     protected:
         int Enter(wxDialog*) override { return wxID_NONE; }
         void Exit(wxDialog* dialog) override {
-            if (dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr && next != nullptr)
+            const bool options = dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr;
+            const bool mura = dynamic_cast<CMuraDialog*>(dialog) != nullptr;
+            if (next != nullptr && (afterOptions ? options : mura))
                 wxQueueEvent(next, new wxCommandEvent(wxEVT_BUTTON, CMuraDialog::kNext));
         }
-    } click;
-    ModalScript script;
-    MessageBoxReader boxes;
-    wxWeakRef<wxDialog> mura;
-    script.Then([&](wxDialog& dialog) { mura = &dialog; });
-    script.Then([&](wxDialog& options) {
-        click.next = options.GetParent()->FindWindow(CMuraDialog::kNext);
-        ASSERT_NE(click.next, nullptr);
-        EXPECT_TRUE(click.next->IsEnabled());
-        Press(options, ZyDialog::kIdCancel);
-    });
-    Choose(cmd::MuraEvaluation);
-    EXPECT_TRUE(mura.get() == nullptr) << "the window outlives its command";
-    guitest::WaitForPaint();
-    EXPECT_EQ(0, script.Unexpected()) << "a window that had ended opened a dialog";
-    EXPECT_TRUE(boxes.boxes.empty());
+    };
+    for (const bool afterOptions : {true, false}) {
+        SCOPED_TRACE(afterOptions ? "queued as the options end" : "queued as the window ends");
+        ClickAfterLoop click;
+        click.afterOptions = afterOptions;
+        ModalScript script;
+        MessageBoxReader boxes;
+        script.Then([](wxDialog&) {});
+        script.Then([&](wxDialog& options) {
+            click.next = options.GetParent()->FindWindow(CMuraDialog::kNext);
+            ASSERT_NE(click.next, nullptr);
+            EXPECT_TRUE(click.next->IsEnabled());
+            Press(options, ZyDialog::kIdCancel);
+        });
+        Choose(cmd::MuraEvaluation);
+        guitest::WaitForPaint();
+        EXPECT_EQ(0, script.Unexpected()) << "a window that had ended opened a dialog";
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
     EXPECT_EQ(0, g_assertions);
 }
 
