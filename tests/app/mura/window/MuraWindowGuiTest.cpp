@@ -745,14 +745,12 @@ TEST(MuraWindowGui, OpeningsUnderAWindowManager) {
         script.Then([&](wxDialog& options) {
             // the window manager frames the window under its options: once its frame stays put
             wxRect last;
-            guitest::WaitFor(
-                [&] {
-                    const wxRect now = FramedOnScreen(dialog);
-                    const bool still = now == last && now.height > dialog->GetClientSize().y;
-                    last = now;
-                    return still && work.Contains(now);
-                },
-                5000);
+            guitest::WaitFor([&] {
+                const wxRect now = FramedOnScreen(dialog);
+                const bool still = now == last && now.height > dialog->GetClientSize().y;
+                last = now;
+                return still && work.Contains(now);
+            });
             guitest::WaitForPaint();
             framed = FramedOnScreen(dialog);
             client = wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
