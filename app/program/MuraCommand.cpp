@@ -7,6 +7,8 @@
 
 #include <wx/stdpaths.h>
 
+#include <memory>
+
 namespace zy {
 
 MuraCommand::MuraCommand(const TextSource& texts, const LanguageLibrary& language, wxConfigBase& config,
@@ -31,10 +33,11 @@ void MuraCommand::Run(std::vector<std::string> paths) {
         services.reextract = [dataManager](DataFile& data) { return dataManager->ExtractRanges(data); };
     services.menus = [&language = m_language](int id) { return language.Menu(id); };
     services.drawing = m_drawing;
-    // Large (it holds a whole data file), so on the heap; destroyed before the evaluator is freed.
-    auto* dialog = new CMuraDialog(m_parent(), paths, std::move(services), m_messages);
+    // Large (it holds a whole data file), so on the heap; deleted as soon as it has ended, while the
+    // list it steps through lives (a deletion left for later let input queued for it reach it after
+    // the list had gone), and before the evaluator is freed.
+    const auto dialog = std::make_unique<CMuraDialog>(m_parent(), paths, std::move(services), m_messages);
     const int result = dialog->Run();
-    dialog->Destroy();
     // OK put the settings into the profile; they reach its file now, not only at the program's end
     if (result == ZyDialog::kIdOk) m_storeSettings();
 }

@@ -115,15 +115,20 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
     BuildControls();
     BuildResultGrids();
     LayoutMuraWindow(0);
-    // The drawn height at a large text resolution can pass a low screen's work area (1107 at 144 dpi
-    // against 1080): laid out again as high as the work area allows.
-    const wxRect work = WorkAreaOf(parent != nullptr ? parent : this);
-    const int room = work.height - (GetSize().y - GetClientSize().y);
-    if (room < GetClientSize().y) LayoutMuraWindow(room);
+    FitWorkArea();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (m_layout) m_layout->LayoutControls();
         Refresh(false);
         event.Skip();
+        // the frame's real size is known once the window manager has framed the window; a new size
+        // asked for while the toolkit hands out this one would not hold
+        if (IsShown() && !m_fitQueued) {
+            m_fitQueued = true;
+            CallAfter([this] {
+                m_fitQueued = false;
+                FitWorkArea();
+            });
+        }
     });
     Bind(wxEVT_PAINT, &CMuraDialog::OnPaint, this);
     Bind(EVT_MURA_TRIM_CHANGED, [this](wxCommandEvent&) { OnTrimChanged(); });
@@ -136,7 +141,11 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
         wxEVT_MENU, [this](wxCommandEvent&) { CopyValuesToClipboard(); }, MenuItemOf(kCopyValues));
     auto on = [this](int id, auto handler) {
         Bind(
-            wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); }, id);
+            wxEVT_BUTTON,
+            [this, handler](wxCommandEvent&) {
+                if (!m_ended) handler();
+            },
+            id);
     };
     on(kRecalculate, [this] { RunMuraEvaluation(); });
     on(kPrevious, [this] { OnPreviousData(); });
@@ -446,6 +455,20 @@ void CMuraDialog::LayoutMuraWindow(int fitHeight) {
     }
 }
 
+void CMuraDialog::FitWorkArea() {
+    // The drawn height at a large text resolution can pass a low screen's work area (1107 at 144 dpi
+    // against 1080): laid out again as high as the work area allows. The frame's height counts only
+    // once the window manager has framed the window: before it is shown the toolkit may know none
+    // (a later opening reads 0), so this runs again when the framed size arrives.
+    const wxRect work = WorkAreaOf(GetParent() != nullptr ? GetParent() : this);
+    const int room = work.height - (GetSize().y - GetClientSize().y);
+    // already laid out for this room, or as low as the columns allow
+    if (room >= GetClientSize().y || room == m_fittedRoom) return;
+    m_fittedRoom = room;
+    LayoutMuraWindow(room);
+    if (IsShown()) Move(CentredOnOwner(GetParent(), GetSize(), work));
+}
+
 void CMuraDialog::PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) {
     ZyDialog::PaintBackground(dc, offset, size);
     const wxSize client = GetClientSize();
@@ -609,7 +632,13 @@ bool CMuraDialog::TransferDataFromWindow() {
     return m_thresholds.Take(m_settings, m_messages);
 }
 
+void CMuraDialog::EndModal(int result) {
+    m_ended = true;
+    ZyDialog::EndModal(result);
+}
+
 int CMuraDialog::Run() {
+    m_ended = false;
     if (m_list.Paths().empty()) {
         m_messages.Show(res::IDS_MURA_NO_DATA, Text(res::IDS_MURA_NO_DATA), MessageIcon::Warning);
         return kIdCancel;

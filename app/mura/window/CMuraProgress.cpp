@@ -86,6 +86,13 @@ int CMuraProgress::Run() {
     return ShowModal();
 }
 
+void CMuraProgress::EndModal(int result) {
+    // An end before the run's would leave the user-interface thread waiting for the worker in the
+    // destructor, deaf, and the run's results lost.
+    if (m_worker.joinable()) return;
+    ZyDialog::EndModal(result);
+}
+
 void CMuraProgress::Finished(MuraRunOutcome outcome) {
     if (m_worker.joinable()) m_worker.join();
     m_outcome = std::move(outcome);

@@ -295,6 +295,51 @@ TEST_F(MuraProgramTest, RefusalsShowTheirBoxesAndOkStoresTheSettings) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// Input queued for the mura window once its processing options have ended with Cancel (a user who
+// presses Escape and clicks on Next at once, a busy machine) reaches a window that has ended: it
+// steps to nothing and opens no progress over it, neither while the window's loop ends nor once its
+// command has returned (a window left for later deletion took such input after the list it steps
+// through had gone, and was deleted under the progress it had opened).
+TEST_F(MuraProgramTest, InputQueuedBehindTheEndReachesNothing) {
+    // queues the click as a loop ends: the options' (the mura window's code goes on) or the mura
+    // window's own (its command goes on)
+    class ClickAfterLoop : public wxModalDialogHook {
+    public:
+        ClickAfterLoop() { Register(); }
+        ~ClickAfterLoop() override { Unregister(); }
+        bool afterOptions = true;
+        wxWindow* next = nullptr;
+
+    protected:
+        int Enter(wxDialog*) override { return wxID_NONE; }
+        void Exit(wxDialog* dialog) override {
+            const bool options = dynamic_cast<CMuraProcessingOptions*>(dialog) != nullptr;
+            const bool mura = dynamic_cast<CMuraDialog*>(dialog) != nullptr;
+            if (next != nullptr && (afterOptions ? options : mura))
+                wxQueueEvent(next, new wxCommandEvent(wxEVT_BUTTON, CMuraDialog::kNext));
+        }
+    };
+    for (const bool afterOptions : {true, false}) {
+        SCOPED_TRACE(afterOptions ? "queued as the options end" : "queued as the window ends");
+        ClickAfterLoop click;
+        click.afterOptions = afterOptions;
+        ModalScript script;
+        MessageBoxReader boxes;
+        script.Then([](wxDialog&) {});
+        script.Then([&](wxDialog& options) {
+            click.next = options.GetParent()->FindWindow(CMuraDialog::kNext);
+            ASSERT_NE(click.next, nullptr);
+            EXPECT_TRUE(click.next->IsEnabled());
+            Press(options, ZyDialog::kIdCancel);
+        });
+        Choose(cmd::MuraEvaluation);
+        guitest::WaitForPaint();
+        EXPECT_EQ(0, script.Unexpected()) << "a window that had ended opened a dialog";
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
 // Settings files whose values each pass the file's reader but cannot be evaluated together (a trim
 // rectangle with no width, an operation width of 0) are refused with the box of a file that does
 // not load; the window keeps its trim, its sizes and its text. A run that fails leaves no viewport

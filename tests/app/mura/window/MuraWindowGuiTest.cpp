@@ -28,6 +28,8 @@
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 #include "gui/ModalScript.h"
+#include "gui/WindowManager.h"
+#include "platform/x11/ScreenGrab.h"
 
 #include <glib-object.h>
 #include <gtest/gtest.h>
@@ -48,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -464,9 +467,9 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
     MuraLibrary::Release(job.engine);
 }
 
-// The evaluator is told to go on at every step (non-zero), and nothing the user does stops a run:
-// Escape and closing the window are refused while it works. A run the evaluator ends by itself with a
-// failure closes the window as cancelled, after message 40076, with no results.
+// The evaluator is told to go on at every step (non-zero), and nothing stops a run: Escape, closing
+// the window and an end asked for from outside are refused while it works. A run the evaluator ends by itself
+// with a failure closes the window as cancelled, after message 40076, with no results.
 TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
     const auto folder = TempFolder("callback");
     std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
@@ -507,6 +510,12 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
             guitest::WaitForPaint();
             EXPECT_TRUE(dialog.IsModal()) << "Escape and the close box do not stop a run";
             EXPECT_TRUE(dialog.IsShown());
+            // nor an end asked for by its owner (the mura window's own end passes a Cancel up to it)
+            wxCommandEvent cancel(wxEVT_BUTTON, ZyDialog::kIdCancel);
+            dialog.ProcessWindowEvent(cancel);
+            dialog.EndModal(ZyDialog::kIdCancel);
+            guitest::WaitForPaint();
+            EXPECT_TRUE(dialog.IsModal()) << "ended from outside while the evaluator works";
             tried = true;
             release = true; // the window now ends when the evaluator returns
         });
@@ -650,6 +659,124 @@ TEST(MuraWindowGui, LayoutAt144Dpi) {
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("MuraWindowGui.LayoutFitsTheTextInThreeLanguages");
     EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+namespace {
+
+// Where the X server shows a top-level window with the frame the window manager put around it.
+wxRect FramedOnScreen(wxWindow* window) {
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    static const auto widgetWindow = guitest::GtkCall<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto frameExtents =
+        guitest::GtkCall<void (*)(void*, Rectangle*)>("gdk_window_get_frame_extents");
+    void* gdkWindow = widgetWindow != nullptr ? widgetWindow(window->GetHandle()) : nullptr;
+    if (gdkWindow == nullptr || frameExtents == nullptr) return {};
+    Rectangle r{};
+    frameExtents(gdkWindow, &r);
+    return {r.x, r.y, r.width, r.height};
+}
+
+std::string Text(const wxRect& r) {
+    std::ostringstream out;
+    out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+    return out.str();
+}
+
+} // namespace
+
+// Under a window manager at 144 dpi on a 1920 x 1080 screen every opening of the mura window lies
+// inside the work area with its frame, its bottom row of buttons whole: the toolkit knows the frame's
+// height only once the window manager has framed the window (a later opening read none before it was
+// shown and came up 1080 high with its title bar above). Run in a child on a display of its own with
+// openbox.
+TEST(MuraWindowGui, EveryOpeningFitsTheWorkAreaUnderAWindowManager) {
+    if (std::getenv("ZY_TEST_WINDOW_MANAGER") != nullptr) GTEST_SKIP() << "the child itself";
+    const std::filesystem::path state =
+        std::filesystem::temp_directory_path() / ("zy-mura-wm-" + std::to_string(::getpid()));
+    const guitest::ChildResult started = guitest::RunChild(
+        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "1920x1080x24", "144"}, 30000);
+    std::string display;
+    std::getline(std::ifstream(state / "display"), display);
+    ASSERT_TRUE(started.exitCode == 0 && !display.empty()) << started.output;
+    guitest::ChildResult child;
+    {
+        const guitest::WindowManager manager(display, (state / "Xauthority").string());
+        if (manager.Ready())
+            child = guitest::RunChild({"/usr/bin/env", "DISPLAY=" + display,
+                                       "XAUTHORITY=" + (state / "Xauthority").string(), "GDK_DPI_SCALE=1.5",
+                                       "ZY_TEST_WINDOW_MANAGER=1",
+                                       std::filesystem::read_symlink("/proc/self/exe").string(),
+                                       "--gtest_filter=MuraWindowGui.OpeningsUnderAWindowManager"},
+                                      180000);
+        else
+            ADD_FAILURE() << manager.Error();
+    }
+    guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+    std::filesystem::remove_all(state);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+TEST(MuraWindowGui, OpeningsUnderAWindowManager) {
+    if (std::getenv("ZY_TEST_WINDOW_MANAGER") == nullptr)
+        GTEST_SKIP() << "run by EveryOpeningFitsTheWorkAreaUnderAWindowManager";
+    UseChildFontResolution();
+    ASSERT_EQ(wxSize(1920, 1080), wxGetDisplaySize());
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    const auto folder = TempFolder("wm");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    LanguageLibrary library;
+    ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
+    LanguageTexts texts(library);
+    RecordingMessages messages(&texts);
+    // the main window's place when the program starts
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(60, 60), wxSize(1400, 900));
+    guitest::ShowAndPaint(owner);
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        MuraDialogServices services;
+        services.texts = &texts;
+        services.workFolder = folder / "work";
+        auto* dialog = new CMuraDialog(owner, paths, services, messages);
+        wxRect framed, client;
+        ModalScript script;
+        script.Then([](wxDialog&) {}); // the mura window, ended by its options' Cancel
+        script.Then([&](wxDialog& options) {
+            // the window manager frames the window under its options: once its frame stays put
+            wxRect last;
+            guitest::WaitFor([&] {
+                const wxRect now = FramedOnScreen(dialog);
+                const bool still = now == last && now.height > dialog->GetClientSize().y;
+                last = now;
+                return still && work.Contains(now);
+            });
+            guitest::WaitForPaint();
+            framed = FramedOnScreen(dialog);
+            client = wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+            if (opening == 2) {
+                const wxImage screen = zy::platform::GrabScreen(work);
+                if (screen.IsOk())
+                    screen.SaveFile("screenshots/mura_window_second_opening_window_manager_144dpi.png",
+                                    wxBITMAP_TYPE_PNG);
+            }
+            options.EndModal(ZyDialog::kIdCancel);
+        });
+        EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+        EXPECT_EQ(script.Unexpected(), 0);
+        EXPECT_GT(framed.height, client.height) << "not framed by the window manager";
+        EXPECT_TRUE(work.Contains(framed))
+            << "the framed window " << Text(framed) << " in the work area " << Text(work);
+        EXPECT_TRUE(framed.Contains(client)) << "the client area " << Text(client);
+        // the bottom row of buttons lies on the screen
+        auto* cancel = dialog->FindWindow(ZyDialog::kIdCancel);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(work.Contains(cancel->GetScreenRect())) << "Cancel at " << Text(cancel->GetScreenRect());
+        dialog->Destroy();
+        guitest::Pump(30);
+    }
+    owner->Destroy();
+    guitest::Pump(30);
 }
 
 // "copy image" carries the copy picture where Windows showed it as the item's check mark; the

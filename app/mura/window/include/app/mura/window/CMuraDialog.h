@@ -116,6 +116,10 @@ public:
     int ActiveView() const { return m_activeView; }
     int ToolButtonPressed() const { return m_pressedTool; }
     bool HasEvaluator() const { return m_engine != nullptr; }
+    // Once an end is asked for, the window acts on nothing more: input queued behind the end (a click
+    // on Next right after Escape in the processing options) would run a step, and open a progress,
+    // in a window on its way out.
+    void EndModal(int result) override;
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -124,6 +128,8 @@ private:
     void BuildControls();
     // fitHeight: the client height the screen allows (0: the drawn height).
     void LayoutMuraWindow(int fitHeight);
+    // Lays the window out again as high as the work area allows when it is taller.
+    void FitWorkArea();
     void BuildResultGrids();
     void ShowMuraResults();
     // The name column's share of a grid before any result.
@@ -167,6 +173,9 @@ private:
     std::map<int, wxWindow*> m_placed;
     std::unique_ptr<DialogLayoutManager> m_layout;
     int m_leastHeight = 0; // the client height the columns need, from the last layout
+    int m_fittedRoom = 0;  // the client height last laid out to fit the work area
+    bool m_fitQueued = false;
+    bool m_ended = false;
     int m_pressedTool = 1101;
     wxTextCtrl* m_name = nullptr;
     wxStaticText* m_trimText = nullptr;

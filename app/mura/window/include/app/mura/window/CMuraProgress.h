@@ -38,6 +38,9 @@ public:
 
     // Runs the evaluation modally; kIdOk with Outcome().results filled, else kIdCancel.
     int Run();
+    // While the worker runs nothing ends the window, whoever asks (the mura window's own end passes a
+    // Cancel up to it): the run's end does, with the run's result.
+    void EndModal(int result) override;
     const MuraRunOutcome& Outcome() const { return m_outcome; }
     int BarPosition() const;
 
