@@ -28,7 +28,6 @@
 #include "gui/GuiTest.h"
 #include "gui/Languages.h"
 #include "gui/ModalScript.h"
-#include "gui/WindowManager.h"
 #include "platform/x11/ScreenGrab.h"
 
 #include <glib-object.h>
@@ -696,23 +695,16 @@ TEST(MuraWindowGui, EveryOpeningFitsTheWorkAreaUnderAWindowManager) {
     const std::filesystem::path state =
         std::filesystem::temp_directory_path() / ("zy-mura-wm-" + std::to_string(::getpid()));
     const guitest::ChildResult started = guitest::RunChild(
-        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "1920x1080x24", "144"}, 30000);
+        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "1920x1080x24", "144", "openbox"}, 60000);
     std::string display;
     std::getline(std::ifstream(state / "display"), display);
     ASSERT_TRUE(started.exitCode == 0 && !display.empty()) << started.output;
-    guitest::ChildResult child;
-    {
-        const guitest::WindowManager manager(display, (state / "Xauthority").string());
-        if (manager.Ready())
-            child = guitest::RunChild({"/usr/bin/env", "DISPLAY=" + display,
-                                       "XAUTHORITY=" + (state / "Xauthority").string(), "GDK_DPI_SCALE=1.5",
-                                       "ZY_TEST_WINDOW_MANAGER=1",
-                                       std::filesystem::read_symlink("/proc/self/exe").string(),
-                                       "--gtest_filter=MuraWindowGui.OpeningsUnderAWindowManager"},
-                                      180000);
-        else
-            ADD_FAILURE() << manager.Error();
-    }
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/env", "DISPLAY=" + display, "XAUTHORITY=" + (state / "Xauthority").string(),
+         "GDK_DPI_SCALE=1.5", "ZY_TEST_WINDOW_MANAGER=1",
+         std::filesystem::read_symlink("/proc/self/exe").string(),
+         "--gtest_filter=MuraWindowGui.OpeningsUnderAWindowManager"},
+        180000);
     guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
     std::filesystem::remove_all(state);
     EXPECT_EQ(0, child.exitCode) << child.output;
