@@ -1,5 +1,6 @@
 #include "app/frame/window/DataPropertyWnd.h"
 
+#include "app/controls/ContextMenuPoint.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/CutTextTips.h"
 #include "app/controls/TextResolution.h"
@@ -55,9 +56,7 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
         // the chosen row in the selection colour while the grid has the keyboard, grey without
         m_grid->SetSelectionBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         m_grid->SetSelectionTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
-        if (m_grid->GetSelection() == nullptr)
-            if (auto first = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !first.AtEnd())
-                m_grid->SelectProperty(*first, false);
+        ShowCurrentRow();
         event.Skip();
     });
     m_grid->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
@@ -108,7 +107,16 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
     }
     FitSplitter();
     m_grid->Thaw();
+    // filled again under the keyboard (a measurement's data): the current row shows at once
+    if (m_grid->HasFocus()) ShowCurrentRow();
     m_grid->Refresh();
+}
+
+void DataPropertyWnd::ShowCurrentRow() {
+    if (m_grid->GetSelection() == nullptr)
+        if (auto first = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !first.AtEnd())
+            m_grid->SelectProperty(*first, false);
+    if (wxPGProperty* current = m_grid->GetSelection()) m_grid->EnsureVisible(current);
 }
 
 bool DataPropertyWnd::CopyToClipboard() {
@@ -123,9 +131,13 @@ void DataPropertyWnd::OnContextMenu(wxContextMenuEvent& event) {
     // The command id lies above the toolkit's item range.
     menu.Append(MenuItemId(kCopyCommand), FromUtf8(m_menuText));
     menu.Enable(MenuItemId(kCopyCommand), HasPropertyText());
-    wxPoint at = event.GetPosition();
-    at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
-    PopupMenu(&menu, at);
+    // from the keyboard, at the current row
+    wxRect row;
+    if (wxPGProperty* current = m_grid->GetSelection(); current != nullptr && m_grid->HasFocus()) {
+        row = m_grid->GetPropertyRect(current, current);
+        row.SetPosition(m_grid->ClientToScreen(m_grid->CalcScrolledPosition(row.GetPosition())));
+    }
+    PopupMenu(&menu, ContextMenuPoint(*this, event, row));
 }
 
 void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {
