@@ -56,7 +56,9 @@ DataPropertyWnd::DataPropertyWnd(wxWindow* parent, int paneId, PropertyTextSourc
         // the chosen row in the selection colour while the grid has the keyboard, grey without
         m_grid->SetSelectionBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         m_grid->SetSelectionTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
-        ShowCurrentRow();
+        if (m_grid->GetSelection() == nullptr)
+            if (auto first = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !first.AtEnd())
+                m_grid->SelectProperty(*first, false);
         event.Skip();
     });
     m_grid->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
@@ -107,16 +109,7 @@ void DataPropertyWnd::Fill(const PropertyGrid& rows) {
     }
     FitSplitter();
     m_grid->Thaw();
-    // filled again under the keyboard (a measurement's data): the current row shows at once
-    if (m_grid->HasFocus()) ShowCurrentRow();
     m_grid->Refresh();
-}
-
-void DataPropertyWnd::ShowCurrentRow() {
-    if (m_grid->GetSelection() == nullptr)
-        if (auto first = m_grid->GetIterator(wxPG_ITERATE_PROPERTIES); !first.AtEnd())
-            m_grid->SelectProperty(*first, false);
-    if (wxPGProperty* current = m_grid->GetSelection()) m_grid->EnsureVisible(current);
 }
 
 bool DataPropertyWnd::CopyToClipboard() {

@@ -37,8 +37,6 @@ public:
 
 private:
     void Fill(const PropertyGrid& rows);
-    // The keyboard is on a row: the first when none is chosen, scrolled into view.
-    void ShowCurrentRow();
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnResize(wxSizeEvent& event);
