@@ -1604,14 +1604,9 @@ TEST_F(KeyboardWalkTest, TheDataListKeepsAFileOnReturnAndOpensTheRowAbove) {
     List()->OpenSelectedData();
     // the trash button, then Return on the question
     m_boxes.AnswerByKey(WXK_RETURN);
-    m_boxes.WhileShown([](const guitest::ShownBox&, wxDialog& box) {
-        guitest::SaveScreenshot(&box, std::string("keyboard-delete-question") +
-                                          (TextDpi(&box) >= 144 ? "-144dpi" : ""));
-    });
     const std::size_t asked = m_boxes.Shown().size();
     Press(*List(), trash->GetId());
     guitest::WaitForPaint();
-    m_boxes.WhileShown({});
     ASSERT_EQ(asked + 1, m_boxes.Shown().size());
     EXPECT_TRUE(m_boxes.Shown().back().buttons & wxCANCEL_DEFAULT);
     EXPECT_EQ(wxID_CANCEL, m_boxes.Shown().back().answer) << "Return is not Cancel";
