@@ -1815,6 +1815,23 @@ TEST_F(KeyboardWalkTest, ThePropertiesPaneShowsItsRowAndItsMenuThereByKey) {
     }
 }
 
+// The mura window's menu asked for from the keyboard opens at its picture that has the keyboard.
+TEST_F(KeyboardWalkTest, TheKeyboardOpensTheMuraWindowsMenuAtItsPicture) {
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 guitest::WaitForPaint();
+                 // the pointer resting on the picture gives it the keyboard
+                 CMuraImageView* view = mura.View(0);
+                 guitest::MouseTo(view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2));
+                 ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
+                 const wxRect menu = MenuOpenedByKey(&d, WXK_F10);
+                 ExpectMenuAt(menu, wxRect(view->ClientToScreen(wxPoint(0, 0)), view->GetSize()));
+                 EXPECT_TRUE(d.IsModal());
+             });
+}
+
 } // namespace
 
 // A drop-down list used with the mouse (its list opened and an item clicked) is a Tab stop like any
