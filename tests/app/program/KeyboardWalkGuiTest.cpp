@@ -1576,6 +1576,18 @@ int TabOf(MyTabCtrl* tabs, wxWindow* page) {
     return -1;
 }
 
+// Tab from where the focus is to `control`, which then looks different (its focus mark); pictured as
+// screenshots/<picture>[-144dpi].png.
+void ExpectMarkedWhenTabReaches(wxDialog& d, wxWindow* control, const std::string& picture) {
+    guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+    const wxImage without = Picture(control);
+    for (int press = 0; press < 10 && !Holds(control, FocusIn(d)); ++press)
+        PressTab(d, false);
+    ASSERT_TRUE(Holds(control, FocusIn(d))) << "Tab never reaches " << TypeName(control);
+    EXPECT_FALSE(SamePicture(without, Picture(control))) << TypeName(control) << " shows no focus";
+    guitest::SaveScreenshot(&d, picture + (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+}
+
 // Window > Windows has no Cancel button: Escape closes it all the same, activating nothing.
 TEST_F(KeyboardWalkTest, EscapeClosesTheWindowsDialog) {
     InDialog([this] { Choose(cmd::WindowsDialog); },
@@ -1644,16 +1656,9 @@ TEST_F(KeyboardWalkTest, ReturnAndEscapeInAGamutValueEndOnlyItsEdit) {
                   // the empty list with the keyboard looks different
                   CZyListCtrl* points = edit.PointList();
                   ASSERT_EQ(0, points->GetItemCount());
-                  guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
                   edit.NameBox()->SetFocus();
                   ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == edit.NameBox(); }));
-                  const wxImage without = Picture(points);
-                  for (int press = 0; press < 10 && !Holds(points, FocusIn(d)); ++press)
-                      PressTab(d, false);
-                  ASSERT_TRUE(Holds(points, FocusIn(d)));
-                  EXPECT_FALSE(SamePicture(without, Picture(points))) << "the empty list shows no focus";
-                  guitest::SaveScreenshot(&d, std::string("keyboard-gamut-empty-list") +
-                                                  (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+                  ExpectMarkedWhenTabReaches(d, points, "keyboard-gamut-empty-list");
 
                   edit.NameBox()->ChangeValue("Keys");
                   for (auto [x, y] : {std::pair{"0.1", "0.1"}, {"0.5", "0.1"}, {"0.5", "0.5"}}) {
@@ -1736,14 +1741,7 @@ TEST_F(KeyboardWalkTest, TheKeysOpenAMarksCoordinateCell) {
         SelectTab(d.Tabs(), TabOf(d.Tabs(), lines));
         CListCtrlEdit* empty = lines->List();
         ASSERT_EQ(0, empty->GetItemCount());
-        guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
-        const wxImage without = Picture(empty);
-        for (int press = 0; press < 10 && !Holds(empty, FocusIn(d)); ++press)
-            PressTab(d, false);
-        ASSERT_TRUE(Holds(empty, FocusIn(d)));
-        EXPECT_FALSE(SamePicture(without, Picture(empty))) << "the empty list shows no focus";
-        guitest::SaveScreenshot(&d, std::string("keyboard-graph-lines-empty-list") +
-                                        (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+        ExpectMarkedWhenTabReaches(d, empty, "keyboard-graph-lines-empty-list");
     });
 }
 
