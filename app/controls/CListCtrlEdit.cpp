@@ -3,6 +3,8 @@
 #include "app/controls/CEditInplace.h"
 #include "app/controls/ColoredCellRenderer.h"
 
+#include <wx/textctrl.h>
+
 namespace zy {
 
 CListCtrlEdit::CListCtrlEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -18,6 +20,42 @@ CListCtrlEdit::CListCtrlEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos
         Bind(type, endEdit);
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, endEdit);
     GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, endEdit);
+    // From the keyboard, as every table: F2 and Return open the current cell, a typed character
+    // opens it and goes in.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const bool opens = key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2;
+        if (!opens || event.GetModifiers() != wxMOD_NONE || m_editing || !EditCurrentCell()) event.Skip();
+    });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        const wxChar typed = event.GetUnicodeKey();
+        if (typed < 32 || typed == 127 || event.ControlDown() || event.AltDown() || m_editing ||
+            !EditCurrentCell()) {
+            event.Skip();
+            return;
+        }
+        // the character starts the value over, as typing into a focused edit does
+        if (m_editor != nullptr && m_editor->SetValue(wxString(typed)))
+            m_editor->TextCtrl()->SetInsertionPointEnd();
+    });
+}
+
+bool CListCtrlEdit::EditCurrentCell() {
+    const int row = GetGridCursorRow();
+    if (row < 0 || row >= GetNumberRows()) return false;
+    // the cell of the cursor, else the first of the row the parent opens
+    if (EditCellLabel(row, GetGridCursorCol())) return true;
+    for (int column = 0; column < GetNumberCols(); ++column)
+        if (column != GetGridCursorCol() && EditCellLabel(row, column)) return true;
+    return false;
+}
+
+bool CListCtrlEdit::EditCellLabel(int row, int column) {
+    if (row < 0 || row >= GetNumberRows() || column < 0 || column >= GetNumberCols() || m_editing)
+        return false;
+    MakeCellVisible(row, column);
+    const wxRect cell = CellRectInList(row, column);
+    return AskToEdit(row, wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
 }
 
 CListCtrlEdit::~CListCtrlEdit() {
@@ -43,13 +81,17 @@ void CListCtrlEdit::SetCellBackgrounds(std::function<std::optional<wxColour>(int
 
 bool CListCtrlEdit::EditLabel(int row) {
     if (row < 0 || row >= GetNumberRows() || m_editing) return false;
+    return AskToEdit(row, ScreenToClient(wxGetMousePosition()));
+}
+
+bool CListCtrlEdit::AskToEdit(int row, const wxPoint& at) {
     wxListEvent event(wxEVT_LIST_BEGIN_LABEL_EDIT, GetId());
     event.SetEventObject(this);
     event.m_itemIndex = row;
     event.m_item.m_itemId = row;
     event.m_item.m_col = 0;
     event.m_col = 0;
-    event.m_pointDrag = ScreenToClient(wxGetMousePosition());
+    event.m_pointDrag = at;
     HandleWindowEvent(event);
     return m_editing;
 }

@@ -1,5 +1,6 @@
 #include "app/controls/CZyListCtrl.h"
 
+#include "app/controls/FocusFrame.h"
 #include "app/controls/ListCellRenderer.h"
 #include "app/controls/ScrollBarsShown.h"
 
@@ -50,6 +51,7 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         SetCellHighlightPenWidth(width);
         SetCellHighlightROPenWidth(width);
         Refresh(false);
+        GetGridWindow()->Refresh(false);
         event.Skip();
     };
     // the keyboard may land on the list or on its cell area
@@ -57,6 +59,19 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         w->Bind(wxEVT_SET_FOCUS, focus);
         w->Bind(wxEVT_KILL_FOCUS, focus);
     }
+    // An empty list has no current cell to frame: while it has the keyboard its cell area is framed.
+    GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        const wxWindow* keyboard = FindFocus();
+        if (GetNumberRows() > 0 || (keyboard != this && keyboard != GetGridWindow())) {
+            event.Skip();
+            return;
+        }
+        wxPaintDC dc(GetGridWindow());
+        PrepareDCFor(dc, m_gridWin);
+        DrawGridSpace(dc, m_gridWin);
+        DrawFocusFrame(
+            dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetGridWindow()->GetClientSize()).Deflate(1));
+    });
     KeepScrollBarsShown(*this);
     SetDefaultRenderer(new ListCellRenderer(false));
     SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));

@@ -1,11 +1,14 @@
 #include "app/controls/TabStops.h"
 
+#include "app/controls/CZyRDButton.h"
+
 #include <wx/bookctrl.h>
 #include <wx/combo.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -13,9 +16,47 @@
 
 namespace zy {
 
+namespace {
+
+bool Usable(const wxWindow* w) {
+    return w->IsShown() && w->IsEnabled();
+}
+
+// The other radios of w's group, when w is a radio (a ring of skinned ones, or a toolkit group).
+std::vector<wxWindow*> GroupOf(const wxWindow* w) {
+    std::vector<wxWindow*> others;
+    if (auto* radio = dynamic_cast<const CZyRDButton*>(w)) {
+        int steps = 0;
+        for (RadioRingNode* n = radio->Next(); n != nullptr && n != radio && steps < 1024;
+             n = n->Next(), ++steps)
+            if (auto* member = dynamic_cast<CZyRDButton*>(n)) others.push_back(member);
+    } else if (auto* button = dynamic_cast<const wxRadioButton*>(w)) {
+        for (wxRadioButton* b = button->GetFirstInGroup(); b != nullptr; b = b->GetNextInGroup())
+            if (b != button) others.push_back(b);
+    }
+    return others;
+}
+
+bool IsChecked(const wxWindow* w) {
+    if (auto* radio = dynamic_cast<const CZyRDButton*>(w)) return radio->GetCheck() == 1;
+    if (auto* button = dynamic_cast<const wxRadioButton*>(w)) return button->GetValue();
+    return false;
+}
+
+// A radio group is one stop, entered at its checked radio (the arrows move within it): a radio is no
+// stop of its own while another of its group that can take the keyboard is checked.
+bool OtherRadioChecked(const wxWindow* w) {
+    for (const wxWindow* other : GroupOf(w))
+        if (IsChecked(other) && Usable(other)) return true;
+    return false;
+}
+
+} // namespace
+
 void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown() || !child->IsThisEnabled()) continue;
+        if (!IsChecked(child) && OtherRadioChecked(child)) continue;
         // a grid is one stop (its cell area, labels and editors are its own), and so is a drop-down
         // box with its edit field; a property grid that only displays is none
         if (dynamic_cast<wxGrid*>(child) != nullptr || dynamic_cast<wxComboCtrlBase*>(child) != nullptr) {
@@ -96,6 +137,11 @@ int StopHolding(const std::vector<wxWindow*>& stops, const wxWindow* focus, cons
         const auto at = std::find(stops.begin(), stops.end(), w);
         if (at != stops.end()) return static_cast<int>(at - stops.begin());
     }
+    // an unchecked radio with the keyboard: its group's stop
+    if (focus != nullptr)
+        for (wxWindow* other : GroupOf(focus))
+            if (const auto at = std::find(stops.begin(), stops.end(), other); at != stops.end())
+                return static_cast<int>(at - stops.begin());
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #include "app/controls/ZyDialog.h"
 
+#include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
@@ -212,6 +213,8 @@ DialogReturnKey::Focus DescribeReturnFocus(wxWindow* focus, const wxWindow* dial
             out.cellEditing = true;
         // a list with cells to edit opens the focused one with Return
         if (auto* list = dynamic_cast<CListCtrlEx*>(w); list && list->EditsCells()) out.wantsEnter = true;
+        if (auto* list = dynamic_cast<CListCtrlEdit*>(w); list && list->GetNumberRows() > 0)
+            out.wantsEnter = true;
         // a property grid's open editor commits its value with Return; on a closed cell Return is
         // the dialog's
         if (auto* grid = dynamic_cast<wxPropertyGrid*>(w)) {

@@ -18,6 +18,8 @@ long ButtonStyle(MessageButtons buttons) {
         return wxOK;
     case MessageButtons::OkCancel:
         return wxOK | wxCANCEL;
+    case MessageButtons::OkCancelDefaultCancel:
+        return wxOK | wxCANCEL | wxCANCEL_DEFAULT;
     case MessageButtons::YesNo:
         return wxYES_NO;
     case MessageButtons::YesNoCancel:
@@ -64,6 +66,7 @@ MessageAnswer AppMessages::ShowBox(int stringId, const std::string& text, const 
                                    MessageIcon icon, MessageButtons buttons) {
     if (m_printMessages) {
         platform::PrintUserMessage("ZY-Q41w message " + std::to_string(stringId) + ": " + text);
+        if (buttons == MessageButtons::OkCancelDefaultCancel) return MessageAnswer::Cancel;
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
                                                                                           : MessageAnswer::Ok;
     }

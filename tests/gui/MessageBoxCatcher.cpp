@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,51 @@ bool IsMapped(void* widget) {
 MessageBoxCatcher* g_catcher = nullptr;
 
 int DefaultAnswer(long buttons) {
+    if ((buttons & wxCANCEL_DEFAULT) != 0) return wxID_CANCEL;
     return (buttons & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+}
+
+int WxAnswer(int response) {
+    switch (response) {
+    case -8:
+        return wxID_YES;
+    case -9:
+        return wxID_NO;
+    case -6:
+    case -4: // closed
+        return wxID_CANCEL;
+    case -5:
+        return wxID_OK;
+    default:
+        return 0;
+    }
+}
+
+// The response the native box gives, as its "response" signal tells it.
+void OnResponse(void*, int response, void* answer) {
+    *static_cast<int*>(answer) = WxAnswer(response);
+}
+
+// Connects OnResponse to the box's "response" signal; false when GTK's call is missing.
+bool WatchResponse(void* dialog, int* answer) {
+    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    static const auto connect = GtkCall<Connect>("g_signal_connect_data");
+    if (connect == nullptr) return false;
+    connect(dialog, "response", reinterpret_cast<void (*)()>(&OnResponse), answer, nullptr, 0);
+    return true;
+}
+
+// The middle of the box on the screen, where the pointer goes so that the box gets the keys.
+wxPoint BoxCentre(void* widget) {
+    static const auto window = GtkCall<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto origin = GtkCall<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+    static const auto width = GtkCall<int (*)(void*)>("gtk_widget_get_allocated_width");
+    static const auto height = GtkCall<int (*)(void*)>("gtk_widget_get_allocated_height");
+    if (window == nullptr || origin == nullptr || width == nullptr || height == nullptr) return wxPoint();
+    void* gdk = window(widget);
+    int x = 0, y = 0;
+    if (gdk != nullptr) origin(gdk, &x, &y);
+    return wxPoint(x + width(widget) / 2, y + height(widget) / 2);
 }
 
 int GtkResponse(int id) {
@@ -49,7 +94,7 @@ ShownBox Read(wxMessageDialogBase& box) {
     if (!box.GetExtendedMessage().empty()) shown.text += "\n" + box.GetExtendedMessage().utf8_string();
     shown.caption = box.GetCaption().utf8_string();
     shown.icon = box.GetEffectiveIcon();
-    shown.buttons = box.GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO);
+    shown.buttons = box.GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxCANCEL_DEFAULT);
     shown.owner = box.GetParent();
     return shown;
 }
@@ -117,7 +162,31 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
         WaitForPaint();
         m_whileShown(m_shown[index], dialog);
     }
-    if (widget != nullptr) PressResponse(widget, GtkResponse(m_shown[index].answer));
+    if (widget == nullptr) return;
+    if (m_shown[index].answer > kByKey) {
+        PressResponse(widget, GtkResponse(m_shown[index].answer));
+        return;
+    }
+    // a key through the X server, to the box under the pointer; the box answers it itself
+    const int key = kByKey - m_shown[index].answer;
+    static int answer = 0;
+    answer = 0;
+    m_shown[index].answer = 0;
+    if (!WatchResponse(widget, &answer)) {
+        ADD_FAILURE() << "the box's answer cannot be watched";
+        PressResponse(widget, GtkResponse(wxID_CANCEL));
+        return;
+    }
+    wxUIActionSimulator input;
+    input.MouseMove(BoxCentre(widget));
+    WaitForPaint();
+    input.Char(key);
+    if (!WaitFor([] { return answer != 0; })) {
+        ADD_FAILURE() << "the box did not answer key " << key;
+        PressResponse(widget, GtkResponse(wxID_CANCEL));
+        return;
+    }
+    m_shown[index].answer = answer;
 }
 
 void InstallMessageGuard() {

@@ -31,10 +31,10 @@ struct ShownBox {
     std::string text;
     std::string caption;
     long icon = 0;    // wxICON_ERROR, wxICON_WARNING, wxICON_INFORMATION or wxICON_NONE
-    long buttons = 0; // wxOK, wxOK | wxCANCEL, wxYES_NO or wxYES_NO | wxCANCEL
+    long buttons = 0; // wxOK, wxOK | wxCANCEL, wxYES_NO or wxYES_NO | wxCANCEL, with wxCANCEL_DEFAULT
     wxWindow* owner = nullptr;
     bool onScreen = false; // mapped on the X server when it was read
-    int answer = 0;        // the wx id pressed
+    int answer = 0;        // the wx id pressed (a box answered by a key: the id the key chose)
 };
 
 class MessageBoxCatcher {
@@ -46,6 +46,9 @@ public:
 
     // The answer (wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO) of the next box without one.
     void Answer(int id) { m_answers.push_back(id); }
+    // The next box without an answer is answered by a key pressed through the X server (Return,
+    // Escape), as a user answers it; its `answer` is what the box made of the key.
+    void AnswerByKey(int keyCode) { m_answers.push_back(kByKey - keyCode); }
     // Runs while each box is on the screen, before it is answered.
     void WhileShown(std::function<void(const ShownBox&, wxDialog&)> step) { m_whileShown = std::move(step); }
     const std::vector<ShownBox>& Shown() const { return m_shown; }
@@ -57,6 +60,8 @@ public:
 
 private:
     void PressWhenShown(std::size_t index, wxDialog& dialog, std::chrono::steady_clock::time_point deadline);
+
+    static constexpr int kByKey = -1000000;
 
     std::deque<int> m_answers;
     std::function<void(const ShownBox&, wxDialog&)> m_whileShown;

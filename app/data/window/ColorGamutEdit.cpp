@@ -27,10 +27,6 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kBox = 24;
 
-std::string Fixed4(double v) {
-    return UserDecimal::Format("%.4f", v, UserDecimal::Separator());
-}
-
 // Digits and one decimal sign, no sign: the range is checked at OK.
 wxTextValidator NumberFilter() {
     wxTextValidator filter(wxFILTER_INCLUDE_CHAR_LIST);
@@ -38,12 +34,23 @@ wxTextValidator NumberFilter() {
     return filter;
 }
 
+// What a value box takes while it is typed: digits, one decimal sign of the user's locale and at
+// most four decimals, no sign.
+EditFilter CellFilter() {
+    EditFilter::Settings settings;
+    settings.mode = 1;
+    settings.decimalAllowed = true;
+    settings.decimals = 4;
+    return EditFilter(settings, UserDecimal::Separator());
+}
+
 } // namespace
 
 ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorGamutSet& set, int targetIndex,
                                const tagColorGamut& target, Services services)
     : ZyDialog(parent, wxID_ANY, TextPlaceholder<res::IDS_GAMUT_EDIT_TITLE>, wxSize(860, 520), texts),
-      m_set(set), m_targetIndex(targetIndex), m_working(target), m_services(services) {
+      m_set(set), m_targetIndex(targetIndex), m_working(target), m_services(services),
+      m_cellEdits(CellFilter(), [this] { UpdateOk(); }) {
     const int left = kMargin + 8;
     // Rows follow the font (taller at 144 dpi); at 96 dpi they keep the templates' places.
     const int textHeight = GetCharHeight();
@@ -128,8 +135,8 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
             wxTextCtrl* cell =
                 new wxTextCtrl(this, wxID_ANY, wxString(),
                                wxPoint(left + cellsLeft + c * (cellWidth + 6), cellsTop + r * pitch),
-                               wxSize(cellWidth, box), wxTE_RIGHT, NumberFilter());
-            cell->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
+                               wxSize(cellWidth, box), wxTE_RIGHT);
+            m_cellEdits.Attach(cell);
             m_cells[std::size_t(r * 3 + c)] = cell;
         }
     }
@@ -171,7 +178,7 @@ bool ColorGamutEdit::TransferDataToWindow() {
     const double values[] = {c.measured.lv,  c.measured.x,  c.measured.y,
                              c.reference.lv, c.reference.x, c.reference.y};
     for (std::size_t i = 0; i < 6; ++i)
-        m_cells[i]->ChangeValue(wxString::FromUTF8(Fixed4(values[i])));
+        m_cellEdits.Show(m_cells[i], values[i]);
     RefreshPoints();
     UpdateOk();
     return true;
@@ -184,8 +191,8 @@ void ColorGamutEdit::RefreshPoints() {
         m_points->DeleteAllItems();
         for (std::size_t i = 0; i < m_working.points.size(); ++i) {
             const int row = m_points->InsertItem(int(i), wxString::Format("%d", int(i) + 1));
-            m_points->SetItemText(row, 1, wxString::FromUTF8(Fixed4(m_working.points[i].x)));
-            m_points->SetItemText(row, 2, wxString::FromUTF8(Fixed4(m_working.points[i].y)));
+            m_points->SetItemText(row, 1, wxString::FromUTF8(ValueCellEdits::Text(m_working.points[i].x)));
+            m_points->SetItemText(row, 2, wxString::FromUTF8(ValueCellEdits::Text(m_working.points[i].y)));
         }
     }
     m_diagram->SetGamutPolygon(m_working.points);

@@ -35,10 +35,6 @@ EditFilter CellFilter() {
     return EditFilter(settings, UserDecimal::Separator());
 }
 
-std::string CellText(double value) {
-    return UserDecimal::Format("%.4f", value, UserDecimal::Separator());
-}
-
 } // namespace
 
 UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind, UserCalibData& record,
@@ -51,7 +47,7 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
                    "}}",
                wxSize(700, 300), texts),
       m_kind(kind), m_record(record), m_fromFile(fromFile), m_filePath(fromFile ? name : std::string()),
-      m_services(std::move(services)) {
+      m_services(std::move(services)), m_cellEdits(CellFilter(), [this] { UpdateOk(); }) {
     m_groups = kind == 1   ? std::vector<int>{1}
                : kind == 2 ? std::vector<int>{2, 3, 4}
                            : std::vector<int>{1, 2, 3, 4};
@@ -118,16 +114,7 @@ UserCalibEdit::UserCalibEdit(wxWindow* parent, const TextSource* texts, int kind
                     new wxTextCtrl(this, wxID_ANY, wxString(),
                                    wxPoint(listLeft[list] + c * cellWidth, rowsTop + int(r) * rowStep),
                                    wxSize(cellWidth - 4, box), wxTE_RIGHT);
-                cell->Bind(wxEVT_TEXT, [this, cell](wxCommandEvent&) { OnCellText(cell); });
-                // Return and Escape end an open edit and stay in the cell; the dialog sees them
-                // only when no edit is open.
-                cell->Bind(wxEVT_CHAR_HOOK, [this, cell](wxKeyEvent& event) {
-                    if (!OnCellKey(cell, event.GetKeyCode())) event.Skip();
-                });
-                cell->Bind(wxEVT_KILL_FOCUS, [this, cell](wxFocusEvent& event) {
-                    event.Skip();
-                    EndCellEdit(cell);
-                });
+                m_cellEdits.Attach(cell);
                 m_cells[(std::size_t(list) * m_groups.size() + r) * 3 + std::size_t(c)] = cell;
             }
     const int right = listLeft[1] + 3 * cellWidth;
@@ -175,61 +162,12 @@ bool UserCalibEdit::TransferDataToWindow() {
         for (int c = 0; c < 3; ++c) {
             for (int list = 0; list < 2; ++list) {
                 wxTextCtrl* cell = Cell(list, int(r), c);
-                cell->ChangeValue(wxString::FromUTF8(CellText(list == 0 ? measured[c] : reference[c])));
-                m_cellTexts[cell] = cell->GetValue().ToStdWstring();
+                m_cellEdits.Show(cell, list == 0 ? measured[c] : reference[c]);
             }
         }
     }
     UpdateOk();
     return true;
-}
-
-void UserCalibEdit::OnCellText(wxTextCtrl* cell) {
-    static const EditFilter filter = CellFilter();
-    const std::wstring text = cell->GetValue().ToStdWstring();
-    std::wstring& kept = m_cellTexts[cell];
-    if (!filter.Accepts(text)) {
-        // the typed change is refused: the text before it stays, the caret where the change began
-        const long at = std::max(0L, cell->GetInsertionPoint() - (long(text.size()) - long(kept.size())));
-        cell->ChangeValue(kept);
-        cell->SetInsertionPoint(std::min(at, long(kept.size())));
-        return;
-    }
-    // the first change opens the cell's edit, over the text it had before
-    if (m_editing != cell) {
-        m_editing = cell;
-        m_editStart = kept;
-    }
-    kept = text;
-    UpdateOk();
-}
-
-bool UserCalibEdit::OnCellKey(wxTextCtrl* cell, int keyCode) {
-    const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
-    if (m_editing != cell || (!enter && keyCode != WXK_ESCAPE)) return false;
-    if (enter) {
-        EndCellEdit(cell);
-    } else {
-        // only this cell's typing is dropped
-        m_editing = nullptr;
-        cell->ChangeValue(m_editStart);
-        m_cellTexts[cell] = m_editStart;
-        UpdateOk();
-    }
-    cell->SelectAll();
-    return true;
-}
-
-void UserCalibEdit::EndCellEdit(wxTextCtrl* cell) {
-    if (m_editing == cell) m_editing = nullptr;
-    // an edit ends with the value as the list shows it; text that is no number becomes 0
-    double value = 0.0;
-    if (!UserDecimal::Parse(cell->GetValue().utf8_string(), UserDecimal::Separator(), value)) value = 0.0;
-    const wxString shown = wxString::FromUTF8(CellText(value));
-    if (shown == cell->GetValue()) return;
-    cell->ChangeValue(shown);
-    m_cellTexts[cell] = shown.ToStdWstring();
-    UpdateOk();
 }
 
 bool UserCalibEdit::OkEnabled() const {

@@ -525,20 +525,35 @@ void DataListWnd::RefreshFolder() {
 void DataListWnd::DeleteSelected() {
     std::vector<int> selected = SelectedRows();
     if (selected.empty() || m_frame == nullptr) return;
-    if (!Confirm(res::IDS_DELETE_CONFIRM_TITLE, res::IDS_DELETE_CONFIRM)) return;
-    const int neighbour = selected.front();
+    if (!Confirm(res::IDS_DELETE_CONFIRM_TITLE, res::IDS_DELETE_CONFIRM,
+                 MessageButtons::OkCancelDefaultCancel))
+        return;
+    // The row opened next: the one above the first deleted row, else the first row after it that
+    // stays. Known by its path, as the rows are filled again.
+    std::string next;
+    const int first = selected.front();
+    if (first > 0) {
+        next = RowPath(first - 1);
+    } else {
+        for (int row = first + 1; row < static_cast<int>(m_rows.size()) && next.empty(); ++row)
+            if (std::find(selected.begin(), selected.end(), row) == selected.end()) next = RowPath(row);
+    }
     // From the last to the first, so that the row numbers stay valid.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const std::string path = RowPath(*it);
         if (MoveToRecycleBin(path)) m_frame->RemoveDataEntry(path);
     }
     m_frame->RefreshDataList();
-    if (m_rows.empty()) {
+    int open = -1;
+    for (int row = 0; row < static_cast<int>(m_rows.size()) && open < 0; ++row)
+        if (RowPath(row) == next) open = row;
+    if (open < 0 && !m_rows.empty()) open = std::min(first, static_cast<int>(m_rows.size()) - 1);
+    if (open < 0) {
         m_frame->SelectData(-1);
         Remember({});
         return;
     }
-    SelectOnly(std::min(neighbour, static_cast<int>(m_rows.size()) - 1));
+    SelectOnly(open);
     OpenSelectedData();
 }
 
@@ -567,6 +582,13 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
     const std::string oldTitle = GetFileTitleNoExt(m_rows[static_cast<std::size_t>(row)].path);
     if (title == oldTitle) {
         SortRows();
+        return;
+    }
+    // a title no file can have (one ending in a backslash among them) is refused before anything
+    // is asked
+    if (ValidateFileName(title + ".dzy") != 0) {
+        m_list->SetItemText(row, 0, FromUtf8(oldTitle));
+        Warn(res::IDS_RENAME_FAILED, MessageIcon::Error);
         return;
     }
     if (!Confirm(res::IDS_RENAME_CONFIRM_TITLE, res::IDS_RENAME_CONFIRM)) {
@@ -815,10 +837,9 @@ int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
                          file != nullptr && IsCsvFileName(*file));
 }
 
-bool DataListWnd::Confirm(int titleId, int textId) {
+bool DataListWnd::Confirm(int titleId, int textId, MessageButtons buttons) {
     (void)titleId;
-    return m_messages.Show(textId, Text(textId), MessageIcon::Warning, MessageButtons::OkCancel) ==
-           MessageAnswer::Ok;
+    return m_messages.Show(textId, Text(textId), MessageIcon::Warning, buttons) == MessageAnswer::Ok;
 }
 
 void DataListWnd::Warn(int textId, MessageIcon icon) {

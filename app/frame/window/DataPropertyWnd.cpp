@@ -1,5 +1,6 @@
 #include "app/frame/window/DataPropertyWnd.h"
 
+#include "app/controls/ContextMenuPoint.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/CutTextTips.h"
 #include "app/controls/TextResolution.h"
@@ -123,9 +124,13 @@ void DataPropertyWnd::OnContextMenu(wxContextMenuEvent& event) {
     // The command id lies above the toolkit's item range.
     menu.Append(MenuItemId(kCopyCommand), FromUtf8(m_menuText));
     menu.Enable(MenuItemId(kCopyCommand), HasPropertyText());
-    wxPoint at = event.GetPosition();
-    at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
-    PopupMenu(&menu, at);
+    // from the keyboard, at the current row
+    wxRect row;
+    if (wxPGProperty* current = m_grid->GetSelection(); current != nullptr && m_grid->HasFocus()) {
+        row = m_grid->GetPropertyRect(current, current);
+        row.SetPosition(m_grid->ClientToScreen(m_grid->CalcScrolledPosition(row.GetPosition())));
+    }
+    PopupMenu(&menu, ContextMenuPoint(*this, event, row));
 }
 
 void DataPropertyWnd::OnCharHook(wxKeyEvent& event) {

@@ -61,7 +61,16 @@ WindowsDialog::WindowsDialog(wxAuiMDIParentFrame* frame, UserMessages* messages)
     all->Add(new wxStaticText(this, wxID_ANY, text(res::IDS_WINDOWS_SELECT)), 0, wxALL, gap);
     all->Add(row, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     SetSizerAndFit(all);
-    SetEscapeId(wxID_CANCEL);
+    // No Cancel button: Escape and the close box end the dialog as Cancel, with no window activated
+    // (wx would look for a button of that id and do nothing without one).
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
 
     FillList();
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyGroupBox.h"
+#include "app/controls/ContextMenuPoint.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/CustomPropertyGridProperty.h"
 #include "app/controls/DialogLayoutManager.h"
@@ -827,7 +828,8 @@ void CMuraDialog::OnSaveSettings() {
 
 void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {
     if (wxGetKeyState(WXK_SHIFT) && wxGetKeyState(WXK_CONTROL)) return;
-    const wxPoint screen = event.GetPosition();
+    // from the keyboard: the view or grid that has it
+    const wxPoint screen = ContextMenuScreenPoint(*this, event);
     int menuId = 0;
     for (int k = 0; k < 5 && menuId == 0; ++k)
         if (m_views[k]->GetScreenRect().Contains(screen)) {

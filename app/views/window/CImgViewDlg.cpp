@@ -3,6 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/ContextMenuPoint.h"
 #include "app/controls/MenuItemPicture.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
@@ -722,22 +723,13 @@ int CImgViewDlg::RunCommand(int command) {
 
 void CImgViewDlg::OnContextMenu(wxContextMenuEvent& event) {
     // From the keyboard (Shift+F10, the menu key) the menu opens at the control that has it
-    const wxPoint point =
-        event.GetPosition() == wxDefaultPosition ? KeyboardMenuPoint() : ScreenToClient(event.GetPosition());
+    const wxPoint point = ContextMenuPoint(*this, event);
     m_menuPoint = point;
     if (!m_enabled || (wxGetKeyState(WXK_SHIFT) && wxGetKeyState(WXK_CONTROL))) return;
     std::unique_ptr<wxMenu> menu(BuildContextMenu());
     if (!menu) return;
     const int command = GetPopupMenuSelectionFromUser(*menu, point);
     if (command != wxID_NONE) ShowCode(RunCommand(CommandFromMenuItem(command)));
-}
-
-wxPoint CImgViewDlg::KeyboardMenuPoint() const {
-    wxWindow* focus = FindFocus();
-    if (focus == nullptr || (focus != this && !IsDescendant(focus))) return wxPoint(0, 0);
-    // below the control's left end, where a menu of the control is looked for
-    const wxPoint at = ScreenToClient(focus->ClientToScreen(wxPoint(0, 0)));
-    return wxPoint(at.x, at.y + std::min(focus->GetSize().y, FromDIP(24)));
 }
 
 void CImgViewDlg::OnCharHook(wxKeyEvent& event) {

@@ -9,6 +9,7 @@
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
@@ -28,12 +29,15 @@
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/SkinnedToggle.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/UserDecimal.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/MenuItemIds.h"
+#include "app/data/window/ColorGamutEdit.h"
+#include "app/data/window/ColorGamutManage.h"
 #include "app/data/window/DataSetting.h"
 #include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
@@ -44,6 +48,7 @@
 #include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
@@ -73,6 +78,7 @@
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/CSpot.h"
 #include "app/views/window/CToneSetting.h"
+#include "app/views/window/MarkListPageWindow.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
@@ -174,9 +180,27 @@ bool IsOperable(wxWindow* w) {
            dynamic_cast<wxSpinCtrl*>(w) != nullptr || dynamic_cast<wxSlider*>(w) != nullptr;
 }
 
+// A radio whose group has another radio checked that takes the keyboard: the group is reached at
+// that one, and the arrows move within it.
+bool AnotherRadioChecked(wxWindow* w) {
+    const auto usable = [](wxWindow* r) { return r->IsShownOnScreen() && r->IsEnabled(); };
+    if (auto* radio = dynamic_cast<CZyRDButton*>(w); radio && radio->GetCheck() != 1) {
+        int steps = 0;
+        for (RadioRingNode* n = radio->Next(); n != nullptr && n != radio && steps < 1024;
+             n = n->Next(), ++steps)
+            if (auto* other = dynamic_cast<CZyRDButton*>(n); other && other->GetCheck() == 1 && usable(other))
+                return true;
+    }
+    if (auto* radio = dynamic_cast<wxRadioButton*>(w); radio && !radio->GetValue())
+        for (wxRadioButton* b = radio->GetFirstInGroup(); b != nullptr; b = b->GetNextInGroup())
+            if (b != radio && b->GetValue() && usable(b)) return true;
+    return false;
+}
+
 void Operable(wxWindow* w, std::vector<wxWindow*>& out) {
     for (wxWindow* child : w->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        if (AnotherRadioChecked(child)) continue;
         // a read-only text the user cannot change is no stop of its own
         if (auto* text = dynamic_cast<wxTextCtrl*>(child); text != nullptr && !text->IsEditable()) continue;
         // a grid that only displays results neither
@@ -1113,17 +1137,20 @@ TEST_F(KeyboardWalkTest, AControlThatGivesUpTheKeyboardHandsItOn) {
     EXPECT_TRUE(ran) << "the mura window did not come to its first results";
 }
 
+// The options' two unit radios, their page shown.
+std::pair<CZyRDButton*, CZyRDButton*> UnitRadios(OptionsDlg& options) {
+    SelectTab(options.Tabs(), 1);
+    return {dynamic_cast<CZyRDButton*>(options.UnitPage()->FindWindow(OptionsUnitDlg::kIdFirstUnit)),
+            dynamic_cast<CZyRDButton*>(options.UnitPage()->FindWindow(OptionsUnitDlg::kIdSecondUnit))};
+}
+
 // Up and Down in a radio group check the radio they move to (the options' unit), and OK keeps it.
 TEST_F(KeyboardWalkTest, ArrowsInARadioGroupCheckTheRadio) {
     const int before = m_program->Settings().Brightness;
     InDialog([this] { Choose(cmd::Options); },
              [](wxDialog& d) {
                  auto& options = static_cast<OptionsDlg&>(d);
-                 SelectTab(options.Tabs(), 1);
-                 auto* first =
-                     dynamic_cast<CZyRDButton*>(options.UnitPage()->FindWindow(OptionsUnitDlg::kIdFirstUnit));
-                 auto* second = dynamic_cast<CZyRDButton*>(
-                     options.UnitPage()->FindWindow(OptionsUnitDlg::kIdSecondUnit));
+                 const auto [first, second] = UnitRadios(options);
                  ASSERT_NE(first, nullptr);
                  ASSERT_NE(second, nullptr);
                  CZyRDButton* checked = first->GetCheck() == 1 ? first : second;
@@ -1477,6 +1504,50 @@ TEST_F(KeyboardWalkTest, TheStripsListAndTabsWorkFromTheKeyboard) {
     EXPECT_EQ(strip->Control(ObservationToolState::TabSpot), wxWindow::FindFocus());
 }
 
+// The place on the screen of the menu that `key` (Shift+F10, the menu key) opens over `owner`, read
+// from inside the menu's own loop once it is drawn, then closed with Escape; empty when none opens.
+wxRect MenuOpenedByKey(wxWindow* owner, int key) {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxImage closed = platform::GrabScreen(screen);
+    bool opened = false, measured = false;
+    wxRect menu;
+    auto onOpen = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (opened) return;
+        opened = true;
+        owner->CallAfter([&] {
+            wxRect last;
+            guitest::WaitFor(
+                [&] {
+                    const wxRect now = guitest::ChangedArea(closed, platform::GrabScreen(screen));
+                    const bool settled = !now.IsEmpty() && now == last;
+                    last = now;
+                    return settled;
+                },
+                3000);
+            menu = last;
+            measured = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    };
+    owner->Bind(wxEVT_MENU_OPEN, onOpen);
+    wxUIActionSimulator().Char(key, key == WXK_F10 ? wxMOD_SHIFT : wxMOD_NONE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return measured; })) << "no menu opens";
+    owner->Unbind(wxEVT_MENU_OPEN, onOpen);
+    if (!measured) return wxRect();
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        return guitest::ChangedArea(closed, platform::GrabScreen(screen)).IsEmpty();
+    })) << "Escape leaves the menu open";
+    return menu;
+}
+
+// The menu's top left lies by `item` (a control, a row), below it.
+void ExpectMenuAt(const wxRect& menu, const wxRect& item) {
+    EXPECT_FALSE(menu.IsEmpty());
+    EXPECT_LE(std::abs(menu.GetLeft() - item.GetLeft()), 40) << "menu at " << menu.x << "," << menu.y;
+    EXPECT_LE(std::abs(menu.GetTop() - item.GetTop()), 60) << "menu at " << menu.x << "," << menu.y;
+}
+
 // Shift+F10 and the menu key open the panel's menu at the control that has the keyboard, not at a
 // corner of the screen.
 TEST_F(KeyboardWalkTest, TheKeyboardOpensThePanelsMenuAtItsFocusedControl) {
@@ -1491,45 +1562,272 @@ TEST_F(KeyboardWalkTest, TheKeyboardOpensThePanelsMenuAtItsFocusedControl) {
         box->SetFocus();
         ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
         guitest::Pump(100);
-        const wxRect screen = wxDisplay(0u).GetGeometry();
-        const wxImage closed = platform::GrabScreen(screen);
-        bool opened = false, measured = false;
-        wxRect menu;
-        // read the screen from inside the menu's own loop once the menu is drawn, then close it
-        auto onOpen = [&](wxMenuEvent& event) {
-            event.Skip();
-            if (opened) return;
-            opened = true;
-            panel->CallAfter([&] {
-                wxRect last;
-                guitest::WaitFor(
-                    [&] {
-                        const wxRect now = guitest::ChangedArea(closed, platform::GrabScreen(screen));
-                        const bool settled = !now.IsEmpty() && now == last;
-                        last = now;
-                        return settled;
-                    },
-                    3000);
-                menu = last;
-                measured = true;
-                wxUIActionSimulator().Char(WXK_ESCAPE);
-            });
-        };
-        panel->Bind(wxEVT_MENU_OPEN, onOpen);
-        wxUIActionSimulator().Char(key, key == WXK_F10 ? wxMOD_SHIFT : wxMOD_NONE);
-        EXPECT_TRUE(guitest::WaitFor([&] { return measured; })) << "no menu opens";
-        panel->Unbind(wxEVT_MENU_OPEN, onOpen);
-        if (!measured) continue;
-        EXPECT_TRUE(guitest::WaitFor([&] {
-            return guitest::ChangedArea(closed, platform::GrabScreen(screen)).IsEmpty();
-        })) << "Escape leaves the menu open";
-        // the menu's top left lies by the box, below it
-        const wxRect control(box->ClientToScreen(wxPoint(0, 0)), box->GetSize());
-        EXPECT_FALSE(menu.IsEmpty());
-        EXPECT_LE(std::abs(menu.GetLeft() - control.GetLeft()), 40) << "menu at " << menu.x << "," << menu.y;
-        EXPECT_LE(std::abs(menu.GetTop() - control.GetTop()), 60) << "menu at " << menu.x << "," << menu.y;
+        const wxRect menu = MenuOpenedByKey(panel, key);
+        if (menu.IsEmpty()) continue;
+        ExpectMenuAt(menu, wxRect(box->ClientToScreen(wxPoint(0, 0)), box->GetSize()));
         EXPECT_TRUE(View()->Panel()->IsShownOnScreen());
     }
+}
+
+// The tab of a tab control that shows `page`; -1 when none does.
+int TabOf(MyTabCtrl* tabs, wxWindow* page) {
+    for (int tab = 0; tab < tabs->GetPageCount(); ++tab)
+        if (tabs->GetPage(tab) == page || tabs->GetPage(tab)->IsDescendant(page)) return tab;
+    return -1;
+}
+
+// Tab from where the focus is to `control`, which then looks different (its focus mark); pictured as
+// screenshots/<picture>[-144dpi].png.
+void ExpectMarkedWhenTabReaches(wxDialog& d, wxWindow* control, const std::string& picture) {
+    guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+    const wxImage without = Picture(control);
+    for (int press = 0; press < 10 && !Holds(control, FocusIn(d)); ++press)
+        PressTab(d, false);
+    ASSERT_TRUE(Holds(control, FocusIn(d))) << "Tab never reaches " << TypeName(control);
+    EXPECT_FALSE(SamePicture(without, Picture(control))) << TypeName(control) << " shows no focus";
+    guitest::SaveScreenshot(&d, picture + (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+}
+
+// Window > Windows has no Cancel button: Escape closes it all the same, activating nothing.
+TEST_F(KeyboardWalkTest, EscapeClosesTheWindowsDialog) {
+    InDialog([this] { Choose(cmd::WindowsDialog); },
+             [](wxDialog& d) {
+                 guitest::Key(&d, WXK_ESCAPE);
+                 EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsModal(); })) << "Escape leaves it open";
+                 EXPECT_EQ(wxID_CANCEL, d.GetReturnCode());
+             });
+}
+
+// The data list's delete asks first with Cancel the default, so Return keeps the file; a delete
+// opens the row above; a title no file can have is refused at once, unasked.
+TEST_F(KeyboardWalkTest, TheDataListKeepsAFileOnReturnAndOpensTheRowAbove) {
+    for (const char* name : {"DATA0002.dzy", "DATA0003.dzy"})
+        ASSERT_NO_FATAL_FAILURE(test::WriteRampData(ProjectFolder() / name, kSerial, 0.05f));
+    m_frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([this] { return List()->List()->GetItemCount() == 3; }));
+    const std::vector<std::string> titles = List()->RowTexts(0);
+    ASSERT_EQ(3u, titles.size());
+    const auto pathOf = [this](const std::string& title) {
+        return (ProjectFolder() / (title + ".dzy")).string();
+    };
+    wxWindow* trash = List()->FindWindow(DataListWnd::ButtonId(DataListWnd::Delete));
+    ASSERT_NE(trash, nullptr);
+    List()->SelectEntry(pathOf(titles[2]));
+    List()->OpenSelectedData();
+    // the trash button, then Return on the question
+    m_boxes.AnswerByKey(WXK_RETURN);
+    const std::size_t asked = m_boxes.Shown().size();
+    Press(*List(), trash->GetId());
+    guitest::WaitForPaint();
+    ASSERT_EQ(asked + 1, m_boxes.Shown().size());
+    EXPECT_TRUE(m_boxes.Shown().back().buttons & wxCANCEL_DEFAULT);
+    EXPECT_EQ(wxID_CANCEL, m_boxes.Shown().back().answer) << "Return is not Cancel";
+    EXPECT_TRUE(fs::exists(pathOf(titles[2]))) << "Return sent the file to the trash";
+    EXPECT_EQ(3, List()->List()->GetItemCount());
+    // OK deletes it, and the row above opens
+    m_boxes.Answer(wxID_OK);
+    Press(*List(), trash->GetId());
+    guitest::WaitForPaint();
+    EXPECT_FALSE(fs::exists(pathOf(titles[2])));
+    EXPECT_EQ((std::vector<std::string>{pathOf(titles[1])}), List()->GetSelectedPaths());
+    EXPECT_EQ((std::vector<std::string>{pathOf(titles[1])}), m_frame->SelectedDataPaths());
+
+    // a title ending in a backslash: the refusal alone, the file as it was
+    const std::size_t before = m_boxes.Shown().size();
+    List()->EditTitle(0, titles[0] + "\\");
+    guitest::WaitForPaint();
+    ASSERT_EQ(before + 1, m_boxes.Shown().size()) << "asked before the refusal";
+    EXPECT_EQ(wxICON_ERROR, m_boxes.Shown().back().icon);
+    EXPECT_TRUE(fs::exists(pathOf(titles[0])));
+    EXPECT_EQ(titles[0], List()->RowTexts(0).front());
+}
+
+// In the colour gamut editor's value boxes Return ends the edit keeping the value and Escape drops it;
+// neither closes the dialog nor loses its points. The empty point list shows the keyboard's mark.
+TEST_F(KeyboardWalkTest, ReturnAndEscapeInAGamutValueEndOnlyItsEdit) {
+    InDialog([this] { Choose(cmd::UserCalibration); },
+             [](wxDialog& d) {
+                 static_cast<UserCalibTypeSelection&>(d).Choose(4);
+                 Press(d, ZyDialog::kIdOk);
+             },
+             {[](wxDialog& d) { Press(d, ColorGamutManage::IdAdd); },
+              [](wxDialog& d) {
+                  auto& edit = static_cast<ColorGamutEdit&>(d);
+                  // the empty list with the keyboard looks different
+                  CZyListCtrl* points = edit.PointList();
+                  ASSERT_EQ(0, points->GetItemCount());
+                  edit.NameBox()->SetFocus();
+                  ASSERT_TRUE(guitest::WaitFor([&] { return FocusIn(d) == edit.NameBox(); }));
+                  ExpectMarkedWhenTabReaches(d, points, "keyboard-gamut-empty-list");
+
+                  edit.NameBox()->ChangeValue("Keys");
+                  for (auto [x, y] : {std::pair{"0.1", "0.1"}, {"0.5", "0.1"}, {"0.5", "0.5"}}) {
+                      edit.XBox()->ChangeValue(x);
+                      edit.YBox()->ChangeValue(y);
+                      Press(d, ColorGamutEdit::IdAddPoint);
+                  }
+                  ASSERT_EQ(3u, edit.Working().points.size());
+                  wxTextCtrl* box = edit.CalibrationBox(0, 1);
+                  const wxString before = box->GetValue();
+                  Click(box);
+                  ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+                  box->SelectAll();
+                  guitest::Key(box, '3');
+                  ASSERT_TRUE(guitest::WaitFor([&] { return box->GetValue() == "3"; }));
+                  guitest::Key(box, WXK_ESCAPE);
+                  guitest::WaitForPaint();
+                  ASSERT_TRUE(d.IsModal()) << "Escape in a value closed the dialog";
+                  EXPECT_EQ(before, box->GetValue());
+                  EXPECT_EQ(box, wxWindow::FindFocus());
+                  box->SelectAll();
+                  guitest::Key(box, '3');
+                  ASSERT_TRUE(guitest::WaitFor([&] { return box->GetValue() == "3"; }));
+                  guitest::Key(box, WXK_RETURN);
+                  guitest::WaitForPaint();
+                  ASSERT_TRUE(d.IsModal()) << "Return in a value closed the dialog";
+                  EXPECT_EQ(UserDecimal::Format("%.4f", 3.0, UserDecimal::Separator()),
+                            box->GetValue().utf8_string());
+                  EXPECT_EQ(3u, edit.Working().points.size());
+                  EXPECT_EQ("Keys", edit.NameBox()->GetValue());
+              }});
+}
+
+// The marks page's coordinate cells open from the keyboard as every table's: F2, Return and a typed
+// digit (which goes in), Escape ends only that edit. The empty two-point lines list shows the
+// keyboard's mark.
+TEST_F(KeyboardWalkTest, TheKeysOpenAMarksCoordinateCell) {
+    InGraphSettings(1, [](CGraphSettingsDlg& d) {
+        auto* marks = dynamic_cast<MarkListPageWindow*>(d.Page(GraphPage::Marks));
+        auto* lines = dynamic_cast<MarkListPageWindow*>(d.Page(GraphPage::TwoPointLines));
+        ASSERT_NE(marks, nullptr);
+        ASSERT_NE(lines, nullptr);
+        // a mark, as the view's tool places one
+        ViewDisplaySettings record;
+        record.markCount = 1;
+        record.marks[0].imageX = 100;
+        record.marks[0].imageY = 50;
+        marks->Fill(record);
+        const int marksTab = TabOf(d.Tabs(), marks);
+        ASSERT_GE(marksTab, 0);
+        SelectTab(d.Tabs(), marksTab);
+        CListCtrlEdit* list = marks->List();
+        ASSERT_EQ(1, list->GetItemCount());
+        for (int key : {int(WXK_F2), int(WXK_RETURN), int('7')}) {
+            SCOPED_TRACE(key);
+            for (int press = 0; press < 10 && !Holds(list, FocusIn(d)); ++press)
+                PressTab(d, false);
+            ASSERT_TRUE(Holds(list, FocusIn(d)));
+            // the X column
+            list->SetGridCursor(0, 1);
+            guitest::Key(list->GetGridWindow(), key);
+            ASSERT_TRUE(guitest::WaitFor([&] { return list->IsEditing() || !d.IsModal(); }))
+                << "no cell opens";
+            ASSERT_TRUE(d.IsModal()) << "the key closed the dialog";
+            EXPECT_EQ(1, list->EditColumn());
+            auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(guitest::WaitFor([&] { return text->GetValue() == (key == '7' ? "7" : "100"); }))
+                << text->GetValue();
+            if (key == '7')
+                guitest::SaveScreenshot(&d, std::string("keyboard-graph-marks-cell-typed") +
+                                                (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+            guitest::Key(text, WXK_ESCAPE);
+            ASSERT_TRUE(guitest::WaitFor([&] { return !list->IsEditing(); }));
+            guitest::WaitForPaint();
+            ASSERT_TRUE(d.IsModal()) << "Escape in the cell closed the dialog";
+            EXPECT_EQ("100", list->GetCellValue(0, 1));
+        }
+        // the empty list of lines
+        SelectTab(d.Tabs(), TabOf(d.Tabs(), lines));
+        CListCtrlEdit* empty = lines->List();
+        ASSERT_EQ(0, empty->GetItemCount());
+        ExpectMarkedWhenTabReaches(d, empty, "keyboard-graph-lines-empty-list");
+    });
+}
+
+// Tab enters a radio group at its checked radio and leaves it at once; Shift+Tab comes back to it.
+TEST_F(KeyboardWalkTest, TabEntersARadioGroupAtItsCheckedRadio) {
+    InDialog([this] { Choose(cmd::Options); },
+             [](wxDialog& d) {
+                 auto& options = static_cast<OptionsDlg&>(d);
+                 const auto [first, second] = UnitRadios(options);
+                 ASSERT_NE(first, nullptr);
+                 ASSERT_NE(second, nullptr);
+                 // the second unit checked, as by a click
+                 Click(second);
+                 ASSERT_TRUE(guitest::WaitFor([&] { return second->GetCheck() == 1; }));
+                 SelectTab(options.Tabs(), 1);
+                 ASSERT_EQ(options.Tabs()->Row(), FocusIn(d));
+                 guitest::MouseTo(&d, wxPoint(2, d.GetClientSize().y - 2));
+                 wxWindow* entered = PressTab(d, false);
+                 EXPECT_EQ(second, entered) << TypeName(entered);
+                 guitest::WaitForPaint();
+                 guitest::SaveScreenshot(&d, std::string("keyboard-options-unit-checked-radio") +
+                                                 (TextDpi(&d) >= 144 ? "-144dpi" : ""));
+                 wxWindow* after = PressTab(d, false);
+                 EXPECT_NE(first, after) << "Tab stays in the group";
+                 EXPECT_NE(second, after);
+                 EXPECT_EQ(second, PressTab(d, true)) << "Shift+Tab does not come back to the checked radio";
+             });
+}
+
+// The properties pane, filled again by a measurement, shows its current row when F6 reaches it, and
+// Shift+F10 and the menu key open its menu at that row.
+TEST_F(KeyboardWalkTest, ThePropertiesPaneShowsItsRowAndItsMenuThereByKey) {
+    auto* pane = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    ASSERT_NE(pane, nullptr);
+    auto* grid = dynamic_cast<wxPropertyGrid*>(pane->FindWindow(1));
+    ASSERT_NE(grid, nullptr);
+    // the pane had the keyboard before the measurement
+    grid->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return Holds(grid, wxWindow::FindFocus()); }));
+    const int measured = DataFiles();
+    InMeasurementDialog(2, [](MeasurementDialog& d) {
+        guitest::Key(&d, WXK_RETURN);
+        EXPECT_TRUE(guitest::WaitFor([&] { return !d.IsModal(); })) << "Return does not start";
+    });
+    ASSERT_TRUE(guitest::WaitFor([&] { return DataFiles() == measured + 1; }, 60000)) << "no measurement";
+    guitest::WaitForPaint();
+    // round the panes by F6 to the properties
+    wxWindow* commands = m_frame->GetCommandPane();
+    guitest::MouseTo(commands, wxPoint(commands->GetClientSize().x - 4, 4));
+    for (int press = 0; press < 6 && !Holds(grid, FocusIn(*m_frame)); ++press) {
+        wxWindow* before = wxWindow::FindFocus();
+        wxUIActionSimulator().Char(WXK_F6);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 2000);
+    }
+    ASSERT_TRUE(Holds(grid, FocusIn(*m_frame))) << "F6 never reaches the properties";
+    guitest::WaitForPaint();
+    wxPGProperty* current = grid->GetSelection();
+    ASSERT_NE(current, nullptr) << "no current row on arrival";
+    wxRect row = grid->GetPropertyRect(current, current);
+    row.SetPosition(grid->ClientToScreen(grid->CalcScrolledPosition(row.GetPosition())));
+    EXPECT_TRUE(wxRect(grid->GetScreenPosition(), grid->GetClientSize()).Contains(row.GetTopLeft()))
+        << "the current row is out of sight";
+    guitest::SaveScreenshot(pane, std::string("keyboard-properties-current-row") +
+                                      (TextDpi(pane) >= 144 ? "-144dpi" : ""));
+    for (int key : {int(WXK_F10), int(WXK_MENU)}) {
+        SCOPED_TRACE(key);
+        ExpectMenuAt(MenuOpenedByKey(pane, key), row);
+        EXPECT_TRUE(Holds(grid, wxWindow::FindFocus()));
+    }
+}
+
+// The mura window's menu asked for from the keyboard opens at its picture that has the keyboard.
+TEST_F(KeyboardWalkTest, TheKeyboardOpensTheMuraWindowsMenuAtItsPicture) {
+    InDialog([this] { Choose(cmd::MuraEvaluation); },
+             [](wxDialog& d) {
+                 auto& mura = static_cast<CMuraDialog&>(d);
+                 guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000);
+                 guitest::WaitForPaint();
+                 // the pointer resting on the picture gives it the keyboard
+                 CMuraImageView* view = mura.View(0);
+                 guitest::MouseTo(view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2));
+                 ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view; }));
+                 const wxRect menu = MenuOpenedByKey(&d, WXK_F10);
+                 ExpectMenuAt(menu, wxRect(view->ClientToScreen(wxPoint(0, 0)), view->GetSize()));
+                 EXPECT_TRUE(d.IsModal());
+             });
 }
 
 } // namespace

@@ -198,7 +198,7 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     list->EditDataName(1, "");
     EXPECT_EQ("SetDataName DATA2.dzy ", m_frame.calls.back());
 
-    // Refresh keeps the selection; delete moves to the trash and opens the neighbour.
+    // Refresh keeps the selection; delete moves to the trash and opens the row above.
     list->List()->ClearSelection();
     list->List()->SelectItem(1);
     list->RescanFolder();
@@ -207,7 +207,7 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     list->DeleteSelected();
     EXPECT_FALSE(fs::exists(m_folder / "DATA2.dzy"));
     EXPECT_EQ((std::vector<std::string>{"DATA0", "DATA10"}), list->RowTexts(0));
-    EXPECT_EQ((std::vector<std::string>{"DATA10.dzy"}), m_frame.opened);
+    EXPECT_EQ((std::vector<std::string>{"DATA0.dzy"}), m_frame.opened);
     guitest::SaveScreenshot(m_top, "data-list");
 }
 

@@ -17,15 +17,18 @@ class CEditInplace;
 // the parent gets wxEVT_LIST_END_LABEL_EDIT with the typed text (GetIndex, GetColumn, GetLabel); it
 // refuses with Veto and may rewrite the text in `event.m_item.m_text` before accepting; accepted
 // text is stored in the cell. Escape closes the editor without asking. Scrolling and dragging a
-// column divider end an open edit as a focus loss does.
+// column divider end an open edit as a focus loss does. F2, Return and a typed character open the
+// current cell from the keyboard (the character goes in).
 class CListCtrlEdit : public CZyListCtrl {
 public:
     CListCtrlEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize);
     ~CListCtrlEdit() override;
 
-    // Asks the parent to edit a label of `row`; false when no editor opened.
+    // Asks the parent to edit a label of `row` at the pointer; false when no editor opened.
     bool EditLabel(int row);
+    // Asks the parent to edit the cell (row, column), as a press on its middle does.
+    bool EditCellLabel(int row, int column);
     // Writes the column under the pointer into the event when the pointer is on the event's row.
     bool HitTestSubItem(wxListEvent& event) const;
     // Column 0: false (the list's own label edit of column 0 goes ahead). Otherwise opens the editor
@@ -51,6 +54,9 @@ public:
     void EditorLostFocus();
 
 private:
+    bool AskToEdit(int row, const wxPoint& at);
+    // F2, Return, a typed character: the current cell, else the first of its row the parent opens.
+    bool EditCurrentCell();
     void OpenEditor(int row, int column);
     void EndWithNotification();
     void RestoreSelection();

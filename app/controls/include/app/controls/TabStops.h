@@ -8,7 +8,8 @@ class wxWindow;
 namespace zy {
 
 // The controls Tab visits inside parent, in the order they were made (their reading order), pages and
-// panels included: a window is a stop when it takes the keyboard and holds no stop of its own.
+// panels included: a window is a stop when it takes the keyboard and holds no stop of its own. A radio
+// group is one stop, its checked radio (all its radios while none that can take the keyboard is).
 void CollectTabStops(wxWindow* parent, std::vector<wxWindow*>& stops);
 
 // The stop of stops that holds focus (itself or a window inside it; a drop-down's open list is its

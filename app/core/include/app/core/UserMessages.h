@@ -6,7 +6,9 @@
 namespace zy {
 
 enum class MessageIcon { None, Information, Warning, Error };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// OkCancelDefaultCancel: OK and Cancel with Cancel the default (Return keeps what a destructive
+// action would take away).
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, OkCancelDefaultCancel };
 // Answers of a message box, as the program's callers compare them.
 enum class MessageAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 

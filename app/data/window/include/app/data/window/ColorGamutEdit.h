@@ -2,6 +2,7 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/core/ColorGamutSet.h"
+#include "app/data/window/ValueCellEdits.h"
 
 #include <array>
 
@@ -73,6 +74,8 @@ private:
     wxTextCtrl* m_x = nullptr;
     wxTextCtrl* m_y = nullptr;
     std::array<wxTextCtrl*, 6> m_cells{};
+    // Return and Escape in a value box end only its edit
+    ValueCellEdits m_cellEdits;
     CGamutCalChromaticityDiagram* m_diagram = nullptr;
     wxRect m_frame;
 };

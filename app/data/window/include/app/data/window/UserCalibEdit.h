@@ -2,9 +2,9 @@
 
 #include "app/controls/ZyDialog.h"
 #include "app/core/UserCalibData.h"
+#include "app/data/window/ValueCellEdits.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,13 +50,6 @@ public:
 
 private:
     void UpdateOk();
-    // Typing into a cell: a change the number filter refuses is undone.
-    void OnCellText(wxTextCtrl* cell);
-    // Leaving a cell, or Return in its open edit: its value shown as "%.4f".
-    void EndCellEdit(wxTextCtrl* cell);
-    // Return or Escape in a cell whose edit is open (typed into since it was last ended): Return
-    // keeps the value, Escape puts the text from before the edit back; true when the key was taken.
-    bool OnCellKey(wxTextCtrl* cell, int keyCode);
     UserCalibData::Color& Group(UserCalibData& record, int group) const;
 
     int m_kind;
@@ -66,10 +59,8 @@ private:
     Services m_services;
     std::vector<int> m_groups; // 1 white, 2 red, 3 green, 4 blue
     wxTextCtrl* m_name = nullptr;
-    std::vector<wxTextCtrl*> m_cells;                // list, row, column
-    std::map<wxTextCtrl*, std::wstring> m_cellTexts; // the last text each cell took
-    wxTextCtrl* m_editing = nullptr;                 // the cell whose edit is open
-    std::wstring m_editStart;                        // its text when the edit opened
+    std::vector<wxTextCtrl*> m_cells; // list, row, column
+    ValueCellEdits m_cellEdits;
     std::string m_savedPath;
     wxRect m_frame;
 };

@@ -141,7 +141,7 @@ private:
     void OnRightUp(wxMouseEvent& event);
     void ClearSelectionAndData();
     void EditSelected(int command);
-    bool Confirm(int titleId, int textId);
+    bool Confirm(int titleId, int textId, MessageButtons buttons = MessageButtons::OkCancel);
     void Warn(int textId, MessageIcon icon);
     // The text, the file's path and why it was refused.
     void WarnRefused(int textId, const std::string& path, const FileRefusal& why);

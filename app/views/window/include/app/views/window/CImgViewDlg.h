@@ -204,8 +204,6 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
-    // Where a menu asked for from the keyboard opens: at the control holding the keyboard.
-    wxPoint KeyboardMenuPoint() const;
     void OnCharHook(wxKeyEvent& event);
     void OnBoxClicked(bool upper);
     void OnSliderDragEnd();
