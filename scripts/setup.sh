@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     libwxgtk3.2-dev libcairo2-dev libpango1.0-dev zlib1g-dev libpng-dev libx11-dev libxtst-dev
-    xvfb xauth fonts-noto-cjk fonts-dejavu-core locales ccache lld
+    xvfb xauth openbox x11-utils fonts-noto-cjk fonts-dejavu-core locales ccache lld
     wx3.2-i18n
 )
 

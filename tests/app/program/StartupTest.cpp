@@ -132,6 +132,43 @@ TEST(ProgramStartup, FirstRunShowsTheWindowAndSavesFirstRunSettings) {
     EXPECT_NE(std::string::npos, log.find("shut-down: done")) << log;
 }
 
+// Under a window manager (openbox on an X screen of its own) the start, with its main window and the
+// dialogs of the start sequence, prints no toolkit critical, at 96 and at 144 dpi.
+TEST(ProgramStartup, AStartUnderAWindowManagerPrintsNoToolkitCritical) {
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        Home home("wm" + std::to_string(dpi));
+        // the program once the window manager has taken the screen
+        const fs::path script = home.Root() / "under-wm.sh";
+        std::ofstream(script) << R"(openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 $wm 2>/dev/null || exit 90
+    sleep 0.1
+done
+")" << ZY_PROGRAM << R"(" "$@"
+status=$?
+kill $wm
+exit $status
+)";
+        const fs::path server = home.Root() / "server.sh";
+        std::ofstream(server) << "#!/bin/sh\nexec xvfb-run -a -s '-screen 0 1920x1080x24 -dpi " << dpi
+                              << " -nolisten tcp' /bin/sh '" << script.string() << "' \"$@\"\n";
+        fs::permissions(server, fs::perms::owner_all);
+        if (dpi == 144) {
+            // the toolkit's fonts at 144 dpi, as the README sets them
+            fs::create_directories(home.Root() / ".config/gtk-3.0");
+            std::ofstream(home.Root() / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-xft-dpi=98304\n";
+            home.Set("GDK_DPI_SCALE", "1.5");
+        }
+        home.UseProgram(server);
+        std::string log;
+        ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+        EXPECT_TRUE(fs::is_regular_file(home.Root() / "main.png")) << log;
+        EXPECT_EQ(std::string::npos, log.find("CRITICAL")) << log;
+    }
+}
+
 TEST(ProgramStartup, AFailedEnableEndsSilentlyAndLeavesTheSettingsAlone) {
     Home home("enable");
     fs::create_directories(home.SettingsFile().parent_path());
