@@ -164,20 +164,11 @@ const char* const kPageNames[] = {"finder", "condition", "perform"};
 // Each resolution runs in a child of this program on an X screen of its own.
 TEST(MeasurementPages, WholeAndReachableAtTheLeastAndLargestSizes) {
     if (std::getenv(kScreenVariable) != nullptr) GTEST_SKIP() << "a child";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (std::size_t i = 0; i < std::size(kScreens); ++i) {
         const Screen& screen = kScreens[i];
-        const std::string server =
-            "-screen 0 1920x1080x24 -dpi " + std::to_string(screen.dpi) + " -nolisten tcp";
-        const guitest::ChildResult child =
-            guitest::RunChild({"/usr/bin/xvfb-run", "-a", "-s", server, "/usr/bin/env",
-                               std::string(kScreenVariable) + "=" + std::to_string(i),
-                               screen.dpi == 144 ? "GDK_DPI_SCALE=1.5" : "GDK_DPI_SCALE=1", self,
-                               "--gtest_filter=MeasurementPagesOnScreen.*"},
-                              300000);
-        EXPECT_EQ(0, child.exitCode) << screen.name << "\n" << child.output;
-        EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << screen.name << "\n"
-                                                                               << child.output;
+        const guitest::ChildResult child = test::RunOnScreen(
+            1920, 1080, screen.dpi, kScreenVariable, std::to_string(i), "MeasurementPagesOnScreen.*", 300000);
+        EXPECT_TRUE(test::ChildPassedOneTest(child)) << screen.name;
     }
 }
 
@@ -277,18 +268,8 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
 
     // The evaluation condition dialog of a data file, given the whole work area at once as a
     // window manager's maximise does: it keeps its shape inside it.
-    std::string folder;
-    program.Project()->GetProjectFolder(folder);
-    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(fs::path(folder) / "DATA0001.dzy", kSerial, 0.05f));
-    auto* list = dynamic_cast<DataListWnd*>(frame->GetDataPane(DataWndBase::DataList));
+    DataListWnd* list = test::ShowRampData(program, *frame, kSerial);
     ASSERT_NE(list, nullptr);
-    frame->RescanDataFolder();
-    ASSERT_TRUE(guitest::WaitFor([list] { return !list->RowTexts(0).empty(); }));
-    list->SelectRow(0);
-    list->OpenSelectedData();
-    auto* view = dynamic_cast<CZy2DwView*>(program.DocManager()->GetCurrentDocument()->GetFirstView());
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(guitest::WaitFor([view] { return view->PanelHasData(); }));
     ModalScript evaluation;
     evaluation.Then([&](wxDialog& dialog) {
         const wxRect area = WorkAreaOf(&dialog);
