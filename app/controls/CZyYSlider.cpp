@@ -51,8 +51,9 @@ void CZyYSlider::SetPos(int value) {
 }
 
 void CZyYSlider::EnsureGeometry() {
-    if (m_model.GeometryValid()) return;
+    // a slider laid out again (its page resized) places its track and thumb anew
     const wxSize size = GetClientSize();
+    if (m_model.GeometryValid() && m_model.m_width == size.x && m_model.m_height == size.y) return;
     m_model.SetGeometry(size.x, size.y, m_thumb.IsOk() ? m_thumb.GetWidth() : 17,
                         m_thumb.IsOk() ? m_thumb.GetHeight() : 38);
 }

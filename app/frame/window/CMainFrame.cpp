@@ -1,5 +1,6 @@
 #include "app/frame/window/CMainFrame.h"
 
+#include "app/controls/FirstAllocation.h"
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
@@ -211,6 +212,12 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     });
     SetDropTarget(new FrameDropTarget(this));
     m_pollTimer.Start(1000);
+}
+
+bool CMainFrame::Show(bool show) {
+    // the menu bar laid out at the window's size, not at the toolkit's stand-in, when it first shows
+    if (show && !IsShown()) GiveFirstAllocation(*this);
+    return MainFrameBase::Show(show);
 }
 
 CMainFrame::~CMainFrame() {

@@ -47,6 +47,10 @@ int LiveImagePage::LiveImageWidth() const {
     return ScaleByDpi(550, std::max(96, GetDPI().y));
 }
 
+int LiveImagePage::LeastLiveImageHeight() const {
+    return ScaleByDpi(200, std::max(96, GetDPI().y));
+}
+
 void LiveImagePage::BuildToolRow(const LiveImageToolRow::Ids& ids) {
     m_toolRow.Build(this, m_context.texts, ids);
     for (CZyButton* button : m_toolRow.Buttons())

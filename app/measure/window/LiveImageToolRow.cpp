@@ -54,15 +54,22 @@ void LiveImageToolRow::Build(wxWindow* page, const TextSource* texts, const Ids&
         m_viewTop = std::max(m_viewTop, kToolRowMargin + button->GetSize().y + ScaleByDpi(10, textDpi));
         if (const wxString tip = RowToolTip(texts, entry.look.tip); !tip.empty()) button->SetToolTip(tip);
         m_buttons[m_count++] = button;
+        m_places.emplace_back(button, button->GetPosition());
         x = button->GetRect().GetRight() + 1;
         if (entry.separatorAfter) {
             // etched: a grey line between the groups
             auto* separator =
                 new wxWindow(page, wxID_ANY, wxPoint(x + 2, kToolRowMargin), wxSize(1, button->GetSize().y));
             separator->SetBackgroundColour(kSeparatorGrey);
+            m_places.emplace_back(separator, separator->GetPosition());
             x += 2 + 1 + 1;
         }
     }
+}
+
+void LiveImageToolRow::Place(const wxPoint& origin) {
+    for (const auto& [window, at] : m_places)
+        window->Move(origin + at);
 }
 
 CZyButton* LiveImageToolRow::Button(int id) const {

@@ -76,38 +76,47 @@ void MeasureConditionPage::Build(const Context& context) {
 }
 
 void MeasureConditionPage::LayoutControls() {
-    const wxSize client = GetClientSize();
-    const int dpi = std::max(96, GetDPI().y);
+    LayOutContents();
+}
+
+wxSize MeasureConditionPage::PlaceControls(const wxRect& area) {
+    const wxPoint o = area.GetPosition();
+    m_toolRow.Place(o);
     const int viewWidth = LiveImageWidth();
     const wxSize label = m_areaLabel->GetBestSize();
-    const int labelTop = client.y - kGap - label.y;
-    m_areaLabel->SetSize(kGap, labelTop, label.x, label.y);
-    m_areaText->SetSize(kGap + label.x + kGap, labelTop, std::max(m_areaText->GetBestSize().x, 1), label.y);
-    m_view->SetSize(kGap, m_viewTop, viewWidth, std::max(labelTop - m_viewTop, 10));
+    const int labelTop = area.height - kGap - label.y;
+    m_areaLabel->SetSize(o.x + kGap, o.y + labelTop, label.x, label.y);
+    m_areaText->SetSize(o.x + kGap + label.x + kGap, o.y + labelTop, std::max(m_areaText->GetBestSize().x, 1),
+                        label.y);
+    m_view->SetSize(o.x + kGap, o.y + m_viewTop, viewWidth, std::max(labelTop - m_viewTop, 10));
 
     const int left = kGap + viewWidth + kGap;
-    const int width = std::max(client.x - kGap - left, 200);
+    const int leastColumn = std::max(200, m_panel ? m_panel->LeastWidth() : 0);
+    const int width = std::max(area.width - kGap - left, leastColumn);
     const int caption =
         m_focusGroup->GetCaptionRect().height > 0 ? m_focusGroup->GetCaptionRect().height : 20;
     // The scale's labels stand 57 pixels above the slider's bottom: a taller font (144 dpi) makes
     // the slider taller, so that their whole line (Japanese and Chinese glyphs fill its top) stays
     // inside it, clear of the group's caption.
     const int sliderHeight = std::max(70, 57 + m_slider->GetTextExtent("0.25").y + 2);
-    m_focusGroup->SetSize(left, m_viewTop, width, caption + sliderHeight + 18);
+    const int groupHeight = caption + sliderHeight + 18;
+    m_focusGroup->SetSize(o.x + left, o.y + m_viewTop, width, groupHeight);
     // The end labels reach the slider's edges; its inset follows the text so that they keep clear of
     // the group's frame (a whole gap of white: "無限遠" fills its box to the edge, unlike "Infinity").
     const int inset = ScaleByDpi(2 * kGap, TextDpi(this));
-    m_slider->SetSize(left + inset, m_viewTop + caption + kGap, width - 2 * inset, sliderHeight);
+    m_slider->SetSize(o.x + left + inset, o.y + m_viewTop + caption + kGap, width - 2 * inset, sliderHeight);
     m_focusGroup->Lower();
-    int contentBottom = client.y;
+    int columnBottom = m_viewTop + groupHeight;
     if (m_panel) {
-        const int panelTop = m_focusGroup->GetRect().GetBottom() + 1 + kGap;
-        m_panel->Move(left, panelTop);
-        m_panel->LayoutControls(std::max(client.x - kGap - left, 200));
-        contentBottom = std::max(contentBottom, m_panel->GetRect().GetBottom() + 1);
+        const int panelTop = columnBottom + kGap;
+        m_panel->Move(o.x + left, o.y + panelTop);
+        m_panel->LayoutControls(width);
+        columnBottom = panelTop + m_panel->GetSize().y;
     }
-
-    SetScrollContent(contentBottom + dpi / 12);
+    // the area's label below the column where the column reaches lower than the image's least height
+    const int dpi = std::max(96, GetDPI().y);
+    const int leastBottom = std::max(columnBottom + dpi / 12, m_viewTop + LeastLiveImageHeight());
+    return wxSize(left + leastColumn + kGap, leastBottom + kGap + label.y + kGap);
 }
 
 bool MeasureConditionPage::Show(bool show) {

@@ -8,6 +8,7 @@
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/DpiScale.h"
 #include "app/core/MeasureCondition.h"
 #include "app/measure/FinderBuffers.h"
 #include "app/measure/MeasureViewState.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kGap = 8;
 constexpr int kBand = 50;
+// The tab pages' pictures (a profile, four magnified corners) at 96 dpi with the tab row.
+constexpr int kLeastTabsHeight = 240;
 
 // The two symbols at the ends of the brightness slider: a dim and a bright sun.
 class SunSymbol : public wxWindow {
@@ -143,52 +146,64 @@ void MeasureFinderPage::Build(const Context& context) {
 }
 
 void MeasureFinderPage::LayoutControls() {
-    const wxSize client = GetClientSize();
-    const int viewWidth = LiveImageWidth();
-    const int statusHeight = m_status->GetBestSize().y;
-    m_status->SetSize(kGap, client.y - kGap - statusHeight, viewWidth, statusHeight);
-    const int viewBottom = client.y - kGap - statusHeight;
-    m_view->SetSize(kGap, m_viewTop, viewWidth, std::max(viewBottom - m_viewTop, 10));
-
-    const int left = kGap + viewWidth + kGap;
-    const int width = std::max(client.x - kGap - left, 200);
-    // The radio's best size counts its caption, not its icon: mark, 5-pixel gap, 24-pixel icon.
-    const int radioSide = std::max(m_radios[0]->GetBestSize().y, 24);
-    const int caption =
-        m_rotationGroup->GetCaptionRect().height > 0 ? m_rotationGroup->GetCaptionRect().height : 20;
-    m_rotationGroup->SetSize(left, m_viewTop, width, caption + radioSide + 18);
-    const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
-    int rx = left + (width - (4 * radioWidth + 3 * kGap)) / 2;
-    for (auto* radio : m_radios) {
-        radio->SetSize(rx, m_viewTop + caption + kGap, radioWidth, radioSide);
-        rx += radioWidth + kGap;
-    }
-    const int groupTop = m_rotationGroup->GetRect().GetBottom() + 1 + kGap;
-    const int rowTop = groupTop + caption + kGap;
-    const int editHeight = 24;
-    const wxSize label = m_syncLabel->GetBestSize();
-    m_syncLabel->SetSize(left + kGap, rowTop + (editHeight - label.y) / 2, label.x, label.y);
-    const int buttonWidth = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
-    PlaceCaptionedButton(m_syncButton, left + width - kGap - buttonWidth, rowTop, buttonWidth, editHeight);
-    const int editLeft = left + kGap + label.x + kGap;
-    m_syncText->SetSize(editLeft, rowTop, std::max(m_syncButton->GetPosition().x - kGap - editLeft, 40),
-                        editHeight);
-    const int sliderTop = rowTop + editHeight + kGap;
-    const int sliderHeight = 64;
-    m_dimSymbol->SetPosition(wxPoint(left + kGap, sliderTop + (sliderHeight - 18) / 2));
-    m_brightSymbol->SetPosition(wxPoint(left + width - kGap - 18, sliderTop + (sliderHeight - 18) / 2));
-    m_slider->SetSize(left + kGap + 18 + kGap, sliderTop, width - 4 * kGap - 36, sliderHeight);
-    m_brightnessGroup->SetSize(left, groupTop, width, sliderTop + sliderHeight + kGap - groupTop);
-    m_rotationGroup->Lower();
-    m_brightnessGroup->Lower();
-
-    const int tabsTop = m_brightnessGroup->GetRect().GetBottom() + 1 + kGap;
-    m_tabs->SetSize(left, tabsTop, width, std::max(m_view->GetRect().GetBottom() + 1 - tabsTop, 60));
+    LayOutContents();
     // The layout's own tab change: it opens the tab and does not enable Apply.
     m_tabs->SetSelection(m_model->Tab());
     wxBookCtrlEvent opened(wxEVT_NOTEBOOK_PAGE_CHANGED, IdTabs, m_model->Tab());
     OnTabChanged(opened);
-    SetScrollContent(0);
+}
+
+wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
+    const wxPoint o = area.GetPosition();
+    m_toolRow.Place(o);
+    const int viewWidth = LiveImageWidth();
+    const int statusHeight = m_status->GetBestSize().y;
+    m_status->SetSize(o.x + kGap, o.y + area.height - kGap - statusHeight, viewWidth, statusHeight);
+    const int viewBottom = area.height - kGap - statusHeight;
+    m_view->SetSize(o.x + kGap, o.y + m_viewTop, viewWidth, std::max(viewBottom - m_viewTop, 10));
+
+    const int left = kGap + viewWidth + kGap;
+    // The radio's best size counts its caption, not its icon: mark, 5-pixel gap, 24-pixel icon.
+    const int radioSide = std::max(m_radios[0]->GetBestSize().y, 24);
+    const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
+    const wxSize label = m_syncLabel->GetBestSize();
+    const int buttonWidth = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
+    // the column never narrower than its rows: the four radios, the sync row with a 40-pixel text
+    const int leastColumn = std::max({200, 4 * radioWidth + 5 * kGap, 4 * kGap + label.x + 40 + buttonWidth});
+    const int width = std::max(area.width - kGap - left, leastColumn);
+    const int caption =
+        m_rotationGroup->GetCaptionRect().height > 0 ? m_rotationGroup->GetCaptionRect().height : 20;
+    m_rotationGroup->SetSize(o.x + left, o.y + m_viewTop, width, caption + radioSide + 18);
+    int rx = left + (width - (4 * radioWidth + 3 * kGap)) / 2;
+    for (auto* radio : m_radios) {
+        radio->SetSize(o.x + rx, o.y + m_viewTop + caption + kGap, radioWidth, radioSide);
+        rx += radioWidth + kGap;
+    }
+    const int groupTop = m_viewTop + caption + radioSide + 18 + kGap;
+    const int rowTop = groupTop + caption + kGap;
+    const int editHeight = 24;
+    m_syncLabel->SetSize(o.x + left + kGap, o.y + rowTop + (editHeight - label.y) / 2, label.x, label.y);
+    PlaceCaptionedButton(m_syncButton, o.x + left + width - kGap - buttonWidth, o.y + rowTop, buttonWidth,
+                         editHeight);
+    const int editLeft = left + kGap + label.x + kGap;
+    m_syncText->SetSize(o.x + editLeft, o.y + rowTop,
+                        std::max(width - kGap - buttonWidth - kGap - (editLeft - left), 40), editHeight);
+    const int sliderTop = rowTop + editHeight + kGap;
+    const int sliderHeight = 64;
+    m_dimSymbol->SetPosition(wxPoint(o.x + left + kGap, o.y + sliderTop + (sliderHeight - 18) / 2));
+    m_brightSymbol->SetPosition(
+        wxPoint(o.x + left + width - kGap - 18, o.y + sliderTop + (sliderHeight - 18) / 2));
+    m_slider->SetSize(o.x + left + kGap + 18 + kGap, o.y + sliderTop, width - 4 * kGap - 36, sliderHeight);
+    m_brightnessGroup->SetSize(o.x + left, o.y + groupTop, width, sliderTop + sliderHeight + kGap - groupTop);
+    m_rotationGroup->Lower();
+    m_brightnessGroup->Lower();
+
+    // the tabs down to the image's bottom, never lower than their pictures need
+    const int tabsTop = sliderTop + sliderHeight + kGap + kGap;
+    const int leastTabs = ScaleByDpi(kLeastTabsHeight, std::max(96, GetDPI().y));
+    m_tabs->SetSize(o.x + left, o.y + tabsTop, width, std::max(viewBottom - tabsTop, leastTabs));
+    const int leastBottom = std::max(tabsTop + leastTabs, m_viewTop + LeastLiveImageHeight());
+    return wxSize(left + leastColumn + kGap, leastBottom + kGap + statusHeight + kGap);
 }
 
 bool MeasureFinderPage::Show(bool show) {

@@ -4,8 +4,6 @@
 
 #include <wx/dcbuffer.h>
 
-#include <algorithm>
-
 namespace zy {
 
 namespace {
@@ -30,26 +28,31 @@ MeasurePageFrame::MeasurePageFrame(wxWindow* parent, bool hidden) {
     Bind(wxEVT_SCROLLWIN_THUMBTRACK, &MeasurePageFrame::OnScroll, this);
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &MeasurePageFrame::OnScroll, this);
     Bind(wxEVT_MOUSEWHEEL, &MeasurePageFrame::OnWheel, this);
+    Bind(wxEVT_CHILD_FOCUS, &MeasurePageFrame::OnChildFocus, this);
 }
 
 MeasurePageFrame::~MeasurePageFrame() = default;
 
-void MeasurePageFrame::SetScrollContent(int height) {
-    m_contentHeight = height;
+void MeasurePageFrame::LayOutContents() {
+    if (m_placing) return; // a control moved by the layout
+    m_placing = true;
     m_laidOut = true;
-    UpdateScrollContent();
-}
-
-void MeasurePageFrame::UpdateScrollContent() {
-    const wxSize client = GetClientSize();
-    const int dpi = std::max(96, GetDPI().y);
-    m_scroller.SetContentSize(client.x + dpi / 12,
-                              m_contentHeight > 0 ? m_contentHeight : client.y + dpi / 12);
-    m_scroller.UpdateScrollRange();
+    // the least size follows the width the contents get: a pass or two find it
+    for (int pass = 0; pass < 3; ++pass) {
+        m_scroller.FitContent(m_least.x, m_least.y);
+        const wxRect area(-m_scroller.HorizontalPosition(), -m_scroller.VerticalPosition(),
+                          m_scroller.ContentWidth(), m_scroller.ContentHeight());
+        const wxSize least = PlaceControls(area);
+        const bool settled = least == m_least;
+        m_least = least;
+        if (settled) break;
+    }
+    m_placing = false;
+    wxWindow::Refresh(false);
 }
 
 void MeasurePageFrame::OnSize(wxSizeEvent& event) {
-    if (m_laidOut) UpdateScrollContent();
+    if (m_laidOut) LayOutContents();
     event.Skip();
 }
 
@@ -67,6 +70,11 @@ void MeasurePageFrame::OnScroll(wxScrollWinEvent& event) {
 
 void MeasurePageFrame::OnWheel(wxMouseEvent& event) {
     if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
+}
+
+void MeasurePageFrame::OnChildFocus(wxChildFocusEvent& event) {
+    event.Skip();
+    if (m_scroll->ShowFocus(m_scroller)) wxWindow::Refresh(false);
 }
 
 } // namespace zy

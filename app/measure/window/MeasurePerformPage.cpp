@@ -41,6 +41,7 @@ namespace {
 constexpr int kColumnWidth = 420;
 constexpr std::size_t kCommentLength = 256;
 constexpr int kViewWidth = 600;
+constexpr int kViewMinimumHeight = 200;
 
 wxString Wide(const std::u16string& text) {
     return wxString::FromUTF8(ArchiveTextCodec::ToUtf8(text));
@@ -92,7 +93,8 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     if (m_options.buffers && m_context.facade) {
         const int dpi = std::max(96, m_window->GetDPI().y);
         m_view = new ExposureRangeImageView(m_window, 353, m_options.buffers->Buffer(4), m_options.drawing);
-        m_view->SetMinSize(wxSize(ScaleByDpi(kViewWidth, dpi), ScaleByDpi(kViewWidth, dpi)));
+        // as wide as the column leaves it, as high as the page; never narrower than this
+        m_view->SetMinSize(wxSize(ScaleByDpi(kViewWidth, dpi), ScaleByDpi(kViewMinimumHeight, dpi)));
         FinderView::Context finder;
         finder.sdk = &m_context.facade->Sdk();
         finder.frameBuffer = m_options.buffers->Buffer(1);
@@ -197,8 +199,9 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
     auto* data = new PerformGroupSizer(m_dataGroup, wxVERTICAL);
     data->Add(m_dataSettings, 0, wxALIGN_CENTER_HORIZONTAL);
     column->Add(data, 0, wxEXPAND);
+    // the live image takes the room the page grows by; the column keeps its distance from the right
     auto* page = new wxBoxSizer(wxHORIZONTAL);
-    if (m_view) page->Add(m_view, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 8);
+    if (m_view) page->Add(m_view, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 8);
     page->Add(column, 0, wxALL, 8);
     column->SetMinSize(wxSize(columnWidth, -1));
     m_window->SetSizer(page);
@@ -216,6 +219,10 @@ MeasurePerformPage::MeasurePerformPage(wxWindow* parent, const MeasurePageContex
         });
     m_window->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         if (!m_scroller.OnMouseWheel(event.GetWheelRotation())) event.Skip();
+    });
+    m_window->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        if (m_scroll->ShowFocus(m_scroller)) m_window->Refresh(false);
     });
 
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameEdited(); });
@@ -297,12 +304,10 @@ void MeasurePerformPage::LayoutPage() {
 
 void MeasurePerformPage::LayoutContent() {
     wxSizer* sizer = m_window->GetSizer();
-    const wxSize content = sizer->GetMinSize();
-    m_scroller.SetContentSize(content.x, content.y);
-    m_scroller.UpdateScrollRange();
-    const wxSize client = m_window->GetClientSize();
+    const wxSize least = sizer->GetMinSize();
+    m_scroller.FitContent(least.x, least.y);
     sizer->SetDimension(wxPoint(-m_scroller.HorizontalPosition(), -m_scroller.VerticalPosition()),
-                        wxSize(std::max(client.x, content.x), std::max(client.y, content.y)));
+                        wxSize(m_scroller.ContentWidth(), m_scroller.ContentHeight()));
 }
 
 void MeasurePerformPage::FocusNumberField() {

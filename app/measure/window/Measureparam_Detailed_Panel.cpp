@@ -298,13 +298,24 @@ bool Measureparam_Detailed_Panel::RunExposureCheck(CheckProgressModel::ExposureC
     return dialog.ShowModal() == ZyDialog::kIdOk;
 }
 
-void Measureparam_Detailed_Panel::LayoutControls(int width) {
-    m_layoutWidth = width;
-    const int inner = width - 2 * kGap;
+int Measureparam_Detailed_Panel::LabelWidth() const {
     int labelWidth = 0;
     for (wxStaticText* label : m_labels)
         if (label) labelWidth = std::max(labelWidth, label->GetBestSize().x);
-    labelWidth = std::max(labelWidth, m_calibrationCheck->GetBestSize().x);
+    return std::max(labelWidth, m_calibrationCheck->GetBestSize().x);
+}
+
+int Measureparam_Detailed_Panel::LeastWidth() const {
+    // the controls' column: the sync text beside its button, a file name beside its browse button
+    const int syncButton = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
+    const int controls = std::max(syncButton + kGap + 80, kRowHeight + kGap + 120);
+    return kGap + kGap + LabelWidth() + kGap + controls + 2 * kGap;
+}
+
+void Measureparam_Detailed_Panel::LayoutControls(int width) {
+    m_layoutWidth = width;
+    const int inner = width - 2 * kGap;
+    const int labelWidth = LabelWidth();
     const int controlLeft = kGap + kGap + labelWidth + kGap;
     const int controlWidth = std::max(width - kGap - kGap - controlLeft, 80);
     const auto row = [&](wxStaticText* label, wxWindow* control, int y, int rightReserve = 0) {

@@ -1,17 +1,39 @@
 #include "app/measure/window/PageScrollSurface.h"
 
+#include "app/controls/ScrollBarsShown.h"
+
 #include <wx/event.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
 namespace zy {
 
+PageScrollSurface::PageScrollSurface(wxWindow& window) : m_window(window) {
+    // GTK's overlay bars would show only under the pointer, over the controls at the edges
+    KeepScrollBarsShown(window);
+}
+
 void PageScrollSurface::GetViewSize(int* width, int* height) const {
-    const wxSize client = m_window.GetClientSize();
-    *width =
-        client.x + (m_window.HasScrollbar(wxVERTICAL) ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) : 0);
-    *height =
-        client.y + (m_window.HasScrollbar(wxHORIZONTAL) ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) : 0);
+    // the page has no border: its size is its client area with no bar shown
+    const wxSize size = m_window.GetSize();
+    *width = size.x;
+    *height = size.y;
+}
+
+int PageScrollSurface::BarThickness(bool vertical) const {
+    return wxSystemSettings::GetMetric(vertical ? wxSYS_VSCROLL_X : wxSYS_HSCROLL_Y, &m_window);
+}
+
+bool PageScrollSurface::ShowFocus(PanelScroller& scroller) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || focus == &m_window) return false;
+    wxWindow* inside = focus->GetParent();
+    while (inside != nullptr && inside != &m_window)
+        inside = inside->GetParent();
+    if (inside == nullptr) return false;
+    const wxRect shown = focus->GetScreenRect();
+    const wxPoint at = m_window.ScreenToClient(shown.GetPosition());
+    return scroller.ScrollIntoView(at.x, at.y, at.x + shown.width, at.y + shown.height);
 }
 
 int PageScrollSurface::GetBarPosition(bool vertical) const {

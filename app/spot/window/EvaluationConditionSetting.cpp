@@ -6,6 +6,7 @@
 #include "app/controls/DialogLayoutManager.h"
 #include "app/controls/FileChooser.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/WorkArea.h"
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/spot/window/ConditionPageParts.h"
@@ -322,8 +323,13 @@ void EvaluationConditionSetting::OnSize(wxSizeEvent& event) {
     if (m_aspect && !m_resizing && !IsMaximized()) {
         // GTK reports no edge while the user drags: the size is corrected after the fact
         const wxSize now = GetSize();
-        const AspectSizing::Size kept =
-            m_aspect->AfterResize({m_lastSize.x, m_lastSize.y}, {now.x, now.y}, {m_minimum.x, m_minimum.y});
+        // the room from the window's place to the far edges of its screen's work area
+        const wxRect area = WorkAreaOf(this);
+        const wxPoint at = GetPosition();
+        const wxSize room(area.GetRight() + 1 - std::clamp(at.x, area.x, area.GetRight()),
+                          area.GetBottom() + 1 - std::clamp(at.y, area.y, area.GetBottom()));
+        const AspectSizing::Size kept = m_aspect->AfterResize({m_lastSize.x, m_lastSize.y}, {now.x, now.y},
+                                                              {m_minimum.x, m_minimum.y}, {room.x, room.y});
         m_lastSize = wxSize(kept.width, kept.height);
         if (kept.width != now.x || kept.height != now.y) {
             m_resizing = true;

@@ -130,7 +130,9 @@ struct FakeSurface : zy::PanelScroller::ScrollSurface {
     int barPos[2] = {0, 0};
     int maximum[2] = {0, 0}, page[2] = {0, 0};
     int scrolledX = 0, scrolledY = 0;
+    int bar = 0; // the room a shown bar takes
     void GetViewSize(int* w, int* h) const override { *w = width, *h = height; }
+    int BarThickness(bool) const override { return bar; }
     int GetBarPosition(bool v) const override { return barPos[v]; }
     int GetTrackPosition(bool) const override { return track; }
     void SetBar(bool v, int m, int p, int pos) override { maximum[v] = m, page[v] = p, barPos[v] = pos; }
@@ -196,5 +198,67 @@ TEST(PanelScroller, WheelLines) {
         scroller.UpdateScrollRange();
         EXPECT_TRUE(scroller.OnMouseWheel(c.delta));
         EXPECT_EQ(c.position, scroller.VerticalPosition()) << c.lines << " " << c.delta;
+    }
+}
+
+TEST(PanelScroller, ScrollsTheLeastDistanceThatShowsARectangle) {
+    // content 1000 x 900 in a view of 600 x 600, of which 584 x 584 show beside the two bars
+    const struct {
+        int startX, startY;
+        int left, top, right, bottom;
+        int x, y;
+        bool moved;
+    } cases[] = {
+        {0, 0, 10, 10, 100, 100, 0, 0, false},        // in view
+        {0, 0, 700, 620, 760, 650, 176, 66, true},    // below and right: its far edges at the view's
+        {300, 250, -40, -30, 20, 10, 260, 220, true}, // above and left: its near edges
+        {0, 0, 100, 700, 200, 1400, 0, 316, true},    // taller than the view: its top, at the end
+        {0, 0, 990, 0, 1200, 20, 416, 0, true},       // past the content: as far as it goes
+    };
+    for (const auto& c : cases) {
+        FakeSurface surface;
+        surface.bar = 16;
+        zy::PanelScroller scroller(&surface);
+        scroller.SetContentSize(1000, 900);
+        scroller.UpdateScrollRange();
+        surface.track = c.startX;
+        scroller.OnHScroll(zy::PanelScroller::kThumbTrack);
+        surface.track = c.startY;
+        scroller.OnVScroll(zy::PanelScroller::kThumbTrack);
+        surface.scrolledX = surface.scrolledY = 0;
+        EXPECT_EQ(c.moved, scroller.ScrollIntoView(c.left, c.top, c.right, c.bottom))
+            << c.left << "," << c.top;
+        EXPECT_EQ(c.x, scroller.HorizontalPosition()) << c.left << "," << c.top;
+        EXPECT_EQ(c.y, scroller.VerticalPosition()) << c.left << "," << c.top;
+        EXPECT_EQ(c.startX - c.x, surface.scrolledX);
+        EXPECT_EQ(c.startY - c.y, surface.scrolledY);
+    }
+}
+
+TEST(PanelScroller, TheBarsTakeTheirRoomAndTheContentFillsTheRest) {
+    const struct {
+        int leastWidth, leastHeight;
+        int contentWidth, contentHeight, pageWidth, pageHeight;
+    } cases[] = {
+        {500, 500, 600, 600, 0, 0},     // fits: the whole view, no bar
+        {800, 500, 800, 584, 600, 0},   // too wide: the bar below takes 16 from the height
+        {800, 590, 800, 590, 584, 584}, // ... which then needs its own bar too
+        {590, 900, 590, 900, 584, 584}, // too tall: the side bar, and then too wide as well
+        {580, 900, 584, 900, 0, 600},   // too tall only: the content as wide as the rest
+    };
+    for (const auto& c : cases) {
+        FakeSurface surface;
+        surface.bar = 16;
+        zy::PanelScroller scroller(&surface);
+        scroller.FitContent(c.leastWidth, c.leastHeight);
+        EXPECT_EQ(c.contentWidth, scroller.ContentWidth()) << c.leastWidth << "x" << c.leastHeight;
+        EXPECT_EQ(c.contentHeight, scroller.ContentHeight()) << c.leastWidth << "x" << c.leastHeight;
+        EXPECT_EQ(c.pageWidth, scroller.HorizontalPage()) << c.leastWidth << "x" << c.leastHeight;
+        EXPECT_EQ(c.pageHeight, scroller.VerticalPage()) << c.leastWidth << "x" << c.leastHeight;
+        // the far edge of the content comes into view
+        scroller.ScrollIntoView(c.contentWidth - 1, c.contentHeight - 1, c.contentWidth, c.contentHeight);
+        const int shownWidth = c.pageHeight > 0 ? 584 : 600, shownHeight = c.pageWidth > 0 ? 584 : 600;
+        EXPECT_LE(c.contentWidth - scroller.HorizontalPosition(), shownWidth);
+        EXPECT_LE(c.contentHeight - scroller.VerticalPosition(), shownHeight);
     }
 }

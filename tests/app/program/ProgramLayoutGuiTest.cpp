@@ -261,21 +261,12 @@ std::vector<std::string> ViewFaults(CMainFrame* frame, CZy2DwView* view) {
 // Each start runs in a child of this program on an X screen of its own, as large as the screen named.
 TEST(ProgramLayout, TheDataViewIsWholeAtEverySizeResolutionAndLanguage) {
     if (guitest::At144DpiChild() || std::getenv(kScreenVariable) != nullptr) GTEST_SKIP() << "a child";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (std::size_t i = 0; i < std::size(kScreens); ++i) {
         const Screen& screen = kScreens[i];
-        const std::string server = "-screen 0 " + std::to_string(screen.width) + "x" +
-                                   std::to_string(screen.height) + "x24 -dpi " + std::to_string(screen.dpi) +
-                                   " -nolisten tcp";
         const guitest::ChildResult child =
-            guitest::RunChild({"/usr/bin/xvfb-run", "-a", "-s", server, "/usr/bin/env",
-                               std::string(kScreenVariable) + "=" + std::to_string(i),
-                               screen.dpi == 144 ? "GDK_DPI_SCALE=1.5" : "GDK_DPI_SCALE=1", self,
-                               "--gtest_filter=ProgramLayoutOnScreen.TheDataViewIsWhole"},
-                              180000);
-        EXPECT_EQ(0, child.exitCode) << screen.name << "\n" << child.output;
-        EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << screen.name << "\n"
-                                                                               << child.output;
+            test::RunOnScreen(screen.width, screen.height, screen.dpi, kScreenVariable, std::to_string(i),
+                              "ProgramLayoutOnScreen.TheDataViewIsWhole", 180000);
+        EXPECT_TRUE(test::ChildPassedOneTest(child)) << screen.name;
     }
 }
 
@@ -319,16 +310,7 @@ TEST(ProgramLayoutOnScreen, TheDataViewIsWhole) {
     ASSERT_NE(docs->GetCurrentDocument(), nullptr);
     auto* view = dynamic_cast<CZy2DwView*>(docs->GetCurrentDocument()->GetFirstView());
     ASSERT_NE(view, nullptr);
-    std::string folder;
-    program.Project()->GetProjectFolder(folder);
-    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(fs::path(folder) / "DATA0001.dzy", kSerial, 0.05f));
-    auto* list = dynamic_cast<DataListWnd*>(frame->GetDataPane(DataWndBase::DataList));
-    ASSERT_NE(list, nullptr);
-    frame->RescanDataFolder();
-    ASSERT_TRUE(guitest::WaitFor([list] { return !list->RowTexts(0).empty(); }));
-    list->SelectRow(0);
-    list->OpenSelectedData();
-    ASSERT_TRUE(guitest::WaitFor([view] { return view->PanelHasData(); }));
+    ASSERT_NE(test::ShowRampData(program, *frame, kSerial), nullptr);
     for (int mode : {0, 1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << screen.name << ", view mode " << mode);
         ASSERT_EQ(0, view->Toolbar()->SelectViewMode(mode));

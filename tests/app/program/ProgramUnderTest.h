@@ -1,11 +1,14 @@
 #pragma once
 
+#include "gui/ChildProcess.h"
 #include "gui/GuiTest.h"
 
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataFile.h"
 #include "app/core/MenuItemIds.h"
 #include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListWnd.h"
 #include "app/program/ProgramRoot.h"
 #include "platform/ProgramFolder.h"
 
@@ -132,6 +135,53 @@ inline void CloseProgram(ProgramRoot& program, wxWindow* mainWindow) {
         guitest::WaitFor([mainWindow] { return !wxPendingDelete.Member(mainWindow); });
     }
     program.Shutdown();
+}
+
+// Runs this test program again on an X screen of its own (width x height at dpi, the toolkit's text
+// scale to match), with variable=value in its environment and only the tests of filter.
+inline guitest::ChildResult RunOnScreen(int width, int height, int dpi, const std::string& variable,
+                                        const std::string& value, const std::string& filter, int timeoutMs) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string server = "-screen 0 " + std::to_string(width) + "x" + std::to_string(height) +
+                               "x24 -dpi " + std::to_string(dpi) + " -nolisten tcp";
+    return guitest::RunChild({"/usr/bin/xvfb-run", "-a", "-s", server, "/usr/bin/env", variable + "=" + value,
+                              dpi == 144 ? "GDK_DPI_SCALE=1.5" : "GDK_DPI_SCALE=1", self,
+                              "--gtest_filter=" + filter},
+                             timeoutMs);
+}
+
+// A ramp data file of serial (WriteRampData) in the open project, its row chosen in the data list and
+// its data shown in the view; the list, or null after a recorded failure.
+inline DataListWnd* ShowRampData(ProgramRoot& program, CMainFrame& frame, int serial) {
+    wxDocument* document = program.DocManager()->GetCurrentDocument();
+    auto* view = document != nullptr ? dynamic_cast<CZy2DwView*>(document->GetFirstView()) : nullptr;
+    auto* list = dynamic_cast<DataListWnd*>(frame.GetDataPane(DataWndBase::DataList));
+    if (view == nullptr || list == nullptr) {
+        ADD_FAILURE() << "no open project with a data view and list";
+        return nullptr;
+    }
+    std::string folder;
+    program.Project()->GetProjectFolder(folder);
+    WriteRampData(std::filesystem::path(folder) / "DATA0001.dzy", serial, 0.05f);
+    frame.RescanDataFolder();
+    if (!guitest::WaitFor([list] { return !list->RowTexts(0).empty(); })) {
+        ADD_FAILURE() << "the data file not listed";
+        return nullptr;
+    }
+    list->SelectRow(0);
+    list->OpenSelectedData();
+    if (!guitest::WaitFor([view] { return view->PanelHasData(); })) {
+        ADD_FAILURE() << "the data not shown";
+        return nullptr;
+    }
+    return list;
+}
+
+// A child run that ended well with its one test passed; else what it printed.
+inline testing::AssertionResult ChildPassedOneTest(const guitest::ChildResult& child) {
+    if (child.exitCode == 0 && child.output.find("[  PASSED  ] 1 test") != std::string::npos)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "exit " << child.exitCode << "\n" << child.output;
 }
 
 } // namespace zy::test

@@ -132,6 +132,35 @@ TEST(ProgramStartup, FirstRunShowsTheWindowAndSavesFirstRunSettings) {
     EXPECT_NE(std::string::npos, log.find("shut-down: done")) << log;
 }
 
+// Under a window manager (openbox on an X screen of its own) the start, with its main window and the
+// dialogs of the start sequence, prints no toolkit critical, at 96 and at 144 dpi.
+TEST(ProgramStartup, AStartUnderAWindowManagerPrintsNoToolkitCritical) {
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        Home home("wm" + std::to_string(dpi));
+        // the program on a screen of its own once the window manager has taken it
+        const fs::path server = home.Root() / "server.sh";
+        std::ofstream(server) << "#!/bin/sh\nstate='" << (home.Root() / "display").string() << "'\n"
+                              << "/bin/bash '" << ZY_XVFB_FIXTURE << "' start \"$state\" 1920x1080x24 " << dpi
+                              << " openbox >/dev/null || exit 90\n"
+                              << "DISPLAY=$(cat \"$state/display\") XAUTHORITY=\"$state/Xauthority\" '"
+                              << ZY_PROGRAM << "' \"$@\"\nstatus=$?\n/bin/bash '" << ZY_XVFB_FIXTURE
+                              << "' stop \"$state\"\nexit $status\n";
+        fs::permissions(server, fs::perms::owner_all);
+        if (dpi == 144) {
+            // the toolkit's fonts at 144 dpi, as the README sets them
+            fs::create_directories(home.Root() / ".config/gtk-3.0");
+            std::ofstream(home.Root() / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-xft-dpi=98304\n";
+            home.Set("GDK_DPI_SCALE", "1.5");
+        }
+        home.UseProgram(server);
+        std::string log;
+        ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string()}, log)) << log;
+        EXPECT_TRUE(fs::is_regular_file(home.Root() / "main.png")) << log;
+        EXPECT_EQ(std::string::npos, log.find("CRITICAL")) << log;
+    }
+}
+
 TEST(ProgramStartup, AFailedEnableEndsSilentlyAndLeavesTheSettingsAlone) {
     Home home("enable");
     fs::create_directories(home.SettingsFile().parent_path());

@@ -30,7 +30,30 @@ TEST(AspectSizing, EdgesAndCornersFollowTheRatio) {
 TEST(AspectSizing, ResizeWithoutAnEdgeLetsTheLargerChangeLead) {
     using S = AspectSizing::Size;
     const AspectSizing sizing(1.5);
-    EXPECT_EQ((S{900, 600}), sizing.AfterResize({600, 400}, {900, 410}, {600, 400}));
-    EXPECT_EQ((S{750, 500}), sizing.AfterResize({600, 400}, {610, 500}, {600, 400}));
-    EXPECT_EQ((S{600, 400}), sizing.AfterResize({600, 400}, {300, 400}, {600, 400}));
+    EXPECT_EQ((S{900, 600}), sizing.AfterResize({600, 400}, {900, 400}, {600, 400}, {}));
+    EXPECT_EQ((S{750, 500}), sizing.AfterResize({600, 400}, {600, 500}, {600, 400}, {}));
+    EXPECT_EQ((S{600, 400}), sizing.AfterResize({600, 400}, {300, 400}, {600, 400}, {}));
+}
+
+TEST(AspectSizing, ResizeNeverGrowsPastTheSizeGivenOrTheScreen) {
+    using S = AspectSizing::Size;
+    const AspectSizing sizing(1.5);
+    const S minimum{600, 400};
+    const struct {
+        S wanted, room, kept;
+    } cases[] = {
+        // given in both directions (maximised, or set by the desktop): the shape inside it
+        {{1910, 1040}, {1920, 1050}, {1560, 1040}},
+        {{1910, 1040}, {}, {1560, 1040}},
+        {{700, 1000}, {1920, 1050}, {700, 466}},
+        // one edge dragged: the other side follows up to the screen's room
+        {{1500, 400}, {1920, 900}, {1350, 900}},
+        {{600, 800}, {1000, 1050}, {1000, 666}},
+        {{900, 400}, {1920, 1050}, {900, 600}},
+        // the least size holds even where the room is smaller
+        {{500, 300}, {550, 350}, {600, 400}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kept, sizing.AfterResize(minimum, c.wanted, minimum, c.room))
+            << c.wanted.width << "x" << c.wanted.height;
 }

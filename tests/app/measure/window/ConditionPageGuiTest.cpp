@@ -178,7 +178,8 @@ TEST_F(ConditionPageTest, ThumbDragScrollsToTheThumbsPosition) {
     frame->Show();
     guitest::WaitForPaint();
     page->LayoutControls();
-    page->SetSize(wxSize(1000, 300));
+    // lower than the tool row, the image's least height and the area's line
+    page->SetSize(wxSize(1000, 200));
     guitest::WaitForPaint();
     wxWindow* view = page->View();
     const int top = view->GetPosition().y;

@@ -23,8 +23,10 @@ public:
         bool operator==(const Size&) const = default;
     };
     // Where the system reports only the new size: the dimension that changed more, relative to the
-    // previous size, leads and the other follows. Never below the minimum.
-    Size AfterResize(Size previous, Size wanted, Size minimum) const;
+    // previous size, leads and the other follows. Never past the room (the screen's work area; 0: no
+    // bound), nor past a size wanted in both directions at once: there the shape fits inside it.
+    // Never below the minimum.
+    Size AfterResize(Size previous, Size wanted, Size minimum, Size room) const;
 
 private:
     double m_ratio;

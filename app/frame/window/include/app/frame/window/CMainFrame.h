@@ -75,6 +75,7 @@ public:
 
     CMainFrame(const MainFrameContext& context, const std::string& title);
     ~CMainFrame() override;
+    bool Show(bool show = true) override;
 
     CommandTable& Commands() { return m_commands; }
     // Runs a command as a menu item would: refused when its enable rule is false; a row without a

@@ -60,6 +60,8 @@ protected:
     void BuildLiveImage(int viewId, int viewLeft);
     // The view's width: 550 pixels at 96 dpi, grown with the screen's resolution.
     int LiveImageWidth() const;
+    // The live image's least height: a page lower than its row, the image and the line below scrolls.
+    int LeastLiveImageHeight() const;
     // The tool row; its buttons go to OnToolButton and the view starts below it.
     void BuildToolRow(const LiveImageToolRow::Ids& ids);
     void SetTool(int tool);

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <utility>
+#include <vector>
+
+#include <wx/gdicmn.h>
 
 class wxWindow;
 
@@ -36,8 +40,12 @@ public:
     CZyButton* Button(int id) const;
     // Where the view below the row starts: 48 pixels, or lower where the pictures grew.
     int ViewTop() const { return m_viewTop; }
+    // The row at its place in the page's contents whose top left lies at origin (a scrolled page).
+    void Place(const wxPoint& origin);
 
 private:
+    // every button and separator at its place with the contents at the page's top left
+    std::vector<std::pair<wxWindow*, wxPoint>> m_places;
     std::array<CZyButton*, 7> m_buttons{};
     std::size_t m_count = 0;
     int m_viewTop = 48;

@@ -30,6 +30,7 @@ public:
 
     MeasureConditionPage(wxWindow* parent, Context context);
 
+    // Places the controls after the dialog's own layout; they follow the page's size from then on.
     void LayoutControls();
     bool Show(bool show = true) override;
 
@@ -56,6 +57,7 @@ private:
     void UpdateToolButtons() override;
     void OnToolButton(wxCommandEvent& event) override;
     int ToolAfterZoomChange(int tool, float zoom) const override;
+    wxSize PlaceControls(const wxRect& area) override;
     void OnFocusReleased(wxCommandEvent& event);
     void OnAreaChanged(wxCommandEvent& event);
 

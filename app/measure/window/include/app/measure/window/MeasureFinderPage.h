@@ -54,7 +54,7 @@ public:
 
     MeasureFinderPage(wxWindow* parent, Context context);
 
-    // Places the controls once, after the dialog's own layout.
+    // Places the controls after the dialog's own layout; they follow the page's size from then on.
     void LayoutControls();
     bool Show(bool show = true) override;
 
@@ -86,6 +86,7 @@ private:
     void OnShapeChanged(wxCommandEvent& event);
     void OnTabChanged(wxBookCtrlEvent& event);
     void PlaceTabPage();
+    wxSize PlaceControls(const wxRect& area) override;
 
     // FinderPageModel::Page
     void SetSliderRange(int minimum, int maximum) override;

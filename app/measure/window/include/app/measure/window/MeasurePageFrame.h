@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class wxChildFocusEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxScrollWinEvent;
@@ -24,21 +25,26 @@ public:
     ~MeasurePageFrame() override;
 
 protected:
-    // After a layout: the content's height (0: it follows the page's height); its width always
-    // follows the page. The scroll range follows.
-    void SetScrollContent(int height);
+    // Lays the page out again at its size, its contents at their scroll offset; it runs on every size
+    // change once the page has been laid out.
+    void LayOutContents();
+    // Places the controls in area: the contents at their scroll offset, as large as the page beside
+    // its bars and never below the least size. Returns the least size of the contents at that width:
+    // a page smaller than that scrolls.
+    virtual wxSize PlaceControls(const wxRect& area) = 0;
 
 private:
-    void UpdateScrollContent();
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     void OnWheel(wxMouseEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
 
     std::unique_ptr<PageScrollSurface> m_scroll;
     PanelScroller m_scroller;
-    int m_contentHeight = 0;
+    wxSize m_least;
     bool m_laidOut = false;
+    bool m_placing = false;
 };
 
 } // namespace zy

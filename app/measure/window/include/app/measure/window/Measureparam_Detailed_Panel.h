@@ -80,6 +80,8 @@ public:
     // Places the groups and controls for the given width; the panel's height follows its content. A
     // shutter speed wider than the control column takes the whole line below its label.
     void LayoutControls(int width);
+    // The narrowest width at which every row keeps its control whole beside its label.
+    int LeastWidth() const;
     // Whether the shutter speed box stands on its own line (see LayoutControls).
     bool ShutterOnOwnLine() const { return m_shutterOwnLine; }
 
@@ -93,6 +95,7 @@ public:
     CZyCMBox* Combo(int id) const;
 
 private:
+    int LabelWidth() const;
     void ShowControls();
     std::string Text(int id) const;
     void OnCombo(wxCommandEvent& event);

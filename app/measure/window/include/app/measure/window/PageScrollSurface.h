@@ -11,8 +11,10 @@ namespace zy {
 // wxHSCROLL | wxVSCROLL).
 class PageScrollSurface : public PanelScroller::ScrollSurface {
 public:
-    explicit PageScrollSurface(wxWindow& window) : m_window(window) {}
+    // The bars stay on the screen while there is a range, so that they take their room.
+    explicit PageScrollSurface(wxWindow& window);
     void GetViewSize(int* width, int* height) const override;
+    int BarThickness(bool vertical) const override;
     int GetBarPosition(bool vertical) const override;
     int GetTrackPosition(bool vertical) const override;
     void SetBar(bool vertical, int maximum, int page, int position) override;
@@ -22,6 +24,9 @@ public:
 
     // A scroll-bar event of the page as the scroller's request; false when it asks for nothing.
     bool Forward(PanelScroller& scroller, const wxScrollWinEvent& event);
+    // Scrolls the focused window inside the page into view (a Tab to a control scrolled away); true
+    // when the page moved.
+    bool ShowFocus(PanelScroller& scroller);
 
 private:
     wxWindow& m_window;

@@ -1,0 +1,297 @@
+#include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
+#include "gui/ChildProcess.h"
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/CZyYSlider.h"
+#include "app/controls/TextResolution.h"
+#include "app/controls/WorkArea.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/CommandIds.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/MeasureFinderPage.h"
+#include "app/measure/window/MeasurePerformPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "sdk/Zy2DSDK.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/display.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kScreenVariable = "ZY_TEST_PAGES_SCREEN";
+constexpr int kSerial = 21000001;
+
+struct Screen {
+    const char* name;
+    int dpi;
+    const char* language;
+};
+
+// 1920 x 1080, as the users' screens the pages were found cut on
+const Screen kScreens[] = {{"en-96dpi", 96, "0409"}, {"ja-144dpi", 144, "0411"}};
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+std::string Named(wxWindow* w) {
+    return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(w->GetId()) +
+           " \"" + w->GetLabel().utf8_string() + "\"";
+}
+
+// Every window shown on a page, its own parts (a box's text field) included.
+void ShownWindows(wxWindow* parent, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShown()) continue;
+        out.push_back(child);
+        ShownWindows(child, out);
+    }
+}
+
+// The page's contents scrolled to a position along one bar, as a drag of its thumb sends it.
+void ScrollTo(wxWindow* page, int orientation, int position) {
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, position, orientation);
+    drag.SetEventObject(page);
+    page->GetEventHandler()->ProcessEvent(drag);
+}
+
+// The farthest a bar scrolls; 0 without a range.
+int FarthestPosition(wxWindow* page, int orientation) {
+    const int range = page->GetScrollRange(orientation);
+    return range > 0 ? std::max(0, range - page->GetScrollThumb(orientation)) : 0;
+}
+
+// Where a window lies in the page's client area.
+wxRect OnPage(wxWindow* page, wxWindow* w) {
+    const wxRect screen = w->GetScreenRect();
+    return wxRect(page->ScreenToClient(screen.GetPosition()), screen.GetSize());
+}
+
+// A window seen on the page: whole where it fits the page, else from its top left on.
+bool Seen(wxWindow* page, wxWindow* w) {
+    const wxSize client = page->GetClientSize();
+    const wxRect r = OnPage(page, w);
+    const bool across =
+        r.width <= client.x ? r.x >= 0 && r.GetRight() < client.x : r.x >= 0 && r.x < client.x;
+    const bool down =
+        r.height <= client.y ? r.y >= 0 && r.GetBottom() < client.y : r.y >= 0 && r.y < client.y;
+    return across && down;
+}
+
+// Every window of the page brought into view by its scroll bars: scrolled so that its top left shows
+// (or as far as the bars go), it is seen.
+void ExpectEveryWindowReachedByScrolling(wxWindow* page, const std::string& where) {
+    std::vector<wxWindow*> windows;
+    ShownWindows(page, windows);
+    ASSERT_FALSE(windows.empty()) << where;
+    for (wxWindow* w : windows) {
+        // its place in the contents, whatever the scroll position
+        const wxRect r = OnPage(page, w);
+        const int x = r.x + page->GetScrollPos(wxHORIZONTAL);
+        const int y = r.y + page->GetScrollPos(wxVERTICAL);
+        const wxSize client = page->GetClientSize();
+        // its far edge in view where it fits, else its top left
+        const int wantX = r.width <= client.x ? x + r.width - client.x : x;
+        const int wantY = r.height <= client.y ? y + r.height - client.y : y;
+        ScrollTo(page, wxHORIZONTAL, std::clamp(wantX, 0, FarthestPosition(page, wxHORIZONTAL)));
+        ScrollTo(page, wxVERTICAL, std::clamp(wantY, 0, FarthestPosition(page, wxVERTICAL)));
+        EXPECT_TRUE(Seen(page, w)) << where << ": " << Named(w) << " at " << x << "," << y << " " << r.width
+                                   << "x" << r.height << " in " << client.x << "x" << client.y << ", bars "
+                                   << FarthestPosition(page, wxHORIZONTAL) << ","
+                                   << FarthestPosition(page, wxVERTICAL);
+    }
+    ScrollTo(page, wxHORIZONTAL, 0);
+    ScrollTo(page, wxVERTICAL, 0);
+}
+
+bool Inside(wxWindow* w, wxWindow* ancestor) {
+    for (wxWindow* p = w; p != nullptr; p = p->GetParent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// Tab from the dialog's first stop round the dialog: every stop on the page is seen when it has the
+// focus. Returns how many stops of the page it met.
+int ExpectTabShowsEveryStop(wxDialog* dialog, wxWindow* page, const std::string& where) {
+    wxWindow* first = dialog->FindWindow(ZyDialog::kIdCancel);
+    first->SetFocus();
+    guitest::WaitFor([&] { return wxWindow::FindFocus() == first; });
+    std::set<wxWindow*> met;
+    for (int press = 0; press < 120; ++press) {
+        wxWindow* before = wxWindow::FindFocus();
+        if (before == nullptr) break;
+        guitest::Key(before, WXK_TAB);
+        guitest::WaitFor([&] { return wxWindow::FindFocus() != before; }, 3000);
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus == nullptr || focus == first) break;
+        if (!Inside(focus, page)) continue;
+        if (!met.insert(focus).second) break;
+        guitest::WaitForPaint();
+        EXPECT_TRUE(Seen(page, focus))
+            << where << ": Tab to " << Named(focus) << " at " << OnPage(page, focus).GetPosition().x << ","
+            << OnPage(page, focus).GetPosition().y << " in " << page->GetClientSize().x << "x"
+            << page->GetClientSize().y;
+    }
+    return int(met.size());
+}
+
+const char* const kPageNames[] = {"finder", "condition", "perform"};
+
+} // namespace
+
+// Each resolution runs in a child of this program on an X screen of its own.
+TEST(MeasurementPages, WholeAndReachableAtTheLeastAndLargestSizes) {
+    if (std::getenv(kScreenVariable) != nullptr) GTEST_SKIP() << "a child";
+    for (std::size_t i = 0; i < std::size(kScreens); ++i) {
+        const Screen& screen = kScreens[i];
+        const guitest::ChildResult child = test::RunOnScreen(
+            1920, 1080, screen.dpi, kScreenVariable, std::to_string(i), "MeasurementPagesOnScreen.*", 300000);
+        EXPECT_TRUE(test::ChildPassedOneTest(child)) << screen.name;
+    }
+}
+
+// The child run of the test above: F2 in a new project with the simulated instrument connected; the
+// measurement dialog at its least size and over the whole work area; then the evaluation condition
+// dialog of a data file, given the whole screen.
+TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
+    const char* which = std::getenv(kScreenVariable);
+    if (which == nullptr) GTEST_SKIP() << "run by MeasurementPages";
+    const Screen& screen = kScreens[std::stoul(which)];
+    const std::string suffix = screen.dpi == 144 ? "_144dpi" : "";
+    guitest::UseChildFontResolution();
+    const fs::path root = fs::temp_directory_path() / ("zy_pages_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    ProgramRoot program;
+    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, screen.language, root / "calib")));
+    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    CMainFrame* frame = program.MainFrame();
+    test::ShowMainFrame(frame, wxSize(1200, 800));
+    ASSERT_EQ(screen.dpi, TextDpi(frame));
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+        guitest::WaitForPaint();
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    // the maintenance window that a connection asks for stands aside
+    frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::InstrumentConnect));
+        ASSERT_TRUE(guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; }));
+        frame->PollConnectedFlag();
+    }
+
+    {
+        ModalScript script;
+        script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
+        script.Then([&](wxDialog& dialog) {
+            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+            ASSERT_NE(measurement, nullptr);
+            const wxRect area = WorkAreaOf(measurement);
+            measurement->SetSize(wxRect(area.GetPosition(), measurement->GetMinSize()));
+            guitest::WaitFor([&] { return measurement->GetSize() == measurement->GetMinSize(); });
+            for (int page = 0; page < 3; ++page) {
+                const std::string where =
+                    std::string(kPageNames[page]) + " page at the least size, " + screen.name;
+                measurement->StepRow()->SetCurSel(page);
+                guitest::WaitForPaint();
+                wxWindow* window = measurement->PageWindow(page);
+                ASSERT_TRUE(window->IsShown()) << where;
+                guitest::SaveScreenshot(measurement,
+                                        std::string("measurement-") + kPageNames[page] + "-least" + suffix);
+                ExpectEveryWindowReachedByScrolling(window, where);
+                if (page == 0) {
+                    // the brightness thumb on its track
+                    CZyYSlider* slider = dynamic_cast<MeasureFinderPage*>(window)->Slider();
+                    EXPECT_GE(slider->Model().m_thumbLeft, 0) << where;
+                    EXPECT_LE(slider->Model().m_thumbRight, slider->GetClientSize().x) << where;
+                }
+                EXPECT_GT(ExpectTabShowsEveryStop(measurement, window, where), 3) << where;
+            }
+
+            // over the whole work area the perform page's image takes the room and its column keeps to
+            // the right edge
+            measurement->SetSize(area);
+            guitest::WaitFor([&] { return measurement->GetSize() == area.GetSize(); });
+            for (int page = 0; page < 3; ++page) {
+                measurement->StepRow()->SetCurSel(page);
+                guitest::WaitForPaint();
+                wxWindow* window = measurement->PageWindow(page);
+                EXPECT_EQ(0, FarthestPosition(window, wxHORIZONTAL)) << kPageNames[page];
+                EXPECT_EQ(0, FarthestPosition(window, wxVERTICAL)) << kPageNames[page];
+                guitest::SaveScreenshot(measurement,
+                                        std::string("measurement-") + kPageNames[page] + "-largest" + suffix);
+            }
+            wxWindow* perform = measurement->PageWindow(2);
+            wxWindow* column = measurement->FindWindow(MeasurePerformPage::IdPanel);
+            auto* performPage = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));
+            ASSERT_NE(column, nullptr);
+            ASSERT_NE(performPage, nullptr);
+            ASSERT_NE(performPage->View(), nullptr);
+            EXPECT_EQ(perform->GetClientSize().x - 8, OnPage(perform, column).GetRight() + 1);
+            const wxRect view = OnPage(perform, performPage->View());
+            EXPECT_EQ(OnPage(perform, column).x - 8, view.GetRight() + 1) << "the image up to the column";
+            EXPECT_EQ(perform->GetClientSize().y - 8, view.GetBottom() + 1);
+            Press(dialog, ZyDialog::kIdCancel);
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
+        guitest::WaitFor([&] { return script.Done(); }, 60000);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+    }
+
+    // The evaluation condition dialog of a data file, given the whole work area at once as a
+    // window manager's maximise does: it keeps its shape inside it.
+    DataListWnd* list = test::ShowRampData(program, *frame, kSerial);
+    ASSERT_NE(list, nullptr);
+    ModalScript evaluation;
+    evaluation.Then([&](wxDialog& dialog) {
+        const wxRect area = WorkAreaOf(&dialog);
+        dialog.SetSize(wxRect(area.GetPosition(), dialog.GetMinSize()));
+        guitest::WaitForPaint();
+        guitest::SaveScreenshot(&dialog, "evaluation-condition-least" + suffix);
+        const wxSize given(area.width - 10, area.height - 40);
+        dialog.SetSize(wxRect(area.GetPosition(), given));
+        guitest::WaitForPaint();
+        const wxRect shown = dialog.GetRect();
+        EXPECT_LE(shown.width, given.x);
+        EXPECT_LE(shown.height, given.y);
+        EXPECT_TRUE(area.Contains(shown))
+            << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+        wxWindow* cancel = dialog.FindWindow(ZyDialog::kIdCancel);
+        const wxRect button(dialog.ClientToScreen(cancel->GetPosition()), cancel->GetSize());
+        EXPECT_TRUE(area.Contains(button)) << "Cancel on the screen";
+        guitest::SaveScreenshot(&dialog, "evaluation-condition-largest" + suffix);
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    list->RunMenuCommand(DataListWnd::MenuEvaluation);
+    ASSERT_TRUE(guitest::WaitFor([&] { return evaluation.Done(); }, 30000));
+    EXPECT_EQ(0, evaluation.Unexpected());
+    test::EndProgramRun(&program, frame, root);
+}
