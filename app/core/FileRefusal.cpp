@@ -65,6 +65,12 @@ std::string FileRefusalMessage(int stringId, const std::string& path, const File
     return message;
 }
 
+std::string FileWriteFailureMessage(const std::string& path, const std::error_code& error,
+                                    const TextLookup& text) {
+    // A missing folder is the system's reason too: "the file does not exist" would mislead.
+    return FileRefusalMessage(kTextFileNotWritten, path, {FileRefusal::Reason::System, error}, text);
+}
+
 std::string RefusedDataFilesMessage(const std::vector<RefusedFile>& files, const TextLookup& text) {
     std::optional<std::string> head = text ? text(kTextDataFilesNotListed) : std::nullopt;
     std::string message = head ? *head : std::string();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace zy {
 
@@ -12,5 +13,7 @@ std::string SystemErrorText(int error);
 // Shows the system's text for an error code (by default the last one) with the error icon through
 // the program's messages; nothing for 0. The file layer reports the number to whoever shows it.
 void ShowLastSystemError(UserMessages& messages, int error = errno);
+// Shows that a file could not be written: the file and the system's reason, with the error icon.
+void ShowFileWriteFailure(UserMessages& messages, const std::string& path, const std::error_code& error);
 
 } // namespace zy
