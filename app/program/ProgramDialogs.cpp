@@ -44,7 +44,9 @@ ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& m
 int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
     NewProjectDlg::Services services;
     services.showError = [this](int stringId) { ShowError(stringId); };
-    services.showSystemError = [this](int error) { ShowLastSystemError(m_messages, error); };
+    services.showSystemError = [this](const std::string& path, int error) {
+        ShowFileWriteFailure(m_messages, path, std::error_code(error, std::generic_category()));
+    };
     services.chooseFolder = &ProgramDialogs::ChooseFolder;
     NewProjectDlg dialog(m_parent(), m_startup.texts, record, std::move(services));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;
@@ -249,6 +251,10 @@ void ProgramDialogs::ShowError(int stringId) {
 
 void ProgramDialogs::ShowSystemError(int error) {
     ShowLastSystemError(m_messages, error);
+}
+
+void ProgramDialogs::ShowWriteFailure(const std::string& path, const std::error_code& error) {
+    ShowFileWriteFailure(m_messages, path, error);
 }
 
 void ProgramDialogs::ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {
