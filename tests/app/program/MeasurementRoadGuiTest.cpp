@@ -711,6 +711,52 @@ TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowI
     EXPECT_EQ(0, script.Unexpected());
 }
 
+// Exposure Check with the instrument busy (every capture it starts stays busy): the check fails, and
+// a box over the measurement dialog says so with the instrument's reason, where a check that ran
+// always shows its result; the two can be told apart.
+TEST_F(MeasurementRoadTest, AFailedExposureCheckIsTold) {
+    NewProject();
+    Connect();
+    guitest::MessageBoxCatcher boxes;
+    boxes.WhileShown([](const guitest::ShownBox& box, wxDialog&) {
+        const wxImage screen = platform::GrabScreen(wxRect(box.screenRect).Inflate(24));
+        fs::create_directories("screenshots/failed-writes");
+        if (screen.IsOk())
+            screen.SaveFile("screenshots/failed-writes/exposure-check" + guitest::DpiSuffix() + ".png",
+                            wxBITMAP_TYPE_PNG);
+    });
+    wxWindow* dialogSeen = nullptr;
+    bool checked = false;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i) // the dark-count progress windows end by themselves
+        script.Then([&](wxDialog& dialog) {
+            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+            if (measurement == nullptr) return;
+            dialogSeen = &dialog;
+            measurement->StepRow()->SetCurSel(1);
+            guitest::WaitForPaint();
+            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+            ASSERT_NE(condition, nullptr);
+            wxWindow* check = condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton);
+            ASSERT_NE(check, nullptr);
+            ASSERT_EQ(1, zy5ksim_add_fault("match=MES,0 action=busy"));
+            wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
+            click.SetEventObject(check);
+            check->GetEventHandler()->ProcessEvent(click);
+            zy5ksim_clear_faults();
+            checked = true;
+            Press(dialog, ZyDialog::kIdCancel);
+        });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+    const std::string failed = m_program.Language().String(res::IDS_EXPOSURE_CHECK_FAILED).value_or("?");
+    EXPECT_EQ(0u, boxes.Shown()[0].text.rfind(failed, 0)) << boxes.Shown()[0].text;
+    EXPECT_GT(boxes.Shown()[0].text.size(), failed.size() + 1) << "no reason given";
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+    EXPECT_EQ(dialogSeen, boxes.Shown()[0].owner);
+}
+
 // The calls the user-interface thread made to the instrument since it was watched.
 std::string WatchedCalls() {
     std::string calls(4096, '\0');
