@@ -715,6 +715,7 @@ TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowI
 // a box over the measurement dialog says so with the instrument's reason, where a check that ran
 // always shows its result; the two can be told apart.
 TEST_F(MeasurementRoadTest, AFailedExposureCheckIsTold) {
+    guitest::UseChildFontResolution();
     NewProject();
     Connect();
     guitest::MessageBoxCatcher boxes;
@@ -755,6 +756,13 @@ TEST_F(MeasurementRoadTest, AFailedExposureCheckIsTold) {
     EXPECT_GT(boxes.Shown()[0].text.size(), failed.size() + 1) << "no reason given";
     EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
     EXPECT_EQ(dialogSeen, boxes.Shown()[0].owner);
+}
+
+TEST(MeasurementRoadAt144Dpi, AFailedExposureCheckIsTold) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("MeasurementRoadTest.AFailedExposureCheckIsTold", 120000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 // The calls the user-interface thread made to the instrument since it was watched.

@@ -1197,15 +1197,18 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         guitest::MessageBoxCatcher boxes;
-        boxes.WhileShown([&row](const guitest::ShownBox& box, wxDialog&) {
+        int errorBoxes = 0;
+        boxes.WhileShown([&row, &errorBoxes](const guitest::ShownBox& box, wxDialog&) {
             if (box.icon != wxICON_ERROR) return;
+            // a second box of the same command (the re-evaluation's list) gets a picture of its own
+            ++errorBoxes;
+            const std::string name = row.name + (errorBoxes > 1 ? "-" + std::to_string(errorBoxes) : "");
             const wxRect display(wxPoint(0, 0), wxGetDisplaySize());
             const wxRect around = wxRect(box.screenRect).Inflate(24).Intersect(display);
             const wxImage screen = platform::GrabScreen(around.IsEmpty() ? display : around);
             fs::create_directories("screenshots/failed-writes");
             if (screen.IsOk())
-                screen.SaveFile("screenshots/failed-writes/" + std::string(row.name) + guitest::DpiSuffix() +
-                                    ".png",
+                screen.SaveFile("screenshots/failed-writes/" + name + guitest::DpiSuffix() + ".png",
                                 wxBITMAP_TYPE_PNG);
         });
         const Expected expected = row.run();
