@@ -1,5 +1,6 @@
 #include "app/core/FileRefusal.h"
 
+#include "app/core/SystemError.h"
 #include "platform/BoundedFileRead.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text) 
         id = kTextFileDamaged;
         break;
     case FileRefusal::Reason::System:
-        return refusal.error.message();
+        return SystemErrorText(refusal.error);
     }
     std::optional<std::string> found = text ? text(id) : std::nullopt;
     return found ? *found : std::string();

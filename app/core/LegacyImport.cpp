@@ -161,7 +161,7 @@ std::string LegacyImport::NotSavedLine(const std::string& entry, const std::stri
                                        const std::error_code& error) const {
     std::string line = ShortName(entry) + " - " + Text(kEntryNotSaved) + " " +
                        ShortName(fs::path(target).filename().string());
-    if (error) line += " (" + error.message() + ")";
+    if (error) line += " (" + SystemErrorText(error) + ")";
     return line;
 }
 

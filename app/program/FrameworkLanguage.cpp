@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <libintl.h>
 
 namespace zy {
 
@@ -27,9 +26,6 @@ void FrameworkLanguage::UseForToolkit(int languageIndex) {
     // gettext ignores LANGUAGE under the plain "C" message locale, which a bare system has.
     if (std::setlocale(LC_MESSAGES, locale) == nullptr) std::setlocale(LC_MESSAGES, "C.UTF-8");
     ::setenv("LANGUAGE", catalogue, 1);
-    // The system's error texts (strerror) come in UTF-8, as every text the program shows, whatever
-    // the character set of the user's locale: under a plain "C" one they would be question marks.
-    ::bind_textdomain_codeset("libc", "UTF-8");
 }
 
 } // namespace zy

@@ -973,7 +973,7 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
     const std::error_code notDir = std::make_error_code(std::errc::not_a_directory);
     const TextLookup text = [this](int id) { return m_program.Language().String(id); };
     // the reason is the system's, in Japanese (whatever the character set of the test's own locale)
-    ASSERT_EQ(notDir.message(), "ディレクトリではありません");
+    ASSERT_EQ(SystemErrorText(notDir), "ディレクトリではありません");
     const auto failure = [&](const fs::path& path, const std::error_code& error) {
         return FileWriteFailureMessage(path.string(), error, text);
     };
@@ -1153,8 +1153,8 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
              Choose(cmd::ImportLegacy);
              EXPECT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
              return Expected{*text(res::IDS_IMPORT_FAILED) + "\n\nthird_X.csv - " +
-                                 *text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " third.dzy (" + notDir.message() +
-                                 ")",
+                                 *text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " third.dzy (" +
+                                 SystemErrorText(notDir) + ")",
                              project / "third.dzy", m_frame};
          }},
         {"older-import",

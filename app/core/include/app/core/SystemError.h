@@ -10,6 +10,8 @@ class UserMessages;
 
 // The system's text for an error code, in the language of the program's messages; empty for 0.
 std::string SystemErrorText(int error);
+// The same for an error code of the system; another category's own text.
+std::string SystemErrorText(const std::error_code& error);
 // Shows the system's text for an error code (by default the last one) with the error icon through
 // the program's messages; nothing for 0. The file layer reports the number to whoever shows it.
 void ShowLastSystemError(UserMessages& messages, int error = errno);
