@@ -672,6 +672,22 @@ public:
     std::vector<std::string> names;
 };
 
+// The condition page of the measurement dialog in front, and its Exposure Check button; null without.
+wxWindow* ExposureCheckButton(MeasurementDialog& measurement) {
+    measurement.StepRow()->SetCurSel(1);
+    guitest::WaitForPaint();
+    auto* condition = dynamic_cast<MeasureConditionPage*>(measurement.PageWindow(1));
+    return condition != nullptr ? condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton)
+                                : nullptr;
+}
+
+// The button's click, as the button sends it.
+void PressExposureCheck(wxWindow* check) {
+    wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
+    click.SetEventObject(check);
+    check->GetEventHandler()->ProcessEvent(click);
+}
+
 // F2 and the condition page's Exposure Check: the wait cursor is on from the key or click until
 // the window they prepare is up, and off while that window waits for the user.
 TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowIsUp) {
@@ -687,16 +703,10 @@ TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowI
             offInLoop.push_back(guitest::WaitFor([] { return !wxIsBusy(); }, 10000));
             auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
             if (measurement == nullptr) return;
-            measurement->StepRow()->SetCurSel(1);
-            guitest::WaitForPaint();
-            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
-            ASSERT_NE(condition, nullptr);
-            wxWindow* check = condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton);
+            wxWindow* check = ExposureCheckButton(*measurement);
             ASSERT_NE(check, nullptr);
             const std::size_t before = shows.busy.size();
-            wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
-            click.SetEventObject(check);
-            check->GetEventHandler()->ProcessEvent(click);
+            PressExposureCheck(check);
             checked = shows.busy.size() > before;
             Press(dialog, ZyDialog::kIdCancel);
         });
@@ -734,16 +744,10 @@ TEST_F(MeasurementRoadTest, AFailedExposureCheckIsTold) {
             auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
             if (measurement == nullptr) return;
             dialogSeen = &dialog;
-            measurement->StepRow()->SetCurSel(1);
-            guitest::WaitForPaint();
-            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
-            ASSERT_NE(condition, nullptr);
-            wxWindow* check = condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton);
+            wxWindow* check = ExposureCheckButton(*measurement);
             ASSERT_NE(check, nullptr);
             ASSERT_EQ(1, zy5ksim_add_fault("match=MES,0 action=busy"));
-            wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
-            click.SetEventObject(check);
-            check->GetEventHandler()->ProcessEvent(click);
+            PressExposureCheck(check);
             zy5ksim_clear_faults();
             checked = true;
             Press(dialog, ZyDialog::kIdCancel);
