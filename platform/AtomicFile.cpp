@@ -85,6 +85,14 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::Open(std::error_code& ec) {
     Discard();
+    // The rename below would replace a file the user made read-only: such a target is refused.
+    // access() says writable to root whatever the mode, so the mode's write bits count too.
+    struct stat existing {};
+    if (stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ((existing.st_mode & 0222) == 0 || access(m_target.c_str(), W_OK) != 0)) {
+        ec = std::make_error_code(std::errc::permission_denied);
+        return false;
+    }
     std::filesystem::path folder = m_target.parent_path();
     if (folder.empty()) folder = ".";
     // Locked from the start and held until the file is renamed or removed: a save in progress is

@@ -114,6 +114,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
                         request.name, request.filter, style);
     const ChooserPlacement placement(dialog);
     if (dialog.ShowModal() != wxID_OK) return {};
+    if (request.chosenFilter != nullptr) *request.chosenFilter = dialog.GetFilterIndex();
     wxArrayString chosen;
     if (request.mode == FileChooser::Mode::OpenMany)
         dialog.GetPaths(chosen);

@@ -46,7 +46,10 @@ void CZy2DProject::SetMessages(UserMessages* messages) {
     if (messages == nullptr)
         m_dataManager->SetSystemErrorReport(nullptr);
     else
-        m_dataManager->SetSystemErrorReport([messages](int error) { ShowLastSystemError(*messages, error); });
+        m_dataManager->SetSystemErrorReport(
+            [messages](const std::string& path, const std::error_code& error) {
+                ShowFileWriteFailure(*messages, path, error);
+            });
 }
 
 void CZy2DProject::SetFrameMediator(FrameMediator* frame) {

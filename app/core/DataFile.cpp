@@ -367,13 +367,6 @@ void DataFile::SetDateTime(const std::tm& local) {
 
 namespace {
 
-// A file that cannot be created is the user's to mend (folder, rights); a failed write is not.
-bool IsDataFileCreateError(const std::error_code& ec) {
-    return ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
-           ec == std::errc::read_only_file_system || ec == std::errc::not_a_directory ||
-           ec == std::errc::is_a_directory || ec == std::errc::filename_too_long;
-}
-
 // The buffer a whole file is collected in, grown once for a file at 980.
 std::vector<std::byte> DataFileBuffer(DataFileWriteBack& writeBack) {
     std::vector<std::byte> bytes = writeBack.TakeBuffer();
@@ -398,21 +391,16 @@ int DataFile::Save(const std::string& path) {
     m_writeBack.ReturnBuffer(ar.ReleaseBytes());
     if (serialized != 1) return 3;
     if (saved) return 0;
-    if (IsDataFileCreateError(ec)) {
-        if (m_systemErrorReport) m_systemErrorReport(ec.value());
-        return 7;
-    }
-    return 3;
+    // Whatever the reason (rights, a full disk, an I/O error), the user is told which file and why.
+    if (m_systemErrorReport) m_systemErrorReport(path, ec);
+    return 7;
 }
 
 int DataFile::FinishWriteBack() {
     std::error_code ec;
     if (m_writeBack.Finish(ec) != DataFileWriteBack::Outcome::Failed) return 0;
-    if (IsDataFileCreateError(ec)) {
-        if (m_systemErrorReport) m_systemErrorReport(ec.value());
-        return 7;
-    }
-    return 3;
+    if (m_systemErrorReport) m_systemErrorReport(m_writeBack.Path(), ec);
+    return 7;
 }
 
 void DataFile::StartWriteBack(const std::string& path) {

@@ -106,7 +106,7 @@ void DataManager::SetWriteBackNotice(std::function<void()> notice) {
         if (data != nullptr) data->SetWriteBackNotice(m_writeBackNotice);
 }
 
-void DataManager::SetSystemErrorReport(std::function<void(int error)> report) {
+void DataManager::SetSystemErrorReport(DataFile::WriteFailureReport report) {
     m_systemErrorReport = std::move(report);
     for (DataFile* data : {m_current.get(), m_closed.get()})
         if (data != nullptr) data->SetSystemErrorReport(m_systemErrorReport);
@@ -190,11 +190,18 @@ std::int32_t DataManager::OpenData(const std::string& path) {
 }
 
 void DataManager::SetDataName(const std::string& path, const std::u16string& name) {
-    m_catalog.SetEntryName(path, name);
     if (m_current && !path.empty() && path == m_catalog.GetCurrentPath()) {
+        const std::u16string before = m_current->dataName;
         m_current->dataName = name;
-        SaveCurrentData();
+        // A name the file could not take (told by the save) stays the old one, in the list too.
+        if (m_current->Save(path) != 0) {
+            m_current->dataName = before;
+            if (m_owner != nullptr) m_owner->ShowDataList(&m_catalog);
+            return;
+        }
+        ApplyDataSettingsToXyz(m_current->working.data(), m_current.get(), m_corrector);
     }
+    m_catalog.SetEntryName(path, name);
 }
 
 std::int32_t DataManager::SaveCurrentData() {

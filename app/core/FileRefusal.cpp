@@ -1,5 +1,6 @@
 #include "app/core/FileRefusal.h"
 
+#include "app/core/SystemError.h"
 #include "platform/BoundedFileRead.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text) 
         id = kTextFileDamaged;
         break;
     case FileRefusal::Reason::System:
-        return refusal.error.message();
+        return SystemErrorText(refusal.error);
     }
     std::optional<std::string> found = text ? text(id) : std::nullopt;
     return found ? *found : std::string();
@@ -63,6 +64,12 @@ std::string FileRefusalMessage(int stringId, const std::string& path, const File
         if (!why.empty()) message += "\n" + why;
     }
     return message;
+}
+
+std::string FileWriteFailureMessage(const std::string& path, const std::error_code& error,
+                                    const TextLookup& text) {
+    // A missing folder is the system's reason too: "the file does not exist" would mislead.
+    return FileRefusalMessage(kTextFileNotWritten, path, {FileRefusal::Reason::System, error}, text);
 }
 
 std::string RefusedDataFilesMessage(const std::vector<RefusedFile>& files, const TextLookup& text) {

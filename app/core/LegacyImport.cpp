@@ -127,17 +127,18 @@ class SystemErrorCatch {
 public:
     explicit SystemErrorCatch(DataManager& manager)
         : m_manager(manager), m_previous(manager.SystemErrorReport()) {
-        m_manager.SetSystemErrorReport([this](int error) { m_error = error; });
+        m_manager.SetSystemErrorReport(
+            [this](const std::string&, const std::error_code& error) { m_error = error; });
     }
     ~SystemErrorCatch() { m_manager.SetSystemErrorReport(std::move(m_previous)); }
     SystemErrorCatch(const SystemErrorCatch&) = delete;
     SystemErrorCatch& operator=(const SystemErrorCatch&) = delete;
-    int Error() const { return m_error; }
+    const std::error_code& Error() const { return m_error; }
 
 private:
     DataManager& m_manager;
-    std::function<void(int)> m_previous;
-    int m_error = 0;
+    DataFile::WriteFailureReport m_previous;
+    std::error_code m_error;
 };
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -154,6 +155,14 @@ LegacyImport::LegacyImport(CZy2DProject& project, const FileImportLibrary& libra
 
 std::string LegacyImport::Text(int id) const {
     return m_services.loadString ? m_services.loadString(id) : "";
+}
+
+std::string LegacyImport::NotSavedLine(const std::string& entry, const std::string& target,
+                                       const std::error_code& error) const {
+    std::string line = ShortName(entry) + " - " + Text(kEntryNotSaved) + " " +
+                       ShortName(fs::path(target).filename().string());
+    if (error) line += " (" + SystemErrorText(error) + ")";
+    return line;
 }
 
 void LegacyImport::Error(int stringId, const std::string& details) {
@@ -411,7 +420,7 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
         data.settings.invalidPixelThreshold = mct.settingValue;
         data.settings.reflectance = reflectance;
         std::int32_t index = -1;
-        int saveError = 0;
+        std::error_code saveError;
         {
             // The system's reason goes into the import's own list rather than a box of its own.
             SystemErrorCatch caught(*manager);
@@ -419,10 +428,8 @@ void LegacyImport::ImportOlderProject(const LegacySelection& selection, const st
             saveError = caught.Error();
         }
         if (index < 0) {
-            std::string line = ShortName(EntryName(entry)) + " - " + Text(kEntryNotSaved) + " " +
-                               ShortName(fs::path(target).filename().string());
-            if (index != kNotReadBack && saveError != 0) line += " (" + SystemErrorText(saveError) + ")";
-            notImported.push_back(line);
+            notImported.push_back(NotSavedLine(EntryName(entry), target,
+                                               index != kNotReadBack ? saveError : std::error_code()));
             continue;
         }
         if (!calibrationsOff.empty()) {
@@ -608,7 +615,9 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
             int reasonId = 0;
             std::string reasonPath;
             if (m_services.createImportProject(dataName, reasonId, reasonPath) == 0) {
-                fail(listed);
+                fail(reasonId == 0
+                         ? listed
+                         : listed + " - " + ShortForBox(reasonPath, 24, 56) + " - " + Text(reasonId));
                 continue;
             }
             projectOpen = true;
@@ -655,9 +664,16 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         data.userCalibrationType = m_project.GetUserCalibrationType();
         data.date = date;
         data.shutter = u"Shutter";
-        const std::int32_t index = CreateCheckedData(data);
+        std::int32_t index = -1;
+        std::error_code saveError;
+        {
+            SystemErrorCatch caught(*manager);
+            index = CreateCheckedData(data);
+            saveError = caught.Error();
+        }
         if (index >= 0) lastIndex = index;
-        if (index < 0) fail(listed);
+        if (index < 0)
+            fail(NotSavedLine(listed, target, index != kNotReadBack ? saveError : std::error_code()));
         Status(kImporting, progress += tenth);
     }
     if (lastIndex != -1) {

@@ -136,7 +136,7 @@ void SerializeMuraSetting(MuraSettingsRecord& record, Archive& archive) {
 }
 
 int SaveMuraSettingsFile(const std::filesystem::path& path, const MuraSettingsRecord& record,
-                         std::string* errorText) {
+                         std::string* errorText, std::error_code* error) {
     Archive archive = Archive::ForStoring();
     MuraSettingsRecord copy = record;
     SerializeMuraSetting(copy, archive);
@@ -147,12 +147,14 @@ int SaveMuraSettingsFile(const std::filesystem::path& path, const MuraSettingsRe
         if (errorText) {
             *errorText = ec.message();
         }
+        if (error != nullptr) *error = ec;
         return kMuraFileCannotCreate;
     }
     if (!file.Write(bytes.data(), bytes.size(), ec) || !file.Commit(ec)) {
         if (errorText) {
             *errorText = ec.message();
         }
+        if (error != nullptr) *error = ec;
         return kMuraFileWriteFailed;
     }
     return 0;

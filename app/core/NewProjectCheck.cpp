@@ -69,9 +69,11 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     } else if (out.record.createFolder == 0) {
         // Missing, or a file where the folder should be.
         out.systemError = statResult == 0 ? ENOTDIR : statError;
+        out.failedPath = folder;
         return out;
     } else if (::mkdir(folder.c_str(), 0777) != 0) {
         out.systemError = errno;
+        out.failedPath = folder;
         return out;
     } else {
         madeFolder = true;
@@ -84,6 +86,7 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
         out.systemError = errno;
+        out.failedPath = path;
         if (madeFolder) ::rmdir(folder.c_str());
         return out;
     }

@@ -145,7 +145,16 @@ int ProjectFileCommands::PrepareImportProject(const std::string& name, int& canc
     const std::string folder = NewProjectFolder(record);
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        if (record.createFolder == 0 || !fs::create_directory(folder, ec)) return 0;
+        if (record.createFolder == 0) return 0;
+        if (!fs::create_directory(folder, ec)) {
+            // A folder that cannot be made is no name already taken: the user learns which and why,
+            // and the import ends there.
+            if (ec && ec != std::errc::file_exists) {
+                m_dialogs.ShowWriteFailure(folder, ec);
+                cancelled = 1;
+            }
+            return 0;
+        }
         m_importFolderMade = folder;
     }
     if (fs::symlink_status(NewProjectFilePath(record), ec).type() != fs::file_type::not_found) return 0;

@@ -67,7 +67,7 @@ void CarryLensOver(ProjectSettings& settings, std::int16_t lens, std::int16_t fo
 
 int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::string>& files,
                           const std::function<void(int stringId)>& showError,
-                          const std::function<void(int error)>& showSystemError) {
+                          const WriteFailureShown& showSystemError) {
     if (NameTaken(folder)) {
         if (showError) showError(res::IDS_PROJECT_EXISTS);
         return -2;
@@ -75,7 +75,7 @@ int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::stri
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        if (showSystemError) showSystemError(ec.value());
+        if (showSystemError) showSystemError(folder, ec);
         return -2;
     }
     for (const std::string& file : files) {
@@ -84,7 +84,7 @@ int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::stri
         fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             RemoveFolderTree(folder);
-            if (showSystemError) showSystemError(ec.value());
+            if (showSystemError) showSystemError(target, ec);
             return -2;
         }
     }

@@ -43,25 +43,18 @@ bool SettingsFile::Load() {
     return true;
 }
 
-bool SettingsFile::Save(std::string& error) {
+bool SettingsFile::Save(std::error_code& error) {
     wxMemoryOutputStream out;
     if (!m_config->Save(out)) {
-        error = "the profile could not be written to memory";
+        // a memory stream fails for want of memory alone
+        error = std::make_error_code(std::errc::not_enough_memory);
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(m_path.parent_path(), ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
+    std::filesystem::create_directories(m_path.parent_path(), error);
+    if (error) return false;
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
     const auto* bytes = static_cast<const std::byte*>(buffer->GetBufferStart());
-    if (!zy::platform::WriteFileAtomically(m_path, std::span(bytes, out.GetSize()), ec)) {
-        error = ec.message();
-        return false;
-    }
-    return true;
+    return zy::platform::WriteFileAtomically(m_path, std::span(bytes, out.GetSize()), error);
 }
 
 } // namespace zy

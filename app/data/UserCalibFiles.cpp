@@ -43,11 +43,11 @@ int SaveBytes(const std::string& path, const std::vector<std::byte>& bytes, bool
         return UserCalibFiles::kDeclined;
     platform::AtomicFile file(path);
     if (!file.Open(ec) || !file.Write(bytes.data(), bytes.size(), ec)) {
-        if (ui.systemError) ui.systemError(ec.value());
+        if (ui.systemError) ui.systemError(path, ec);
         return UserCalibFiles::kCannotWrite;
     }
     if (!file.Commit(ec)) {
-        if (ui.systemError) ui.systemError(ec.value());
+        if (ui.systemError) ui.systemError(path, ec);
         return UserCalibFiles::kCloseFailed;
     }
     return UserCalibFiles::kOk;

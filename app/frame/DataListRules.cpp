@@ -79,7 +79,7 @@ std::string DataRowPath(const std::string& folder, const std::string& title) {
 }
 
 RenameResult RenameDataFile(const std::string& folder, const std::string& oldTitle,
-                            const std::string& newTitle) {
+                            const std::string& newTitle, std::error_code* error) {
     if (newTitle == oldTitle) return RenameResult::Unchanged;
     if (ValidateFileName(newTitle + ".dzy") != 0) return RenameResult::InvalidName;
     const std::string from = DataRowPath(folder, oldTitle);
@@ -87,7 +87,9 @@ RenameResult RenameDataFile(const std::string& folder, const std::string& oldTit
     // Never replaces: a file of the new name keeps its data.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return RenameResult::Renamed;
-    return errno == EEXIST ? RenameResult::TargetExists : RenameResult::Failed;
+    if (errno == EEXIST) return RenameResult::TargetExists;
+    if (error != nullptr) *error = std::error_code(errno, std::generic_category());
+    return RenameResult::Failed;
 }
 
 std::vector<int> StoredColumnOrder(std::int16_t stored, std::int16_t count,

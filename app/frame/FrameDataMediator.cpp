@@ -10,6 +10,7 @@
 #include "app/frame/DataListOperations.h"
 #include "app/frame/DataPaneOperations.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zy {
@@ -191,7 +192,14 @@ void FrameDataMediator::EditEvaluationCondition() {
     FrameDataHoldScope hold(*this);
     const int result = m_project->EditEvaluationCondition(SelectedDataPaths());
     if (result == 0) return;
-    if (m_markModified) m_markModified();
+    // A condition its data file could not take (told already) changed nothing of the project,
+    // unless the display items chosen in the dialog did.
+    const std::vector<std::string>& failed = m_project->GetDataManager()->ReevaluationFailures();
+    const std::string current = m_project->GetDataCatalog() != nullptr
+                                    ? m_project->GetDataCatalog()->GetCurrentPath()
+                                    : std::string();
+    const bool currentKept = std::find(failed.begin(), failed.end(), current) != failed.end();
+    if (m_markModified && ((result & 4) != 0 || !currentKept)) m_markModified();
     InvalidatePreview();
     // rebuild the columns when the chosen lists changed; keep the spot results when they are current
     NotifyActiveView(1, (result & 4) != 0 ? 1 : 0, (result & 2) != 0 ? 1 : 0);

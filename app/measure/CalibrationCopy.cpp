@@ -49,9 +49,10 @@ CalibrationCopy::Outcome CalibrationCopy::Wait() {
     return m_outcome.load();
 }
 
-CalibrationCopy::Outcome CalibrationCopy::Fail(std::error_code error, const fs::path& path) {
+CalibrationCopy::Outcome CalibrationCopy::Fail(std::error_code error, const fs::path& path, bool reading) {
     m_error = error.value();
     m_errorPath = path;
+    m_readFailure = reading;
     return Outcome::Failed;
 }
 
@@ -74,9 +75,9 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
     for (fs::recursive_directory_iterator it(m_source, ec), end; !ec && it != end; it.increment(ec)) {
         entries.push_back(*it);
         if (it->is_regular_file(ec)) m_bytesTotal += it->file_size(ec);
-        if (ec) return Fail(ec, it->path());
+        if (ec) return Fail(ec, it->path(), true);
     }
-    if (ec) return Fail(ec, m_source);
+    if (ec) return Fail(ec, m_source, true);
     fs::create_directories(m_targetFolder, ec);
     if (ec) return Fail(ec, m_targetFolder);
 
@@ -86,7 +87,8 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
         fs::remove_all(temporary, ignored);
     };
     fs::create_directory(temporary, ec);
-    if (ec) return Fail(ec, temporary);
+    // The temporary is ours: the user is told of the folder it was to be made in.
+    if (ec) return Fail(ec, m_targetFolder);
     for (const fs::directory_entry& entry : entries) {
         if (m_cancel.load()) {
             discard();
@@ -98,7 +100,7 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
             fs::create_directories(target, ec);
             if (ec) {
                 discard();
-                return Fail(ec, target);
+                return Fail(ec, m_destination / relative);
             }
             continue;
         }
@@ -107,7 +109,9 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
         if (!ec) InstallFile(entry.path(), target, ec);
         if (ec) {
             discard();
-            return Fail(ec, entry.path());
+            // A source that reads is not what failed: the file it was to become is named.
+            const bool sourceReads = ::access(entry.path().c_str(), R_OK) == 0;
+            return sourceReads ? Fail(ec, m_destination / relative) : Fail(ec, entry.path(), true);
         }
         m_bytesDone += entry.file_size(ec);
         ec.clear();

@@ -26,6 +26,7 @@ std::optional<int> CheckProgressModel::TimedStep(int value, const PollingStatus&
 }
 
 void CheckProgressModel::AdjustResult(int r, ExposureCheckResult& result) {
+    result.code = r;
     if (r == -1201) {
         // too bright: no usable row, the check value as the library left it
         result.row = (result.row & ~0xFFFF) | 0xFFFF;

@@ -32,7 +32,8 @@ int ConditionFile::Load(const std::string& path, MeasureCondition& record, FileR
     return kOk;
 }
 
-int ConditionFile::Save(const std::string& path, const MeasureCondition& record, std::string& errorText) {
+int ConditionFile::Save(const std::string& path, const MeasureCondition& record, std::string& errorText,
+                        std::error_code* error) {
     std::vector<std::byte> bytes;
     try {
         Archive ar = Archive::ForStoring();
@@ -47,10 +48,12 @@ int ConditionFile::Save(const std::string& path, const MeasureCondition& record,
     std::error_code ec;
     if (!file.Open(ec)) {
         errorText = ec.message();
+        if (error != nullptr) *error = ec;
         return kCannotCreate;
     }
     if (!file.Write(bytes.data(), bytes.size(), ec) || !file.Commit(ec)) {
         errorText = ec.message();
+        if (error != nullptr) *error = ec;
         return kWriteError;
     }
     return kOk;

@@ -1,9 +1,11 @@
 #include "app/measure/ConnectDialogModel.h"
 
 #include "app/core/ApplicationSettings.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/InstrumentError.h"
 #include "app/core/LensFocusTable.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/CalibrationMedium.h"
 #include "app/measure/InstrumentFacade.h"
@@ -206,9 +208,7 @@ fs::path ConnectDialogModel::SourceFor(const fs::path& root) const {
 }
 
 void ConnectDialogModel::ShowSystemError(int error, const fs::path& path) {
-    std::string text = std::generic_category().message(error);
-    if (!path.empty()) text += "\n" + path.string();
-    m_messages.Show(0, text, MessageIcon::Error);
+    ShowFileWriteFailure(m_messages, path.string(), std::error_code(error, std::generic_category()));
 }
 
 ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const CalibrationMedium& medium,
@@ -244,7 +244,17 @@ ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const 
     // A cancelled copy installs nothing: the earlier set stays as it was.
     if (outcome == CalibrationCopy::Outcome::Cancelled) return InstallResult::Stopped;
     if (outcome != CalibrationCopy::Outcome::Copied) {
-        ShowSystemError(copy.ErrorCode(), copy.ErrorPath());
+        if (copy.ErrorWhileReading()) {
+            const std::string path = copy.ErrorPath().string();
+            const FileRefusal why{FileRefusal::Reason::System,
+                                  std::error_code(copy.ErrorCode(), std::generic_category())};
+            m_messages.Show(kTextFileUnreadable,
+                            FileRefusalMessage(kTextFileUnreadable, path, why,
+                                               [this](int id) { return m_messages.Text(id); }),
+                            MessageIcon::Error);
+        } else {
+            ShowSystemError(copy.ErrorCode(), copy.ErrorPath());
+        }
         return InstallResult::Stopped;
     }
 

@@ -24,6 +24,7 @@ constexpr int kCountSuffixText = res::IDS_TIMES;
 constexpr int kPixelsLabel = res::IDS_EXPOSURE_CHECK_PIXELS;
 constexpr int kRowLabel = res::IDS_EXPOSURE_CHECK_ROW;
 constexpr int kNothingTooBright = res::IDS_EXPOSURE_CHECK_NONE;
+constexpr int kCheckFailed = res::IDS_EXPOSURE_CHECK_FAILED;
 constexpr double kFreeRunningHertz = 60.0;
 
 } // namespace
@@ -297,6 +298,9 @@ void DetailedParameterModel::OnExposureCheck() {
     m_helper.facade->SendCondition(condition);
     CheckProgressModel::ExposureCheckResult result;
     const bool ended = m_services.runExposureCheck && m_services.runExposureCheck(result);
+    // A check that failed is told as such: it never passes for one that found nothing.
+    if (ended && result.value == -1 && m_services.showCheckFailure)
+        m_services.showCheckFailure(kCheckFailed, result.code);
     if (ended && result.value != -1 && m_services.showInformation) {
         if (result.value != 0) {
             std::vector<ParameterChoice> list;

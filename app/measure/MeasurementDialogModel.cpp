@@ -160,8 +160,8 @@ int MeasurementDialogModel::Open(const std::string& path, int frontPage, FileRef
     return 0;
 }
 
-int MeasurementDialogModel::Save(const std::string& path, std::string& errorText) {
-    return ConditionFile::Save(path, m_condition, errorText);
+int MeasurementDialogModel::Save(const std::string& path, std::string& errorText, std::error_code* error) {
+    return ConditionFile::Save(path, m_condition, errorText, error);
 }
 
 } // namespace zy

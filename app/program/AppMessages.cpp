@@ -59,7 +59,9 @@ void AppMessages::ShowLibraryBox(const std::string& text, const std::string& cap
 
 wxWindow* AppMessages::Owner() const {
     if (wxWindow* modal = m_modal.Innermost()) return modal;
-    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    // At exit the main window may be on its way out: a box of the shut-down then stands alone.
+    return top != nullptr && !top->IsBeingDeleted() ? top : nullptr;
 }
 
 MessageAnswer AppMessages::ShowBox(int stringId, const std::string& text, const std::string& caption,

@@ -45,7 +45,9 @@ ProgramDialogs::ProgramDialogs(std::function<wxWindow*()> parent, AppMessages& m
 int ProgramDialogs::RunNewProjectDialog(NewProjectRecord& record) {
     NewProjectDlg::Services services;
     services.showError = [this](int stringId) { ShowError(stringId); };
-    services.showSystemError = [this](int error) { ShowLastSystemError(m_messages, error); };
+    services.showSystemError = [this](const std::string& path, int error) {
+        ShowFileWriteFailure(m_messages, path, std::error_code(error, std::generic_category()));
+    };
     services.chooseFolder = [this](wxWindow* owner, const std::string& start, std::string& chosen) {
         return ChooseFolder(owner, start, chosen);
     };
@@ -254,6 +256,10 @@ void ProgramDialogs::ShowError(int stringId) {
 
 void ProgramDialogs::ShowSystemError(int error) {
     ShowLastSystemError(m_messages, error);
+}
+
+void ProgramDialogs::ShowWriteFailure(const std::string& path, const std::error_code& error) {
+    ShowFileWriteFailure(m_messages, path, error);
 }
 
 void ProgramDialogs::ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {

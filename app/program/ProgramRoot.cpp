@@ -8,6 +8,7 @@
 #include "app/core/DataManager.h"
 #include "app/core/DpiScale.h"
 #include "app/core/FileImportLibrary.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/LanguageChoice.h"
 #include "app/core/LegacyImport.h"
 #include "app/core/ProjectFileCommands.h"
@@ -15,6 +16,7 @@
 #include "app/core/SettingsFile.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
+#include "app/core/SystemError.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/GamutEngineTarget.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -298,8 +300,9 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
 void ProgramRoot::StoreSettingsFile() {
     // an unreadable file is kept as it is, as at shut-down
     if (!m_settingsLoaded || !m_settingsFile) return;
-    std::string error;
-    if (!m_settingsFile->Save(error) && m_messages) m_messages->Show(0, error, MessageIcon::Error);
+    std::error_code error;
+    if (!m_settingsFile->Save(error) && m_messages)
+        ShowFileWriteFailure(*m_messages, m_settingsFile->Path().string(), error);
 }
 
 void ProgramRoot::Shutdown() {
@@ -312,11 +315,17 @@ void ProgramRoot::Shutdown() {
             m_fileHistory->Save(m_settingsFile->Config());
             m_settingsFile->Config().SetPath("/");
         }
-        std::string error;
-        if (m_settingsFile->Save(error))
+        std::error_code error;
+        if (m_settingsFile->Save(error)) {
             Log("shut-down: settings saved");
-        else
-            std::fprintf(stderr, "ZY-Q41w: the settings could not be saved: %s\n", error.c_str());
+        } else if (m_messages) {
+            // Before the program ends: the user learns that this session's changes are lost, and why.
+            const auto text = [this](int id) { return m_messages->Text(id); };
+            m_messages->Show(res::IDS_SETTINGS_NOT_SAVED,
+                             text(res::IDS_SETTINGS_NOT_SAVED).value_or(std::string()) + "\n\n" +
+                                 FileWriteFailureMessage(m_settingsFile->Path().string(), error, text),
+                             MessageIcon::Error);
+        }
     } else {
         Log("shut-down: settings were not loaded and stay as they are");
     }

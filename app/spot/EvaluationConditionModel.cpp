@@ -4,6 +4,7 @@
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/EvaluationConditionScaling.h"
 #include "app/core/FileSizeLimits.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "platform/BoundedFileRead.h"
 #include "shared/archive/Archive.h"
@@ -76,13 +77,17 @@ EvaluationConditionModel::SaveResult EvaluationConditionModel::Save(const std::s
     ClearEvaluationCondition(stored);
     ScaleEvaluationCondition(stored, m_working, ToStored(), m_storedSize);
     std::string failure;
+    std::error_code ec;
     try {
         Archive ar = Archive::ForStoring();
         SerializeEvaluationCondition(ar, stored);
-        std::error_code ec;
-        if (!ArchiveFile::Save(path, ar, ec)) failure = ec.message();
+        ArchiveFile::Save(path, ar, ec);
     } catch (const std::exception& e) {
         failure = e.what();
+    }
+    if (ec) {
+        ShowFileWriteFailure(messages, path, ec);
+        return SaveResult::Failed;
     }
     if (!failure.empty()) {
         messages.Show(0, failure + " - " + path, MessageIcon::Error);

@@ -346,23 +346,24 @@ int BuildExportText(const TextExportJob& job, const TextExportContext& context, 
 }
 
 int BuildDataText(const TextExportJob& job, const ClipboardWriter& clipboard,
-                  const std::filesystem::path* file, const TextExportContext& context) {
+                  const std::filesystem::path* file, const TextExportContext& context,
+                  std::error_code* writeError) {
     std::string text;
     int code = BuildExportText(job, context, text);
     if (clipboard) code = clipboard(text);
-    if (file != nullptr) code = SaveTextFile(*file, text);
+    if (file != nullptr) code = SaveTextFile(*file, text, writeError);
     return code;
 }
 
 int WriteDataTextFile(TextExportJob& job, const std::filesystem::path& file, bool csv,
-                      const TextExportContext& context) {
+                      const TextExportContext& context, std::error_code* writeError) {
     job.separator = csv ? CsvListSeparator() : "\t";
-    const int code = BuildDataText(job, ClipboardWriter(), &file, context);
+    const int code = BuildDataText(job, ClipboardWriter(), &file, context, writeError);
     job.separator = "\t";
     return code;
 }
 
-int SaveTextFile(const std::filesystem::path& file, const std::string& text, std::string* reason) {
+int SaveTextFile(const std::filesystem::path& file, const std::string& text, std::error_code* error) {
     if (file.empty()) return 7;
     std::string bytes = "\xEF\xBB\xBF";
     bytes.reserve(text.size() + text.size() / 8 + 3);
@@ -373,7 +374,7 @@ int SaveTextFile(const std::filesystem::path& file, const std::string& text, std
     platform::AtomicFile out(file);
     std::error_code ec;
     if (out.Open(ec) && out.Write(bytes.data(), bytes.size(), ec) && out.Commit(ec)) return 0;
-    if (reason != nullptr) *reason = ec.message();
+    if (error != nullptr) *error = ec;
     return 45;
 }
 
@@ -442,7 +443,7 @@ bool IsCsvFileName(const std::filesystem::path& file) {
 
 int ExportJobText(TextExportJob& job, const ColorImage& image, const DataOutputSettings& output,
                   const DisplayItemLists& lists, const ExportTexts& texts, const ClipboardWriter& clipboard,
-                  const std::filesystem::path* file, bool csv) {
+                  const std::filesystem::path* file, bool csv, std::error_code* writeError) {
     TextExportContext context;
     context.lists = &lists;
     context.settings = &output;
@@ -451,7 +452,7 @@ int ExportJobText(TextExportJob& job, const ColorImage& image, const DataOutputS
     context.statistics = BoundSpotStatisticsCalculation();
     if (clipboard) return BuildDataText(job, clipboard, nullptr, context);
     if (file == nullptr) return 7;
-    return WriteDataTextFile(job, *file, csv, context);
+    return WriteDataTextFile(job, *file, csv, context, writeError);
 }
 
 } // namespace zy

@@ -25,6 +25,21 @@ bool IsMapped(void* widget) {
     return call != nullptr && call(widget) != 0;
 }
 
+// The native box's place on the screen (the toolkit's own window does not track it).
+wxRect ScreenRect(void* widget) {
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    static const auto window = GtkCall<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto extents = GtkCall<void (*)(void*, Rectangle*)>("gdk_window_get_frame_extents");
+    if (window == nullptr || extents == nullptr) return {};
+    void* gdk = window(widget);
+    if (gdk == nullptr) return {};
+    Rectangle r{};
+    extents(gdk, &r);
+    return {r.x, r.y, r.width, r.height};
+}
+
 MessageBoxCatcher* g_catcher = nullptr;
 
 int DefaultAnswer(long buttons) {
@@ -156,6 +171,7 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
         return;
     }
     m_shown[index].onScreen = mapped;
+    if (mapped) m_shown[index].screenRect = ScreenRect(widget);
     if (m_whileShown) {
         // painted for the step's eyes; without a step the answer runs no loop of its own, so that it
         // never holds a frame on the stack of the box's loop

@@ -34,6 +34,7 @@ struct ShownBox {
     long buttons = 0; // wxOK, wxOK | wxCANCEL, wxYES_NO or wxYES_NO | wxCANCEL, with wxCANCEL_DEFAULT
     wxWindow* owner = nullptr;
     bool onScreen = false; // mapped on the X server when it was read
+    wxRect screenRect;     // where it stood on the screen, with its frame
     int answer = 0;        // the wx id pressed (a box answered by a key: the id the key chose)
 };
 

@@ -68,6 +68,38 @@ TEST(AtomicFile, UnwritableFolderFailsWithoutTouchingTarget) {
     EXPECT_TRUE(ec);
 }
 
+// A file the user made read-only is refused, not replaced (by root too: its mode counts), and a
+// writable one keeps its mode through a save.
+TEST(AtomicFile, ReadOnlyTargetIsRefusedAndLeftAsItWas) {
+    TempDir dir;
+    std::error_code ec;
+    const std::string old = "old", fresh = "new";
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"read-only.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+        {"no-rights.txt", fs::perms::none, true},
+        {"group-writable.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write, false},
+        {"writable.txt", fs::perms::owner_read | fs::perms::owner_write, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir.path / c.name;
+        ASSERT_TRUE(WriteFileAtomically(target, std::as_bytes(std::span(old)), ec));
+        fs::permissions(target, c.mode);
+        // a group-writable file the user owns is not his to write unless he is root
+        const bool refused = c.refused || (::geteuid() != 0 && c.mode == cases[2].mode);
+        EXPECT_EQ(!refused, WriteFileAtomically(target, std::as_bytes(std::span(fresh)), ec));
+        if (refused) EXPECT_EQ(std::errc::permission_denied, ec);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(refused ? old : fresh, ReadAll(target));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 4);
+}
+
 // A rewrite of the file a caller read replaces that file only: one deleted or replaced meanwhile
 // stays as it is, and no temporary is left.
 TEST(AtomicFile, CommitOverReplacesOnlyTheFileThatWasRead) {

@@ -36,7 +36,8 @@ bool CZy2DwDoc::SaveToPath(const std::string& path) {
     // Atomic: a failed save leaves the file on disk as it was, and the record in memory too.
     if (!ProjectFile::Save(path, *settings, ec)) {
         // The user is told: a save that only returns false looks like one that worked.
-        if (m_context.dialogs != nullptr) m_context.dialogs->ShowSystemError(ec ? ec.value() : EIO);
+        if (m_context.dialogs != nullptr)
+            m_context.dialogs->ShowWriteFailure(path, ec ? ec : std::make_error_code(std::errc::io_error));
         return false;
     }
     settings->changed = 0;
@@ -78,6 +79,11 @@ bool CZy2DwDoc::Save() {
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     const bool madeFolder = fs::create_directories(folder, ec);
+    if (ec) {
+        // The folder is what could not be made: the file's own error would name another cause.
+        if (m_context.dialogs != nullptr) m_context.dialogs->ShowWriteFailure(folder.string(), ec);
+        return false;
+    }
     if (!SaveToPath(path)) {
         // Only a folder this save made goes again, and only while nothing else is in it.
         if (madeFolder) fs::remove(folder, ec);
@@ -110,8 +116,8 @@ bool CZy2DwDoc::SaveAs() {
     }
     std::vector<std::string> files;
     ListDataFiles(folder, files);
-    const auto systemError = [this](int error) {
-        if (m_context.dialogs != nullptr) m_context.dialogs->ShowSystemError(error);
+    const auto systemError = [this](const std::string& path, const std::error_code& error) {
+        if (m_context.dialogs != nullptr) m_context.dialogs->ShowWriteFailure(path, error);
     };
     if (CopyDataFilesToFolder(
             target.folder, files, [this](int id) { ShowError(id); }, systemError) != 0)

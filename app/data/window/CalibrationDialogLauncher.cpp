@@ -63,7 +63,9 @@ struct CalibrationDialogLauncher::FileUi {
                               shown.Text(UserCalibFiles::kOverwriteQuestion).value_or(""),
                               MessageIcon::Warning, MessageButtons::OkCancel) == MessageAnswer::Ok;
         };
-        ui.systemError = [&shown](int error) { ShowLastSystemError(shown, error); };
+        ui.systemError = [&shown](const std::string& path, const std::error_code& error) {
+            ShowFileWriteFailure(shown, path, error);
+        };
         ui.writeError = [&shown](const std::string& text) { shown.Show(0, text, MessageIcon::Error); };
         return ui;
     }

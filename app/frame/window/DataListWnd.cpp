@@ -12,8 +12,10 @@
 #include "app/core/FileNameHelpers.h"
 #include "app/core/FileSizeLimits.h"
 #include "app/core/FrameMediator.h"
+#include "app/core/InstrumentError.h"
 #include "app/core/MenuItemIds.h"
 #include "app/core/RecycleBin.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "app/core/ValueFormat.h"
 #include "app/frame/DataListRules.h"
@@ -596,10 +598,21 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
         return;
     }
     const std::string oldPath = RowPath(row);
-    const RenameResult result = RenameDataFile(m_folder, oldTitle, title);
+    std::error_code error;
+    const RenameResult result = RenameDataFile(m_folder, oldTitle, title, &error);
     if (result != RenameResult::Renamed) {
         m_list->SetItemText(row, 0, FromUtf8(oldTitle));
-        Warn(res::IDS_RENAME_FAILED, MessageIcon::Error);
+        // The cause that was met, and no other.
+        if (result == RenameResult::TargetExists) {
+            WarnRefused(res::IDS_DATA_FILE_EXISTS, DataRowPath(m_folder, title), {});
+        } else if (result == RenameResult::InvalidName) {
+            Warn(res::IDS_RENAME_BAD_NAME, MessageIcon::Error);
+        } else {
+            const std::string text =
+                FileRefusalMessage(res::IDS_RENAME_FAILED, oldPath, {FileRefusal::Reason::System, error},
+                                   [this](int id) -> std::optional<std::string> { return Text(id); });
+            m_messages.Show(res::IDS_RENAME_FAILED, text, MessageIcon::Error);
+        }
         return;
     }
     const std::string newPath = DataRowPath(m_folder, title);
@@ -811,11 +824,16 @@ void DataListWnd::RunMenuCommand(int command) {
         this, Text(res::IDS_EXPORT_SAVE_TITLE), Text(res::IDS_EXPORT_EXTENSION), Text(res::IDS_EXPORT_FILTER),
         m_export.exportFolder, m_export.chooseFile);
     if (file.empty()) return;
-    ExportValues(command, &file);
+    std::error_code writeError;
+    const int code = ExportValues(command, &file, &writeError);
+    if (code == 45)
+        ShowFileWriteFailure(m_messages, file.string(), writeError);
+    else if (code != 0)
+        ShowInternalError(m_messages, code);
     wxWindow::Refresh(false);
 }
 
-int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
+int DataListWnd::ExportValues(int command, const std::filesystem::path* file, std::error_code* writeError) {
     const int selection = command == CopyImage || command == SaveImage     ? 0
                           : command == CopyRanges || command == SaveRanges ? 1
                                                                            : 5;
@@ -834,7 +852,7 @@ int DataListWnd::ExportValues(int command, const std::filesystem::path* file) {
     wxBusyCursor wait;
     return ExportJobText(job, *image, output, lists, m_export.exportText,
                          file == nullptr ? ValueExportTarget::PutOnClipboard : ClipboardWriter{}, file,
-                         file != nullptr && IsCsvFileName(*file));
+                         file != nullptr && IsCsvFileName(*file), writeError);
 }
 
 bool DataListWnd::Confirm(int titleId, int textId, MessageButtons buttons) {

@@ -108,7 +108,7 @@ bool NewProjectDlg::TransferDataFromWindow() {
     if (!outcome.accepted) {
         if (outcome.stringId != 0 && m_services.showError) m_services.showError(outcome.stringId);
         if (outcome.systemError != 0 && m_services.showSystemError)
-            m_services.showSystemError(outcome.systemError);
+            m_services.showSystemError(outcome.failedPath, outcome.systemError);
         return false;
     }
     m_record = outcome.record;

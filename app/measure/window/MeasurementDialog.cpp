@@ -9,6 +9,7 @@
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/InstrumentError.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/ConditionFile.h"
 #include "app/measure/InstrumentFacade.h"
@@ -337,10 +338,14 @@ void MeasurementDialog::OpenConditionFile(const std::string& path) {
 
 void MeasurementDialog::SaveConditionFile(const std::string& path) {
     std::string error;
-    const int r = m_model.Save(path, error);
+    std::error_code writeError;
+    const int r = m_model.Save(path, error, &writeError);
     if (r != ConditionFile::kOk) {
         // the atomic write leaves nothing of a failed save under the path
-        ShowFileError(0, error);
+        if (writeError)
+            ShowFileWriteFailure(m_messages, path, writeError);
+        else
+            ShowFileError(0, error);
         return;
     }
     if (m_services.saveInstrumentCondition) m_services.saveInstrumentCondition(path);

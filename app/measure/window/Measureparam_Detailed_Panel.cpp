@@ -8,6 +8,7 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/InstrumentError.h"
 #include "app/core/MeasureCondition.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/FinderDriver.h"
@@ -56,6 +57,14 @@ Measureparam_Detailed_Panel::Measureparam_Detailed_Panel(wxWindow* parent, const
     };
     services.showInformation = [this](const std::string& text) {
         if (m_context.messages) m_context.messages->Show(0, text, MessageIcon::Information);
+    };
+    services.showCheckFailure = [this](int stringId, int code) {
+        if (!m_context.messages) return;
+        std::string text = Text(stringId);
+        // The instrument's own reason, where the library's answer has one.
+        const int reason = InstrumentErrorStringId(code);
+        if (reason > 0) text += "\n" + m_context.messages->Text(reason).value_or(std::string());
+        m_context.messages->Show(stringId, text, MessageIcon::Error);
     };
     if (m_context.runSyncDialog) {
         auto run = m_context.runSyncDialog;

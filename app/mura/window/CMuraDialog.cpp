@@ -15,6 +15,7 @@
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DataFile.h"
 #include "app/core/MuraSettingsProfile.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "app/mura/MuraDetailLimits.h"
 #include "app/mura/MuraLibrary.h"
@@ -821,9 +822,11 @@ void CMuraDialog::OnSaveSettings() {
     const std::string path = WithMuraExtension(chosen);
     if (path.empty()) return;
     std::string error;
-    // the system's own text of the failure; none, no box
-    if (SaveMuraSettingsFile(path, m_settings, &error) != 0 && !error.empty())
-        m_messages.Show(0, error, MessageIcon::Error);
+    std::error_code writeError;
+    // the file and the system's reason
+    if (SaveMuraSettingsFile(path, m_settings, &error, &writeError) != 0)
+        ShowFileWriteFailure(m_messages, path,
+                             writeError ? writeError : std::make_error_code(std::errc::io_error));
 }
 
 void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {

@@ -3,6 +3,7 @@
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ValueExportTarget.h"
 #include "app/core/ColorImage.h"
+#include "app/core/SystemError.h"
 #include "app/views/DataTextExport.h"
 #include "app/views/ObservationListTexts.h"
 #include "app/views/TextExportJob.h"
@@ -16,6 +17,16 @@ namespace zy {
 
 int ObservationValueExport::ExportValues(const std::filesystem::path* file, int selection, bool clipboard,
                                          bool csv) {
+    std::error_code writeError;
+    const int code = Export(file, selection, clipboard, csv, writeError);
+    if (code != 45 || file == nullptr) return code;
+    // The file and the system's reason, in the user's language; the failure is told here.
+    ShowFileWriteFailure(m_panel.m_messages, file->string(), writeError);
+    return 0;
+}
+
+int ObservationValueExport::Export(const std::filesystem::path* file, int selection, bool clipboard, bool csv,
+                                   std::error_code& writeError) {
     ColorImage* image = m_panel.m_services.image;
     if (image == nullptr || image->Width() <= 0) return 4;
     TextExportJob job;
@@ -31,7 +42,8 @@ int ObservationValueExport::ExportValues(const std::filesystem::path* file, int 
     };
     wxBusyCursor wait;
     return ExportJobText(job, *image, m_panel.Output(), lists, texts,
-                         clipboard ? ValueExportTarget::PutOnClipboard : ClipboardWriter{}, file, csv);
+                         clipboard ? ValueExportTarget::PutOnClipboard : ClipboardWriter{}, file, csv,
+                         &writeError);
 }
 
 int ObservationValueExport::SaveValues(int selection) {

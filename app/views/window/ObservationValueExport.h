@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 namespace zy {
 
@@ -12,13 +13,17 @@ class ObservationValueExport {
 public:
     explicit ObservationValueExport(CImgViewDlg& panel) : m_panel(panel) {}
 
-    // Selection 0 to 5 to the clipboard (no file) or to the file.
+    // Selection 0 to 5 to the clipboard (no file) or to the file; a file that could not be written is
+    // shown with the system's reason.
     int ExportValues(const std::filesystem::path* file, int selection, bool clipboard, bool csv);
     // Selection 0 to 5 to the file the user chooses; 0 when cancelled.
     int SaveValues(int selection);
     int CopyResultRows();
 
 private:
+    int Export(const std::filesystem::path* file, int selection, bool clipboard, bool csv,
+               std::error_code& writeError);
+
     CImgViewDlg& m_panel;
 };
 

@@ -15,7 +15,9 @@ namespace zy::platform {
 // file in the same folder, flushed and synced, renamed over the target, then the folder synced.
 // Nothing reaches the target unless Commit succeeds; destroying an uncommitted file removes the
 // temporary. The temporary, ".<name>.XXXXXX", is locked from its making until it is renamed;
-// opening one removes the stale temporaries that killed saves left in the folder.
+// opening one removes the stale temporaries that killed saves left in the folder. A target that
+// is there and read-only (no write bit, or not writable by the user) is refused with
+// permission_denied rather than replaced.
 class ZY_PLATFORM_API AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);

@@ -192,8 +192,8 @@ TEST_F(SettingsTest, TheFileRoundTripsAndAFailedSaveKeepsTheOldFile) {
         zy::ApplicationSettings s;
         s.Load(file.Config(), m_env);
         s.Save(file.Config());
-        std::string error;
-        ASSERT_TRUE(file.Save(error)) << error;
+        std::error_code error;
+        ASSERT_TRUE(file.Save(error)) << error.message();
     }
     const std::string saved = ReadAll(path);
     EXPECT_NE(std::string::npos, saved.find("[AppSetting]"));
@@ -209,9 +209,9 @@ TEST_F(SettingsTest, TheFileRoundTripsAndAFailedSaveKeepsTheOldFile) {
         ::chmod(path.parent_path().c_str(), 0555);
         s.Location = "changed";
         s.Save(again.Config());
-        std::string error;
+        std::error_code error;
         EXPECT_FALSE(again.Save(error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(error);
         ::chmod(path.parent_path().c_str(), 0755);
         EXPECT_EQ(saved, ReadAll(path));
     }

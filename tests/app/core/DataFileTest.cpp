@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -260,13 +261,19 @@ TEST(DataFile, AFailedWriteBackKeepsTheReducedFile) {
     small.rlim_cur = 4 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     DataFile data;
+    std::vector<std::pair<std::string, int>> reported;
+    data.SetSystemErrorReport([&](const std::string& path, const std::error_code& error) {
+        reported.push_back({path, error.value()});
+    });
     const int loaded = data.Load(folder.File("small.dzy"));
     const int written = data.FinishWriteBack();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(written, 3);
+    // told like any failed write, with the file and the system's reason
+    EXPECT_EQ(written, 7);
+    EXPECT_EQ(reported, (std::vector<std::pair<std::string, int>>{{folder.File("small.dzy"), EFBIG}}));
     EXPECT_EQ(data.size, 980);
     EXPECT_TRUE(datatest::ReadAll(folder.File("small.dzy")) == before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
@@ -318,12 +325,24 @@ TEST(DataFile, TheWriteBackRunsBesideTheLoadAndIsFinishedBeforeTheFileIsTouchedA
 
 TEST(DataFile, SaveIntoAMissingFolderReportsTheSystemErrorAndReturns7) {
     TempFolder folder;
-    std::vector<int> errors;
+    std::vector<std::pair<std::string, int>> errors;
     DataFile data;
-    data.SetSystemErrorReport([&](int error) { errors.push_back(error); });
+    data.SetSystemErrorReport([&](const std::string& path, const std::error_code& error) {
+        errors.push_back({path, error.value()});
+    });
     EXPECT_EQ(data.Save(folder.File("missing/x.dzy")), 7);
-    EXPECT_EQ(errors, std::vector<int>{ENOENT});
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+    // Every failure is told with its file, whatever the system's reason (not only those of creating
+    // it): a path under a regular file, and a read-only file that a save does not replace.
+    std::ofstream(folder.File("plain")) << "x";
+    EXPECT_EQ(data.Save(folder.File("plain/x.dzy")), 7);
+    std::ofstream(folder.File("kept.dzy")) << "old";
+    std::filesystem::permissions(folder.File("kept.dzy"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(data.Save(folder.File("kept.dzy")), 7);
+    EXPECT_EQ(datatest::ReadAll(folder.File("kept.dzy")).size(), 3u);
+    EXPECT_EQ(errors, (std::vector<std::pair<std::string, int>>{{folder.File("missing/x.dzy"), ENOENT},
+                                                                {folder.File("plain/x.dzy"), ENOTDIR},
+                                                                {folder.File("kept.dzy"), EACCES}}));
 }
 
 TEST(DataFile, HeadReaderGivesNameSizeVersionAndDateOr41And44) {

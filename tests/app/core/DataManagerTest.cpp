@@ -385,7 +385,8 @@ TEST_F(ProjectFixture, MeasuredDataWithAutomaticExtractionStoresTheRangesAtItsDa
 
 TEST_F(ProjectFixture, NewDataThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
     std::vector<int> errors;
-    manager().SetSystemErrorReport([&](int error) { errors.push_back(error); });
+    manager().SetSystemErrorReport(
+        [&](const std::string&, const std::error_code& error) { errors.push_back(error.value()); });
     const std::string path = folder.File("missing/DATA0001.dzy");
     EXPECT_EQ(manager().CreateMeasurementData(nullptr, u"x", path, nullptr, nullptr, nullptr), -1);
     EXPECT_EQ(errors.size(), 1u);

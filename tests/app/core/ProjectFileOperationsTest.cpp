@@ -63,7 +63,9 @@ TEST(ProjectFileOperations, CopyDataFilesRefusesATakenNameAndUndoesAFailedCopy) 
     std::vector<int> errors;
     const auto show = [&](int id) { errors.push_back(id); };
     std::vector<int> systemErrors;
-    const auto showSystem = [&](int error) { systemErrors.push_back(error); };
+    const auto showSystem = [&](const std::string&, const std::error_code& error) {
+        systemErrors.push_back(error.value());
+    };
     EXPECT_EQ(CopyDataFilesToFolder(folder.File("new/Copy"), {folder.File("A.dzy"), folder.File("B.dzy")},
                                     show, showSystem),
               0);

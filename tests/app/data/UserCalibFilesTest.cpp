@@ -30,7 +30,9 @@ struct UserCalibFilesTest : ::testing::Test {
             ++questions;
             return answer;
         };
-        ui.systemError = [this](int e) { systemErrors.push_back(e); };
+        ui.systemError = [this](const std::string&, const std::error_code& e) {
+            systemErrors.push_back(e.value());
+        };
     }
     ~UserCalibFilesTest() override { fs::remove_all(folder); }
     std::string Path(const std::string& name) const { return (folder / name).string(); }

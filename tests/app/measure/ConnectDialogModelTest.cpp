@@ -325,7 +325,11 @@ TEST_F(InstallFixture, AFailedOrCancelledCopyKeepsTheEarlierSet) {
     EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
     EXPECT_EQ(0, sdk.CountOf("SetCalibrationFolderPath"));
     ASSERT_EQ(2u, messages.shown.size());
-    EXPECT_NE(std::string::npos, messages.texts[1].find("medium")); // the failing file's path
+    // the file it was to become in the calibration folder, never the copy's own temporary
+    EXPECT_NE(std::string::npos, messages.texts[1].find((root / "calib" / "4711").string() + "/"))
+        << messages.texts[1];
+    EXPECT_EQ(std::string::npos, messages.texts[1].find(".install-")) << messages.texts[1];
+    EXPECT_NE(std::string::npos, messages.texts[1].find(std::make_error_code(std::errc::io_error).message()));
     std::ifstream kept(root / "calib" / "4711" / "4711_LS0.CAL");
     std::string text((std::istreambuf_iterator<char>(kept)), {});
     EXPECT_EQ("old calibration", text);

@@ -674,6 +674,22 @@ public:
     std::vector<std::string> names;
 };
 
+// The condition page of the measurement dialog in front, and its Exposure Check button; null without.
+wxWindow* ExposureCheckButton(MeasurementDialog& measurement) {
+    measurement.StepRow()->SetCurSel(1);
+    guitest::WaitForPaint();
+    auto* condition = dynamic_cast<MeasureConditionPage*>(measurement.PageWindow(1));
+    return condition != nullptr ? condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton)
+                                : nullptr;
+}
+
+// The button's click, as the button sends it.
+void PressExposureCheck(wxWindow* check) {
+    wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
+    click.SetEventObject(check);
+    check->GetEventHandler()->ProcessEvent(click);
+}
+
 // F2 and the condition page's Exposure Check: the wait cursor is on from the key or click until
 // the window they prepare is up, and off while that window waits for the user.
 TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowIsUp) {
@@ -689,16 +705,10 @@ TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowI
             offInLoop.push_back(guitest::WaitFor([] { return !wxIsBusy(); }, 10000));
             auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
             if (measurement == nullptr) return;
-            measurement->StepRow()->SetCurSel(1);
-            guitest::WaitForPaint();
-            auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
-            ASSERT_NE(condition, nullptr);
-            wxWindow* check = condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCheckButton);
+            wxWindow* check = ExposureCheckButton(*measurement);
             ASSERT_NE(check, nullptr);
             const std::size_t before = shows.busy.size();
-            wxCommandEvent click(wxEVT_BUTTON, Measureparam_Detailed_Panel::IdCheckButton);
-            click.SetEventObject(check);
-            check->GetEventHandler()->ProcessEvent(click);
+            PressExposureCheck(check);
             checked = shows.busy.size() > before;
             Press(dialog, ZyDialog::kIdCancel);
         });
@@ -711,6 +721,54 @@ TEST_F(MeasurementRoadTest, F2AndExposureCheckShowTheWaitCursorUntilTheirWindowI
         << "a window waits for the user with the wait cursor";
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(0, script.Unexpected());
+}
+
+// Exposure Check with the instrument busy (every capture it starts stays busy): the check fails, and
+// a box over the measurement dialog says so with the instrument's reason, where a check that ran
+// always shows its result; the two can be told apart.
+TEST_F(MeasurementRoadTest, AFailedExposureCheckIsTold) {
+    guitest::UseChildFontResolution();
+    NewProject();
+    Connect();
+    guitest::MessageBoxCatcher boxes;
+    boxes.WhileShown([](const guitest::ShownBox& box, wxDialog&) {
+        const wxImage screen = platform::GrabScreen(wxRect(box.screenRect).Inflate(24));
+        fs::create_directories("screenshots/failed-writes");
+        if (screen.IsOk())
+            screen.SaveFile("screenshots/failed-writes/exposure-check" + guitest::DpiSuffix() + ".png",
+                            wxBITMAP_TYPE_PNG);
+    });
+    wxWindow* dialogSeen = nullptr;
+    bool checked = false;
+    ModalScript script;
+    for (int i = 0; i < 8; ++i) // the dark-count progress windows end by themselves
+        script.Then([&](wxDialog& dialog) {
+            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+            if (measurement == nullptr) return;
+            dialogSeen = &dialog;
+            wxWindow* check = ExposureCheckButton(*measurement);
+            ASSERT_NE(check, nullptr);
+            ASSERT_EQ(1, zy5ksim_add_fault("match=MES,0 action=busy"));
+            PressExposureCheck(check);
+            zy5ksim_clear_faults();
+            checked = true;
+            Press(dialog, ZyDialog::kIdCancel);
+        });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+    const std::string failed = m_program.Language().String(res::IDS_EXPOSURE_CHECK_FAILED).value_or("?");
+    EXPECT_EQ(0u, boxes.Shown()[0].text.rfind(failed, 0)) << boxes.Shown()[0].text;
+    EXPECT_GT(boxes.Shown()[0].text.size(), failed.size() + 1) << "no reason given";
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+    EXPECT_EQ(dialogSeen, boxes.Shown()[0].owner);
+}
+
+TEST(MeasurementRoadAt144Dpi, AFailedExposureCheckIsTold) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("MeasurementRoadTest.AFailedExposureCheckIsTold", 120000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 // The calls the user-interface thread made to the instrument since it was watched.

@@ -11,6 +11,7 @@
 #include "app/core/DataCatalog.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/SystemError.h"
@@ -21,6 +22,7 @@
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataWndBase.h"
@@ -28,6 +30,9 @@
 #include "app/program/CommandWindowGuard.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/res/MenuDescription.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/views/DataTextExport.h"
+#include "app/views/window/CImgViewDlg.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "file_import/LegacyFixtures.h"
@@ -36,6 +41,7 @@
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -91,7 +97,7 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "older");
         ASSERT_EQ("", test::StartSimulatedInstrument(m_root / "calib", kSerial));
-        ProgramOptions options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        ProgramOptions options = test::WriteProgramSettings(m_root, Language(), m_root / "calib");
         AdjustOptions(options);
         ASSERT_TRUE(m_program.Build(options));
         m_frame = m_program.MainFrame();
@@ -111,6 +117,7 @@ protected:
 
     // What a test changes in the program's start-up.
     virtual void AdjustOptions(ProgramOptions&) {}
+    virtual std::string Language() const { return "0409"; }
     // A menu item chosen as the user chooses it: the item of the menu bar sends its event.
     void Choose(int command) {
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
@@ -220,6 +227,11 @@ protected:
     }
     DataListWnd* List() const {
         return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    }
+    CZy2DwView* View() const {
+        wxDocManager* docs = m_program.DocManager();
+        if (docs == nullptr || docs->GetCurrentDocument() == nullptr) return nullptr;
+        return dynamic_cast<CZy2DwView*>(docs->GetCurrentDocument()->GetFirstView());
     }
 
     fs::path m_root = fs::temp_directory_path() / ("zy_menus_" + std::to_string(::getpid()));
@@ -833,6 +845,30 @@ TEST_F(ProgramMenusTest, TheValueExportSaveDialogHasItsTitle) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// Save values with "CSV" chosen in the file-type list and a name typed without an extension: the file
+// is a ".csv" with its cells parted by the list separator, not a ".txt" with tabs.
+TEST_F(ProgramMenusTest, TheChosenFileTypeDecidesTheExtensionAndTheSeparator) {
+    NewProject();
+    ImportCsv();
+    List()->SelectRow(0);
+    guitest::Pump(50);
+    FileChoiceScript files;
+    files.Then([&](const FileChoiceScript::Request& request) {
+        EXPECT_NE(nullptr, request.chosenFilter);
+        if (request.chosenFilter != nullptr) *request.chosenFilter = 1; // "CSV files (*.csv)"
+        return std::vector<std::string>{(m_root / "values").string()};
+    });
+    List()->RunMenuCommand(DataListWnd::SaveRanges);
+    EXPECT_TRUE(files.Done());
+    EXPECT_FALSE(fs::exists(m_root / "values.txt"));
+    ASSERT_TRUE(fs::exists(m_root / "values.csv"));
+    std::ifstream in(m_root / "values.csv", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, bytes.find('\t'));
+    EXPECT_NE(std::string::npos, bytes.find(CsvListSeparator()));
+    EXPECT_EQ(0, g_assertions);
+}
+
 // Opening fails as soon as a dialog is about to show.
 class FailingDialogOpen : public wxModalDialogHook {
 public:
@@ -928,6 +964,330 @@ TEST_F(ProgramMenusTest, TheHelpMenuOpensTheManualsThatShipBesideTheProgram) {
         EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
     }
     EXPECT_EQ(0, g_assertions);
+}
+
+// The program in Japanese.
+class JapaneseProgramMenusTest : public ProgramMenusTest {
+protected:
+    std::string Language() const override { return "0411"; }
+};
+
+// A folder of the program's replaced by a regular file while it lives: every write into it fails
+// with ENOTDIR, as root too.
+class FolderAsFile {
+public:
+    explicit FolderAsFile(fs::path folder)
+        : m_folder(std::move(folder)), m_away(m_folder.string() + ".away") {
+        fs::rename(m_folder, m_away);
+        std::ofstream(m_folder) << "a file in the folder's place";
+    }
+    ~FolderAsFile() {
+        fs::remove(m_folder);
+        fs::rename(m_away, m_folder);
+    }
+    FolderAsFile(const FolderAsFile&) = delete;
+    FolderAsFile& operator=(const FolderAsFile&) = delete;
+
+private:
+    fs::path m_folder;
+    fs::path m_away;
+};
+
+// Every command that writes a file, named by the user or by the program, aimed at a target that
+// cannot be written: one box, over the window that ran the command, names the file and the system's
+// reason in the user's language; nothing is left at the target, and nothing passes for done. The
+// targets cannot be written as root either: they lie under a regular file (ENOTDIR), the project
+// folder is replaced by a regular file for the writes into it, and the settings file is read-only
+// (its mode, which a save refuses to replace).
+TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLanguage) {
+    guitest::UseChildFontResolution();
+    NewProject();
+    Connect();
+    ImportCsv();
+    ASSERT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    ASSERT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    ASSERT_EQ(1u, List()->GetSelectedPaths().size());
+    const std::string current = List()->GetSelectedPaths()[0];
+    ASSERT_EQ(current, m_program.Project()->GetDataManager()->GetCurrentDataPath());
+    wxDocument* document = m_program.DocManager()->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+
+    const fs::path blocker = m_root / "blocker";
+    std::ofstream(blocker) << "a file";
+    const fs::path project = ProjectFolder();
+    const std::error_code notDir = std::make_error_code(std::errc::not_a_directory);
+    const TextLookup text = [this](int id) { return m_program.Language().String(id); };
+    // the reason is the system's, in Japanese (whatever the character set of the test's own locale)
+    ASSERT_EQ(SystemErrorText(notDir), "ディレクトリではありません");
+    const auto failure = [&](const fs::path& path, const std::error_code& error) {
+        return FileWriteFailureMessage(path.string(), error, text);
+    };
+    const auto type = [](wxDialog& d) -> UserCalibTypeSelection& {
+        return dynamic_cast<UserCalibTypeSelection&>(d);
+    };
+    const auto endIfOpen = [](wxDialog& d) {
+        if (d.IsModal()) Press(d, ZyDialog::kIdCancel);
+    };
+
+    struct Expected {
+        std::string text;
+        fs::path target;
+        wxWindow* owner = nullptr; // none: not checked
+    };
+    struct Row {
+        const char* name;
+        std::function<Expected()> run;
+    };
+    const Row rows[] = {
+        {"measurement",
+         [&] {
+             auto& page = m_program.Project()->GetSettings()->display.measurementPage;
+             page.dataNamePattern = u"DATA$N";
+             page.dataNameCounter = 7;
+             FolderAsFile broken(project);
+             ModalScript script;
+             script.Then([](wxDialog&) {}); // the progress ends by itself
+             Choose(cmd::MeasureRun);
+             EXPECT_EQ(7, page.dataNameCounter);
+             const fs::path target = project / "DATA0007.dzy";
+             return Expected{failure(target, notDir), target};
+         }},
+        {"data-name",
+         [&] {
+             FolderAsFile broken(project);
+             List()->EditDataName(0, "changed");
+             // the list and the catalog keep the name the file holds
+             for (const DataCatalogEntry& entry : m_program.Project()->GetDataCatalog()->Entries())
+                 EXPECT_NE(u"changed", entry.dataName);
+             for (const std::string& name : List()->RowTexts(2))
+                 EXPECT_NE("changed", name);
+             return Expected{failure(current, notDir), current + ".changed", m_frame};
+         }},
+        {"rename",
+         [&] {
+             FolderAsFile broken(project);
+             List()->EditTitle(0, "moved");
+             const FileRefusal why{FileRefusal::Reason::System, notDir};
+             return Expected{FileRefusalMessage(res::IDS_RENAME_FAILED, current, why, text),
+                             project / "moved.dzy", m_frame};
+         }},
+        {"list-values",
+         [&] {
+             FileChoiceScript files;
+             files.ThenChoose({(blocker / "spots.txt").string()});
+             List()->RunMenuCommand(DataListWnd::SaveSpots);
+             EXPECT_TRUE(files.Done());
+             return Expected{failure(blocker / "spots.txt", notDir), blocker / "spots.txt", m_frame};
+         }},
+        {"picture-values",
+         [&] {
+             FileChoiceScript files;
+             files.ThenChoose({(blocker / "stat.txt").string()});
+             // the context menu's command: a failure told here leaves nothing for the menu to tell
+             EXPECT_EQ(0, View()->Panel()->RunCommand(cmd::PanelSaveRangeStatistics));
+             EXPECT_TRUE(files.Done());
+             return Expected{failure(blocker / "stat.txt", notDir), blocker / "stat.txt", m_frame};
+         }},
+        {"project",
+         [&] {
+             const fs::path file = document->GetFilename().utf8_string();
+             FolderAsFile broken(project);
+             document->Modify(true);
+             Choose(cmd::FileSave);
+             EXPECT_TRUE(document->IsModified());
+             document->Modify(false);
+             return Expected{failure(file, notDir), file.string() + ".none", m_frame};
+         }},
+        {"project-copy",
+         [&] {
+             FileChoiceScript files;
+             files.ThenChoose({(blocker / "Copy").string()});
+             Choose(cmd::FileSaveAs);
+             return Expected{failure(blocker / "Copy", notDir), blocker / "Copy", m_frame};
+         }},
+        {"evaluation-file",
+         [&] {
+             wxWindow* dialogSeen = nullptr;
+             ModalScript script;
+             script.Then([&](wxDialog& dialog) {
+                 dialogSeen = &dialog;
+                 EXPECT_FALSE(dynamic_cast<EvaluationConditionSetting&>(dialog).SaveFile(
+                     (blocker / "cond.evl").string()));
+                 Press(dialog, ZyDialog::kIdCancel);
+             });
+             List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+             EXPECT_TRUE(script.Done());
+             return Expected{failure(blocker / "cond.evl", notDir), blocker / "cond.evl", dialogSeen};
+         }},
+        {"evaluation-write-back",
+         [&] {
+             document->Modify(false);
+             FolderAsFile broken(project);
+             ModalScript script;
+             script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+             List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+             EXPECT_TRUE(script.Done());
+             // nothing of the project changed
+             EXPECT_FALSE(document->IsModified());
+             return Expected{failure(current, notDir), current + ".none", m_frame};
+         }},
+        {"user-calibration",
+         [&] {
+             const std::string folder = m_program.Settings().UserCalibPath;
+             m_program.Settings().UserCalibPath = (blocker / "calib").string();
+             wxWindow* editSeen = nullptr;
+             ModalScript script;
+             script.Then([&](wxDialog& d) {
+                 type(d).Choose(2);
+                 Press(d, ZyDialog::kIdOk);
+             });
+             script.Then([&](wxDialog& d) {
+                 editSeen = &d;
+                 dynamic_cast<UserCalibEdit&>(d).NameBox()->SetValue("Lab");
+                 Press(d, ZyDialog::kIdOk);
+                 endIfOpen(d);
+             });
+             Choose(cmd::UserCalibration);
+             EXPECT_TRUE(script.Done());
+             m_program.Settings().UserCalibPath = folder;
+             return Expected{failure(blocker / "calib" / "Lab.ucl", notDir), blocker / "calib" / "Lab.ucl",
+                             editSeen};
+         }},
+        {"color-gamuts",
+         [&] {
+             const std::string folder = m_program.Settings().UserCalibPath;
+             m_program.Settings().UserCalibPath = (blocker / "calib").string();
+             wxWindow* manageSeen = nullptr;
+             ModalScript script;
+             script.Then([&](wxDialog& d) {
+                 type(d).Choose(4);
+                 Press(d, ZyDialog::kIdOk);
+             });
+             script.Then([&](wxDialog& d) {
+                 manageSeen = &d;
+                 script.Then([&](wxDialog& e) {
+                     auto& gamut = dynamic_cast<ColorGamutEdit&>(e);
+                     gamut.NameBox()->SetValue("Red");
+                     for (const auto& [x, y] : {std::pair{"0.5", "0.3"}, {"0.7", "0.3"}, {"0.6", "0.38"}}) {
+                         gamut.XBox()->SetValue(x);
+                         gamut.YBox()->SetValue(y);
+                         gamut.AddPoint();
+                     }
+                     Press(e, ZyDialog::kIdOk);
+                 });
+                 Press(d, ColorGamutManage::IdAdd);
+                 dynamic_cast<ColorGamutManage&>(d).NameBox()->SetValue("Area");
+                 Press(d, ZyDialog::kIdOk);
+                 endIfOpen(d);
+             });
+             Choose(cmd::UserCalibration);
+             EXPECT_TRUE(script.Done());
+             m_program.Settings().UserCalibPath = folder;
+             return Expected{failure(blocker / "calib" / "Area.ccl", notDir), blocker / "calib" / "Area.ccl",
+                             manageSeen};
+         }},
+        {"csv-import",
+         [&] {
+             for (const char* plane : {"_X", "_Y", "_Z"})
+                 fixtures::WriteFile(
+                     m_root / "older" / (std::string("third") + plane + ".csv"),
+                     fixtures::BuildCsv(196, false, ',', [](int r, int c) { return std::to_string(r * c); }));
+             FolderAsFile broken(project);
+             FileChoiceScript files;
+             files.ThenChoose({(m_root / "older" / "third_X.csv").string()});
+             Choose(cmd::ImportLegacy);
+             EXPECT_EQ(2u, m_program.Project()->GetDataCatalog()->Count());
+             return Expected{*text(res::IDS_IMPORT_FAILED) + "\n\nthird_X.csv - " +
+                                 *text(res::IDS_IMPORT_ENTRY_NOT_SAVED) + " third.dzy (" +
+                                 SystemErrorText(notDir) + ")",
+                             project / "third.dzy", m_frame};
+         }},
+        {"older-import",
+         [&] {
+             fixtures::McpSpec spec;
+             spec.dataName = "Panel";
+             fixtures::WriteMeasurement(m_root / "older", "M1", spec, 196, 1.0f);
+             fixtures::WriteFile(m_root / "older" / "old.mct", fixtures::BuildMct(fixtures::MctSpec{}));
+             fixtures::WriteFile(m_root / "older" / "Old.mcl", fixtures::BuildMcl({"C:\\x\\M1.mcp"}));
+             const std::string location = m_program.Settings().Location;
+             m_program.Settings().Location = blocker.string();
+             document->Modify(false);
+             FileChoiceScript files;
+             files.ThenChoose({(m_root / "older" / "Old.mcl").string()});
+             Choose(cmd::ImportLegacy);
+             m_program.Settings().Location = location;
+             // the folder that could not be made, and no question whether a free name is taken
+             return Expected{failure(blocker / "Old", notDir), blocker / "Old", m_frame};
+         }},
+        {"settings-at-exit",
+         [&] {
+             const fs::path settings = m_root / "settings.ini";
+             std::ifstream in(settings);
+             const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             ::chmod(settings.c_str(), 0444);
+             // the language library goes with the program
+             const std::string expected =
+                 *text(res::IDS_SETTINGS_NOT_SAVED) + "\n\n" +
+                 failure(settings, std::make_error_code(std::errc::permission_denied));
+             m_program.Settings().ShowOnStartup = m_program.Settings().ShowOnStartup != 0 ? 0 : 1;
+             test::CloseProgram(m_program, m_frame);
+             m_frame = nullptr;
+             std::ifstream after(settings);
+             EXPECT_EQ(before, std::string((std::istreambuf_iterator<char>(after)),
+                                           std::istreambuf_iterator<char>()));
+             ::chmod(settings.c_str(), 0644);
+             return Expected{expected, m_root / "settings.none"};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        guitest::MessageBoxCatcher boxes;
+        int errorBoxes = 0;
+        boxes.WhileShown([&row, &errorBoxes](const guitest::ShownBox& box, wxDialog&) {
+            if (box.icon != wxICON_ERROR) return;
+            // a second box of the same command (the re-evaluation's list) gets a picture of its own
+            ++errorBoxes;
+            const std::string name = row.name + (errorBoxes > 1 ? "-" + std::to_string(errorBoxes) : "");
+            const wxRect display(wxPoint(0, 0), wxGetDisplaySize());
+            const wxRect around = wxRect(box.screenRect).Inflate(24).Intersect(display);
+            const wxImage screen = platform::GrabScreen(around.IsEmpty() ? display : around);
+            fs::create_directories("screenshots/failed-writes");
+            if (screen.IsOk())
+                screen.SaveFile("screenshots/failed-writes/" + name + guitest::DpiSuffix() + ".png",
+                                wxBITMAP_TYPE_PNG);
+        });
+        const Expected expected = row.run();
+        if (!guitest::WaitFor([&] { return !boxes.Shown().empty(); }, 30000)) {
+            ADD_FAILURE() << "no box at all";
+            continue;
+        }
+        // the failure's own box, once; a question before it (the rename's) or a list after it (the
+        // files a re-evaluation left as they were) are other boxes
+        const auto shown =
+            std::count_if(boxes.Shown().begin(), boxes.Shown().end(),
+                          [&](const guitest::ShownBox& box) { return box.text == expected.text; });
+        EXPECT_EQ(1, shown) << testing::PrintToString(boxes.Texts());
+        for (const guitest::ShownBox& box : boxes.Shown()) {
+            if (box.text != expected.text) continue;
+            EXPECT_EQ(wxICON_ERROR, box.icon);
+            EXPECT_TRUE(box.onScreen);
+            if (expected.owner != nullptr) EXPECT_EQ(expected.owner, box.owner);
+        }
+        // nothing claims success
+        for (const guitest::ShownBox& box : boxes.Shown())
+            EXPECT_NE(wxICON_INFORMATION, box.icon) << box.text;
+        EXPECT_FALSE(fs::exists(expected.target));
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
+TEST(FailedWritesAt144Dpi, EveryFailedWriteNamesTheFileAndWhyInTheUsersLanguage) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child = guitest::RunAt144Dpi(
+        "JapaneseProgramMenusTest.EveryFailedWriteNamesTheFileAndWhyInTheUsersLanguage", 240000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 } // namespace

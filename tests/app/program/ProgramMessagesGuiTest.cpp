@@ -14,6 +14,7 @@
 #include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/SystemError.h"
 #include "app/data/window/DataSetting.h"
 #include "app/frame/FrameworkCommandIds.h"
@@ -76,6 +77,11 @@ protected:
         ASSERT_TRUE(script.Done());
         ASSERT_EQ(0, script.Unexpected());
     }
+    // The box of a file or folder that could not be written.
+    std::string WriteFailure(const fs::path& path, int error) {
+        return FileWriteFailureMessage(path.string(), std::error_code(error, std::generic_category()),
+                                       [this](int id) { return m_program.Messages()->Text(id); });
+    }
     fs::path ProjectFolder() const {
         std::string folder;
         m_program.Project()->GetProjectFolder(folder);
@@ -116,7 +122,7 @@ TEST_F(ProgramMessagesTest, NewProjectInAMissingFolderShowsTheSystemErrorOverThe
     EXPECT_EQ(0, script.Unexpected());
     ASSERT_EQ(1u, boxes.Shown().size());
     const guitest::ShownBox& box = boxes.Shown()[0];
-    EXPECT_EQ(SystemErrorText(ENOENT), box.text);
+    EXPECT_EQ(WriteFailure(m_root / "missing", ENOENT), box.text);
     EXPECT_EQ(wxICON_ERROR, box.icon);
     EXPECT_EQ(wxOK, box.buttons);
     EXPECT_EQ(dialogSeen, box.owner);
@@ -160,10 +166,8 @@ TEST_F(ProgramMessagesTest, TheAnswerPressedIsTheAnswerReturned) {
     EXPECT_EQ(wxICON_INFORMATION, boxes.Shown()[2].icon);
 }
 
-// A project that cannot be saved (its folder gone): the system's error over the main window, and the
-// document stays modified.
-// A data file that cannot be created: the file layer hands the error number to the root's message
-// service, which shows the system's text over the main window.
+// A data file that cannot be created: the file layer hands the file and the error to the root's
+// message service, which shows both over the main window.
 TEST_F(ProgramMessagesTest, ADataFileThatCannotBeCreatedShowsTheSystemError) {
     ASSERT_NO_FATAL_FAILURE(NewProject());
     const fs::path missing = ProjectFolder() / "gone" / "DATA0001.dzy";
@@ -171,12 +175,14 @@ TEST_F(ProgramMessagesTest, ADataFileThatCannotBeCreatedShowsTheSystemError) {
     EXPECT_EQ(-1, m_program.Project()->GetDataManager()->CreateMeasurementData(
                       nullptr, u"x", missing.string(), nullptr, nullptr, nullptr));
     ASSERT_EQ(1u, boxes.Shown().size());
-    EXPECT_EQ(SystemErrorText(ENOENT), boxes.Shown()[0].text);
+    EXPECT_EQ(WriteFailure(missing, ENOENT), boxes.Shown()[0].text);
     EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
     EXPECT_EQ(m_frame, boxes.Shown()[0].owner);
     EXPECT_TRUE(boxes.Shown()[0].onScreen);
 }
 
+// A project that cannot be saved (its folder gone): the file and the system's error over the main
+// window, and the document stays modified.
 TEST_F(ProgramMessagesTest, AProjectThatCannotBeSavedShowsTheSystemError) {
     ASSERT_NO_FATAL_FAILURE(NewProject());
     const fs::path folder = ProjectFolder();
@@ -188,7 +194,7 @@ TEST_F(ProgramMessagesTest, AProjectThatCannotBeSavedShowsTheSystemError) {
     guitest::MessageBoxCatcher boxes;
     Choose(cmd::FileSave);
     ASSERT_FALSE(boxes.Shown().empty());
-    EXPECT_EQ(SystemErrorText(ENOENT), boxes.Shown()[0].text);
+    EXPECT_EQ(WriteFailure(document->GetFilename().utf8_string(), ENOENT), boxes.Shown()[0].text);
     EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
     EXPECT_EQ(m_frame, boxes.Shown()[0].owner);
     EXPECT_TRUE(document->IsModified());

@@ -184,11 +184,15 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_EQ((std::vector<int>{0, 1, 2}), list->ColumnOrder());
     list->SortByColumn(0);
 
-    // A rename onto an existing file is refused and both files keep their data.
+    // A rename onto an existing file is refused, saying so and naming that file, and both files keep
+    // their data; a name no file can have is refused as such.
     const auto sizeOf = [this](const char* name) { return fs::file_size(m_folder / name); };
     const auto before = sizeOf("DATA2.dzy");
     list->EditTitle(0, "DATA2");
-    EXPECT_EQ(151, m_messages.shown.back());
+    EXPECT_EQ(zy::res::IDS_DATA_FILE_EXISTS, m_messages.shown.back());
+    EXPECT_NE(std::string::npos, m_messages.texts.back().find((m_folder / "DATA2.dzy").string()));
+    list->EditTitle(0, "a:b");
+    EXPECT_EQ(zy::res::IDS_RENAME_BAD_NAME, m_messages.shown.back());
     EXPECT_TRUE(fs::exists(m_folder / "DATA1.dzy"));
     EXPECT_EQ(before, sizeOf("DATA2.dzy"));
     list->EditTitle(0, "DATA0");

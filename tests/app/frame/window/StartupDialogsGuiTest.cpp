@@ -139,7 +139,7 @@ TEST_F(StartupDialogs, NewProjectDialogMakesTheProjectBeforeItCloses) {
     std::vector<int> errors, systemErrors;
     NewProjectDlg::Services services;
     services.showError = [&](int id) { errors.push_back(id); };
-    services.showSystemError = [&](int error) { systemErrors.push_back(error); };
+    services.showSystemError = [&](const std::string&, int error) { systemErrors.push_back(error); };
     services.chooseFolder = [&](wxWindow*, const std::string& start, std::string& chosen) {
         EXPECT_EQ(start, (temp.Path() / "missing").string());
         chosen = temp.Path().string();

@@ -3,14 +3,18 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SystemError.h"
 #include "app/core/UserMessages.h"
 #include "app/measure/ConditionFile.h"
 #include "app/measure/window/MeasurementDialog.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <wx/panel.h>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -224,7 +228,10 @@ TEST_F(MeasurementDialogTest, ConditionFilesOpenIntoTheWorkingRecordsOnly) {
 
     dialog->SaveConditionFile((folder / "none" / "x.szy").string());
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_FALSE(messages.shown[1].second.empty()) << "the system's text";
+    // the file that could not be written and why
+    EXPECT_EQ(messages.shown[1].first, res::IDS_FILE_NOT_WRITTEN);
+    EXPECT_NE(messages.shown[1].second.find((folder / "none" / "x.szy").string()), std::string::npos);
+    EXPECT_NE(messages.shown[1].second.find(SystemErrorText(ENOENT)), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / "none"));
 }
 

@@ -28,6 +28,8 @@ public:
         wxString filter; // "Text (*.txt)|*.txt|..."
         // Save: the toolkit asks before a file is replaced.
         bool overwritePrompt = true;
+        // Where the index of the file type chosen in the filter's list goes (0 the first), when given.
+        int* chosenFilter = nullptr;
     };
 
     // The chosen paths (several only for OpenMany); empty when cancelled. Opening accepts only

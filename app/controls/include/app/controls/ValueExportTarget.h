@@ -18,12 +18,16 @@ public:
     using FileAnswer = std::function<std::filesystem::path(const wxString& extension, const wxString& filter,
                                                            const wxString& folder)>;
 
-    // The chosen file, with the extension added to a name without one (the answer's path as it is);
-    // empty when cancelled or when the extension or filter text is missing. `title` is the dialog's.
+    // The chosen file; a name without an extension takes that of the file type chosen in the filter's
+    // list ("CSV (*.csv)"), else `extension` (the answer's path as it is). Empty when cancelled or
+    // when the extension or filter text is missing. `title` is the dialog's.
     static std::filesystem::path ChooseFile(wxWindow* owner, const std::string& title,
                                             const std::string& extension, const std::string& filter,
                                             const std::function<std::string()>& folder,
                                             const FileAnswer& answer);
+    // The extension of the filter's entry `index` ("Text (*.txt)|*.txt|CSV (*.csv)|*.csv": 1 gives
+    // "csv"); empty for an entry of several patterns or a wildcard extension ("*", "*.*").
+    static std::string FilterExtension(const std::string& filter, int index);
     // UTF-8 text on the clipboard: 0, or 4 when the clipboard could not be had or refused it.
     static int PutOnClipboard(const std::string& text);
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace zy {
@@ -93,25 +94,24 @@ public:
     void SetDateFromText(const std::string& text);
     void SetDateTime(const std::tm& local);
 
-    // 0 saved, 3 writing failed, 7 the file cannot be created (the system's error goes to the
-    // report).
+    // 0 saved, 3 the data could not be put into the file's form, 7 the file could not be written
+    // (the file and the system's error go to the report).
     // The file on disk keeps its old content unless the whole new one was written.
     int Save(const std::string& path);
     // 1 loaded, 0 not. A failed load leaves every stored field as it was; planes stored at 490
     // or 196 are enlarged to 980 and the file is rewritten at 980 (kept as it was when that fails)
     // by a write-back that runs on after the load returns.
     int Load(const std::string& path);
-    // Waits for the write-back of the last load: 0 written or none, 3 writing failed, 7 the file
-    // could not be created (the system's error goes to the report). Loads and saves finish it first; the
+    // Waits for the write-back of the last load: 0 written or none, 7 the file could not be written
+    // (the file and the system's error go to the report). Loads and saves finish it first; the
     // program also does when the notice says it is over.
     int FinishWriteBack();
     bool WriteBackInProgress() const { return m_writeBack.InProgress(); }
     // Called on the writing thread when a write-back is over: a post to the main thread, no more.
     void SetWriteBackNotice(std::function<void()> notice) { m_writeBackNotice = std::move(notice); }
-    // Where a file that cannot be created is told, with the system's error number.
-    void SetSystemErrorReport(std::function<void(int error)> report) {
-        m_systemErrorReport = std::move(report);
-    }
+    // Where a file that could not be written is told: its path and the system's error.
+    using WriteFailureReport = std::function<void(const std::string& path, const std::error_code& error)>;
+    void SetSystemErrorReport(WriteFailureReport report) { m_systemErrorReport = std::move(report); }
     // Why the last load failed; no reason after a successful one.
     const FileRefusal& LastRefusal() const { return m_lastRefusal; }
 
@@ -130,7 +130,7 @@ private:
     FileRefusal m_lastRefusal;
     FileIdentity m_lastRead; // of the file the last load read
     std::function<void()> m_writeBackNotice;
-    std::function<void(int error)> m_systemErrorReport;
+    WriteFailureReport m_systemErrorReport;
     // Last: the write in progress is waited for before anything else goes.
     DataFileWriteBack m_writeBack;
 };

@@ -41,6 +41,8 @@ public:
     bool InProgress() const { return m_thread.joinable(); }
     // Waits for the write; its outcome once (then None), with the error of a failed write.
     Outcome Finish(std::error_code& ec);
+    // The file of the last write started.
+    const std::string& Path() const { return m_path; }
 
 private:
     void Write();

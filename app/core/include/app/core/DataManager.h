@@ -42,9 +42,9 @@ public:
     // Called on a writing thread when the rewrite of an enlarged data file is over; the program
     // posts to the main thread, which then calls FinishWriteBack.
     void SetWriteBackNotice(std::function<void()> notice);
-    // Where a data file that cannot be created is told (the system's error number).
-    void SetSystemErrorReport(std::function<void(int error)> report);
-    const std::function<void(int error)>& SystemErrorReport() const { return m_systemErrorReport; }
+    // Where a data file that could not be written is told (its path and the system's error).
+    void SetSystemErrorReport(DataFile::WriteFailureReport report);
+    const DataFile::WriteFailureReport& SystemErrorReport() const { return m_systemErrorReport; }
     // Collects the rewrites that are over or still running (waiting for them); a failure to create
     // the file shows the system's text, as a save does.
     void FinishWriteBack();
@@ -153,7 +153,7 @@ private:
     std::function<std::string(int)> m_texts;
     std::vector<std::string> m_reevaluationFailures;
     std::function<void()> m_writeBackNotice;
-    std::function<void(int error)> m_systemErrorReport;
+    DataFile::WriteFailureReport m_systemErrorReport;
 };
 
 } // namespace zy

@@ -34,6 +34,7 @@ inline constexpr int kTextFileNotRegular = res::IDS_FILE_NOT_REGULAR;
 inline constexpr int kTextFileTooLarge = res::IDS_FILE_TOO_LARGE;
 inline constexpr int kTextFileDamaged = res::IDS_FILE_DAMAGED;
 inline constexpr int kTextDataFilesNotListed = res::IDS_DATA_FILES_NOT_LISTED;
+inline constexpr int kTextFileNotWritten = res::IDS_FILE_NOT_WRITTEN;
 
 using TextLookup = std::function<std::optional<std::string>(int stringId)>;
 
@@ -46,6 +47,11 @@ std::string FileRefusalText(const FileRefusal& refusal, const TextLookup& text);
 // "<text of stringId> - <path>", then the reason on a line of its own.
 std::string FileRefusalMessage(int stringId, const std::string& path, const FileRefusal& refusal,
                                const TextLookup& text);
+
+// A write that failed, as the user reads it: "<the file could not be written> - <path>", then the
+// system's reason on a line of its own (in the language of the program's messages).
+std::string FileWriteFailureMessage(const std::string& path, const std::error_code& error,
+                                    const TextLookup& text);
 
 // The data files a listing left out, one line each ("<file name> - <reason>") in name order, under
 // their heading; a long list ends after its first kMaxListedRefusals lines.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace zy {
@@ -95,6 +96,9 @@ private:
     void Status(const std::string& text, int progress);
     void Finish() { Status(kReady, 120); }
     void Error(int stringId, const std::string& details = {});
+    // "<entry> - <no data file could be made of it> <target's name> (<the system's reason>)".
+    std::string NotSavedLine(const std::string& entry, const std::string& target,
+                             const std::error_code& error) const;
     // Tells the user which imported data had spots whose calibration was switched off.
     void ReportCalibrationLosses();
     std::string Text(int id) const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace zy {
 
@@ -64,8 +65,9 @@ void SerializeMuraSetting(MuraSettingsRecord& record, Archive& archive);
 inline constexpr int kMuraFileCannotCreate = 40;
 inline constexpr int kMuraFileWriteFailed = 45;
 inline constexpr int kMuraFileLoadFailed = 44;
+// A file that could not be written also gives the system's error to `error` when given.
 int SaveMuraSettingsFile(const std::filesystem::path& path, const MuraSettingsRecord& record,
-                         std::string* errorText = nullptr);
+                         std::string* errorText = nullptr, std::error_code* error = nullptr);
 int LoadMuraSettingsFile(const std::filesystem::path& path, MuraSettingsRecord& record,
                          std::string* errorText = nullptr);
 

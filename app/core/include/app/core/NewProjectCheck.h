@@ -24,8 +24,10 @@ public:
         // 32: the name cannot name a project or the path is too long; 61358: the folder (with a
         // folder of its own) or the project file is taken; 0 otherwise.
         int stringId = 0;
-        // The system's error code of a file-system step that failed; 0 otherwise.
+        // The system's error code of a file-system step that failed, and the folder or file it failed
+        // on; 0 otherwise.
         int systemError = 0;
+        std::string failedPath;
         // What OK stores in the caller's record: the trimmed name, the folder, the flag.
         NewProjectRecord record;
         // The project file made.

@@ -61,7 +61,8 @@ public:
     // The older-project import's project steps (CZy2DwApp::PrepareImportProject and
     // CreateImportProject). Prepare closes the open project when the user allows it (cancelled = 1
     // when not), then 1 when the name is a file name, its folder exists or was made (one level), and
-    // its project file does not exist yet.
+    // its project file does not exist yet. A folder that could not be made is shown with the
+    // system's reason, and cancelled is 1.
     int PrepareImportProject(const std::string& name, int& cancelled);
     // Creates, writes and links the project: 1. 0 when the name is no file name, when a project
     // file of the name exists already (it is never written over), or when it could not be written;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace zy {
@@ -36,10 +37,11 @@ int CheckProjectFileToOpen(const std::string& path);
 void CarryLensOver(ProjectSettings& settings, std::int16_t lens, std::int16_t focus);
 
 // Creates the folder and copies the files into it: 0 done; -2 failed, after showing 61358 (the
-// folder's name is taken) or the system's error (the folder cannot be made, a copy failed). A failed
-// copy removes the new folder again.
+// folder's name is taken) or the folder or copy that could not be written and the system's error. A
+// failed copy removes the new folder again.
+using WriteFailureShown = std::function<void(const std::string& path, const std::error_code& error)>;
 int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::string>& files,
                           const std::function<void(int stringId)>& showError,
-                          const std::function<void(int error)>& showSystemError);
+                          const WriteFailureShown& showSystemError);
 
 } // namespace zy

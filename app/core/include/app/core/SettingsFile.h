@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 class wxFileConfig;
 
@@ -23,8 +24,8 @@ public:
     // Reads the file when it exists; a missing file gives an empty profile. False when the file is
     // there but cannot be read: the profile is then empty and must not be saved over that file.
     bool Load();
-    // Writes the profile; false (and the old file kept) on any failure, with the reason in `error`.
-    bool Save(std::string& error);
+    // Writes the profile; false (and the old file kept) on any failure, with the system's reason.
+    bool Save(std::error_code& error);
 
     wxFileConfig& Config() { return *m_config; }
     const std::filesystem::path& Path() const { return m_path; }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace zy {
 
@@ -30,8 +31,8 @@ public:
         std::function<void(int stringId, const std::string& path)> fileError;
         // String 989 with OK and Cancel; true for OK.
         std::function<bool()> confirmOverwrite;
-        // The system's text for an error while creating or writing.
-        std::function<void(int error)> systemError;
+        // A file that could not be created or written: its path and the system's error.
+        std::function<void(const std::string& path, const std::error_code& error)> systemError;
         // A record that cannot be written (the serializer's own text).
         std::function<void(const std::string& text)> writeError;
     };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace zy {
@@ -27,9 +28,9 @@ std::string DataRowPath(const std::string& folder, const std::string& title);
 
 enum class RenameResult { Renamed, Unchanged, InvalidName, TargetExists, Failed };
 // Renames folder/oldTitle.dzy to folder/newTitle.dzy without ever replacing an existing file; a
-// change of letter case only is a rename like any other.
+// change of letter case only is a rename like any other. Failed: the system's error in error.
 RenameResult RenameDataFile(const std::string& folder, const std::string& oldTitle,
-                            const std::string& newTitle);
+                            const std::string& newTitle, std::error_code* error = nullptr);
 
 // The column shown at each display position as the project stored it: its first `count` entries when
 // stored is 1 and they are each column once; the identity order otherwise (a damaged or older file

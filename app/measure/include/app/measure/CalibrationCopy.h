@@ -39,6 +39,8 @@ public:
     // After a failure: the error and the file it happened on.
     int ErrorCode() const { return m_error; }
     const std::filesystem::path& ErrorPath() const { return m_errorPath; }
+    // Whether the failure was in reading the source (else in writing the target).
+    bool ErrorWhileReading() const { return m_readFailure; }
     const std::filesystem::path& Destination() const { return m_destination; }
     // Files installed as links rather than copies.
     int LinkedFiles() const { return m_linkedFiles.load(); }
@@ -48,7 +50,7 @@ public:
 
 private:
     Outcome Copy();
-    Outcome Fail(std::error_code error, const std::filesystem::path& path);
+    Outcome Fail(std::error_code error, const std::filesystem::path& path, bool reading = false);
     void InstallFile(const std::filesystem::path& source, const std::filesystem::path& target,
                      std::error_code& ec);
 
@@ -63,6 +65,7 @@ private:
     std::atomic<int> m_linkedFiles{0};
     int m_error = 0;
     std::filesystem::path m_errorPath;
+    bool m_readFailure = false;
 };
 
 } // namespace zy

@@ -20,6 +20,7 @@ public:
         std::int32_t value = 0;
         std::int32_t row = 0; // the low 16 bits are the row
         std::int16_t Row() const { return static_cast<std::int16_t>(row & 0xFFFF); }
+        std::int32_t code = 1; // the library's answer to the check
     };
 
     struct Reaction {

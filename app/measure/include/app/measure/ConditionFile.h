@@ -3,6 +3,7 @@
 #include "app/core/FileRefusal.h"
 
 #include <string>
+#include <system_error>
 
 namespace zy {
 
@@ -20,8 +21,10 @@ public:
     // why the file was refused.
     static int Load(const std::string& path, MeasureCondition& record, FileRefusal* why = nullptr);
     // Writes through a temporary file: a failed save leaves whatever was at the path before.
-    // errorText receives the system's description of the failure.
-    static int Save(const std::string& path, const MeasureCondition& record, std::string& errorText);
+    // errorText receives the description of the failure; a file that could not be written also
+    // gives the system's error to `error` when given.
+    static int Save(const std::string& path, const MeasureCondition& record, std::string& errorText,
+                    std::error_code* error = nullptr);
 };
 
 } // namespace zy

@@ -64,6 +64,8 @@ public:
         // The exposure check's progress, run modally; true when it ended with OK.
         std::function<bool(CheckProgressModel::ExposureCheckResult& result)> runExposureCheck;
         std::function<void(const std::string& text)> showInformation;
+        // A failed exposure check: its text and, after it, the instrument's reason for the code.
+        std::function<void(int stringId, int code)> showCheckFailure;
         // The synchronisation dialog on the working record: true for OK with its choice.
         std::function<bool(int* flag, double* hertz)> runSyncDialog;
     };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace zy {
 
@@ -115,7 +116,7 @@ public:
     // (frontPage) last, so that the finder it restarts feeds its own view. 0 or
     // ConditionFile::kReadError (nothing changed) with why the file was refused.
     int Open(const std::string& path, int frontPage, FileRefusal* why = nullptr);
-    int Save(const std::string& path, std::string& errorText);
+    int Save(const std::string& path, std::string& errorText, std::error_code* error = nullptr);
 
     // The first size of the pages: the main window's stored rectangle (when there is one) brought
     // onto the desktop, less the desktop's margins outside the work area; without one, the work area.

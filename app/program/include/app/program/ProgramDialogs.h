@@ -55,6 +55,7 @@ public:
                                std::string& path) override;
     void ShowError(int stringId) override;
     void ShowSystemError(int error) override;
+    void ShowWriteFailure(const std::string& path, const std::error_code& error) override;
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override;
 
     // What the instrument dialogs need; until it is given they answer as cancelled.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace zy {
 
@@ -42,14 +43,17 @@ std::string FormatSpotValue(int decimals, float value);
 int BuildExportText(const TextExportJob& job, const TextExportContext& context, std::string& text);
 // Builds the text and delivers it to the clipboard (when given) and then to the file (when given);
 // the last delivery's code, else the build's.
+// A failed file write's system error goes to writeError when given.
 int BuildDataText(const TextExportJob& job, const ClipboardWriter& clipboard,
-                  const std::filesystem::path* file, const TextExportContext& context);
+                  const std::filesystem::path* file, const TextExportContext& context,
+                  std::error_code* writeError = nullptr);
 // A file export: the list separator for csv, else tabs; the job's separator is a tab afterwards.
 int WriteDataTextFile(TextExportJob& job, const std::filesystem::path& file, bool csv,
-                      const TextExportContext& context);
+                      const TextExportContext& context, std::error_code* writeError = nullptr);
 // UTF-8 with a byte-order mark and CR LF line ends, through a temporary file renamed over the target,
-// so a failed write leaves any earlier file whole. 0, or 45 with the system's reason in reason.
-int SaveTextFile(const std::filesystem::path& file, const std::string& text, std::string* reason = nullptr);
+// so a failed write leaves any earlier file whole. 0, or 45 with the system's error in error.
+int SaveTextFile(const std::filesystem::path& file, const std::string& text,
+                 std::error_code* error = nullptr);
 // The cell separator of ".csv" files: ";" where the user's decimal sign is ",", else ",".
 std::string CsvListSeparator();
 // Fills an empty job for the observation panel's selection type (0 whole image, 1 ticked ranges,
@@ -62,9 +66,10 @@ int FillExportJob(TextExportJob& job, int selection, const ViewDisplaySettings& 
 // Whether a chosen file name asks for ".csv" (any letter case).
 bool IsCsvFileName(const std::filesystem::path& file);
 // A filled job's text in the image's displayed quantity, delivered to the clipboard when a writer
-// is given, else written to the file (csv: see WriteDataTextFile); 7 with neither.
+// is given, else written to the file (csv: see WriteDataTextFile); 7 with neither. A file that
+// could not be written is 45, its system error in writeError.
 int ExportJobText(TextExportJob& job, const ColorImage& image, const DataOutputSettings& output,
                   const DisplayItemLists& lists, const ExportTexts& texts, const ClipboardWriter& clipboard,
-                  const std::filesystem::path* file, bool csv);
+                  const std::filesystem::path* file, bool csv, std::error_code* writeError = nullptr);
 
 } // namespace zy

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class wxGridEvent;
@@ -111,7 +112,7 @@ public:
     // A context-menu command.
     void RunMenuCommand(int command);
     // A value export to the clipboard (no file) or to the file; 0 or the export's error code.
-    int ExportValues(int command, const std::filesystem::path* file);
+    int ExportValues(int command, const std::filesystem::path* file, std::error_code* writeError = nullptr);
 
     DataListCtrl* List() const { return m_list; }
     std::vector<std::string> RowTexts(int column) const;

@@ -28,8 +28,8 @@ public:
     struct Services {
         // A language text by id in an error box.
         std::function<void(int stringId)> showError;
-        // The system's text of an error code in an error box.
-        std::function<void(int error)> showSystemError;
+        // The folder or file that could not be made and the system's error, in an error box.
+        std::function<void(const std::string& path, int error)> showSystemError;
         // The folder chooser: the chosen folder, or false when cancelled.
         std::function<bool(wxWindow* owner, const std::string& start, std::string& chosen)> chooseFolder;
     };
