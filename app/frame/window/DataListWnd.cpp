@@ -586,11 +586,12 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
         SortRows();
         return;
     }
-    // a title no file can have (one ending in a backslash among them) is refused before anything
-    // is asked
+    // a title no file can have is refused before anything is asked: one ending in a backslash with
+    // the rename's own refusal, any other with the rule it breaks
     if (ValidateFileName(title + ".dzy") != 0) {
         m_list->SetItemText(row, 0, FromUtf8(oldTitle));
-        Warn(res::IDS_RENAME_FAILED, MessageIcon::Error);
+        Warn(!title.empty() && title.back() == '\\' ? res::IDS_RENAME_FAILED : res::IDS_RENAME_BAD_NAME,
+             MessageIcon::Error);
         return;
     }
     if (!Confirm(res::IDS_RENAME_CONFIRM_TITLE, res::IDS_RENAME_CONFIRM)) {

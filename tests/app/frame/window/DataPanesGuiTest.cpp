@@ -193,6 +193,11 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_NE(std::string::npos, m_messages.texts.back().find((m_folder / "DATA2.dzy").string()));
     list->EditTitle(0, "a:b");
     EXPECT_EQ(zy::res::IDS_RENAME_BAD_NAME, m_messages.shown.back());
+    // one ending in a backslash gets the rename's own refusal, at once
+    const std::size_t asked = m_messages.shown.size();
+    list->EditTitle(0, "DATA1\\");
+    EXPECT_EQ(asked + 1, m_messages.shown.size());
+    EXPECT_EQ(zy::res::IDS_RENAME_FAILED, m_messages.shown.back());
     EXPECT_TRUE(fs::exists(m_folder / "DATA1.dzy"));
     EXPECT_EQ(before, sizeOf("DATA2.dzy"));
     list->EditTitle(0, "DATA0");
