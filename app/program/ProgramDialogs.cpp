@@ -254,10 +254,6 @@ void ProgramDialogs::ShowError(int stringId) {
     m_messages.Show(stringId, m_messages.Text(stringId).value_or(std::string()), MessageIcon::Error);
 }
 
-void ProgramDialogs::ShowSystemError(int error) {
-    ShowLastSystemError(m_messages, error);
-}
-
 void ProgramDialogs::ShowWriteFailure(const std::string& path, const std::error_code& error) {
     ShowFileWriteFailure(m_messages, path, error);
 }

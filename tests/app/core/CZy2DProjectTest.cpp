@@ -105,7 +105,7 @@ struct ScriptedLaunchers : DialogLaunchers {
         return false;
     }
     void ShowError(int) override {}
-    void ShowSystemError(int) override {}
+    void ShowWriteFailure(const std::string&, const std::error_code&) override {}
 };
 
 struct RecordingMessages : UserMessages {
@@ -541,7 +541,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int) override {}
-    void ShowSystemError(int) override {}
+    void ShowWriteFailure(const std::string&, const std::error_code&) override {}
 };
 
 struct ProjectDialogs : Project {

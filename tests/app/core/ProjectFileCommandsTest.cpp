@@ -85,7 +85,7 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int id) override { errors.push_back(id); }
-    void ShowSystemError(int) override {}
+    void ShowWriteFailure(const std::string&, const std::error_code&) override {}
 };
 
 struct Commands : testing::Test {

@@ -175,7 +175,7 @@ struct DataSettingsAnswer : DialogLaunchers {
         return false;
     }
     void ShowError(int) override {}
-    void ShowSystemError(int) override {}
+    void ShowWriteFailure(const std::string&, const std::error_code&) override {}
 };
 
 class FrameDataMediatorTest : public testing::Test {

@@ -67,7 +67,9 @@ struct ScriptedDialogs : DialogLaunchers {
         return false;
     }
     void ShowError(int stringId) override { errors.push_back(stringId); }
-    void ShowSystemError(int error) override { systemErrors.push_back(error); }
+    void ShowWriteFailure(const std::string&, const std::error_code& error) override {
+        systemErrors.push_back(error.value());
+    }
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override {
         errors.push_back(stringId);
         refused.push_back({path, why});

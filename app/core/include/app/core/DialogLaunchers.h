@@ -62,13 +62,8 @@ public:
                                        std::string& path) = 0;
     // An error box with a text of the language library.
     virtual void ShowError(int stringId) = 0;
-    // An error box with the system's text of an error number (a file that cannot be written).
-    virtual void ShowSystemError(int error) = 0;
     // An error box naming a file or folder that could not be written and the system's reason.
-    virtual void ShowWriteFailure(const std::string& path, const std::error_code& error) {
-        static_cast<void>(path);
-        ShowSystemError(error.value());
-    }
+    virtual void ShowWriteFailure(const std::string& path, const std::error_code& error) = 0;
     // An error box with a text of the language library, the file's path and why it was refused.
     virtual void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) {
         static_cast<void>(path);

@@ -54,7 +54,6 @@ public:
     bool ChooseProjectToSaveAs(const std::string& initialFolder, const std::string& initialName,
                                std::string& path) override;
     void ShowError(int stringId) override;
-    void ShowSystemError(int error) override;
     void ShowWriteFailure(const std::string& path, const std::error_code& error) override;
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override;
 
