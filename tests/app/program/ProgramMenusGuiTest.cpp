@@ -1285,8 +1285,8 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
 
 // Every save whose chosen name the program completes with the file type's extension, given a bare
 // name ("keep", "keep " with a trailing space, "keep" with CSV chosen) that points at an existing
-// file: the toolkit's question in the user's language, over the window that saves; No keeps the file
-// and opens the dialog again on it (cancelled here); Yes replaces it.
+// file: the toolkit's question in the user's language, over the window that saves; No (Return too)
+// keeps the file and opens the dialog again on it (cancelled here); Yes replaces it.
 TEST_F(JapaneseProgramMenusTest, EverySaveAsksBeforeReplacingTheFileABareNamePointsAt) {
     guitest::UseChildFontResolution();
     NewProject();
@@ -1366,6 +1366,7 @@ TEST_F(JapaneseProgramMenusTest, EverySaveAsksBeforeReplacingTheFileABareNamePoi
         // runs the save; gives the window that saves (none: the main window)
         std::function<wxWindow*()> run;
         int answer = wxID_NO;
+        bool byReturn = false; // answered by Return, which the question takes as No
     };
     const Row rows[] = {
         {"list-whole-image",
@@ -1394,7 +1395,9 @@ TEST_F(JapaneseProgramMenusTest, EverySaveAsksBeforeReplacingTheFileABareNamePoi
          [&] {
              List()->RunMenuCommand(DataListWnd::SaveSpots);
              return nullptr;
-         }},
+         },
+         wxID_NO,
+         true},
         {"picture-values",
          "keep",
          "keep.txt",
@@ -1481,7 +1484,10 @@ TEST_F(JapaneseProgramMenusTest, EverySaveAsksBeforeReplacingTheFileABareNamePoi
                 return std::vector<std::string>{};
             });
         guitest::MessageBoxCatcher boxes;
-        boxes.Answer(row.answer);
+        if (row.byReturn)
+            boxes.AnswerByKey(WXK_RETURN);
+        else
+            boxes.Answer(row.answer);
         boxes.WhileShown([&row](const guitest::ShownBox& box, wxDialog&) {
             const wxRect display(wxPoint(0, 0), wxGetDisplaySize());
             const wxRect around = wxRect(box.screenRect).Inflate(24).Intersect(display);
@@ -1502,6 +1508,7 @@ TEST_F(JapaneseProgramMenusTest, EverySaveAsksBeforeReplacingTheFileABareNamePoi
                   question.text);
         EXPECT_EQ(long(wxYES_NO), question.buttons & wxYES_NO);
         EXPECT_TRUE(question.onScreen);
+        EXPECT_EQ(row.answer, question.answer);
         EXPECT_EQ(saving != nullptr ? saving : m_frame, question.owner);
         std::ifstream in(kept, std::ios::binary);
         const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
