@@ -6,6 +6,8 @@
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -140,15 +142,81 @@ FileChooser::Request WithBareName(FileChooser::Request request) {
     return request;
 }
 
+// A save's final name points at a file the dialog did not ask about (the name was typed without its
+// extension): the toolkit's own question, in the user's language, No the safe default.
+bool ReplaceConfirmed(wxWindow* owner, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    // a folder of that name is not replaced: the write itself tells why it failed
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return true;
+    const wxString text =
+        wxString::Format(wxGetTranslation("File '%s' already exists, do you really want to overwrite it?"),
+                         wxString::FromUTF8(path));
+    wxMessageDialog question(ModalLoopStack::Instance().OwnerFor(owner), text, wxGetTranslation("Confirm"),
+                             wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    return question.ShowModal() == wxID_YES;
+}
+
 } // namespace
 
 std::vector<std::string> FileChooser::Choose(const Request& asked) {
-    const Request request = WithBareName(asked);
+    Request request = WithBareName(asked);
     const Answer& answer = CurrentFileAnswer();
-    std::vector<std::string> paths = answer ? answer(request) : ToolkitFileDialog(request);
-    // one path unless several were asked for
-    if (request.mode != Mode::OpenMany && paths.size() > 1) paths.resize(1);
-    return paths;
+    for (;;) {
+        // a save needs the file type chosen for its extension, whether or not the caller asked for it
+        int type = 0;
+        Request shown = request;
+        if (request.mode == Mode::Save) shown.chosenFilter = &type;
+        std::vector<std::string> paths = answer ? answer(shown) : ToolkitFileDialog(shown);
+        // one path unless several were asked for
+        if (request.mode != Mode::OpenMany && paths.size() > 1) paths.resize(1);
+        if (request.mode != Mode::Save || paths.empty() || paths.front().empty()) return paths;
+        if (request.chosenFilter != nullptr) *request.chosenFilter = type;
+        const std::string path = SavePath(paths.front(), request, type);
+        // the dialog asked about the name as it was typed; another name is asked about here
+        if (path == paths.front() || !request.overwritePrompt || ReplaceConfirmed(request.owner, path))
+            return {path};
+        // No: the dialog again, on the file kept
+        const std::filesystem::path kept(path);
+        request.folder = wxString::FromUTF8(kept.parent_path().string());
+        request.name = wxString::FromUTF8(kept.filename().string());
+    }
+}
+
+std::string FileChooser::SavePath(const std::string& chosen, const Request& request, int type) {
+    std::filesystem::path path(chosen);
+    // trailing spaces would hide the name's extension, or be taken for part of it
+    std::string name = path.filename().string();
+    const std::size_t last = name.find_last_not_of(' ');
+    if (last != std::string::npos && last + 1 < name.size()) {
+        name.erase(last + 1);
+        path.replace_filename(name);
+    }
+    if (request.extension.empty()) return path.string();
+    std::string extension = FilterExtension(request.filter.utf8_string(), type);
+    if (extension.empty()) extension = request.extension.utf8_string();
+    const bool has =
+        request.extensionAlways
+            ? wxString::FromUTF8(name).Lower().EndsWith("." + wxString::FromUTF8(extension).Lower())
+            : path.has_extension();
+    if (!has) path += "." + extension;
+    return path.string();
+}
+
+std::string FileChooser::FilterExtension(const std::string& filter, int index) {
+    if (index < 0) return {};
+    // "caption|pattern|caption|pattern...": the pattern of entry index is part 2 * index + 1.
+    std::size_t start = 0;
+    for (int part = 0; part < 2 * index + 1; ++part) {
+        start = filter.find('|', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    const std::string pattern = filter.substr(start, filter.find('|', start) - start);
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+    const std::string extension = pattern.substr(2);
+    if (extension.find_first_of("*?;. ") != std::string::npos) return {};
+    return extension;
 }
 
 std::optional<std::string> FileChooser::ChooseOne(const Request& request) {

@@ -38,9 +38,8 @@ std::optional<std::string> ChooseFile(wxWindow* parent, const std::string& filte
     request.folder = wxString::FromUTF8(folder);
     request.name = wxString::FromUTF8(name);
     request.filter = wxString::FromUTF8(filter);
-    std::optional<std::string> path = FileChooser::ChooseOne(request);
-    if (path && save && std::filesystem::path(*path).extension().empty()) *path += extension;
-    return path;
+    if (save) request.extension = wxString::FromUTF8(extension);
+    return FileChooser::ChooseOne(request);
 }
 
 } // namespace
@@ -84,7 +83,7 @@ bool CalibrationDialogLauncher::RunTypeSelection(int& type, std::string& path) {
     UserCalibTypeSelection::Services services;
     services.messages = &m_messages;
     services.chooseFile = [this, parent] {
-        return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, "UserCalib", ".ucl",
+        return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, "UserCalib", "ucl",
                           false);
     };
     // a scratch record or set: the choice only has to read
@@ -112,7 +111,7 @@ bool CalibrationDialogLauncher::RunUserCalibEdit(int type, UserCalibData& data, 
     services.messages = &m_messages;
     services.calibrationFolder = m_context.calibrationFolder;
     services.chooseSavePath = [this, parent](const std::string& name) {
-        return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, name, ".ucl", true);
+        return ChooseFile(parent, Text(kCalibrationFilter), m_context.calibrationFolder, name, "ucl", true);
     };
     services.save = [this](const std::string& path, const UserCalibData& record, bool file) {
         return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_messages));
@@ -132,7 +131,7 @@ bool CalibrationDialogLauncher::RunColorGamutManage(ColorGamutSet& set, const st
     services.drawing = m_context.drawing;
     services.calibrationFolder = m_context.calibrationFolder;
     services.chooseSavePath = [this, parent](const std::string& initial) {
-        return ChooseFile(parent, Text(kGamutFilter), m_context.calibrationFolder, initial, ".ccl", true);
+        return ChooseFile(parent, Text(kGamutFilter), m_context.calibrationFolder, initial, "ccl", true);
     };
     services.save = [this](const std::string& path, const ColorGamutSet& working, bool file) {
         return UserCalibFiles::SaveGamutSet(path, working, file, FileUi::Make(m_messages));

@@ -365,6 +365,8 @@ bool MeasurementDialog::ChooseFile(bool save, std::string& path) {
     request.folder = wxString::FromUTF8(m_services.conditionFolder);
     request.name = "MeasCond.szy";
     request.filter = filter.Contains("{{") ? wxString("*.szy|*.szy") : filter;
+    request.extension = "szy";
+    request.extensionAlways = true;
     const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
     if (!chosen) return false;
     path = *chosen;

@@ -787,6 +787,8 @@ std::string ChooseMuraSettingsFile(wxWindow* owner, bool save, const std::string
     request.owner = owner;
     request.name = "MuraSettings.mura";
     request.filter = usable;
+    request.extension = "mura";
+    request.extensionAlways = true;
     return FileChooser::ChooseOne(request).value_or(std::string());
 }
 

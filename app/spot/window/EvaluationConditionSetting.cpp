@@ -55,10 +55,11 @@ bool ChooseEvlFile(wxWindow* owner, bool save, const std::string& folder, std::s
     request.folder = wxString::FromUTF8(folder);
     request.name = save ? "EvalCond.evl" : "";
     request.filter = usable;
+    request.extension = "evl";
+    request.extensionAlways = true;
     const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
     if (!chosen) return false;
     path = *chosen;
-    if (save && !wxString::FromUTF8(path).Lower().EndsWith(".evl")) path += ".evl";
     return true;
 }
 

@@ -85,5 +85,71 @@ TEST_F(FileChooserAnswers, ANameWithItsFolderArrivesAsFolderAndBareName) {
     }
 }
 
+// The path a save writes: trailing spaces of the name dropped; the extension added to a name without
+// one, the chosen filter entry's own where it names a single one; with extensionAlways to a name with
+// another extension too (any case of its own kept); nothing added without an extension asked for.
+TEST(FileChooserSavePath, TheNameGetsItsExtensionAndLosesTrailingSpaces) {
+    const std::string values = "Text (*.txt)|*.txt|CSV (*.csv)|*.csv|All files (*.*)|*";
+    const std::string evl = "Evaluation (*.evl)|*.evl|All files (*.*)|*.*";
+    const struct {
+        const char* chosen;
+        const std::string& filter;
+        const char* extension;
+        bool always;
+        int type;
+        const char* expected;
+    } cases[] = {
+        {"/d/keep", values, "txt", false, 0, "/d/keep.txt"},
+        {"/d/keep ", values, "txt", false, 0, "/d/keep.txt"},
+        {"/d/keep.txt  ", values, "txt", false, 0, "/d/keep.txt"},
+        {"/d/keep", values, "txt", false, 1, "/d/keep.csv"},
+        {"/d/keep", values, "txt", false, 2, "/d/keep.txt"},
+        {"/d/keep.csv", values, "txt", false, 0, "/d/keep.csv"},
+        {"/d/keep.v2", evl, "evl", true, 0, "/d/keep.v2.evl"},
+        {"/d/keep.v2", evl, "evl", true, 1, "/d/keep.v2.evl"},
+        {"/d/keep.EVL", evl, "evl", true, 0, "/d/keep.EVL"},
+        {"/d/my data/keep", evl, "evl", true, 0, "/d/my data/keep.evl"},
+        {"/d/keep", values, "", false, 0, "/d/keep"},
+        {"/d/keep ", values, "", false, 0, "/d/keep"},
+        {"/d/   ", values, "", false, 0, "/d/   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + "|" + c.extension + "|" + std::to_string(c.type));
+        FileChooser::Request request;
+        request.mode = FileChooser::Mode::Save;
+        request.filter = c.filter;
+        request.extension = c.extension;
+        request.extensionAlways = c.always;
+        EXPECT_EQ(c.expected, FileChooser::SavePath(c.chosen, request, c.type));
+    }
+}
+
+// The filter's entry gives its extension only where it names one plain extension.
+TEST(FileChooserSavePath, TheFilterEntryNamesItsExtension) {
+    const std::string filter =
+        "Text (*.txt)|*.txt|CSV (*.csv)|*.csv|Both (*.ucl;*.ccl)|*.ucl;*.ccl|All|*.*|Any|*";
+    const std::pair<int, const char*> cases[] = {{0, "txt"}, {1, "csv"}, {2, ""}, {3, ""},
+                                                 {4, ""},    {7, ""},    {-1, ""}};
+    for (const auto& [index, expected] : cases)
+        EXPECT_EQ(expected, FileChooser::FilterExtension(filter, index)) << index;
+}
+
+// A save answered with a bare name whose final name is not taken is given that name without a
+// question; a caller's chosenFilter still hears the type chosen.
+TEST_F(FileChooserAnswers, AFreeFinalNameIsTakenWithoutAQuestion) {
+    FileChooser::SetAnswer([](const FileChooser::Request& request) {
+        if (request.chosenFilter != nullptr) *request.chosenFilter = 1;
+        return std::vector<std::string>{"/nonexistent-folder-of-the-test/values "};
+    });
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::Save;
+    request.filter = "Text (*.txt)|*.txt|CSV (*.csv)|*.csv";
+    request.extension = "txt";
+    int type = -1;
+    request.chosenFilter = &type;
+    EXPECT_EQ("/nonexistent-folder-of-the-test/values.csv", FileChooser::ChooseOne(request).value_or(""));
+    EXPECT_EQ(1, type);
+}
+
 } // namespace
 } // namespace zy

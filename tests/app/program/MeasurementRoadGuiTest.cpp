@@ -87,6 +87,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -1087,6 +1088,52 @@ TEST_F(MeasurementRoadTest, OpenOnTheFinderPageKeepsItsLiveImageAndFineTuningRec
     EXPECT_EQ(0, conditionFrames) << "the hidden condition page took the frames";
     EXPECT_EQ(1, overlayFlag);
     EXPECT_GT(overlayPixels, 100) << "the fine-tuning rectangle is drawn";
+}
+
+// A measurement condition saved under a bare name is written with ".szy", where its own open dialog
+// lists it; a bare name whose ".szy" exists asks first, and No keeps that file.
+TEST_F(MeasurementRoadTest, AConditionSavedByABareNameGetsItsExtensionAndAsksBeforeReplacing) {
+    NewProject();
+    Connect();
+    const fs::path folder = m_root / "conditions";
+    fs::create_directories(folder);
+    const fs::path kept = folder / "keep.szy";
+    const std::string line = "a line the user keeps\n";
+    std::ofstream(kept) << line;
+    FileChoiceScript files;
+    files.ThenChoose({(folder / "fresh").string()});
+    files.ThenChoose({(folder / "keep").string()});
+    FileChoiceScript::Request again;
+    files.Then([&](const FileChoiceScript::Request& request) {
+        again = request;
+        return std::vector<std::string>{};
+    });
+    guitest::MessageBoxCatcher boxes;
+    boxes.Answer(wxID_NO);
+    wxWindow* measurement = nullptr;
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the dark count's progress ends by itself
+    script.Then([&](wxDialog& dialog) {
+        measurement = &dialog;
+        Press(dialog, MeasurementDialog::IdSave);
+        Press(dialog, MeasurementDialog::IdSave);
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+    ASSERT_TRUE(guitest::WaitFor([] { return !AnyDialogShown(); }, 20000));
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(files.Done());
+    EXPECT_EQ(0, files.Unexpected());
+    EXPECT_TRUE(fs::exists(folder / "fresh.szy"));
+    EXPECT_FALSE(fs::exists(folder / "fresh"));
+    ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ("File '" + kept.string() + "' already exists, do you really want to overwrite it?",
+              boxes.Shown()[0].text);
+    EXPECT_EQ(measurement, boxes.Shown()[0].owner);
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(line, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(folder.string(), again.folder.utf8_string());
+    EXPECT_EQ("keep.szy", again.name);
 }
 
 // While the finder page runs its live image, after the library's finder has stopped under it (its

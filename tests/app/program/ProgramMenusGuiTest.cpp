@@ -1283,6 +1283,250 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
     EXPECT_EQ(0, g_assertions);
 }
 
+// Every save whose chosen name the program completes with the file type's extension, given a bare
+// name ("keep", "keep " with a trailing space, "keep" with CSV chosen) that points at an existing
+// file: the toolkit's question in the user's language, over the window that saves; No (Return too)
+// keeps the file and opens the dialog again on it (cancelled here); Yes replaces it.
+TEST_F(JapaneseProgramMenusTest, EverySaveAsksBeforeReplacingTheFileABareNamePointsAt) {
+    guitest::UseChildFontResolution();
+    NewProject();
+    Connect();
+    ImportCsv();
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    ASSERT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    const fs::path calib = m_program.Settings().UserCalibPath;
+    const fs::path folder = m_root / "saves";
+    fs::create_directories(folder);
+    const auto type = [](wxDialog& d) -> UserCalibTypeSelection& {
+        return dynamic_cast<UserCalibTypeSelection&>(d);
+    };
+    // the calibration files the "existing file" rows open: a new RGB calibration and a gamut list
+    {
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(2);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            dynamic_cast<UserCalibEdit&>(d).NameBox()->SetValue("Lab");
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(4);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            script.Then([&](wxDialog& e) {
+                auto& gamut = dynamic_cast<ColorGamutEdit&>(e);
+                gamut.NameBox()->SetValue("Red");
+                for (const auto& [x, y] : {std::pair{"0.5", "0.3"}, {"0.7", "0.3"}, {"0.6", "0.38"}}) {
+                    gamut.XBox()->SetValue(x);
+                    gamut.YBox()->SetValue(y);
+                    gamut.AddPoint();
+                }
+                Press(e, ZyDialog::kIdOk);
+            });
+            Press(d, ColorGamutManage::IdAdd);
+            dynamic_cast<ColorGamutManage&>(d).NameBox()->SetValue("Area");
+            Press(d, ZyDialog::kIdOk);
+        });
+        Choose(cmd::UserCalibration);
+        Choose(cmd::UserCalibration);
+        ASSERT_TRUE(script.Done());
+        ASSERT_TRUE(fs::exists(calib / "Lab.ucl"));
+        ASSERT_TRUE(fs::exists(calib / "Area.ccl"));
+    }
+    const auto endIfOpen = [](wxDialog& d) {
+        if (d.IsModal()) Press(d, ZyDialog::kIdCancel);
+    };
+    // the calibration type dialog on "existing file", then OK in the dialog it opens
+    const auto fromFile = [&](wxWindow** saving) {
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            type(d).Choose(5);
+            Press(d, UserCalibTypeSelection::IdSelect);
+            Press(d, ZyDialog::kIdOk);
+        });
+        script.Then([&](wxDialog& d) {
+            *saving = &d;
+            Press(d, ZyDialog::kIdOk);
+            endIfOpen(d);
+        });
+        Choose(cmd::UserCalibration);
+        EXPECT_TRUE(script.Done());
+    };
+
+    struct Row {
+        const char* name;
+        const char* typed;
+        const char* kept; // the file the final name points at
+        int fileType = 0; // the entry chosen in the dialog's type list
+        std::vector<fs::path> opened;
+        // runs the save; gives the window that saves (none: the main window)
+        std::function<wxWindow*()> run;
+        int answer = wxID_NO;
+        bool byReturn = false; // answered by Return, which the question takes as No
+    };
+    const Row rows[] = {
+        {"list-whole-image",
+         "keep",
+         "keep.txt",
+         0,
+         {},
+         [&] {
+             List()->RunMenuCommand(DataListWnd::SaveImage);
+             return nullptr;
+         }},
+        {"list-ranges-csv",
+         "keep",
+         "keep.csv",
+         1,
+         {},
+         [&] {
+             List()->RunMenuCommand(DataListWnd::SaveRanges);
+             return nullptr;
+         }},
+        {"list-spots-trailing-space",
+         "keep ",
+         "keep.txt",
+         0,
+         {},
+         [&] {
+             List()->RunMenuCommand(DataListWnd::SaveSpots);
+             return nullptr;
+         },
+         wxID_NO,
+         true},
+        {"picture-values",
+         "keep",
+         "keep.txt",
+         0,
+         {},
+         [&] {
+             View()->Panel()->RunCommand(cmd::PanelSaveWholeImage);
+             return nullptr;
+         }},
+        {"picture-statistics-csv",
+         "keep ",
+         "keep.csv",
+         1,
+         {},
+         [&] {
+             View()->Panel()->RunCommand(cmd::PanelSaveRangeStatistics);
+             return nullptr;
+         }},
+        {"evaluation-condition",
+         "keep",
+         "keep.evl",
+         0,
+         {},
+         [&] {
+             wxWindow* saving = nullptr;
+             ModalScript script;
+             script.Then([&](wxDialog& d) {
+                 saving = &d;
+                 Press(d, EvaluationConditionSetting::kIdSave);
+                 Press(d, ZyDialog::kIdCancel);
+             });
+             List()->RunMenuCommand(DataListWnd::MenuEvaluation);
+             EXPECT_TRUE(script.Done());
+             return saving;
+         }},
+        {"user-calibration-from-file",
+         "keep",
+         "keep.ucl",
+         0,
+         {calib / "Lab.ucl"},
+         [&] {
+             wxWindow* saving = nullptr;
+             fromFile(&saving);
+             return saving;
+         }},
+        {"color-gamuts-from-file",
+         "keep",
+         "keep.ccl",
+         0,
+         {calib / "Area.ccl"},
+         [&] {
+             wxWindow* saving = nullptr;
+             fromFile(&saving);
+             return saving;
+         }},
+        {"list-whole-image-yes",
+         "keep",
+         "keep.txt",
+         0,
+         {},
+         [&] {
+             List()->RunMenuCommand(DataListWnd::SaveImage);
+             return nullptr;
+         },
+         wxID_YES},
+    };
+    const std::string line = "a line the user keeps\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path kept = folder / row.kept;
+        std::ofstream(kept, std::ios::trunc) << line;
+        FileChoiceScript files;
+        for (const fs::path& opened : row.opened)
+            files.ThenChoose({opened.string()});
+        files.Then([&](const FileChoiceScript::Request& request) {
+            EXPECT_EQ(FileChooser::Mode::Save, request.mode);
+            if (request.chosenFilter != nullptr) *request.chosenFilter = row.fileType;
+            return std::vector<std::string>{(folder / row.typed).string()};
+        });
+        FileChoiceScript::Request again;
+        if (row.answer == wxID_NO)
+            files.Then([&](const FileChoiceScript::Request& request) {
+                again = request;
+                return std::vector<std::string>{};
+            });
+        guitest::MessageBoxCatcher boxes;
+        if (row.byReturn)
+            boxes.AnswerByKey(WXK_RETURN);
+        else
+            boxes.Answer(row.answer);
+        boxes.WhileShown([&row](const guitest::ShownBox& box, wxDialog&) {
+            const wxRect display(wxPoint(0, 0), wxGetDisplaySize());
+            const wxRect around = wxRect(box.screenRect).Inflate(24).Intersect(display);
+            const wxImage screen = platform::GrabScreen(around.IsEmpty() ? display : around);
+            fs::create_directories("screenshots/overwrite-question");
+            if (screen.IsOk())
+                screen.SaveFile(std::string("screenshots/overwrite-question/") + row.name +
+                                    guitest::DpiSuffix() + ".png",
+                                wxBITMAP_TYPE_PNG);
+        });
+        wxWindow* saving = row.run();
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, files.Unexpected());
+        ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+        const guitest::ShownBox& question = boxes.Shown()[0];
+        // the toolkit's own question, in Japanese
+        EXPECT_EQ("ファイル " + kept.string() + " はすでに存在します。上書きしてよろしいですか?",
+                  question.text);
+        EXPECT_EQ(long(wxYES_NO), question.buttons & wxYES_NO);
+        EXPECT_TRUE(question.onScreen);
+        EXPECT_EQ(row.answer, question.answer);
+        EXPECT_EQ(saving != nullptr ? saving : m_frame, question.owner);
+        std::ifstream in(kept, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (row.answer == wxID_NO) {
+            EXPECT_EQ(line, now);
+            // the dialog again, on the file kept
+            EXPECT_EQ(folder.string(), again.folder.utf8_string());
+            EXPECT_EQ(row.kept, again.name.utf8_string());
+        } else {
+            EXPECT_NE(line, now);
+            EXPECT_GT(now.size(), line.size());
+        }
+        // nothing written beside it under the name as typed
+        EXPECT_FALSE(fs::exists(folder / row.typed));
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
 TEST(FailedWritesAt144Dpi, EveryFailedWriteNamesTheFileAndWhyInTheUsersLanguage) {
     if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
     const guitest::ChildResult child = guitest::RunAt144Dpi(

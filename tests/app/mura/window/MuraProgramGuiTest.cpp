@@ -1,6 +1,7 @@
 #include "app/program/ProgramUnderTest.h"
 #include "gui/FileChoiceScript.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/FileChooser.h"
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,56 @@ TEST_F(MuraProgramTest, RefusalsShowTheirBoxesAndOkStoresTheSettings) {
     EXPECT_EQ(0, again.Unexpected());
     EXPECT_TRUE(none.boxes.empty());
     EXPECT_EQ(shown, "0.25");
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The settings saved under a bare name whose ".mura" file exists: the toolkit's question over the
+// window, and No keeps the file and opens the save dialog again on it.
+TEST_F(MuraProgramTest, SavingTheSettingsOverAFileByItsBareNameAsksFirst) {
+    const fs::path kept = m_root / "keep.mura";
+    const std::string line = "a line the user keeps\n";
+    std::ofstream(kept) << line;
+    ModalScript script;
+    FileChoiceScript files;
+    files.ThenChoose({(m_root / "keep").string()});
+    FileChoiceScript::Request again;
+    files.Then([&](const FileChoiceScript::Request& request) {
+        again = request;
+        return std::vector<std::string>{};
+    });
+    guitest::MessageBoxCatcher boxes;
+    boxes.Answer(wxID_NO);
+    CMuraDialog* mura = nullptr;
+    bool saved = false;
+    script.Then([&](wxDialog& dialog) {
+        mura = dynamic_cast<CMuraDialog*>(&dialog);
+        ASSERT_NE(mura, nullptr);
+        // after the first evaluation
+        mura->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+            event.Skip();
+            if (saved || mura->Results() == nullptr) return;
+            saved = true;
+            mura->CallAfter([&] {
+                Press(*mura, CMuraDialog::kSaveSettings);
+                Press(*mura, ZyDialog::kIdCancel);
+            });
+        });
+    });
+    script.Then([](wxDialog& options) { Press(options, ZyDialog::kIdOk); });
+    script.Then([](wxDialog&) {}); // the run's progress ends by itself
+    Choose(cmd::MuraEvaluation);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(files.Done());
+    EXPECT_EQ(0, files.Unexpected());
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ("File '" + kept.string() + "' already exists, do you really want to overwrite it?",
+              boxes.Shown()[0].text);
+    EXPECT_EQ(mura, boxes.Shown()[0].owner);
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(line, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(m_root.string(), again.folder.utf8_string());
+    EXPECT_EQ("keep.mura", again.name);
+    EXPECT_FALSE(fs::exists(m_root / "keep"));
     EXPECT_EQ(0, g_assertions);
 }
 

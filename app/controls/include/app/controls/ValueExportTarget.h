@@ -25,9 +25,6 @@ public:
                                             const std::string& extension, const std::string& filter,
                                             const std::function<std::string()>& folder,
                                             const FileAnswer& answer);
-    // The extension of the filter's entry `index` ("Text (*.txt)|*.txt|CSV (*.csv)|*.csv": 1 gives
-    // "csv"); empty for an entry of several patterns or a wildcard extension ("*", "*.*").
-    static std::string FilterExtension(const std::string& filter, int index);
     // UTF-8 text on the clipboard: 0, or 4 when the clipboard could not be had or refused it.
     static int PutOnClipboard(const std::string& text);
 };
