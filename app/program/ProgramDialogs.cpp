@@ -202,6 +202,12 @@ int ProgramDialogs::RunDataOutputDialog() {
     return 1;
 }
 int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
+    std::vector<std::string> leftOut;
+    return SelectLegacyFiles(files, path, incomplete, leftOut);
+}
+int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete,
+                                      std::vector<std::string>& leftOut) {
+    leftOut.clear();
     files.clear();
     incomplete = 0;
     FileChooser::Request request;
@@ -210,7 +216,7 @@ int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::stri
     request.filter = LegacyFilter;
     const std::vector<std::string> names = FileChooser::Choose(request);
     if (names.empty()) return -2;
-    const int result = SelectLegacyFileNames(names, files, incomplete);
+    const int result = SelectLegacyFileNames(names, files, incomplete, &leftOut);
     // One file: its full path; several: their folder.
     path = names.size() == 1 ? names.front() : std::filesystem::path(names.front()).parent_path().string();
     return result;
