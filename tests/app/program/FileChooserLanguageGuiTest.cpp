@@ -243,6 +243,46 @@ TEST(FileChooserLanguage, ASaveDialogOfAPathStartsInItsFolderWithTheBareNameAndI
     std::filesystem::remove_all(folder);
 }
 
+// An open chooser shows a file whatever the case of its extension: the user calibration's save keeps
+// a name typed as "Lab.UCL", and its open chooser lists it under the calibration files' filter.
+TEST(FileChooserLanguage, AnOpenChoosersFilterIgnoresTheCaseOfTheExtension) {
+    zy::FrameworkLanguage::Use(1);
+    zy::LanguageLibrary library;
+    ASSERT_TRUE(library.LoadPath(zy::platform::ProgramFolder() / "libres0409.so"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
+    frame->Show();
+    zy::FileChooser::Request request;
+    request.owner = frame;
+    request.filter = wxString::FromUTF8(library.String(zy::res::IDS_USERCAL_FILE_FILTER).value_or(""));
+    // GtkFileFilterInfo: what is known of the file, and the file's name as shown
+    struct FilterInfo {
+        int contains;
+        const char* filename;
+        const char* uri;
+        const char* displayName;
+        const char* mimeType;
+    };
+    using CurrentFilter = void* (*)(void*);
+    using Filter = int (*)(void*, const FilterInfo*);
+    const auto current = guitest::GtkCall<CurrentFilter>("gtk_file_chooser_get_filter");
+    const auto filter = guitest::GtkCall<Filter>("gtk_file_filter_filter");
+    ASSERT_TRUE(current && filter);
+    std::vector<std::string> shown;
+    ChooserStep script([&](wxDialog& dialog) {
+        if (void* active = current(dialog.GetHandle()))
+            for (const char* name : {"UserCalib.ucl", "Lab.UCL", "Area.Ccl", "notes.txt", "Lab.ucl.bak"}) {
+                const FilterInfo file{1 << 2, nullptr, nullptr, name, nullptr};
+                if (filter(active, &file)) shown.emplace_back(name);
+            }
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+    EXPECT_GE(script.Entered(), 1);
+    EXPECT_EQ((std::vector<std::string>{"UserCalib.ucl", "Lab.UCL", "Area.Ccl"}), shown);
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
+}
+
 // A folder chooser shows the caption asked for, in the user's language, not the toolkit's English
 // "Select a directory".
 TEST(FileChooserLanguage, AFolderChooserShowsItsTitle) {
