@@ -85,6 +85,9 @@ public:
     bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
 
 private:
+    // A file chooser's title: the text of the menu command that opens it ("Open Project").
+    wxString CommandTitle(int command) const;
+
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
     InstrumentFacade* m_facade = nullptr;
