@@ -2,6 +2,7 @@
 
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ToolTips.h"
 
 #include <wx/dcbuffer.h>
 
@@ -44,6 +45,8 @@ void CZyDDMenu::SetItems(const std::vector<std::string>* items, int itemWidth, i
 }
 
 void CZyDDMenu::OpenAt(const wxPoint& screen) {
+    // the button's tip would stay over the list it opened
+    HideShownToolTipsWhenUp(this);
     m_ended = false;
     m_highlight = m_selectedIndex;
     Position(screen, wxSize(0, 0));

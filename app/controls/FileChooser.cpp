@@ -3,6 +3,7 @@
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/WorkArea.h"
 
+#include <wx/crt.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -96,6 +97,25 @@ private:
     bool m_bound = false;
 };
 
+// GTK matches a filter's patterns with the letters' case: "*.ucl" hides "Lab.UCL", a name a save
+// keeps as the user typed it. An open chooser's patterns take either case ("*.[uU][cC][lL]"); a save
+// chooser's stay as written, since the toolkit takes the extension it adds from them.
+wxString CaseBlindPatterns(const wxString& filter) {
+    wxString out;
+    bool pattern = false; // descriptions and patterns alternate between the bars
+    for (const wxUniChar c : filter) {
+        if (c == '|') {
+            pattern = !pattern;
+            out += c;
+        } else if (pattern && wxIsalpha(c) && wxTolower(c) != wxToupper(c)) {
+            out << '[' << wxUniChar(wxTolower(c)) << wxUniChar(wxToupper(c)) << ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) {
     if (request.mode == FileChooser::Mode::Folder) {
         // an empty start folder preselects nothing; without a title of the caller's the toolkit's
@@ -112,8 +132,11 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     if (request.mode == FileChooser::Mode::OpenMany) style |= wxFD_MULTIPLE;
     if (request.mode == FileChooser::Mode::Save)
         style = wxFD_SAVE | (request.overwritePrompt ? wxFD_OVERWRITE_PROMPT : 0);
+    const wxString filter = request.mode == FileChooser::Mode::Save || !request.filter.Contains("|")
+                                ? request.filter
+                                : CaseBlindPatterns(request.filter);
     wxFileDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), request.title, request.folder,
-                        request.name, request.filter, style);
+                        request.name, filter, style);
     const ChooserPlacement placement(dialog);
     if (dialog.ShowModal() != wxID_OK) return {};
     if (request.chosenFilter != nullptr) *request.chosenFilter = dialog.GetFilterIndex();

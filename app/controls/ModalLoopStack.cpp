@@ -1,5 +1,7 @@
 #include "app/controls/ModalLoopStack.h"
 
+#include "app/controls/ToolTips.h"
+
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
@@ -63,6 +65,8 @@ wxWindow* ModalLoopStack::OwnerFor(wxWindow* asked, const wxDialog* opening) con
 }
 
 int ModalLoopStack::Enter(wxDialog* dialog) {
+    // a tip of the window under it would stay over the dialog, and after it
+    HideShownToolTipsWhenUp(dialog);
     m_entered.emplace_back(dialog);
     // The toolkit's own boxes and choosers run a loop of their own, which the end of another loop
     // leaves alone.

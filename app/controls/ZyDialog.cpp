@@ -20,6 +20,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -142,9 +143,18 @@ void ZyDialog::ApplyControlColors() {
         // a skinned edit box draws its own field, in the same colours
         if (dynamic_cast<ZyEditBox*>(w) != nullptr) continue;
         if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
-            const bool white = DialogControlColors::EditFill(edit->IsEnabled(), !edit->IsEditable()) ==
-                               DialogControlColors::Fill::White;
-            edit->SetBackgroundColour(white ? *wxWHITE : wxNullColour);
+            const bool ownLook = edit->GetName() == DialogControlColors::kReadOnlyLookName;
+            switch (DialogControlColors::EditFill(edit->IsEnabled(), !edit->IsEditable(), ownLook)) {
+            case DialogControlColors::Fill::White:
+                edit->SetBackgroundColour(*wxWHITE);
+                break;
+            case DialogControlColors::Fill::Face:
+                edit->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+                break;
+            default:
+                edit->SetBackgroundColour(wxNullColour);
+                break;
+            }
             edit->Refresh();
         }
         if (dynamic_cast<wxTopLevelWindow*>(w) != nullptr) continue;

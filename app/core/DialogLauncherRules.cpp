@@ -45,9 +45,10 @@ int DataSettingResult(bool ok, bool sizeChanged) {
 }
 
 int SelectLegacyFileNames(const std::vector<std::string>& chosen, std::vector<std::string>& files,
-                          int& incomplete) {
+                          int& incomplete, std::vector<std::string>* leftOut) {
     files.clear();
     incomplete = 0;
+    if (leftOut != nullptr) leftOut->clear();
     int result = -1;
     std::vector<std::string> csvNames;
     for (const std::string& path : chosen) {
@@ -68,6 +69,7 @@ int SelectLegacyFileNames(const std::vector<std::string>& chosen, std::vector<st
         const std::string suffix = base.size() > 2 ? Lower(base.substr(base.size() - 2)) : std::string();
         if (suffix != "_x" && suffix != "_y" && suffix != "_z") {
             incomplete = 1;
+            if (leftOut != nullptr) leftOut->push_back(name);
             continue;
         }
         if (stems.insert(base.substr(0, base.size() - 2)).second) files.push_back(name);

@@ -519,7 +519,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
     bool overwrite = false;
     bool incomplete = selection.brokenGroup;
     // the listed files of the groups that were not imported, for the box at the end
-    std::vector<std::string> failed;
+    std::vector<std::string> failed = selection.leftOut;
     const auto fail = [&](const std::string& listed) {
         incomplete = true;
         failed.push_back(listed);

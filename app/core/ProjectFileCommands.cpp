@@ -14,6 +14,25 @@ namespace zy {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A project named relative to the folder the program started in (the command line) keeps naming it
+// from anywhere: in the recent list, the document and the project's folder. "." parts go; ".." parts
+// stay, since a symbolic link before one leads elsewhere than the name reads.
+std::string AbsoluteProjectPath(const std::string& path) {
+    std::error_code ec;
+    const fs::path given(path);
+    if (path.empty() || given.is_absolute()) return path;
+    fs::path full = fs::absolute(given, ec);
+    if (ec) return path;
+    fs::path kept;
+    for (const fs::path& part : full)
+        if (part != "." && !part.empty()) kept /= part;
+    return kept.string();
+}
+
+} // namespace
+
 ProjectFileCommands::ProjectFileCommands(CZy2DProject& project, ProjectDocuments& documents,
                                          DialogLaunchers& dialogs, RecentFiles& recent,
                                          NewProjectRecord& record)
@@ -89,7 +108,8 @@ void ProjectFileCommands::OnFileOpen() {
     if (m_dialogs.ChooseProjectToOpen(folder, path)) OpenProjectFile(path);
 }
 
-void ProjectFileCommands::OpenProjectFile(const std::string& path) {
+void ProjectFileCommands::OpenProjectFile(const std::string& named) {
+    const std::string path = AbsoluteProjectPath(named);
     if (!HasProjectExtension(path)) {
         m_dialogs.ShowError(res::IDS_NOT_PROJECT_FILE);
         return;
@@ -123,7 +143,8 @@ bool ProjectFileCommands::OnOpenRecentFile(int commandId) {
     return true;
 }
 
-void ProjectFileCommands::OpenProjectAtStart(const std::string& path) {
+void ProjectFileCommands::OpenProjectAtStart(const std::string& named) {
+    const std::string path = AbsoluteProjectPath(named);
     if (!CloseOpenProject()) return;
     m_documents.OpenDocument(path);
     if (m_documents.HasOpenDocument()) m_documents.LinkDocument();

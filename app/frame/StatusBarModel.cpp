@@ -1,6 +1,7 @@
 #include "app/frame/StatusBarModel.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace zy {
 
@@ -9,15 +10,19 @@ std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth,
     const int w6 = static_cast<int>(clientWidth / 6);
     const int w12 = w6 / 2;
     std::array<int, StatusPaneCount> widths = {w6, w6, w12, w6 + w12, w6, w6};
-    for (int pane : {2, 4, 5}) {
+    const auto take = [&](int pane, std::initializer_list<int> givers) {
         int missing = textNeed[std::size_t(pane)] - widths[std::size_t(pane)];
-        for (int giver : {1, 3}) {
-            const int take = std::clamp(missing, 0, std::max(0, widths[std::size_t(giver)] - w12));
-            widths[std::size_t(giver)] -= take;
-            widths[std::size_t(pane)] += take;
-            missing -= take;
+        for (int giver : givers) {
+            const int floor = giver == 3 ? std::max(w12, textNeed[3]) : w12;
+            const int taken = std::clamp(missing, 0, std::max(0, widths[std::size_t(giver)] - floor));
+            widths[std::size_t(giver)] -= taken;
+            widths[std::size_t(pane)] += taken;
+            missing -= taken;
         }
-    }
+    };
+    for (int pane : {2, 4, 5})
+        take(pane, {1, 3});
+    take(3, {1});
     return widths;
 }
 

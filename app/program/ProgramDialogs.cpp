@@ -4,6 +4,7 @@
 #include "app/controls/FileChooser.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/core/ApplicationSettings.h"
+#include "app/core/CommandIds.h"
 #include "app/core/DataFile.h"
 #include "app/core/DialogLauncherRules.h"
 #include "app/core/OptionsRecord.h"
@@ -13,6 +14,7 @@
 #include "app/data/window/CalibrationDialogLauncher.h"
 #include "app/data/window/DataOutputDlg.h"
 #include "app/data/window/DataSetting.h"
+#include "app/frame/ToolbarCommandList.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
@@ -202,15 +204,22 @@ int ProgramDialogs::RunDataOutputDialog() {
     return 1;
 }
 int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) {
+    std::vector<std::string> leftOut;
+    return SelectLegacyFiles(files, path, incomplete, leftOut);
+}
+int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete,
+                                      std::vector<std::string>& leftOut) {
+    leftOut.clear();
     files.clear();
     incomplete = 0;
     FileChooser::Request request;
     request.mode = FileChooser::Mode::OpenMany;
     request.owner = m_parent();
+    request.title = CommandTitle(cmd::ImportLegacy);
     request.filter = LegacyFilter;
     const std::vector<std::string> names = FileChooser::Choose(request);
     if (names.empty()) return -2;
-    const int result = SelectLegacyFileNames(names, files, incomplete);
+    const int result = SelectLegacyFileNames(names, files, incomplete, &leftOut);
     // One file: its full path; several: their folder.
     path = names.size() == 1 ? names.front() : std::filesystem::path(names.front()).parent_path().string();
     return result;
@@ -219,6 +228,7 @@ int ProgramDialogs::SelectLegacyFiles(std::vector<std::string>& files, std::stri
 bool ProgramDialogs::ChooseProjectToOpen(const std::string& initialFolder, std::string& path) {
     FileChooser::Request request;
     request.owner = m_parent();
+    request.title = CommandTitle(cmd::FileOpen);
     request.folder = wxString::FromUTF8(initialFolder);
     request.filter = ProjectFilter;
     const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
@@ -240,6 +250,14 @@ bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, con
     if (!chosen) return false;
     path = *chosen;
     return true;
+}
+
+wxString ProgramDialogs::CommandTitle(int command) const {
+    if (m_language == nullptr) return {};
+    std::vector<MenuDescription> menus;
+    for (const int id : {res::IDR_MAINFRAME, res::IDR_PROJECT})
+        if (std::optional<MenuDescription> menu = m_language->Menu(id)) menus.push_back(std::move(*menu));
+    return wxString::FromUTF8(ToolbarCommandList::FromMenus(menus).Text(command));
 }
 
 bool ProgramDialogs::ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen) {

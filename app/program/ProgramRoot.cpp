@@ -452,7 +452,8 @@ void ProgramRoot::ImportLegacyData() {
     services.selectFiles = [this] {
         LegacySelection selection;
         int incomplete = 0;
-        selection.kind = m_dialogs->SelectLegacyFiles(selection.names, selection.dialogPath, incomplete);
+        selection.kind = m_dialogs->SelectLegacyFiles(selection.names, selection.dialogPath, incomplete,
+                                                      selection.leftOut);
         selection.brokenGroup = incomplete != 0;
         return selection;
     };

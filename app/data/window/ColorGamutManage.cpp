@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/RecordHelpers.h"
 #include "app/core/UserMessages.h"
@@ -80,7 +81,8 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
                                        .x +
                                    12);
     m_name = new wxTextCtrl(this, IdName, wxString(), wxPoint(nameLeft, kMargin + 4), wxSize(420, box),
-                            fromFile ? wxTE_READONLY : 0);
+                            fromFile ? wxTE_READONLY : 0, wxDefaultValidator,
+                            DialogControlColors::kReadOnlyLookName);
     if (!fromFile) m_name->SetMaxLength(50);
 
     const int shareWidth = 640;

@@ -1,6 +1,7 @@
 #include "app/data/window/UserCalibTypeSelection.h"
 
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
@@ -46,8 +47,10 @@ UserCalibTypeSelection::UserCalibTypeSelection(wxWindow* parent, const TextSourc
     }
     const int pathTop = top + 5 * (rowHeight + kGap);
     const int pathHeight = std::max(kRowHeight + 2, textHeight + 6);
+    // read-only: it looks so, not white as the boxes that take typing
     m_pathBox = new wxTextCtrl(this, IdPath, wxString(), wxPoint(left, pathTop),
-                               wxSize(std::max(width, 240), pathHeight), wxTE_READONLY);
+                               wxSize(std::max(width, 240), pathHeight), wxTE_READONLY, wxDefaultValidator,
+                               DialogControlColors::kReadOnlyLookName);
     CZyBTButton* select =
         AddButton(IdSelect, TextPlaceholder<res::IDS_BROWSE>,
                   wxPoint(m_pathBox->GetRect().GetRight() + 1 + kGap, pathTop),

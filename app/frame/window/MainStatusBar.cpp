@@ -59,9 +59,10 @@ wxString MainStatusBar::TipAt(const wxPoint& point) const {
 }
 
 void MainStatusBar::LayoutPanes() {
-    // The short texts show whole: their panes grow into the progress and connection panes.
+    // The short texts show whole: their panes grow into the progress and connection panes; the
+    // connection pane grows into the progress pane.
     std::array<int, StatusPaneCount> need{};
-    for (int pane : {2, 4, 5})
+    for (int pane : {2, 3, 4, 5})
         if (!m_texts[std::size_t(pane)].empty())
             need[std::size_t(pane)] =
                 GetTextExtent(wxString::FromUTF8(m_texts[std::size_t(pane)])).x + 2 * FromDIP(4) + 4;
@@ -94,7 +95,7 @@ void MainStatusBar::SetPaneText(int pane, const std::string& text) {
     if (pane != 0 && last == text) return;
     last = text;
     if (pane == kConnectionPane) {
-        ShowConnectionText();
+        LayoutPanes(); // the pane takes the room its text needs, where there is any
     } else {
         SetStatusText(wxString::FromUTF8(text), pane);
         if (pane == 2 || pane == 4 || pane == 5) LayoutPanes();

@@ -140,7 +140,14 @@ void ExposureRangeImageView::SetGripCursor() {
 }
 
 void ExposureRangeImageView::OnLeftDown(wxMouseEvent& event) {
-    if (!OwnsPointer() || !State().IsPointInViewArea(event.GetX(), event.GetY())) {
+    if (!OwnsPointer()) {
+        event.Skip();
+        return;
+    }
+    // The grips reach past the shape's edges, so at the picture's edges into the margin around it.
+    const bool onPicture = State().IsPointInViewArea(event.GetX(), event.GetY());
+    const int grip = HitTest(event.GetX(), event.GetY());
+    if (!onPicture && grip == RangeShapeEditor::kGripNone) {
         event.Skip();
         return;
     }
@@ -148,8 +155,10 @@ void ExposureRangeImageView::OnLeftDown(wxMouseEvent& event) {
     State().LeftDown(event.GetX(), event.GetY());
     Refresh(false);
     const int mode = Mode();
-    m_hitHandle = HitTest(event.GetX(), event.GetY());
+    m_hitHandle = grip;
     if (m_hitHandle == RangeShapeEditor::kGripNone) return;
+    // the base takes no press off the picture
+    State().m_leftDown = 1;
     if (!HasCapture()) CaptureMouse();
     int point[2];
     State().ClientToImage(point, event.GetX(), event.GetY());
@@ -190,7 +199,11 @@ void ExposureRangeImageView::OnMotion(wxMouseEvent& event) {
     } else {
         m_hitHandle = HitTest(event.GetX(), event.GetY());
     }
-    if (State().IsPointInViewArea(event.GetX(), event.GetY())) SetGripCursor();
+    if (State().IsPointInViewArea(event.GetX(), event.GetY()) || m_dragging ||
+        m_hitHandle != RangeShapeEditor::kGripNone)
+        SetGripCursor();
+    else
+        SetCursor(wxNullCursor); // the margin, past the grips
 }
 
 void ExposureRangeImageView::OnLeftUp(wxMouseEvent& event) {

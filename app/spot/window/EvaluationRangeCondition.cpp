@@ -33,6 +33,16 @@ std::optional<double> Number(const ZyEditBox* box) {
     return value;
 }
 
+// The width a desktop's title bar needs to show the dialog's title whole: the title in a bold face of
+// the dialog's font beside the window's icon and its three buttons.
+int TitleBarWidth(const wxDialog& dialog) {
+    wxFont bold = dialog.GetFont();
+    bold.MakeBold();
+    int width = 0, height = 0;
+    dialog.GetTextExtent(dialog.GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    return width + 4 * (height + 8) + 16;
+}
+
 } // namespace
 
 EvaluationRangeCondition::EvaluationRangeCondition(wxWindow* parent, const TextSource* texts,
@@ -105,7 +115,8 @@ void EvaluationRangeCondition::LayoutControls() {
     x += best(m_times).x + 6;
     m_countY->SetSize(x, rowTop, countWidth, boxHeight);
     x += countWidth;
-    const int groupWidth = std::max(x - 8 + 3 + 16, 224); // room for OK and Cancel
+    // room for OK and Cancel, and for the whole title in the desktop's title bar
+    const int groupWidth = std::max({x - 8 + 3 + 16, 224, TitleBarWidth(*this) - 16});
     m_countGroup->SetSize(8, 8, groupWidth, rowTop + boxHeight - 8 + 2 + 8);
 
     const int extractTop = m_countGroup->GetRect().GetBottom() + 1 + 16;

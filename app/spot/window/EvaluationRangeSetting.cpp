@@ -19,6 +19,7 @@
 #include "extlibs/res/ResourceIds.h"
 
 #include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -158,11 +159,24 @@ void EvaluationRangeSetting::LayoutPage() {
     m_listLabel->SetSize(left, y, rightWidth, -1);
     y += m_listLabel->GetBestSize().y + 4;
     m_list->SetSize(left, y, rightWidth, std::max(40, bottom - y));
-    // seven equal columns over the list's client width
-    const int listWidth = m_list->GetClientSize().x;
-    for (int c = 0; c < 7; ++c)
-        m_list->SetColumnWidth(c, std::max(10, int(listWidth / 7.0 + 0.5)));
+    SpreadColumns();
     FinishLayout();
+}
+
+void EvaluationRangeSetting::SpreadColumns() {
+    // seven equal columns over the list's width, less a vertical scroll bar's when the rows need one
+    // and it is not shown yet (the last column, the height, would go under it)
+    int width = m_list->GetClientSize().x - m_list->GetRowLabelSize();
+    int rowsHeight = m_list->GetColLabelSize();
+    for (int r = 0; r < m_list->GetNumberRows(); ++r)
+        rowsHeight += m_list->GetRowSize(r);
+    if (rowsHeight > m_list->GetClientSize().y && !m_list->HasScrollbar(wxVERTICAL))
+        width -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list);
+    if (width <= 0) return;
+    for (int c = 0; c < 7; ++c) {
+        const int share = std::max(10, width / 7 + (c < width % 7 ? 1 : 0));
+        if (m_list->GetColumnWidth(c) != share) m_list->SetColumnWidth(c, share);
+    }
 }
 
 void EvaluationRangeSetting::FirstPainted() {
@@ -279,6 +293,7 @@ void EvaluationRangeSetting::RefreshRangeList(bool refreshing) {
         if (selected && firstSelected < 0) firstSelected = i;
     }
     m_list->EndBatch();
+    SpreadColumns(); // rows past the list's height bring its scroll bar
     if (firstSelected >= 0) m_list->MakeCellVisible(firstSelected, 0);
     m_settingListSelection = false;
     Tool(kWhole)->Enable(m_state.CanUseWholeImage(editor.m_extractionArea));

@@ -58,7 +58,7 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
     : GraphSettingsPageWindow(parent, services), m_model(services.decimal) {
     // the rules report their changes through the page
     m_model.SetChangeReport([this] { ReportChange(); });
-    m_shown = new CZyCKBox(this, kIdShown, WxText(res::IDS_GRAPH_SHIFT_SHOWN, "Show colour shift"));
+    m_shown = new CZyCKBox(this, kIdShown, WxText(res::IDS_GRAPH_SHIFT_SHOWN, "Show color shift"));
     m_referenceFrame = new CZyGroupBox(this, 644, WxText(res::IDS_GRAPH_REFERENCE, "Reference"));
     m_systemLabel = new wxStaticText(this, 514, WxText(res::IDS_GRAPH_SYSTEM, "Chromaticity:"));
     wxArrayString systems;
@@ -98,10 +98,10 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
             [drawing](wxDC& dc, const wxColour& color, int lineType, const wxPoint& from, const wxPoint& to) {
                 DrawArrowSample(drawing, dc, color, lineType, from, to);
             });
-    m_colorFrame = new CZyGroupBox(this, 646, WxText(res::IDS_GRAPH_LINE_COLOR, "Line colour"));
-    m_fixed = new CZyRDButton(this, kIdFixedColor, WxText(res::IDS_GRAPH_FIXED_COLOR, "Fixed colour"));
+    m_colorFrame = new CZyGroupBox(this, 646, WxText(res::IDS_GRAPH_LINE_COLOR, "Line color"));
+    m_fixed = new CZyRDButton(this, kIdFixedColor, WxText(res::IDS_GRAPH_FIXED_COLOR, "Fixed color"));
     m_chromaticity = new CZyRDButton(this, kIdChromaticityColor,
-                                     WxText(res::IDS_GRAPH_CHROMATICITY_COLOR, "Colour from chromaticity"));
+                                     WxText(res::IDS_GRAPH_CHROMATICITY_COLOR, "Color from chromaticity"));
     m_swatch = new ColorSwatchButton(this, kIdSwatch, wxDefaultPosition, wxSize(Dip(48), Dip(18)));
     m_lengthFrame = new CZyGroupBox(this, 647, WxText(res::IDS_GRAPH_ARROW_LENGTH, "Arrow length"));
     m_ratioLabel = new wxStaticText(this, 518, WxText(res::IDS_GRAPH_RATIO, "Ratio:"));

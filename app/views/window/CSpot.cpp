@@ -14,7 +14,7 @@ CSpot::CSpot(wxWindow* parent, const GraphSettingsServices& services)
     : GraphSettingsPageWindow(parent, services) {
     // the rules report their changes through the page
     m_model.SetChangeReport([this] { ReportChange(); });
-    m_colorFrame = new CZyGroupBox(this, 650, WxText(res::IDS_GRAPH_FRAME_COLORS, "Frame colours"));
+    m_colorFrame = new CZyGroupBox(this, 650, WxText(res::IDS_GRAPH_FRAME_COLORS, "Frame colors"));
     const int labelIds[] = {res::IDS_GRAPH_SPOT_COLOR, res::IDS_GRAPH_CALIBRATED_COLOR,
                             res::IDS_GRAPH_INVALID_COLOR};
     const char* labelTexts[] = {"Spot:", "Calibrated spot:", "Invalid pixels:"};

@@ -62,16 +62,16 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     m_numberDisplay =
         new CZyCKBox(this, kIdNumberDisplay, WxText(res::IDS_GRAPH_NUMBER_DISPLAY, "Show values"));
 
-    m_modeGroup = new CZyGroupBox(this, 639, WxText(res::IDS_GRAPH_COLOR_MODE, "Colour mode"));
+    m_modeGroup = new CZyGroupBox(this, 639, WxText(res::IDS_GRAPH_COLOR_MODE, "Color mode"));
     wxArrayString modes;
     modes.Add(WxText(res::IDS_GRAPH_GREY_RAMP, "Grey"));
-    modes.Add(WxText(res::IDS_GRAPH_COLOR_RAMP, "Colour"));
+    modes.Add(WxText(res::IDS_GRAPH_COLOR_RAMP, "Color"));
     m_colorMode = new CZyCMBox();
     m_colorMode->Create(this, kIdColorMode, wxDefaultPosition, wxSize(Dip(100), Dip(24)), modes,
                         wxCB_READONLY);
     m_colorMode->LoadImages(0);
 
-    m_colorGroup = new CZyGroupBox(this, 640, WxText(res::IDS_GRAPH_COLORS, "Colours"));
+    m_colorGroup = new CZyGroupBox(this, 640, WxText(res::IDS_GRAPH_COLORS, "Colors"));
     const int labelIds[] = {res::IDS_GRAPH_OVER_COLOR, res::IDS_GRAPH_UNDER_COLOR,
                             res::IDS_GRAPH_ERROR_COLOR};
     const char* labelTexts[] = {"Over range:", "Under range:", "Error:"};

@@ -111,7 +111,7 @@ wxImage ObservationPanelCopy::ImageCopy(bool white) {
             dc.DrawBitmap(picture, at.GetPosition());
             pictures.push_back(at);
         };
-        place(m_panel.m_picture->RenderBitmap(), g.picture);
+        place(m_panel.m_picture->RenderBitmap(false), g.picture);
         if (m_panel.m_dataShown && m_panel.m_colorBar->IsShown()) {
             wxBitmap bar(m_panel.m_colorBar->GetSize());
             {

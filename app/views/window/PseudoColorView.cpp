@@ -77,16 +77,19 @@ void PseudoColorView::ApplyCursor(const ViewKeys& keys) {
     SetCursor(id != CURSOR_NONE ? ProgramCursor(id, this) : wxNullCursor);
 }
 
-wxBitmap PseudoColorView::RenderBitmap() {
+wxBitmap PseudoColorView::RenderBitmap(bool pointerTip) {
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return wxBitmap();
     m_state.SetClientSize(size.x, size.y);
+    const int tipShown = m_state.m_tipShown;
+    if (!pointerTip) m_state.m_tipShown = 0;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
     cairo_t* cr = cairo_create(surface);
     const wxColour back = GetBackgroundColour();
     cairo_set_source_rgb(cr, back.Red() / 255.0, back.Green() / 255.0, back.Blue() / 255.0);
     cairo_paint(cr);
     m_painter.Paint(cr, m_state);
+    m_state.m_tipShown = tipShown;
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     wxImage image(size.x, size.y, false);

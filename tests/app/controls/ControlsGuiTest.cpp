@@ -4,18 +4,21 @@
 #include "app/controls/CSplashImage.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
+#include "app/controls/CZyDDMenu.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/SkinPixels.h"
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyDialog.h"
 
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <dlfcn.h>
 #include <map>
 
@@ -69,6 +72,65 @@ protected:
     // Pointer parked on the dialog's empty corner: hovering nothing, yet the dialog gets the keys.
     void Park(wxWindow* dialog) { guitest::MouseTo(dialog, wxPoint(2, dialog->GetClientSize().y - 2)); }
 };
+
+// Whether the toolkit shows a tip now (GTK's tips are top-level windows of their own).
+bool ATipIsShown() {
+    struct Node {
+        void* data;
+        Node* next;
+        Node* prev;
+    };
+    const auto toplevels = guitest::GtkCall<Node* (*)()>("gtk_window_list_toplevels");
+    const auto freeList = guitest::GtkCall<void (*)(Node*)>("g_list_free");
+    const auto typeName = guitest::GtkCall<const char* (*)(void*)>("g_type_name_from_instance");
+    const auto visible = guitest::GtkCall<int (*)(void*)>("gtk_widget_get_visible");
+    if (!toplevels || !freeList || !typeName || !visible) return false;
+    bool shown = false;
+    Node* windows = toplevels();
+    for (Node* w = windows; w != nullptr; w = w->next)
+        shown = shown || (std::strcmp(typeName(w->data), "GtkTooltipWindow") == 0 && visible(w->data) != 0);
+    freeList(windows);
+    return shown;
+}
+
+// A tip shown when a dialog or a button's list opens goes away: it stays over neither, nor after the
+// dialog closes, though the pointer never moved.
+TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tips", wxPoint(40, 40), wxSize(400, 300));
+    auto* button = new wxButton(frame, wxID_ANY, "Export", wxPoint(20, 20), wxSize(120, 40));
+    button->SetToolTip("Export values");
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    const auto hover = [&] {
+        guitest::MouseTo(frame, wxPoint(300, 250));
+        guitest::MouseTo(button, wxPoint(60, 20));
+        return guitest::WaitFor([] { return ATipIsShown(); }, 10000);
+    };
+    ASSERT_TRUE(hover()) << "no tip came up: the test shows nothing";
+    bool tipInTheLoop = true;
+    {
+        ModalScript script;
+        script.Then([&](wxDialog& dialog) {
+            guitest::WaitFor([] { return !ATipIsShown(); }, 3000);
+            tipInTheLoop = ATipIsShown();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        ProbeDialog dialog(nullptr, frame);
+        dialog.ShowModal();
+    }
+    EXPECT_FALSE(tipInTheLoop) << "over the dialog";
+    guitest::Pump(10);
+    EXPECT_FALSE(ATipIsShown()) << "after the dialog";
+
+    ASSERT_TRUE(hover());
+    auto* list = new CZyDDMenu(button);
+    const std::vector<std::string> items{"Range statistics", "Spot results"};
+    list->SetItems(&items, 160, 22, false);
+    list->OpenAt(button->ClientToScreen(wxPoint(0, 40)));
+    EXPECT_TRUE(guitest::WaitFor([] { return !ATipIsShown(); }, 3000)) << "over the list";
+    list->End(0);
+    frame->Destroy();
+}
 
 TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {
     auto* dialog = new ProbeDialog;

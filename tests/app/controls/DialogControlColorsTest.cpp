@@ -15,3 +15,13 @@ TEST(DialogControlColors, TextsAreTransparentAndEditsThatCannotBeTypedIntoAreWhi
     EXPECT_EQ(Fill::White, DialogControlColors::EditFill(true, true));
     EXPECT_EQ(Fill::White, DialogControlColors::EditFill(false, true));
 }
+
+// Dialogs that leave read-only edit boxes out of the white show them on the window face, read-only
+// whether enabled or not; their other edit boxes follow the shared rule.
+TEST(DialogControlColors, ReadOnlyEditsOfTheirOwnLookSitOnTheWindowFace) {
+    using Fill = DialogControlColors::Fill;
+    EXPECT_EQ(Fill::Face, DialogControlColors::EditFill(true, true, true));
+    EXPECT_EQ(Fill::Face, DialogControlColors::EditFill(false, true, true));
+    EXPECT_EQ(Fill::Toolkit, DialogControlColors::EditFill(true, false, true));
+    EXPECT_EQ(Fill::White, DialogControlColors::EditFill(false, false, true));
+}

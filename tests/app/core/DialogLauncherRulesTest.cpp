@@ -31,24 +31,38 @@ TEST(DialogLauncherRules, SelectLegacyFileNames) {
         int result;
         std::vector<std::string> files;
         int incomplete;
+        std::vector<std::string> leftOut; // named in the box of what was not imported
     };
     const Case cases[] = {
-        {"a project file after a CSV file is ignored", {"/d/a_X.csv", "/d/b.mcl"}, 1, {"a_X.csv"}, 0},
-        {"no suffix: incomplete, left out", {"/d/a.csv"}, 1, {}, 1},
-        {"nothing before the suffix", {"/d/_X.csv"}, 1, {}, 1},
-        {"one file of each set", {"p_X.csv", "p_Y.csv", "p_Z.csv", "q_x.CSV"}, 1, {"p_X.csv", "q_x.CSV"}, 0},
-        {"the first project file alone", {"/d/x.mcl", "/d/y.mcl"}, 0, {"x.mcl"}, 0},
-        {"a project file in capitals", {"/d/X.MCL"}, 0, {"X.MCL"}, 0},
-        {"stems compare by case", {"P_X.csv", "p_Y.csv"}, 1, {"P_X.csv", "p_Y.csv"}, 0},
-        {"nothing usable", {"/d/readme.txt"}, -1, {}, 0},
+        {"a project file after a CSV file is ignored", {"/d/a_X.csv", "/d/b.mcl"}, 1, {"a_X.csv"}, 0, {}},
+        {"no suffix: incomplete, left out", {"/d/a.csv"}, 1, {}, 1, {"a.csv"}},
+        {"nothing before the suffix", {"/d/_X.csv"}, 1, {}, 1, {"_X.csv"}},
+        {"one file of each set",
+         {"p_X.csv", "p_Y.csv", "p_Z.csv", "q_x.CSV"},
+         1,
+         {"p_X.csv", "q_x.CSV"},
+         0,
+         {}},
+        {"a set and a name of none",
+         {"/d/p_Y.csv", "/d/plain.csv", "/d/q_W.CSV"},
+         1,
+         {"p_Y.csv"},
+         1,
+         {"plain.csv", "q_W.CSV"}},
+        {"the first project file alone", {"/d/x.mcl", "/d/y.mcl"}, 0, {"x.mcl"}, 0, {}},
+        {"a project file in capitals", {"/d/X.MCL"}, 0, {"X.MCL"}, 0, {}},
+        {"stems compare by case", {"P_X.csv", "p_Y.csv"}, 1, {"P_X.csv", "p_Y.csv"}, 0, {}},
+        {"nothing usable", {"/d/readme.txt"}, -1, {}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> files{"stale"};
+        std::vector<std::string> leftOut{"stale"};
         int incomplete = 7;
-        EXPECT_EQ(c.result, zy::SelectLegacyFileNames(c.chosen, files, incomplete));
+        EXPECT_EQ(c.result, zy::SelectLegacyFileNames(c.chosen, files, incomplete, &leftOut));
         EXPECT_EQ(c.files, files);
         EXPECT_EQ(c.incomplete, incomplete);
+        EXPECT_EQ(c.leftOut, leftOut);
     }
 }
 

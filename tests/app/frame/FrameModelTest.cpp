@@ -242,6 +242,20 @@ TEST(StatusBar, PaneWidths) {
               zy::StatusPaneWidths(1000, {0, 0, 50, 0, 196, 196}));
     EXPECT_EQ((std::array<int, 6>{166, 83, 332, 83, 166, 166}),
               zy::StatusPaneWidths(1000, {0, 0, 500, 0, 500, 0}));
+    // the connection text (model and serial) takes from the progress pane what the short texts leave,
+    // and they take from it no more than its own text leaves
+    const struct {
+        const char* name;
+        std::array<int, 6> need;
+        std::array<int, 6> widths;
+    } cases[] = {
+        {"the connection text alone", {0, 0, 0, 290, 0, 0}, {170, 135, 85, 290, 170, 170}},
+        {"after a short text", {0, 0, 120, 300, 0, 0}, {170, 90, 120, 300, 170, 170}},
+        {"more than the progress pane has", {0, 0, 0, 400, 0, 0}, {170, 85, 85, 340, 170, 170}},
+        {"a short text from what it leaves", {0, 0, 200, 200, 0, 0}, {170, 85, 200, 225, 170, 170}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.widths, zy::StatusPaneWidths(1024, c.need)) << c.name;
 }
 
 // One unit a byte: an ellipsis is three, a Japanese character three.

@@ -243,6 +243,46 @@ TEST(FileChooserLanguage, ASaveDialogOfAPathStartsInItsFolderWithTheBareNameAndI
     std::filesystem::remove_all(folder);
 }
 
+// An open chooser shows a file whatever the case of its extension: the user calibration's save keeps
+// a name typed as "Lab.UCL", and its open chooser lists it under the calibration files' filter.
+TEST(FileChooserLanguage, AnOpenChoosersFilterIgnoresTheCaseOfTheExtension) {
+    zy::FrameworkLanguage::Use(1);
+    zy::LanguageLibrary library;
+    ASSERT_TRUE(library.LoadPath(zy::platform::ProgramFolder() / "libres0409.so"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
+    frame->Show();
+    zy::FileChooser::Request request;
+    request.owner = frame;
+    request.filter = wxString::FromUTF8(library.String(zy::res::IDS_USERCAL_FILE_FILTER).value_or(""));
+    // GtkFileFilterInfo: what is known of the file, and the file's name as shown
+    struct FilterInfo {
+        int contains;
+        const char* filename;
+        const char* uri;
+        const char* displayName;
+        const char* mimeType;
+    };
+    using CurrentFilter = void* (*)(void*);
+    using Filter = int (*)(void*, const FilterInfo*);
+    const auto current = guitest::GtkCall<CurrentFilter>("gtk_file_chooser_get_filter");
+    const auto filter = guitest::GtkCall<Filter>("gtk_file_filter_filter");
+    ASSERT_TRUE(current && filter);
+    std::vector<std::string> shown;
+    ChooserStep script([&](wxDialog& dialog) {
+        if (void* active = current(dialog.GetHandle()))
+            for (const char* name : {"UserCalib.ucl", "Lab.UCL", "Area.Ccl", "notes.txt", "Lab.ucl.bak"}) {
+                const FilterInfo file{1 << 2, nullptr, nullptr, name, nullptr};
+                if (filter(active, &file)) shown.emplace_back(name);
+            }
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+    EXPECT_GE(script.Entered(), 1);
+    EXPECT_EQ((std::vector<std::string>{"UserCalib.ucl", "Lab.UCL", "Area.Ccl"}), shown);
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
+}
+
 // A folder chooser shows the caption asked for, in the user's language, not the toolkit's English
 // "Select a directory".
 TEST(FileChooserLanguage, AFolderChooserShowsItsTitle) {
@@ -274,27 +314,44 @@ TEST(FileChooserLanguage, AFolderChooserShowsItsTitle) {
     std::filesystem::remove_all(folder);
 }
 
-// The program's dialogs ask for a folder under the language's own title, in each language.
-TEST(FileChooserLanguage, TheProgramsFolderChooserIsTitledInTheUsersLanguage) {
+// The program's choosers are titled in the user's language: a folder under the language's own title,
+// a project to open and files to import under their menu command's text.
+TEST(FileChooserLanguage, TheProgramsChoosersAreTitledInTheUsersLanguage) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("zy_folder_title_" + std::to_string(::getpid()));
-    for (const char* language : {"0409", "0411", "0804"}) {
-        SCOPED_TRACE(language);
+    const struct {
+        const char* language;
+        const char* open;
+        const char* import;
+    } cases[] = {
+        {"0409", "Open Project", "Import ZY-Q37w Data"},
+        {"0411", "\u30d7\u30ed\u30b8\u30a7\u30af\u30c8\u3092\u958b\u304f",
+         "ZY-Q37w \u30c7\u30fc\u30bf\u306e\u30a4\u30f3\u30dd\u30fc\u30c8"},
+        {"0804", "\u6253\u5f00\u9879\u76ee", "\u5bfc\u5165 ZY-Q37w \u6570\u636e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
         zy::LanguageLibrary library;
         ASSERT_TRUE(
-            library.LoadPath(zy::platform::ProgramFolder() / ("libres" + std::string(language) + ".so")));
+            library.LoadPath(zy::platform::ProgramFolder() / ("libres" + std::string(c.language) + ".so")));
         zy::ProgramRoot program;
-        zy::CMainFrame* frame = zy::test::StartProgram(program, root, language, wxSize(1000, 700));
+        zy::CMainFrame* frame = zy::test::StartProgram(program, root, c.language, wxSize(1000, 700));
         ASSERT_NE(frame, nullptr);
-        wxString asked = "none";
+        std::vector<std::string> asked;
         zy::FileChooser::SetAnswer([&](const zy::FileChooser::Request& request) {
-            asked = request.title;
+            asked.push_back(request.title.utf8_string());
             return std::vector<std::string>{};
         });
         std::string chosen;
         EXPECT_FALSE(program.Dialogs()->ChooseFolder(frame, root.string(), chosen));
+        EXPECT_FALSE(program.Dialogs()->ChooseProjectToOpen(root.string(), chosen));
+        std::vector<std::string> files;
+        int incomplete = 0;
+        EXPECT_EQ(-2, program.Dialogs()->SelectLegacyFiles(files, chosen, incomplete));
         zy::FileChooser::SetAnswer({});
-        EXPECT_EQ(library.String(zy::res::IDS_CHOOSE_FOLDER).value_or("-"), asked.utf8_string());
+        EXPECT_EQ((std::vector<std::string>{library.String(zy::res::IDS_CHOOSE_FOLDER).value_or("-"), c.open,
+                                            c.import}),
+                  asked);
         zy::test::CloseProgram(program, frame);
     }
     std::error_code ec;

@@ -25,6 +25,7 @@
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
+#include "extlibs/res/ResourceIds.h"
 #include "extlibs/zy5kusba/Zy5kSim.h"
 #include "sdk/Zy2DSDK.h"
 
@@ -242,6 +243,26 @@ TEST_P(MainWindowTextsTest, TheStatusBarShowsItsTextsWholeOrInTips) {
     }
     EXPECT_TRUE(bar->IsPaneTextCut(0)) << "the long text fits: the test shows nothing";
     guitest::SaveScreenshot(m_frame, Shot("status-bar"));
+}
+
+// In the window of a first start (1024 x 738 at 96 dpi, larger by the text resolution), the
+// connection pane shows the model and the serial whole beside the other panes' texts.
+TEST_P(MainWindowTextsTest, TheConnectionPaneShowsModelAndSerialWholeInTheFirstWindow) {
+    ASSERT_NO_FATAL_FAILURE(OpenBrightProject());
+    MainStatusBar* bar = m_frame->GetMainStatusBar();
+    const wxSize first(ScaleByDpi(1024, m_dpi), ScaleByDpi(738, m_dpi));
+    m_frame->SetSize(first);
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return m_frame->GetSize() == first && bar->GetSize().x == m_frame->GetClientSize().x; }));
+    const auto text = [this](int id) { return m_program->Language().String(id).value_or("?"); };
+    const std::string connection =
+        text(res::IDS_MODEL) + ": ZY5K-2000 " + text(res::IDS_SERIAL_NUMBER) + ": 21000001";
+    bar->SetPaneText(3, connection);
+    guitest::WaitForPaint();
+    for (int pane = 2; pane < StatusPaneCount; ++pane)
+        EXPECT_FALSE(bar->IsPaneTextCut(pane)) << pane << ": " << bar->PaneText(pane);
+    EXPECT_EQ(connection, bar->GetStatusText(3).utf8_string());
+    guitest::SaveScreenshot(m_frame, Shot("status-bar-first-window"));
 }
 
 // The About box drawn for the text's resolution: its product, copyright and version lines as large

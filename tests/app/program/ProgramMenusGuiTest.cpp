@@ -537,6 +537,24 @@ TEST_F(ProgramMenusTest, ImportOfACsvGroupWithoutAProject) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// File > Import of a CSV group with CSV files that name no X/Y/Z plane: the group lands and the box
+// names each file that was not imported, those too.
+TEST_F(ProgramMenusTest, ImportNamesTheCsvFilesOfNoGroup) {
+    NewProject();
+    const auto text = [this](int id) { return m_program.Language().String(id).value_or("?"); };
+    const auto csv = fixtures::BuildCsv(196, false, ',', [](int r, int c) { return std::to_string(r + c); });
+    for (const char* name : {"panel_X.csv", "panel_Y.csv", "panel_Z.csv", "plain.csv", "edge_W.csv"})
+        fixtures::WriteFile(m_root / "older" / name, csv);
+    guitest::MessageBoxCatcher boxes;
+    ImportFromMenu({(m_root / "older" / "plain.csv").string(), (m_root / "older" / "panel_X.csv").string(),
+                    (m_root / "older" / "edge_W.csv").string()});
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ(text(res::IDS_IMPORT_PARTIAL) + "\n\nplain.csv\nedge_W.csv", boxes.Shown()[0].text);
+    EXPECT_EQ(1u, DataFiles());
+    EXPECT_EQ((std::vector<std::string>{"panel"}), List()->RowTexts(0));
+    EXPECT_EQ(0, g_assertions);
+}
+
 // The program started beside a colour library that does not load: start-up leaves the import
 // library unloaded, and the import does not load it behind start-up's back.
 class ProgramWithoutColorLibraryTest : public ProgramMenusTest {

@@ -54,6 +54,8 @@ public:
 
     // The program runs from its build folder, or from a copy beside links to that folder's files.
     void UseProgram(const fs::path& program) { m_program = program.string(); }
+    // The folder the program starts in; none: the test's own.
+    void StartIn(const fs::path& folder) { m_folder = folder; }
 
     Child Start(const std::vector<std::string>& args, const std::string& logName = "stderr.txt") const {
         Child child;
@@ -66,6 +68,7 @@ public:
         child.pid = ::fork();
         if (child.pid == 0) {
             std::freopen(child.log.c_str(), "w", stderr);
+            if (!m_folder.empty() && ::chdir(m_folder.c_str()) != 0) std::_Exit(126);
             std::vector<char*> argv{const_cast<char*>(m_program.c_str())};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -106,6 +109,7 @@ private:
     fs::path m_root;
     std::map<std::string, std::string> m_env;
     std::string m_program = ZY_PROGRAM;
+    fs::path m_folder;
 };
 
 TEST(ProgramStartup, FirstRunShowsTheWindowAndSavesFirstRunSettings) {
@@ -321,4 +325,22 @@ TEST(ProgramStartup, APictureRunWithDataPhotographsEachViewMode) {
     // Each mode looks different: the pictures are not one and the same.
     EXPECT_NE(ReadAll(shots / "main-tab1-pseudocolor.png"), ReadAll(shots / "main-tab4-chromaticity.png"));
     EXPECT_NE(ReadAll(shots / "main-tab2-spot.png"), ReadAll(shots / "main-tab3-crosssection.png"));
+}
+
+// A project named on the command line relative to the folder the program starts in enters the recent
+// list by its whole path, which opens it from any folder.
+TEST(ProgramStartup, AProjectNamedRelativeToTheStartFolderIsRememberedByItsWholePath) {
+    Home home("relative");
+    const fs::path calibration = home.Root() / "calibration";
+    const fs::path project = home.Root() / "proj" / "Demo";
+    const std::string make = std::string(ZY_CALIBRATION_MAKER) + " --quiet --lenses 0 --folder '" +
+                             calibration.string() + "' && " + ZY_MEASURE + " --calibration '" +
+                             calibration.string() + "' '" + project.string() + "' >/dev/null";
+    ASSERT_EQ(0, std::system(make.c_str()));
+    home.StartIn(home.Root() / "proj");
+    std::string log;
+    ASSERT_EQ(0, home.Run({"--screenshot=" + home.Root().string(), "./Demo/Demo.pzy"}, log)) << log;
+    const std::string settings = ReadAll(home.SettingsFile());
+    EXPECT_NE(std::string::npos, settings.find("file1=" + (project / "Demo.pzy").string() + "\n"))
+        << settings;
 }

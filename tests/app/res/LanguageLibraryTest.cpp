@@ -57,6 +57,22 @@ TEST(LanguageLibrary, AnswersEveryIdOfTheHeaderInEachLanguage) {
     }
 }
 
+// One thing, one word: a screen that mixes two spellings or two terms for the same thing reads as two
+// different things.
+TEST(LanguageLibrary, EachLanguageNamesAThingOneWay) {
+    const std::pair<std::uint16_t, const char*> cases[] = {
+        {0x0409, "olour"}, // the tables spell it "color", as "Color Analyzer"
+        {0x0411, "露出"},  // exposure is 露光 on the buttons and progress
+    };
+    for (const auto& [code, stray] : cases) {
+        SCOPED_TRACE(code);
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+        for (const res::ResourceIdInfo& id : res::kStringIds)
+            EXPECT_EQ(library.StringOrEmpty(id.id).find(stray), std::string::npos) << id.name;
+    }
+}
+
 TEST(LanguageLibrary, ALibraryMissingAnIdGivesNone) {
     LanguageLibrary library;
     ASSERT_TRUE(library.Load("libres_test_partial.so")) << library.Error();

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -378,6 +379,10 @@ TEST_F(CalibrationDialogsTest, TypeChoiceTestReadsTheChosenFile) {
     dialog->SelectFile();
     EXPECT_EQ(offered, dialog->Path());
     EXPECT_TRUE(dialog->FindWindow(ZyDialog::kIdOk)->IsEnabled());
+    // the path box takes no typing and does not look as if it did: not on white as typed boxes are
+    dialog->InitDialog();
+    EXPECT_FALSE(dialog->PathBox()->IsEditable());
+    EXPECT_EQ(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), dialog->PathBox()->GetBackgroundColour());
     dialog->Choose(1);
     EXPECT_FALSE(dialog->PathBox()->IsEnabled());
     dialog->Destroy();
@@ -417,7 +422,13 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
     AddColorGamut(&set, &gamut);
 
     ModalScript script;
-    script.Then(shoot("user_calib_type"));
+    script.Then([&](wxDialog& d) {
+        // the existing file's path shown in its read-only box
+        auto& type = dynamic_cast<UserCalibTypeSelection&>(d);
+        type.Choose(5);
+        type.SelectFile();
+        shoot("user_calib_type")(d);
+    });
     script.Then([&](wxDialog& d) {
         // the largest value a cell takes shows whole: its drawn text spans the text's whole width
         auto& edit = dynamic_cast<UserCalibEdit&>(d);
@@ -450,7 +461,12 @@ TEST_P(CalibrationScreenshots, FourDialogs) {
     });
     script.Then(shoot("color_gamut_edit"));
     {
-        auto* d = new UserCalibTypeSelection(nullptr, &m_texts, {});
+        UserCalibTypeSelection::Services services;
+        services.chooseFile = [] {
+            return std::optional<std::string>("/home/operator/UserCalibration/Lab.UCL");
+        };
+        services.testRead = [](const std::string&) { return true; };
+        auto* d = new UserCalibTypeSelection(nullptr, &m_texts, services);
         d->ShowModal();
         d->Destroy();
     }

@@ -213,5 +213,53 @@ TEST_F(FinderPageTest, ArrowKeysMoveTheSelectedAreaByOnePixel) {
     guitest::SaveScreenshot(frame, "exposure-range-area");
 }
 
+// The measuring area's grips reach 5 pixels past its edges: at the picture's edges they catch in the
+// margin outside the picture too, by real pointer input.
+TEST_F(FinderPageTest, TheAreasGripsCatchOutsideThePicturesEdges) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(20, 20), wxSize(600, 600));
+    auto* view = new ExposureRangeImageView(frame, 353, m_buffers.Buffer(4), &m_drawing);
+    view->SetSize(frame->GetClientSize());
+    frame->Show();
+    guitest::WaitForPaint();
+    view->SetToolMode(TOOL_MEASURING_AREA);
+    view->m_showArea = 1;
+    const ImageViewState& shown = view->State();
+    const wxPoint origin(shown.m_squareLeft + ImageViewState::kMargin,
+                         shown.m_squareTop + ImageViewState::kMargin);
+    const PixelRect whole = shown.ImageToClientRect(0, 0, 980, 980);
+    const int midX = (whole.left + whole.right) / 2, midY = (whole.top + whole.bottom) / 2;
+    const struct {
+        const char* grip;
+        wxPoint at;   // in the picture's coordinates
+        wxPoint move; // the drag
+        bool moves;
+    } cases[] = {
+        {"right edge", {whole.right + 3, midY}, {-40, 0}, true},
+        {"bottom edge", {midX, whole.bottom + 3}, {0, -40}, true},
+        {"bottom right corner", {whole.right + 3, whole.bottom + 3}, {-40, -40}, true},
+        {"left edge", {whole.left - 3, midY}, {40, 0}, true},
+        {"top edge", {midX, whole.top - 3}, {0, 40}, true},
+        {"past the ring", {whole.right + 8, midY}, {-40, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grip);
+        view->m_areaRect = {0, 0, 979, 979};
+        const wxPoint from = origin + c.at;
+        guitest::MouseDown(view, from);
+        guitest::MouseTo(view, from + c.move / 2);
+        guitest::MouseTo(view, from + c.move);
+        guitest::MouseUp(view, from + c.move);
+        const PixelRect& area = view->m_areaRect;
+        EXPECT_EQ(c.moves, area != PixelRect({0, 0, 979, 979}))
+            << area.left << "," << area.top << " " << area.right << "," << area.bottom;
+        if (!c.moves) continue;
+        EXPECT_EQ(c.move.x < 0, area.right < 979);
+        EXPECT_EQ(c.move.y < 0, area.bottom < 979);
+        EXPECT_EQ(c.move.x > 0, area.left > 0);
+        EXPECT_EQ(c.move.y > 0, area.top > 0);
+    }
+    frame->Destroy();
+}
+
 } // namespace
 } // namespace zy

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 using namespace zy;
@@ -116,6 +117,35 @@ TEST(EvaluationRangeSetting, ManualPageListsRangesAndDeletesTheSelectedOne) {
     EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kUndo)->IsEnabled());
     // With one range not covering the image, the whole-image button fits it.
     EXPECT_TRUE(f.page->Tool(EvaluationRangeSetting::kWhole)->IsEnabled());
+}
+
+// A page too low for its rows brings the list's scroll bar: the seven columns leave it its room, so the
+// last (the height) stays whole beside it; with room for every row they fill the list's width.
+TEST(EvaluationRangeSetting, TheColumnsLeaveTheScrollBarItsRoom) {
+    RangePage f;
+    f.Open();
+    MyFreezableListCtrl* list = f.page->List();
+    const auto columns = [list] {
+        int sum = 0;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            sum += list->GetColumnWidth(c);
+        return sum;
+    };
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    for (const int height : {640, 260}) {
+        SCOPED_TRACE(height);
+        f.owner->SetClientSize(960, height);
+        f.page->SetSize(f.owner->GetClientSize());
+        guitest::WaitForPaint();
+        int rows = list->GetColLabelSize();
+        for (int r = 0; r < list->GetNumberRows(); ++r)
+            rows += list->GetRowSize(r);
+        const bool overflow = rows > list->GetClientSize().y;
+        EXPECT_EQ(height == 260, overflow) << "the page's height does not make the case";
+        const int room = list->GetClientSize().x - (overflow && !list->HasScrollbar(wxVERTICAL) ? bar : 0);
+        EXPECT_LE(columns(), room);
+        EXPECT_GE(columns(), room - 7) << "the columns fill the list's width";
+    }
 }
 
 // A right click on a row that is not selected selects that row alone before the menu opens, so

@@ -152,6 +152,12 @@ TEST(SpotDialogs, Screenshots) {
         ASSERT_EQ(TextDpi(condition), guitest::At144DpiChild() ? 144 : 96);
         EXPECT_EQ(std::vector<std::string>{}, guitest::CaptionedButtonFaults(condition)) << suffix;
         EXPECT_EQ(std::vector<std::string>{}, guitest::EditBoxFaults(condition)) << suffix;
+        // a desktop's title bar holds the title whole: in a bold face, beside an icon and three buttons
+        wxFont bold = condition->GetFont();
+        bold.MakeBold();
+        int titleWidth = 0, titleHeight = 0;
+        condition->GetTextExtent(condition->GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr, &bold);
+        EXPECT_GE(condition->GetSize().x, titleWidth + 4 * titleHeight) << suffix;
         guitest::SaveScreenshot(condition, std::string("range_condition_") + suffix + guitest::DpiSuffix());
         condition->Destroy();
         auto* option = new NewOption(nullptr, &texts, messages, NewShapeSizeRecord{});

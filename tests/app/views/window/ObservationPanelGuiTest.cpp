@@ -497,6 +497,38 @@ TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {
     diagram.SaveFile("screenshots/observation-panel-copy-diagram.png", wxBITMAP_TYPE_PNG);
 }
 
+// Spot mode with the pointer's value tip shown over the picture (the menu opened there): the copy
+// holds the picture without the tip, and the screen keeps it.
+TEST_F(ObservationPanelTest, APictureCopyLeavesThePointersValueTipOnTheScreen) {
+    Load(2);
+    zy::PseudoColorView* view = m_panel->Picture();
+    zy::PseudoColorViewState& state = view->State();
+    zy::ViewDisplaySettings* settings = state.Settings();
+    ASSERT_NE(settings, nullptr);
+    const wxSize size = view->GetClientSize();
+    settings->cursorX = 480;
+    settings->cursorY = 385;
+    settings->cursorValue = 385.49f;
+    state.m_mouseX = size.x / 3;
+    state.m_mouseY = size.y / 3;
+    state.m_fadeLevel = 100;
+    state.m_tipShown = 0;
+    const wxImage bare = view->RenderBitmap().ConvertToImage();
+    state.m_tipShown = 1;
+    const wxImage tipped = view->RenderBitmap().ConvertToImage();
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    ASSERT_FALSE(same(bare, tipped)) << "no tip drawn: the test shows nothing";
+    const zy::LayoutRect& p = m_panel->Geometry().picture;
+    const wxImage copy = m_panel->ImageCopy(false);
+    ASSERT_TRUE(copy.IsOk());
+    EXPECT_TRUE(same(bare, copy.GetSubImage(wxRect(wxPoint(p.left, p.top + 20), bare.GetSize()))));
+    EXPECT_EQ(1, state.m_tipShown);
+    EXPECT_TRUE(same(tipped, view->RenderBitmap().ConvertToImage()));
+}
+
 // Cross-section mode: the first and last visible column under the horizontal graph and the limits
 // left of it, the rows right of the vertical graph and its limits below it; on screen and, 20 pixels
 // lower, in the picture copy.

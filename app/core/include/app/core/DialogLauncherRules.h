@@ -21,9 +21,9 @@ int DataSettingResult(bool ok, bool sizeChanged);
 // The walk over the names chosen in the import dialog, in the dialog's order (folders are cut
 // off): the first older project file alone (result 0) unless a CSV file came first; otherwise
 // one CSV file of each X/Y/Z set (result 1), incomplete set to 1 for a CSV name without such a
-// suffix; -1 when nothing usable was chosen.
+// suffix (named in leftOut, when given); -1 when nothing usable was chosen.
 int SelectLegacyFileNames(const std::vector<std::string>& chosen, std::vector<std::string>& files,
-                          int& incomplete);
+                          int& incomplete, std::vector<std::string>* leftOut = nullptr);
 
 // " [x.y] " and the value with the quantity's decimals, " [x.y] ----" for the sentinels, "" when x
 // or y is negative; always 0.

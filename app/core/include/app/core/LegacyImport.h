@@ -26,6 +26,7 @@ struct LegacySelection {
     std::vector<std::string> names; // file names without folder
     std::string dialogPath;         // the folder for several files, else the one file's path
     bool brokenGroup = false;
+    std::vector<std::string> leftOut; // CSV names of no X/Y/Z group: named among those not imported
 };
 
 // The import command: an older project (".mcl" with its measurements) or CSV groups become data

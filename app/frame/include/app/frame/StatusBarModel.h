@@ -10,7 +10,9 @@ inline constexpr int StatusPaneCount = 6;
 
 // Widths of the six status panes for a client width: w6, w6, w12, w6 + w12, w6, w6. A text pane (2, 4
 // or 5) whose text needs more (textNeed, pixels; 0 for none) takes it from the progress bar's pane,
-// then from the connection pane, which elides its text, each down to w12.
+// then from what the connection pane's own text leaves, each down to w12; then the connection pane
+// takes what its text needs (the model and serial) from what the progress pane has left, and elides
+// its text when that is not enough.
 std::array<int, StatusPaneCount> StatusPaneWidths(unsigned clientWidth,
                                                   const std::array<int, StatusPaneCount>& textNeed = {});
 

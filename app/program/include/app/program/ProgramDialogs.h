@@ -50,6 +50,9 @@ public:
     int RunMaintenanceInfo(ProjectSettings& settings) override;
     int RunDataOutputDialog() override;
     int SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete) override;
+    // The same, with the CSV names left out for naming no X/Y/Z group.
+    int SelectLegacyFiles(std::vector<std::string>& files, std::string& path, int& incomplete,
+                          std::vector<std::string>& leftOut);
     bool ChooseProjectToOpen(const std::string& initialFolder, std::string& path) override;
     bool ChooseProjectToSaveAs(const std::string& initialFolder, const std::string& initialName,
                                std::string& path) override;
@@ -82,6 +85,9 @@ public:
     bool ChooseFolder(wxWindow* owner, const std::string& start, std::string& chosen);
 
 private:
+    // A file chooser's title: the text of the menu command that opens it ("Open Project").
+    wxString CommandTitle(int command) const;
+
     std::function<wxWindow*()> m_parent;
     AppMessages& m_messages;
     InstrumentFacade* m_facade = nullptr;

@@ -68,6 +68,8 @@ public:
 private:
     void Build();
     void LayoutPage() override;
+    // The seven columns share the list's width, what a vertical scroll bar leaves of it too.
+    void SpreadColumns();
     void WriteConditionTexts();
     void RefreshConditionTexts();
     void RefreshRangeList(bool refreshing);

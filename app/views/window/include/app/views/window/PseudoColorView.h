@@ -42,8 +42,9 @@ public:
     PseudoColorViewState& State() { return m_state; }
     PseudoColorPainter& Painter() { return m_painter; }
 
-    // The client area as it is painted now (the paint handler and screenshots use it).
-    wxBitmap RenderBitmap();
+    // The client area as it is painted now (the paint handler and screenshots use it); pointerTip
+    // false: without the value tip at the pointer, which belongs to the screen, not to a copy.
+    wxBitmap RenderBitmap(bool pointerTip = true);
 
 private:
     // The panel's host with the view's own repaint in front of it.

@@ -1,0 +1,68 @@
+#include "app/controls/ToolTips.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace zy {
+
+namespace {
+
+// GTK's tips are windows of their own, reached through the toolkit wx has loaded (the build has
+// wx's headers, not GTK's).
+struct TipCalls {
+    struct ListNode {
+        void* data;
+        ListNode* next;
+        ListNode* prev;
+    };
+    template <typename F> static F Find(const char* name) {
+        return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+    }
+    ListNode* (*toplevels)() = Find<ListNode* (*)()>("gtk_window_list_toplevels");
+    void (*freeList)(ListNode*) = Find<void (*)(ListNode*)>("g_list_free");
+    const char* (*typeName)(void*) = Find<const char* (*)(void*)>("g_type_name_from_instance");
+    int (*visible)(void*) = Find<int (*)(void*)>("gtk_widget_get_visible");
+    void (*hide)(void*) = Find<void (*)(void*)>("gtk_widget_hide");
+    void* (*display)() = Find<void* (*)()>("gdk_display_get_default");
+    void (*query)(void*) = Find<void (*)(void*)>("gtk_tooltip_trigger_tooltip_query");
+    bool ready = toplevels && freeList && typeName && visible && hide;
+};
+
+const TipCalls& Calls() {
+    static const TipCalls calls;
+    return calls;
+}
+
+} // namespace
+
+void HideShownToolTips() {
+    const TipCalls& gtk = Calls();
+    if (!gtk.ready) return;
+    TipCalls::ListNode* windows = gtk.toplevels();
+    for (TipCalls::ListNode* w = windows; w != nullptr; w = w->next) {
+        const char* type = gtk.typeName(w->data);
+        if (type != nullptr && std::strcmp(type, "GtkTooltipWindow") == 0 && gtk.visible(w->data) != 0)
+            gtk.hide(w->data);
+    }
+    gtk.freeList(windows);
+}
+
+void HideShownToolTipsWhenUp(wxWindow* opened) {
+    HideShownToolTips();
+    if (wxTheApp == nullptr) return;
+    wxWeakRef<wxWindow> window(opened);
+    wxTheApp->CallAfter([window] {
+        HideShownToolTips();
+        const TipCalls& gtk = Calls();
+        if (window && window->IsShown() && window->GetScreenRect().Contains(wxGetMousePosition()) &&
+            gtk.display && gtk.query)
+            if (void* display = gtk.display()) gtk.query(display);
+    });
+}
+
+} // namespace zy
