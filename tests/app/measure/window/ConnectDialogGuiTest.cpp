@@ -161,7 +161,9 @@ TEST_F(ConnectDialogTest, AReadOnlyInstalledFileRefusesTheInstall) {
     const fs::path source = m_root / "medium" / std::to_string(kFirst);
     fs::path locked;
     for (const fs::directory_entry& entry : fs::directory_iterator(installed))
-        if (entry.is_regular_file() && (locked.empty() || entry.path() < locked)) locked = entry.path();
+        if (entry.is_regular_file() && fs::hard_link_count(entry.path()) == 1 &&
+            (locked.empty() || entry.path() < locked))
+            locked = entry.path();
     ASSERT_FALSE(locked.empty());
     const fs::path relative = locked.lexically_relative(installed);
     std::ofstream(locked, std::ios::trunc) << "the installed one";
@@ -186,7 +188,7 @@ TEST_F(ConnectDialogTest, AReadOnlyInstalledFileRefusesTheInstall) {
         EXPECT_TRUE(m_messages.shown.empty());
         EXPECT_EQ(ReadAll(source / relative), ReadAll(locked));
         EXPECT_FALSE(fs::equivalent(source / relative, locked));
-        EXPECT_EQ(1u, fs::hard_link_count(source / relative));
+        EXPECT_EQ(1u, fs::hard_link_count(locked));
         EXPECT_EQ("self-diagnosis", ReadAll(installed / "_UDMap.Cal"));
         dialog.EndModal(ZyDialog::kIdCancel);
     });

@@ -582,7 +582,9 @@ TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {
         }
         ASSERT_EQ((std::vector<int>{message}), m_messages.shown);
         EXPECT_NE(std::string::npos, m_messages.texts.back().find((folder / "hardware.pdf").string()));
-        if (status == 4) EXPECT_NE(std::string::npos, m_messages.texts.back().find("4"));
+        if (status == 4) {
+            EXPECT_NE(std::string::npos, m_messages.texts.back().find("4"));
+        }
     }
     fs::remove_all(folder);
 }
