@@ -175,10 +175,10 @@ TEST_F(ConnectDialogTest, AReadOnlyInstalledFileRefusesTheInstall) {
     script.Then([&](wxDialog& dialog) {
         m_messages.shown.clear();
         Press(dialog, ConnectDialog::kLoadButton);
-        ASSERT_EQ(std::vector<int>{res::IDS_FILE_NOT_WRITTEN}, m_messages.shown);
+        EXPECT_EQ(std::vector<int>{res::IDS_FILE_NOT_WRITTEN}, m_messages.shown);
         EXPECT_EQ(*m_language.String(res::IDS_FILE_NOT_WRITTEN) + " - " + locked.string() + "\n" +
                       std::make_error_code(std::errc::permission_denied).message(),
-                  m_messages.texts.back());
+                  m_messages.texts.empty() ? "" : m_messages.texts.back());
         EXPECT_EQ("the installed one", ReadAll(locked));
         EXPECT_EQ(fs::perms(0444), fs::status(locked).permissions() & fs::perms::mask);
 
@@ -206,9 +206,10 @@ TEST_F(ConnectDialogTest, AReadOnlyInstalledFileRefusesTheInstall) {
     folder.Then([&](wxDialog& dialog) {
         m_messages.shown.clear();
         Press(dialog, ConnectDialog::kLoadButton);
-        ASSERT_EQ(std::vector<int>{res::IDS_FOLDER_NOT_WRITTEN}, m_messages.shown);
-        EXPECT_EQ(0u, m_messages.texts.back().find(*m_language.String(res::IDS_FOLDER_NOT_WRITTEN) + " - " +
-                                                   (m_root / "calib").string() + "\n"));
+        EXPECT_EQ(std::vector<int>{res::IDS_FOLDER_NOT_WRITTEN}, m_messages.shown);
+        const std::string shown = m_messages.texts.empty() ? "" : m_messages.texts.back();
+        EXPECT_EQ(0u, shown.find(*m_language.String(res::IDS_FOLDER_NOT_WRITTEN) + " - " +
+                                 (m_root / "calib").string() + "\n"));
         dialog.EndModal(ZyDialog::kIdCancel);
     });
     auto second = MakeDialog(CalibrationMedium([mountTable] { return mountTable; }));
