@@ -234,11 +234,11 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     guitest::SaveScreenshot(m_top, "data-list");
 }
 
-// Locks a folder as `chattr +i` does; as a user without that right, takes its write permission
-// (which binds that user). False when neither holds.
+// Locks a folder or a file as `chattr +i` does; as a user without that right, takes a folder's
+// write permission (which binds that user). False when neither holds.
 bool LockFolder(const fs::path& folder, bool lock) {
     bool done = false;
-    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+    if (const int fd = ::open(folder.c_str(), O_RDONLY); fd >= 0) {
         int flags = 0;
         if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
             flags = lock ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
@@ -246,7 +246,8 @@ bool LockFolder(const fs::path& folder, bool lock) {
         }
         ::close(fd);
     }
-    if (!done && ::geteuid() != 0) done = ::chmod(folder.c_str(), lock ? 0555 : 0755) == 0;
+    if (!done && ::geteuid() != 0 && fs::is_directory(folder))
+        done = ::chmod(folder.c_str(), lock ? 0555 : 0755) == 0;
     return done;
 }
 
@@ -322,6 +323,30 @@ TEST_F(DataPanesTest, ADeleteTheSystemRefusesIsToldAndChangesNothing) {
     EXPECT_FALSE(fs::exists(second));
     EXPECT_EQ((std::vector<int>{zy::res::IDS_DELETE_CONFIRM}), m_messages.shown);
     EXPECT_EQ((std::vector<std::string>{"DATA1.dzy"}), m_frame.opened);
+
+    // Of two files, the one the system keeps (locked itself) keeps its row, selected, and is named;
+    // the other goes, and the data shown follows the row that stays.
+    const fs::path third = m_folder / "DATA3.dzy";
+    if (!LockFolder(third, true)) GTEST_SKIP() << "no file can be locked here";
+    list->List()->ClearSelection();
+    list->List()->SelectItem(0);
+    list->List()->SelectItem(1);
+    list->OpenSelectedData(); // the first selected row's data is shown, whichever the order put first
+    const bool thirdShown = list->GetSelectedPaths().front() == third.string();
+    m_messages.shown.clear();
+    m_frame.opened.clear();
+    list->DeleteSelected();
+    LockFolder(third, false);
+    EXPECT_FALSE(fs::exists(m_folder / "DATA1.dzy"));
+    EXPECT_TRUE(fs::exists(third));
+    EXPECT_EQ((std::vector<std::string>{"DATA3"}), list->RowTexts(0));
+    EXPECT_EQ((std::vector<std::string>{third.string()}), list->GetSelectedPaths());
+    EXPECT_EQ(thirdShown ? std::vector<std::string>{} : std::vector<std::string>{"DATA3.dzy"},
+              m_frame.opened);
+    ASSERT_EQ((std::vector<int>{zy::res::IDS_DELETE_CONFIRM, zy::res::IDS_DATA_NOT_DELETED}),
+              m_messages.shown);
+    EXPECT_EQ(0u, m_messages.texts.back().find("T" + std::to_string(zy::res::IDS_DATA_NOT_DELETED) + " - " +
+                                               third.string() + "\n"));
 }
 
 void PressRefresh(zy::DataListWnd* list) {
