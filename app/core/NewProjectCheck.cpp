@@ -45,8 +45,9 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     const std::string& name = out.record.projectName;
     // The project commands refuse what ValidateFileName refuses too (device names, control
     // characters): refused here, before anything is made.
-    if (name.empty() || name.find_first_of(kForbidden) != std::string::npos || ValidateFileName(name) != 0) {
-        out.stringId = res::IDS_BAD_PROJECT_NAME;
+    const int code = ValidateFileName(name);
+    if (name.empty() || name.find_first_of(kForbidden) != std::string::npos || code != 0) {
+        out.stringId = IsDeviceNameCode(code) ? res::IDS_DEVICE_FILE_NAME : res::IDS_BAD_PROJECT_NAME;
         return out;
     }
     const std::string folder = NewProjectFolder(out.record);

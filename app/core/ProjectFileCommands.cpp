@@ -61,8 +61,8 @@ void ProjectFileCommands::OnFileNew() {
     NewProjectRecord record = m_record;
     if (m_dialogs.RunNewProjectDialog(record) != 1) return;
     // The dialog checks the name too; a name that is no file name never reaches the disk.
-    if (ValidateFileName(record.projectName) != 0) {
-        m_dialogs.ShowError(res::IDS_BAD_PROJECT_NAME);
+    if (const int code = ValidateFileName(record.projectName); code != 0) {
+        m_dialogs.ShowError(IsDeviceNameCode(code) ? res::IDS_DEVICE_FILE_NAME : res::IDS_BAD_PROJECT_NAME);
         return;
     }
     m_record = record;
@@ -188,7 +188,8 @@ int ProjectFileCommands::CreateImportProject(const std::string& name, Refusal* w
         if (why != nullptr) *why = {stringId, path};
         return 0;
     };
-    if (ValidateFileName(name) != 0) return refuse(res::IDS_BAD_PROJECT_NAME, name);
+    if (const int code = ValidateFileName(name); code != 0)
+        return refuse(IsDeviceNameCode(code) ? res::IDS_DEVICE_FILE_NAME : res::IDS_BAD_PROJECT_NAME, name);
     NewProjectRecord record = m_record;
     record.projectName = name;
     const std::string folder = NewProjectFolder(record);

@@ -40,8 +40,16 @@ bool MakePrivateFolder(const fs::path& folder) {
     }
     struct stat st {};
     // An existing trash folder must be a real folder of ours, never a link planted elsewhere.
-    return errno == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid();
+    if (errno != EEXIST || ::lstat(folder.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
 }
 
 bool PrepareTrash(const fs::path& trash) {
@@ -119,13 +127,17 @@ fs::path TopOf(const fs::path& path) {
 
 } // namespace
 
-bool MoveToRecycleBin(const fs::path& path) {
+namespace {
+
+bool MoveToTrash(const fs::path& path) {
     std::error_code ec;
     const fs::path file = fs::absolute(path, ec).lexically_normal();
     struct stat st {};
-    if (ec || file.filename().empty() || ::lstat(file.c_str(), &st) != 0) {
+    if (ec || file.filename().empty()) {
+        errno = ec ? ec.value() : EINVAL;
         return false;
     }
+    if (::lstat(file.c_str(), &st) != 0) return false;
     const fs::path home = HomeTrash();
     if (!home.empty()) {
         std::error_code created;
@@ -144,6 +156,17 @@ bool MoveToRecycleBin(const fs::path& path) {
     }
     const fs::path trash = top / (".Trash-" + std::to_string(::geteuid()));
     return MoveInto(trash, file, file.lexically_relative(top).string());
+}
+
+} // namespace
+
+bool MoveToRecycleBin(const fs::path& path, std::error_code* error) {
+    errno = 0;
+    if (MoveToTrash(path)) return true;
+    // Every refusal comes with the system's reason; one without (a trash folder not ours) is a
+    // refused permission.
+    if (error != nullptr) *error = std::error_code(errno != 0 ? errno : EACCES, std::generic_category());
+    return false;
 }
 
 } // namespace zy

@@ -46,4 +46,11 @@ void ShowFileWriteFailure(UserMessages& messages, const std::string& path, const
     messages.Show(kTextFileNotWritten, text, MessageIcon::Error);
 }
 
+void ShowFolderWriteFailure(UserMessages& messages, const std::string& path, const std::error_code& error) {
+    const std::string text =
+        FileRefusalMessage(res::IDS_FOLDER_NOT_WRITTEN, path, {FileRefusal::Reason::System, error},
+                           [&messages](int id) { return messages.Text(id); });
+    messages.Show(res::IDS_FOLDER_NOT_WRITTEN, text, MessageIcon::Error);
+}
+
 } // namespace zy

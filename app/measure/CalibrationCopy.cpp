@@ -1,5 +1,7 @@
 #include "app/measure/CalibrationCopy.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -49,23 +51,99 @@ CalibrationCopy::Outcome CalibrationCopy::Wait() {
     return m_outcome.load();
 }
 
-CalibrationCopy::Outcome CalibrationCopy::Fail(std::error_code error, const fs::path& path, bool reading) {
+CalibrationCopy::Outcome CalibrationCopy::Fail(std::error_code error, const fs::path& path, bool reading,
+                                               bool folder) {
     m_error = error.value();
     m_errorPath = path;
     m_readFailure = reading;
+    m_folderFailure = folder;
     return Outcome::Failed;
 }
 
 void CalibrationCopy::InstallFile(const fs::path& source, const fs::path& target, std::error_code& ec) {
-    // A set on the same file system (one generated on this computer) costs no second copy of its
-    // bytes; a medium, another file system or a refused link gets a copy.
-    fs::create_hard_link(source, target, ec);
-    if (!ec) {
-        ++m_linkedFiles;
+    // A copy of its own, made with the user's default mode: never a link that shares the source's
+    // file, nor the medium's read-only mode, which would refuse the next install.
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        ec = std::error_code(errno, std::generic_category());
         return;
     }
-    ec.clear();
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ec = std::error_code(errno, std::generic_category());
+        ::close(in);
+        return;
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ec = std::error_code(errno, std::generic_category());
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n && !ec;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0)
+                ec = std::error_code(errno, std::generic_category());
+            else
+                done += w;
+        }
+        if (ec) break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !ec) ec = std::error_code(errno, std::generic_category());
+}
+
+bool CalibrationCopy::ReadOnlyInstalled(const std::vector<fs::directory_entry>& entries) {
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code ec;
+        if (!entry.is_regular_file(ec)) continue;
+        const fs::path installed = m_destination / entry.path().lexically_relative(m_source);
+        struct stat st {};
+        // The mode's write bits count for root too, as for every other write of the program.
+        if (::lstat(installed.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ((st.st_mode & 0222) == 0 || ::access(installed.c_str(), W_OK) != 0)) {
+            Fail(std::make_error_code(std::errc::permission_denied), installed);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CalibrationCopy::KeepInstalledExtras(const fs::path& temporary, std::error_code& ec) {
+    // The set is copied into the folder, as onto it: what the new set does not hold (the user defect
+    // map that self-diagnosis wrote) stays. Linked into the new folder beside it, so that a failure
+    // still leaves the old folder whole.
+    fs::recursive_directory_iterator it(m_destination, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(m_destination);
+        const fs::path target = temporary / relative;
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec) break;
+        std::error_code exists;
+        if (const fs::file_status there = fs::symlink_status(target, exists); fs::exists(there)) {
+            // the new set's file in place of an old folder: nothing of that folder stays
+            if (fs::is_directory(status) && !fs::is_directory(there)) it.disable_recursion_pending();
+            continue;
+        }
+        if (fs::is_directory(status)) {
+            fs::create_directory(target, ec);
+        } else if (fs::is_regular_file(status)) {
+            fs::create_hard_link(it->path(), target, ec);
+            if (ec) {
+                ec.clear();
+                fs::copy_file(it->path(), target, ec);
+            }
+        } else if (fs::is_symlink(status)) {
+            fs::copy_symlink(it->path(), target, ec);
+        }
+        if (ec) {
+            m_errorPath = m_destination / relative;
+            return false;
+        }
+    }
+    if (ec) m_errorPath = m_destination;
+    return !ec;
 }
 
 CalibrationCopy::Outcome CalibrationCopy::Copy() {
@@ -79,7 +157,10 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
     }
     if (ec) return Fail(ec, m_source, true);
     fs::create_directories(m_targetFolder, ec);
-    if (ec) return Fail(ec, m_targetFolder);
+    if (ec) return Fail(ec, m_targetFolder, false, true);
+    // An installed file the user made read-only is refused, as every write refuses one, before
+    // anything is written.
+    if (ReadOnlyInstalled(entries)) return Outcome::Failed;
 
     const fs::path temporary = TemporaryBeside(m_destination, "install");
     const auto discard = [&temporary] {
@@ -88,7 +169,7 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
     };
     fs::create_directory(temporary, ec);
     // The temporary is ours: the user is told of the folder it was to be made in.
-    if (ec) return Fail(ec, m_targetFolder);
+    if (ec) return Fail(ec, m_targetFolder, false, true);
     for (const fs::directory_entry& entry : entries) {
         if (m_cancel.load()) {
             discard();
@@ -100,7 +181,7 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
             fs::create_directories(target, ec);
             if (ec) {
                 discard();
-                return Fail(ec, m_destination / relative);
+                return Fail(ec, m_destination / relative, false, true);
             }
             continue;
         }
@@ -123,12 +204,16 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
 
     // The old set moves aside, the new one into its place, then the old one goes.
     const bool replacing = fs::exists(m_destination, ec);
+    if (replacing && !KeepInstalledExtras(temporary, ec)) {
+        discard();
+        return Fail(ec, m_errorPath, false, fs::is_directory(m_errorPath));
+    }
     const fs::path previous = TemporaryBeside(m_destination, "previous");
     if (replacing) {
         fs::rename(m_destination, previous, ec);
         if (ec) {
             discard();
-            return Fail(ec, m_destination);
+            return Fail(ec, m_destination, false, true);
         }
     }
     fs::rename(temporary, m_destination, ec);
@@ -136,7 +221,7 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
         std::error_code ignored;
         if (replacing) fs::rename(previous, m_destination, ignored);
         discard();
-        return Fail(ec, m_destination);
+        return Fail(ec, m_destination, false, true);
     }
     if (replacing) fs::remove_all(previous, ec);
     return Outcome::Copied;

@@ -231,12 +231,13 @@ ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const 
     }
     std::error_code ec;
     if (calibrationFolder.empty()) {
-        ShowSystemError(ENOENT, calibrationFolder);
+        ShowFolderWriteFailure(m_messages, calibrationFolder.string(),
+                               std::make_error_code(std::errc::no_such_file_or_directory));
         return InstallResult::Stopped;
     }
     fs::create_directories(calibrationFolder, ec);
     if (ec) {
-        ShowSystemError(ec.value(), calibrationFolder);
+        ShowFolderWriteFailure(m_messages, calibrationFolder.string(), ec);
         return InstallResult::Stopped;
     }
     CalibrationCopy copy(source, calibrationFolder);
@@ -252,6 +253,9 @@ ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const 
                             FileRefusalMessage(kTextFileUnreadable, path, why,
                                                [this](int id) { return m_messages.Text(id); }),
                             MessageIcon::Error);
+        } else if (copy.ErrorOnFolder()) {
+            ShowFolderWriteFailure(m_messages, copy.ErrorPath().string(),
+                                   std::error_code(copy.ErrorCode(), std::generic_category()));
         } else {
             ShowSystemError(copy.ErrorCode(), copy.ErrorPath());
         }

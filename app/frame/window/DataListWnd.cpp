@@ -10,6 +10,7 @@
 #include "app/core/DataFileListing.h"
 #include "app/core/DisplayMarks.h"
 #include "app/core/FileNameHelpers.h"
+#include "app/core/FileRefusal.h"
 #include "app/core/FileSizeLimits.h"
 #include "app/core/FrameMediator.h"
 #include "app/core/InstrumentError.h"
@@ -540,12 +541,47 @@ void DataListWnd::DeleteSelected() {
         for (int row = first + 1; row < static_cast<int>(m_rows.size()) && next.empty(); ++row)
             if (std::find(selected.begin(), selected.end(), row) == selected.end()) next = RowPath(row);
     }
-    // From the last to the first, so that the row numbers stay valid.
+    // From the last to the first, so that the row numbers stay valid. A file the system keeps
+    // keeps its row; one already gone loses it.
+    std::vector<std::pair<std::string, std::error_code>> kept;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const std::string path = RowPath(*it);
-        if (MoveToRecycleBin(path)) m_frame->RemoveDataEntry(path);
+        std::error_code why;
+        std::error_code probe;
+        if (MoveToRecycleBin(path, &why) ||
+            !std::filesystem::exists(std::filesystem::symlink_status(path, probe)))
+            m_frame->RemoveDataEntry(path);
+        else
+            kept.insert(kept.begin(), {path, why});
     }
+    const auto tellKept = [&] {
+        std::string text;
+        for (const auto& [path, why] : kept) {
+            if (!text.empty()) text += "\n";
+            text += FileRefusalMessage(res::IDS_DATA_NOT_DELETED, path, {FileRefusal::Reason::System, why},
+                                       [this](int id) -> std::optional<std::string> { return Text(id); });
+        }
+        m_messages.Show(res::IDS_DATA_NOT_DELETED, text, MessageIcon::Error);
+    };
+    // Nothing went: the list, its selection and the data shown stay as they were.
+    if (kept.size() == selected.size()) {
+        tellKept();
+        return;
+    }
+    const std::string shown = RowPath(first);
     m_frame->RefreshDataList();
+    if (!kept.empty()) {
+        // The rows kept stay selected; the data shown stays unless its file went.
+        m_list->ClearSelection();
+        for (const auto& entry : kept)
+            for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+                if (RowPath(row) == entry.first) m_list->SelectItem(row);
+        const bool shownKept =
+            std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.first == shown; });
+        if (!shownKept) OpenSelectedData();
+        tellKept();
+        return;
+    }
     int open = -1;
     for (int row = 0; row < static_cast<int>(m_rows.size()) && open < 0; ++row)
         if (RowPath(row) == next) open = row;
@@ -587,10 +623,12 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
         return;
     }
     // a title no file can have is refused before anything is asked: one ending in a backslash with
-    // the rename's own refusal, any other with the rule it breaks
-    if (ValidateFileName(title + ".dzy") != 0) {
+    // the rename's own refusal, any other with the rule it breaks (a device name with its own)
+    if (const int code = ValidateFileName(title + ".dzy"); code != 0) {
         m_list->SetItemText(row, 0, FromUtf8(oldTitle));
-        Warn(!title.empty() && title.back() == '\\' ? res::IDS_RENAME_FAILED : res::IDS_RENAME_BAD_NAME,
+        Warn(!title.empty() && title.back() == '\\' ? res::IDS_RENAME_FAILED
+             : IsDeviceNameCode(code)               ? res::IDS_DEVICE_FILE_NAME
+                                                    : res::IDS_RENAME_BAD_NAME,
              MessageIcon::Error);
         return;
     }

@@ -231,6 +231,10 @@ TEST_F(Commands, ImportProjectStepsNeverWriteOverAProjectAndRemoveOnlyTheirOwnFo
         EXPECT_EQ(0, commands.CreateImportProject(name, &why));
         EXPECT_EQ(res::IDS_BAD_PROJECT_NAME, why.stringId);
     }
+    // a device name is told as one
+    ProjectFileCommands::Refusal device;
+    EXPECT_EQ(0, commands.CreateImportProject("aux", &device));
+    EXPECT_EQ(res::IDS_DEVICE_FILE_NAME, device.stringId);
     EXPECT_TRUE(fs::is_empty(folder.Path()));
 
     // A project of the name exists: refused, and after the user's "go on" still not written over.

@@ -4,6 +4,7 @@
 #include "app/core/NewProjectCheck.h"
 #include "app/core/OptionsRecord.h"
 #include "app/core/StartChoices.h"
+#include "extlibs/res/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ TEST(NewProjectCheck, OkNeedsBothTrimmedTexts) {
 
 TEST(NewProjectCheck, UnusableNamesAndLongPathsAreRefusedWithNothingMade) {
     datatest::TempFolder temp;
-    const char* names[] = {"v1.2", "a/b", "a\\b", "a<b", "a>b", "a:b",      "a\"b",
-                           "a|b",  "a?b", "a*b",  ".",   "CON", "tab\there"};
+    const char* names[] = {"v1.2", "a/b", "a\\b", "a<b", "a>b", "a:b",
+                           "a\"b", "a|b", "a?b",  "a*b", ".",   "tab\there"};
     for (const char* name : names) {
         for (std::int16_t box : {0, 1}) {
             const auto out = NewProjectCheck::CreateProject({name, temp.Path().string(), box});
@@ -48,6 +49,12 @@ TEST(NewProjectCheck, UnusableNamesAndLongPathsAreRefusedWithNothingMade) {
             EXPECT_EQ(out.stringId, 32) << name;
             EXPECT_EQ(out.systemError, 0) << name;
         }
+    }
+    // Device names: refused for the data's other systems, and the message says so.
+    for (const char* name : {"CON", "nul", "com1", "LPT9"}) {
+        const auto out = NewProjectCheck::CreateProject({name, temp.Path().string(), 1});
+        EXPECT_FALSE(out.accepted) << name;
+        EXPECT_EQ(out.stringId, res::IDS_DEVICE_FILE_NAME) << name;
     }
     // 260 characters of path are the limit; characters, not bytes, count (the folder's are three
     // bytes each).

@@ -264,8 +264,10 @@ TEST_F(InstallFixture, FromTheFirstMediumOrAChosenFolder) {
 }
 
 // Without a medium the chooser starts where a generated set lies; the instrument's own folder is
-// taken as well as its parent, and a set on the same file system is linked, not copied.
-TEST_F(InstallFixture, TheChosenSerialFolderIsLinkedIntoPlace) {
+// taken as well as its parent, and a set on the same file system is copied too: the installed files
+// are the install's own, in the user's default mode, never the source's read-only one.
+TEST_F(InstallFixture, TheChosenSerialFolderIsCopiedIntoPlace) {
+    fs::permissions(root / "medium" / "4711" / "4711_LS0.CAL", fs::perms(0444));
     model.SetChooserStart(root / "medium");
     for (const fs::path& chosen :
          {root / "medium" / "4711", root / "medium" / "4711" / "", root / "medium"}) {
@@ -273,9 +275,11 @@ TEST_F(InstallFixture, TheChosenSerialFolderIsLinkedIntoPlace) {
         window.chosen = chosen;
         EXPECT_EQ(ConnectDialogModel::InstallResult::Installed, model.LoadCalibrationData(noMedium, window));
         EXPECT_EQ(root / "medium", window.startedAt);
-        EXPECT_TRUE(fs::equivalent(root / "medium" / "4711" / "sub" / "b.cal",
-                                   root / "calib" / "4711" / "sub" / "b.cal"));
-        EXPECT_EQ(2u, fs::hard_link_count(root / "calib" / "4711" / "4711_LS0.CAL"));
+        EXPECT_FALSE(fs::equivalent(root / "medium" / "4711" / "sub" / "b.cal",
+                                    root / "calib" / "4711" / "sub" / "b.cal"));
+        EXPECT_EQ(1u, fs::hard_link_count(root / "calib" / "4711" / "4711_LS0.CAL"));
+        EXPECT_NE(fs::perms::none, fs::status(root / "calib" / "4711" / "4711_LS0.CAL").permissions() &
+                                       fs::perms::owner_write);
     }
     // No such folder: the chooser starts where it always did.
     model.SetChooserStart(root / "nowhere");
@@ -297,7 +301,6 @@ TEST(CalibrationCopy, CopiesWhereNoLinkCanBeMade) {
     std::ofstream(source / "4711_LS0.CAL") << "data";
     zy::CalibrationCopy copy(source, target);
     EXPECT_EQ(zy::CalibrationCopy::Outcome::Copied, copy.Run());
-    EXPECT_EQ(0, copy.LinkedFiles());
     EXPECT_EQ(1u, fs::hard_link_count(target / "4711" / "4711_LS0.CAL"));
     fs::remove_all(source.parent_path());
     fs::remove_all(target);

@@ -961,9 +961,25 @@ TEST_F(ProgramMenusTest, TheHelpMenuOpensTheManualsThatShipBesideTheProgram) {
         return lines;
     };
     const bool both = guitest::WaitFor([&] { return openedPaths().size() >= 2; }, 20000);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // a launcher that starts and finds no viewer for the file (xdg-open's 3) is told, with the file
+    {
+        // a new file in its place: the earlier stand-ins may still be reading theirs
+        std::ofstream(tools / "xdg-open.failing") << "#!/bin/sh\nexit 3\n";
+        fs::permissions(tools / "xdg-open.failing", fs::perms::owner_all);
+        fs::rename(tools / "xdg-open.failing", tools / "xdg-open");
+    }
+    Choose(cmd::SoftwareManual);
+    const bool told = guitest::WaitFor([&] { return !boxes.Shown().empty(); }, 20000);
     wxSetEnv("PATH", wxString::FromUTF8(path));
     ASSERT_TRUE(both);
-    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_TRUE(told);
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find(
+                                     m_program.Language().String(res::IDS_MANUAL_OPEN_FAILED).value_or("?")));
+    EXPECT_NE(std::string::npos,
+              boxes.Shown()[0].text.find((platform::ProgramFolder() / "Manual(ZY-Q41w).pdf").string()));
     const std::vector<std::string> opened = openedPaths();
     const fs::path folder = platform::ProgramFolder();
     const std::pair<fs::path, std::string> expected[] = {

@@ -29,11 +29,16 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -193,6 +198,15 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_NE(std::string::npos, m_messages.texts.back().find((m_folder / "DATA2.dzy").string()));
     list->EditTitle(0, "a:b");
     EXPECT_EQ(zy::res::IDS_RENAME_BAD_NAME, m_messages.shown.back());
+    // A device name breaks none of the rule message's rules: it is told as what it is, and the
+    // file keeps its name.
+    for (const char* title : {"CON", "aux.1", "nul", "com1", "lpt9"}) {
+        SCOPED_TRACE(title);
+        list->EditTitle(0, title);
+        EXPECT_EQ(zy::res::IDS_DEVICE_FILE_NAME, m_messages.shown.back());
+        EXPECT_EQ("DATA1", list->RowTexts(0).front());
+    }
+    EXPECT_TRUE(fs::exists(m_folder / "DATA1.dzy"));
     // one ending in a backslash gets the rename's own refusal, at once
     const std::size_t asked = m_messages.shown.size();
     list->EditTitle(0, "DATA1\\");
@@ -218,6 +232,121 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     EXPECT_EQ((std::vector<std::string>{"DATA0", "DATA10"}), list->RowTexts(0));
     EXPECT_EQ((std::vector<std::string>{"DATA0.dzy"}), m_frame.opened);
     guitest::SaveScreenshot(m_top, "data-list");
+}
+
+// Locks a folder or a file as `chattr +i` does; as a user without that right, takes a folder's
+// write permission (which binds that user). False when neither holds.
+bool LockFolder(const fs::path& folder, bool lock) {
+    bool done = false;
+    if (const int fd = ::open(folder.c_str(), O_RDONLY); fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = lock ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+    }
+    if (!done && ::geteuid() != 0 && fs::is_directory(folder))
+        done = ::chmod(folder.c_str(), lock ? 0555 : 0755) == 0;
+    return done;
+}
+
+// A delete the system refuses names the file and the reason; the rows, the selection and the data
+// shown stay as they were: a locked project folder, and a trash that cannot be made (its place
+// taken by a file, which refuses root too).
+TEST_F(DataPanesTest, ADeleteTheSystemRefusesIsToldAndChangesNothing) {
+    for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
+        WriteData(m_folder / name);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+    zy::DisplayMarks marks;
+    list->SetListSettings(&marks);
+    list->ShowFolder(m_folder.string());
+    const std::string second = (m_folder / "DATA2.dzy").string();
+    list->SelectEntry(second);
+    list->OpenSelectedData();
+    const std::vector<std::string> rows = list->RowTexts(0);
+    const std::string trashHome =
+        wxGetenv("XDG_DATA_HOME") ? wxString(wxGetenv("XDG_DATA_HOME")).utf8_string() : "";
+    const fs::path blocked = m_folder.parent_path() / (m_folder.filename().string() + "-share");
+
+    struct Case {
+        const char* name;
+        std::function<bool()> refuse;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"locked folder", [&] { return LockFolder(m_folder, true); }, [&] { LockFolder(m_folder, false); }},
+        {"no trash",
+         [&] {
+             std::ofstream(blocked) << "a file where the trash's folder would be";
+             return ::setenv("XDG_DATA_HOME", (blocked / "share").c_str(), 1) == 0;
+         },
+         [&] {
+             if (trashHome.empty())
+                 ::unsetenv("XDG_DATA_HOME");
+             else
+                 ::setenv("XDG_DATA_HOME", trashHome.c_str(), 1);
+             fs::remove(blocked);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.refuse()) {
+            ADD_FAILURE() << "the refusal could not be made";
+            continue;
+        }
+        m_messages.shown.clear();
+        m_messages.texts.clear();
+        m_frame.opened.clear();
+        m_frame.calls.clear();
+        list->DeleteSelected();
+        c.undo();
+        ASSERT_EQ((std::vector<int>{zy::res::IDS_DELETE_CONFIRM, zy::res::IDS_DATA_NOT_DELETED}),
+                  m_messages.shown);
+        const std::string& text = m_messages.texts.back();
+        EXPECT_EQ(0u, text.find("T" + std::to_string(zy::res::IDS_DATA_NOT_DELETED) + " - " + second + "\n"))
+            << text;
+        EXPECT_GT(text.size(), text.find('\n') + 1) << "a reason";
+        EXPECT_TRUE(fs::exists(second));
+        EXPECT_EQ(rows, list->RowTexts(0));
+        EXPECT_EQ((std::vector<std::string>{second}), list->GetSelectedPaths());
+        EXPECT_TRUE(m_frame.opened.empty());
+        EXPECT_TRUE(m_frame.calls.empty());
+    }
+    // unlocked, the same delete goes and opens the row above
+    m_messages.shown.clear();
+    list->DeleteSelected();
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_EQ((std::vector<int>{zy::res::IDS_DELETE_CONFIRM}), m_messages.shown);
+    EXPECT_EQ((std::vector<std::string>{"DATA1.dzy"}), m_frame.opened);
+
+    // Of two files, the one the system keeps (locked itself) keeps its row, selected, and is named;
+    // the other goes, and the data shown follows the row that stays.
+    const fs::path third = m_folder / "DATA3.dzy";
+    if (!LockFolder(third, true)) GTEST_SKIP() << "no file can be locked here";
+    list->List()->ClearSelection();
+    list->List()->SelectItem(0);
+    list->List()->SelectItem(1);
+    list->OpenSelectedData(); // the first selected row's data is shown, whichever the order put first
+    const bool thirdShown = list->GetSelectedPaths().front() == third.string();
+    m_messages.shown.clear();
+    m_frame.opened.clear();
+    list->DeleteSelected();
+    LockFolder(third, false);
+    EXPECT_FALSE(fs::exists(m_folder / "DATA1.dzy"));
+    EXPECT_TRUE(fs::exists(third));
+    EXPECT_EQ((std::vector<std::string>{"DATA3"}), list->RowTexts(0));
+    EXPECT_EQ((std::vector<std::string>{third.string()}), list->GetSelectedPaths());
+    EXPECT_EQ(thirdShown ? std::vector<std::string>{} : std::vector<std::string>{"DATA3.dzy"},
+              m_frame.opened);
+    ASSERT_EQ((std::vector<int>{zy::res::IDS_DELETE_CONFIRM, zy::res::IDS_DATA_NOT_DELETED}),
+              m_messages.shown);
+    EXPECT_EQ(0u, m_messages.texts.back().find("T" + std::to_string(zy::res::IDS_DATA_NOT_DELETED) + " - " +
+                                               third.string() + "\n"));
 }
 
 void PressRefresh(zy::DataListWnd* list) {

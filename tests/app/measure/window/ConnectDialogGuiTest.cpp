@@ -150,6 +150,73 @@ TEST_F(ConnectDialogTest, InstallsFromAMediumFolderThenConnects) {
     EXPECT_TRUE(fs::is_directory(m_root / "calib" / std::to_string(kFirst)));
 }
 
+// An installed file the user made read-only refuses the install, as every write refuses one: the
+// box names the file, and the installed set stays as it was. Writable again, the install copies
+// (never links the user's source files) and keeps what the new set does not hold. A calibration
+// folder that cannot be written is named as a folder.
+TEST_F(ConnectDialogTest, AReadOnlyInstalledFileRefusesTheInstall) {
+    WriteCalibrationSet(m_root / "calib", kFirst);
+    WriteCalibrationSet(m_root / "medium", kFirst);
+    const fs::path installed = m_root / "calib" / std::to_string(kFirst);
+    const fs::path source = m_root / "medium" / std::to_string(kFirst);
+    fs::path locked;
+    for (const fs::directory_entry& entry : fs::directory_iterator(installed))
+        if (entry.is_regular_file() && fs::hard_link_count(entry.path()) == 1 &&
+            (locked.empty() || entry.path() < locked))
+            locked = entry.path();
+    ASSERT_FALSE(locked.empty());
+    const fs::path relative = locked.lexically_relative(installed);
+    std::ofstream(locked, std::ios::trunc) << "the installed one";
+    fs::permissions(locked, fs::perms(0444));
+    std::ofstream(installed / "_UDMap.Cal") << "self-diagnosis";
+    Start("time_scale = 0\n[device]\nserial = 21000001\n");
+    const std::string mountTable = "/dev/sr0 " + (m_root / "medium").string() + " iso9660 ro 0 0\n";
+    ModalScript script;
+    script.Then([&](wxDialog& dialog) {
+        m_messages.shown.clear();
+        Press(dialog, ConnectDialog::kLoadButton);
+        EXPECT_EQ(std::vector<int>{res::IDS_FILE_NOT_WRITTEN}, m_messages.shown);
+        EXPECT_EQ(*m_language.String(res::IDS_FILE_NOT_WRITTEN) + " - " + locked.string() + "\n" +
+                      std::make_error_code(std::errc::permission_denied).message(),
+                  m_messages.texts.empty() ? "" : m_messages.texts.back());
+        EXPECT_EQ("the installed one", ReadAll(locked));
+        EXPECT_EQ(fs::perms(0444), fs::status(locked).permissions() & fs::perms::mask);
+
+        fs::permissions(locked, fs::perms(0644));
+        m_messages.shown.clear();
+        Press(dialog, ConnectDialog::kLoadButton);
+        EXPECT_TRUE(m_messages.shown.empty());
+        EXPECT_EQ(ReadAll(source / relative), ReadAll(locked));
+        EXPECT_FALSE(fs::equivalent(source / relative, locked));
+        EXPECT_EQ(1u, fs::hard_link_count(locked));
+        EXPECT_EQ("self-diagnosis", ReadAll(installed / "_UDMap.Cal"));
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    script.Then([](wxDialog&) {}); // the refused install's progress ends by itself
+    script.Then([](wxDialog&) {}); // and the one that installs
+    auto dialog = MakeDialog(CalibrationMedium([mountTable] { return mountTable; }));
+    dialog->Run();
+    EXPECT_EQ(0, script.Unexpected());
+
+    // the calibration folder's place taken by a file: the folder is named as one
+    m_messages.shown.clear();
+    fs::remove_all(m_root / "calib");
+    std::ofstream(m_root / "calib") << "not a folder";
+    ModalScript folder;
+    folder.Then([&](wxDialog& dialog) {
+        m_messages.shown.clear();
+        Press(dialog, ConnectDialog::kLoadButton);
+        EXPECT_EQ(std::vector<int>{res::IDS_FOLDER_NOT_WRITTEN}, m_messages.shown);
+        const std::string shown = m_messages.texts.empty() ? "" : m_messages.texts.back();
+        EXPECT_EQ(0u, shown.find(*m_language.String(res::IDS_FOLDER_NOT_WRITTEN) + " - " +
+                                 (m_root / "calib").string() + "\n"));
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    auto second = MakeDialog(CalibrationMedium([mountTable] { return mountTable; }));
+    second->Run();
+    EXPECT_EQ(0, folder.Unexpected());
+}
+
 TEST_F(ConnectDialogTest, AFolderWithoutTheSerialShows110AndChangesNothing) {
     WriteCalibrationSet(m_root / "calib", kFirst);
     WriteCalibrationSet(m_root / "medium", kFirst);

@@ -22,6 +22,11 @@ std::string MakeUniqueFileName(const std::string& path);
 // the refusal: 47 empty, -1 unreadable or 256 characters or more, the offending character's code,
 // 46 dots only, -2 .. -24 a reserved device name.
 int ValidateFileName(const std::string& name);
+// Whether a code of ValidateFileName refuses a reserved device name: a name this system takes, kept
+// off for the data's other systems, which its message has to say.
+inline bool IsDeviceNameCode(int code) {
+    return code <= -2 && code >= -24;
+}
 // Replaces $N (counter, at least four digits), $Y, $M, $D, $h, $m, $s (local time) in place; 1
 // when something of the resulting name exists, else 0.
 int ExpandFileNamePattern(std::string& pattern, std::int64_t time, int counter);

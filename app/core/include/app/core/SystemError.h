@@ -17,5 +17,7 @@ std::string SystemErrorText(const std::error_code& error);
 void ShowLastSystemError(UserMessages& messages, int error = errno);
 // Shows that a file could not be written: the file and the system's reason, with the error icon.
 void ShowFileWriteFailure(UserMessages& messages, const std::string& path, const std::error_code& error);
+// The same for a folder that could not be made or written into.
+void ShowFolderWriteFailure(UserMessages& messages, const std::string& path, const std::error_code& error);
 
 } // namespace zy

@@ -537,10 +537,13 @@ TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {
     std::ofstream(folder / "hardware.pdf") << "%PDF-1.4\n";
     std::vector<std::string> launched;
     bool launchWorks = true;
-    ManualOpener opener(m_settings, folder.string(), m_messages, [&](const std::string& path) {
-        launched.push_back(path);
-        return launchWorks;
-    });
+    std::function<void(int)> ended;
+    ManualOpener opener(m_settings, folder.string(), m_messages,
+                        [&](const std::string& path, std::function<void(int)> end) {
+                            launched.push_back(path);
+                            ended = std::move(end);
+                            return launchWorks;
+                        });
     m_settings.HardwareManual = (folder / "hardware.pdf").string();
     m_settings.SoftwareManual.clear();
     EXPECT_TRUE(opener.Open(ManualOpener::Kind::Hardware));
@@ -559,6 +562,30 @@ TEST_F(UpkeepTest, ManualsOpenTheStoredOrTheDefaultPathAndReport995) {
     ASSERT_EQ(2u, m_messages.texts.size());
     EXPECT_NE(m_messages.texts[0].substr(0, 20), m_messages.texts[1].substr(0, 20));
     EXPECT_NE(std::string::npos, m_messages.texts.back().find("Manual(ZY-7700).pdf"));
+
+    // A launcher that starts and then ends with an error is told too, naming the file: 995 for
+    // "no viewer for this file", the error otherwise; a launcher's good end tells nothing.
+    launchWorks = true;
+    m_settings.HardwareManual = (folder / "hardware.pdf").string();
+    for (const auto& [status, message] : {std::pair{0, 0}, std::pair{ManualOpener::kNoViewerStatus, 995},
+                                          std::pair{4, int(ManualOpener::kViewerFailed)}}) {
+        SCOPED_TRACE(status);
+        m_messages.shown.clear();
+        m_messages.texts.clear();
+        EXPECT_TRUE(opener.Open(ManualOpener::Kind::Hardware));
+        EXPECT_TRUE(m_messages.shown.empty()); // nothing until it ends
+        ASSERT_TRUE(ended);
+        ended(status);
+        if (message == 0) {
+            EXPECT_TRUE(m_messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ((std::vector<int>{message}), m_messages.shown);
+        EXPECT_NE(std::string::npos, m_messages.texts.back().find((folder / "hardware.pdf").string()));
+        if (status == 4) {
+            EXPECT_NE(std::string::npos, m_messages.texts.back().find("4"));
+        }
+    }
     fs::remove_all(folder);
 }
 
