@@ -85,6 +85,12 @@ TEST(ListClickModel, LockedColumnsCompareCaptionsExactly) {
     EXPECT_FALSE(model.IsCaptionLocked("No"));
     model.UnlockColumns();
     EXPECT_FALSE(model.IsCaptionLocked("X"));
+    // a list of results: every caption, also of a column made later or with no caption
+    model.LockAllColumns();
+    for (const char* caption : {"No.", "Upper limit", ""})
+        EXPECT_TRUE(model.IsCaptionLocked(caption)) << caption;
+    model.UnlockColumns();
+    EXPECT_FALSE(model.IsCaptionLocked("No."));
 }
 
 TEST(ListClickModel, SelectionFollowsModifiers) {
