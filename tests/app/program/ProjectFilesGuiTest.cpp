@@ -1246,6 +1246,28 @@ TEST_F(ProjectFilesJapaneseTest, TheExportListOffersTheModesEntriesAfterAnotherP
     }
 }
 
+// The statistics list answers clicks as the view's region mode wants from the view's opening: a
+// display in whole-image mode, rows chosen in spot mode, also for a project stored in spot mode and
+// opened again (the mode was applied only on a change of region mode).
+TEST_F(ProjectFilesTest, TheStatisticsListIsInItsRegionModesClickModeAtOpening) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Regions"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    EXPECT_EQ(0, View()->DisplaySettings().regionMode);
+    EXPECT_EQ(0, View()->Panel()->RegionList()->GetClickMode());
+    CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+    auto* regions = dynamic_cast<CZyDList*>(toolbar->Control(ObservationToolState::ListRegion));
+    ASSERT_NE(regions, nullptr);
+    guitest::ShowAndPaint(toolbar);
+    ASSERT_NO_FATAL_FAILURE(Click(regions));
+    ASSERT_TRUE(guitest::WaitFor([&] { return regions->Popup()->IsShown(); }));
+    regions->Popup()->End(2); // the evaluation ranges
+    ASSERT_TRUE(guitest::WaitFor([&] { return View()->Panel()->RegionList()->GetClickMode() == 3; }));
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(1, View()->DisplaySettings().regionMode);
+    EXPECT_EQ(3, View()->Panel()->RegionList()->GetClickMode());
+}
+
 // The data list is a Tab stop only while it has rows: an empty one (no project, or a project
 // without data) would take the keyboard and show it nowhere.
 TEST_F(ProjectFilesTest, AnEmptyDataListIsNoTabStop) {
