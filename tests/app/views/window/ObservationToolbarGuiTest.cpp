@@ -110,6 +110,7 @@ int ShownHeight(wxWindow* w) {
 // The export list's popup holds the view mode's entries whatever came before: a choice made in one
 // mode, then another mode's tab, shows that mode's entries, each drawn.
 TEST_F(ObservationToolbarTest, ExportPopupShowsTheEntriesOfTheModeAfterAChoice) {
+    guitest::UseChildFontResolution();
     Make("ja", 0x0411);
     CZyDList* list = List(ObservationToolState::ListExport);
     ASSERT_NE(list, nullptr);
@@ -133,6 +134,9 @@ TEST_F(ObservationToolbarTest, ExportPopupShowsTheEntriesOfTheModeAfterAChoice) 
         guitest::Pump(250); // past the gate that keeps the dismissing click from reopening
         m_toolbar->SelectViewMode(mode);
         popup = open(5);
+        if (mode == 2)
+            guitest::SaveScreenshot(m_frame,
+                                    "observation_toolbar_export_list_after_choice_ja" + guitest::DpiSuffix());
         popup->End(0);
         guitest::WaitFor([&] { return !popup->IsShown(); });
         guitest::Pump(250);
@@ -439,6 +443,13 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         m_frame = nullptr;
         guitest::Pump(30);
     });
+}
+
+TEST(ObservationToolbarAt144, ExportPopupShowsTheEntriesOfTheModeAfterAChoice) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ObservationToolbarTest.ExportPopupShowsTheEntriesOfTheModeAfterAChoice");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST(ObservationToolbarScreensAt144, Screenshots) {
