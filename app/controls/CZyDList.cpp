@@ -9,8 +9,7 @@ namespace zy {
 wxDEFINE_EVENT(EVT_ZY_DLIST_SELECT, wxCommandEvent);
 
 CZyDList::CZyDList(wxWindow* parent, wxWindowID id, const wxPoint& pos) : CZyButton(parent, id, pos) {
-    m_menu = new CZyDDMenu(this);
-    m_menu->SetOnEnd([this](int command) { OnPopupEnd(command); });
+    MakePopup();
     // bound after the button's own handlers, so these run first
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         m_model.Press(m_clock());
@@ -29,6 +28,16 @@ CZyDList::~CZyDList() {
     m_menu->SetOnEnd({});
 }
 
+void CZyDList::MakePopup() {
+    if (m_menu != nullptr) {
+        m_menu->SetOnEnd({});
+        m_menu->Destroy();
+    }
+    m_menu = new CZyDDMenu(this);
+    m_menu->SetOnEnd([this](int command) { OnPopupEnd(command); });
+    if (m_model.WithMarks()) m_menu->LoadImages();
+}
+
 int CZyDList::LoadImages(bool withMarks, unsigned normal, unsigned pressed, unsigned hover,
                          unsigned disabled) {
     m_model.SetWithMarks(withMarks);
@@ -45,6 +54,9 @@ void CZyDList::RemoveAllItems() {
 void CZyDList::ShowDropDown() {
     if (!m_model.BeginShow()) return;
     if (m_model.ItemsChanged()) {
+        // A popup shown before keeps its height on the screen whatever size it is given (GTK): a
+        // fifth entry was cut off a list that had shown four. Other items get a new one.
+        MakePopup();
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         std::vector<DropListModel::Extent> extents;

@@ -9,7 +9,8 @@ void ListClickModel::LockColumn(const wxString& caption) {
 }
 
 bool ListClickModel::IsCaptionLocked(const wxString& caption) const {
-    return std::find(m_lockedColumns.begin(), m_lockedColumns.end(), caption) != m_lockedColumns.end();
+    return m_allLocked ||
+           std::find(m_lockedColumns.begin(), m_lockedColumns.end(), caption) != m_lockedColumns.end();
 }
 
 bool ListClickModel::AcceptsPress(const Press& press) const {

@@ -226,7 +226,8 @@ void MyFreezableListCtrl::OnKeyDown(wxKeyEvent& event) {
         return;
     }
     const int key = event.GetKeyCode();
-    if (key == WXK_TAB) { // still leaves the list in a dialog
+    // Tab still leaves the list in a dialog, and Alt with a letter opens the window's menu
+    if (key == WXK_TAB || event.AltDown()) {
         event.Skip();
         return;
     }

@@ -253,6 +253,8 @@ void CZy2DwView::TakeProjectDisplaySettings() {
     if (m_services == nullptr) return;
     LoadProjectDisplaySettings();
     if (m_toolbar != nullptr) m_toolbar->SyncToggleLooks();
+    // the project's region mode decides whether the statistics list's rows are chosen by click
+    if (m_panel != nullptr) m_panel->ApplyRegionMode();
 }
 
 wxSize CZy2DwView::NeededSize() const {

@@ -216,8 +216,21 @@ void DataListWnd::SelectOnly(int row) {
     if (row >= 0 && row < static_cast<int>(m_rows.size())) {
         m_list->SetGridCursor(row, m_list->GetColAt(0));
         m_list->SelectItem(row);
+        m_list->SetAnchorRow(row);
         m_list->MakeCellVisible(row, m_list->GetGridCursorCol());
     }
+}
+
+void DataListWnd::SelectKeyRows(const ListKeySelection::Rows& rows) {
+    if (rows.first < 0) return;
+    // the column stays: the list scrolls along its rows only
+    const int column = std::max(m_list->GetGridCursorCol(), 0);
+    m_list->SetGridCursor(rows.current, column);
+    m_list->ClearSelection();
+    for (int row = rows.first; row <= rows.last; ++row)
+        m_list->SelectItem(row);
+    m_list->MakeCellVisible(rows.current, column);
+    OpenSelectedData();
 }
 
 void DataListWnd::RemoveRow(int row) {
@@ -747,21 +760,23 @@ void DataListWnd::OnListKey(wxKeyEvent& event) {
             MoveSelection(step);
             return;
         }
-        // Shift widens the selection as the grid does; the first selected row is then opened.
-        event.Skip();
-        CallAfter([this] { OpenSelectedData(); });
+        // Shift widens the selection from the anchor as a desktop list does (the grid's own
+        // Shift+Home/End went along the columns); the first selected row is then opened.
+        SelectKeyRows(ListKeySelection::Extend(m_list->GetGridCursorRow(), m_list->AnchorRow(), step, count));
+        return;
+    }
+    if (key == 'A' && event.GetModifiers() == wxMOD_CONTROL) {
+        SelectKeyRows(ListKeySelection::SelectAll(m_list->GetGridCursorRow(), count));
         return;
     }
     // Return would move the grid's cursor down and Escape clear the selection, the view keeping the
     // data: in the list neither has anything to do.
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_ESCAPE) return;
-    // The grid would move its cursor or change the selected rows on these (Space, Ctrl+A), or start
-    // typing into a row (letters, Delete, Backspace), without the shown data following: the list
-    // has no such keys. Renaming is a click on the selected row, deleting the pane's button or menu.
+    // The grid would move its cursor or change the selected rows on Space, or start typing into a
+    // row (letters, Delete, Backspace), without the shown data following: the list has no such
+    // keys. Renaming is a click on the selected row, deleting the pane's button or menu.
     const bool typing = !event.ControlDown() && !event.AltDown() && key >= WXK_SPACE && key < WXK_DELETE;
-    const bool selectAll = key == 'A' && event.GetModifiers() == wxMOD_CONTROL;
-    if (typing || selectAll || key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DELETE ||
-        key == WXK_NUMPAD_SPACE)
+    if (typing || key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DELETE || key == WXK_NUMPAD_SPACE)
         return;
     event.Skip();
 }

@@ -91,6 +91,8 @@ SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& mode
     // room for a range's number: 30 pixels at 96 dpi, scaled with the text
     m_tabs->Create(wxRect(0, 0, 300, 300), kTabTextWidth * Dpi(this) / 96, this, kIdRangeTabs, true);
     m_list = new MyFreezableListCtrl(this, kIdList);
+    // results are not inputs: no cell opens an editor (the settings change through their button)
+    m_list->Clicks().LockAllColumns();
     m_list->SubclassHeader();
 
     Bind(
@@ -271,8 +273,6 @@ void SpotResultDisplay::BuildColumnsAndRows() {
             // and its caption whole (a long colour value's name)
             width = std::max(width, CaptionWidth(m_list, title));
             m_list->InsertColumn(int(c), title, width, c == 0 || setting ? wxALIGN_CENTRE : wxALIGN_RIGHT);
-            // results are not inputs: no cell opens an editor (the settings change through their button)
-            if (!m_list->IsColumnLocked(int(c))) m_list->LockColumn(title);
         }
         m_columnsShown = int(titles.size());
     }

@@ -87,6 +87,8 @@ CImgViewDlg::CImgViewDlg(wxWindow* parent, ViewDisplaySettings* settings, UserMe
     m_copy = std::make_unique<ObservationPanelCopy>(*this, *m_painter);
     m_valueExport = std::make_unique<ObservationValueExport>(*this);
     m_parts->Create();
+    // the region list answers clicks and keys as the view's region mode wants from the start
+    ApplyRegionMode();
     ObservationPanelLayout::LayoutCrossSections(m_geometry, m_settings->viewMode, dpi);
     m_parts->Place();
     const unsigned menuIds[4] = {3316, 3318, 3319, 3320};

@@ -94,6 +94,8 @@ void ObservationPanelParts::Create() {
                                               m_panel.Text(res::IDS_STATISTICS_HEADING));
     m_panel.m_statistics->SetDpi(m_panel.m_services.dpi);
     m_panel.m_regionList = new MyFreezableListCtrl(m_panel.m_statistics, CImgViewDlg::kRegionListId);
+    // results, not inputs: no cell of either list opens an editor
+    m_panel.m_regionList->Clicks().LockAllColumns();
     const int dpi = m_panel.m_services.dpi;
     // A heading is never cut: a column is at least as wide as its caption (with the header's margins).
     wxClientDC captionDc(m_panel.m_regionList);
@@ -111,6 +113,7 @@ void ObservationPanelParts::Create() {
                                false);
     m_panel.m_spotTabs->Bind(EVT_ZY_TAB_SELECTED, [this](wxCommandEvent&) { m_panel.OnTabSelected(); });
     m_panel.m_resultList = new MyFreezableListCtrl(&m_panel, CImgViewDlg::kResultListId);
+    m_panel.m_resultList->Clicks().LockAllColumns();
     m_panel.m_resultList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         // the program's copy only: the grid's own would replace it (LF line ends) or refuse several
         // selected rows with a box of its own

@@ -2,6 +2,7 @@
 #include "app/controls/FrozenColumnRules.h"
 #include "app/controls/HeaderCaptionLayout.h"
 #include "app/controls/ListClickModel.h"
+#include "app/controls/ListKeySelection.h"
 
 #include <wx/defs.h>
 
@@ -85,6 +86,47 @@ TEST(ListClickModel, LockedColumnsCompareCaptionsExactly) {
     EXPECT_FALSE(model.IsCaptionLocked("No"));
     model.UnlockColumns();
     EXPECT_FALSE(model.IsCaptionLocked("X"));
+    // a list of results: every caption, also of a column made later or with no caption
+    model.LockAllColumns();
+    for (const char* caption : {"No.", "Upper limit", ""})
+        EXPECT_TRUE(model.IsCaptionLocked(caption)) << caption;
+    model.UnlockColumns();
+    EXPECT_FALSE(model.IsCaptionLocked("No."));
+}
+
+// Shift and a moving key: the rows from the anchor to the row reached, the keyboard on that row.
+TEST(ListKeySelection, ShiftKeysSelectFromTheAnchorToTheRowReached) {
+    struct Case {
+        const char* what;
+        int current, anchor, step, count;
+        int row, first, last;
+    };
+    const Case cases[] = {
+        {"Shift+End from the first of three", 0, 0, 3, 3, 2, 0, 2},
+        {"Shift+Down", 0, 0, 1, 3, 1, 0, 1},
+        {"Shift+Up back over the anchor", 1, 2, -2, 5, 0, 0, 2},
+        {"Shift+Home", 3, 3, -5, 5, 0, 0, 3},
+        {"Shift+Page Down past the end", 1, 1, 25, 5, 4, 1, 4},
+        {"Shift+Page Up after Shift+End", 4, 1, -2, 5, 2, 1, 2},
+        {"Shift+Up at the first row", 0, 0, -1, 3, 0, 0, 0},
+        {"an anchor no longer a row", 2, 9, -1, 4, 1, 1, 2},
+        {"Shift+Down from no row", -1, -1, 1, 3, 0, 0, 0},
+        {"Shift+Up from no row", -1, -1, -1, 3, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListKeySelection::Rows rows = ListKeySelection::Extend(c.current, c.anchor, c.step, c.count);
+        EXPECT_EQ(c.row, rows.current);
+        EXPECT_EQ(c.first, rows.first);
+        EXPECT_EQ(c.last, rows.last);
+    }
+    const ListKeySelection::Rows none = ListKeySelection::Extend(-1, -1, 1, 0);
+    EXPECT_EQ(-1, none.first) << "an empty list selects nothing";
+    const ListKeySelection::Rows all = ListKeySelection::SelectAll(2, 4);
+    EXPECT_EQ(2, all.current);
+    EXPECT_EQ(0, all.first);
+    EXPECT_EQ(3, all.last);
+    EXPECT_EQ(-1, ListKeySelection::SelectAll(-1, 0).first);
 }
 
 TEST(ListClickModel, SelectionFollowsModifiers) {

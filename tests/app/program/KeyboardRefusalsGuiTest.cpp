@@ -439,7 +439,8 @@ TEST_F(KeyboardDataTest, CtrlCInThePropertiesCopiesThem) {
 }
 
 // The data list: Tab leaves the list with its row still selected and its data still shown; Space,
-// Ctrl+A, a letter and Delete open no title editor and delete nothing.
+// a letter and Delete open no title editor, delete nothing and keep the selection; Ctrl+A selects
+// every row, as a desktop list does, and opens no editor either.
 TEST_F(KeyboardDataTest, DataListKeysKeepTheSelectionAndOpenNoEditor) {
     DataListCtrl* list = List()->List();
     list->GetGridWindow()->SetFocus();
@@ -452,11 +453,12 @@ TEST_F(KeyboardDataTest, DataListKeysKeepTheSelectionAndOpenNoEditor) {
         const char* name;
         int key;
         int modifiers;
+        std::vector<int> selected;
     };
-    const Case cases[] = {{"Space", WXK_SPACE, 0},
-                          {"Ctrl+A", 'A', wxMOD_CONTROL},
-                          {"a letter", 'K', 0},
-                          {"Delete", WXK_DELETE, 0}};
+    const Case cases[] = {{"Space", WXK_SPACE, 0, {0}},
+                          {"a letter", 'K', 0, {0}},
+                          {"Delete", WXK_DELETE, 0, {0}},
+                          {"Ctrl+A", 'A', wxMOD_CONTROL, {0, 1}}};
     // each key is read once its release has reached the list
     int releases = 0;
     list->GetGridWindow()->Bind(wxEVT_KEY_UP, [&releases](wxKeyEvent& event) {
@@ -472,7 +474,7 @@ TEST_F(KeyboardDataTest, DataListKeysKeepTheSelectionAndOpenNoEditor) {
         ASSERT_TRUE(guitest::WaitFor([&] { return releases > before; }));
         EXPECT_EQ(nullptr, list->Editor());
         EXPECT_EQ(2, list->GetNumberRows());
-        EXPECT_EQ(std::vector<int>{0}, list->GetSelectedItems());
+        EXPECT_EQ(c.selected, list->GetSelectedItems());
         if (list->Editor() != nullptr) list->EndEdit();
     }
 }

@@ -1156,6 +1156,118 @@ TEST_F(ProjectFilesTest, TheExportListOffersTheEntriesOfEachViewMode) {
     EXPECT_TRUE(guitest::WaitFor([&] { return !list->Popup()->IsShown(); }));
 }
 
+// In Japanese: a project with data, a new project, the measurement dialog opened and cancelled, the
+// first project opened again with Ctrl+O; the export list, after a choice in pseudo-colour mode,
+// offers the spot results in spot mode and the cross sections in cross-section mode.
+class ProjectFilesJapaneseTest : public ProjectFilesTest {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
+                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
+        m_options = test::WriteProgramSettings(m_root, "0411", m_root / "calib");
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+};
+
+TEST_F(ProjectFilesJapaneseTest, TheExportListOffersTheModesEntriesAfterAnotherProjectAndADialog) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("First"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    const fs::path first = ProjectFile();
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(NewProject("Second"));
+    {
+        ModalScript connect;
+        connect.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        Choose(cmd::InstrumentConnect);
+        ASSERT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
+        m_frame->PollConnectedFlag();
+    }
+    {
+        // the dark count's progress ends by itself; the measurement dialog is cancelled
+        bool cancelled = false;
+        ModalScript measurement;
+        const auto step = [&cancelled](wxDialog& dialog) {
+            if (dynamic_cast<MeasurementDialog*>(&dialog) == nullptr) return;
+            Press(dialog, ZyDialog::kIdCancel);
+            cancelled = true;
+        };
+        measurement.Then(step);
+        measurement.Then(step);
+        Choose(cmd::MeasureDialog);
+        ASSERT_TRUE(guitest::WaitFor([&] { return cancelled; }, 60000));
+        guitest::WaitForPaint();
+    }
+    {
+        Answers prompts;
+        prompts.promptAnswer = wxID_NO;
+        FileChoiceScript files;
+        files.ThenChoose({first.string()});
+        Choose(cmd::FileOpen);
+        ASSERT_EQ(first, ProjectFile());
+    }
+    List()->SelectRow(0);
+    List()->OpenSelectedData();
+    ASSERT_TRUE(guitest::WaitFor([this] { return View()->PanelHasData(); }));
+    CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    guitest::ShowAndPaint(toolbar);
+    auto* list = dynamic_cast<CZyDList*>(toolbar->Control(ObservationToolState::ListExport));
+    ASSERT_NE(list, nullptr);
+    using T = ObservationToolState;
+    for (const int tab : {T::TabSpot, T::TabCrossSection}) {
+        SCOPED_TRACE(tab);
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(T::TabPseudoColor)));
+        ASSERT_TRUE(guitest::WaitFor([&] { return View()->DisplaySettings().viewMode == 0; }));
+        ASSERT_NO_FATAL_FAILURE(Click(list));
+        CZyDDMenu* popup = list->Popup();
+        ASSERT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }));
+        EXPECT_EQ(4u, list->Model().Items().size());
+        popup->End(4); // the ranges' statistics
+        ASSERT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(Click(toolbar->Control(tab)));
+        ASSERT_TRUE(
+            guitest::WaitFor([&] { return View()->DisplaySettings().viewMode == T::ViewModeOfTab(tab); }));
+        guitest::Pump(200); // past the gate that keeps a dismissing click from reopening the list
+        ASSERT_NO_FATAL_FAILURE(Click(list));
+        popup = list->Popup();
+        ASSERT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }));
+        EXPECT_EQ(5u, list->Model().Items().size());
+        // on the screen: the popup shown with four entries before kept its height and cut the fifth off
+        static const auto window = guitest::GtkCall<void* (*)(void*)>("gtk_widget_get_window");
+        static const auto height = guitest::GtkCall<int (*)(void*)>("gdk_window_get_height");
+        ASSERT_TRUE(window != nullptr && height != nullptr);
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return height(window(popup->GetHandle())) == popup->ItemSize().y * 5;
+        })) << height(window(popup->GetHandle()));
+        popup->End(0);
+        ASSERT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+    }
+}
+
+// The statistics list answers clicks as the view's region mode wants from the view's opening: a
+// display in whole-image mode, rows chosen in spot mode, also for a project stored in spot mode and
+// opened again (the mode was applied only on a change of region mode).
+TEST_F(ProjectFilesTest, TheStatisticsListIsInItsRegionModesClickModeAtOpening) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Regions"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    EXPECT_EQ(0, View()->DisplaySettings().regionMode);
+    EXPECT_EQ(0, View()->Panel()->RegionList()->GetClickMode());
+    CObservationTabToolbarDlg* toolbar = View()->Toolbar();
+    auto* regions = dynamic_cast<CZyDList*>(toolbar->Control(ObservationToolState::ListRegion));
+    ASSERT_NE(regions, nullptr);
+    guitest::ShowAndPaint(toolbar);
+    ASSERT_NO_FATAL_FAILURE(Click(regions));
+    ASSERT_TRUE(guitest::WaitFor([&] { return regions->Popup()->IsShown(); }));
+    regions->Popup()->End(2); // the evaluation ranges
+    ASSERT_TRUE(guitest::WaitFor([&] { return View()->Panel()->RegionList()->GetClickMode() == 3; }));
+    Choose(cmd::FileSave);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(1, View()->DisplaySettings().regionMode);
+    EXPECT_EQ(3, View()->Panel()->RegionList()->GetClickMode());
+}
+
 // The data list is a Tab stop only while it has rows: an empty one (no project, or a project
 // without data) would take the keyboard and show it nowhere.
 TEST_F(ProjectFilesTest, AnEmptyDataListIsNoTabStop) {

@@ -993,6 +993,73 @@ TEST_F(DataPanesTest, PropertyPaneContextMenuCopies) {
     EXPECT_EQ(pane->CopyText(), ClipboardText());
 }
 
+// The data list's keyboard selection is a desktop list's: Shift and an arrow, Page or Home/End key
+// select from the row last chosen to the row reached (Shift+End was taken by the grid, which went
+// to the last column and left one row selected), Ctrl+A every row; the first selected row's data is
+// the one shown.
+TEST_F(DataPanesTest, ShiftKeysAndCtrlAWidenTheListsSelection) {
+    for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy", "DATA4.dzy", "DATA5.dzy"})
+        WriteData(m_folder / name);
+    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
+    list->SetFrameMediator(&m_frame);
+    m_frame.list = list;
+    list->SetSize(m_top->GetClientSize());
+    guitest::ShowAndPaint(m_top);
+    zy::DisplayMarks marks;
+    marks.leadingWord3 = 0; // sorted by title
+    list->SetListSettings(&marks);
+    list->ShowFolder(m_folder.string());
+    ASSERT_EQ((std::vector<std::string>{"DATA1", "DATA2", "DATA3", "DATA4", "DATA5"}), list->RowTexts(0));
+    wxWindow* cells = list->List()->GetGridWindow();
+    list->List()->FocusCells();
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus == cells || focus == list->List();
+    }));
+    const auto paths = [this](int first, int last) {
+        std::vector<std::string> out;
+        for (int i = first; i <= last; ++i)
+            out.push_back((m_folder / ("DATA" + std::to_string(i + 1) + ".dzy")).string());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int start;
+        std::vector<std::pair<int, int>> keys; // key, modifiers
+        int first, last;
+    };
+    const Case cases[] = {
+        {"Shift+End", 0, {{WXK_END, wxMOD_SHIFT}}, 0, 4},
+        {"Shift+Down twice", 0, {{WXK_DOWN, wxMOD_SHIFT}, {WXK_DOWN, wxMOD_SHIFT}}, 0, 2},
+        {"Shift+Up", 2, {{WXK_UP, wxMOD_SHIFT}}, 1, 2},
+        {"Shift+Home", 3, {{WXK_HOME, wxMOD_SHIFT}}, 0, 3},
+        {"Shift+Page Down", 1, {{WXK_PAGEDOWN, wxMOD_SHIFT}}, 1, 4},
+        {"Shift+End, then Shift+Up", 1, {{WXK_END, wxMOD_SHIFT}, {WXK_UP, wxMOD_SHIFT}}, 1, 3},
+        {"Shift+Page Up", 2, {{WXK_PAGEUP, wxMOD_SHIFT}}, 0, 2},
+        {"Ctrl+A", 2, {{'A', wxMOD_CONTROL}}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // the start row chosen by the keyboard alone
+        guitest::Key(cells, WXK_HOME);
+        for (int i = 0; i < c.start; ++i)
+            guitest::Key(cells, WXK_DOWN);
+        ASSERT_TRUE(guitest::WaitFor([&] { return list->GetSelectedPaths() == paths(c.start, c.start); }))
+            << (list->GetSelectedPaths().empty() ? "none" : list->GetSelectedPaths().front());
+        const int column = list->List()->GetGridCursorCol();
+        m_frame.opened.clear();
+        for (const auto& [key, modifiers] : c.keys)
+            guitest::Key(cells, key, modifiers);
+        EXPECT_TRUE(guitest::WaitFor([&] { return list->GetSelectedPaths() == paths(c.first, c.last); }));
+        EXPECT_EQ(paths(c.first, c.last), list->GetSelectedPaths());
+        EXPECT_EQ(column, list->List()->GetGridCursorCol()) << "the list moves along its rows only";
+        if (c.first != c.start) {
+            ASSERT_FALSE(m_frame.opened.empty());
+            EXPECT_EQ("DATA" + std::to_string(c.first + 1) + ".dzy", m_frame.opened.back());
+        }
+    }
+}
+
 TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
         WriteData(m_folder / name);

@@ -32,6 +32,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 
@@ -454,6 +455,76 @@ TEST_F(ObservationPanelTest, CtrlCInTheResultTableCopiesTheProgramsRowsOnly) {
     }
     EXPECT_EQ(std::vector<std::string>{}, boxes.Texts());
 }
+
+// The statistics and result tables show results: a click on a cell of the selected row, a double
+// click, Return, F2 or a digit opens no editor there, and the cells keep their values.
+TEST_F(ObservationPanelTest, NoCellOfTheResultTablesOpensAnEditor) {
+    m_settings.regionMode = 1; // rows of the statistics list are selectable
+    ASSERT_EQ(0, m_panel->ApplyRegionMode());
+    for (const int viewMode : {0, 2}) {
+        Load(viewMode);
+        zy::MyFreezableListCtrl* list = viewMode == 0 ? m_panel->RegionList() : m_panel->ResultList();
+        if (viewMode == 2) ASSERT_EQ(0, m_panel->FillSpotResultList(0));
+        guitest::ShowAndPaint(m_frame);
+        SCOPED_TRACE(viewMode);
+        ASSERT_TRUE(list->IsShownOnScreen());
+        ASSERT_GE(list->GetItemCount(), 2);
+        const int row = list->GetItemCount() - 1; // a statistics row of the result table
+        const int col = 1;
+        const auto editing = [list] { return list->Editor() != nullptr || list->IsCellEditControlShown(); };
+        const auto inCell = [list](int r, int c) {
+            const wxRect cell = list->CellRectInList(r, c);
+            return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+        };
+        std::chrono::steady_clock::time_point last;
+        const auto click = [&] {
+            const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+            guitest::WaitFor([&] { return std::chrono::steady_clock::now() - last > apart; });
+            guitest::Click(list, inCell(row, col));
+            last = std::chrono::steady_clock::now();
+            guitest::WaitForPaint();
+        };
+        const wxString before = list->GetItemText(row, col);
+        click();
+        ASSERT_EQ(std::vector<int>{row}, list->GetSelectedItems());
+        click();
+        EXPECT_FALSE(editing()) << "a click on the selected row";
+        guitest::Click(list, inCell(row, col));
+        guitest::Click(list, inCell(row, col));
+        last = std::chrono::steady_clock::now();
+        guitest::WaitForPaint();
+        EXPECT_FALSE(editing()) << "a double click";
+        for (const int key : {int(WXK_RETURN), int(WXK_F2), int('5')}) {
+            guitest::Key(list->GetGridWindow(), key);
+            guitest::WaitForPaint();
+            EXPECT_FALSE(editing()) << "key " << key;
+        }
+        EXPECT_EQ(before, list->GetItemText(row, col));
+    }
+}
+
+// The statistics list is in the click mode of the view's region mode from the panel's making, not
+// only after the first change of region mode: a display (clicks select nothing) in the whole-image
+// and visible-area modes, rows chosen in spot mode.
+class ObservationPanelRegionModeTest : public ObservationPanelTest,
+                                       public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    ObservationPanelRegionModeTest() { m_settings.regionMode = GetParam().first; }
+};
+
+TEST_P(ObservationPanelRegionModeTest, StatisticsListIsInItsClickModeFromTheStart) {
+    const auto [regionMode, clickMode] = GetParam();
+    zy::MyFreezableListCtrl* list = m_panel->RegionList();
+    EXPECT_EQ(clickMode, list->GetClickMode());
+    Load(0);
+    const wxRect cell = list->CellRectInList(0, 1);
+    guitest::Click(list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    guitest::WaitForPaint();
+    EXPECT_EQ(regionMode == 1 ? std::vector<int>{0} : std::vector<int>{}, list->GetSelectedItems());
+}
+
+INSTANTIATE_TEST_SUITE_P(RegionModes, ObservationPanelRegionModeTest,
+                         testing::Values(std::pair{0, 0}, std::pair{1, 3}, std::pair{2, 0}));
 
 TEST_F(ObservationPanelTest, PictureCopiesHoldThePicturesBelowTheCaption) {
     Load(1);

@@ -99,6 +99,50 @@ TEST_F(ObservationToolbarTest, ExportListKeepsTheEntriesOfTheViewModeAndNoSelect
     }
 }
 
+// The height of a window as the toolkit shows it.
+int ShownHeight(wxWindow* w) {
+    static const auto window = guitest::GtkCall<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto height = guitest::GtkCall<int (*)(void*)>("gdk_window_get_height");
+    void* gdk = window != nullptr ? window(w->GetHandle()) : nullptr;
+    return gdk != nullptr && height != nullptr ? height(gdk) : -1;
+}
+
+// The export list's popup holds the view mode's entries whatever came before: a choice made in one
+// mode, then another mode's tab, shows that mode's entries, each drawn.
+TEST_F(ObservationToolbarTest, ExportPopupShowsTheEntriesOfTheModeAfterAChoice) {
+    guitest::UseChildFontResolution();
+    Make("ja", 0x0411);
+    CZyDList* list = List(ObservationToolState::ListExport);
+    ASSERT_NE(list, nullptr);
+    const auto open = [&](std::size_t count) {
+        list->ShowDropDown();
+        CZyDDMenu* popup = list->Popup();
+        EXPECT_TRUE(guitest::WaitFor([&] { return popup->IsShown(); }));
+        EXPECT_EQ(count, list->Model().Items().size());
+        // the window on the screen, not only the size wx asked for: a popup shown before kept its
+        // old height and cut the last entry off
+        EXPECT_TRUE(guitest::WaitFor([&] { return ShownHeight(popup) == popup->ItemSize().y * int(count); }))
+            << ShownHeight(popup) << " for " << count << " of " << popup->ItemSize().y;
+        return popup;
+    };
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        m_toolbar->SelectViewMode(0);
+        CZyDDMenu* popup = open(4);
+        popup->End(2); // the ranges' statistics
+        guitest::WaitFor([&] { return !popup->IsShown(); });
+        guitest::Pump(250); // past the gate that keeps the dismissing click from reopening
+        m_toolbar->SelectViewMode(mode);
+        popup = open(5);
+        if (mode == 2)
+            guitest::SaveScreenshot(m_frame,
+                                    "observation_toolbar_export_list_after_choice_ja" + guitest::DpiSuffix());
+        popup->End(0);
+        guitest::WaitFor([&] { return !popup->IsShown(); });
+        guitest::Pump(250);
+    }
+}
+
 TEST_F(ObservationToolbarTest, RegionListMarksAndKeepsItsChoice) {
     Make();
     CZyDList* list = List(ObservationToolState::ListRegion);
@@ -399,6 +443,13 @@ TEST_F(ObservationToolbarScreens, Screenshots) {
         m_frame = nullptr;
         guitest::Pump(30);
     });
+}
+
+TEST(ObservationToolbarAt144, ExportPopupShowsTheEntriesOfTheModeAfterAChoice) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ObservationToolbarTest.ExportPopupShowsTheEntriesOfTheModeAfterAChoice");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST(ObservationToolbarScreensAt144, Screenshots) {

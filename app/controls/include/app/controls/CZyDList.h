@@ -40,6 +40,8 @@ public:
     void SetClock(std::function<DropListModel::TimePoint()> clock) { m_clock = std::move(clock); }
 
 private:
+    // A popup of its own for the list's items.
+    void MakePopup();
     void OnPopupEnd(int command);
 
     DropListModel m_model;

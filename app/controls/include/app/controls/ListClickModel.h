@@ -46,7 +46,12 @@ public:
     // Captions of the columns that a click never edits; compared exactly, so columns sharing a
     // caption are locked together.
     void LockColumn(const wxString& caption);
-    void UnlockColumns() { m_lockedColumns.clear(); }
+    // Every column, whatever its caption and also those inserted later: a list that shows results.
+    void LockAllColumns() { m_allLocked = true; }
+    void UnlockColumns() {
+        m_lockedColumns.clear();
+        m_allLocked = false;
+    }
     bool IsCaptionLocked(const wxString& caption) const;
     const std::vector<wxString>& LockedColumns() const { return m_lockedColumns; }
 
@@ -65,6 +70,7 @@ public:
 private:
     int m_clickMode = kNormalClicks;
     std::vector<wxString> m_lockedColumns;
+    bool m_allLocked = false;
 };
 
 } // namespace zy

@@ -46,6 +46,9 @@ public:
     void EndEdit();
     // The keyboard focus to the list's cells.
     void FocusCells();
+    // The row a Shift+click or Shift and a moving key selects from: the row last chosen alone.
+    int AnchorRow() const { return m_anchorRow; }
+    void SetAnchorRow(int row) { m_anchorRow = row; }
 
     // The cell's bounds in the list's client coordinates as they are shown now.
     wxRect CellRectInList(int row, int col) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/ListKeySelection.h"
 #include "app/core/DataCatalog.h"
 #include "app/core/DataOutputSettings.h"
 #include "app/core/DisplayItemLists.h"
@@ -127,6 +128,8 @@ private:
     void ShowSorted(const std::vector<DataCatalogEntry>& rows, const std::string& keep);
     void ShowRows(const std::vector<DataCatalogEntry>& rows, const std::string& selectPath);
     void SelectOnly(int row);
+    // A selection made by keys, then its first row's data opened.
+    void SelectKeyRows(const ListKeySelection::Rows& rows);
     void RemoveRow(int row);
     void Remember(const std::string& path);
     void RebuildCatalog(const std::vector<std::string>& paths);
