@@ -22,4 +22,7 @@ bool HasKeyboardControl(wxWindow& topLevel);
 // owner): the toolkit takes the parent given at creation, or the main window.
 void KeepAbove(wxWindow& topLevel, wxWindow& owner);
 
+// Whether a window manager runs on the display (it decides which window is active).
+bool WindowManagerRuns();
+
 } // namespace zy
