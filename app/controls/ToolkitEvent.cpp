@@ -53,6 +53,16 @@ void KeepAbove(wxWindow& topLevel, wxWindow& owner) {
     set(topLevel.GetHandle(), ownerTop->GetHandle());
 }
 
+void RaiseWithoutActivating(wxWindow& topLevel) {
+    using GetWindow = void* (*)(void*);
+    using Raise = void (*)(void*);
+    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto raise = reinterpret_cast<Raise>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
+    if (window == nullptr || raise == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr)
+        return;
+    if (void* gdkWindow = window(topLevel.GetHandle())) raise(gdkWindow);
+}
+
 bool WindowManagerRuns() {
     using DefaultScreen = void* (*)();
     using ManagerName = const char* (*)(void*);
