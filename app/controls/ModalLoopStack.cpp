@@ -1,12 +1,14 @@
 #include "app/controls/ModalLoopStack.h"
 
 #include "app/controls/ToolTips.h"
+#include "app/controls/ToolkitEvent.h"
 
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -78,6 +80,8 @@ int ModalLoopStack::Enter(wxDialog* dialog) {
 }
 
 void ModalLoopStack::Exit(wxDialog* dialog) {
+    // only when the keyboard was in the program: a dialog ending by itself takes nothing from another
+    if (wxWindow::FindFocus() != nullptr) ReturnKeyboard(dialog->GetParent());
     const auto isDialog = [&](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; };
     if (const auto e = std::find_if(m_entered.rbegin(), m_entered.rend(), isDialog); e != m_entered.rend())
         m_entered.erase(std::next(e).base());
@@ -109,6 +113,32 @@ void ModalLoopStack::Exit(wxDialog* dialog) {
         w->dialog->CallAfter(std::move(w->action));
         w = m_waiting.erase(w);
     }
+}
+
+void ModalLoopStack::ReturnKeyboard(wxWindow* under) {
+    m_keyboardUnder = under;
+    if (m_keyboardReturning || wxTheApp == nullptr || !WindowManagerRuns()) return;
+    m_keyboardReturning = true;
+    // after the code behind the ended loop has run: a dialog it ends in turn is gone by then
+    wxTheApp->CallAfter([this] {
+        m_keyboardReturning = false;
+        auto* target = dynamic_cast<wxTopLevelWindow*>(KeyboardTarget());
+        if (target != nullptr && !target->IsActive()) target->Raise();
+    });
+}
+
+wxWindow* ModalLoopStack::KeyboardTarget() const {
+    for (auto it = m_entered.rbegin(); it != m_entered.rend(); ++it)
+        if (wxDialog* running = it->get(); running != nullptr && running->IsShown()) return running;
+    for (wxWindow* w = m_keyboardUnder.get(); w != nullptr; w = w->GetParent()) {
+        wxWindow* top = wxGetTopLevelParent(w);
+        if (top == nullptr) return nullptr;
+        if (top->IsShown()) return top;
+        w = top;
+    }
+    return wxTheApp->GetTopWindow() != nullptr && wxTheApp->GetTopWindow()->IsShown()
+               ? wxTheApp->GetTopWindow()
+               : nullptr;
 }
 
 } // namespace zy

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <string_view>
+
 namespace zy {
 
 bool HandlingKeyPress() {
@@ -49,6 +51,28 @@ void KeepAbove(wxWindow& topLevel, wxWindow& owner) {
         ownerTop == &topLevel || ownerTop->GetHandle() == nullptr)
         return;
     set(topLevel.GetHandle(), ownerTop->GetHandle());
+}
+
+void RaiseWithoutActivating(wxWindow& topLevel) {
+    using GetWindow = void* (*)(void*);
+    using Raise = void (*)(void*);
+    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto raise = reinterpret_cast<Raise>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
+    if (window == nullptr || raise == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr)
+        return;
+    if (void* gdkWindow = window(topLevel.GetHandle())) raise(gdkWindow);
+}
+
+bool WindowManagerRuns() {
+    using DefaultScreen = void* (*)();
+    using ManagerName = const char* (*)(void*);
+    static const auto screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto name =
+        reinterpret_cast<ManagerName>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
+    if (screen == nullptr || name == nullptr || screen() == nullptr) return false;
+    const char* manager = name(screen());
+    // the toolkit's word for a display with none
+    return manager != nullptr && std::string_view(manager) != "unknown";
 }
 
 } // namespace zy

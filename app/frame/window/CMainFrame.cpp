@@ -4,6 +4,8 @@
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/ToolkitEvent.h"
+#include "app/controls/WhenOnScreen.h"
 
 #include "app/frame/ActiveDataView.h"
 #include "app/frame/DataListOperations.h"
@@ -44,6 +46,9 @@
 namespace zy {
 
 namespace {
+const wxString kMainWindowRectGroup = "/Workspace/WindowPlacement/MainWindowRect/";
+const wxString kMaximizedKey = "/Workspace/WindowPlacement/Maximized";
+const wxString kDocksChosenAtKey = "/Workspace/WindowPlacement/DocksChosenAt";
 
 // Open modal dialogs of the process: the poll copies the connected flag only while there is none.
 class ModalDialogCounter : public wxModalDialogHook {
@@ -152,6 +157,15 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
         }
     }
     m_lastNormalRect = GetRect();
+    if (m_context.config != nullptr) {
+        m_startMaximized = StoredMaximized(*m_context.config);
+        // the chosen width is in the pixels of the run that stored it, as the placement
+        const long chosenAt = m_context.config->ReadLong(kDocksChosenAtKey, 0);
+        const long storedDpi = m_context.config->ReadLong(kMainWindowRectGroup + "Dpi", 96);
+        if (chosenAt > 0 && storedDpi > 0 && m_context.settings != nullptr &&
+            !m_context.settings->DockState.empty())
+            m_docksChosenAt = static_cast<int>(chosenAt * TextDpi(this) / storedDpi);
+    }
 
     m_aui.SetManagedWindow(this);
     {
@@ -217,7 +231,24 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
 bool CMainFrame::Show(bool show) {
     // the menu bar laid out at the window's size, not at the toolkit's stand-in, when it first shows
     if (show && !IsShown()) GiveFirstAllocation(*this);
-    return MainFrameBase::Show(show);
+    if (show && m_startMaximized) {
+        // as the user left it; restoring goes back to the stored normal rectangle
+        m_startMaximized = false;
+        Maximize();
+    }
+    if (!show || IsShown()) return MainFrameBase::Show(show);
+    const bool changed = MainFrameBase::Show(true);
+    // A floating pane of the stored layout was mapped before this window: the window manager stacks
+    // the window mapped later on top, over the pane it owns. Once this one is on the screen the panes
+    // go in front of it, the keyboard left where it is.
+    WhenOnScreen::Run(*this, [this] {
+        wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+        for (std::size_t i = 0; i < panes.GetCount(); ++i)
+            if (const wxAuiPaneInfo& pane = panes.Item(i);
+                pane.IsFloating() && pane.IsShown() && pane.frame != nullptr && pane.frame->IsShown())
+                RaiseWithoutActivating(*pane.frame);
+    });
+    return changed;
 }
 
 CMainFrame::~CMainFrame() {
@@ -581,11 +612,21 @@ void CMainFrame::FitDocksToView() {
     const int need = view != nullptr ? view->NeededWidth() : 0;
     const int clientWidth = GetClientSize().x;
     const std::array<int, 2> sizes{m_aui.DockSize(wxAUI_DOCK_LEFT, 1), m_aui.DockSize(wxAUI_DOCK_RIGHT, 1)};
+    const bool first = m_givenDocks[0] < 0;
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        if (sizes[i] != m_givenDocks[i]) m_wantedDocks[i] = sizes[i]; // the user's or a layout's own
+        if (sizes[i] != m_givenDocks[i]) {
+            m_wantedDocks[i] = sizes[i]; // the user's or a layout's own
+            if (!first) m_docksChosenAt = clientWidth;
+        }
     m_givenDocks = sizes;
     // only when the window or what the view needs changed: a dock the user widens stays as wide
     if (need == m_fittedNeed && clientWidth == m_fittedWidth) return;
+    // the user's widths stand in a window as wide as the one they were chosen in
+    if (m_docksChosenAt > 0 && clientWidth >= m_docksChosenAt && sizes == m_wantedDocks) {
+        m_fittedNeed = need;
+        m_fittedWidth = clientWidth;
+        return;
+    }
     m_fittedNeed = need;
     m_fittedWidth = clientWidth;
     wxWindow* centre = GetClientWindow();
@@ -643,13 +684,15 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     if (m_context.config != nullptr && !m_lastNormalRect.IsEmpty()) {
         const wxRect& r = m_lastNormalRect;
         StoreWindowPlacement(*m_context.config, {r.x, r.y, r.x + r.width, r.y + r.height}, TextDpi(this));
+        m_context.config->Write(kMaximizedKey, IsMaximized() ? 1L : 0L);
+        m_context.config->Write(kDocksChosenAtKey, static_cast<long>(m_docksChosenAt));
     }
     m_pollTimer.Stop();
     event.Skip();
 }
 
-namespace {
-const wxString kMainWindowRectGroup = "/Workspace/WindowPlacement/MainWindowRect/";
+bool CMainFrame::StoredMaximized(wxConfigBase& config) {
+    return config.ReadLong(kMaximizedKey, 0) != 0;
 }
 
 std::optional<PlacementRect> CMainFrame::StoredRawPlacement(wxConfigBase& config) {

@@ -21,6 +21,7 @@
 #include "extlibs/res/TextPlaceholder.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -143,6 +144,12 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
     Bind(wxEVT_BUTTON, &EvaluationConditionSetting::OnLoad, this, kIdLoad);
     Bind(wxEVT_BUTTON, &EvaluationConditionSetting::OnSave, this, kIdSave);
     Bind(wxEVT_SIZE, &EvaluationConditionSetting::OnSize, this);
+    m_dragEnd.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (wxGetMouseState().LeftIsDown()) return;
+        m_dragEnd.Stop();
+        if (!IsMaximized()) KeepShape();
+        if (m_layout) m_layout->LayoutControls();
+    });
     Bind(wxEVT_CHAR_HOOK, &EvaluationConditionSetting::OnCharHook, this);
     SelectPage(RangePage);
     CentreOnParent();
@@ -150,6 +157,7 @@ EvaluationConditionSetting::EvaluationConditionSetting(wxWindow* parent, Service
 }
 
 EvaluationConditionSetting::~EvaluationConditionSetting() {
+    m_dragEnd.Stop();
     wxEvtHandler::RemoveFilter(this);
     m_model.SetConditionReplacedHandler(nullptr);
 }
@@ -322,25 +330,36 @@ int EvaluationConditionSetting::LauncherResult() const {
 void EvaluationConditionSetting::OnSize(wxSizeEvent& event) {
     event.Skip();
     if (m_aspect && !m_resizing && !IsMaximized()) {
-        // GTK reports no edge while the user drags: the size is corrected after the fact
-        const wxSize now = GetSize();
-        // the room from the window's place to the far edges of its screen's work area
-        const wxRect area = WorkAreaOf(this);
-        const wxPoint at = GetPosition();
-        const wxSize room(area.GetRight() + 1 - std::clamp(at.x, area.x, area.GetRight()),
-                          area.GetBottom() + 1 - std::clamp(at.y, area.y, area.GetBottom()));
-        const AspectSizing::Size kept = m_aspect->AfterResize({m_lastSize.x, m_lastSize.y}, {now.x, now.y},
-                                                              {m_minimum.x, m_minimum.y}, {room.x, room.y});
-        m_lastSize = wxSize(kept.width, kept.height);
-        if (kept.width != now.x || kept.height != now.y) {
-            m_resizing = true;
-            SetSize(m_lastSize);
-            m_resizing = false;
+        // A window manager resizing the frame by the pointer keeps the size it drags to, whatever is
+        // asked meanwhile, and the content would be laid out to a size the frame never takes: the
+        // content follows the frame until the button is up, and the shape is kept then.
+        if (wxGetMouseState().LeftIsDown()) {
+            if (!m_dragEnd.IsRunning()) m_dragEnd.Start(50);
+        } else {
+            KeepShape();
         }
     }
     if (m_layout) m_layout->LayoutControls();
     m_load->Refresh();
     m_save->Refresh();
+}
+
+void EvaluationConditionSetting::KeepShape() {
+    // GTK reports no edge while the user drags: the size is corrected after the fact
+    const wxSize now = GetSize();
+    // the room from the window's place to the far edges of its screen's work area
+    const wxRect area = WorkAreaOf(this);
+    const wxPoint at = GetPosition();
+    const wxSize room(area.GetRight() + 1 - std::clamp(at.x, area.x, area.GetRight()),
+                      area.GetBottom() + 1 - std::clamp(at.y, area.y, area.GetBottom()));
+    const AspectSizing::Size kept = m_aspect->AfterResize({m_lastSize.x, m_lastSize.y}, {now.x, now.y},
+                                                          {m_minimum.x, m_minimum.y}, {room.x, room.y});
+    m_lastSize = wxSize(kept.width, kept.height);
+    if (kept.width != now.x || kept.height != now.y) {
+        m_resizing = true;
+        SetSize(m_lastSize);
+        m_resizing = false;
+    }
 }
 
 wxWindow* EvaluationConditionSetting::FrontView() const {

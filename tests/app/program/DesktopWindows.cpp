@@ -72,6 +72,20 @@ unsigned long DesktopWindows::Active() {
     return active.empty() ? 0 : active.front();
 }
 
+bool DesktopWindows::Size(unsigned long window, int& width, int& height, bool& viewable) {
+    if (m_display == nullptr || window == 0) return false;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes a{};
+    const bool read = XGetWindowAttributes(X(m_display), window, &a) != 0;
+    XSync(X(m_display), False);
+    XSetErrorHandler(previous);
+    if (!read) return false;
+    width = a.width;
+    height = a.height;
+    viewable = a.map_state == IsViewable;
+    return true;
+}
+
 std::vector<Client> DesktopWindows::Stacking() {
     std::vector<Client> clients;
     const unsigned long dialogType = Atom("_NET_WM_WINDOW_TYPE_DIALOG");

@@ -36,6 +36,9 @@ public:
     unsigned long Active();
     // Asks the window manager to close the window, as its close button does.
     void Close(unsigned long window);
+    // The window's size as the X server has it (a frame's inside, whatever its toolkit thinks) and
+    // whether it is viewable; false when there is no such window.
+    bool Size(unsigned long window, int& width, int& height, bool& viewable);
     // A key pressed and released (an X key symbol name: "Return", "Escape").
     void PressKey(const std::string& keysym);
     // The whole screen as it shows, three bytes a pixel (red, green, blue), row by row.

@@ -41,6 +41,12 @@ protected:
 
 private:
     ModalLoopStack();
+    // Makes the window now on top active once the dialogs ending in a row are gone: a window manager
+    // may hand the keyboard to one of them on its way out, and nothing would have it.
+    void ReturnKeyboard(wxWindow* under);
+    // The window the keyboard goes back to: the innermost dialog still on the screen whose loop runs,
+    // else the nearest shown window up from under.
+    wxWindow* KeyboardTarget() const;
     std::vector<wxWeakRef<wxDialog>> m_running;
     struct Waiting {
         wxWeakRef<wxDialog> dialog;
@@ -50,6 +56,8 @@ private:
     std::vector<Waiting> m_afterLoop;
     // every running loop, message boxes' included, in the order entered
     std::vector<wxWeakRef<wxDialog>> m_entered;
+    wxWeakRef<wxWindow> m_keyboardUnder;
+    bool m_keyboardReturning = false;
 };
 
 } // namespace zy

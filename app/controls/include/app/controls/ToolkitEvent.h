@@ -22,4 +22,11 @@ bool HasKeyboardControl(wxWindow& topLevel);
 // owner): the toolkit takes the parent given at creation, or the main window.
 void KeepAbove(wxWindow& topLevel, wxWindow& owner);
 
+// Puts the top-level window on top of the others without making it active (the window manager is
+// asked to restack it).
+void RaiseWithoutActivating(wxWindow& topLevel);
+
+// Whether a window manager runs on the display (it decides which window is active).
+bool WindowManagerRuns();
+
 } // namespace zy

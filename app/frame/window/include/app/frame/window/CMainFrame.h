@@ -132,6 +132,8 @@ public:
                                                         int dpi, const PlacementRect& workArea);
     // The stored rectangle as written, before it is brought onto the desktop.
     static std::optional<PlacementRect> StoredRawPlacement(wxConfigBase& config);
+    // Whether the window was maximised when it was last closed.
+    static bool StoredMaximized(wxConfigBase& config);
     // With the text resolution the rectangle was made at.
     static void StoreWindowPlacement(wxConfigBase& config, const PlacementRect& normal, int dpi);
 
@@ -226,6 +228,11 @@ private:
     // The docks' widths (left, right) as the user left them and as the frame last set them.
     std::array<int, 2> m_wantedDocks{0, 0};
     std::array<int, 2> m_givenDocks{-1, -1};
+    // The client width at which the docks took the user's widths (a stored layout's, from the run
+    // that stored it): the docks give way only in a narrower window; 0 when no one chose them.
+    int m_docksChosenAt = 0;
+    // The stored placement was maximised: the first show maximises the window again.
+    bool m_startMaximized = false;
     int m_fittedNeed = -1;
     int m_fittedWidth = -1;
     bool m_sizeChangedWhileMoving = false;

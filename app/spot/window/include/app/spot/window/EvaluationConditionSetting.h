@@ -12,6 +12,7 @@
 
 #include <wx/eventfilter.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <functional>
@@ -103,6 +104,8 @@ private:
     void OnLoad(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
+    // The size that keeps the shape, asked for where it differs from the window's.
+    void KeepShape();
     void OnCharHook(wxKeyEvent& event);
     // Key releases go to the focused window only: they are caught here for the whole dialog.
     int FilterEvent(wxEvent& event) override;
@@ -135,6 +138,8 @@ private:
     wxSize m_minimum;
     wxSize m_lastSize;
     bool m_resizing = false;
+    // polls for the end of a resize by the pointer, which the window manager tells nobody
+    wxTimer m_dragEnd;
     bool m_accepted = false;
     bool m_relaying = false;
 };

@@ -1,0 +1,433 @@
+// The program's windows on a display where a window manager (openbox) stacks and activates them, as
+// on a user's desktop: which window has the keyboard after dialogs end, what is in front after a
+// start, and the main window as the user left it.
+#include "DesktopWindows.h"
+#include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
+#include "gui/ChildProcess.h"
+#include "gui/DpiChild.h"
+#include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/LanguageTexts.h"
+#include "app/controls/TextResolution.h"
+#include "app/controls/ZyDialog.h"
+#include "app/core/ApplicationSettings.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataFile.h"
+#include "app/core/ProjectSettings.h"
+#include "app/core/UserMessages.h"
+#include "app/frame/window/FrameDocking.h"
+#include "app/measure/InstrumentFacade.h"
+#include "app/measure/ScriptedInstrumentSdk.h"
+#include "app/measure/window/upkeep/MaintenanceInfo.h"
+#include "app/measure/window/upkeep/MaintenanceResult.h"
+#include "app/measure/window/upkeep/MaintenanceStart.h"
+#include "app/program/ProgramDialogs.h"
+#include "app/res/LanguageLibrary.h"
+#include "app/spot/window/EvaluationConditionSetting.h"
+#include "platform/ProgramFolder.h"
+#include "shared/NotifyEvents.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
+#include <wx/display.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace zy;
+namespace fs = std::filesystem;
+using desktoptest::DesktopWindows;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+// The X window the window manager knows a top-level window by.
+unsigned long XWindowOf(wxWindow* topLevel) {
+    using GetWindow = void* (*)(void*);
+    using GetXid = unsigned long (*)(void*);
+    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (window == nullptr || xid == nullptr || topLevel == nullptr || topLevel->GetHandle() == nullptr)
+        return 0;
+    void* gdkWindow = window(topLevel->GetHandle());
+    return gdkWindow != nullptr ? xid(gdkWindow) : 0;
+}
+
+// The window's size on the X server and whether it is mapped, for a failure message.
+std::string OnTheServer(unsigned long w) {
+    DesktopWindows desktop;
+    int width = 0, height = 0;
+    bool viewable = false;
+    desktop.Size(w, width, height, viewable);
+    return " " + std::to_string(width) + "x" + std::to_string(height) +
+           (viewable ? " viewable" : " unmapped");
+}
+
+// The window manager's active window is the one of w.
+bool ActiveByTheWindowManager(DesktopWindows& desktop, wxWindow* w) {
+    return desktop.Active() == XWindowOf(w);
+}
+
+struct Messages : UserMessages {
+    explicit Messages(const LanguageLibrary& library) : m_library(library) {}
+    std::optional<std::string> Text(int id) override { return m_library.String(id); }
+    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override {
+        return MessageAnswer::Ok;
+    }
+
+private:
+    const LanguageLibrary& m_library;
+};
+
+// Closes the main window as the user does (which stores the layout), then ends the program.
+void CloseAsTheUserDoes(ProgramRoot& program, CMainFrame* frame) {
+    program.Project()->SetFrameMediator(nullptr);
+    frame->Close(true);
+    EXPECT_TRUE(guitest::WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 10000));
+    program.Shutdown();
+}
+
+// The program built on the settings file, its main window shown where it placed itself.
+CMainFrame* StartOnSettings(ProgramRoot& program, const fs::path& settings) {
+    if (!program.Build(test::ProgramOptionsOn(settings))) return nullptr;
+    CMainFrame* frame = program.MainFrame();
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    return frame;
+}
+
+} // namespace
+
+// Instrument > Maintenance Information > Run... > Start, and Return on the result: the result box and
+// the start dialog close back to back, and the maintenance dialog under them is the active window and
+// takes the keys, round after round; Escape then ends it.
+TEST(DesktopWindows, TheMaintenanceDialogIsActiveAfterEachSelfDiagnosisResult) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed()) << "no window manager on this display (DISPLAY desktop)";
+    LanguageLibrary language;
+    ASSERT_TRUE(language.LoadPath(platform::ProgramFolder() / "libres0409.so"));
+    LanguageTexts texts(language);
+    Messages messages(language);
+    test::ScriptedInstrumentSdk sdk;
+    InstrumentFacade facade(sdk, std::make_unique<InstrumentParameterLists>(
+                                     [](int) -> std::optional<std::string> { return "t"; }));
+    InstrumentProperty instrument{};
+    instrument.serialNumber = kSerial;
+    instrument.modelVariant = 1;
+    sdk.instruments = {instrument};
+    ASSERT_EQ(1, facade.UpdateInstrumentList());
+    sdk.connectedSerial = kSerial;
+    sdk.SetResult("DiagnosisInstrument", 1);
+    sdk.PostOnCall("DiagnosisInstrument", {{NOTIFY_DIAGNOSIS_START, 0}, {NOTIFY_DIAGNOSIS_DONE, 0}});
+    ApplicationSettings settings;
+    settings.MaintenanceInterval = 30;
+    UpkeepServices services;
+    services.facade = &facade;
+    services.settings = &settings;
+    services.texts = &texts;
+    services.messages = &messages;
+    services.showError = [](int) {};
+    services.postCommand = [](int) {};
+    services.countdownMs = 60000;
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(60, 60), wxSize(1100, 760));
+    guitest::ShowAndPaint(owner);
+
+    constexpr int kRounds = 7;
+    int activeAfter = 0;
+    ModalScript script;
+    // a real key goes where the window manager put the keyboard
+    const auto pressWhenActive = [&desktop](wxDialog& dialog, int key) {
+        EXPECT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &dialog); }))
+            << dialog.GetTitle() << " not active";
+        guitest::Key(&dialog, key);
+    };
+    script.Then([&](wxDialog& info) {
+        ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &info); }));
+        for (int round = 1; round <= kRounds; ++round) {
+            script.Then([&](wxDialog& start) { pressWhenActive(start, WXK_RETURN); });
+            script.Then([](wxDialog&) {}); // the progress, ended by the instrument's events
+            script.Then([&](wxDialog& result) { pressWhenActive(result, WXK_RETURN); });
+            wxCommandEvent run(wxEVT_BUTTON, MaintenanceInfo::IdStartDiagnosis);
+            run.SetEventObject(info.FindWindow(MaintenanceInfo::IdStartDiagnosis));
+            info.GetEventHandler()->ProcessEvent(run);
+            if (guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &info) && info.IsActive(); },
+                                 5000))
+                ++activeAfter;
+            else
+                ADD_FAILURE() << "round " << round << ": the maintenance dialog is not active\n"
+                              << desktoptest::Describe(desktop.Stacking(), desktop.Active());
+        }
+        guitest::Key(&info, WXK_ESCAPE);
+    });
+    {
+        int autoCheck = 0;
+        MaintenanceInfo info(owner, services, autoCheck);
+        EXPECT_EQ(ZyDialog::kIdCancel, info.Run());
+    }
+    EXPECT_EQ(kRounds, activeAfter);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    owner->Destroy();
+    guitest::Pump();
+}
+
+// Data Preview floated, the program closed and started again: the pane is where it was, in front of
+// the main window that owns it.
+TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_float_" + std::to_string(::getpid()));
+    const wxRect floated(700, 300, 360, 320);
+    {
+        ProgramRoot program;
+        CMainFrame* frame = test::StartProgram(program, root, "0409", wxSize(1200, 800));
+        ASSERT_NE(frame, nullptr);
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        ASSERT_NE(aui, nullptr);
+        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
+            .Float()
+            .FloatingPosition(floated.GetPosition())
+            .FloatingSize(floated.GetSize());
+        aui->Update();
+        guitest::WaitForPaint();
+        CloseAsTheUserDoes(program, frame);
+    }
+    {
+        ProgramRoot program;
+        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        ASSERT_NE(frame, nullptr);
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        const wxAuiPaneInfo& pane = aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview));
+        ASSERT_TRUE(pane.IsFloating() && pane.IsShown() && pane.frame != nullptr);
+        const unsigned long main = XWindowOf(frame);
+        const unsigned long floating = XWindowOf(pane.frame);
+        // the window manager's stacking, bottom to top: the pane above the main window
+        const auto above = [&] {
+            int mainAt = -1;
+            int paneAt = -1;
+            const std::vector<desktoptest::Client> stacking = desktop.Stacking();
+            for (std::size_t i = 0; i < stacking.size(); ++i) {
+                if (stacking[i].id == main) mainAt = int(i);
+                if (stacking[i].id == floating) paneAt = int(i);
+            }
+            return mainAt >= 0 && paneAt > mainAt;
+        };
+        EXPECT_TRUE(guitest::WaitFor(above))
+            << desktoptest::Describe(desktop.Stacking(), desktop.Active()) << "the pane " << floating
+            << (pane.frame->IsShown() ? " shown" : "") << OnTheServer(floating);
+        EXPECT_EQ(floated.GetSize(), pane.frame->GetSize());
+        CloseAsTheUserDoes(program, frame);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// The data list widened by the user in a window too narrow for the data view beside it, the project
+// closed with the program: the next start, with the project opened again, has the list as wide. Then
+// the window maximised and closed: the next start is maximised.
+TEST(DesktopWindows, TheMainWindowComesBackAsTheUserLeftIt) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_left_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::AttachSimulatedInstrument(root / "calib", kSerial,
+                                                  "time_scale = 0\n[device]\nserial = 21000001\n"));
+    int listWidth = 0;
+    wxSize left;
+    std::string projectFile;
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+        CMainFrame* frame = program.MainFrame();
+        test::ShowMainFrame(frame, wxSize(1440, 810));
+        {
+            ModalScript script;
+            script.Then([](wxDialog& dialog) {
+                wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+                click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+                dialog.GetEventHandler()->ProcessEvent(click);
+            });
+            ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+            guitest::WaitForPaint();
+        }
+        ASSERT_NE(test::ShowRampData(program, *frame, kSerial), nullptr);
+        guitest::WaitForPaint();
+        auto* docks = dynamic_cast<FrameDocking*>(wxAuiManager::GetManager(frame));
+        ASSERT_NE(docks, nullptr);
+        // the user drags the list's sash out, past where the view beside it is whole
+        listWidth = docks->DockSize(wxAUI_DOCK_LEFT, 1) + 120;
+        docks->SetDockSize(wxAUI_DOCK_LEFT, 1, listWidth);
+        docks->Update();
+        guitest::WaitForPaint();
+        ASSERT_EQ(listWidth, docks->DockSize(wxAUI_DOCK_LEFT, 1));
+        projectFile = program.DocManager()->GetCurrentDocument()->GetFilename().utf8_string();
+        program.DocManager()->GetCurrentDocument()->Modify(false);
+        left = frame->GetSize();
+        CloseAsTheUserDoes(program, frame);
+    }
+    {
+        ProgramRoot program;
+        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        ASSERT_NE(frame, nullptr);
+        // (the toolkit's guess at the frame before the window manager has framed it may add a few pixels)
+        EXPECT_EQ(left.x, frame->GetSize().x);
+        EXPECT_NEAR(left.y, frame->GetSize().y, 8);
+        program.OpenProjectFile(projectFile);
+        ASSERT_NE(test::ShowRampData(program, *frame, kSerial), nullptr);
+        guitest::WaitForPaint();
+        auto* docks = dynamic_cast<FrameDocking*>(wxAuiManager::GetManager(frame));
+        EXPECT_EQ(listWidth, docks->DockSize(wxAUI_DOCK_LEFT, 1));
+        program.DocManager()->GetCurrentDocument()->Modify(false);
+        frame->Maximize();
+        ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsMaximized(); }));
+        guitest::WaitForPaint();
+        CloseAsTheUserDoes(program, frame);
+    }
+    {
+        ProgramRoot program;
+        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsMaximized(); })) << "not maximised";
+        // restored, it takes the size it had before it was maximised
+        frame->Maximize(false);
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return frame->GetSize().x == left.x && std::abs(frame->GetSize().y - left.y) <= 8;
+        })) << frame->GetSize().x
+            << " x " << frame->GetSize().y;
+        CloseAsTheUserDoes(program, frame);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+namespace {
+
+// The size of the window as the X server has it (the frame's inside), whatever the toolkit thinks.
+wxSize ServerSize(wxWindow* topLevel) {
+    DesktopWindows desktop;
+    int width = 0, height = 0;
+    bool viewable = false;
+    return desktop.Size(XWindowOf(topLevel), width, height, viewable) ? wxSize(width, height) : wxSize();
+}
+
+// The evaluation condition dialog, run by the program's launcher on a measurement, dragged by its
+// bottom-right corner out to the screen's far corner and let go: once the window manager is done, the
+// frame is the size the dialog laid its pages out for, its OK button at the right edge.
+void DragTheEvaluationConditionDialogToTheScreensCorner(const std::string& picture) {
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_drag_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ProgramRoot program;
+    ProgramOptions options = test::WriteProgramSettings(root, "0409", root / "calib");
+    ASSERT_TRUE(program.Build(options));
+    CMainFrame* frame = program.MainFrame();
+    frame->SetSize(0, 0, 900, 700);
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (std::size_t i = 0; i < planes.size(); ++i)
+        planes[i] = 50.0f + float(i % 980) * 0.1f;
+    DataFile data;
+    data.size = 980;
+    data.dataSettings.dataSize = 980;
+    data.evaluationCondition.rangeDef.ranges[0] = {100, 100, 399, 399};
+    data.evaluationCondition.rangeDef.rangeCount = 1;
+    ProjectSettings settings;
+    ModalScript script;
+    script.Then([&](wxDialog& dialog) {
+        EXPECT_TRUE(guitest::WaitFor([&] { return dialog.IsActive(); })) << "not active";
+        guitest::WaitForPaint();
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        const wxPoint inside = dialog.ClientToScreen(wxPoint(0, 0));
+        const wxSize client = dialog.GetClientSize();
+        // openbox's grip at the frame's bottom-right corner, in the handle under the window's inside
+        const wxPoint grip(inside.x + client.x - 6, inside.y + client.y + 3);
+        wxUIActionSimulator sim;
+        sim.MouseMove(grip);
+        guitest::Pump(100);
+        sim.MouseDown();
+        guitest::Pump(100);
+        for (int step = 1; step <= 10; ++step) {
+            sim.MouseMove(grip + (wxPoint(screen.GetRight(), screen.GetBottom()) - grip) * step / 10);
+            guitest::Pump(60);
+        }
+        sim.MouseUp();
+        // the frame settles: the server's size and the dialog's own agree, and stay so
+        wxSize last;
+        const bool settled = guitest::WaitFor([&] {
+            const wxSize now = ServerSize(&dialog);
+            const bool same = now == last && now == dialog.GetClientSize();
+            last = now;
+            guitest::Pump(100);
+            return same;
+        });
+        EXPECT_TRUE(settled) << "the frame's inside " << ServerSize(&dialog).x << " x "
+                             << ServerSize(&dialog).y << ", the dialog laid out for "
+                             << dialog.GetClientSize().x << " x " << dialog.GetClientSize().y;
+        EXPECT_GT(ServerSize(&dialog).x, client.x + 100) << "not resized";
+        guitest::WaitForPaint();
+        wxWindow* cancel = dialog.FindWindow(ZyDialog::kIdCancel);
+        if (cancel != nullptr) {
+            // the button keeps its margin to the frame's right edge
+            const int margin = ServerSize(&dialog).x - cancel->GetRect().GetRight();
+            EXPECT_GT(margin, 0);
+            EXPECT_LT(margin, dialog.FromDIP(40) * TextDpi(&dialog) / 96);
+        }
+        guitest::SaveScreenshot(&dialog, picture);
+        dialog.EndModal(ZyDialog::kIdCancel);
+    });
+    program.Dialogs()->RunEvaluationConditionDialog(settings, &data, planes.data());
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    test::CloseProgram(program, frame);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+constexpr const char* kDragChild = "ZY_TEST_DESKTOP_DRAG_144";
+
+} // namespace
+
+TEST(DesktopWindows, TheEvaluationConditionDialogDraggedToTheScreensCornerIsLaidOutToItsFrame) {
+    if (std::getenv(kDragChild) != nullptr) GTEST_SKIP() << "the child itself";
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Managed());
+    DragTheEvaluationConditionDialogToTheScreensCorner("evaluation_condition_dragged_to_the_corner");
+}
+
+// At 144 dpi on a large screen of its own with the window manager on it (a child of this program).
+TEST(DesktopWindows, TheEvaluationConditionDialogDraggedToTheScreensCornerAt144Dpi) {
+    if (std::getenv(kDragChild) != nullptr) GTEST_SKIP() << "the child itself";
+    const fs::path state = fs::temp_directory_path() / ("zy-desktop-drag-" + std::to_string(::getpid()));
+    const guitest::ChildResult started = guitest::RunChild(
+        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), "2880x1620x24", "144", "openbox"}, 120000);
+    std::string display;
+    std::getline(std::ifstream(state / "display"), display);
+    ASSERT_TRUE(started.exitCode == 0 && !display.empty()) << started.output;
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/env", "DISPLAY=" + display, "XAUTHORITY=" + (state / "Xauthority").string(),
+         "GDK_DPI_SCALE=1.5", std::string(kDragChild) + "=1", fs::read_symlink("/proc/self/exe").string(),
+         "--gtest_filter=DesktopWindowsAt144.DragToTheScreensCorner"},
+        240000);
+    guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+    fs::remove_all(state);
+    EXPECT_TRUE(test::ChildPassedOneTest(child));
+}
+
+TEST(DesktopWindowsAt144, DragToTheScreensCorner) {
+    if (std::getenv(kDragChild) == nullptr) GTEST_SKIP() << "run by DesktopWindows";
+    guitest::UseChildFontResolution();
+    DragTheEvaluationConditionDialogToTheScreensCorner("evaluation_condition_dragged_to_the_corner_144dpi");
+}
