@@ -156,18 +156,25 @@ int MessageBoxCatcher::Catch(wxDialog& dialog) {
     m_shown.push_back(shown);
     const std::size_t index = m_shown.size() - 1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    // runs inside the box's own loop
-    wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
+    // runs inside the box's own loop, unless the box has been answered by other input before
+    const wxWeakRef<wxDialog> weak(&dialog);
+    wxTheApp->CallAfter([this, index, weak, deadline] { PressWhenShown(index, weak, nullptr, deadline); });
     return wxID_NONE;
 }
 
-void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
+void MessageBoxCatcher::PressWhenShown(std::size_t index, wxWeakRef<wxDialog> box, void* seen,
                                        std::chrono::steady_clock::time_point deadline) {
+    // A box answered by a key that reached it first (the monkey's input) has ended its loop, and
+    // may be gone: its native widget is dropped as its loop ends, the object when its caller returns.
+    if (box.get() == nullptr) return;
+    wxDialog& dialog = *box;
     void* widget = dialog.m_widget;
+    if (seen != nullptr && widget != seen) return;
     const bool mapped = widget != nullptr && IsMapped(widget);
     if (!mapped && std::chrono::steady_clock::now() < deadline) {
         wxMilliSleep(5);
-        wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
+        wxTheApp->CallAfter(
+            [this, index, box, widget, deadline] { PressWhenShown(index, box, widget, deadline); });
         return;
     }
     m_shown[index].onScreen = mapped;

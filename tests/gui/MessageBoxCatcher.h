@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/dialog.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -60,7 +62,8 @@ public:
     int Catch(wxDialog& box);
 
 private:
-    void PressWhenShown(std::size_t index, wxDialog& dialog, std::chrono::steady_clock::time_point deadline);
+    void PressWhenShown(std::size_t index, wxWeakRef<wxDialog> box, void* seen,
+                        std::chrono::steady_clock::time_point deadline);
 
     static constexpr int kByKey = -1000000;
 
