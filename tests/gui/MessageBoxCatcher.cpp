@@ -158,7 +158,11 @@ int MessageBoxCatcher::Catch(wxDialog& dialog) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     // runs inside the box's own loop, unless the box has been answered by other input before
     const wxWeakRef<wxDialog> weak(&dialog);
-    wxTheApp->CallAfter([this, index, weak, deadline] { PressWhenShown(index, weak, nullptr, deadline); });
+    ++m_looking;
+    wxTheApp->CallAfter([this, index, weak, deadline] {
+        --m_looking;
+        PressWhenShown(index, weak, nullptr, deadline);
+    });
     return wxID_NONE;
 }
 
@@ -173,8 +177,11 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxWeakRef<wxDialog> bo
     const bool mapped = widget != nullptr && IsMapped(widget);
     if (!mapped && std::chrono::steady_clock::now() < deadline) {
         wxMilliSleep(5);
-        wxTheApp->CallAfter(
-            [this, index, box, widget, deadline] { PressWhenShown(index, box, widget, deadline); });
+        ++m_looking;
+        wxTheApp->CallAfter([this, index, box, widget, deadline] {
+            --m_looking;
+            PressWhenShown(index, box, widget, deadline);
+        });
         return;
     }
     m_shown[index].onScreen = mapped;

@@ -60,6 +60,8 @@ public:
 
     // Called by the guard for each message box.
     int Catch(wxDialog& box);
+    // A box's look is queued: it is read and answered once it is on the screen, or let go once it has ended.
+    bool Looking() const { return m_looking > 0; }
 
 private:
     void PressWhenShown(std::size_t index, wxWeakRef<wxDialog> box, void* seen,
@@ -71,6 +73,7 @@ private:
     std::function<void(const ShownBox&, wxDialog&)> m_whileShown;
     std::vector<ShownBox> m_shown;
     MessageBoxCatcher* m_previous = nullptr;
+    int m_looking = 0;
 };
 
 // Installed once by GuiTestMain: the guard described above.

@@ -1104,6 +1104,19 @@ TEST(MonkeyReport, AnswersCarryTheProgramsState) {
     EXPECT_FALSE(monkey::ParseAnswer("A 3 sleeping 0 0 0 0 0 0 - -", serial, read));
 }
 
+// A box answered by other input before the catcher's queued look runs (a key of the driver's reached it
+// first) may be gone by then: the catcher lets it go and never reads the dead window.
+TEST(MonkeyHarness, ABoxGoneBeforeTheCatcherLooksIsLetGo) {
+    guitest::MessageBoxCatcher boxes;
+    int read = 0;
+    boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) { ++read; });
+    auto* box = new wxMessageDialog(nullptr, "answered", "monkey", wxOK);
+    boxes.Catch(*box); // as the guard does when the box opens
+    delete box;        // answered and gone before its loop ran the look
+    ASSERT_TRUE(guitest::WaitFor([&] { return !boxes.Looking(); }, 20000));
+    EXPECT_EQ(0, read) << "a box read after it had gone";
+}
+
 // A display of one worker: the test run's Xvfb fixture, started in a folder of its own.
 struct WorkerDisplay {
     fs::path state;
