@@ -170,10 +170,14 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxWeakRef<wxDialog> bo
                                        std::chrono::steady_clock::time_point deadline) {
     // A box answered by a key that reached it first (the monkey's input) has ended its loop, and
     // may be gone: its native widget is dropped as its loop ends, the object when its caller returns.
-    if (box.get() == nullptr) return;
+    const auto endedUnread = [&] {
+        m_shown[index].endedUnread = true;
+        m_shown[index].answer = 0;
+    };
+    if (box.get() == nullptr) return endedUnread();
     wxDialog& dialog = *box;
     void* widget = dialog.m_widget;
-    if (seen != nullptr && widget != seen) return;
+    if (seen != nullptr && widget != seen) return endedUnread();
     const bool mapped = widget != nullptr && IsMapped(widget);
     if (!mapped && std::chrono::steady_clock::now() < deadline) {
         wxMilliSleep(5);

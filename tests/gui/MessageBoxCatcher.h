@@ -38,6 +38,9 @@ struct ShownBox {
     bool onScreen = false; // mapped on the X server when it was read
     wxRect screenRect;     // where it stood on the screen, with its frame
     int answer = 0;        // the wx id pressed (a box answered by a key: the id the key chose)
+    // Ended before the catcher could read it on the screen: other input (a key a monkey sent ahead) answered
+    // it first, and the catcher let it go (answer 0).
+    bool endedUnread = false;
 };
 
 class MessageBoxCatcher {
