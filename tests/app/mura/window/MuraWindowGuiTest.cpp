@@ -41,6 +41,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <atomic>
@@ -895,6 +896,30 @@ TEST(MuraWindowGui, CopyImageItemShowsTheCopyPicture) {
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 11) << "twelve lines";
     dialog->Destroy();
     guitest::Pump(30);
+}
+
+// The window ended and deleted while a press in a view holds the mouse (the release not come yet):
+// the view lets the mouse go as it is destroyed (the toolkit asserted, seen under random input).
+TEST(MuraWindowGui, AWindowDeletedMidPressLeavesNoMouseCapture) {
+    const auto folder = TempFolder("capture");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    RecordingMessages messages;
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    guitest::ShowAndPaint(dialog);
+    CMuraImageView* view = dialog->View(4);
+    wxUIActionSimulator input;
+    const wxRect area = view->GetScreenRect();
+    input.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    guitest::WaitForPaint();
+    input.MouseDown(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->HasCapture(); }));
+    dialog->Destroy();
+    guitest::Pump(30);
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    input.MouseUp(wxMOUSE_BTN_RIGHT);
+    guitest::WaitForPaint();
 }
 
 // Every window in every language, at 96 dpi here and at 144 dpi in a child run: nothing cut, nothing
