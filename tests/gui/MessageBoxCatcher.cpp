@@ -156,18 +156,36 @@ int MessageBoxCatcher::Catch(wxDialog& dialog) {
     m_shown.push_back(shown);
     const std::size_t index = m_shown.size() - 1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    // runs inside the box's own loop
-    wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
+    // runs inside the box's own loop, unless the box has been answered by other input before
+    const wxWeakRef<wxDialog> weak(&dialog);
+    ++m_looking;
+    wxTheApp->CallAfter([this, index, weak, deadline] {
+        --m_looking;
+        PressWhenShown(index, weak, nullptr, deadline);
+    });
     return wxID_NONE;
 }
 
-void MessageBoxCatcher::PressWhenShown(std::size_t index, wxDialog& dialog,
+void MessageBoxCatcher::PressWhenShown(std::size_t index, wxWeakRef<wxDialog> box, void* seen,
                                        std::chrono::steady_clock::time_point deadline) {
+    // A box answered by a key that reached it first (the monkey's input) has ended its loop, and
+    // may be gone: its native widget is dropped as its loop ends, the object when its caller returns.
+    const auto endedUnread = [&] {
+        m_shown[index].endedUnread = true;
+        m_shown[index].answer = 0;
+    };
+    if (box.get() == nullptr) return endedUnread();
+    wxDialog& dialog = *box;
     void* widget = dialog.m_widget;
+    if (seen != nullptr && widget != seen) return endedUnread();
     const bool mapped = widget != nullptr && IsMapped(widget);
     if (!mapped && std::chrono::steady_clock::now() < deadline) {
         wxMilliSleep(5);
-        wxTheApp->CallAfter([this, index, &dialog, deadline] { PressWhenShown(index, dialog, deadline); });
+        ++m_looking;
+        wxTheApp->CallAfter([this, index, box, widget, deadline] {
+            --m_looking;
+            PressWhenShown(index, box, widget, deadline);
+        });
         return;
     }
     m_shown[index].onScreen = mapped;

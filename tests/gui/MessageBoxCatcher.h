@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/dialog.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -36,6 +38,9 @@ struct ShownBox {
     bool onScreen = false; // mapped on the X server when it was read
     wxRect screenRect;     // where it stood on the screen, with its frame
     int answer = 0;        // the wx id pressed (a box answered by a key: the id the key chose)
+    // Ended before the catcher could read it on the screen: other input (a key a monkey sent ahead) answered
+    // it first, and the catcher let it go (answer 0).
+    bool endedUnread = false;
 };
 
 class MessageBoxCatcher {
@@ -58,9 +63,12 @@ public:
 
     // Called by the guard for each message box.
     int Catch(wxDialog& box);
+    // A box's look is queued: it is read and answered once it is on the screen, or let go once it has ended.
+    bool Looking() const { return m_looking > 0; }
 
 private:
-    void PressWhenShown(std::size_t index, wxDialog& dialog, std::chrono::steady_clock::time_point deadline);
+    void PressWhenShown(std::size_t index, wxWeakRef<wxDialog> box, void* seen,
+                        std::chrono::steady_clock::time_point deadline);
 
     static constexpr int kByKey = -1000000;
 
@@ -68,6 +76,7 @@ private:
     std::function<void(const ShownBox&, wxDialog&)> m_whileShown;
     std::vector<ShownBox> m_shown;
     MessageBoxCatcher* m_previous = nullptr;
+    int m_looking = 0;
 };
 
 // Installed once by GuiTestMain: the guard described above.

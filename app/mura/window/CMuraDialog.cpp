@@ -113,7 +113,7 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
       m_list(std::vector<std::filesystem::path>(paths.begin(), paths.end())),
       m_data(std::make_unique<DataFile>()) {
     if (m_services.config) ReadMuraSettings(*m_services.config, m_settings);
-    m_engine = MuraLibrary::Acquire();
+    m_engine = m_services.engine != nullptr ? m_services.engine : MuraLibrary::Acquire();
     BuildControls();
     BuildResultGrids();
     LayoutMuraWindow(0);
@@ -145,7 +145,7 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
         Bind(
             wxEVT_BUTTON,
             [this, handler](wxCommandEvent&) {
-                if (!m_ended) handler();
+                if (!m_ended && !m_evaluating) handler();
             },
             id);
     };
@@ -162,7 +162,7 @@ CMuraDialog::CMuraDialog(wxWindow* parent, std::vector<std::string>& paths, Mura
 }
 
 CMuraDialog::~CMuraDialog() {
-    MuraLibrary::Release(m_engine);
+    if (m_services.engine == nullptr) MuraLibrary::Release(m_engine);
 }
 
 std::string CMuraDialog::Text(int id) const {
@@ -613,6 +613,8 @@ void CMuraDialog::FitResultViews() {
 }
 
 void CMuraDialog::OnResultViewButtonUp(int imageKind) {
+    // the views are rebuilt as the run's results arrive
+    if (m_evaluating) return;
     for (int k = 0; k < 5; ++k)
         if (m_views[k]->m_imageKind == imageKind) m_activeView = k;
     SyncResultViews();
@@ -705,7 +707,7 @@ void CMuraDialog::OnTrimChanged() {
 }
 
 void CMuraDialog::RunMuraEvaluation() {
-    if (m_list.Paths().empty() || !m_dataLoaded) return;
+    if (m_evaluating || m_list.Paths().empty() || !m_dataLoaded) return;
     // Without an evaluator nothing runs.
     if (m_engine == nullptr) {
         m_buttons[kRecalculate]->Disable();
@@ -717,11 +719,13 @@ void CMuraDialog::RunMuraEvaluation() {
     job.engine = m_engine;
     job.settings = m_settings;
     job.workFolder = m_services.workFolder;
-    job.X = m_data->Plane(0);
-    job.Y = m_data->Plane(1);
-    job.Z = m_data->Plane(2);
+    job.planes = std::make_shared<const std::vector<float>>(m_data->Plane(0),
+                                                            m_data->Plane(0) + 3 * DataRecord::kPlaneValues);
     CMuraProgress progress(this, std::move(job), Texts(), m_messages);
-    if (progress.Run() == kIdOk) {
+    m_evaluating = true;
+    const int outcome = progress.Run();
+    m_evaluating = false;
+    if (outcome == kIdOk) {
         m_results = progress.Outcome().results;
         m_hasResults = true;
         ShowMuraResults();
@@ -748,6 +752,7 @@ void CMuraDialog::StepDone() {
 }
 
 void CMuraDialog::OnPreviousData() {
+    if (m_evaluating) return;
     auto exists = [](const std::filesystem::path& p) {
         std::error_code ec;
         return std::filesystem::exists(p, ec);
@@ -757,6 +762,7 @@ void CMuraDialog::OnPreviousData() {
 }
 
 void CMuraDialog::OnNextData() {
+    if (m_evaluating) return;
     auto exists = [](const std::filesystem::path& p) {
         std::error_code ec;
         return std::filesystem::exists(p, ec);
@@ -832,6 +838,7 @@ void CMuraDialog::OnSaveSettings() {
 }
 
 void CMuraDialog::OnContextMenu(wxContextMenuEvent& event) {
+    if (m_evaluating) return;
     if (wxGetKeyState(WXK_SHIFT) && wxGetKeyState(WXK_CONTROL)) return;
     // from the keyboard: the view or grid that has it
     const wxPoint screen = ContextMenuScreenPoint(*this, event);

@@ -101,6 +101,11 @@ CMuraImageView::CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind,
     });
 }
 
+CMuraImageView::~CMuraImageView() {
+    // a view destroyed with the mouse captured would leave the toolkit's capture pointing at it
+    if (HasCapture()) ReleaseMouse();
+}
+
 void CMuraImageView::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse mid-drag (a box, a menu): the drag ends where it stood, and no
     // press is left pending for a release that will never come.

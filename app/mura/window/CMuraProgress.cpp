@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyProgress.h"
 #include "app/controls/TextResolution.h"
+#include "app/core/DataFile.h"
 #include "app/core/UserMessages.h"
 #include "app/mura/MuraProgressPosition.h"
 #include "extlibs/res/ResourceIds.h"
@@ -54,13 +55,22 @@ void CMuraProgress::SetStage(int stringId) {
 }
 
 void CMuraProgress::ReportFolderFailed(const std::filesystem::path& folder) {
+    m_reporting = true;
     m_messages.Show(kMuraFolderFailedText,
                     m_messages.Text(kMuraFolderFailedText).value_or(std::string()) + "\n" + folder.string(),
                     MessageIcon::Error);
+    m_reporting = false;
+    if (m_heldOutcome) {
+        MuraRunOutcome outcome = std::move(*m_heldOutcome);
+        m_heldOutcome.reset();
+        Finished(std::move(outcome));
+    }
 }
 
 int CMuraProgress::Run() {
-    if (m_job.engine == nullptr) return kIdCancel;
+    if (m_job.engine == nullptr || m_job.planes == nullptr ||
+        m_job.planes->size() < 3 * DataRecord::kPlaneValues)
+        return kIdCancel;
     CallAfter([this] {
         // Started once the window is on the screen; the worker touches no window: it queues
         // everything it reports to this one.
@@ -77,8 +87,10 @@ int CMuraProgress::Run() {
             const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-            MuraRunOutcome outcome = ExecuteMuraRun(*m_job.engine, m_job.settings, m_job.workFolder, m_job.X,
-                                                    m_job.Y, m_job.Z, now, report);
+            const float* planes = m_job.planes->data();
+            const std::size_t plane = DataRecord::kPlaneValues;
+            MuraRunOutcome outcome = ExecuteMuraRun(*m_job.engine, m_job.settings, m_job.workFolder, planes,
+                                                    planes + plane, planes + 2 * plane, now, report);
             CallAfter([this, outcome = std::move(outcome)]() mutable { Finished(std::move(outcome)); });
         });
     });
@@ -89,12 +101,17 @@ int CMuraProgress::Run() {
 void CMuraProgress::EndModal(int result) {
     // An end before the run's would leave the user-interface thread waiting for the worker in the
     // destructor, deaf, and the run's results lost.
-    if (m_worker.joinable()) return;
+    if (m_worker.joinable() || m_reporting) return;
     ZyDialog::EndModal(result);
 }
 
 void CMuraProgress::Finished(MuraRunOutcome outcome) {
     if (m_worker.joinable()) m_worker.join();
+    if (m_reporting) {
+        // the folder's box is up: its loop runs this; the window ends once the box has been answered
+        m_heldOutcome = std::move(outcome);
+        return;
+    }
     m_outcome = std::move(outcome);
     switch (m_outcome.kind) {
     case MuraRunOutcome::Kind::Done:

@@ -695,8 +695,11 @@ void Monkey::TearDown() {
     test::CloseProgram(m_program, m_frame.get());
     Zy2DSDK_Disable();
     zy5ksim_reset();
+    // a box the driver's own input answered before the catcher's look came to it was on the screen
+    // for that input
     for (const guitest::ShownBox& box : m_boxes.Shown())
-        EXPECT_TRUE(box.onScreen) << "a message box not on the screen: " << box.caption << ": " << box.text;
+        EXPECT_TRUE(box.onScreen || box.endedUnread)
+            << "a message box not on the screen: " << box.caption << ": " << box.text;
     g_link = nullptr;
     m_requests.Close();
 }
@@ -1102,6 +1105,22 @@ TEST(MonkeyReport, AnswersCarryTheProgramsState) {
     EXPECT_EQ("zy::ProgressDialog", read.name);
     EXPECT_FALSE(monkey::ParseAnswer("L a line of the log", serial, read));
     EXPECT_FALSE(monkey::ParseAnswer("A 3 sleeping 0 0 0 0 0 0 - -", serial, read));
+}
+
+// A box answered by other input before the catcher's queued look runs (a key of the driver's reached it
+// first) may be gone by then: the catcher lets it go and never reads the dead window.
+TEST(MonkeyHarness, ABoxGoneBeforeTheCatcherLooksIsLetGo) {
+    guitest::MessageBoxCatcher boxes;
+    int read = 0;
+    boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) { ++read; });
+    auto* box = new wxMessageDialog(nullptr, "answered", "monkey", wxOK);
+    boxes.Catch(*box); // as the guard does when the box opens
+    delete box;        // answered and gone before its loop ran the look
+    ASSERT_TRUE(guitest::WaitFor([&] { return !boxes.Looking(); }, 20000));
+    EXPECT_EQ(0, read) << "a box read after it had gone";
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_TRUE(boxes.Shown()[0].endedUnread);
+    EXPECT_FALSE(boxes.Shown()[0].onScreen);
 }
 
 // A display of one worker: the test run's Xvfb fixture, started in a folder of its own.

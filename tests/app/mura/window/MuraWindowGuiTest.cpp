@@ -41,13 +41,16 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -446,14 +449,11 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
     RecordingMessages messages;
     const auto folder = TempFolder("folder");
     { std::ofstream(folder / "file") << "x"; }
-    std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
     CMuraProgress::Job job;
     job.engine = MuraLibrary::Acquire();
     ASSERT_NE(job.engine, nullptr);
     job.workFolder = folder / "file" / "work";
-    job.X = planes.data();
-    job.Y = job.X + DataRecord::kPlaneValues;
-    job.Z = job.Y + DataRecord::kPlaneValues;
+    job.planes = std::make_shared<const std::vector<float>>(3 * DataRecord::kPlaneValues, 50.0f);
     {
         CMuraProgress progress(nullptr, job, nullptr, messages);
         EXPECT_EQ(progress.Run(), ZyDialog::kIdCancel);
@@ -471,7 +471,6 @@ TEST(MuraDialogsGui, ProgressEndsAsFailedWhenTheWorkFolderCannotBeMade) {
 // with a failure closes the window as cancelled, after message 40076, with no results.
 TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
     const auto folder = TempFolder("callback");
-    std::vector<float> planes(3 * DataRecord::kPlaneValues, 50.0f);
     LanguageLibrary library;
     ASSERT_TRUE(library.Load(LanguageLibrary::FileName(0x0409))) << library.Error();
     LanguageTexts texts(library);
@@ -496,9 +495,7 @@ TEST(MuraDialogsGui, ProgressTellsTheEvaluatorToGoOnAndOnlyTheEvaluatorEndsIt) {
         CMuraProgress::Job job;
         job.engine = &engine;
         job.workFolder = folder / "work";
-        job.X = planes.data();
-        job.Y = job.X + DataRecord::kPlaneValues;
-        job.Z = job.Y + DataRecord::kPlaneValues;
+        job.planes = std::make_shared<const std::vector<float>>(3 * DataRecord::kPlaneValues, 50.0f);
         CMuraProgress progress(nullptr, job, &texts, messages);
         ModalScript script;
         bool tried = false;
@@ -651,6 +648,97 @@ TEST(MuraWindowGui, EvaluatesABlobAndShowsItInThreeLanguages) {
         dialog->Destroy();
         guitest::Pump(30);
     }
+}
+
+// Input that reaches the mura window while its evaluation runs (queued before the progress came up) and
+// as the results arrive: a step to other data, a new evaluation, the tools, the views' clicks and drags
+// and the context menu wait for the run's end. Before, Next started a second run on the same evaluator
+// inside the first one's loop and freed the data the first run was reading.
+TEST(MuraWindowGui, InputWhileTheEvaluationRunsAndAsItsResultsArrive) {
+    const auto folder = TempFolder("busy");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A"), WriteBlobData(folder, "B")};
+    RecordingMessages messages;
+    RecordingMuraEngine engine;
+    std::atomic<int> running{0}, runs{0};
+    std::atomic<bool> overlapped{false}, release{false};
+    engine.run = [&](MuraProgressCallback callback, void* context) {
+        if (running++ > 0) overlapped = true;
+        ++runs;
+        callback(context, 3);
+        // held until the window has had its input (at most ten seconds, so a failing test ends)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!release && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        callback(context, 15);
+        --running;
+        return 0;
+    };
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    services.engine = &engine;
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    // every command and view of the window, as input queued behind the progress's start would reach it
+    auto input = [dialog] {
+        for (const int id :
+             {CMuraDialog::kNext, CMuraDialog::kPrevious, CMuraDialog::kRecalculate, CMuraDialog::kToolZoomIn,
+              CMuraDialog::kToolFit, CMuraDialog::kToolPan, CMuraDialog::kToolNone, CMuraDialog::kDefault}) {
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            click.SetEventObject(dialog->FindWindow(id));
+            dialog->ProcessWindowEvent(click);
+        }
+        for (int k = 0; k < 5; ++k) {
+            CMuraImageView* view = dialog->View(k);
+            const wxSize size = view->GetClientSize();
+            for (const auto& [type, x] : {std::pair{wxEVT_LEFT_DOWN, size.x / 3},
+                                          {wxEVT_MOTION, size.x / 3 + 70},
+                                          {wxEVT_LEFT_UP, size.x / 3 + 70},
+                                          {wxEVT_RIGHT_DOWN, size.x / 2},
+                                          {wxEVT_RIGHT_UP, size.x / 2}}) {
+                wxMouseEvent mouse(type);
+                mouse.SetPosition(wxPoint(x, size.y * 2 / 3));
+                mouse.SetEventObject(view);
+                view->ProcessWindowEvent(mouse);
+            }
+            for (const int key : {int(WXK_SHIFT), int(WXK_PAGEUP), int('K'), int('D')}) {
+                wxKeyEvent down(wxEVT_KEY_DOWN);
+                down.m_keyCode = key;
+                view->ProcessWindowEvent(down);
+            }
+        }
+    };
+    bool checked = false;
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the mura window itself, ended by the check below
+    script.Then([](wxDialog& options) { options.EndModal(ZyDialog::kIdOk); });
+    script.Then([&](wxDialog& shown) {
+        auto& progress = dynamic_cast<CMuraProgress&>(shown);
+        EXPECT_TRUE(guitest::WaitFor([&] { return runs == 1 && progress.BarPosition() == 3; }));
+        input();
+        EXPECT_EQ(dialog->DataList().CurrentIndex(), 0) << "a step to other data during the run";
+        release = true;
+        // and as the results arrive: the run's end is queued right behind its last step
+        EXPECT_TRUE(guitest::WaitFor([&] { return progress.BarPosition() == 15; }));
+        input();
+        dialog->CallAfter(input);
+    });
+    dialog->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        event.Skip();
+        if (checked || dialog->Results() == nullptr) return;
+        checked = true;
+        dialog->CallAfter([&] {
+            EXPECT_EQ(runs, 1);
+            EXPECT_EQ(dialog->DataList().CurrentIndex(), 0);
+            EXPECT_FALSE(overlapped) << "two runs on one evaluator";
+            dialog->EndModal(ZyDialog::kIdCancel);
+        });
+    });
+    release = false;
+    EXPECT_EQ(dialog->Run(), ZyDialog::kIdCancel);
+    release = true;
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(script.Unexpected(), 0) << "a second progress opened";
+    dialog->Destroy();
+    guitest::Pump(30);
 }
 
 TEST(MuraWindowGui, LayoutAt144Dpi) {
@@ -808,6 +896,30 @@ TEST(MuraWindowGui, CopyImageItemShowsTheCopyPicture) {
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 11) << "twelve lines";
     dialog->Destroy();
     guitest::Pump(30);
+}
+
+// The window ended and deleted while a press in a view holds the mouse (the release not come yet):
+// the view lets the mouse go as it is destroyed (the toolkit asserted, seen under random input).
+TEST(MuraWindowGui, AWindowDeletedMidPressLeavesNoMouseCapture) {
+    const auto folder = TempFolder("capture");
+    std::vector<std::string> paths = {WriteBlobData(folder, "A")};
+    RecordingMessages messages;
+    MuraDialogServices services;
+    services.workFolder = folder / "work";
+    auto* dialog = new CMuraDialog(nullptr, paths, services, messages);
+    guitest::ShowAndPaint(dialog);
+    CMuraImageView* view = dialog->View(4);
+    wxUIActionSimulator input;
+    const wxRect area = view->GetScreenRect();
+    input.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    guitest::WaitForPaint();
+    input.MouseDown(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->HasCapture(); }));
+    dialog->Destroy();
+    guitest::Pump(30);
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    input.MouseUp(wxMOUSE_BTN_RIGHT);
+    guitest::WaitForPaint();
 }
 
 // Every window in every language, at 96 dpi here and at 144 dpi in a child run: nothing cut, nothing

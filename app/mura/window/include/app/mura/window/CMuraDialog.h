@@ -51,6 +51,8 @@ struct MuraDialogServices {
     const views::DrawingLibrary* drawing = nullptr;
     // The ".mura" file chooser (save or open); tests replace it. Empty: cancelled.
     std::function<std::string(bool save, const std::string& filter)> chooseSettingsFile;
+    // The evaluator; none: the outside library's.
+    MuraEngine* engine = nullptr;
 };
 
 // The mura window: walks through the selected data files, proposes a trim from each data's first
@@ -176,6 +178,9 @@ private:
     int m_fittedRoom = 0;  // the client height last laid out to fit the work area
     bool m_fitQueued = false;
     bool m_ended = false;
+    // An evaluation's progress is up: the window's own commands wait for its end (a step to other
+    // data would start a second run on the same evaluator inside the first one's loop).
+    bool m_evaluating = false;
     int m_pressedTool = 1101;
     wxTextCtrl* m_name = nullptr;
     wxStaticText* m_trimText = nullptr;

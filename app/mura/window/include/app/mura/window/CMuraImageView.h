@@ -27,6 +27,7 @@ public:
     // drawing: the library the overlays are drawn with; none: the pictures only.
     CMuraImageView(wxWindow* parent, wxWindowID id, int imageKind,
                    const views::DrawingLibrary* drawing = nullptr);
+    ~CMuraImageView() override;
 
     // A result picture from a file; one that does not load clears the view (no stale picture).
     bool LoadBitmapFile(const std::string& path);

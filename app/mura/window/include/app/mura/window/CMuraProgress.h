@@ -5,7 +5,10 @@
 #include "app/mura/MuraRun.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 class wxStaticText;
 
@@ -27,9 +30,9 @@ public:
         MuraEngine* engine = nullptr;
         MuraSettingsRecord settings;
         std::filesystem::path workFolder;
-        const float* X = nullptr;
-        const float* Y = nullptr;
-        const float* Z = nullptr;
+        // The X, Y and Z planes one after another, owned by the run: the window may load other data
+        // while the worker still reads these.
+        std::shared_ptr<const std::vector<float>> planes;
     };
 
     // messages: where a failed run or a work folder that cannot be made is reported.
@@ -50,6 +53,9 @@ private:
     void SetStage(int stringId);
 
     Job m_job;
+    // A box of the run is up: the run's end waits for it, so that the box never outlives its owner's loop.
+    bool m_reporting = false;
+    std::optional<MuraRunOutcome> m_heldOutcome;
     UserMessages& m_messages;
     MuraRunOutcome m_outcome;
     wxStaticText* m_text = nullptr;
