@@ -6,6 +6,8 @@
 #include "gui/Languages.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CEditInplace.h"
+#include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
@@ -26,6 +28,7 @@
 #include "app/views/window/CToneSetting.h"
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/GraphSettingsLauncher.h"
+#include "app/views/window/MarkListPageWindow.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -338,6 +341,68 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.Unexpected(), 0);
+}
+
+// A mark's coordinate typed and left open counts when Apply or OK is clicked (a real click, which
+// takes the focus and so ends the edit before the button acts); a refused one holds the dialog with
+// the cell open on what was typed, Escape then drops only that edit and the keyboard stays on the
+// cell just left.
+TEST_F(GraphSettings, ApplyAndOkClickedWithAMarksCellOpenTakeOrRefuseTheTypedValue) {
+    m_record.markCount = 1;
+    m_record.marks[0] = {100, 50, 200, 100, 0xFFu, 0};
+    auto dialog = Make(1, &m_texts);
+    bool appliedByClick = false, refusedKeptOpen = false, editorHoldsTyped = false, escapedOnly = false;
+    int cursorColumn = -1;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& graph = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_TRUE(ChangeTab(graph, 1));
+        guitest::WaitForPaint();
+        auto* page = static_cast<MarkListPageWindow*>(graph.Page(GraphPage::Marks));
+        CListCtrlEdit* list = page->List();
+        const auto type = [&](int column, const std::string& keys) {
+            ASSERT_TRUE(list->EditCellLabel(0, column));
+            guitest::WaitFor([&] { return wxWindow::FindFocus() == list->Editor()->TextCtrl(); });
+            for (char k : keys)
+                guitest::Key(list->Editor()->TextCtrl(), k);
+            guitest::WaitFor([&] { return list->Editor()->GetValue() == keys; });
+        };
+        const auto click = [](wxWindow* button) {
+            guitest::Click(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+            guitest::WaitForPaint();
+        };
+        type(1, "200");
+        EXPECT_TRUE(graph.ApplyButton()->IsEnabled()) << "a typed value is a change";
+        click(graph.ApplyButton());
+        appliedByClick = m_record.marks[0].imageX == 200 && list->GetItemText(0, 1) == "200";
+
+        type(2, "999"); // the image is 980 wide
+        click(d.FindWindow(ZyDialog::kIdOk));
+        guitest::WaitFor([&] { return list->IsEditing(); });
+        refusedKeptOpen = d.IsModal() && list->IsEditing() && list->EditColumn() == 2;
+        editorHoldsTyped = list->IsEditing() && list->Editor()->GetValue() == "999" &&
+                           wxWindow::FindFocus() == list->Editor()->TextCtrl();
+        if (list->IsEditing()) guitest::Key(list->Editor()->TextCtrl(), WXK_ESCAPE);
+        guitest::WaitFor([&] { return !list->IsEditing(); });
+        escapedOnly = d.IsModal() && !list->IsEditing() && list->GetItemText(0, 2) == "50";
+        cursorColumn = list->GetGridCursorCol();
+
+        type(2, "60");
+        click(d.FindWindow(ZyDialog::kIdOk));
+        guitest::WaitFor([&] { return !d.IsModal(); });
+        if (d.IsModal()) d.EndModal(ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdOk);
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_TRUE(appliedByClick);
+    ASSERT_EQ(m_messages.boxes.size(), 1u);
+    EXPECT_EQ(m_messages.boxes[0].id, 531);
+    EXPECT_TRUE(refusedKeptOpen) << "the refused value let the dialog close or its cell shut";
+    EXPECT_TRUE(editorHoldsTyped);
+    EXPECT_TRUE(escapedOnly);
+    EXPECT_EQ(cursorColumn, 2) << "the keyboard went back to another cell";
+    EXPECT_EQ(m_record.marks[0].imageX, 200);
+    EXPECT_EQ(m_record.marks[0].imageY, 60);
 }
 
 TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {

@@ -67,7 +67,8 @@ private:
     CEditInplace* m_editor = nullptr;
     int m_editRow = -1;
     int m_editColumn = -1;
-    int m_lastRow = -1; // the row of the most recent edit
+    int m_lastRow = -1; // the cell of the most recent edit
+    int m_lastColumn = -1;
 };
 
 } // namespace zy

@@ -3,7 +3,10 @@
 #include "app/views/MarkListPageModel.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
 
+#include <wx/string.h>
+
 #include <functional>
+#include <optional>
 
 namespace zy {
 
@@ -36,6 +39,8 @@ public:
 private:
     void RefreshList();
     void UpdateButtons();
+    // The ended edit not handled yet, if any.
+    void FinishEndedEdit();
     void OnListEditEnd(int row, int column, const wxString& text);
     void ChangeColor(bool focusButton);
     void FocusOk();
@@ -49,6 +54,13 @@ private:
     CZyBTButton* m_deleteAll = nullptr;
     std::function<int()> m_imageWidth;
     bool m_validating = false;
+    struct CellText {
+        int row;
+        int column;
+        wxString text;
+    };
+    std::optional<CellText> m_endedEdit;   // ended, its result still to come
+    std::optional<CellText> m_refusedEdit; // refused by the last Validate, for its FixUp
 };
 
 } // namespace zy
