@@ -240,6 +240,10 @@ void CListCtrlEx::ShowEditor(wxWindow* editor, const wxRect& rect) {
         m_preparedColumn < GetNumberCols())
         SetGridCursor(m_preparedRow, m_preparedColumn);
     editor->Show();
+    // A window just reparented would show itself only at the next idle time: the focus given now
+    // would land on a widget not realized yet, which the rest of the key that opened the editor
+    // then reaches (a toolkit critical). Shown at once.
+    editor->GTKShowFromOnIdle();
     editor->Raise();
     editor->SetFocus();
     Registry().Attach(editor, this);

@@ -33,6 +33,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -403,6 +404,67 @@ TEST_F(GraphSettings, ApplyAndOkClickedWithAMarksCellOpenTakeOrRefuseTheTypedVal
     EXPECT_EQ(cursorColumn, 2) << "the keyboard went back to another cell";
     EXPECT_EQ(m_record.marks[0].imageX, 200);
     EXPECT_EQ(m_record.marks[0].imageY, 60);
+}
+
+// Fix range, Tab to the table, "0" (the cell opens), Return, Return, Escape, a click on OK (the
+// range refused): all from the keyboard and the pointer, without a word from the toolkit.
+TEST_F(GraphSettings, TheRangeTablesKeysAndARefusedOkLeaveNoToolkitCritical) {
+    m_record.rangeFixed = 0;
+    m_record.range = {0.3f, 0.3f, 0.4f, 0.4f};
+    auto dialog = Make(3, &m_texts);
+    int criticals = 0;
+    const auto count = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer data) {
+        ++*static_cast<int*>(data);
+        ADD_FAILURE() << (domain != nullptr ? domain : "") << ": " << message;
+    };
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+    std::vector<std::pair<const char*, guint>> handlers;
+    for (const char* domain : {"GLib-GObject", "Gtk", "Gdk"})
+        handlers.emplace_back(domain, g_log_set_handler(domain, levels, count, &criticals));
+    bool refusedKeptOpen = false;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& graph = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_TRUE(ChangeTab(graph, 1));
+        guitest::WaitForPaint();
+        auto* page = static_cast<CChromaticityDiagram*>(graph.Page(GraphPage::Chromaticity));
+        CZyCKBox* fixed = page->RangeFixedBox();
+        guitest::Click(fixed, wxPoint(6, fixed->GetClientSize().y / 2));
+        guitest::WaitFor([&] { return page->RangeTable()->IsEnabled(); });
+        const auto key = [](int code) {
+            wxWindow* focus = wxWindow::FindFocus();
+            ASSERT_NE(focus, nullptr);
+            guitest::Key(focus, code);
+            guitest::WaitForPaint();
+        };
+        fixed->SetFocus();
+        key(WXK_TAB);
+        const auto inTable = [&] {
+            for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+                if (w == page->RangeTable()) return true;
+            return false;
+        };
+        guitest::WaitFor(inTable);
+        EXPECT_TRUE(inTable()) << "Tab from Fix range did not reach the table";
+        key('0');
+        EXPECT_TRUE(page->RangeTable()->GetModel().EditOpen());
+        key(WXK_RETURN);
+        key(WXK_RETURN);
+        key(WXK_ESCAPE);
+        wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
+        guitest::Click(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+        guitest::WaitForPaint();
+        refusedKeptOpen = d.IsModal();
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    dialog->ShowModal();
+    guitest::WaitForPaint();
+    for (const auto& [domain, id] : handlers)
+        g_log_remove_handler(domain, id);
+    EXPECT_EQ(criticals, 0);
+    EXPECT_TRUE(refusedKeptOpen);
+    ASSERT_FALSE(m_messages.boxes.empty());
+    EXPECT_EQ(m_messages.boxes[0].id, 531);
 }
 
 TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
