@@ -539,7 +539,8 @@ TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages:ImageViewWindow."
                              "RulersBandAndLabelsFollowTheTextResolution:"
-                             "GraphSettings.ColorShiftPageWithTheArrowsOffLooksDisabled");
+                             "GraphSettings.ColorShiftPageWithTheArrowsOffLooksDisabled:"
+                             "MarksPage.TheFocusShowsOnASelectedRow");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
