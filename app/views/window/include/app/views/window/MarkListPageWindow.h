@@ -22,7 +22,9 @@ public:
 
     GraphPage Kind() const override { return m_model.Kind(); }
     void Fill(const ViewDisplaySettings& record) override;
-    // An open cell edit is finished first, so the typed value counts (a refused one holds the dialog).
+    // An open cell edit, or one ended by the focus a click on OK, Apply or a tab took, is finished
+    // first, so the typed value counts; a refused one holds the dialog, and FixUp opens its cell
+    // again on the typed text.
     int Validate(int& field) override;
     void FixUp(int field, int code) override;
     int Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) override;
