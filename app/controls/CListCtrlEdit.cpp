@@ -120,6 +120,7 @@ void CListCtrlEdit::OpenEditor(int row, int column) {
     m_editRow = row;
     m_editColumn = column;
     m_lastRow = row;
+    m_lastColumn = column;
     m_savedSingleSelection = m_singleSelection;
     m_singleSelection = false;
     SelectRow(row, true);
@@ -169,7 +170,8 @@ void CListCtrlEdit::EndWithNotification() {
 void CListCtrlEdit::RestoreSelection() {
     if (m_lastRow < 0 || m_lastRow >= GetNumberRows()) return;
     SelectRow(m_lastRow, true);
-    SetGridCursor(m_lastRow, 0);
+    // the keyboard goes on from the cell just edited or cancelled
+    SetGridCursor(m_lastRow, m_lastColumn >= 0 && m_lastColumn < GetNumberCols() ? m_lastColumn : 0);
     GetGridWindow()->SetFocus();
 }
 

@@ -223,6 +223,8 @@ wxRect CListCtrlEx::CellRectInList(int row, int col) const {
 }
 
 wxRect CListCtrlEx::PrepareCell(int row, int column) {
+    m_preparedRow = row;
+    m_preparedColumn = column;
     MakeCellVisible(row, column);
     wxRect rect = CellRectInList(row, column);
     const int limit = GetClientSize().x - 4;
@@ -233,7 +235,15 @@ wxRect CListCtrlEx::PrepareCell(int row, int column) {
 void CListCtrlEx::ShowEditor(wxWindow* editor, const wxRect& rect) {
     if (editor->GetParent() != this) editor->Reparent(this);
     editor->SetSize(rect);
+    // the cell edited is the current one: after the edit the keyboard goes on from it
+    if (m_preparedRow >= 0 && m_preparedRow < GetNumberRows() && m_preparedColumn >= 0 &&
+        m_preparedColumn < GetNumberCols())
+        SetGridCursor(m_preparedRow, m_preparedColumn);
     editor->Show();
+    // A window just reparented would show itself only at the next idle time: the focus given now
+    // would land on a widget not realized yet, which the rest of the key that opened the editor
+    // then reaches (a toolkit critical). Shown at once.
+    editor->GTKShowFromOnIdle();
     editor->Raise();
     editor->SetFocus();
     Registry().Attach(editor, this);

@@ -188,6 +188,16 @@ void CZyListCtrl::SelectItem(int row, bool select) {
         DeselectRow(row);
 }
 
+void CZyListCtrl::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr) {
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    if (row < 0 || col < 0 || !HasFocus() || GetCellHighlightPenWidth() <= 0 || !IsInSelection(row, col)) {
+        wxGrid::DrawCellHighlight(dc, attr);
+        return;
+    }
+    DrawFocusDots(dc, CellToRect(row, col).Deflate(1), GetSelectionForeground());
+}
+
 bool CZyListCtrl::IsItemSelected(int row) const {
     if (row < 0 || row >= GetNumberRows() || GetNumberCols() == 0) return false;
     return IsInSelection(row, 0);

@@ -2,7 +2,6 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyListCtrl.h"
-#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
@@ -15,7 +14,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,15 +25,8 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kBox = 24;
 
-// Digits and one decimal sign, no sign: the range is checked at OK.
-wxTextValidator NumberFilter() {
-    wxTextValidator filter(wxFILTER_INCLUDE_CHAR_LIST);
-    filter.SetCharIncludes(wxString("0123456789") + wxString(1, UserDecimal::Separator()));
-    return filter;
-}
-
-// What a value box takes while it is typed: digits, one decimal sign of the user's locale and at
-// most four decimals, no sign.
+// What a value box and the x and y boxes take while they are typed: digits, one decimal sign of the
+// user's locale and at most four decimals, no sign (the range is checked at OK and Add point).
 EditFilter CellFilter() {
     EditFilter::Settings settings;
     settings.mode = 1;
@@ -95,11 +86,11 @@ ColorGamutEdit::ColorGamutEdit(wxWindow* parent, const TextSource* texts, ColorG
     const int labelGap = std::max(16, GetTextExtent("x").x + 8);
     const int yLeft = left + labelGap + coordinate + 14, buttonsLeft = yLeft + labelGap + coordinate + 14;
     new wxStaticText(this, 983, "x", wxPoint(left, centred(inputTop)));
-    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + labelGap, inputTop), wxSize(coordinate, box),
-                         0, NumberFilter());
+    m_x = new wxTextCtrl(this, IdX, wxString(), wxPoint(left + labelGap, inputTop), wxSize(coordinate, box));
+    m_cellEdits.Filter(m_x);
     new wxStaticText(this, 984, "y", wxPoint(yLeft, centred(inputTop)));
-    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(yLeft + labelGap, inputTop), wxSize(coordinate, box),
-                         0, NumberFilter());
+    m_y = new wxTextCtrl(this, IdY, wxString(), wxPoint(yLeft + labelGap, inputTop), wxSize(coordinate, box));
+    m_cellEdits.Filter(m_y);
     // Add and Delete as wide as the longer caption needs, each as high as its caption
     const int buttonWidth =
         std::max(CaptionedButtonWidth(this, Expanded(TextPlaceholder<res::IDS_GAMUT_ADD_POINT>), 100),
@@ -259,7 +250,7 @@ bool ColorGamutEdit::TransferDataFromWindow() {
         if (m_services.messages)
             m_services.messages->Show(GamutEditRules::kValueOutOfRangeText,
                                       Text(GamutEditRules::kValueOutOfRangeText), MessageIcon::Error);
-        FocusRefusedInput(m_cells[std::size_t(refused)]);
+        m_cellEdits.Refused(m_cells[std::size_t(refused)]);
         return false;
     }
     UserCalibData::Color& c = m_working.calibration.white;

@@ -211,6 +211,7 @@ void DataOutputDlg::DecimalsChanged(wxPGProperty* row) {
     const bool accepted = number && typed >= SHRT_MIN && typed <= USHRT_MAX &&
                           m_model.SetDecimals(quantity, static_cast<std::int16_t>(typed));
     if (accepted) return;
+    m_refused = true;
     m_messages.Show(DataOutputModel::kRefusedDecimalsText,
                     m_messages.Text(DataOutputModel::kRefusedDecimalsText).value_or(std::string()),
                     MessageIcon::Error);
@@ -225,8 +226,10 @@ void DataOutputDlg::DecimalsChanged(wxPGProperty* row) {
 }
 
 bool DataOutputDlg::TransferDataFromWindow() {
-    // a value still in the grid's editor counts
+    // a value still in the grid's editor counts; a refused one holds the dialog (its cell opens again)
+    m_refused = false;
     m_grid->CommitChangesFromEditor();
+    if (m_refused) return false;
     m_model.SetImageCopy(m_imageCopy->IsChecked());
     for (int i = 0; i < 3; ++i)
         m_model.SetText(static_cast<DataOutputModel::Text>(i),

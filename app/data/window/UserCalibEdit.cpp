@@ -1,7 +1,6 @@
 #include "app/data/window/UserCalibEdit.h"
 
 #include "app/controls/EditFilter.h"
-#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
@@ -203,7 +202,7 @@ bool UserCalibEdit::TransferDataFromWindow() {
                 GamutEditRules::kValueOutOfRangeText,
                 ExpandPlaceholders(TextPlaceholder<res::IDS_ERR_USER_CALIBRATION>, Texts()),
                 MessageIcon::Error);
-        FocusRefusedInput(Cell(list, refused / 3, refused % 3));
+        m_cellEdits.Refused(Cell(list, refused / 3, refused % 3));
         return false;
     }
     for (std::size_t r = 0; r < rows; ++r) {

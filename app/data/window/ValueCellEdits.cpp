@@ -1,5 +1,6 @@
 #include "app/data/window/ValueCellEdits.h"
 
+#include "app/controls/RefusedInput.h"
 #include "app/controls/UserDecimal.h"
 
 #include <wx/textctrl.h>
@@ -28,22 +29,47 @@ void ValueCellEdits::Attach(wxTextCtrl* cell) {
     });
 }
 
+void ValueCellEdits::Filter(wxTextCtrl* box) {
+    m_texts[box] = box->GetValue().ToStdWstring();
+    box->Bind(wxEVT_TEXT, [this, box](wxCommandEvent& event) {
+        if (!Refuse(box)) {
+            m_texts[box] = box->GetValue().ToStdWstring();
+            event.Skip();
+        }
+    });
+}
+
+void ValueCellEdits::Refused(wxTextCtrl* cell) {
+    FocusRefusedInput(cell);
+    // Escape drops the refused value only: the text from before the edit that typed it comes back
+    if (m_editing == cell) return; // still open: its own start stands
+    m_editing = cell;
+    const auto before = m_editStarts.find(cell);
+    m_editStart = before != m_editStarts.end() ? before->second : cell->GetValue().ToStdWstring();
+}
+
 void ValueCellEdits::Show(wxTextCtrl* cell, double value) {
     if (m_editing == cell) m_editing = nullptr;
     cell->ChangeValue(wxString::FromUTF8(Text(value)));
     m_texts[cell] = cell->GetValue().ToStdWstring();
+    m_editStarts.erase(cell);
+}
+
+bool ValueCellEdits::Refuse(wxTextCtrl* box) {
+    const std::wstring text = box->GetValue().ToStdWstring();
+    if (m_filter.Accepts(text)) return false;
+    // the typed change is refused: the text before it stays, the caret where the change began
+    const std::wstring& kept = m_texts[box];
+    const long at = std::max(0L, box->GetInsertionPoint() - (long(text.size()) - long(kept.size())));
+    box->ChangeValue(kept);
+    box->SetInsertionPoint(std::min(at, long(kept.size())));
+    return true;
 }
 
 void ValueCellEdits::OnText(wxTextCtrl* cell) {
+    if (Refuse(cell)) return;
     const std::wstring text = cell->GetValue().ToStdWstring();
     std::wstring& kept = m_texts[cell];
-    if (!m_filter.Accepts(text)) {
-        // the typed change is refused: the text before it stays, the caret where the change began
-        const long at = std::max(0L, cell->GetInsertionPoint() - (long(text.size()) - long(kept.size())));
-        cell->ChangeValue(kept);
-        cell->SetInsertionPoint(std::min(at, long(kept.size())));
-        return;
-    }
     // the first change opens the box's edit, over the text it had before
     if (m_editing != cell) {
         m_editing = cell;
@@ -70,7 +96,10 @@ bool ValueCellEdits::OnKey(wxTextCtrl* cell, int keyCode) {
 }
 
 void ValueCellEdits::End(wxTextCtrl* cell) {
-    if (m_editing == cell) m_editing = nullptr;
+    if (m_editing == cell) {
+        m_editing = nullptr;
+        m_editStarts[cell] = m_editStart;
+    }
     double value = 0.0;
     if (!UserDecimal::Parse(cell->GetValue().utf8_string(), UserDecimal::Separator(), value)) value = 0.0;
     const wxString shown = wxString::FromUTF8(Text(value));

@@ -1,5 +1,6 @@
 #include "app/views/window/MarkListPageWindow.h"
 
+#include "app/controls/CEditInplace.h"
 #include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/core/UserMessages.h"
@@ -96,15 +97,25 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
     });
     m_list->Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& e) {
         e.Veto(); // the page decides what the cell shows
-        const int row = static_cast<int>(e.GetIndex());
-        const int column = e.GetColumn();
-        const wxString text = e.GetLabel();
+        m_endedEdit = CellText{static_cast<int>(e.GetIndex()), e.GetColumn(), e.GetLabel()};
         if (m_validating) {
-            OnListEditEnd(row, column, text);
+            FinishEndedEdit();
             return;
         }
-        CallAfter([this, row, column, text] { OnListEditEnd(row, column, text); });
+        // not from inside the focus change that ended it (its message box); a click on OK, Apply or
+        // a tab that took the focus finishes it first through Validate
+        CallAfter([this] { FinishEndedEdit(); });
     });
+    // a typed coordinate is a change before its cell has ended: Apply can be clicked with it open
+    Bind(
+        wxEVT_TEXT,
+        [this](wxCommandEvent& e) {
+            e.Skip();
+            if (m_list->IsEditing() && m_list->Editor() != nullptr &&
+                m_list->Editor()->GetValue() != m_list->GetCellValue(m_list->EditRow(), m_list->EditColumn()))
+                ReportChange();
+        },
+        CEditInplace::kId);
     m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
         if (m_model.IsCoordinateColumn(e.GetCol())) {
             // The edited row gives up its selection, now and once the edit has given it back: Delete
@@ -156,11 +167,19 @@ void MarkListPageWindow::UpdateButtons() {
     m_deleteAll->Enable(m_model.DeleteAllEnabled());
 }
 
+void MarkListPageWindow::FinishEndedEdit() {
+    if (!m_endedEdit) return;
+    const CellText edit = *m_endedEdit;
+    m_endedEdit.reset();
+    OnListEditEnd(edit.row, edit.column, edit.text);
+}
+
 void MarkListPageWindow::OnListEditEnd(int row, int column, const wxString& text) {
     const auto result =
         m_model.CellEdited(row, column, text.utf8_string(), m_imageWidth ? m_imageWidth() : 980);
     if (!result.handled) return;
     m_list->SetItemText(row, column, wxString::FromUTF8(result.cellText));
+    if (m_validating && !result.accepted) m_refusedEdit = CellText{row, column, text};
     if (result.messageId != 0 && Services().texts) {
         const auto title = Services().texts->String(res::IDS_TAB_CROSS_SECTION);
         auto message = Services().texts->String(static_cast<unsigned>(result.messageId));
@@ -199,16 +218,30 @@ void MarkListPageWindow::FocusOk() {
 }
 
 int MarkListPageWindow::Validate(int& field) {
-    if (m_list->IsEditing()) {
+    m_refusedEdit.reset();
+    if (m_list->IsEditing() || m_endedEdit) {
         m_validating = true;
         m_model.FinishingForValidation();
-        m_list->EditorLostFocus(); // ends the edit with its text, handled at once
+        if (m_list->IsEditing())
+            m_list->EditorLostFocus(); // ends the edit with its text, handled at once
+        else
+            FinishEndedEdit(); // ended by the focus the click took, not handled yet
         m_validating = false;
     }
     return m_model.Validate(field);
 }
 
 void MarkListPageWindow::FixUp(int, int) {
+    // a refused value goes back into its cell's editor: the user mends it or drops it with Escape
+    if (m_refusedEdit) {
+        const CellText edit = *m_refusedEdit;
+        m_refusedEdit.reset();
+        if (m_list->EditCellLabel(edit.row, edit.column) && m_list->Editor() != nullptr) {
+            m_list->Editor()->SetValue(edit.text);
+            m_list->Editor()->TextCtrl()->SelectAll();
+            return;
+        }
+    }
     m_list->SetFocus();
 }
 

@@ -298,14 +298,17 @@ TEST_F(KeyboardRefusalsTest, DataOutputRefusedDecimalsTakeTheNextKeys) {
 }
 
 // User calibration, Tools menu: in a matrix cell Escape drops only the value typed there and Return
-// keeps it; neither closes the dialog or writes a file. Escape outside an open edit cancels.
+// keeps it; neither closes the dialog or writes a file, nor does Escape after a value refused at OK.
+// Escape outside an open edit cancels.
 TEST_F(KeyboardRefusalsTest, CalibrationCellKeysStayInTheCell) {
     NewProject();
     const fs::path folder = m_program.Settings().UserCalibPath;
     const double before = m_program.Project()->GetSettings()->userCalibration.red.reference.lv;
     wxString old;
     bool openAfterEscape = false, openAfterReturn = false;
-    wxString afterEscape, afterReturn;
+    wxString afterEscape, afterReturn, afterRefusal;
+    bool openAfterRefusal = false;
+    guitest::MessageBoxCatcher boxes;
     ModalScript script;
     script.Then([](wxDialog& d) {
         dynamic_cast<UserCalibTypeSelection&>(d).Choose(2);
@@ -330,6 +333,18 @@ TEST_F(KeyboardRefusalsTest, CalibrationCellKeysStayInTheCell) {
         openAfterReturn = d.IsModal();
         afterReturn = cell->GetValue();
         ASSERT_TRUE(openAfterReturn);
+        // a value refused at OK opens its cell again: Escape drops only that value
+        cell->SelectAll();
+        ASSERT_TRUE(TypeInto(cell, "0.0499", "0.0499"));
+        wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
+        Click(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        ASSERT_TRUE(WaitForFocus(cell));
+        guitest::Key(cell, WXK_ESCAPE);
+        guitest::WaitFor([&] { return cell->GetValue() == "8.0000"; });
+        openAfterRefusal = d.IsModal();
+        afterRefusal = cell->GetValue();
+        ASSERT_TRUE(openAfterRefusal);
         // no edit open now: Escape is the dialog's Cancel
         guitest::Key(cell, WXK_ESCAPE);
         guitest::WaitFor([&] { return !d.IsModal(); });
@@ -341,6 +356,9 @@ TEST_F(KeyboardRefusalsTest, CalibrationCellKeysStayInTheCell) {
     EXPECT_EQ(old.utf8_string(), afterEscape.utf8_string());
     EXPECT_TRUE(openAfterReturn);
     EXPECT_EQ("8.0000", afterReturn.utf8_string());
+    EXPECT_TRUE(openAfterRefusal) << "Escape after a refused value cancelled the dialog";
+    EXPECT_EQ("8.0000", afterRefusal.utf8_string());
+    EXPECT_EQ(1u, boxes.Shown().size());
     EXPECT_FALSE(fs::exists(folder / "Usercalib.ucl"));
     EXPECT_EQ(before, m_program.Project()->GetSettings()->userCalibration.red.reference.lv);
 }

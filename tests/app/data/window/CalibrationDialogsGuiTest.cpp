@@ -165,6 +165,100 @@ TEST_F(CalibrationDialogsTest, NewRgbCalibrationIsCheckedAndWritten) {
     EXPECT_DOUBLE_EQ(0.05, m_applied[0].red.reference.lv);
 }
 
+// A value refused at OK opens its cell again: the first Escape puts back the cell's value from
+// before that edit and leaves the dialog and everything else typed; only the next Escape cancels.
+TEST_F(CalibrationDialogsTest, EscapeAfterARefusedValueDropsOnlyThatEdit) {
+    UserCalibData record;
+    UserCalibEdit::Services services;
+    services.messages = &m_messages;
+    services.accept = [](const UserCalibData&) { return true; };
+    UserCalibEdit edit(nullptr, &m_texts, 2, record, "", false, services);
+    wxString before, afterEscape, name, other;
+    bool openAfterEscape = false;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        guitest::WaitForPaint();
+        Type(edit.NameBox(), "Lab");
+        wxTextCtrl* cell = edit.Cell(1, 0, 0);
+        wxTextCtrl* kept = edit.Cell(1, 1, 0);
+        before = cell->GetValue();
+        guitest::Click(kept, wxPoint(10, 8));
+        kept->SelectAll();
+        wxUIActionSimulator().Text("0.25");
+        guitest::Click(cell, wxPoint(10, 8));
+        cell->SelectAll();
+        wxUIActionSimulator().Text("0.0499");
+        guitest::WaitFor([&] { return cell->GetValue() == "0.0499"; });
+        wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
+        guitest::Click(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+        guitest::WaitFor([&] { return !m_messages.shown.empty() && wxWindow::FindFocus() == cell; });
+        guitest::Key(cell, WXK_ESCAPE);
+        guitest::WaitFor([&] { return cell->GetValue() == before; });
+        afterEscape = cell->GetValue();
+        openAfterEscape = d.IsModal();
+        name = edit.NameBox()->GetValue();
+        other = kept->GetValue();
+        guitest::Key(cell, WXK_ESCAPE);
+        guitest::WaitFor([&] { return !d.IsModal(); });
+        if (d.IsModal()) d.EndModal(ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(ZyDialog::kIdCancel, edit.ShowModal());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_EQ(std::vector<int>{126}, m_messages.shown);
+    EXPECT_TRUE(openAfterEscape) << "the first Escape cancelled the dialog";
+    EXPECT_EQ(before, afterEscape);
+    EXPECT_EQ("Lab", name);
+    EXPECT_EQ("0.2500", other);
+}
+
+// The gamut's x and y boxes take numbers as the value cells do (digits, one decimal sign, four
+// decimals, no sign) and keep them as typed: the point added is the number shown.
+TEST_F(CalibrationDialogsTest, GamutCoordinateBoxesTakeNumbersWithFourDecimals) {
+    ColorGamutSet set;
+    tagColorGamut gamut;
+    ClearColorGamut(&gamut);
+    ColorGamutEdit::Services services{&m_engine, &m_messages, &m_drawing};
+    auto* edit = new ColorGamutEdit(nullptr, &m_texts, set, -1, gamut, services);
+    edit->SetPosition(wxPoint(40, 40));
+    edit->InitDialog();
+    guitest::ShowAndPaint(edit);
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"0.1.23456", "0.1234"}, {"-0.5", "0.5"}, {"0.3e1", "0.31"}, {"1,5x", "15"}};
+    wxTextCtrl* boxes[] = {edit->XBox(), edit->YBox()};
+    for (const Case& c : cases)
+        for (wxTextCtrl* box : boxes) {
+            SCOPED_TRACE(c.typed);
+            guitest::Click(box, wxPoint(10, 8));
+            box->SelectAll();
+            guitest::Key(box, WXK_BACK);
+            guitest::WaitFor([&] { return box->IsEmpty(); });
+            wxUIActionSimulator().Text(c.typed);
+            guitest::WaitFor([&] { return box->GetValue() == c.shown; });
+            EXPECT_EQ(c.shown, box->GetValue());
+        }
+    Type(edit->XBox(), "0.123456"); // the program's own text is held to the same rule
+    EXPECT_EQ("15", edit->XBox()->GetValue());
+    for (wxTextCtrl* box : boxes) {
+        guitest::Click(box, wxPoint(10, 8));
+        box->SelectAll();
+        guitest::Key(box, WXK_BACK);
+        guitest::WaitFor([&] { return box->IsEmpty(); });
+        wxUIActionSimulator().Text(box == edit->XBox() ? "0.123456" : "0.3");
+    }
+    guitest::WaitFor([&] { return edit->YBox()->GetValue() == "0.3"; });
+    edit->AddPoint();
+    EXPECT_TRUE(m_messages.shown.empty());
+    ASSERT_EQ(1u, edit->Working().points.size());
+    EXPECT_FLOAT_EQ(0.1234f, edit->Working().points[0].x);
+    ASSERT_EQ(1, edit->PointList()->GetItemCount());
+    EXPECT_EQ("0.1234", edit->PointList()->GetItemText(0, 1));
+    edit->Destroy();
+    guitest::Pump(30);
+}
+
 // A cell takes one leading minus, one decimal sign and four decimals as they are typed, and shows its
 // value as "%.4f" when the edit ends; text that is no number becomes 0.
 TEST_F(CalibrationDialogsTest, CalibrationCellsTakeNumbersWithFourDecimals) {

@@ -59,6 +59,29 @@ TEST(DataOutputDlg, RefusedDecimalsComeBackAndGoodOnesAreKept) {
     dialog->Destroy();
 }
 
+// OK with a refused number still in a cell's editor: its message, and the dialog stays with the cell
+// open again and the value it had.
+TEST(DataOutputDlg, OkWithARefusedNumberLeftInTheEditorHoldsTheDialog) {
+    RecordedMessages messages;
+    DataOutputSettings settings;
+    settings.decimals[0] = 3;
+    auto* dialog = new DataOutputDlg(nullptr, nullptr, settings, messages);
+    dialog->InitDialog();
+    guitest::ShowAndPaint(dialog);
+    wxPGProperty* x = dialog->DecimalsRow(0);
+    ASSERT_TRUE(dialog->Grid()->SelectProperty(x, true));
+    auto* text = dynamic_cast<wxTextEntry*>(dialog->Grid()->GetEditorControl());
+    ASSERT_NE(text, nullptr);
+    text->SetValue("9");
+    EXPECT_FALSE(dialog->TransferDataFromWindow()) << "OK took the dialog away with the value refused";
+    EXPECT_EQ(std::vector<int>{DataOutputModel::kRefusedDecimalsText}, messages.shown);
+    EXPECT_EQ("3", x->GetValueAsString());
+    guitest::WaitFor([&] { return dialog->Grid()->GetEditorControl() != nullptr; });
+    EXPECT_NE(nullptr, dialog->Grid()->GetEditorControl());
+    dialog->Destroy();
+    guitest::Pump(30);
+}
+
 TEST(DataOutputDlg, TextsAreTenCharactersAndOkTakesTheBoxAsTyped) {
     DataOutputSettings settings;
     settings.imageCopy = 5;

@@ -65,6 +65,13 @@ TEST_F(ChromaticityPage, ATypedRangeCellIsCheckedAndStoredOnlyWhileFixed) {
     EXPECT_EQ(m_page->RangeTable()->GetModel().EditColumn(), 2);
     guitest::Key(m_page->CellEditor()->TextCtrl(), WXK_ESCAPE);
     guitest::WaitFor([&] { return !m_page->RangeTable()->GetModel().EditOpen(); });
+    // the keyboard goes on from the cell just left: F2 opens it again, not the first one
+    EXPECT_EQ(m_page->RangeTable()->GetGridCursorCol(), 2);
+    guitest::Key(m_page->RangeTable()->GetGridWindow(), WXK_F2);
+    guitest::WaitFor([&] { return m_page->RangeTable()->GetModel().EditOpen(); });
+    EXPECT_EQ(m_page->RangeTable()->GetModel().EditColumn(), 2);
+    guitest::Key(m_page->CellEditor()->TextCtrl(), WXK_ESCAPE);
+    guitest::WaitFor([&] { return !m_page->RangeTable()->GetModel().EditOpen(); });
 
     // the box click puts the last accepted value back and the table greys out
     m_page->RangeFixedBox()->SetCheck(0);

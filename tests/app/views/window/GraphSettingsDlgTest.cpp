@@ -6,6 +6,8 @@
 #include "gui/Languages.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CEditInplace.h"
+#include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
@@ -26,10 +28,12 @@
 #include "app/views/window/CToneSetting.h"
 #include "app/views/window/ColorPaletteWindow.h"
 #include "app/views/window/GraphSettingsLauncher.h"
+#include "app/views/window/MarkListPageWindow.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -340,6 +344,129 @@ TEST_F(GraphSettings, ARefusedRangeCellKeepsItsEditorAndEscapeStillCancels) {
     EXPECT_EQ(script.Unexpected(), 0);
 }
 
+// A mark's coordinate typed and left open counts when Apply or OK is clicked (a real click, which
+// takes the focus and so ends the edit before the button acts); a refused one holds the dialog with
+// the cell open on what was typed, Escape then drops only that edit and the keyboard stays on the
+// cell just left.
+TEST_F(GraphSettings, ApplyAndOkClickedWithAMarksCellOpenTakeOrRefuseTheTypedValue) {
+    m_record.markCount = 1;
+    m_record.marks[0] = {100, 50, 200, 100, 0xFFu, 0};
+    auto dialog = Make(1, &m_texts);
+    bool appliedByClick = false, refusedKeptOpen = false, editorHoldsTyped = false, escapedOnly = false;
+    int cursorColumn = -1;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& graph = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_TRUE(ChangeTab(graph, 1));
+        guitest::WaitForPaint();
+        auto* page = static_cast<MarkListPageWindow*>(graph.Page(GraphPage::Marks));
+        CListCtrlEdit* list = page->List();
+        const auto type = [&](int column, const std::string& keys) {
+            ASSERT_TRUE(list->EditCellLabel(0, column));
+            guitest::WaitFor([&] { return wxWindow::FindFocus() == list->Editor()->TextCtrl(); });
+            for (char k : keys)
+                guitest::Key(list->Editor()->TextCtrl(), k);
+            guitest::WaitFor([&] { return list->Editor()->GetValue() == keys; });
+        };
+        const auto click = [](wxWindow* button) {
+            guitest::Click(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+            guitest::WaitForPaint();
+        };
+        type(1, "200");
+        EXPECT_TRUE(graph.ApplyButton()->IsEnabled()) << "a typed value is a change";
+        click(graph.ApplyButton());
+        appliedByClick = m_record.marks[0].imageX == 200 && list->GetItemText(0, 1) == "200";
+
+        type(2, "999"); // the image is 980 wide
+        click(d.FindWindow(ZyDialog::kIdOk));
+        guitest::WaitFor([&] { return list->IsEditing(); });
+        refusedKeptOpen = d.IsModal() && list->IsEditing() && list->EditColumn() == 2;
+        editorHoldsTyped = list->IsEditing() && list->Editor()->GetValue() == "999" &&
+                           wxWindow::FindFocus() == list->Editor()->TextCtrl();
+        if (list->IsEditing()) guitest::Key(list->Editor()->TextCtrl(), WXK_ESCAPE);
+        guitest::WaitFor([&] { return !list->IsEditing(); });
+        escapedOnly = d.IsModal() && !list->IsEditing() && list->GetItemText(0, 2) == "50";
+        cursorColumn = list->GetGridCursorCol();
+
+        type(2, "60");
+        click(d.FindWindow(ZyDialog::kIdOk));
+        guitest::WaitFor([&] { return !d.IsModal(); });
+        if (d.IsModal()) d.EndModal(ZyDialog::kIdCancel);
+    });
+    EXPECT_EQ(dialog->ShowModal(), ZyDialog::kIdOk);
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_TRUE(appliedByClick);
+    ASSERT_EQ(m_messages.boxes.size(), 1u);
+    EXPECT_EQ(m_messages.boxes[0].id, 531);
+    EXPECT_TRUE(refusedKeptOpen) << "the refused value let the dialog close or its cell shut";
+    EXPECT_TRUE(editorHoldsTyped);
+    EXPECT_TRUE(escapedOnly);
+    EXPECT_EQ(cursorColumn, 2) << "the keyboard went back to another cell";
+    EXPECT_EQ(m_record.marks[0].imageX, 200);
+    EXPECT_EQ(m_record.marks[0].imageY, 60);
+}
+
+// Fix range, Tab to the table, "0" (the cell opens), Return, Return, Escape, a click on OK (the
+// range refused): all from the keyboard and the pointer, without a word from the toolkit.
+TEST_F(GraphSettings, TheRangeTablesKeysAndARefusedOkLeaveNoToolkitCritical) {
+    m_record.rangeFixed = 0;
+    m_record.range = {0.3f, 0.3f, 0.4f, 0.4f};
+    auto dialog = Make(3, &m_texts);
+    int criticals = 0;
+    const auto count = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer data) {
+        ++*static_cast<int*>(data);
+        ADD_FAILURE() << (domain != nullptr ? domain : "") << ": " << message;
+    };
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+    std::vector<std::pair<const char*, guint>> handlers;
+    for (const char* domain : {"GLib-GObject", "Gtk", "Gdk"})
+        handlers.emplace_back(domain, g_log_set_handler(domain, levels, count, &criticals));
+    bool refusedKeptOpen = false;
+    ModalScript script;
+    script.Then([&](wxDialog& d) {
+        auto& graph = static_cast<CGraphSettingsDlg&>(d);
+        EXPECT_TRUE(ChangeTab(graph, 1));
+        guitest::WaitForPaint();
+        auto* page = static_cast<CChromaticityDiagram*>(graph.Page(GraphPage::Chromaticity));
+        CZyCKBox* fixed = page->RangeFixedBox();
+        guitest::Click(fixed, wxPoint(6, fixed->GetClientSize().y / 2));
+        guitest::WaitFor([&] { return page->RangeTable()->IsEnabled(); });
+        const auto key = [](int code) {
+            wxWindow* focus = wxWindow::FindFocus();
+            ASSERT_NE(focus, nullptr);
+            guitest::Key(focus, code);
+            guitest::WaitForPaint();
+        };
+        fixed->SetFocus();
+        key(WXK_TAB);
+        const auto inTable = [&] {
+            for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+                if (w == page->RangeTable()) return true;
+            return false;
+        };
+        guitest::WaitFor(inTable);
+        EXPECT_TRUE(inTable()) << "Tab from Fix range did not reach the table";
+        key('0');
+        EXPECT_TRUE(page->RangeTable()->GetModel().EditOpen());
+        key(WXK_RETURN);
+        key(WXK_RETURN);
+        key(WXK_ESCAPE);
+        wxWindow* ok = d.FindWindow(ZyDialog::kIdOk);
+        guitest::Click(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+        guitest::WaitForPaint();
+        refusedKeptOpen = d.IsModal();
+        d.EndModal(ZyDialog::kIdCancel);
+    });
+    dialog->ShowModal();
+    guitest::WaitForPaint();
+    for (const auto& [domain, id] : handlers)
+        g_log_remove_handler(domain, id);
+    EXPECT_EQ(criticals, 0);
+    EXPECT_TRUE(refusedKeptOpen);
+    ASSERT_FALSE(m_messages.boxes.empty());
+    EXPECT_EQ(m_messages.boxes[0].id, 531);
+}
+
 TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
     GraphSettingsLaunch launch;
     launch.text = [this](int id) { return m_texts.String(static_cast<unsigned>(id)).value_or(""); };
@@ -412,7 +539,8 @@ TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("GraphSettings.ButtonsFitTheirCaptionsInThreeLanguages:ImageViewWindow."
                              "RulersBandAndLabelsFollowTheTextResolution:"
-                             "GraphSettings.ColorShiftPageWithTheArrowsOffLooksDisabled");
+                             "GraphSettings.ColorShiftPageWithTheArrowsOffLooksDisabled:"
+                             "MarksPage.TheFocusShowsOnASelectedRow");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 

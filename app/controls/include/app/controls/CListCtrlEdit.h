@@ -18,7 +18,8 @@ class CEditInplace;
 // refuses with Veto and may rewrite the text in `event.m_item.m_text` before accepting; accepted
 // text is stored in the cell. Escape closes the editor without asking. Scrolling and dragging a
 // column divider end an open edit as a focus loss does. F2, Return and a typed character open the
-// current cell from the keyboard (the character goes in).
+// current cell from the keyboard (the character goes in); after an edit ends or is cancelled by a
+// key the keyboard stays on its cell.
 class CListCtrlEdit : public CZyListCtrl {
 public:
     CListCtrlEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -67,7 +68,8 @@ private:
     CEditInplace* m_editor = nullptr;
     int m_editRow = -1;
     int m_editColumn = -1;
-    int m_lastRow = -1; // the row of the most recent edit
+    int m_lastRow = -1; // the cell of the most recent edit
+    int m_lastColumn = -1;
 };
 
 } // namespace zy

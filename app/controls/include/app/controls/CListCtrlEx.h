@@ -82,6 +82,8 @@ private:
     ListExEditModel m_model{*this};
     int m_arrowColumn = -1;
     int m_arrowDirection = 0;
+    int m_preparedRow = -1; // the cell of the editor about to open
+    int m_preparedColumn = -1;
 };
 
 } // namespace zy

@@ -53,6 +53,9 @@ protected:
     // row -1 with count 0: all rows removed.
     virtual void RowsChanged(int row, int count) { (void)row, (void)count; }
     virtual void ColumnsChanged() {}
+    // The frame of the keyboard's current cell; on a selected row inside the cell, in the selection's
+    // text colour (on the cell's edge it sits between the light grid line and the next row's white).
+    void DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr) override;
 
 private:
     CZyHeaderCtrl m_header;

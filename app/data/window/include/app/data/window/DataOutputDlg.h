@@ -85,6 +85,7 @@ private:
     CZyCKBox* m_imageCopy = nullptr;
     CZyBTButton* m_ok = nullptr;
     CZyBTButton* m_cancel = nullptr;
+    bool m_refused = false; // a typed number was refused since OK began
 };
 
 } // namespace zy

@@ -22,6 +22,11 @@ public:
     ValueCellEdits(EditFilter filter, std::function<void()> changed);
 
     void Attach(wxTextCtrl* cell);
+    // A box that takes only what the filter takes as it is typed, its text kept as typed.
+    void Filter(wxTextCtrl* box);
+    // A cell whose value the owner refused: focused with its text selected and its edit open again,
+    // so that Escape puts back the text it had before that value was typed (and only that).
+    void Refused(wxTextCtrl* cell);
     // Shows a value without opening an edit.
     void Show(wxTextCtrl* cell, double value);
     static std::string Text(double value);
@@ -29,14 +34,17 @@ public:
 private:
     void OnText(wxTextCtrl* cell);
     void End(wxTextCtrl* cell);
+    // true when the filter refused the box's new text and the text before it was put back
+    bool Refuse(wxTextCtrl* box);
     // true when the key was taken
     bool OnKey(wxTextCtrl* cell, int keyCode);
 
     EditFilter m_filter;
     std::function<void()> m_changed;
-    std::map<wxTextCtrl*, std::wstring> m_texts; // the last text each box took
-    wxTextCtrl* m_editing = nullptr;             // the box whose edit is open
-    std::wstring m_editStart;                    // its text when the edit opened
+    std::map<wxTextCtrl*, std::wstring> m_texts;      // the last text each box took
+    wxTextCtrl* m_editing = nullptr;                  // the box whose edit is open
+    std::wstring m_editStart;                         // its text when the edit opened
+    std::map<wxTextCtrl*, std::wstring> m_editStarts; // each box's text before its last ended edit
 };
 
 } // namespace zy

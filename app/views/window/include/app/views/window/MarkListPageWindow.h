@@ -3,7 +3,10 @@
 #include "app/views/MarkListPageModel.h"
 #include "app/views/window/GraphSettingsPageWindow.h"
 
+#include <wx/string.h>
+
 #include <functional>
+#include <optional>
 
 namespace zy {
 
@@ -19,7 +22,9 @@ public:
 
     GraphPage Kind() const override { return m_model.Kind(); }
     void Fill(const ViewDisplaySettings& record) override;
-    // An open cell edit is finished first, so the typed value counts (a refused one holds the dialog).
+    // An open cell edit, or one ended by the focus a click on OK, Apply or a tab took, is finished
+    // first, so the typed value counts; a refused one holds the dialog, and FixUp opens its cell
+    // again on the typed text.
     int Validate(int& field) override;
     void FixUp(int field, int code) override;
     int Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) override;
@@ -36,6 +41,8 @@ public:
 private:
     void RefreshList();
     void UpdateButtons();
+    // The ended edit not handled yet, if any.
+    void FinishEndedEdit();
     void OnListEditEnd(int row, int column, const wxString& text);
     void ChangeColor(bool focusButton);
     void FocusOk();
@@ -49,6 +56,13 @@ private:
     CZyBTButton* m_deleteAll = nullptr;
     std::function<int()> m_imageWidth;
     bool m_validating = false;
+    struct CellText {
+        int row;
+        int column;
+        wxString text;
+    };
+    std::optional<CellText> m_endedEdit;   // ended, its result still to come
+    std::optional<CellText> m_refusedEdit; // refused by the last Validate, for its FixUp
 };
 
 } // namespace zy
