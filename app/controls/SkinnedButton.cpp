@@ -172,7 +172,9 @@ void SkinnedButton::OnKillFocus(wxFocusEvent&) {
 
 void SkinnedButton::OnKeyDown(wxKeyEvent& event) {
     if (OwnKey(event)) return;
-    Act(m_keys.KeyDown(event.GetKeyCode(), dynamic_cast<wxDialog*>(GetParent()) != nullptr), event);
+    Act(m_keys.KeyDown(event.GetKeyCode(), dynamic_cast<wxDialog*>(GetParent()) != nullptr,
+                       dynamic_cast<wxDialog*>(wxGetTopLevelParent(this)) != nullptr),
+        event);
 }
 
 void SkinnedButton::OnKeyUp(wxKeyEvent& event) {
