@@ -225,6 +225,9 @@ void ExpectArrowsOnTheSettingsButtonKeepAFocus(MeasurementDialog* measurement, c
         EXPECT_NE(focus, button) << what;
         EXPECT_EQ(wxGetTopLevelParent(focus), measurement) << what;
         EXPECT_NE(focus, steps) << what << ": the keys left the page";
+        for (int page = 0; page < MeasurementDialogModel::PageCount; ++page)
+            EXPECT_NE(focus, measurement->PageWindow(page))
+                << what << ": the page itself, no control, has the keys";
     }
 }
 
