@@ -10,12 +10,13 @@ bool IsEnter(int key) {
 }
 } // namespace
 
-ButtonKeys::Action ButtonKeys::KeyDown(int key, bool parentIsDialog) {
+ButtonKeys::Action ButtonKeys::KeyDown(int key, bool parentIsDialog, bool inDialog) {
     m_lastKeyDown = key;
     if (key == WXK_TAB || IsEnter(key)) return Action::Consume;
     if (key == WXK_ESCAPE) return parentIsDialog ? Action::Cancel : Action::Default;
-    if (key == WXK_LEFT || key == WXK_UP) return parentIsDialog ? Action::PreviousControl : Action::Default;
-    if (key == WXK_RIGHT || key == WXK_DOWN) return parentIsDialog ? Action::NextControl : Action::Default;
+    // Also on a dialog's page: left to the toolkit, an arrow moved the focus out of every control.
+    if (key == WXK_LEFT || key == WXK_UP) return inDialog ? Action::PreviousControl : Action::Default;
+    if (key == WXK_RIGHT || key == WXK_DOWN) return inDialog ? Action::NextControl : Action::Default;
     return Action::Default;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/controls/BackgroundProvider.h"
 #include "app/controls/FocusFrame.h"
+#include "app/controls/TabStops.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -10,6 +11,8 @@
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
+
+#include <vector>
 
 namespace zy {
 
@@ -172,7 +175,9 @@ void SkinnedButton::OnKillFocus(wxFocusEvent&) {
 
 void SkinnedButton::OnKeyDown(wxKeyEvent& event) {
     if (OwnKey(event)) return;
-    Act(m_keys.KeyDown(event.GetKeyCode(), dynamic_cast<wxDialog*>(GetParent()) != nullptr), event);
+    Act(m_keys.KeyDown(event.GetKeyCode(), dynamic_cast<wxDialog*>(GetParent()) != nullptr,
+                       dynamic_cast<wxDialog*>(wxGetTopLevelParent(this)) != nullptr),
+        event);
 }
 
 void SkinnedButton::OnKeyUp(wxKeyEvent& event) {
@@ -186,10 +191,10 @@ void SkinnedButton::Act(ButtonKeys::Action action, wxKeyEvent& event) {
     case ButtonKeys::Action::Consume:
         return;
     case ButtonKeys::Action::NextControl:
-        Navigate(wxNavigationKeyEvent::IsForward);
+        MoveFocus(true);
         return;
     case ButtonKeys::Action::PreviousControl:
-        Navigate(wxNavigationKeyEvent::IsBackward);
+        MoveFocus(false);
         return;
     case ButtonKeys::Action::Click:
         if (IsEnabled()) Click();
@@ -221,6 +226,22 @@ void SkinnedButton::Act(ButtonKeys::Action action, wxKeyEvent& event) {
         return;
     }
     event.Skip();
+}
+
+void SkinnedButton::MoveFocus(bool forward) {
+    if (dynamic_cast<wxDialog*>(GetParent()) != nullptr) {
+        Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+        return;
+    }
+    // On a dialog's page the toolkit's move ends on the page itself, where no control has the keys:
+    // the next stop in the dialog's Tab order instead.
+    wxWindow* top = wxGetTopLevelParent(this);
+    std::vector<wxWindow*> stops;
+    CollectTabStops(top, stops);
+    const int at = StopHolding(stops, this, top);
+    if (at < 0 || stops.size() < 2) return;
+    const int count = static_cast<int>(stops.size());
+    FocusTabStop(stops[static_cast<std::size_t>((at + (forward ? 1 : count - 1)) % count)]);
 }
 
 void SkinnedButton::Click() {

@@ -129,6 +129,10 @@ void ZyEditBox::SetToolTipText(const wxString& text) {
     UpdateCutTip();
 }
 
+int ZyEditBox::WidthFor(const wxString& text) const {
+    return m_text->GetSizeFromTextSize(m_text->GetTextExtent(text).x).x + 2 * TextInset();
+}
+
 void ZyEditBox::UpdateCutTip() {
     const wxString value = m_text->GetValue();
     // the text control's own margins around the text
@@ -172,6 +176,12 @@ void ZyEditBox::UpdateLook() {
     Refresh();
 }
 
+int ZyEditBox::TextInset() const {
+    // The text's margin grows with the text resolution, or a larger font's first and last characters
+    // (a right-aligned number's last digit) touch the frame.
+    return kMargin * TextDpi(const_cast<ZyEditBox*>(this)) / 96 - 2;
+}
+
 void ZyEditBox::PlaceText() {
     const wxSize size = GetClientSize();
     wxClientDC dc(m_text);
@@ -179,9 +189,7 @@ void ZyEditBox::PlaceText() {
     // the height of a line of capitals with descenders, as the box centres its text
     const int lineHeight = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZ|").y + 2;
     const int height = std::clamp(lineHeight, 1, std::max(1, size.y - 2));
-    // The text's margin grows with the text resolution, or a larger font's first and last characters
-    // (a right-aligned number's last digit) touch the frame.
-    const int inset = kMargin * TextDpi(this) / 96 - 2;
+    const int inset = TextInset();
     m_text->SetSize(inset, (size.y - height) / 2, std::max(1, size.x - 2 * inset), height);
     UpdateCutTip();
 }

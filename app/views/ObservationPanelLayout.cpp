@@ -77,6 +77,13 @@ ObservationPanelGeometry ObservationPanelLayout::Initial(int dpi, int clientWidt
     return g;
 }
 
+void ObservationPanelLayout::FitLimitEdits(ObservationPanelGeometry& g, int width, int dpi) {
+    const int room = g.statistics.left - ScaleByDpi(4, dpi) - g.upperEdit.left;
+    const int fitted = std::max(g.upperEdit.Width(), std::min(width, room));
+    g.upperEdit.right = g.upperEdit.left + fitted;
+    g.lowerEdit.right = g.lowerEdit.left + fitted;
+}
+
 void ObservationPanelLayout::LayoutCrossSections(ObservationPanelGeometry& g, int viewMode, int dpi) {
     // The square picture reaches down to the lower limit edit; view mode 1 then takes a third off it.
     const int grow = g.lowerEdit.bottom - g.picture.bottom;

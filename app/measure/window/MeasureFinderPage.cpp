@@ -156,13 +156,6 @@ void MeasureFinderPage::LayoutControls() {
 wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
     const wxPoint o = area.GetPosition();
     m_toolRow.Place(o);
-    const int viewWidth = LiveImageWidth();
-    const int statusHeight = m_status->GetBestSize().y;
-    m_status->SetSize(o.x + kGap, o.y + area.height - kGap - statusHeight, viewWidth, statusHeight);
-    const int viewBottom = area.height - kGap - statusHeight;
-    m_view->SetSize(o.x + kGap, o.y + m_viewTop, viewWidth, std::max(viewBottom - m_viewTop, 10));
-
-    const int left = kGap + viewWidth + kGap;
     // The radio's best size counts its caption, not its icon: mark, 5-pixel gap, 24-pixel icon.
     const int radioSide = std::max(m_radios[0]->GetBestSize().y, 24);
     const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
@@ -170,6 +163,16 @@ wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
     const int buttonWidth = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
     // the column never narrower than its rows: the four radios, the sync row with a 40-pixel text
     const int leastColumn = std::max({200, 4 * radioWidth + 5 * kGap, 4 * kGap + label.x + 40 + buttonWidth});
+
+    // The image takes the room the page has beyond its least size; the column keeps its width.
+    const int leastView = LiveImageWidth();
+    const int viewWidth = std::max(leastView, area.width - 3 * kGap - leastColumn);
+    const int statusHeight = m_status->GetBestSize().y;
+    m_status->SetSize(o.x + kGap, o.y + area.height - kGap - statusHeight, viewWidth, statusHeight);
+    const int viewBottom = area.height - kGap - statusHeight;
+    m_view->SetSize(o.x + kGap, o.y + m_viewTop, viewWidth, std::max(viewBottom - m_viewTop, 10));
+
+    const int left = kGap + viewWidth + kGap;
     const int width = std::max(area.width - kGap - left, leastColumn);
     const int caption =
         m_rotationGroup->GetCaptionRect().height > 0 ? m_rotationGroup->GetCaptionRect().height : 20;
@@ -203,7 +206,7 @@ wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
     const int leastTabs = ScaleByDpi(kLeastTabsHeight, std::max(96, GetDPI().y));
     m_tabs->SetSize(o.x + left, o.y + tabsTop, width, std::max(viewBottom - tabsTop, leastTabs));
     const int leastBottom = std::max(tabsTop + leastTabs, m_viewTop + LeastLiveImageHeight());
-    return wxSize(left + leastColumn + kGap, leastBottom + kGap + statusHeight + kGap);
+    return wxSize(kGap + leastView + kGap + leastColumn + kGap, leastBottom + kGap + statusHeight + kGap);
 }
 
 bool MeasureFinderPage::Show(bool show) {

@@ -71,6 +71,10 @@ void ObservationPanelParts::Create() {
         edit->BuildFilter();
         edit->SetRightAligned(true);
     }
+    // Wide enough for a limit of six whole digits and two decimals at the text's resolution: the
+    // brightest data's limits are shown whole, never cut into another number.
+    ObservationPanelLayout::FitLimitEdits(m_panel.m_geometry, m_panel.m_upperEdit->WidthFor("-000000.00"),
+                                          std::max(m_panel.m_services.dpi, 96));
     m_panel.m_upperEdit->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         m_panel.CallAfter([this] { m_panel.CommitLimitEdit(true); });
         event.Skip();
@@ -169,7 +173,7 @@ void ObservationPanelParts::Place() {
 
 int ObservationPanelParts::LayoutCrossSections() {
     ObservationPanelLayout::LayoutCrossSections(m_panel.m_geometry, m_panel.m_settings->viewMode,
-                                                m_panel.m_services.dpi);
+                                                std::max(m_panel.m_services.dpi, 96));
     const bool cross = m_panel.m_settings->viewMode == 1;
     for (wxWindow* w : {m_panel.m_verticalSection, m_panel.m_horizontalSection}) {
         w->Show(cross);

@@ -43,13 +43,15 @@ struct KeyStep {
     Action expected;
 };
 
-void RunKeys(const char* name, bool dialog, std::initializer_list<KeyStep> steps) {
+// dialog: the button's parent is a dialog; inDialog: the button is in one (its page, say)
+void RunKeys(const char* name, bool dialog, std::initializer_list<KeyStep> steps, bool inDialog = false) {
     SCOPED_TRACE(name);
     ButtonKeys keys;
     int i = 0;
     for (const KeyStep& s : steps) {
         SCOPED_TRACE(i++);
-        Action got = s.down ? keys.KeyDown(s.key, dialog) : keys.KeyUp(s.key, s.shift, dialog);
+        Action got =
+            s.down ? keys.KeyDown(s.key, dialog, dialog || inDialog) : keys.KeyUp(s.key, s.shift, dialog);
         EXPECT_EQ(static_cast<int>(got), static_cast<int>(s.expected));
     }
 }
@@ -88,6 +90,14 @@ TEST(ButtonKeys, DialogKeysMoveFocusAndCancelOnlyUnderADialog) {
              {true, WXK_DOWN, false, Action::NextControl},
              {false, WXK_DOWN, false, Action::Default}});
     RunKeys("arrows outside a dialog", false, {{true, WXK_LEFT, false, Action::Default}});
+    RunKeys("arrows on a dialog's page", false,
+            {{true, WXK_LEFT, false, Action::PreviousControl}, {true, WXK_RIGHT, false, Action::NextControl}},
+            true);
+    RunKeys("escape and tab on a dialog's page: the dialog's own handling", false,
+            {{true, WXK_ESCAPE, false, Action::Default},
+             {true, WXK_TAB, false, Action::Consume},
+             {false, WXK_TAB, false, Action::Consume}},
+            true);
     RunKeys("space", true,
             {{true, WXK_SPACE, false, Action::Default}, {false, WXK_SPACE, false, Action::Default}});
 }

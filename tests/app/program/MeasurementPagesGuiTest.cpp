@@ -10,11 +10,14 @@
 #include "app/controls/TextResolution.h"
 #include "app/controls/WorkArea.h"
 #include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/CommandIds.h"
+#include "app/core/DpiScale.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataListWnd.h"
+#include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurePerformPage.h"
@@ -159,6 +162,75 @@ int ExpectTabShowsEveryStop(wxDialog* dialog, wxWindow* page, const std::string&
 
 const char* const kPageNames[] = {"finder", "condition", "perform"};
 
+// The centre of a step of the dialog's step row, in the row's client pixels.
+wxPoint StepCentre(CZyTabFlow* steps, int index) {
+    const int width = steps->GetClientSize().x / MeasurementDialogModel::PageCount;
+    return wxPoint(index * width + width / 2, steps->GetClientSize().y / 2);
+}
+
+void ExpectNumberFieldFocusedAndSelected(MeasurementDialog* measurement, const std::string& where) {
+    auto* number = dynamic_cast<ZyEditBox*>(measurement->FindWindow(MeasurePerformPage::IdNumber));
+    ASSERT_NE(number, nullptr) << where;
+    wxTextCtrl* text = number->TextCtrl();
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 3000))
+        << where << ": the keys on " << (wxWindow::FindFocus() ? Named(wxWindow::FindFocus()) : "nothing");
+    long from = -1, to = -1;
+    text->GetSelection(&from, &to);
+    EXPECT_FALSE(text->GetValue().empty()) << where;
+    EXPECT_EQ(0, from) << where;
+    EXPECT_EQ(long(text->GetValue().length()), to) << where << ": the whole number selected";
+}
+
+// The perform page's number field takes the keys with its whole text selected each time its page
+// shows: after a click on its step at the dialog's first showing, and after Right from the step row.
+void ExpectTheNumberFieldTakesTheKeys(MeasurementDialog* measurement, const std::string& where) {
+    CZyTabFlow* steps = measurement->StepRow();
+    ASSERT_NE(measurement->CurrentPage(), MeasurementDialogModel::Perform) << where;
+    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Perform));
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Perform; }));
+    guitest::WaitForPaint();
+    ExpectNumberFieldFocusedAndSelected(measurement, where + ", clicked step");
+
+    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Condition));
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Condition; }));
+    guitest::WaitForPaint();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == steps; }, 3000)) << where;
+    guitest::Key(steps, WXK_RIGHT);
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Perform; }));
+    guitest::WaitForPaint();
+    ExpectNumberFieldFocusedAndSelected(measurement, where + ", Right on the steps");
+}
+
+// Right or Left on the finder page's synchronisation button moves the keys to another control of the
+// dialog, where Space works: the focus never goes where no control has it.
+void ExpectArrowsOnTheSettingsButtonKeepAFocus(MeasurementDialog* measurement, const std::string& where) {
+    CZyTabFlow* steps = measurement->StepRow();
+    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Finder));
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Finder; }));
+    guitest::WaitForPaint();
+    wxWindow* button = measurement->FindWindow(MeasureFinderPage::IdSyncButton);
+    ASSERT_NE(button, nullptr);
+    for (int key : {WXK_RIGHT, WXK_LEFT}) {
+        const std::string what = where + (key == WXK_RIGHT ? ", Right" : ", Left") + " on Settings...";
+        button->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == button; }, 3000)) << what;
+        guitest::Key(button, key);
+        guitest::WaitForPaint();
+        wxWindow* focus = wxWindow::FindFocus();
+        ASSERT_NE(focus, nullptr) << what << ": no control has the keys";
+        EXPECT_NE(focus, button) << what;
+        EXPECT_EQ(wxGetTopLevelParent(focus), measurement) << what;
+        EXPECT_NE(focus, steps) << what << ": the keys left the page";
+        for (int page = 0; page < MeasurementDialogModel::PageCount; ++page)
+            EXPECT_NE(focus, measurement->PageWindow(page))
+                << what << ": the page itself, no control, has the keys";
+    }
+}
+
 } // namespace
 
 // Each resolution runs in a child of this program on an X screen of its own.
@@ -213,9 +285,17 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
         script.Then([&](wxDialog& dialog) {
             auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
             ASSERT_NE(measurement, nullptr);
+            guitest::WaitForPaint();
+            ExpectTheNumberFieldTakesTheKeys(measurement, screen.name);
+            ExpectArrowsOnTheSettingsButtonKeepAFocus(measurement, screen.name);
+            auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+            ASSERT_NE(finder, nullptr);
             const wxRect area = WorkAreaOf(measurement);
             measurement->SetSize(wxRect(area.GetPosition(), measurement->GetMinSize()));
             guitest::WaitFor([&] { return measurement->GetSize() == measurement->GetMinSize(); });
+            measurement->StepRow()->SetCurSel(MeasurementDialogModel::Finder);
+            guitest::WaitForPaint();
+            const int leastColumn = measurement->FindWindow(346)->GetSize().x;
             for (int page = 0; page < 3; ++page) {
                 const std::string where =
                     std::string(kPageNames[page]) + " page at the least size, " + screen.name;
@@ -248,6 +328,15 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
                 guitest::SaveScreenshot(measurement,
                                         std::string("measurement-") + kPageNames[page] + "-largest" + suffix);
             }
+            // the finder page likewise: its image takes the room, its column keeps its width
+            wxWindow* finderWindow = measurement->PageWindow(0);
+            const wxRect finderView = OnPage(finderWindow, finder->View());
+            const wxRect rotation = OnPage(finderWindow, measurement->FindWindow(346));
+            EXPECT_GT(finderView.width, ScaleByDpi(550, screen.dpi)) << "the finder's image grows";
+            EXPECT_EQ(leastColumn, rotation.width) << "the finder's column at its least width";
+
+            EXPECT_EQ(rotation.x - 8, finderView.GetRight() + 1);
+            EXPECT_EQ(finderWindow->GetClientSize().x - 8, rotation.GetRight() + 1);
             wxWindow* perform = measurement->PageWindow(2);
             wxWindow* column = measurement->FindWindow(MeasurePerformPage::IdPanel);
             auto* performPage = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));

@@ -894,6 +894,19 @@ TEST_P(ObservationPanelLargeValuesTest, EveryValueShowsWholeInItsColumn) {
     ASSERT_EQ(2, regions->GetItemCount());
     EXPECT_TRUE(regions->GetItemText(1, 3).Matches("??????.*")) << regions->GetItemText(1, 3);
     EXPECT_EQ(std::vector<std::string>{}, guitest::CutCells(regions, "statistics")) << GetParam();
+    // the limits likewise: a box that cut "575059.69" showed "575059.6", another number
+    for (int id : {zy::CImgViewDlg::kUpperEditId, zy::CImgViewDlg::kLowerEditId}) {
+        auto* limit = dynamic_cast<zy::ZyEditBox*>(m_panel->FindWindow(id));
+        ASSERT_NE(limit, nullptr);
+        EXPECT_FALSE(limit->IsTextCut()) << limit->GetValue() << " in " << limit->GetSize().x << " pixels";
+    }
+    auto* upper = dynamic_cast<zy::ZyEditBox*>(m_panel->FindWindow(zy::CImgViewDlg::kUpperEditId));
+    EXPECT_TRUE(upper->GetValue().Matches("??????.*")) << upper->GetValue();
+    for (const char* widest : {"-999999.99", "-000000.00"}) {
+        upper->SetValue(widest);
+        EXPECT_FALSE(upper->IsTextCut()) << widest << " in " << upper->GetSize().x << " pixels";
+    }
+    Load(0);
     const std::string name = "statistics-large-values-" + std::to_string(GetParam()) + guitest::DpiSuffix();
     guitest::SaveScreenshot(m_frame, name);
     Load(2);

@@ -15,8 +15,9 @@ public:
         Cancel,          // the dialog's cancel command
     };
 
-    // wx key codes; parentIsDialog: the button's parent is a dialog.
-    Action KeyDown(int key, bool parentIsDialog);
+    // wx key codes; parentIsDialog: the button's parent is a dialog; inDialog: the button is in a
+    // dialog, on it or on one of its pages.
+    Action KeyDown(int key, bool parentIsDialog, bool inDialog);
     Action KeyUp(int key, bool shift, bool parentIsDialog);
 
     int LastKeyDown() const { return m_lastKeyDown; }

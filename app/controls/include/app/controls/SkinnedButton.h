@@ -62,6 +62,8 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    // Focus to the next or previous control of the dialog, as Tab and Shift+Tab move it.
+    void MoveFocus(bool forward);
     void Act(ButtonKeys::Action action, wxKeyEvent& event);
     void Click();
     wxSize DoGetBestSize() const override;

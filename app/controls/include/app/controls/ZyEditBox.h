@@ -59,6 +59,8 @@ public:
     // The box's own tip; while the text is wider than the box, the tip shows the whole text instead.
     void SetToolTipText(const wxString& text);
     bool IsTextCut() const { return m_cut; }
+    // The box's width that shows `text` whole, at its font and text resolution.
+    int WidthFor(const wxString& text) const;
     bool Enable(bool enable = true) override;
 
     bool IsHighlighted() const { return m_highlighted; }
@@ -82,6 +84,7 @@ private:
     void OnTextFocus(wxFocusEvent& event);
     void BeforeEdit();
     void PlaceText();
+    int TextInset() const;
     void UpdateLook();
     void UpdateCutTip();
 

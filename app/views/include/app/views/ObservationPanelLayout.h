@@ -44,6 +44,9 @@ public:
     // The creation steps: square picture at (16, 16), colour bar, limit boxes and edits, slider,
     // statistics window with the region list, spot tabs with the result list.
     static ObservationPanelGeometry Initial(int dpi, int clientWidth, int clientHeight);
+    // The two limit edits widened to `width` (their text at its resolution), never narrower than the
+    // template's and never into the splitter's band before the statistics.
+    static void FitLimitEdits(ObservationPanelGeometry& g, int width, int dpi);
     // View mode 1 gives the picture two thirds and the cross sections the rest; other modes a square
     // picture down to the lower limit edit. Repeated calls give the same layout.
     static void LayoutCrossSections(ObservationPanelGeometry& g, int viewMode, int dpi);
