@@ -1,3 +1,4 @@
+#include "MeasurementStepKeys.h"
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
@@ -19,6 +20,7 @@
 #include "app/frame/window/DataListWnd.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/ExposureRangeImageView.h"
+#include "app/measure/window/MeasureConditionPage.h"
 #include "app/measure/window/MeasureFinderPage.h"
 #include "app/measure/window/MeasurePerformPage.h"
 #include "app/measure/window/MeasurementDialog.h"
@@ -162,53 +164,11 @@ int ExpectTabShowsEveryStop(wxDialog* dialog, wxWindow* page, const std::string&
 
 const char* const kPageNames[] = {"finder", "condition", "perform"};
 
-// The centre of a step of the dialog's step row, in the row's client pixels.
-wxPoint StepCentre(CZyTabFlow* steps, int index) {
-    const int width = steps->GetClientSize().x / MeasurementDialogModel::PageCount;
-    return wxPoint(index * width + width / 2, steps->GetClientSize().y / 2);
-}
-
-void ExpectNumberFieldFocusedAndSelected(MeasurementDialog* measurement, const std::string& where) {
-    auto* number = dynamic_cast<ZyEditBox*>(measurement->FindWindow(MeasurePerformPage::IdNumber));
-    ASSERT_NE(number, nullptr) << where;
-    wxTextCtrl* text = number->TextCtrl();
-    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 3000))
-        << where << ": the keys on " << (wxWindow::FindFocus() ? Named(wxWindow::FindFocus()) : "nothing");
-    long from = -1, to = -1;
-    text->GetSelection(&from, &to);
-    EXPECT_FALSE(text->GetValue().empty()) << where;
-    EXPECT_EQ(0, from) << where;
-    EXPECT_EQ(long(text->GetValue().length()), to) << where << ": the whole number selected";
-}
-
-// The perform page's number field takes the keys with its whole text selected each time its page
-// shows: after a click on its step at the dialog's first showing, and after Right from the step row.
-void ExpectTheNumberFieldTakesTheKeys(MeasurementDialog* measurement, const std::string& where) {
-    CZyTabFlow* steps = measurement->StepRow();
-    ASSERT_NE(measurement->CurrentPage(), MeasurementDialogModel::Perform) << where;
-    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Perform));
-    ASSERT_TRUE(
-        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Perform; }));
-    guitest::WaitForPaint();
-    ExpectNumberFieldFocusedAndSelected(measurement, where + ", clicked step");
-
-    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Condition));
-    ASSERT_TRUE(
-        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Condition; }));
-    guitest::WaitForPaint();
-    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == steps; }, 3000)) << where;
-    guitest::Key(steps, WXK_RIGHT);
-    ASSERT_TRUE(
-        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Perform; }));
-    guitest::WaitForPaint();
-    ExpectNumberFieldFocusedAndSelected(measurement, where + ", Right on the steps");
-}
-
 // Right or Left on the finder page's synchronisation button moves the keys to another control of the
 // dialog, where Space works: the focus never goes where no control has it.
 void ExpectArrowsOnTheSettingsButtonKeepAFocus(MeasurementDialog* measurement, const std::string& where) {
     CZyTabFlow* steps = measurement->StepRow();
-    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Finder));
+    guitest::Click(steps, test::StepCentre(steps, MeasurementDialogModel::Finder));
     ASSERT_TRUE(
         guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Finder; }));
     guitest::WaitForPaint();
@@ -286,7 +246,7 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
             auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
             ASSERT_NE(measurement, nullptr);
             guitest::WaitForPaint();
-            ExpectTheNumberFieldTakesTheKeys(measurement, screen.name);
+            test::ExpectTheNumberFieldTakesTheKeys(measurement, screen.name);
             ExpectArrowsOnTheSettingsButtonKeepAFocus(measurement, screen.name);
             auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
             ASSERT_NE(finder, nullptr);
@@ -325,6 +285,17 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
                 wxWindow* window = measurement->PageWindow(page);
                 EXPECT_EQ(0, FarthestPosition(window, wxHORIZONTAL)) << kPageNames[page];
                 EXPECT_EQ(0, FarthestPosition(window, wxVERTICAL)) << kPageNames[page];
+                // the whole image fills its view's square, though the other page's view is another size
+                ExposureRangeImageView* live = page == 0 ? finder->View()
+                                               : page == 1
+                                                   ? dynamic_cast<MeasureConditionPage*>(window)->View()
+                                                   : nullptr;
+                if (live != nullptr) {
+                    const ImageViewState& state = live->State();
+                    EXPECT_EQ(1.0f, state.m_zoom) << kPageNames[page];
+                    EXPECT_EQ(state.m_viewWidth, state.m_imageRect.right - state.m_imageRect.left)
+                        << kPageNames[page];
+                }
                 guitest::SaveScreenshot(measurement,
                                         std::string("measurement-") + kPageNames[page] + "-largest" + suffix);
             }

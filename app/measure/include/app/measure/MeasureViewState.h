@@ -12,6 +12,7 @@ struct MeasureViewState {
     int zoomTool = 0; // 0 none, 1 zoom in, 2 zoom out
     int panTool = 0;  // the last tool was pan
     PixelRect displayRect{};
+    int displaySide = 0; // the view's side the rectangle was taken at: the pages' views differ in size
     float zoom = 1.0f;
     int pan[4] = {0, 0, 0, 0};
 

@@ -26,6 +26,7 @@ struct ZoomPlacement {
     double y = 0.0;
     double width = 0.0;
     double height = 0.0;
+    int side = 0; // the view's side these pixels were taken at
 };
 
 // The dialog's window size after its fitting layout, then the desktop's work area.

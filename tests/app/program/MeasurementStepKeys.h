@@ -1,0 +1,71 @@
+// The measurement dialog's step row as a user drives it, and what the perform page's number field
+// holds when its page comes up; shared by the pages' tests on a bare display and on a desktop.
+#pragma once
+
+#include "gui/GuiTest.h"
+
+#include "app/controls/CZyTabFlow.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/measure/MeasurementDialogModel.h"
+#include "app/measure/window/MeasurePerformPage.h"
+#include "app/measure/window/MeasurementDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zy::test {
+
+// The centre of a step of the dialog's step row, in the row's client pixels.
+inline wxPoint StepCentre(zy::CZyTabFlow* steps, int index) {
+    const int width = steps->GetClientSize().x / zy::MeasurementDialogModel::PageCount;
+    return wxPoint(index * width + width / 2, steps->GetClientSize().y / 2);
+}
+
+inline std::string FocusNamed() {
+    wxWindow* w = wxWindow::FindFocus();
+    if (w == nullptr) return "nothing";
+    return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(w->GetId()) +
+           " \"" + w->GetLabel().utf8_string() + "\"";
+}
+
+inline void ExpectNumberFieldFocusedAndSelected(zy::MeasurementDialog* measurement,
+                                                const std::string& where) {
+    auto* number = dynamic_cast<zy::ZyEditBox*>(measurement->FindWindow(zy::MeasurePerformPage::IdNumber));
+    ASSERT_NE(number, nullptr) << where;
+    wxTextCtrl* text = number->TextCtrl();
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 3000))
+        << where << ": the keys on " << FocusNamed();
+    long from = -1, to = -1;
+    text->GetSelection(&from, &to);
+    EXPECT_FALSE(text->GetValue().empty()) << where;
+    EXPECT_EQ(0, from) << where;
+    EXPECT_EQ(long(text->GetValue().length()), to) << where << ": the whole number selected";
+}
+
+// The perform page's number field takes the keys with its whole text selected each time its page
+// shows: after a click on its step at the dialog's first showing, and after Right from the step row.
+inline void ExpectTheNumberFieldTakesTheKeys(zy::MeasurementDialog* measurement, const std::string& where) {
+    using zy::MeasurementDialogModel;
+    zy::CZyTabFlow* steps = measurement->StepRow();
+    ASSERT_NE(measurement->CurrentPage(), MeasurementDialogModel::Perform) << where;
+    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Perform));
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Perform; }));
+    guitest::WaitForPaint();
+    ExpectNumberFieldFocusedAndSelected(measurement, where + ", clicked step");
+
+    guitest::Click(steps, StepCentre(steps, MeasurementDialogModel::Condition));
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Condition; }));
+    guitest::WaitForPaint();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == steps; }, 3000))
+        << where << ": the keys on " << FocusNamed();
+    guitest::Key(steps, WXK_RIGHT);
+    ASSERT_TRUE(
+        guitest::WaitFor([&] { return measurement->CurrentPage() == MeasurementDialogModel::Perform; }));
+    guitest::WaitForPaint();
+    ExpectNumberFieldFocusedAndSelected(measurement, where + ", Right on the steps");
+}
+
+} // namespace zy::test
