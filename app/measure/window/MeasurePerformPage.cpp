@@ -30,6 +30,7 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <ctime>
@@ -311,8 +312,24 @@ void MeasurePerformPage::LayoutContent() {
 }
 
 void MeasurePerformPage::FocusNumberField() {
-    m_number->TextCtrl()->SetFocus();
-    m_number->TextCtrl()->SelectAll();
+    wxTextCtrl* text = m_number->TextCtrl();
+    text->SetFocus();
+    text->SelectAll();
+    // Once the event that showed the page has run its course, the keyboard may have gone back to the
+    // control that took it (a click's step row) or the toolkit placed its caret as the focus settled:
+    // both made again then, unless the user has moved on or typed since.
+    const wxString value = text->GetValue();
+    wxWeakRef<wxTextCtrl> weak(text);
+    m_window->CallAfter([this, alive = m_alive, weak, value] {
+        if (!*alive || !weak || !m_window->IsShownOnScreen() || weak->GetValue() != value) return;
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool elsewhere = focus != nullptr && focus != weak.get() && !m_window->IsDescendant(focus) &&
+                               wxGetTopLevelParent(focus) == wxGetTopLevelParent(m_window);
+        if (elsewhere) weak->SetFocus();
+        long from = 0, to = 0;
+        weak->GetSelection(&from, &to);
+        if (weak->HasFocus() && from == to) weak->SelectAll();
+    });
 }
 
 void MeasurePerformPage::UpdateNumberControls(const std::u16string& pattern) {

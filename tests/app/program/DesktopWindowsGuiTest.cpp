@@ -2,6 +2,7 @@
 // on a user's desktop: which window has the keyboard after dialogs end, what is in front after a
 // start, and the main window as the user left it.
 #include "DesktopWindows.h"
+#include "MeasurementStepKeys.h"
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
@@ -17,6 +18,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
+#include "app/frame/CommandRules.h"
 #include "app/frame/window/FrameDocking.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
@@ -27,6 +29,7 @@
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "platform/ProgramFolder.h"
+#include "sdk/Zy2DSDK.h"
 #include "shared/NotifyEvents.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +108,13 @@ CMainFrame* StartOnSettings(ProgramRoot& program, const fs::path& settings) {
     return frame;
 }
 
+// OK as its button gives it: the dialog's own checks run.
+void PressOk(wxDialog& dialog) {
+    wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+    click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
 } // namespace
 
 // Instrument > Maintenance Information > Run... > Start, and Return on the result: the result box and
@@ -179,6 +189,55 @@ TEST(DesktopWindows, TheMaintenanceDialogIsActiveAfterEachSelfDiagnosisResult) {
     EXPECT_EQ(0, script.Unexpected());
     owner->Destroy();
     guitest::Pump();
+}
+
+// F2 with the simulated instrument connected, the window manager activating the measurement dialog
+// as it comes up: a click on the Perform step at its first showing, and Right from the condition
+// step, give the perform page's number field the keys with its whole number selected.
+TEST(DesktopWindows, ThePerformStepGivesItsNumberFieldTheKeys) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_perform_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+        CMainFrame* frame = program.MainFrame();
+        test::ShowMainFrame(frame, wxSize(1200, 800));
+        {
+            ModalScript script;
+            script.Then([](wxDialog& dialog) { PressOk(dialog); });
+            ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+            guitest::WaitForPaint();
+        }
+        // the maintenance window that a connection asks for stands aside
+        frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+        {
+            ModalScript script;
+            script.Then([](wxDialog& dialog) { PressOk(dialog); });
+            ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::InstrumentConnect));
+            ASSERT_TRUE(guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; }));
+            frame->PollConnectedFlag();
+        }
+        ModalScript script;
+        script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
+        script.Then([&](wxDialog& dialog) {
+            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+            ASSERT_NE(measurement, nullptr);
+            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, measurement); }));
+            test::ExpectTheNumberFieldTakesTheKeys(measurement, "desktop");
+            dialog.EndModal(ZyDialog::kIdCancel);
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
+        EXPECT_TRUE(guitest::WaitFor([&] { return script.Done(); }, 60000));
+        EXPECT_EQ(0, script.Unexpected());
+        test::CloseProgram(program, frame);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 // Data Preview floated, the program closed and started again: the pane is where it was, in front of
