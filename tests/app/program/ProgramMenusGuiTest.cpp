@@ -1307,7 +1307,9 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
             if (box.text != expected.text) continue;
             EXPECT_EQ(wxICON_ERROR, box.icon);
             EXPECT_TRUE(box.onScreen);
-            if (expected.owner != nullptr) EXPECT_EQ(expected.owner, box.owner);
+            if (expected.owner != nullptr) {
+                EXPECT_EQ(expected.owner, box.owner);
+            }
         }
         // nothing claims success
         for (const guitest::ShownBox& box : boxes.Shown())
