@@ -108,13 +108,6 @@ CMainFrame* StartOnSettings(ProgramRoot& program, const fs::path& settings) {
     return frame;
 }
 
-// OK as its button gives it: the dialog's own checks run.
-void PressOk(wxDialog& dialog) {
-    wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
-    click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
-
 } // namespace
 
 // Instrument > Maintenance Information > Run... > Start, and Return on the result: the result box and
@@ -207,21 +200,8 @@ TEST(DesktopWindows, ThePerformStepGivesItsNumberFieldTheKeys) {
         ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
         CMainFrame* frame = program.MainFrame();
         test::ShowMainFrame(frame, wxSize(1200, 800));
-        {
-            ModalScript script;
-            script.Then([](wxDialog& dialog) { PressOk(dialog); });
-            ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
-            guitest::WaitForPaint();
-        }
-        // the maintenance window that a connection asks for stands aside
-        frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
-        {
-            ModalScript script;
-            script.Then([](wxDialog& dialog) { PressOk(dialog); });
-            ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::InstrumentConnect));
-            ASSERT_TRUE(guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; }));
-            frame->PollConnectedFlag();
-        }
+        test::NewProjectConnected(*frame, kSerial);
+        ASSERT_FALSE(HasFatalFailure());
         ModalScript script;
         script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
         script.Then([&](wxDialog& dialog) {

@@ -222,22 +222,8 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
     CMainFrame* frame = program.MainFrame();
     test::ShowMainFrame(frame, wxSize(1200, 800));
     ASSERT_EQ(screen.dpi, TextDpi(frame));
-    {
-        ModalScript script;
-        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
-        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
-        guitest::WaitForPaint();
-        ASSERT_EQ(0, script.Unexpected());
-    }
-    // the maintenance window that a connection asks for stands aside
-    frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
-    {
-        ModalScript script;
-        script.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
-        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::InstrumentConnect));
-        ASSERT_TRUE(guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; }));
-        frame->PollConnectedFlag();
-    }
+    test::NewProjectConnected(*frame, kSerial);
+    if (HasFatalFailure()) return;
 
     {
         ModalScript script;

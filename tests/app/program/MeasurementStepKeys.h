@@ -1,20 +1,53 @@
-// The measurement dialog's step row as a user drives it, and what the perform page's number field
-// holds when its page comes up; shared by the pages' tests on a bare display and on a desktop.
+// The road to the measurement dialog (a new project, the simulated instrument connected), its step
+// row as a user drives it, and what the perform page's number field holds when its page comes up;
+// shared by the pages' tests on a bare display and on a desktop.
 #pragma once
 
+#include "ProgramUnderTest.h"
 #include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
 
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/CommandIds.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/window/CMainFrame.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/MeasurePerformPage.h"
 #include "app/measure/window/MeasurementDialog.h"
+#include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace zy::test {
+
+// OK as its button gives it: the dialog's own checks run.
+inline void PressOk(wxDialog& dialog) {
+    wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+    click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// File > New with the dialog's own name, then Connect with the simulated instrument of serial; the
+// maintenance window that a connection asks for stands aside.
+inline void NewProjectConnected(CMainFrame& frame, int serial) {
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { PressOk(dialog); });
+        ASSERT_TRUE(ChooseMenuItem(frame, cmd::FileNew));
+        guitest::WaitForPaint();
+        ASSERT_EQ(0, script.Unexpected());
+    }
+    frame.Commands().Add(cmd::MaintenanceInfo, CommandRule::Always, [] {});
+    ModalScript script;
+    script.Then([](wxDialog& dialog) { PressOk(dialog); });
+    ASSERT_TRUE(ChooseMenuItem(frame, cmd::InstrumentConnect));
+    ASSERT_TRUE(guitest::WaitFor([serial] { return Zy2DSDK_IsConnectInstrument() == serial; }));
+    frame.PollConnectedFlag();
+}
 
 // The centre of a step of the dialog's step row, in the row's client pixels.
 inline wxPoint StepCentre(zy::CZyTabFlow* steps, int index) {
