@@ -82,16 +82,18 @@ void MeasureConditionPage::LayoutControls() {
 wxSize MeasureConditionPage::PlaceControls(const wxRect& area) {
     const wxPoint o = area.GetPosition();
     m_toolRow.Place(o);
-    const int viewWidth = LiveImageWidth();
     const wxSize label = m_areaLabel->GetBestSize();
     const int labelTop = area.height - kGap - label.y;
     m_areaLabel->SetSize(o.x + kGap, o.y + labelTop, label.x, label.y);
     m_areaText->SetSize(o.x + kGap + label.x + kGap, o.y + labelTop, std::max(m_areaText->GetBestSize().x, 1),
                         label.y);
+    // The image takes the room the page has beyond its least size; the column keeps its width.
+    const int leastColumn = std::max(200, m_panel ? m_panel->LeastWidth() : 0);
+    const int leastView = LiveImageWidth();
+    const int viewWidth = std::max(leastView, area.width - 3 * kGap - leastColumn);
     m_view->SetSize(o.x + kGap, o.y + m_viewTop, viewWidth, std::max(labelTop - m_viewTop, 10));
 
     const int left = kGap + viewWidth + kGap;
-    const int leastColumn = std::max(200, m_panel ? m_panel->LeastWidth() : 0);
     const int width = std::max(area.width - kGap - left, leastColumn);
     const int caption =
         m_focusGroup->GetCaptionRect().height > 0 ? m_focusGroup->GetCaptionRect().height : 20;
@@ -116,7 +118,7 @@ wxSize MeasureConditionPage::PlaceControls(const wxRect& area) {
     // the area's label below the column where the column reaches lower than the image's least height
     const int dpi = std::max(96, GetDPI().y);
     const int leastBottom = std::max(columnBottom + dpi / 12, m_viewTop + LeastLiveImageHeight());
-    return wxSize(left + leastColumn + kGap, leastBottom + kGap + label.y + kGap);
+    return wxSize(kGap + leastView + kGap + leastColumn + kGap, leastBottom + kGap + label.y + kGap);
 }
 
 bool MeasureConditionPage::Show(bool show) {

@@ -294,6 +294,16 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
 
             EXPECT_EQ(rotation.x - 8, finderView.GetRight() + 1);
             EXPECT_EQ(finderWindow->GetClientSize().x - 8, rotation.GetRight() + 1);
+            // the condition page's likewise
+            wxWindow* conditionWindow = measurement->PageWindow(1);
+            auto* conditionPage = dynamic_cast<MeasureConditionPage*>(conditionWindow);
+            ASSERT_NE(conditionPage, nullptr);
+            const wxRect conditionView = OnPage(conditionWindow, conditionPage->View());
+            const wxRect focus =
+                OnPage(conditionWindow, measurement->FindWindow(MeasureConditionPage::IdFocusGroup));
+            EXPECT_GT(conditionView.width, ScaleByDpi(550, screen.dpi)) << "the condition page's image grows";
+            EXPECT_EQ(focus.x - 8, conditionView.GetRight() + 1);
+            EXPECT_EQ(conditionWindow->GetClientSize().x - 8, focus.GetRight() + 1);
             wxWindow* perform = measurement->PageWindow(2);
             wxWindow* column = measurement->FindWindow(MeasurePerformPage::IdPanel);
             auto* performPage = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));
