@@ -116,6 +116,13 @@ wxString CaseBlindPatterns(const wxString& filter) {
     return out;
 }
 
+// Without a caller's title, the toolkit's own words through its catalogue, in the user's language:
+// GTK shows an empty caption as none at all.
+wxString FileDialogTitle(const FileChooser::Request& request) {
+    if (!request.title.empty()) return request.title;
+    return wxGetTranslation(request.mode == FileChooser::Mode::Save ? "Save" : "Open File");
+}
+
 std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) {
     if (request.mode == FileChooser::Mode::Folder) {
         // an empty start folder preselects nothing; without a title of the caller's the toolkit's
@@ -135,8 +142,8 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     const wxString filter = request.mode == FileChooser::Mode::Save || !request.filter.Contains("|")
                                 ? request.filter
                                 : CaseBlindPatterns(request.filter);
-    wxFileDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), request.title, request.folder,
-                        request.name, filter, style);
+    wxFileDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), FileDialogTitle(request),
+                        request.folder, request.name, filter, style);
     const ChooserPlacement placement(dialog);
     if (dialog.ShowModal() != wxID_OK) return {};
     if (request.chosenFilter != nullptr) *request.chosenFilter = dialog.GetFilterIndex();

@@ -314,6 +314,36 @@ TEST(FileChooserLanguage, AFolderChooserShowsItsTitle) {
     std::filesystem::remove_all(folder);
 }
 
+// A file chooser asked for with no title of its own has the toolkit's caption in the user's language
+// (GTK shows none for an empty one): Open File to open, Save to save.
+TEST(FileChooserLanguage, AChooserWithoutATitleHasTheToolkitsOneInTheUsersLanguage) {
+    zy::FrameworkLanguage::Use(0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
+    frame->Show();
+    const struct {
+        zy::FileChooser::Mode mode;
+        const char* title;
+    } cases[] = {{zy::FileChooser::Mode::Open, "\u30d5\u30a1\u30a4\u30eb\u3092\u958b\u304f"},
+                 {zy::FileChooser::Mode::Save, "\u4fdd\u5b58"}};
+    for (const auto& c : cases) {
+        zy::FileChooser::Request request;
+        request.mode = c.mode;
+        request.owner = frame;
+        request.filter = "*.ucl|*.ucl";
+        wxString title;
+        ChooserStep script([&](wxDialog& dialog) {
+            using Title = const char* (*)(void*);
+            if (auto gtkTitle = reinterpret_cast<Title>(::dlsym(RTLD_DEFAULT, "gtk_window_get_title")))
+                if (const char* shown = gtkTitle(dialog.GetHandle())) title = wxString::FromUTF8(shown);
+            dialog.EndModal(wxID_CANCEL);
+        });
+        EXPECT_FALSE(zy::FileChooser::ChooseOne(request).has_value());
+        EXPECT_EQ(wxString::FromUTF8(c.title), title);
+    }
+    frame->Destroy();
+    ::unsetenv("LANGUAGE");
+}
+
 // The program's choosers are titled in the user's language: a folder under the language's own title,
 // a project to open and files to import under their menu command's text.
 TEST(FileChooserLanguage, TheProgramsChoosersAreTitledInTheUsersLanguage) {
