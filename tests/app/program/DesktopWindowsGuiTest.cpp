@@ -98,16 +98,6 @@ void CloseAsTheUserDoes(ProgramRoot& program, CMainFrame* frame) {
     program.Shutdown();
 }
 
-// The program built on the settings file, its main window shown where it placed itself.
-CMainFrame* StartOnSettings(ProgramRoot& program, const fs::path& settings) {
-    if (!program.Build(test::ProgramOptionsOn(settings))) return nullptr;
-    CMainFrame* frame = program.MainFrame();
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    guitest::ShowAndPaint(frame);
-    return frame;
-}
-
 } // namespace
 
 // Instrument > Maintenance Information > Run... > Start, and Return on the result: the result box and
@@ -244,7 +234,7 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
     }
     {
         ProgramRoot program;
-        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        CMainFrame* frame = test::StartOnSettings(program, root / "settings.ini");
         ASSERT_NE(frame, nullptr);
         wxAuiManager* aui = wxAuiManager::GetManager(frame);
         const wxAuiPaneInfo& pane = aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview));
@@ -318,7 +308,7 @@ TEST(DesktopWindows, TheMainWindowComesBackAsTheUserLeftIt) {
     }
     {
         ProgramRoot program;
-        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        CMainFrame* frame = test::StartOnSettings(program, root / "settings.ini");
         ASSERT_NE(frame, nullptr);
         // (the toolkit's guess at the frame before the window manager has framed it may add a few pixels)
         EXPECT_EQ(left.x, frame->GetSize().x);
@@ -336,7 +326,7 @@ TEST(DesktopWindows, TheMainWindowComesBackAsTheUserLeftIt) {
     }
     {
         ProgramRoot program;
-        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        CMainFrame* frame = test::StartOnSettings(program, root / "settings.ini");
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(guitest::WaitFor([&] { return frame->IsMaximized(); })) << "not maximised";
         // restored, it takes the size it had before it was maximised

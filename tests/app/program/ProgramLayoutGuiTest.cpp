@@ -127,16 +127,6 @@ std::string RectText(const wxRect& r) {
            std::to_string(r.height);
 }
 
-// The program built on the settings file as it stands, its main window shown where it placed itself.
-CMainFrame* StartOnSettings(ProgramRoot& program, const fs::path& settings) {
-    if (!program.Build(test::ProgramOptionsOn(settings))) return nullptr;
-    CMainFrame* frame = program.MainFrame();
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    guitest::ShowAndPaint(frame);
-    return frame;
-}
-
 } // namespace
 
 // A window closed at 1200 x 800 at 96 dpi on a 1920 x 1080 screen opens at 144 dpi as large to the
@@ -160,7 +150,7 @@ TEST(ProgramLayout, AStoredWindowOpensAsLargeToTheTextsAtAnotherResolution) {
     EXPECT_EQ(0, child.exitCode) << child.output;
     {
         ProgramRoot program;
-        CMainFrame* frame = StartOnSettings(program, root / "settings.ini");
+        CMainFrame* frame = test::StartOnSettings(program, root / "settings.ini");
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(wxRect(40, 0, 1200, 738), frame->GetRect()) << RectText(frame->GetRect());
         CloseAsTheUserDoes(program, frame);
@@ -175,7 +165,7 @@ TEST(ProgramLayoutAt144, OpensTheStoredWindowToTheTexts) {
     if (!guitest::At144DpiChild() || settings == nullptr) GTEST_SKIP() << "run by ProgramLayout";
     guitest::UseChildFontResolution();
     ProgramRoot program;
-    CMainFrame* frame = StartOnSettings(program, settings);
+    CMainFrame* frame = test::StartOnSettings(program, settings);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(144, TextDpi(frame));
     EXPECT_EQ(wxRect(40, 0, 1800, 1080), frame->GetRect()) << RectText(frame->GetRect());
@@ -379,7 +369,7 @@ TEST(ProgramLayout, AUsersPaneWidthSurvivesAStartWhereThePaneGaveWay) {
     EXPECT_NEAR(477, LeftDockSize(ReadAll(settings)), 2) << ReadAll(settings);
     {
         ProgramRoot program;
-        CMainFrame* frame = StartOnSettings(program, settings);
+        CMainFrame* frame = test::StartOnSettings(program, settings);
         ASSERT_NE(frame, nullptr);
         EXPECT_NEAR(318, frame->GetDataPane(DataWndBase::DataList)->GetSize().x, 4);
         CloseAsTheUserDoes(program, frame);
@@ -395,7 +385,7 @@ TEST(ProgramLayoutOnScreen, TheDataListGivesWayToTheDataView) {
     if (settings == nullptr) GTEST_SKIP() << "run by ProgramLayout";
     guitest::UseChildFontResolution();
     ProgramRoot program;
-    CMainFrame* frame = StartOnSettings(program, settings);
+    CMainFrame* frame = test::StartOnSettings(program, settings);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(144, TextDpi(frame));
     wxWindow* list = frame->GetDataPane(DataWndBase::DataList);

@@ -62,6 +62,16 @@ inline ProgramOptions ProgramOptionsOn(const std::filesystem::path& settings) {
     return options;
 }
 
+// The program built on the settings file as it stands, its main window shown where it placed itself.
+inline CMainFrame* StartOnSettings(ProgramRoot& program, const std::filesystem::path& settings) {
+    if (!program.Build(ProgramOptionsOn(settings))) return nullptr;
+    CMainFrame* frame = program.MainFrame();
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    return frame;
+}
+
 // The program built on fresh settings under root (calibration data in root/calib), its main window
 // shown at `size`; null when the build failed.
 inline CMainFrame* StartProgram(ProgramRoot& program, const std::filesystem::path& root,
