@@ -186,12 +186,21 @@ Client WalkStartSequence(DesktopWindows& desktop, ProgramChild& program, const s
                                       : language.StringOrEmpty(static_cast<std::int32_t>(step.titleId));
         SCOPED_TRACE(title);
         Client dialog;
-        // the next dialog of the program, a new one
+        // the next dialog of the program, a new one, owned by its main window: the program's window
+        // that is no dialog (on a busy machine the splash may still have been up when the main window
+        // was looked for first)
         const bool opened = WaitUntil([&] {
-            for (const Client& client : desktop.Stacking())
-                if (ofProgram(client) && client.dialog && client.transientFor == main.id &&
-                    std::find(seen.begin(), seen.end(), client.id) == seen.end())
-                    dialog = client;
+            const std::vector<Client> stacking = desktop.Stacking();
+            for (const Client& client : stacking) {
+                if (!ofProgram(client) || !client.dialog ||
+                    std::find(seen.begin(), seen.end(), client.id) != seen.end())
+                    continue;
+                for (const Client& owner : stacking)
+                    if (ofProgram(owner) && !owner.dialog && owner.id == client.transientFor) {
+                        dialog = client;
+                        main = owner;
+                    }
+            }
             return dialog.id != 0 || program.Ended();
         });
         if (!opened || dialog.id == 0) {
