@@ -257,11 +257,13 @@ TEST_P(MainWindowTextsTest, TheConnectionPaneShowsModelAndSerialWholeInTheFirstW
     const auto text = [this](int id) { return m_program->Language().String(id).value_or("?"); };
     const std::string connection =
         text(res::IDS_MODEL) + ": ZY5K-2000 " + text(res::IDS_SERIAL_NUMBER) + ": 21000001";
+    // The bar lays its panes out as the text is set. Checked before any event runs: the program's own
+    // connection indicator writes this pane too, and on a busy machine it came in between.
     bar->SetPaneText(3, connection);
-    guitest::WaitForPaint();
     for (int pane = 2; pane < StatusPaneCount; ++pane)
         EXPECT_FALSE(bar->IsPaneTextCut(pane)) << pane << ": " << bar->PaneText(pane);
     EXPECT_EQ(connection, bar->GetStatusText(3).utf8_string());
+    guitest::WaitForPaint();
     guitest::SaveScreenshot(m_frame, Shot("status-bar-first-window"));
 }
 
