@@ -100,6 +100,29 @@ DataFile* DataManager::EnsureDataFile() {
     return m_current.get();
 }
 
+std::unique_ptr<DataFile> DataManager::TakeFreshDataFile() {
+    std::unique_ptr<DataFile> data = std::move(m_closed);
+    if (data) {
+        data->Recycle();
+        return data;
+    }
+    try {
+        data = std::make_unique<DataFile>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    data->SetWriteBackNotice(m_writeBackNotice);
+    data->SetSystemErrorReport(m_systemErrorReport);
+    return data;
+}
+
+void DataManager::MakeCurrent(std::unique_ptr<DataFile> data) {
+    // What was shown of the old data is shown of the new one, as when one data file served both.
+    if (m_current && m_shown.dataFile == m_current.get()) m_shown.dataFile = data.get();
+    if (m_current) m_closed = std::move(m_current);
+    m_current = std::move(data);
+}
+
 void DataManager::SetWriteBackNotice(std::function<void()> notice) {
     m_writeBackNotice = std::move(notice);
     for (DataFile* data : {m_current.get(), m_closed.get()})
@@ -207,9 +230,25 @@ void DataManager::SetDataName(const std::string& path, const std::u16string& nam
 std::int32_t DataManager::SaveCurrentData() {
     if (!m_current) return 1;
     const std::string path = m_catalog.GetCurrentPath();
-    if (!path.empty()) m_current->Save(path);
+    if (!path.empty() && !SaveCurrentOrRevert(path)) return 1;
     ApplyDataSettingsToXyz(m_current->working.data(), m_current.get(), m_corrector);
     return 1;
+}
+
+bool DataManager::SaveCurrentOrRevert(const std::string& path) {
+    DataFile& data = *m_current;
+    data.SetSystemErrorReport(m_systemErrorReport);
+    if (data.Save(path) == 0) return true;
+    // The file kept its content: so does the data in memory, or a later save of this data would
+    // store what the user was told had not been applied, and the screen would show it meanwhile.
+    m_reevaluationFailures.push_back(path);
+    if (data.Load(path) == 1) {
+        ApplyDataSettingsToXyz(data.working.data(), &data, m_corrector);
+    } else {
+        CloseDataFile();
+    }
+    if (m_owner != nullptr) m_owner->UpdateCurrentData();
+    return false;
 }
 
 int DataManager::ApplyDataSettings() {
@@ -271,8 +310,11 @@ std::int32_t DataManager::CreateMeasurementData(const float* xyz, const std::u16
                                                 const std::string& path, const DataSettingsRecord* settings,
                                                 const MeasureCondition* condition,
                                                 const EvaluationCondition* evaluation) {
-    DataFile* data = EnsureDataFile();
-    if (data == nullptr) return -1;
+    // The new data is made in a data file of its own: the current data stays whole until the new
+    // file is written, so that a failed write leaves nothing of it to be saved over another file.
+    std::unique_ptr<DataFile> fresh = TakeFreshDataFile();
+    if (!fresh) return -1;
+    DataFile* data = fresh.get();
     data->SetDefaults();
     data->SetPlanes(xyz, dataName);
     CopyMeasureCondition(condition, &data->measureCondition);
@@ -304,8 +346,12 @@ std::int32_t DataManager::CreateMeasurementData(const float* xyz, const std::u16
     }
     data->size = DataRecord::kPlaneEdge;
     ExtractRanges(*data);
-    if (SaveNew(*data, path) != 0) return -1;
+    if (SaveNew(*data, path) != 0) {
+        m_closed = std::move(fresh);
+        return -1;
+    }
     ApplyDataSettingsToXyz(data->working.data(), data, m_corrector);
+    MakeCurrent(std::move(fresh));
     // The entry goes in first so that the project shows the new data as the current one.
     const std::int32_t index = ListNewData(*data, path);
     if (m_owner != nullptr) {
@@ -316,10 +362,11 @@ std::int32_t DataManager::CreateMeasurementData(const float* xyz, const std::u16
 }
 
 std::int32_t DataManager::CreateImportedData(const ImportedData& in) {
-    DataFile* data = EnsureDataFile();
-    if (data == nullptr) return -1;
     const int n = in.size;
     if (n != 980 && n != 490 && n != 196) return -1;
+    std::unique_ptr<DataFile> fresh = TakeFreshDataFile();
+    if (!fresh) return -1;
+    DataFile* data = fresh.get();
     data->SetDefaults();
     data->kind = in.kind;
     EvaluationCondition scratchCondition;
@@ -369,7 +416,11 @@ std::int32_t DataManager::CreateImportedData(const ImportedData& in) {
         s.invalidPixelExclusion = 0;
         s.reflectance = 100.0f;
     }
-    if (SaveNew(*data, in.path) != 0) return -1;
+    if (SaveNew(*data, in.path) != 0) {
+        m_closed = std::move(fresh);
+        return -1;
+    }
+    MakeCurrent(std::move(fresh));
     return ListNewData(*data, in.path);
 }
 
@@ -521,7 +572,8 @@ std::int32_t DataManager::ApplyEvaluationCondition(const std::vector<std::string
     const std::string currentPath = m_catalog.GetCurrentPath();
     EvaluationCondition condition;
     CopyEvaluationCondition(condition, data.evaluationCondition);
-    SaveForReevaluation(data, currentPath);
+    // A current data whose file is gone is closed: there is nothing to load the others into.
+    if (!SaveCurrentOrRevert(currentPath) && !m_current) return 1;
     std::vector<std::string> others = *paths;
     if (auto it = std::find(others.begin(), others.end(), currentPath); it != others.end()) others.erase(it);
     for (const std::string& path : others) {
@@ -551,7 +603,6 @@ std::int32_t DataManager::ApplyDataSettings(const std::vector<std::string>* path
     DataFile& data = *m_current;
     const std::string currentPath = m_catalog.GetCurrentPath();
     const DataSettingsRecord settings = data.dataSettings;
-    SaveForReevaluation(data, currentPath);
     std::vector<std::string> others = *paths;
     if (auto it = std::find(others.begin(), others.end(), currentPath); it != others.end()) others.erase(it);
     sizes->push_back(data.dataSettings.dataSize);
@@ -561,7 +612,14 @@ std::int32_t DataManager::ApplyDataSettings(const std::vector<std::string>* path
         FindRangesAgain(data, oldDataSize, true);
     else
         WidenSmallRanges(data);
-    SaveForReevaluation(data, currentPath);
+    // One write of the settings with their ranges: a refusal is told once, and the data in memory
+    // goes back to what its file holds.
+    const bool currentSaved = SaveCurrentOrRevert(currentPath);
+    if (!currentSaved && !m_current) {
+        Status(kStatusReady, 120, kIndicatorStatus);
+        Status(0, -1, kIndicatorProgress);
+        return 1;
+    }
     Status(0, 80, kIndicatorProgress);
 
     for (const std::string& path : others) {
@@ -589,7 +647,7 @@ std::int32_t DataManager::ApplyDataSettings(const std::vector<std::string>* path
     }
     if (!others.empty())
         ReloadCurrentData(currentPath);
-    else
+    else if (currentSaved)
         ApplyDataSettingsToXyz(data.working.data(), &data, m_corrector);
     // The bar stood at 80: it empties with the ready text.
     Status(kStatusReady, 120, kIndicatorStatus);

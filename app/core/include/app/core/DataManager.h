@@ -91,7 +91,8 @@ public:
     const std::vector<std::string>& ReevaluationFailures() const { return m_reevaluationFailures; }
 
     // A finished measurement as new data at path; its catalog index, or -1 when the file cannot
-    // be written (nothing is then listed, and a file this call made is removed).
+    // be written (nothing is then listed, a file this call made is removed, and the current data
+    // stays as it was).
     std::int32_t CreateMeasurementData(const float* xyz, const std::u16string& dataName,
                                        const std::string& path, const DataSettingsRecord* settings,
                                        const MeasureCondition* condition,
@@ -123,6 +124,13 @@ public:
 
 private:
     DataFile* EnsureDataFile();
+    // A data file for new data: the closed one recycled, else a new one; null without memory.
+    std::unique_ptr<DataFile> TakeFreshDataFile();
+    // The data becomes the current one; the old current data is kept as the closed one.
+    void MakeCurrent(std::unique_ptr<DataFile> data);
+    // Writes the current data to path; when that fails the file's content is loaded back (no data
+    // stays open when it cannot be), the path is noted as not updated and the project told.
+    bool SaveCurrentOrRevert(const std::string& path);
     enum class Reevaluation { Condition, Settings };
     // The shared steps of re-evaluation: automatic ranges (A), the minimum range size (B) and the
     // spot-layout fit with the write (C).
