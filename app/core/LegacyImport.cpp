@@ -247,8 +247,11 @@ std::int32_t LegacyImport::CreateCheckedData(const DataManager::ImportedData& da
     if (catalog != nullptr) catalog->RemoveEntry(data.path);
     std::error_code ec;
     fs::remove(data.path, ec);
-    // The refused record is the one in memory: the data current before it comes back.
-    if (!previous.empty()) manager->OpenData(previous);
+    // The refused record is the one in memory: the data current before it comes back, or none.
+    if (!previous.empty())
+        manager->OpenData(previous);
+    else
+        manager->DropCurrentData();
     return kNotReadBack;
 }
 
@@ -547,6 +550,24 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         return target;
     };
 
+    // The folders prepared for a new project, with the project files each held before: an import
+    // that lands nothing takes away what it made there, so that the names stay free.
+    struct Prepared {
+        std::string folder;
+        bool existed = false;
+        std::set<std::string> before;
+    };
+    std::vector<Prepared> preparedFolders;
+    const auto dropPrepared = [&] {
+        for (const Prepared& p : preparedFolders) {
+            DeleteProjectFiles(p.folder, p.before);
+            std::error_code error;
+            if (!p.existed && fs::is_directory(p.folder, error) && fs::is_empty(p.folder, error))
+                fs::remove(p.folder, error);
+        }
+    };
+
+    bool createdProject = false;
     bool stopped = false;
     for (std::size_t g = 0; g < n && !stopped; ++g) {
         const std::string& listed = selection.names[g];
@@ -569,10 +590,15 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
                 break;
             }
         } else {
+            std::string candidate = m_services.location ? m_services.location() : std::string();
+            AppendPathPart(candidate, dataName);
+            std::error_code ec;
+            preparedFolders.push_back({candidate, fs::exists(candidate, ec), ProjectFiles(candidate)});
             int cancelled = 0;
             if (m_services.prepareImportProject(dataName, cancelled) == 0) {
                 if (cancelled != 0 || m_services.question(kBoxExists, Buttons::YesNo) == Answer::Cancel) {
                     Finish();
+                    dropPrepared();
                     return;
                 }
             }
@@ -621,6 +647,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
                 continue;
             }
             projectOpen = true;
+            createdProject = true;
         }
         auto xyz = std::make_unique<float[]>(kXyzValues);
         for (int p = 0; p < 3; ++p) {
@@ -683,6 +710,8 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         m_project.UpdateCurrentData();
         if (FrameMediator* frame = m_project.GetFrameMediator()) frame->RefreshDataPanes(lastIndex);
     }
+    // Nothing landed in a project of its own: no folder made for it stays behind.
+    if (lastIndex == -1 && !createdProject) dropPrepared();
     if (incomplete) {
         Status(std::string(), 100);
         // Four of five groups imported is no failure of the whole: the box names what was not.

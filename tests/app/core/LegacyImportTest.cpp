@@ -569,6 +569,24 @@ TEST_F(ImportFixture, CsvGroups) {
     EXPECT_EQ(before, fs::last_write_time(Projects() / "one" / "one.dzy"));
 }
 
+// A CSV import without a project that lands nothing takes away the folders made for it, so that a
+// new project of that name can be made later; a folder that was there before stays.
+TEST_F(ImportFixture, CsvImportThatLandsNothingLeavesNoFolderBehind) {
+    WriteFile(Older() / "Small_X.csv", std::string("not a matrix\n"));
+    WriteFile(Older() / "Other_Y.csv", std::string("1,2\n3\n"));
+    fs::create_directories(Projects() / "Kept");
+    WriteFile(Older() / "Kept_Z.csv", std::string("nothing"));
+    selection = {
+        LegacySelection::CsvGroups, {"Small_X.csv", "Other_Y.csv", "Kept_Z.csv"}, Older().string(), false};
+    Run();
+    EXPECT_EQ((std::vector<std::string>{"Small", "Other", "Kept"}), prepared);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_FALSE(fs::exists(Projects() / "Small"));
+    EXPECT_FALSE(fs::exists(Projects() / "Other"));
+    EXPECT_TRUE(fs::is_directory(Projects() / "Kept"));
+    EXPECT_FALSE(hasDocument);
+}
+
 TEST_F(ImportFixture, AtMostTenCsvGroups) {
     std::vector<std::string> names;
     for (int g = 0; g < 11; ++g) {
