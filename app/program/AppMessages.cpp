@@ -1,10 +1,17 @@
 #include "app/program/AppMessages.h"
 
+#include "app/core/MessageRows.h"
 #include "app/res/LanguageLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 
 namespace zy {
 
@@ -42,6 +49,22 @@ long IconStyle(MessageIcon icon) {
     return wxICON_NONE;
 }
 
+// The toolkit's box wraps its text at about this many columns.
+constexpr int kBoxColumns = 56;
+
+// The rows of text a box can hold on the work area of its owner's display, its caption, icon,
+// margins and buttons around them.
+int RowsThatFit(wxWindow* owner) {
+    const int index = owner != nullptr ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
+    const wxDisplay display(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
+    const wxRect area = display.GetClientArea();
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    // with the line spacing the toolkit adds
+    const int row = std::max(1, dc.GetCharHeight() * 5 / 4);
+    return (area.height - 12 * row) / row;
+}
+
 } // namespace
 
 std::optional<std::string> AppMessages::Text(int stringId) {
@@ -72,7 +95,13 @@ MessageAnswer AppMessages::ShowBox(int stringId, const std::string& text, const 
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
                                                                                           : MessageAnswer::Ok;
     }
-    wxMessageDialog dialog(Owner(), wxString::FromUTF8(text), wxString::FromUTF8(caption),
+    wxWindow* owner = Owner();
+    // A long list (the files an import left out, say) is cut, so that the buttons stay on the screen.
+    const std::string fitted = FitMessageRows(text, RowsThatFit(owner), kBoxColumns, [this](int hidden) {
+        const std::string more = m_texts.String(res::IDS_MESSAGE_MORE_LINES).value_or("... %d");
+        return wxString::Format(wxString::FromUTF8(more), hidden).utf8_string();
+    });
+    wxMessageDialog dialog(owner, wxString::FromUTF8(fitted), wxString::FromUTF8(caption),
                            ButtonStyle(buttons) | IconStyle(icon));
     switch (dialog.ShowModal()) {
     case wxID_CANCEL:

@@ -2,6 +2,7 @@
 // raised it, which is still in front once the box is closed; and the guard of every window test,
 // which fails a test whose program prints a user message instead of showing it.
 #include "ProgramUnderTest.h"
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
@@ -23,18 +24,23 @@
 #include "app/program/AppMessages.h"
 #include "app/program/ProgramDialogs.h"
 #include "app/res/LanguageLibrary.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/MessageBox.h"
+#include "platform/x11/ScreenGrab.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/docview.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -200,12 +206,61 @@ TEST_F(ProgramMessagesTest, AProjectThatCannotBeSavedShowsTheSystemError) {
     EXPECT_TRUE(document->IsModified());
 }
 
+// A box naming more files than the screen can hold stays on the screen, its buttons too: the first
+// names and a line that counts the others.
+namespace {
+void ExpectLongListOnTheScreen(AppMessages& messages, const std::string& name, const std::string& picture) {
+    guitest::MessageBoxCatcher boxes;
+    // the toolkit's own box: its frame as the X server has it
+    boxes.WhileShown([&](const guitest::ShownBox& shown, wxDialog&) {
+        wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxImage image = platform::GrabScreen(shown.screenRect.Intersect(wxDisplay(0u).GetGeometry()));
+        if (image.IsOk())
+            image.SaveFile("screenshots/" + picture + guitest::DpiSuffix() + ".png", wxBITMAP_TYPE_PNG);
+    });
+    const std::string heading = messages.Text(res::IDS_IMPORT_FAILED).value_or("");
+    std::string text = heading + "\n";
+    for (int i = 1; i <= 90; ++i)
+        text += "\n" + name + std::to_string(i) + "_Q.csv";
+    messages.Show(res::IDS_IMPORT_FAILED, text, MessageIcon::Error);
+    ASSERT_EQ(1u, boxes.Shown().size());
+    const guitest::ShownBox& box = boxes.Shown()[0];
+    EXPECT_TRUE(box.onScreen);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(area.Contains(box.screenRect)) << box.screenRect.y << "+" << box.screenRect.height;
+    EXPECT_EQ(0u, box.text.rfind(heading + "\n\n" + name + "1_Q.csv\n", 0)) << box.text;
+    const std::size_t last = box.text.rfind('\n');
+    const std::string more = box.text.substr(last + 1);
+    const int shown = static_cast<int>(std::count(box.text.begin(), box.text.end(), '\n')) - 2;
+    EXPECT_EQ(wxString::Format(wxString::FromUTF8(messages.Text(res::IDS_MESSAGE_MORE_LINES).value_or("")),
+                               90 - shown)
+                  .utf8_string(),
+              more);
+}
+} // namespace
+
+TEST_F(ProgramMessagesTest, AListLongerThanTheScreenIsCutAndCounted) {
+    ExpectLongListOnTheScreen(*m_program.Messages(), "measurement ", "message-long-list");
+}
+
+TEST(ProgramMessagesAt144Dpi, AListLongerThanTheScreenIsCutAndCounted) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("*ProgramMessagesTest.AListLongerThanTheScreenIsCutAndCounted", 120000);
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
 // The data settings' refusals in the user's language, over the dialog, which stays open on the page
 // of the refused value.
 class JapaneseProgramMessagesTest : public ProgramMessagesTest {
 protected:
     std::string Language() const override { return "0411"; }
 };
+
+TEST_F(JapaneseProgramMessagesTest, AListLongerThanTheScreenIsCutAndCounted) {
+    ExpectLongListOnTheScreen(*m_program.Messages(), "\xE6\xB8\xAC\xE5\xAE\x9A",
+                              "message-long-list-ja"); // 測定
+}
 
 TEST_F(JapaneseProgramMessagesTest, DataSettingsRefusalsAreInTheUsersLanguage) {
     struct Case {
