@@ -858,6 +858,81 @@ TEST_F(MeasurementRoadTest, F4OnAnExistingDataFileOpensThePerformPageWithTheNumb
     EXPECT_TRUE(fs::exists(existing));
 }
 
+// A measurement (F4) into a project folder that cannot be written, then OK in the selected data's
+// evaluation condition or data settings: the failure is told, and the selected data's file keeps
+// its own measurement, never the one that failed; the screen shows that data the whole time.
+TEST_F(MeasurementRoadTest, AMeasurementThatCannotBeWrittenNeverLandsInTheSelectedData) {
+    NewProject();
+    Connect();
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    const fs::path folder = projectFolder;
+    auto& page = m_project->GetSettings()->display.measurementPage;
+    page.dataNamePattern = u"DATA$N";
+    page.dataNameCounter = 1;
+    auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(list, nullptr);
+    DataManager& manager = *m_project->GetDataManager();
+    // F4's command; its progress windows end by themselves, a measurement dialog is cancelled
+    const auto measure = [&](const std::function<bool()>& over) {
+        ModalScript script;
+        for (int i = 0; i < 3; ++i)
+            script.Then([](wxDialog& dialog) {
+                if (dynamic_cast<MeasurementDialog*>(&dialog) != nullptr) Press(dialog, ZyDialog::kIdCancel);
+            });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureRun));
+        ASSERT_TRUE(guitest::WaitFor([&] { return over() && !AnyDialogShown(); }, 30000));
+        guitest::Pump(20);
+    };
+    const fs::path first = folder / "DATA0001.dzy";
+    measure([&] { return manager.GetCatalog()->Count() == 1 && fs::exists(first); });
+    ASSERT_EQ(list->GetSelectedPaths(), std::vector<std::string>{first.string()});
+    DataFile before;
+    ASSERT_EQ(1, before.Load(first.string()));
+    // the scene changes, so that another measurement differs from the first
+    std::vector<float> dim(100 * 100, 50.0f);
+    ASSERT_EQ(1, zy5ksim_set_scene(kSerial, dim.data(), dim.data(), dim.data(), 100, 100));
+
+    const std::string lockFolder = "chattr +i '" + folder.string() + "' 2>/dev/null";
+    const std::string unlockFolder = "chattr -i '" + folder.string() + "' 2>/dev/null";
+    struct Case {
+        const char* write;
+        int command;
+    };
+    for (const Case& c : {Case{"evaluation condition", DataListWnd::MenuEvaluation},
+                          Case{"data settings", DataListWnd::MenuDataSettings}}) {
+        SCOPED_TRACE(c.write);
+        // a folder made immutable: the only lock that holds for the superuser too
+        if (std::system(lockFolder.c_str()) != 0) GTEST_SKIP() << "no immutable folders here";
+        {
+            // unlocked however the step ends, or the folder could never be removed
+            struct Unlock {
+                const std::string& command;
+                ~Unlock() { EXPECT_EQ(0, std::system(command.c_str())); }
+            } unlock{unlockFolder};
+            guitest::MessageBoxCatcher boxes;
+            measure([&] { return !boxes.Shown().empty(); });
+            EXPECT_FALSE(boxes.Shown().empty()) << "the failure is told";
+        }
+        EXPECT_EQ(1u, manager.GetCatalog()->Count());
+        EXPECT_EQ(first.string(), manager.GetCurrentDataPath());
+        EXPECT_EQ(list->GetSelectedPaths(), std::vector<std::string>{first.string()});
+        ASSERT_NE(nullptr, manager.GetCurrentDataFile());
+        EXPECT_EQ(before.xyz, manager.GetCurrentDataFile()->xyz) << "the shown data is the selected one";
+
+        ModalScript ok;
+        ok.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+        list->RunMenuCommand(c.command);
+        guitest::WaitFor([&] { return ok.Done(); });
+        EXPECT_TRUE(ok.Done());
+        DataFile after;
+        ASSERT_EQ(1, after.Load(first.string()));
+        EXPECT_EQ(before.xyz, after.xyz) << "the selected data's file keeps its own planes";
+        EXPECT_EQ(before.second, after.second);
+        EXPECT_EQ(before.minute, after.minute);
+    }
+}
+
 // The measurement dialogs whose loop runs while the toolkit no longer counts them modal: nothing can
 // end such a loop. Seen at idle passes with no other work queued, the loop is stopped so that the
 // test reports it instead of hanging.
