@@ -295,6 +295,44 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyWithoutPromptingForTheOldProject) {
     }
 }
 
+// File > Save Project As by a name typed without the project's extension, or with another one: the
+// copy is written as a project the program opens, and it is open afterwards with its data listed.
+TEST_F(ProjectFilesTest, SaveAsByABareNameOpensTheCopy) {
+    const struct {
+        const char* typed;
+        const char* file; // under m_root/x
+    } cases[] = {{"Copy1", "Copy1/Copy1.pzy"}, {"Lab.v2", "Lab/Lab.v2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(NewProject(std::string("From") + c.file[0]));
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteRampData(ProjectFile().parent_path() / "DATA0001.dzy", kSerial, 0.0f));
+        m_frame->RescanDataFolder();
+        Settings().measureCondition.accumulation = 9;
+        fs::create_directories(m_root / "x");
+        FileChoiceScript files;
+        files.ThenChoose({(m_root / "x" / c.typed).string()});
+        Answers script;
+        Choose(cmd::FileSaveAs);
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        const fs::path copy = m_root / "x" / c.file;
+        ASSERT_EQ(copy, ProjectFile());
+        EXPECT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(9, Stored(copy).measureCondition.accumulation);
+        EXPECT_EQ(9, Settings().measureCondition.accumulation);
+        std::string folder;
+        m_program->Project()->GetProjectFolder(folder);
+        EXPECT_EQ(copy.parent_path().string(), fs::path(folder).lexically_normal().string());
+        ASSERT_TRUE(guitest::WaitFor([this] { return List() != nullptr && !List()->RowTexts(0).empty(); }));
+        List()->SelectRow(0);
+        List()->OpenSelectedData();
+        EXPECT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+        EXPECT_EQ((copy.parent_path() / "DATA0001.dzy").string(),
+                  m_program->Project()->GetDataManager()->GetCurrentDataPath());
+    }
+}
+
 // File > Save writes the project every time: settings applied without marking it modified (the
 // measurement dialog's Apply) reach the file.
 TEST_F(ProjectFilesTest, SaveWritesAProjectThatIsNotMarkedModified) {
