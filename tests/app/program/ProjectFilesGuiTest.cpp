@@ -29,6 +29,8 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutDef.h"
 #include "app/data/window/DataSetting.h"
+#include "app/data/window/UserCalibEdit.h"
+#include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
@@ -331,6 +333,44 @@ TEST_F(ProjectFilesTest, SaveAsByABareNameOpensTheCopy) {
         EXPECT_EQ((copy.parent_path() / "DATA0001.dzy").string(),
                   m_program->Project()->GetDataManager()->GetCurrentDataPath());
     }
+}
+
+// Instrument > User Calibration, a single colour's reference Lv changed and the file created: the
+// project is marked changed, Close Project asks, Yes saves, and the project opened again holds it.
+TEST_F(ProjectFilesTest, AnEditedUserCalibrationIsAskedForAtCloseAndComesBack) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Calibrated"));
+    const fs::path file = ProjectFile();
+    ASSERT_FALSE(Document()->IsModified());
+    const double before = Settings().userCalibration.white.reference.lv;
+    ASSERT_NE(170.0, before);
+    Answers script;
+    script.promptAnswer = wxID_YES;
+    script.Then([](wxDialog& d) {
+        dynamic_cast<UserCalibTypeSelection&>(d).Choose(1);
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([](wxDialog& d) {
+        auto& edit = dynamic_cast<UserCalibEdit&>(d);
+        edit.NameBox()->SetValue("Single");
+        edit.Cell(1, 0, 0)->SetValue("170");
+        Press(d, ZyDialog::kIdOk);
+    });
+    Choose(cmd::UserCalibration);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_DOUBLE_EQ(170.0, Settings().userCalibration.white.reference.lv);
+    EXPECT_TRUE(Document()->IsModified());
+
+    Choose(cmd::FileClose);
+    EXPECT_EQ(1, script.prompts);
+    ASSERT_EQ(nullptr, Document());
+    EXPECT_DOUBLE_EQ(170.0, Stored(file).userCalibration.white.reference.lv);
+    Answers reopen;
+    Choose(cmd::RecentFile1);
+    EXPECT_EQ(0, reopen.Unexpected());
+    ASSERT_EQ(file, ProjectFile());
+    EXPECT_DOUBLE_EQ(170.0, Settings().userCalibration.white.reference.lv);
+    EXPECT_FALSE(Document()->IsModified());
 }
 
 // File > Save writes the project every time: settings applied without marking it modified (the
