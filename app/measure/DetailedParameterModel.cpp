@@ -69,10 +69,11 @@ int DetailedParameterModel::BindParameters() {
     const std::string path = ArchiveTextCodec::ToUtf8(measure.userCalibrationFile);
     if (m_services.setWorkingCalibration) m_services.setWorkingCalibration(CalibrationKind(path), path);
     if (measure.userCalibration == 1) {
-        // the finder starts when the page shows
+        // The stored flag decides here: the check box is not shown yet, and going by its empty
+        // state would drop the calibration from the condition. The finder starts when the page shows.
         Stop();
         m_helper.workingCondition->userCalibration = 1;
-        ApplyUserCalibration(false);
+        SendUserCalibration();
     }
     return r;
 }
@@ -197,7 +198,11 @@ void DetailedParameterModel::ApplyUserCalibration(bool noSend) {
         return;
     }
     measure.userCalibration = condition.userCalibration = 1;
-    if (noSend) return;
+    if (!noSend) SendUserCalibration();
+}
+
+void DetailedParameterModel::SendUserCalibration() {
+    const MeasureCondition& measure = *m_helper.workingMeasure;
     const std::string path = ArchiveTextCodec::ToUtf8(measure.userCalibrationFile);
     if (m_services.loadCalibrationPath) m_services.loadCalibrationPath(path);
     UserCalibrationData record{};

@@ -245,6 +245,8 @@ bool ProgramDialogs::ChooseProjectToSaveAs(const std::string& initialFolder, con
     request.folder = wxString::FromUTF8(initialFolder);
     request.name = wxString::FromUTF8(initialName);
     request.filter = ProjectFilter;
+    // a bare name becomes a project file the program can open again
+    request.extension = "pzy";
     request.overwritePrompt = false;
     const std::optional<std::string> chosen = FileChooser::ChooseOne(request);
     if (!chosen) return false;

@@ -13,6 +13,7 @@
 #include "app/core/LegacyImport.h"
 #include "app/core/ProjectFileCommands.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/SettingManager.h"
 #include "app/core/SettingsFile.h"
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotLayoutRescaling.h"
@@ -200,6 +201,12 @@ bool ProgramRoot::Build(const ProgramOptions& options) {
     context.sharedVisibleRect = &m_dataServices->Services().sharedVisibleRect;
     m_frame = new CMainFrame(context, options.versionTitle);
     m_project->SetFrameMediator(m_frame);
+    // A change to the project's settings marks the open project modified: its title shows it, and
+    // closing asks before the change is lost.
+    SetSettingsModifiedHook([this](std::int32_t changed) {
+        if (changed == 0 || !m_docManager) return;
+        if (wxDocument* document = m_docManager->GetCurrentDocument()) document->Modify(true);
+    });
     RegisterCommands(m_frame->Commands());
     // The menus are built before the rows exist: once more, now that the check items are known.
     m_frame->RebuildMenuBar();
@@ -308,6 +315,7 @@ void ProgramRoot::StoreSettingsFile() {
 void ProgramRoot::Shutdown() {
     if (m_shutDown || !m_built) return;
     m_shutDown = true;
+    SetSettingsModifiedHook(nullptr);
     if (m_settingsLoaded && m_settingsFile) {
         m_settings.Save(m_settingsFile->Config());
         if (m_fileHistory) {

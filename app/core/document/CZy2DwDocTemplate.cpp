@@ -7,6 +7,10 @@ CZy2DwDocTemplate::CZy2DwDocTemplate(wxDocManager* manager, ViewFactory makeView
                     nullptr, wxTEMPLATE_VISIBLE),
       m_makeView(std::move(makeView)), m_context(std::move(context)) {}
 
+bool CZy2DwDocTemplate::FileMatchesTemplate(const wxString&) {
+    return true;
+}
+
 wxDocument* CZy2DwDocTemplate::DoCreateDocument() {
     return new CZy2DwDoc(m_context);
 }

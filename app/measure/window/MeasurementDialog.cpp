@@ -275,6 +275,10 @@ void MeasurementDialog::OnStepSelected(wxCommandEvent&) {
     m_pageWindows[step.show]->Show();
 }
 
+void MeasurementDialog::StopFinder() {
+    if (m_services.stopFinder) m_services.stopFinder();
+}
+
 bool MeasurementDialog::TransferDataFromWindow() {
     switch (m_model.Start(CurrentPage())) {
     case MeasurementDialogModel::StartResult::Started:

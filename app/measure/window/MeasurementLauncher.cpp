@@ -9,6 +9,7 @@ int MeasurementLauncher::RunMeasurementDialog(wxWindow* parent, MeasurementDialo
     auto* dialog =
         new MeasurementDialog(parent, std::move(services), messages, settings, projectFolder, mode);
     const int result = dialog->ShowModal() == ZyDialog::kIdOk ? 1 : 0;
+    dialog->StopFinder();
     dialog->Destroy();
     return result;
 }

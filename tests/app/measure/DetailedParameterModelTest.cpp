@@ -60,6 +60,7 @@ struct DetailedPanelFixture : ::testing::Test {
     int workingKind = -1;
     std::string workingText;
     zy::CheckProgressModel::ExposureCheckResult check;
+    DetailedParameterModel::Services services;
     std::optional<DetailedParameterModel> model;
 
     DetailedPanelFixture() {
@@ -69,7 +70,6 @@ struct DetailedPanelFixture : ::testing::Test {
         helper.shutterPosition = &position;
         helper.shutterCount = &count;
         helper.lastResult = &lastResult;
-        DetailedParameterModel::Services services;
         services.text = [](int id) { return "#" + std::to_string(id); };
         services.readCalibration = [this](const std::string& path, zy::UserCalibData& record,
                                           zy::ColorGamutSet&) {
@@ -283,4 +283,46 @@ TEST_F(DetailedPanelFixture, TypeSmearCountAndSynchronisation) {
     EXPECT_EQ(1, measure.singleFilter);
     EXPECT_EQ(2, measure.filterPair);
     EXPECT_EQ(1, measure.correctionMode);
+}
+
+// A condition stored with its calibration ticked, of either kind, opened as the condition page opens
+// it (bound, then shown), twice: it is sent to the library and shown ticked both times, and the
+// condition read back keeps it.
+TEST_F(DetailedPanelFixture, AStoredTickedCalibrationIsSentAndShownTickedAtEveryOpening) {
+    struct Case {
+        const char16_t* file;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {u"/cal/UserCalib.ucl", {"SetUserCalibrationData"}},
+        {u"/cal/Gamuts.ccl",
+         {"CheckGamutSet", "SetGamutSet", "ComputeGamutFactors", "SetUserCalibrationData"}},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.file, c.file + std::char_traits<char16_t>::length(c.file));
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(name + " opening " + std::to_string(opening));
+            const zy::MeasureCondition stored = [&] {
+                zy::MeasureCondition m;
+                m.userCalibrationFile = c.file;
+                m.userCalibration = 1;
+                return m;
+            }();
+            measure = stored;
+            working.userCalibration = 0;
+            target.log.clear();
+            model.reset();
+            model.emplace(helper, driver, target, services);
+            EXPECT_EQ(0, model->BindParameters());
+            model->LoadFromCondition(true);
+            EXPECT_EQ(c.sent, target.log);
+            EXPECT_TRUE(model->State().calibrationEnabled);
+            EXPECT_TRUE(model->State().calibrationChecked);
+            EXPECT_EQ(1, measure.userCalibration);
+            EXPECT_EQ(1, working.userCalibration);
+            EXPECT_EQ(0, model->ReadControls(true));
+            EXPECT_EQ(1, measure.userCalibration);
+            EXPECT_EQ(stored.userCalibrationFile, measure.userCalibrationFile);
+        }
+    }
 }

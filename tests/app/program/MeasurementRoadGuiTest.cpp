@@ -5,6 +5,7 @@
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
@@ -25,6 +26,7 @@
 #include "app/core/SpotLayoutInstance.h"
 #include "app/core/document/CZy2DwDocTemplate.h"
 #include "app/data/ColorGamutEngine.h"
+#include "app/data/UserCalibFiles.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
@@ -71,6 +73,7 @@
 #include "platform/x11/ScreenGrab.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/NotifyEvents.h"
+#include "shared/archive/ArchiveTextCodec.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -1209,6 +1212,91 @@ TEST_F(MeasurementRoadTest, AConditionSavedByABareNameGetsItsExtensionAndAsksBef
     EXPECT_EQ(line, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     EXPECT_EQ(folder.string(), again.folder.utf8_string());
     EXPECT_EQ("keep.szy", again.name);
+}
+
+// The mean luminance of a stored measurement's valid pixels.
+double MeanY(const fs::path& path) {
+    DataFile stored;
+    EXPECT_EQ(1, stored.Load(path.string())) << path;
+    double sum = 0.0;
+    std::size_t valid = 0;
+    for (std::size_t i = 0; i < DataRecord::kPlaneValues; ++i) {
+        const double X = stored.Plane(0)[i], Y = stored.Plane(1)[i], Z = stored.Plane(2)[i];
+        if (!(X > 0.0 && Y > 0.0 && Z > 0.0)) continue; // a sentinel
+        sum += Y;
+        ++valid;
+    }
+    return valid > 0 ? sum / double(valid) : 0.0;
+}
+
+// A project whose measurement condition holds a ticked user calibration (a point calibration that
+// halves the luminance), as Apply or a reopened project leaves it: F2 shows it ticked at its first
+// and its second opening, and both the measurement started there and the next Start Measurement
+// are corrected by it.
+TEST_F(MeasurementRoadTest, AStoredUserCalibrationIsKeptAtEveryOpeningAndCorrectsTheMeasurements) {
+    NewProject();
+    Connect();
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    const fs::path folder = fs::path(projectFolder).lexically_normal();
+    ProjectSettings& settings = *m_project->GetSettings();
+    settings.display.measurementPage.dataNamePattern = u"DATA$N";
+    settings.display.measurementPage.dataNameCounter = 1;
+    const auto measureRun = [&](const fs::path& file) {
+        ModalScript progress;
+        progress.Then([](wxDialog&) {}); // ends by itself with the data
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureRun));
+        ASSERT_TRUE(guitest::WaitFor([&] { return fs::exists(file) && !AnyDialogShown(); }, 30000)) << file;
+    };
+    ASSERT_NO_FATAL_FAILURE(measureRun(folder / "DATA0001.dzy"));
+    const double plain = MeanY(folder / "DATA0001.dzy");
+    ASSERT_GT(plain, 1.0);
+
+    UserCalibData halving;
+    halving.type = UserCalibData::Point;
+    halving.name = u"Half";
+    halving.white.measured = {160.0, 0.3127, 0.3290};
+    halving.white.reference = {80.0, 0.3127, 0.3290};
+    const fs::path calibration = m_root / "Half.ucl";
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveUserCalib(calibration.string(), halving, true, {}));
+    settings.measureCondition.userCalibrationFile = ArchiveTextCodec::FromUtf8(calibration.string());
+    settings.measureCondition.userCalibration = 1;
+
+    std::vector<int> ticked;
+    const auto onDialog = [&](wxDialog& dialog, bool start) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        if (measurement == nullptr) return; // the dark count's progress or the measurement's
+        measurement->StepRow()->SetCurSel(1);
+        guitest::WaitForPaint();
+        auto* condition = dynamic_cast<MeasureConditionPage*>(measurement->PageWindow(1));
+        ASSERT_NE(condition, nullptr);
+        auto* box = dynamic_cast<CZyCKBox*>(
+            condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCalibrationCheck));
+        ASSERT_NE(box, nullptr);
+        ticked.push_back(box->IsChecked() && box->IsEnabled() ? 1 : 0);
+        if (!start) return Press(dialog, ZyDialog::kIdCancel);
+        measurement->StepRow()->SetCurSel(2);
+        guitest::WaitForPaint();
+        Press(dialog, ZyDialog::kIdOk);
+    };
+    for (const bool start : {false, true}) {
+        ModalScript script;
+        for (int k = 0; k < 3; ++k)
+            script.Then([&, start](wxDialog& dialog) { onDialog(dialog, start); });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
+        ASSERT_TRUE(guitest::WaitFor([&] { return !AnyDialogShown(); }, 30000));
+        EXPECT_EQ(1, settings.measureCondition.userCalibration);
+    }
+    EXPECT_EQ((std::vector<int>{1, 1}), ticked);
+    ASSERT_TRUE(guitest::WaitFor([&] { return fs::exists(folder / "DATA0002.dzy"); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(measureRun(folder / "DATA0003.dzy"));
+    for (const char* name : {"DATA0002.dzy", "DATA0003.dzy"}) {
+        SCOPED_TRACE(name);
+        DataFile stored;
+        ASSERT_EQ(1, stored.Load((folder / name).string()));
+        EXPECT_EQ(1, stored.measureCondition.userCalibration);
+        EXPECT_NEAR(0.5, MeanY(folder / name) / plain, 0.03);
+    }
 }
 
 // While the finder page runs its live image, after the library's finder has stopped under it (its

@@ -29,6 +29,8 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/SpotLayoutDef.h"
 #include "app/data/window/DataSetting.h"
+#include "app/data/window/UserCalibEdit.h"
+#include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/FrameworkCommandIds.h"
 #include "app/frame/window/CMainFrame.h"
@@ -293,6 +295,82 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyWithoutPromptingForTheOldProject) {
         std::ifstream in(original, std::ios::binary);
         EXPECT_EQ(before, std::vector<char>(std::istreambuf_iterator<char>(in), {}));
     }
+}
+
+// File > Save Project As by a name typed without the project's extension, or with another one: the
+// copy is written as a project the program opens, and it is open afterwards with its data listed.
+TEST_F(ProjectFilesTest, SaveAsByABareNameOpensTheCopy) {
+    const struct {
+        const char* typed;
+        const char* file; // under m_root/x
+    } cases[] = {{"Copy1", "Copy1/Copy1.pzy"}, {"Lab.v2", "Lab/Lab.v2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(NewProject(std::string("From") + c.file[0]));
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteRampData(ProjectFile().parent_path() / "DATA0001.dzy", kSerial, 0.0f));
+        m_frame->RescanDataFolder();
+        Settings().measureCondition.accumulation = 9;
+        fs::create_directories(m_root / "x");
+        FileChoiceScript files;
+        files.ThenChoose({(m_root / "x" / c.typed).string()});
+        Answers script;
+        Choose(cmd::FileSaveAs);
+        EXPECT_TRUE(files.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        const fs::path copy = m_root / "x" / c.file;
+        ASSERT_EQ(copy, ProjectFile());
+        EXPECT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(9, Stored(copy).measureCondition.accumulation);
+        EXPECT_EQ(9, Settings().measureCondition.accumulation);
+        std::string folder;
+        m_program->Project()->GetProjectFolder(folder);
+        EXPECT_EQ(copy.parent_path().string(), fs::path(folder).lexically_normal().string());
+        ASSERT_TRUE(guitest::WaitFor([this] { return List() != nullptr && !List()->RowTexts(0).empty(); }));
+        List()->SelectRow(0);
+        List()->OpenSelectedData();
+        EXPECT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+        EXPECT_EQ((copy.parent_path() / "DATA0001.dzy").string(),
+                  m_program->Project()->GetDataManager()->GetCurrentDataPath());
+    }
+}
+
+// Instrument > User Calibration, a single colour's reference Lv changed and the file created: the
+// project is marked changed, Close Project asks, Yes saves, and the project opened again holds it.
+TEST_F(ProjectFilesTest, AnEditedUserCalibrationIsAskedForAtCloseAndComesBack) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Calibrated"));
+    const fs::path file = ProjectFile();
+    ASSERT_FALSE(Document()->IsModified());
+    const double before = Settings().userCalibration.white.reference.lv;
+    ASSERT_NE(170.0, before);
+    Answers script;
+    script.promptAnswer = wxID_YES;
+    script.Then([](wxDialog& d) {
+        dynamic_cast<UserCalibTypeSelection&>(d).Choose(1);
+        Press(d, ZyDialog::kIdOk);
+    });
+    script.Then([](wxDialog& d) {
+        auto& edit = dynamic_cast<UserCalibEdit&>(d);
+        edit.NameBox()->SetValue("Single");
+        edit.Cell(1, 0, 0)->SetValue("170");
+        Press(d, ZyDialog::kIdOk);
+    });
+    Choose(cmd::UserCalibration);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_DOUBLE_EQ(170.0, Settings().userCalibration.white.reference.lv);
+    EXPECT_TRUE(Document()->IsModified());
+
+    Choose(cmd::FileClose);
+    EXPECT_EQ(1, script.prompts);
+    ASSERT_EQ(nullptr, Document());
+    EXPECT_DOUBLE_EQ(170.0, Stored(file).userCalibration.white.reference.lv);
+    Answers reopen;
+    Choose(cmd::RecentFile1);
+    EXPECT_EQ(0, reopen.Unexpected());
+    ASSERT_EQ(file, ProjectFile());
+    EXPECT_DOUBLE_EQ(170.0, Settings().userCalibration.white.reference.lv);
+    EXPECT_FALSE(Document()->IsModified());
 }
 
 // File > Save writes the project every time: settings applied without marking it modified (the

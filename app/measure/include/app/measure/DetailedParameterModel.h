@@ -117,6 +117,8 @@ private:
     void ApplyExposureMode();
     void ApplyShutter(bool noSend);
     void ApplyUserCalibration(bool noSend);
+    // The condition's calibration file to the library (and a gamut list to the gamut engine).
+    void SendUserCalibration();
     void ClearUserCalibration();
     void ShowCalibrationFile(const std::string& path);
     int CalibrationKind(const std::string& path) const;

@@ -16,6 +16,11 @@ public:
 
     CZy2DwDocTemplate(wxDocManager* manager, ViewFactory makeView, CZy2DwDoc::Context context);
 
+    // The project is the one kind of document: a path the program opens is a project whatever its
+    // extension (the copy Save As made of a name typed with another one). The commands that open a
+    // file the user names check its extension themselves.
+    bool FileMatchesTemplate(const wxString& path) override;
+
 protected:
     wxDocument* DoCreateDocument() override;
     wxView* DoCreateView() override;

@@ -65,6 +65,9 @@ public:
     void EnableApply(bool enable = true);
 
     bool TransferDataFromWindow() override;
+    // The live image stopped, however the dialog ended: the caller sends the kept condition next,
+    // which the library refuses while the finder runs when a user calibration is ticked.
+    void StopFinder();
     int FilterEvent(wxEvent& event) override;
 
     // The file commands behind Open and Save, after the file is chosen.
