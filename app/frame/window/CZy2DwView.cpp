@@ -1,5 +1,6 @@
 #include "app/frame/window/CZy2DwView.h"
 
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ScrollBarsShown.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
@@ -318,6 +319,7 @@ int CZy2DwView::LoadCurrentData(int rebuildColumns, int keepSpotResults) {
 }
 
 void CZy2DwView::OnObservationCommand(int operation, long value) {
+    FocusCommit::CommitFocused(); // a limit being typed counts before the view acts
     if (m_operations != nullptr) m_operations->RunObservationCommand(operation, value);
 }
 

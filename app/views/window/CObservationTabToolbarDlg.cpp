@@ -4,6 +4,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
@@ -262,6 +263,8 @@ int CObservationTabToolbarDlg::Run(const ObservationToolState::Outcome& outcome)
 }
 
 void CObservationTabToolbarDlg::RunAction(int action, const ObservationToolState::Inputs& inputs) {
+    // the panel's limit being typed is taken before the strip changes what the view shows
+    FocusCommit::CommitFocused();
     m_state.SetParentPresent(static_cast<bool>(m_services.post));
     const int code = Run(m_state.DoAction(action, inputs));
     if (code != 0 && code != 6 && m_services.showError) m_services.showError(code);

@@ -551,6 +551,67 @@ TEST_F(DataViewInputTest, ALimitTypedAfterAThumbDragIsTaken) {
     }
 }
 
+// A limit typed into its box is taken the moment the keyboard leaves the box, whatever takes it: a
+// real click into the picture or on another view tab, Ctrl+S (the save holds it, and leaves the
+// project unmodified), or the menu's Save; an emptied box clicked away is refused with its message
+// and shows the stored limit again.
+TEST_F(DataViewInputTest, ATypedLimitIsTakenBeforeAnythingElseActs) {
+    HangWatch watch(30);
+    auto* box = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kUpperBoxId));
+    ASSERT_NE(box, nullptr);
+    if (box->IsChecked()) Center(box);
+    ZyEditBox* edit = Panel()->UpperEdit();
+    ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsEnabled(); }));
+    const ViewDisplaySettings& s = m_view->DisplaySettings();
+    wxDocument* document = m_program.DocManager()->GetCurrentDocument();
+    const auto type = [&](const std::string& text) {
+        Center(edit->TextCtrl());
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == edit->TextCtrl(); }));
+        edit->TextCtrl()->SelectAll();
+        guitest::Key(edit->TextCtrl(), WXK_DELETE);
+        for (char c : text)
+            guitest::Key(edit->TextCtrl(), c);
+        ASSERT_EQ(text, edit->GetValue().utf8_string());
+    };
+    struct Leave {
+        const char* name;
+        std::function<void()> act;
+        bool saved;
+    };
+    const Leave leaves[] = {
+        {"a click into the picture", [&] { Center(Panel()->Picture()); }, false},
+        {"a click on the cross-section tab",
+         [&] { Center(Toolbar()->Tab(ObservationToolState::TabCrossSection)); }, false},
+        {"Ctrl+S", [&] { guitest::Key(edit->TextCtrl(), 'S', wxMOD_CONTROL); }, true},
+        {"File > Save", [&] { m_frame->Dispatch(cmd::FileSave); }, true},
+    };
+    int typed = int(s.lowerLimit) + 40;
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.name);
+        watch.Step(leave.name);
+        Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
+        typed += 7;
+        ASSERT_NO_FATAL_FAILURE(type(std::to_string(typed)));
+        leave.act();
+        EXPECT_EQ(typed, int(s.upperLimit + 0.5f));
+        EXPECT_EQ(typed, int(std::stod(edit->GetValue().utf8_string()) + 0.5));
+        EXPECT_EQ(0, s.upperLimitAutomatic);
+        if (leave.saved) EXPECT_FALSE(document->IsModified()) << "the save came before the limit";
+    }
+
+    watch.Step("emptied");
+    Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
+    const float stored = s.upperLimit;
+    guitest::MessageBoxCatcher boxes;
+    ASSERT_NO_FATAL_FAILURE(type(""));
+    Center(Panel()->Picture());
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+    EXPECT_EQ(m_program.Language().String(358).value_or("?"), boxes.Texts()[0]);
+    EXPECT_EQ(stored, s.upperLimit);
+    EXPECT_EQ(int(stored + 0.5f), int(std::stod(edit->GetValue().utf8_string()) + 0.5));
+    EXPECT_EQ(0, g_assertions);
+}
+
 // With data shown and nothing happening, the main window stops painting: no control repaints itself
 // at every update event (the strip's buttons once did, about sixty times a second).
 TEST_F(DataViewInputTest, TheMainWindowFallsQuietWhenNothingHappens) {
