@@ -742,6 +742,8 @@ void CImgViewDlg::OnContextMenu(wxContextMenuEvent& event) {
     if (!menu) return;
     const int command = GetPopupMenuSelectionFromUser(*menu, point);
     if (command != wxID_NONE) ShowCode(RunCommand(CommandFromMenuItem(command)));
+    // the pointer may have left the picture under the menu (or the dialog its command opened)
+    if (m_picture != nullptr) m_picture->ForgetCursorUnlessPointed();
 }
 
 void CImgViewDlg::OnCharHook(wxKeyEvent& event) {

@@ -174,6 +174,8 @@ int ObservationPanelParts::LayoutCrossSections() {
     ObservationPanelLayout::LayoutCrossSections(m_panel.m_geometry, m_panel.m_settings->viewMode,
                                                 std::max(m_panel.m_services.dpi, 96));
     const bool cross = m_panel.m_settings->viewMode == 1;
+    // the cursor profiles are drawn for a pointer over the picture only
+    if (m_panel.m_picture != nullptr) m_panel.m_picture->ForgetCursorUnlessPointed();
     for (wxWindow* w : {m_panel.m_verticalSection, m_panel.m_horizontalSection}) {
         w->Show(cross);
         w->Enable(cross);

@@ -307,6 +307,45 @@ TEST_F(DataViewInputTest, ARightClickOnThePictureOpensThePanelsMenu) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// The pointer over the picture, a right click, and the pointer taken away while the panel's menu is
+// up (the toolkit tells the picture no leave under the menu's grab), Escape, then a click on the
+// cross-section tab: no cursor is left at the right-clicked pixel, so no cross-hair and no cursor
+// profile shows for a pointer that is elsewhere.
+TEST_F(DataViewInputTest, TheCursorGoesWithAPointerThatLeftUnderTheMenu) {
+    HangWatch watch(20);
+    wxWindow* picture = Panel()->Picture();
+    CZyTab* cross = Toolbar()->Tab(ObservationToolState::TabCrossSection);
+    const ViewDisplaySettings& s = m_view->DisplaySettings();
+    const wxPoint away =
+        cross->ClientToScreen(wxPoint(cross->GetClientSize().x / 2, cross->GetClientSize().y / 2));
+    bool open = false, left = false;
+    Panel()->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (event.IsPopup()) open = true;
+        event.Skip();
+    });
+    wxTimer leave;
+    leave.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!open || left) return;
+        left = true;
+        wxUIActionSimulator sim;
+        sim.MouseMove(away);
+        sim.Char(WXK_ESCAPE);
+    });
+    leave.Start(80);
+    guitest::MouseTo(picture, wxPoint(picture->GetClientSize().x / 3, picture->GetClientSize().y / 3));
+    ASSERT_TRUE(guitest::WaitFor([&] { return s.cursorX >= 0; }));
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return left; }, 10000)) << "the menu did not open";
+    ASSERT_TRUE(Answers());
+    leave.Stop();
+    Click(cross, cross->ScreenToClient(away));
+    ASSERT_EQ(1, s.viewMode);
+    EXPECT_EQ(-1, s.cursorX);
+    EXPECT_EQ(-1, s.cursorY);
+    EXPECT_EQ("", Panel()->ReadoutText());
+    EXPECT_EQ(0, g_assertions);
+}
+
 // The view's refusals reach the program's own message service (which, unattended, writes each box's
 // string id and text to the log): the 21st point mark, an emptied limit edit, and a tone count the
 // graph settings dialog refuses.
