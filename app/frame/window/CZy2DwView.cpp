@@ -272,6 +272,8 @@ wxSize CZy2DwView::NeededSize() const {
 int CZy2DwView::LayoutChildren(int cx, int cy) {
     if (m_panel == nullptr || m_toolbar == nullptr) return 0;
     const int h = m_toolbar->GetSize().y;
+    // the strip ends inside the width shown, its quantity box narrowed, before the need is measured
+    m_toolbar->FitToWidth(cx);
     // Below what the parts need the view scrolls: laid out at that size, shown through the scroll bars.
     const wxSize need = NeededSize();
     m_laidOutNeed = need;

@@ -142,6 +142,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         widest = std::max(widest, m_quantity->GetTextExtent(m_quantity->GetString(i)).x);
     // wide enough for the longest quantity name beside the drop button
     m_quantity->SetSize(wxSize(std::max(150 * m_textDpi / 96, widest + m_quantity->GetSize().y + 16), -1));
+    m_quantityWidth = m_quantity->GetSize().x;
     SelectStoredChoices();
 
     Bind(wxEVT_BUTTON, &CObservationTabToolbarDlg::OnButton, this);
@@ -219,7 +220,15 @@ void CObservationTabToolbarDlg::LayoutControls() {
         first = false;
     }
     const wxSize combo = m_quantity->GetSize();
-    m_quantity->SetSize(x + scaled(12), top + (height - combo.y) / 2, combo.x, combo.y);
+    const int comboLeft = x + scaled(12);
+    int comboWidth = m_quantityWidth;
+    if (m_fitWidth > 0 && comboLeft + comboWidth + scaled(8) > m_fitWidth) {
+        // the drop button and a short name ("Lv", "Ev") stay; a longer name is cut, never the button
+        const int least = combo.y + m_quantity->GetTextExtent("Lv").x + scaled(24);
+        comboWidth = std::max(least, m_fitWidth - comboLeft - scaled(8));
+    }
+    m_quantity->SetSize(comboLeft, top + (height - combo.y) / 2, std::min(comboWidth, m_quantityWidth),
+                        combo.y);
     const int stripHeight = top + height + scaled(5);
     SetMinSize(wxSize(-1, stripHeight));
     SetSize(wxSize(GetSize().x, stripHeight));
@@ -239,6 +248,12 @@ void CObservationTabToolbarDlg::UpdateLooks() {
     }
     m_quantity->Enable(m_state.IsControlEnabled(ObservationToolState::ComboQuantity));
     FillLists();
+    LayoutControls();
+}
+
+void CObservationTabToolbarDlg::FitToWidth(int width) {
+    if (width == m_fitWidth) return;
+    m_fitWidth = width;
     LayoutControls();
 }
 
