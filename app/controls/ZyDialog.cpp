@@ -6,6 +6,7 @@
 #include "app/controls/CustomPropertyGridCtrl.h"
 #include "app/controls/DialogControlColors.h"
 #include "app/controls/DialogReturnKey.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TabStops.h"
@@ -391,6 +392,11 @@ void ZyDialog::KeepFocus() {
     if (next == nullptr) return;
     m_lastFocus = next;
     FocusTabStop(next);
+}
+
+bool ZyDialog::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_BUTTON && event.GetId() != kIdCancel) FocusCommit::CommitFocused();
+    return wxDialog::TryBefore(event);
 }
 
 void ZyDialog::OnOk(wxCommandEvent&) {

@@ -91,7 +91,10 @@ int ScaleRange::Update(ViewDisplaySettings& s, const ScaleRangeSource& source, i
             // The slider spans the union of the limits and the automatic range.
             SetSliderRange(s, s.upperLimit <= autoMax, 2, lastLabel, c);
             SetSliderRange(s, s.lowerLimit >= autoMin, 1, lastLabel, c);
-        } else if (reason == 1) {
+        } else if (reason == 1 || reason == 3) {
+            // A data loaded (3) places the slider from both of its limits: by the flags alone a hand-set
+            // limit kept the end of the slider's previous data, or its unplaced 0 to 100, and a drag
+            // then set a limit from that scale.
             SetSliderRange(s, false, 0, lastLabel, c);
         } else if (reason == 4) {
             SetSliderRange(s, false, 1, lastLabel, c);

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CustomPropertyGridCtrl.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
@@ -61,8 +62,7 @@ DataOutputDlg::DataOutputDlg(wxWindow* parent, const TextSource* texts, const Da
         box->BuildFilter();
         box->SetMaxLength(DataOutputModel::kMaxTextLength);
         const auto which = static_cast<DataOutputModel::Text>(i);
-        box->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this, box, which](wxFocusEvent& event) {
-            event.Skip();
+        FocusCommit::Attach(box->TextCtrl(), [this, box, which](FocusCommit::Cause) {
             m_model.SetText(which, box->GetValue().utf8_string());
         });
         m_boxes[std::size_t(i)] = box;

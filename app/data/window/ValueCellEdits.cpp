@@ -1,5 +1,6 @@
 #include "app/data/window/ValueCellEdits.h"
 
+#include "app/controls/FocusCommit.h"
 #include "app/controls/RefusedInput.h"
 #include "app/controls/UserDecimal.h"
 
@@ -23,10 +24,7 @@ void ValueCellEdits::Attach(wxTextCtrl* cell) {
     cell->Bind(wxEVT_CHAR_HOOK, [this, cell](wxKeyEvent& event) {
         if (!OnKey(cell, event.GetKeyCode())) event.Skip();
     });
-    cell->Bind(wxEVT_KILL_FOCUS, [this, cell](wxFocusEvent& event) {
-        event.Skip();
-        End(cell);
-    });
+    FocusCommit::Attach(cell, [this, cell](FocusCommit::Cause) { End(cell); });
 }
 
 void ValueCellEdits::Filter(wxTextCtrl* box) {

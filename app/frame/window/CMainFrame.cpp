@@ -1,6 +1,7 @@
 #include "app/frame/window/CMainFrame.h"
 
 #include "app/controls/FirstAllocation.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
@@ -504,6 +505,9 @@ CommandConditions CMainFrame::CurrentConditions() const {
 }
 
 CommandTable::Result CMainFrame::Dispatch(int commandId) {
+    // What is typed into an edit that commits when it is left counts before any command reads it:
+    // a menu command or a key leaves the keyboard where it was.
+    FocusCommit::CommitFocused();
     // Every command that runs, from a menu, a key, a button or a post, shows that it was taken.
     std::optional<CommandWaitCursor> waitCursor;
     if (m_commands.IsEnabled(commandId)) waitCursor.emplace();
@@ -680,6 +684,7 @@ void CMainFrame::StoreLayout() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    FocusCommit::CommitFocused(); // before the documents are asked whether they changed
     StoreLayout();
     if (m_context.config != nullptr && !m_lastNormalRect.IsEmpty()) {
         const wxRect& r = m_lastNormalRect;

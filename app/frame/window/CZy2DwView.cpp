@@ -1,5 +1,6 @@
 #include "app/frame/window/CZy2DwView.h"
 
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ScrollBarsShown.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
@@ -271,6 +272,8 @@ wxSize CZy2DwView::NeededSize() const {
 int CZy2DwView::LayoutChildren(int cx, int cy) {
     if (m_panel == nullptr || m_toolbar == nullptr) return 0;
     const int h = m_toolbar->GetSize().y;
+    // the strip ends inside the width shown, its quantity box narrowed, before the need is measured
+    m_toolbar->FitToWidth(cx);
     // Below what the parts need the view scrolls: laid out at that size, shown through the scroll bars.
     const wxSize need = NeededSize();
     m_laidOutNeed = need;
@@ -318,6 +321,7 @@ int CZy2DwView::LoadCurrentData(int rebuildColumns, int keepSpotResults) {
 }
 
 void CZy2DwView::OnObservationCommand(int operation, long value) {
+    FocusCommit::CommitFocused(); // a limit being typed counts before the view acts
     if (m_operations != nullptr) m_operations->RunObservationCommand(operation, value);
 }
 

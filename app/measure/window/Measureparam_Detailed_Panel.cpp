@@ -5,6 +5,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/FileChooser.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
@@ -136,9 +137,12 @@ Measureparam_Detailed_Panel::Measureparam_Detailed_Panel(wxWindow* parent, const
         box->Bind(wxEVT_COMBOBOX, &Measureparam_Detailed_Panel::OnCombo, this);
     }
     m_count->Bind(wxEVT_TEXT, &Measureparam_Detailed_Panel::OnCountText, this);
-    m_count->Bind(wxEVT_KILL_FOCUS, &Measureparam_Detailed_Panel::OnCountFocusLost, this);
-    if (m_count->GetTextCtrl())
-        m_count->GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, &Measureparam_Detailed_Panel::OnCountFocusLost, this);
+    // the count is taken when the keyboard leaves the box, and before a command reads the page
+    const FocusCommit::Commit countLeft = [this](FocusCommit::Cause) {
+        m_model->OnCountLeft(m_count->GetValue().utf8_string());
+    };
+    FocusCommit::Attach(m_count, countLeft);
+    if (m_count->GetTextCtrl()) FocusCommit::Attach(m_count->GetTextCtrl(), countLeft);
 
     m_syncButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_model->OnSyncButton();
@@ -266,11 +270,6 @@ void Measureparam_Detailed_Panel::OnCombo(wxCommandEvent& event) {
 void Measureparam_Detailed_Panel::OnCountText(wxCommandEvent& event) {
     event.Skip();
     if (!m_showing && m_count->GetSelection() == wxNOT_FOUND) m_model->OnCountEdited();
-}
-
-void Measureparam_Detailed_Panel::OnCountFocusLost(wxFocusEvent& event) {
-    event.Skip();
-    m_model->OnCountLeft(m_count->GetValue().utf8_string());
 }
 
 void Measureparam_Detailed_Panel::OnCalibrationCheck(wxCommandEvent&) {

@@ -1,6 +1,7 @@
 #include "app/measure/window/MesumentSyncFreq.h"
 
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
@@ -89,8 +90,7 @@ MesumentSyncFreq::MesumentSyncFreq(wxWindow* parent, const MeasureCondition& con
     Bind(
         wxEVT_TEXT, [this](wxCommandEvent&) { m_model.TextChanged(m_frequency->GetValue().utf8_string()); },
         IdFrequency);
-    m_frequency->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
+    FocusCommit::Attach(m_frequency->TextCtrl(), [this](FocusCommit::Cause) {
         // the focus also leaves when the dialog closes: Cancel has already restored the values
         if (m_closing) return;
         SetBoxText(m_model.TextLeft(m_frequency->GetValue().utf8_string()));

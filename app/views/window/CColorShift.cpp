@@ -6,6 +6,7 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/ColorSwatchButton.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/views/DrawingCalls.h"
 #include "extlibs/res/ResourceIds.h"
@@ -184,12 +185,11 @@ CColorShift::CColorShift(wxWindow* parent, const GraphSettingsServices& services
                     m_model.TypeBox(box, m_boxes[static_cast<std::size_t>(box)]->GetValue().utf8_string());
             },
             boxIds[i]);
-        m_boxes[static_cast<std::size_t>(i)]->TextCtrl()->Bind(wxEVT_KILL_FOCUS,
-                                                               [this, box](wxFocusEvent& e) {
-                                                                   e.Skip();
-                                                                   m_model.LeaveBox(box);
-                                                                   ShowBox(box);
-                                                               });
+        FocusCommit::Attach(m_boxes[static_cast<std::size_t>(i)]->TextCtrl(),
+                            [this, box](FocusCommit::Cause) {
+                                m_model.LeaveBox(box);
+                                ShowBox(box);
+                            });
     }
 }
 

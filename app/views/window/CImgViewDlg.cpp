@@ -148,6 +148,8 @@ void CImgViewDlg::OnSize(wxSizeEvent& event) {
 // Scale range and limits ---------------------------------------------------------------------------
 
 int CImgViewDlg::UpdateScaleRange(int reason) {
+    // a limit still being typed is taken (or refused) before the scale writes the boxes again
+    FocusCommit::CommitFocused();
     ImageScaleSource source(m_services.image, [this](PixelRect& r) { return GetVisibleImageRect(r); });
     m_scale.sliderMin = m_slider->GetMin();
     m_scale.sliderMax = m_slider->GetMax();
@@ -224,7 +226,7 @@ void CImgViewDlg::OnBoxClicked(bool upper) {
     ShowCode(code);
 }
 
-void CImgViewDlg::CommitLimitEdit(bool upper) {
+void CImgViewDlg::CommitLimitEdit(bool upper, FocusCommit::Cause cause) {
     if (!m_dataShown || m_services.image == nullptr) return;
     ViewDisplaySettings& s = *m_settings;
     ZyEditBox* edit = upper ? m_upperEdit : m_lowerEdit;
@@ -243,12 +245,20 @@ void CImgViewDlg::CommitLimitEdit(bool upper) {
         else
             edit->SetValue(wxString::FromUTF8(ScaleRange::LimitText(s.quantity, stored, output)));
         OnBoxClicked(!upper);
-        ShowWarning(static_cast<int>(ScaleRange::WarningId(code)));
-        if (!(upper ? m_upperBox->IsChecked() : m_lowerBox->IsChecked())) {
-            ZyEditBox* named = upperFocus ? m_upperEdit : m_lowerEdit;
-            named->TextCtrl()->SetFocus();
-            named->TextCtrl()->SelectAll();
-        }
+        const auto tell = [this, upper, upperFocus, code] {
+            ShowWarning(static_cast<int>(ScaleRange::WarningId(code)));
+            if (!(upper ? m_upperBox->IsChecked() : m_lowerBox->IsChecked())) {
+                ZyEditBox* named = upperFocus ? m_upperEdit : m_lowerEdit;
+                named->TextCtrl()->SetFocus();
+                named->TextCtrl()->SelectAll();
+            }
+        };
+        // the limit is refused now; a box inside the toolkit's focus change would run under the
+        // click that moved the keyboard
+        if (cause == FocusCommit::Cause::FocusLeft)
+            CallAfter(tell);
+        else
+            tell();
         return;
     }
     const double value = *ScaleRange::ParseLimit(edit->GetValue().utf8_string(), decimal);
@@ -732,6 +742,8 @@ void CImgViewDlg::OnContextMenu(wxContextMenuEvent& event) {
     if (!menu) return;
     const int command = GetPopupMenuSelectionFromUser(*menu, point);
     if (command != wxID_NONE) ShowCode(RunCommand(CommandFromMenuItem(command)));
+    // the pointer may have left the picture under the menu (or the dialog its command opened)
+    if (m_picture != nullptr) m_picture->ForgetCursorUnlessPointed();
 }
 
 void CImgViewDlg::OnCharHook(wxKeyEvent& event) {
@@ -743,8 +755,8 @@ void CImgViewDlg::OnCharHook(wxKeyEvent& event) {
     }
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         wxWindow* focus = FindFocus();
-        if (focus == m_upperEdit->TextCtrl()) CommitLimitEdit(true);
-        if (focus == m_lowerEdit->TextCtrl()) CommitLimitEdit(false);
+        if (focus == m_upperEdit->TextCtrl() || focus == m_lowerEdit->TextCtrl())
+            FocusCommit::CommitFocused();
         return;
     }
     event.Skip();

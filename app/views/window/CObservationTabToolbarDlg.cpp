@@ -4,6 +4,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UiFont.h"
@@ -141,6 +142,7 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
         widest = std::max(widest, m_quantity->GetTextExtent(m_quantity->GetString(i)).x);
     // wide enough for the longest quantity name beside the drop button
     m_quantity->SetSize(wxSize(std::max(150 * m_textDpi / 96, widest + m_quantity->GetSize().y + 16), -1));
+    m_quantityWidth = m_quantity->GetSize().x;
     SelectStoredChoices();
 
     Bind(wxEVT_BUTTON, &CObservationTabToolbarDlg::OnButton, this);
@@ -218,7 +220,15 @@ void CObservationTabToolbarDlg::LayoutControls() {
         first = false;
     }
     const wxSize combo = m_quantity->GetSize();
-    m_quantity->SetSize(x + scaled(12), top + (height - combo.y) / 2, combo.x, combo.y);
+    const int comboLeft = x + scaled(12);
+    int comboWidth = m_quantityWidth;
+    if (m_fitWidth > 0 && comboLeft + comboWidth + scaled(8) > m_fitWidth) {
+        // the drop button and a short name ("Lv", "Ev") stay; a longer name is cut, never the button
+        const int least = combo.y + m_quantity->GetTextExtent("Lv").x + scaled(24);
+        comboWidth = std::max(least, m_fitWidth - comboLeft - scaled(8));
+    }
+    m_quantity->SetSize(comboLeft, top + (height - combo.y) / 2, std::min(comboWidth, m_quantityWidth),
+                        combo.y);
     const int stripHeight = top + height + scaled(5);
     SetMinSize(wxSize(-1, stripHeight));
     SetSize(wxSize(GetSize().x, stripHeight));
@@ -238,6 +248,12 @@ void CObservationTabToolbarDlg::UpdateLooks() {
     }
     m_quantity->Enable(m_state.IsControlEnabled(ObservationToolState::ComboQuantity));
     FillLists();
+    LayoutControls();
+}
+
+void CObservationTabToolbarDlg::FitToWidth(int width) {
+    if (width == m_fitWidth) return;
+    m_fitWidth = width;
     LayoutControls();
 }
 
@@ -262,6 +278,8 @@ int CObservationTabToolbarDlg::Run(const ObservationToolState::Outcome& outcome)
 }
 
 void CObservationTabToolbarDlg::RunAction(int action, const ObservationToolState::Inputs& inputs) {
+    // the panel's limit being typed is taken before the strip changes what the view shows
+    FocusCommit::CommitFocused();
     m_state.SetParentPresent(static_cast<bool>(m_services.post));
     const int code = Run(m_state.DoAction(action, inputs));
     if (code != 0 && code != 6 && m_services.showError) m_services.showError(code);

@@ -4,6 +4,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/ColorSwatchButton.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CStaticColorHorizontalBar.h"
@@ -108,8 +109,7 @@ CToneSetting::CToneSetting(wxWindow* parent, const GraphSettingsServices& servic
     Bind(wxEVT_TEXT, &CToneSetting::OnLimitText, this, kIdPitch);
     for (ZyEditBox* box : {m_upper, m_lower}) {
         const bool upper = box == m_upper;
-        box->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this, upper](wxFocusEvent& e) {
-            e.Skip();
+        FocusCommit::Attach(box->TextCtrl(), [this, upper](FocusCommit::Cause) {
             m_model.LeaveLimit(upper);
             (upper ? m_upper : m_lower)->SetValue(wxString::FromUTF8(m_model.LimitText(upper)));
             m_interval->SetValue(wxString::FromUTF8(m_model.IntervalText()));

@@ -64,11 +64,16 @@ int ObservationPanelLists::FillSpotResultList(int rebuildColumns) {
     const auto texts = [this](unsigned id) {
         return m_panel.m_services.text ? m_panel.m_services.text(id) : std::nullopt;
     };
-    if (rebuildColumns != 0)
+    const std::vector<std::string> captions = ObservationListTexts::ResultCaptions(lists, texts);
+    // Headings made for another choice of quantities (the project's before it was read, another
+    // data's) would stand over the wrong values: they are made again whenever they differ.
+    bool same = m_panel.m_resultList->GetColumnCount() == static_cast<int>(captions.size());
+    for (std::size_t c = 0; same && c < captions.size(); ++c)
+        same = m_panel.m_resultList->GetColumnCaption(static_cast<int>(c)) == wxString::FromUTF8(captions[c]);
+    if (rebuildColumns != 0 || !same)
         while (m_panel.m_resultList->GetColumnCount() > 0)
             m_panel.m_resultList->DeleteColumn(m_panel.m_resultList->GetColumnCount() - 1);
     if (m_panel.m_resultList->GetColumnCount() == 0) {
-        const std::vector<std::string> captions = ObservationListTexts::ResultCaptions(lists, texts);
         const int dpi = m_panel.m_services.dpi;
         for (std::size_t c = 0; c < captions.size(); ++c) {
             const bool first = c == 0, last = c + 2 >= captions.size();

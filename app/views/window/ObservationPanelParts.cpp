@@ -3,6 +3,7 @@
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
@@ -75,14 +76,12 @@ void ObservationPanelParts::Create() {
     // brightest data's limits are shown whole, never cut into another number.
     ObservationPanelLayout::FitLimitEdits(m_panel.m_geometry, m_panel.m_upperEdit->WidthFor("-000000.00"),
                                           std::max(m_panel.m_services.dpi, 96));
-    m_panel.m_upperEdit->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        m_panel.CallAfter([this] { m_panel.CommitLimitEdit(true); });
-        event.Skip();
-    });
-    m_panel.m_lowerEdit->TextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        m_panel.CallAfter([this] { m_panel.CommitLimitEdit(false); });
-        event.Skip();
-    });
+    // A limit is taken the moment the keyboard leaves its box, before the click that took the
+    // keyboard acts (a tab switch, the picture's scale rewriting the boxes) and before a save.
+    FocusCommit::Attach(m_panel.m_upperEdit->TextCtrl(),
+                        [this](FocusCommit::Cause cause) { m_panel.CommitLimitEdit(true, cause); });
+    FocusCommit::Attach(m_panel.m_lowerEdit->TextCtrl(),
+                        [this](FocusCommit::Cause cause) { m_panel.CommitLimitEdit(false, cause); });
 
     m_panel.m_slider = new CZyXSlider(&m_panel, CImgViewDlg::kSliderId, ToWx(g.slider).GetPosition(),
                                       ToWx(g.slider).GetSize());
@@ -175,6 +174,8 @@ int ObservationPanelParts::LayoutCrossSections() {
     ObservationPanelLayout::LayoutCrossSections(m_panel.m_geometry, m_panel.m_settings->viewMode,
                                                 std::max(m_panel.m_services.dpi, 96));
     const bool cross = m_panel.m_settings->viewMode == 1;
+    // the cursor profiles are drawn for a pointer over the picture only
+    if (m_panel.m_picture != nullptr) m_panel.m_picture->ForgetCursorUnlessPointed();
     for (wxWindow* w : {m_panel.m_verticalSection, m_panel.m_horizontalSection}) {
         w->Show(cross);
         w->Enable(cross);

@@ -143,6 +143,7 @@ void PseudoColorView::OnLeftUp(wxMouseEvent& event) {
     m_state.LeftUp(event.GetX(), event.GetY(), keys);
     if (m_state.m_rightDown == 0 && HasCapture()) ReleaseMouse();
     ApplyCursor(keys);
+    ForgetCursorUnlessPointed(); // a drag ended outside: its leave came while the mouse was held
 }
 
 void PseudoColorView::OnRightDown(wxMouseEvent& event) {
@@ -200,6 +201,15 @@ void PseudoColorView::OnCaptureLost(wxMouseCaptureLostEvent&) {
     m_state.m_leftDown = m_state.m_rightDown = 0;
     m_state.m_dragRect = {0, 0, 0, 0};
     Refresh(false);
+    ForgetCursorUnlessPointed();
+}
+
+void PseudoColorView::ForgetCursorUnlessPointed() {
+    const ViewDisplaySettings* s = m_state.Settings();
+    if (HasCapture() || s == nullptr || (s->cursorX < 0 && s->cursorY < 0)) return;
+    // the toolkit tells no leave under a menu's or a dialog's grab
+    if (IsShownOnScreen() && GetClientRect().Contains(ScreenToClient(wxGetMousePosition()))) return;
+    m_state.HideCursorTip();
 }
 
 } // namespace zy

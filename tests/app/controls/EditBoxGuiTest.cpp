@@ -1,5 +1,6 @@
 #include "gui/GuiTest.h"
 
+#include "app/controls/FocusCommit.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace zy {
@@ -110,6 +112,76 @@ TEST_F(EditBox, ACutValueShowsWholeInTheTip) {
     guitest::Pump();
     EXPECT_FALSE(box->IsTextCut()) << "room again";
     EXPECT_EQ(tips().second, "Upper limit");
+}
+
+// A dialog whose OK reads the page, with two boxes that take their text when the keyboard leaves
+// them; every step is written down in order.
+class CommitDialog : public ZyDialog {
+public:
+    CommitDialog() : ZyDialog(nullptr, wxID_ANY, "commit", wxSize(420, 200), nullptr) {
+        SetPosition(wxPoint(100, 100));
+        AddOkCancel("OK", "Cancel");
+        for (int i = 0; i < 2; ++i) {
+            boxes[i] = new ZyEditBox(this, 60 + i, wxPoint(20, 20 + 40 * i), wxSize(160, 24));
+            const std::string name(1, char('a' + i));
+            FocusCommit::Attach(boxes[i]->TextCtrl(), [this, i, name](FocusCommit::Cause cause) {
+                steps.push_back("commit " + name + " " + boxes[i]->GetValue().utf8_string() +
+                                (cause == FocusCommit::Cause::FocusLeft ? " (left)" : " (command)"));
+                // a commit that rewrites its box or asks again is not committed twice
+                FocusCommit::CommitFocused();
+            });
+            boxes[i]->TextCtrl()->Bind(wxEVT_SET_FOCUS, [this, name](wxFocusEvent& e) {
+                steps.push_back("focus " + name);
+                e.Skip();
+            });
+        }
+    }
+    bool TransferDataFromWindow() override {
+        steps.push_back("ok reads the page");
+        return false; // the dialog stays
+    }
+    ZyEditBox* boxes[2] = {nullptr, nullptr};
+    std::vector<std::string> steps;
+};
+
+// The commit runs when the focus leaves, before the box that takes it hears of it, and before a
+// button of the dialog acts while the box still holds the keyboard (Return on OK); Cancel takes
+// nothing; a destroyed box leaves the registry.
+TEST_F(EditBox, AnEditCommitsBeforeAnythingActsOnThePage) {
+    auto* dialog = new CommitDialog;
+    guitest::ShowAndPaint(dialog);
+    wxTextCtrl* a = dialog->boxes[0]->TextCtrl();
+    wxTextCtrl* b = dialog->boxes[1]->TextCtrl();
+    a->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == a; }));
+    guitest::Key(a, '1');
+    guitest::Key(a, '2');
+    dialog->steps.clear();
+    b->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == b; }));
+    guitest::Pump();
+    EXPECT_EQ((std::vector<std::string>{"commit a 12 (left)", "focus b"}), dialog->steps);
+
+    guitest::Key(b, '3');
+    dialog->steps.clear();
+    guitest::Key(b, WXK_RETURN);
+    EXPECT_EQ((std::vector<std::string>{"commit b 3 (command)", "ok reads the page"}), dialog->steps);
+    EXPECT_TRUE(dialog->IsShown());
+
+    dialog->steps.clear();
+    EXPECT_TRUE(FocusCommit::CommitFocused());
+    EXPECT_EQ((std::vector<std::string>{"commit b 3 (command)"}), dialog->steps);
+
+    dialog->steps.clear();
+    wxCommandEvent cancel(wxEVT_BUTTON, ZyDialog::kIdCancel);
+    cancel.SetEventObject(dialog->FindWindow(ZyDialog::kIdCancel));
+    dialog->ProcessWindowEvent(cancel);
+    for (const std::string& step : dialog->steps)
+        EXPECT_EQ(std::string::npos, step.find("(command)")) << step;
+
+    EXPECT_TRUE(FocusCommit::IsAttached(a));
+    dialog->boxes[0]->Destroy();
+    EXPECT_FALSE(FocusCommit::IsAttached(a));
 }
 
 } // namespace

@@ -307,6 +307,45 @@ TEST_F(DataViewInputTest, ARightClickOnThePictureOpensThePanelsMenu) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// The pointer over the picture, a right click, and the pointer taken away while the panel's menu is
+// up (the toolkit tells the picture no leave under the menu's grab), Escape, then a click on the
+// cross-section tab: no cursor is left at the right-clicked pixel, so no cross-hair and no cursor
+// profile shows for a pointer that is elsewhere.
+TEST_F(DataViewInputTest, TheCursorGoesWithAPointerThatLeftUnderTheMenu) {
+    HangWatch watch(20);
+    wxWindow* picture = Panel()->Picture();
+    CZyTab* cross = Toolbar()->Tab(ObservationToolState::TabCrossSection);
+    const ViewDisplaySettings& s = m_view->DisplaySettings();
+    const wxPoint away =
+        cross->ClientToScreen(wxPoint(cross->GetClientSize().x / 2, cross->GetClientSize().y / 2));
+    bool open = false, left = false;
+    Panel()->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (event.IsPopup()) open = true;
+        event.Skip();
+    });
+    wxTimer leave;
+    leave.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!open || left) return;
+        left = true;
+        wxUIActionSimulator sim;
+        sim.MouseMove(away);
+        sim.Char(WXK_ESCAPE);
+    });
+    leave.Start(80);
+    guitest::MouseTo(picture, wxPoint(picture->GetClientSize().x / 3, picture->GetClientSize().y / 3));
+    ASSERT_TRUE(guitest::WaitFor([&] { return s.cursorX >= 0; }));
+    Center(picture, wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(guitest::WaitFor([&] { return left; }, 10000)) << "the menu did not open";
+    ASSERT_TRUE(Answers());
+    leave.Stop();
+    Click(cross, cross->ScreenToClient(away));
+    ASSERT_EQ(1, s.viewMode);
+    EXPECT_EQ(-1, s.cursorX);
+    EXPECT_EQ(-1, s.cursorY);
+    EXPECT_EQ("", Panel()->ReadoutText());
+    EXPECT_EQ(0, g_assertions);
+}
+
 // The view's refusals reach the program's own message service (which, unattended, writes each box's
 // string id and text to the log): the 21st point mark, an emptied limit edit, and a tone count the
 // graph settings dialog refuses.
@@ -549,6 +588,67 @@ TEST_F(DataViewInputTest, ALimitTypedAfterAThumbDragIsTaken) {
         EXPECT_EQ(typed, int((upper ? s.upperLimit : s.lowerLimit) + 0.5f));
         EXPECT_EQ(0, upper ? s.upperLimitAutomatic : s.lowerLimitAutomatic);
     }
+}
+
+// A limit typed into its box is taken the moment the keyboard leaves the box, whatever takes it: a
+// real click into the picture or on another view tab, Ctrl+S (the save holds it, and leaves the
+// project unmodified), or the menu's Save; an emptied box clicked away is refused with its message
+// and shows the stored limit again.
+TEST_F(DataViewInputTest, ATypedLimitIsTakenBeforeAnythingElseActs) {
+    HangWatch watch(30);
+    auto* box = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kUpperBoxId));
+    ASSERT_NE(box, nullptr);
+    if (box->IsChecked()) Center(box);
+    ZyEditBox* edit = Panel()->UpperEdit();
+    ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsEnabled(); }));
+    const ViewDisplaySettings& s = m_view->DisplaySettings();
+    wxDocument* document = m_program.DocManager()->GetCurrentDocument();
+    const auto type = [&](const std::string& text) {
+        Center(edit->TextCtrl());
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == edit->TextCtrl(); }));
+        edit->TextCtrl()->SelectAll();
+        guitest::Key(edit->TextCtrl(), WXK_DELETE);
+        for (char c : text)
+            guitest::Key(edit->TextCtrl(), c);
+        ASSERT_EQ(text, edit->GetValue().utf8_string());
+    };
+    struct Leave {
+        const char* name;
+        std::function<void()> act;
+        bool saved;
+    };
+    const Leave leaves[] = {
+        {"a click into the picture", [&] { Center(Panel()->Picture()); }, false},
+        {"a click on the cross-section tab",
+         [&] { Center(Toolbar()->Tab(ObservationToolState::TabCrossSection)); }, false},
+        {"Ctrl+S", [&] { guitest::Key(edit->TextCtrl(), 'S', wxMOD_CONTROL); }, true},
+        {"File > Save", [&] { m_frame->Dispatch(cmd::FileSave); }, true},
+    };
+    int typed = int(s.lowerLimit) + 40;
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.name);
+        watch.Step(leave.name);
+        Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
+        typed += 7;
+        ASSERT_NO_FATAL_FAILURE(type(std::to_string(typed)));
+        leave.act();
+        EXPECT_EQ(typed, int(s.upperLimit + 0.5f));
+        EXPECT_EQ(typed, int(std::stod(edit->GetValue().utf8_string()) + 0.5));
+        EXPECT_EQ(0, s.upperLimitAutomatic);
+        if (leave.saved) EXPECT_FALSE(document->IsModified()) << "the save came before the limit";
+    }
+
+    watch.Step("emptied");
+    Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
+    const float stored = s.upperLimit;
+    guitest::MessageBoxCatcher boxes;
+    ASSERT_NO_FATAL_FAILURE(type(""));
+    Center(Panel()->Picture());
+    ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+    EXPECT_EQ(m_program.Language().String(358).value_or("?"), boxes.Texts()[0]);
+    EXPECT_EQ(stored, s.upperLimit);
+    EXPECT_EQ(int(stored + 0.5f), int(std::stod(edit->GetValue().utf8_string()) + 0.5));
+    EXPECT_EQ(0, g_assertions);
 }
 
 // With data shown and nothing happening, the main window stops painting: no control repaints itself

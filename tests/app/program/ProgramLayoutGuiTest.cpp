@@ -194,6 +194,10 @@ const Screen kScreens[] = {
     {"en-144dpi-1920x1080-smallest", 144, 1920, 1080, Screen::Smallest, "0409"},
     {"ja-144dpi-1920x1080-first", 144, 1920, 1080, Screen::FirstStart, "0411"},
     {"zh-144dpi-1920x1080-whole", 144, 1920, 1080, Screen::WholeArea, "0804"},
+    // the first start's 1534-pixel window and the whole screen, at both resolutions
+    {"en-144dpi-1920x1080-first", 144, 1920, 1080, Screen::FirstStart, "0409"},
+    {"en-96dpi-1920x1080-first", 96, 1920, 1080, Screen::FirstStart, "0409"},
+    {"en-96dpi-1920x1080-whole", 96, 1920, 1080, Screen::WholeArea, "0409"},
     {"ja-96dpi-1366x768-smallest", 96, 1366, 768, Screen::Smallest, "0411"},
     {"en-96dpi-1366x768-first", 96, 1366, 768, Screen::FirstStart, "0409"},
     {"zh-144dpi-1366x768-whole", 144, 1366, 768, Screen::WholeArea, "0804"},
@@ -241,6 +245,12 @@ std::vector<std::string> ViewFaults(CMainFrame* frame, CZy2DwView* view) {
             if ((r.y < start.y || r.GetBottom() >= start.y + shown.height) && !scrollsDown)
                 faults.push_back(Named(control) + " cut at the view's foot, and no scroll bar");
         }
+    // the quantity box, the strip's last control, is whole where the view starts: its drop button
+    // shows its focus (a scroll bar to bring it in does not)
+    if (wxWindow* quantity = view->Toolbar()->Control(ObservationToolState::ComboQuantity);
+        quantity != nullptr && quantity->IsShown() && !shown.Contains(quantity->GetScreenRect()))
+        faults.push_back("the quantity box " + RectText(quantity->GetScreenRect()) +
+                         " is cut by the view's side " + RectText(shown));
     for (const std::string& fault : guitest::CutTextFaults(frame))
         faults.push_back(fault);
     return faults;

@@ -15,6 +15,7 @@
 #include "app/controls/CZyDList.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/CZyXSlider.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TabStops.h"
@@ -480,6 +481,8 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
     shown.lowerLimitAutomatic = 0;
     shown.lowerLimit = 30.0f;
     ASSERT_EQ(0, StoreDisplaySettings(ref));
+    // the spot table's values in an order of the user's: y, Lv, x
+    Settings().display.itemLists.chosenValues = {5, 3, 4};
     EXPECT_TRUE(Document()->IsModified());
     Choose(cmd::FileSave);
     EXPECT_FALSE(Document()->IsModified());
@@ -509,6 +512,22 @@ TEST_F(ProjectFilesTest, DisplaySettingsSurviveSaveAndReopen) {
         CImgViewDlg* panel = View()->Panel();
         EXPECT_EQ(250.0, std::stod(panel->UpperEdit()->GetValue().utf8_string()));
         EXPECT_EQ(30.0, std::stod(panel->LowerEdit()->GetValue().utf8_string()));
+        // the slider is placed from both limits: a drag moves between them, never on an old scale
+        auto* slider = dynamic_cast<CZyXSlider*>(panel->FindWindow(CImgViewDlg::kSliderId));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(30.0f, float(slider->GetMin()));
+        EXPECT_FLOAT_EQ(250.0f, float(slider->GetMax()));
+        // the spot table's headings stand over the values they name
+        MyFreezableListCtrl* results = panel->ResultList();
+        ASSERT_GE(results->GetColumnCount(), 4);
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(m_program->Language()
+                          .String(c == 1   ? 285u
+                                  : c == 2 ? 283u
+                                           : 284u)
+                          .value_or("?"),
+                      results->GetColumnCaption(c).utf8_string())
+                << c;
     }
     // a change and a save after reopening keep the rest
     ASSERT_NO_FATAL_FAILURE(Click(View()->Toolbar()->Control(ObservationToolState::ButtonGrid)));

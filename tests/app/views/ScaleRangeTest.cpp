@@ -119,6 +119,13 @@ TEST(ScaleRange, FlagsLimitsAndSliderByReason) {
         {"reason 1 re-seats both", 1, false, false, 60, 30, false, false, 60, 30, 30, 60},
         {"reason 4 re-seats low", 4, false, false, 60, 30, false, false, 60, 30, 30, 100},
         {"reason 5 re-seats high", 5, false, false, 60, 30, false, false, 60, 30, 0, 60},
+        // a data loaded places the slider from its own limits, never from the old 0 to 100
+        {"loaded with both limits by hand", 3, false, false, 60, 30, false, false, 60, 30, 30, 60},
+        {"loaded with small limits by hand", 3, false, false, 0.64f, 0.2f, false, false, 0.64f, 0.2f, 0.2f,
+         0.64f},
+        {"loaded with the upper by hand", 3, false, true, 60, 30, false, true, 60, 20, 20, 60},
+        {"loaded with the lower by hand", 3, true, false, 60, 30, true, false, 80, 30, 30, 80},
+        {"loaded automatic", 3, true, true, 60, 30, true, true, 80, 20, 20, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -143,6 +143,7 @@ protected:
         services.showError = [this](int code) { m_errors.push_back(code); };
         services.runGraphSettings = [this] { return m_graphSettings; };
         services.dataTitle = [] { return std::string("Panel data"); };
+        services.itemLists = [this] { return m_itemLists; };
         m_panel = new CImgViewDlg(m_frame, &m_settings, m_messages, services);
         m_frame->Show();
         m_panel->SetSize(m_frame->GetClientSize());
@@ -189,6 +190,7 @@ protected:
     std::vector<int> m_errors;
     RecordedMessages m_messages;
     std::optional<int> m_graphSettings; // what the graph settings dialog answers
+    zy::DisplayItemLists m_itemLists;   // the project's chosen values and statistics
 };
 
 } // namespace
@@ -417,6 +419,39 @@ TEST_F(ObservationPanelTest, ExportsAndResultRowsOnTheClipboard) {
     EXPECT_EQ(2, std::count(rows.begin(), rows.end(), '\n'));
     EXPECT_EQ(0u, rows.find("2\t"));
     EXPECT_NE(std::string::npos, rows.find("\r\n4\t"));
+}
+
+// The result table's headings follow the project's chosen values whenever the table is filled, with
+// or without the columns asked to be made again: headings made for another choice (the project's
+// before it was read, another data's) would stand over the wrong values.
+TEST_F(ObservationPanelTest, ResultHeadingsFollowTheChosenValuesAtEveryFill) {
+    Load(2);
+    zy::MyFreezableListCtrl* list = m_panel->ResultList();
+    const auto headings = [list] {
+        std::vector<std::string> out;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            out.push_back(list->GetColumnCaption(c).utf8_string());
+        return out;
+    };
+    struct Case {
+        std::vector<std::int16_t> chosen;
+        std::vector<std::string> headings;
+    } cases[] = {
+        {{3, 4, 5}, {"Lv", "x", "y"}},
+        {{5, 3, 4}, {"y", "Lv", "x"}},
+        {{4}, {"x"}},
+        {{5, 3, 4}, {"y", "Lv", "x"}},
+    };
+    for (const Case& c : cases) {
+        m_itemLists.chosenValues = c.chosen;
+        m_itemLists.chosenValueCount = static_cast<std::int16_t>(c.chosen.size());
+        for (int rebuild : {0, 1}) {
+            ASSERT_EQ(0, m_panel->FillSpotResultList(rebuild));
+            const std::vector<std::string> shown = headings();
+            ASSERT_EQ(c.headings.size() + 3, shown.size()) << rebuild;
+            EXPECT_EQ(c.headings, std::vector<std::string>(shown.begin() + 1, shown.end() - 2)) << rebuild;
+        }
+    }
 }
 
 // Ctrl+C pressed in the spot result table puts the program's rows on the clipboard, each line

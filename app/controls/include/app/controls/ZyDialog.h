@@ -72,6 +72,11 @@ public:
     // "{{12}}" becomes string 12; a placeholder whose string is missing stays as written.
     static std::string ExpandPlaceholders(const std::string& text, const TextSource* texts);
 
+protected:
+    // A button of the dialog (OK by Return in an edit, Apply) acts on what the page holds: an edit
+    // that commits when it is left, still holding the keyboard, commits first. Cancel drops it.
+    bool TryBefore(wxEvent& event) override;
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -100,7 +100,6 @@ private:
     std::string Text(int id) const;
     void OnCombo(wxCommandEvent& event);
     void OnCountText(wxCommandEvent& event);
-    void OnCountFocusLost(wxFocusEvent& event);
     void OnCalibrationCheck(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);
     bool RunExposureCheck(CheckProgressModel::ExposureCheckResult& result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/BackgroundProvider.h"
+#include "app/controls/FocusCommit.h"
 #include "app/core/DataOutputSettings.h"
 #include "app/core/DisplayItemLists.h"
 #include "app/res/MenuDescription.h"
@@ -130,7 +131,9 @@ public:
     int CopyResultRows();
     // One splitter drag step to the panel's x (tests and the mouse handler).
     void DragSplitterTo(int x);
-    void CommitLimitEdit(bool upper);
+    // The typed limit taken, or refused with its warning (shown once the focus change has settled
+    // when the keyboard left the box).
+    void CommitLimitEdit(bool upper, FocusCommit::Cause cause = FocusCommit::Cause::Command);
 
     // ObservationPanel.
     void SetSuppressStore(bool suppress) override { m_suppressStore = suppress; }

@@ -64,6 +64,9 @@ public:
     CZyTab* Tab(int id) const { return m_tabs.count(id) != 0 ? m_tabs.at(id) : nullptr; }
 
     void PaintBackground(wxDC& dc, const wxPoint& offset, const wxSize& size) override;
+    // The width the view shows of the strip: the quantity box narrows to end inside it (down to room
+    // for a short name beside its drop button) rather than lose its drop button past the edge.
+    void FitToWidth(int width);
 
 private:
     int Run(const ObservationToolState::Outcome& outcome);
@@ -94,6 +97,8 @@ private:
     wxRect m_capturedBand; // the band the tabs took their pieces from
     int m_regionSelection = 0;
     int m_textDpi = 96;               // the tool row's lengths and pictures follow it
+    int m_quantityWidth = 0;          // the quantity box's own width, for its longest name
+    int m_fitWidth = 0;               // the width shown of the strip; 0: any
     std::vector<int> m_exportEntries; // what the export list holds
 };
 

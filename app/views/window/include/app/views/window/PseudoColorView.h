@@ -45,6 +45,9 @@ public:
     // The client area as it is painted now (the paint handler and screenshots use it); pointerTip
     // false: without the value tip at the pointer, which belongs to the screen, not to a copy.
     wxBitmap RenderBitmap(bool pointerTip = true);
+    // The cursor (cross-hair, readout, cursor profiles) belongs to a pointer over the picture: after
+    // a menu, a dialog or a drag ended elsewhere no leave came to clear it, and it is cleared here.
+    void ForgetCursorUnlessPointed();
 
 private:
     // The panel's host with the view's own repaint in front of it.
