@@ -2,6 +2,7 @@
 
 #include "app/controls/FocusFrame.h"
 #include "app/controls/ListCellRenderer.h"
+#include "app/controls/ListKeySelection.h"
 #include "app/controls/ScrollBarsShown.h"
 
 #include <wx/dcclient.h>
@@ -82,16 +83,59 @@ CZyListCtrl::CZyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     SetColLabelSize(textHeight + FromDIP(10));
     // one scroll unit is one row, so that rows scroll whole
     SetScrollLineY(GetDefaultRowSize());
+    // Bound first, so run last: the handlers of derived lists and owners have their say before it.
+    Bind(wxEVT_KEY_DOWN, &CZyListCtrl::OnKeyDown, this);
+}
+
+void CZyListCtrl::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
     // An empty list has no cell: the grid's own key handling would move from a first cell that does
     // not exist. Tab still leaves the list.
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (GetNumberRows() > 0 && GetNumberCols() > 0) {
-            event.Skip();
+    if (GetNumberRows() == 0 || GetNumberCols() == 0) {
+        if (key == WXK_TAB)
+            Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    }
+    const int count = GetNumberRows();
+    const ListKeySelection::Key move = ListKeySelection::ForKey(key, RowsPerPage(), count);
+    if (move.kind == ListKeySelection::Key::Kind::Other || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    const int row = GetGridCursorRow();
+    const int col = std::clamp(GetGridCursorCol(), 0, GetNumberCols() - 1);
+    if (move.kind == ListKeySelection::Key::Kind::Sideways) {
+        if (SideKeysMoveCell()) {
+            // along the row; the selected rows stay
+            const int to = std::clamp(col + move.step, 0, GetNumberCols() - 1);
+            if (row >= 0 && row < count) {
+                SetGridCursor(row, to);
+                MakeCellVisible(row, to);
+            }
             return;
         }
-        if (event.GetKeyCode() == WXK_TAB)
-            Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
-    });
+        int x = 0, y = 0;
+        GetViewStart(&x, &y);
+        Scroll(std::max(x + move.step, 0), y);
+        Refresh();
+        return;
+    }
+    const bool extend = event.ShiftDown() && !m_singleRowSelection;
+    const ListKeySelection::Rows rows = extend ? ListKeySelection::Extend(row, m_anchorRow, move.step, count)
+                                               : ListKeySelection::Move(row, move.step, count);
+    if (rows.first < 0) return;
+    SetGridCursor(rows.current, col);
+    ClearSelection();
+    for (int r = rows.first; r <= rows.last; ++r)
+        SelectRow(r, true);
+    if (!extend) m_anchorRow = rows.current;
+    MakeCellVisible(rows.current, col);
+    RowsChosenByKey();
+}
+
+int CZyListCtrl::RowsPerPage() const {
+    const int rowHeight = std::max(1, GetDefaultRowSize());
+    return std::max(1, GetGridWindow()->GetClientSize().y / rowHeight);
 }
 
 void CZyListCtrl::SubclassHeader() {

@@ -81,7 +81,7 @@ int MyListCtrl::OrderToIndex(int position) const {
 
 bool MyListCtrl::IsColumnLocked(int column) const {
     if (column < 0 || column >= GetNumberCols()) return false;
-    return m_clicks.IsCaptionLocked(GetColumnCaption(column));
+    return !m_clicks.TakesEdits() || m_clicks.IsCaptionLocked(GetColumnCaption(column));
 }
 
 wxRect MyListCtrl::CellRectInList(int row, int col) const {
@@ -206,6 +206,10 @@ void MyListCtrl::OnLeftUp(wxMouseEvent& event, wxWindow* window) {
 void MyListCtrl::OnOtherClick(wxMouseEvent& event, wxWindow* window) {
     const int row = HitTestCell(event.GetPosition() + window->GetPosition(), nullptr);
     if (m_clicks.AcceptsRelease(row)) event.Skip();
+}
+
+void MyListCtrl::RowsChosenByKey() {
+    SendClick(LIST_CLICK_ITEM, GetGridCursorRow());
 }
 
 void MyListCtrl::SendClick(ListClickCode code, int row) {

@@ -124,6 +124,7 @@ ColorGamutManage::ColorGamutManage(wxWindow* parent, const TextSource* texts, Co
     const int listWidth = std::max(shareWidth, total(columns));
     const int listTop = std::max(kMargin + 44, kMargin + 4 + box + 16);
     m_list = new CZyListCtrl(this, IdList, wxPoint(kMargin + 8, listTop), wxSize(listWidth, 380));
+    m_list->SetSingleRowSelection(true); // one at a time
     m_list->SetColLabelSize(m_list->GetColLabelSize() + int(lines - 1) * m_list->GetCharHeight());
     for (std::size_t c = 0; c < columns.size(); ++c)
         m_list->InsertColumn(int(c), columns[c].first, columns[c].second, wxALIGN_CENTER);

@@ -85,7 +85,8 @@ DataListWnd::DataListWnd(wxWindow* parent, int paneId, std::function<std::string
     const int columnWidth = 100 * TextDpi(this) / 96;
     for (int column = 0; column < 3; ++column)
         m_list->InsertColumn(column, FromUtf8(Text(headings[column])), columnWidth, wxALIGN_LEFT);
-    // Only the title and the data name open the editor.
+    // Only the title and the data name open the editor (OnEditDone applies them).
+    m_list->TakeEdits();
     m_list->LockColumn(m_list->GetColumnCaption(1));
     m_list->SubclassHeader();
     m_list->EnableDragColMove(true);

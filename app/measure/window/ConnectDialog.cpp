@@ -55,6 +55,7 @@ void ConnectDialog::BuildControls() {
     SetTitle(wxString::FromUTF8(Text(kTitleText)));
     m_deviceGroup = new CZyGroupBox(this, 163, wxString::FromUTF8(Text(kDeviceGroupText)));
     m_list = new CZyListCtrl(this, kDeviceList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
+    m_list->SetSingleRowSelection(true); // one at a time
     const unsigned headings[kColumns] = {kSerialText,
                                          kModelText,
                                          res::IDS_LENS_STANDARD,

@@ -1,6 +1,8 @@
 #include "gui/GuiTest.h"
 
 #include "app/controls/CInPlaceEdit.h"
+#include "app/controls/CListCtrlEdit.h"
+#include "app/controls/CListCtrlEx.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyListCtrl.h"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@ protected:
         m_list->InsertColumn(0, "No.", 50);
         m_list->InsertColumn(1, "Name", 150);
         m_list->InsertColumn(2, "Value", 120);
+        m_list->TakeEdits(); // the fixture hears the edits
         for (int row = 0; row < 5; ++row) {
             m_list->InsertItem(row, wxString::Format("%d", row + 1));
             m_list->SetItemText(row, 1, wxString::Format("spot %d", row + 1));
@@ -438,6 +442,160 @@ TEST_F(FrozenList, MovingKeysInAnEmptiedListStayInsideIt) {
         for (const int key : {WXK_DOWN, WXK_PAGEDOWN, WXK_END, WXK_SPACE, WXK_RETURN})
             guitest::Key(m_list->GetGridWindow(), key);
         EXPECT_LT(m_list->GetGridCursorRow(), std::max(rows, 1)) << rows << " rows";
+    }
+}
+
+// Every kind of list the program has, set up as its owner sets it up: the moving keys, alone and with
+// Shift, move the selection with the keyboard's row and never empty it; Left and Right leave the rows
+// alone; no key and no second click opens an editor where the columns are locked (or nobody takes
+// the text).
+struct KeyedList {
+    const char* what;
+    std::function<CZyListCtrl*(wxWindow* parent)> make;
+    bool single = false;     // one row at a time
+    bool editsCells = false; // Left and Right move the keyboard's cell
+};
+
+bool EditorOpen(CZyListCtrl* list) {
+    if (auto* click = dynamic_cast<MyListCtrl*>(list)) return click->Editor() != nullptr;
+    if (auto* edit = dynamic_cast<CListCtrlEdit*>(list)) return edit->IsEditing();
+    if (auto* ex = dynamic_cast<CListCtrlEx*>(list)) return ex->GetModel().EditOpen();
+    return false;
+}
+
+TEST(ListKeys, EveryListMovesItsSelectionWithTheKeyboardsRow) {
+    const std::vector<KeyedList> lists = {
+        {"data list (title and name edited)",
+         [](wxWindow* parent) {
+             auto* list = new MyListCtrl(parent, 11);
+             list->TakeEdits();
+             return list;
+         }},
+        {"range and spot lists",
+         [](wxWindow* parent) {
+             auto* list = new MyFreezableListCtrl(parent, 12);
+             list->SubclassHeader();
+             return list;
+         }},
+        {"region list in region mode 1",
+         [](wxWindow* parent) {
+             auto* list = new MyFreezableListCtrl(parent, 13);
+             list->Clicks().LockAllColumns();
+             list->SetClickMode(ListClickModel::kRowClicksOnly);
+             return list;
+         }},
+        {"result lists",
+         [](wxWindow* parent) {
+             auto* list = new MyFreezableListCtrl(parent, 14);
+             list->Clicks().LockAllColumns();
+             return list;
+         }},
+        {"mark lists", [](wxWindow* parent) { return new CListCtrlEdit(parent, 15); }, false, true},
+        {"edited value tables", [](wxWindow* parent) { return new CListCtrlEx(parent, 16); }, false, true},
+        {"instrument and gamut lists",
+         [](wxWindow* parent) {
+             auto* list = new CZyListCtrl(parent, 17);
+             list->SetSingleRowSelection(true);
+             return list;
+         },
+         true},
+    };
+    constexpr int kRows = 30;
+    for (const KeyedList& kind : lists) {
+        SCOPED_TRACE(kind.what);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "keys", wxPoint(40, 40), wxSize(420, 320));
+        CZyListCtrl* list = kind.make(new wxPanel(frame));
+        list->SetSize(10, 10, 360, 240);
+        for (int col = 0; col < 8; ++col)
+            list->InsertColumn(col, wxString::Format("C%d", col), 90);
+        if (auto* click = dynamic_cast<MyListCtrl*>(list)) click->LockColumn("C1");
+        for (int row = 0; row < kRows; ++row) {
+            list->InsertItem(row, wxString::Format("%d", row + 1));
+            for (int col = 1; col < 8; ++col)
+                list->SetItemText(row, col, wxString::Format("%d.%d", row, col));
+        }
+        int heard = 0;
+        frame->Bind(EVT_LIST_CLICK_ITEM, [&](wxCommandEvent&) { ++heard; });
+        guitest::ShowAndPaint(frame);
+
+        // a click chooses row 2, in the locked column; a second click there opens nothing
+        const wxRect cell = list->CellToRect(2, 1);
+        // column 1 is in the main cell window (only the first column may be frozen)
+        wxGridWindow* grid = list->CellToGridWindow(2, 1);
+        wxWindow* cells = list->GetGridWindow();
+        const wxPoint at =
+            list->CalcGridWindowScrolledPosition(cell.GetPosition() - list->GetGridWindowOffset(grid), grid) +
+            wxPoint(20, cell.height / 2);
+        guitest::Click(cells, at);
+        ASSERT_TRUE(guitest::WaitFor([&] { return list->GetSelectedItems() == std::vector<int>{2}; }));
+        const auto apart = std::chrono::milliseconds(guitest::DoubleClickMs() + 50);
+        const auto clicked = std::chrono::steady_clock::now();
+        guitest::WaitFor([&] { return std::chrono::steady_clock::now() - clicked > apart; });
+        guitest::Click(cells, at);
+        guitest::WaitForPaint();
+        EXPECT_FALSE(EditorOpen(list)) << "a second click on a locked cell";
+
+        const int page = list->RowsPerPage();
+        const int last = kRows - 1;
+        struct Step {
+            const char* name;
+            int key;
+            int modifiers;
+            int current, first, last;    // several rows
+            int singleFirst, singleLast; // one at a time (current = the row)
+        };
+        const int shift = wxMOD_SHIFT;
+        const Step steps[] = {
+            {"Down", WXK_DOWN, 0, 3, 3, 3, 3, 3},
+            {"Up", WXK_UP, 0, 2, 2, 2, 2, 2},
+            {"Right", WXK_RIGHT, 0, 2, 2, 2, 2, 2},
+            {"Left", WXK_LEFT, 0, 2, 2, 2, 2, 2},
+            {"Shift+Down", WXK_DOWN, shift, 3, 2, 3, 3, 3},
+            {"Shift+Down again", WXK_DOWN, shift, 4, 2, 4, 4, 4},
+            {"Shift+Right", WXK_RIGHT, shift, 4, 2, 4, 4, 4},
+            {"Shift+Left", WXK_LEFT, shift, 4, 2, 4, 4, 4},
+            {"Down after Shift", WXK_DOWN, 0, 5, 5, 5, 5, 5},
+            {"Shift+Up", WXK_UP, shift, 4, 4, 5, 4, 4},
+            {"Page Down", WXK_PAGEDOWN, 0, 4 + page, 4 + page, 4 + page, 4 + page, 4 + page},
+            {"Page Up", WXK_PAGEUP, 0, 4, 4, 4, 4, 4},
+            {"Shift+Page Down", WXK_PAGEDOWN, shift, 4 + page, 4, 4 + page, 4 + page, 4 + page},
+            {"Shift+Page Up", WXK_PAGEUP, shift, 4, 4, 4, 4, 4},
+            {"End", WXK_END, 0, last, last, last, last, last},
+            {"Shift+Home", WXK_HOME, shift, 0, 0, last, 0, 0},
+            {"Home", WXK_HOME, 0, 0, 0, 0, 0, 0},
+            {"Shift+End", WXK_END, shift, last, 0, last, last, last},
+            {"Up at the end", WXK_UP, 0, last - 1, last - 1, last - 1, last - 1, last - 1},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const int col = list->GetGridCursorCol();
+            int x = 0, y = 0;
+            list->GetViewStart(&x, &y);
+            heard = 0;
+            guitest::Key(list->GetGridWindow(), step.key, step.modifiers);
+            guitest::WaitForPaint();
+            std::vector<int> expected;
+            for (int r = kind.single ? step.singleFirst : step.first;
+                 r <= (kind.single ? step.singleLast : step.last); ++r)
+                expected.push_back(r);
+            EXPECT_EQ(expected, list->GetSelectedItems());
+            EXPECT_EQ(kind.single ? step.singleLast : step.current, list->GetGridCursorRow());
+            EXPECT_FALSE(EditorOpen(list));
+            if (step.key == WXK_LEFT || step.key == WXK_RIGHT) {
+                const int way = step.key == WXK_RIGHT ? 1 : -1;
+                int x2 = 0, y2 = 0;
+                list->GetViewStart(&x2, &y2);
+                if (kind.editsCells)
+                    EXPECT_EQ(col + way, list->GetGridCursorCol()) << "the keyboard's cell moves along";
+                else
+                    EXPECT_EQ(x + way, x2) << "the list scrolls sideways";
+                EXPECT_EQ(0, heard);
+            } else if (dynamic_cast<MyListCtrl*>(list) != nullptr) {
+                EXPECT_EQ(1, heard) << "the owner hears of the rows chosen";
+            }
+        }
+        frame->Destroy();
+        guitest::Pump(30);
     }
 }
 

@@ -1037,6 +1037,14 @@ TEST_F(DataPanesTest, ShiftKeysAndCtrlAWidenTheListsSelection) {
         {"Shift+End, then Shift+Up", 1, {{WXK_END, wxMOD_SHIFT}, {WXK_UP, wxMOD_SHIFT}}, 1, 3},
         {"Shift+Page Up", 2, {{WXK_PAGEUP, wxMOD_SHIFT}}, 0, 2},
         {"Ctrl+A", 2, {{'A', wxMOD_CONTROL}}, 0, 4},
+        // sideways the list scrolls and the chosen rows stay
+        {"Right", 2, {{WXK_RIGHT, 0}}, 2, 2},
+        {"Left", 2, {{WXK_RIGHT, 0}, {WXK_LEFT, 0}}, 2, 2},
+        {"Shift+Down, then Shift+Right and Shift+Left",
+         1,
+         {{WXK_DOWN, wxMOD_SHIFT}, {WXK_RIGHT, wxMOD_SHIFT}, {WXK_LEFT, wxMOD_SHIFT}},
+         1,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

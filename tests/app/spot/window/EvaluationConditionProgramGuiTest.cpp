@@ -466,6 +466,86 @@ TEST_F(EvaluationConditionProgramTest, AClickOnEachColumnOfTheSpotResultsSelects
     EXPECT_EQ(0, g_assertions);
 }
 
+// The range, spot and spot result lists of the dialog: a second click on the chosen row opens no
+// editor (nothing typed there would be kept), and the keys move the selection with the keyboard's row,
+// never emptying it, the picture following the range and spot lists.
+TEST_F(EvaluationConditionProgramTest, KeysMoveTheSelectionOfEachListAndNoCellOpensAnEditor) {
+    std::vector<std::string> faults;
+    Run([&](EvaluationConditionSetting& dialog) {
+        const char* names[] = {"ranges", "spots", "results"};
+        for (int page : {EvaluationConditionSetting::RangePage, EvaluationConditionSetting::SpotPage,
+                         EvaluationConditionSetting::ResultPage}) {
+            dialog.SelectPage(page);
+            MyFreezableListCtrl* list =
+                page == EvaluationConditionSetting::RangePage  ? dialog.RangeSetting()->List()
+                : page == EvaluationConditionSetting::SpotPage ? dialog.SpotsSetting()->List()
+                                                               : dialog.ResultDisplay()->List();
+            ASSERT_TRUE(
+                guitest::WaitFor([&] { return list->GetItemCount() > 1 && list->IsShownOnScreen(); }));
+            guitest::WaitForPaint();
+            const std::string name = names[page];
+            // the picture's choice, where the page has one
+            const auto pictureRows = [&]() -> std::vector<int> {
+                std::vector<int> rows;
+                for (int i = 0; i < list->GetItemCount(); ++i) {
+                    const bool chosen = page == EvaluationConditionSetting::RangePage
+                                            ? dialog.RangeSetting()->View()->Editor().IsRangeSelected(i)
+                                        : page == EvaluationConditionSetting::SpotPage
+                                            ? dialog.SpotsSetting()->View()->Spots().IsSpotSelected(i)
+                                            : list->IsItemSelected(i);
+                    if (chosen) rows.push_back(i);
+                }
+                return rows;
+            };
+            const wxPoint at = ShownCellCentre(*list, 0, 1);
+            guitest::Click(list, at);
+            if (!guitest::WaitFor([&] { return list->GetSelectedItems() == std::vector<int>{0}; }))
+                faults.push_back(name + ": the click chose no row");
+            guitest::Pump(guitest::DoubleClickMs() + 100);
+            guitest::Click(list, at);
+            guitest::WaitForPaint();
+            if (list->Editor() != nullptr) faults.push_back(name + ": a second click opened an editor");
+
+            const int last = list->GetItemCount() - 1;
+            const int up = std::max(0, last - list->RowsPerPage());
+            const int down = std::min(up + list->RowsPerPage(), last);
+            struct Step {
+                const char* key;
+                int code, modifiers, first, last;
+            };
+            const Step steps[] = {
+                {"Down", WXK_DOWN, 0, 1, 1},
+                {"Right", WXK_RIGHT, 0, 1, 1},
+                {"Left", WXK_LEFT, 0, 1, 1},
+                {"Up", WXK_UP, 0, 0, 0},
+                {"End", WXK_END, 0, last, last},
+                {"Home", WXK_HOME, 0, 0, 0},
+                {"Shift+End", WXK_END, wxMOD_SHIFT, 0, last},
+                {"Down after Shift", WXK_DOWN, 0, last, last},
+                {"Page Up", WXK_PAGEUP, 0, up, up},
+                {"Page Down", WXK_PAGEDOWN, 0, down, down},
+                {"Shift+Home", WXK_HOME, wxMOD_SHIFT, 0, down},
+                {"Shift+Right", WXK_RIGHT, wxMOD_SHIFT, 0, down},
+            };
+            for (const Step& step : steps) {
+                guitest::Key(list->GetGridWindow(), step.code, step.modifiers);
+                std::vector<int> expected;
+                for (int r = step.first; r <= step.last; ++r)
+                    expected.push_back(r);
+                const bool moved = guitest::WaitFor(
+                    [&] { return list->GetSelectedItems() == expected && pictureRows() == expected; }, 3000);
+                if (!moved || list->Editor() != nullptr)
+                    faults.push_back(name + " " + step.key + ": " + std::to_string(list->GetSelectedCount()) +
+                                     " rows selected, " + std::to_string(pictureRows().size()) +
+                                     " in the picture");
+            }
+        }
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(std::vector<std::string>{}, faults);
+    EXPECT_EQ(0, g_assertions);
+}
+
 // The widest values the data output allows (six digits, six decimals) in each language: every list
 // of the three pages shows its cells and captions whole, the result page with every colour value and
 // statistic. At 96 dpi and in a 144-dpi child run.

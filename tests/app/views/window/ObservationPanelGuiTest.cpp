@@ -535,6 +535,28 @@ TEST_F(ObservationPanelTest, NoCellOfTheResultTablesOpensAnEditor) {
             EXPECT_FALSE(editing()) << "key " << key;
         }
         EXPECT_EQ(before, list->GetItemText(row, col));
+        // the moving keys choose the row they reach and never empty the selection; Left and Right
+        // keep it
+        const int end = list->GetItemCount() - 1;
+        const struct {
+            int key, modifiers, first, last;
+        } moves[] = {{WXK_HOME, 0, 0, 0},
+                     {WXK_DOWN, 0, 1, 1},
+                     {WXK_RIGHT, 0, 1, 1},
+                     {WXK_LEFT, 0, 1, 1},
+                     {WXK_UP, 0, 0, 0},
+                     {WXK_END, 0, end, end},
+                     {WXK_HOME, wxMOD_SHIFT, 0, end},
+                     {WXK_UP, 0, 0, 0}};
+        for (const auto& move : moves) {
+            guitest::Key(list->GetGridWindow(), move.key, move.modifiers);
+            std::vector<int> expected;
+            for (int r = move.first; r <= move.last; ++r)
+                expected.push_back(r);
+            EXPECT_TRUE(guitest::WaitFor([&] { return list->GetSelectedItems() == expected; }, 3000))
+                << "key " << move.key << ": " << list->GetSelectedCount() << " rows selected";
+            EXPECT_FALSE(editing()) << "key " << move.key;
+        }
     }
 }
 

@@ -54,6 +54,10 @@ public:
     void EditorKey(int keyCode);
     void EditorLostFocus();
 
+protected:
+    // Left and Right choose the cell a key opens.
+    bool SideKeysMoveCell() const override { return true; }
+
 private:
     bool AskToEdit(int row, const wxPoint& at);
     // F2, Return, a typed character: the current cell, else the first of its row the parent opens.

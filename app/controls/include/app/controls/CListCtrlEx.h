@@ -49,6 +49,8 @@ protected:
     // Asked for a new row when Tab leaves the last row while append on Tab is set.
     virtual bool AppendRowForTab() override { return false; }
     void RowsChanged(int row, int count) override;
+    // Left and Right choose the cell a key opens.
+    bool SideKeysMoveCell() const override { return true; }
 
 private:
     // ListExEditModel::Host

@@ -53,6 +53,10 @@ public:
         m_allLocked = false;
     }
     bool IsCaptionLocked(const wxString& caption) const;
+    // The owner applies what is typed into a cell (it handles the end of an edit): until it says so,
+    // no click opens an editor, whose text would go nowhere.
+    void TakeEdits() { m_takesEdits = true; }
+    bool TakesEdits() const { return m_takesEdits; }
     const std::vector<wxString>& LockedColumns() const { return m_lockedColumns; }
 
     // False: the press is swallowed (no selection change, no notification).
@@ -71,6 +75,7 @@ private:
     int m_clickMode = kNormalClicks;
     std::vector<wxString> m_lockedColumns;
     bool m_allLocked = false;
+    bool m_takesEdits = false;
 };
 
 } // namespace zy

@@ -19,7 +19,9 @@ wxDECLARE_EVENT(EVT_LIST_CLICK_EMPTY, wxCommandEvent);
 // The click-to-edit report list. Owners choose the click mode and the locked columns; a click on a
 // cell of the row that was already the only selected one opens a free-text editor over the cell,
 // whose result reaches the parent as wxEVT_LIST_END_LABEL_EDIT (GetIndex the row, GetColumn the
-// column, GetLabel the text, IsEditCancelled after Escape). The list never stores the text itself.
+// column, GetLabel the text, IsEditCancelled after Escape). The list never stores the text itself, so
+// an editor opens only in a list whose owner takes the text (TakeEdits): in any other every column is
+// locked. A key that chooses rows tells the parent as a click on the row does (EVT_LIST_CLICK_ITEM).
 class MyListCtrl : public CZyListCtrl {
 public:
     static constexpr int kEditorId = 420;
@@ -31,6 +33,8 @@ public:
     int GetClickMode() const { return m_clicks.ClickMode(); }
     void SetClickMode(int mode) { m_clicks.SetClickMode(mode); }
     void LockColumn(const wxString& caption) { m_clicks.LockColumn(caption); }
+    // The owner applies the text of an ended edit: the columns not locked open editors.
+    void TakeEdits() { m_clicks.TakeEdits(); }
     ListClickModel& Clicks() { return m_clicks; }
     const ListClickModel& GetClicks() const { return m_clicks; }
 
@@ -46,9 +50,6 @@ public:
     void EndEdit();
     // The keyboard focus to the list's cells.
     void FocusCells();
-    // The row a Shift+click or Shift and a moving key selects from: the row last chosen alone.
-    int AnchorRow() const { return m_anchorRow; }
-    void SetAnchorRow(int row) { m_anchorRow = row; }
 
     // The cell's bounds in the list's client coordinates as they are shown now.
     wxRect CellRectInList(int row, int col) const;
@@ -63,6 +64,7 @@ protected:
     void BindHeaderWindow(wxWindow* window);
     // Before the list's handling of an accepted left press.
     virtual void BeforePress() {}
+    void RowsChosenByKey() override;
     // An open edit follows its row; it is cancelled when its row or the columns go.
     void RowsChanged(int row, int count) override;
     void ColumnsChanged() override;
@@ -81,7 +83,6 @@ private:
     ListClickModel m_clicks;
     CInPlaceEdit* m_editor = nullptr;
     std::vector<CellWindow> m_cellWindows;
-    int m_anchorRow = -1;
 };
 
 } // namespace zy
