@@ -123,7 +123,14 @@ void ModalLoopStack::ReturnKeyboard(wxWindow* under) {
     wxTheApp->CallAfter([this] {
         m_keyboardReturning = false;
         auto* target = dynamic_cast<wxTopLevelWindow*>(KeyboardTarget());
-        if (target != nullptr && !target->IsActive()) target->Raise();
+        if (target == nullptr) return;
+        if (!target->IsActive()) target->Raise();
+        // What floats on the window goes back in front of it: the window manager stacks a dialog's
+        // owner over the floating panes it owns whenever it raises the dialog.
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != target && window->GetParent() == target && window->IsShown() &&
+                dynamic_cast<wxDialog*>(window) == nullptr)
+                RaiseWithoutActivating(*window);
     });
 }
 

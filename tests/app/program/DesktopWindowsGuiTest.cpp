@@ -12,6 +12,7 @@
 
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/WhenOnScreen.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CommandIds.h"
@@ -20,8 +21,11 @@
 #include "app/core/UserMessages.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/FrameDocking.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/StartDlg.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
+#include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/upkeep/MaintenanceInfo.h"
 #include "app/measure/window/upkeep/MaintenanceResult.h"
 #include "app/measure/window/upkeep/MaintenanceStart.h"
@@ -258,6 +262,127 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
         EXPECT_EQ(floated.GetSize(), pane.frame->GetSize());
         CloseAsTheUserDoes(program, frame);
     }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+namespace {
+
+// Where the window is in the window manager's stacking, 0 at the bottom; -1 when not listed.
+int StackedAt(DesktopWindows& desktop, unsigned long window) {
+    const std::vector<desktoptest::Client> stacking = desktop.Stacking();
+    for (std::size_t i = 0; i < stacking.size(); ++i)
+        if (stacking[i].id == window) return int(i);
+    return -1;
+}
+
+// Who has the keys, for a failure message: the window manager's stacking and active window, and the
+// X server's input focus.
+std::string KeysOn(DesktopWindows& desktop) {
+    char focus[64];
+    std::snprintf(focus, sizeof focus, "\nX input focus 0x%lx", desktop.Focus());
+    return desktoptest::Describe(desktop.Stacking(), desktop.Active()) + focus;
+}
+
+// The key a user gives a dialog of the start sequence: Return connects, Escape closes the options, the
+// start choice and the maintenance window; anything else (a copy's progress) ends by itself.
+const char* StartKey(wxDialog& dialog) {
+    if (dynamic_cast<ConnectDialog*>(&dialog) != nullptr) return "Return";
+    if (dynamic_cast<OptionsDlg*>(&dialog) != nullptr || dynamic_cast<StartDlg*>(&dialog) != nullptr ||
+        dynamic_cast<MaintenanceInfo*>(&dialog) != nullptr)
+        return "Escape";
+    return nullptr;
+}
+
+} // namespace
+
+// Data Preview floated, the program closed and started again as the application starts it, with the
+// instrument attached: the options (Escape), Connect (Return) and what follows them come and go over
+// the main window, each taking a real key once the window manager has made it active; then the pane
+// is in front of the main window that owns it, as after a start without them.
+TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root =
+        fs::temp_directory_path() / ("zy_desktop_float_start_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+        CMainFrame* frame = program.MainFrame();
+        test::ShowMainFrame(frame, wxSize(1200, 800));
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        ASSERT_NE(aui, nullptr);
+        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
+            .Float()
+            .FloatingPosition(wxPoint(700, 300))
+            .FloatingSize(wxSize(360, 320));
+        aui->Update();
+        guitest::WaitForPaint();
+        // the options at every start, as the user asked in them
+        program.Settings().ShowOnStartup = 1;
+        CloseAsTheUserDoes(program, frame);
+    }
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::ProgramOptionsOn(root / "settings.ini")));
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+        CMainFrame* frame = program.MainFrame();
+        std::vector<std::string> answered;
+        bool optionsFirst = false;
+        ModalScript script;
+        std::function<void(wxDialog&)> answer = [&](wxDialog& dialog) {
+            script.Then(answer); // whatever comes next
+            const char* key = StartKey(dialog);
+            if (key == nullptr) return;
+            if (answered.empty()) optionsFirst = dynamic_cast<OptionsDlg*>(&dialog) != nullptr;
+            answered.push_back(dialog.GetTitle().utf8_string() + ": " + key);
+            if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &dialog); })) {
+                ADD_FAILURE() << dialog.GetTitle() << " not active\n" << KeysOn(desktop);
+                dialog.EndModal(ZyDialog::kIdCancel);
+                return;
+            }
+            desktop.PressKey(key);
+            if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
+                ADD_FAILURE() << key << " did not end " << dialog.GetTitle() << "\n" << KeysOn(desktop);
+                dialog.EndModal(ZyDialog::kIdCancel);
+            }
+        };
+        script.Then(answer);
+        // as the application shows its main window and runs the start sequence
+        bool started = false;
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+        frame->Update();
+        WhenOnScreen::Run(*frame, [&] {
+            program.Project()->RunStartSequence(false, std::string());
+            started = true;
+        });
+        ASSERT_TRUE(guitest::WaitFor([&] { return started; }, 120000));
+        EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument()) << "Connect did not connect";
+        ASSERT_GE(answered.size(), 2u);
+        EXPECT_TRUE(optionsFirst) << "the options did not show first";
+        std::string sequence;
+        for (const std::string& a : answered)
+            sequence += "\n  " + a;
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        const wxAuiPaneInfo& pane = aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview));
+        ASSERT_TRUE(pane.IsFloating() && pane.IsShown() && pane.frame != nullptr);
+        const unsigned long main = XWindowOf(frame);
+        const unsigned long floating = XWindowOf(pane.frame);
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            const int mainAt = StackedAt(desktop, main);
+            return mainAt >= 0 && StackedAt(desktop, floating) > mainAt;
+        })) << "the pane 0x"
+            << std::hex << floating << " not above the main window 0x" << main << std::dec << " after"
+            << sequence << "\n"
+            << KeysOn(desktop) << "\nthe pane" << OnTheServer(floating);
+        CloseAsTheUserDoes(program, frame);
+    }
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
     std::error_code ec;
     fs::remove_all(root, ec);
 }
