@@ -585,3 +585,134 @@ TEST(DesktopWindowsAt144, DragToTheScreensCorner) {
     guitest::UseChildFontResolution();
     DragTheEvaluationConditionDialogToTheScreensCorner("evaluation_condition_dragged_to_the_corner_144dpi");
 }
+
+namespace {
+
+constexpr const char* kDiagnosisChild = "ZY_TEST_DESKTOP_DIAGNOSIS";
+
+// The program connected to the simulated instrument, its main window filling the screen, then
+// rounds of Instrument > Maintenance Information..., Run..., Return on the question, Return on the
+// result once it shows, and Escape: the maintenance window must have the keys again and end.
+void SelfDiagnosisRoundsEndedByEscape(int rounds) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed()) << "no window manager on this display";
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_diagnosis_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    ProgramRoot program;
+    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    CMainFrame* frame = program.MainFrame();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    test::ShowMainFrame(frame, wxSize(area.width - 80, area.height - 80));
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { test::PressOk(dialog); });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+        guitest::WaitForPaint();
+    }
+    {
+        // Connect, and the maintenance window a connection opens when a diagnosis is due
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { test::PressOk(dialog); });
+        script.Then([](wxDialog& dialog) { dialog.EndModal(ZyDialog::kIdCancel); });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::InstrumentConnect));
+        ASSERT_TRUE(guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; }));
+        ASSERT_TRUE(guitest::WaitFor([&] { return program.MaintenanceAutoOpenFlag() == 0; }));
+        frame->PollConnectedFlag();
+    }
+    // a real key goes where the window manager put the keyboard
+    const auto pressWhenActive = [&desktop](wxDialog& dialog, const char* key) {
+        if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &dialog); })) {
+            ADD_FAILURE() << dialog.GetTitle() << " not active\n" << KeysOn(desktop);
+            dialog.EndModal(ZyDialog::kIdCancel);
+            return;
+        }
+        desktop.PressKey(key);
+    };
+    int ended = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ModalScript script;
+        bool resultShown = false;
+        script.Then([&](wxDialog& info) {
+            ASSERT_NE(dynamic_cast<MaintenanceInfo*>(&info), nullptr) << info.GetTitle();
+            if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &info); })) {
+                ADD_FAILURE() << "the maintenance window not active\n" << KeysOn(desktop);
+                info.EndModal(ZyDialog::kIdCancel);
+                return;
+            }
+            script.Then([&](wxDialog& start) { pressWhenActive(start, "Return"); });
+            script.Then([](wxDialog&) {}); // the progress, ended by the instrument
+            script.Then([&](wxDialog& result) {
+                resultShown = dynamic_cast<MaintenanceResult*>(&result) != nullptr;
+                pressWhenActive(result, "Return");
+            });
+            wxCommandEvent run(wxEVT_BUTTON, MaintenanceInfo::IdStartDiagnosis);
+            run.SetEventObject(info.FindWindow(MaintenanceInfo::IdStartDiagnosis));
+            info.GetEventHandler()->ProcessEvent(run);
+            // the user's Escape once the window manager shows the window active again (or never does)
+            guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &info); }, 5000);
+            const std::string before = KeysOn(desktop);
+            desktop.PressKey("Escape");
+            if (guitest::WaitFor([&] { return !info.IsShown(); }, 5000)) {
+                ++ended;
+                return;
+            }
+            ADD_FAILURE() << "Escape did not end the maintenance window: the keys went nowhere\n" << before;
+            info.EndModal(ZyDialog::kIdCancel);
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MaintenanceInfo));
+        EXPECT_TRUE(resultShown);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        if (testing::Test::HasFatalFailure()) break;
+    }
+    EXPECT_EQ(rounds, ended);
+    test::EndProgramRun(&program, frame, root);
+}
+
+// Runs one test of this program again as a child, on an X screen of its own (screen as Xvfb takes
+// it, at dpi) with the window manager on it and variable set; whether its one test passed.
+testing::AssertionResult RunOnDesktopOfItsOwn(const std::string& screen, int dpi, const char* variable,
+                                              const std::string& filter) {
+    const fs::path state = fs::temp_directory_path() /
+                           ("zy-desktop-own-" + std::to_string(::getpid()) + "-" + std::to_string(dpi));
+    const guitest::ChildResult started = guitest::RunChild(
+        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), screen, std::to_string(dpi), "openbox"},
+        120000);
+    std::string display;
+    std::getline(std::ifstream(state / "display"), display);
+    if (started.exitCode != 0 || display.empty()) {
+        guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+        return testing::AssertionFailure() << "no display: " << started.output;
+    }
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/env", "DISPLAY=" + display, "XAUTHORITY=" + (state / "Xauthority").string(),
+         dpi == 144 ? "GDK_DPI_SCALE=1.5" : "GDK_DPI_SCALE=1", std::string(variable) + "=1",
+         fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + filter},
+        400000);
+    guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+    fs::remove_all(state);
+    return test::ChildPassedOneTest(child);
+}
+
+} // namespace
+
+// Ten rounds on a 1366 x 768 desktop at 96 dpi, and ten on a 1920 x 1080 one at 144 dpi.
+TEST(DesktopWindows, TheKeysAreBackAfterEachSelfDiagnosisResultAt1366x768) {
+    if (std::getenv(kDiagnosisChild) != nullptr) GTEST_SKIP() << "the child itself";
+    EXPECT_TRUE(RunOnDesktopOfItsOwn("1366x768x24", 96, kDiagnosisChild, "DesktopWindowsOfItsOwn.*"));
+}
+
+TEST(DesktopWindows, TheKeysAreBackAfterEachSelfDiagnosisResultAt1920x1080And144Dpi) {
+    if (std::getenv(kDiagnosisChild) != nullptr) GTEST_SKIP() << "the child itself";
+    EXPECT_TRUE(RunOnDesktopOfItsOwn("1920x1080x24", 144, kDiagnosisChild, "DesktopWindowsOfItsOwn.*"));
+}
+
+TEST(DesktopWindowsOfItsOwn, TenSelfDiagnosisRoundsEndedByEscape) {
+    if (std::getenv(kDiagnosisChild) == nullptr) GTEST_SKIP() << "run by DesktopWindows";
+    guitest::UseChildFontResolution();
+    SelfDiagnosisRoundsEndedByEscape(10);
+}

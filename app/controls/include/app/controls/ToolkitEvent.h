@@ -29,4 +29,10 @@ void RaiseWithoutActivating(wxWindow& topLevel);
 // Whether a window manager runs on the display (it decides which window is active).
 bool WindowManagerRuns();
 
+// The program's top-level window that the window manager names its active one; null when it names
+// none of them (another program's, or none at all). The toolkit's own word may differ: when the
+// keyboard falls back from a window that closed, the toolkit may count the window under the pointer
+// active where the window manager gave the keyboard to no one.
+wxWindow* ActiveByWindowManager();
+
 } // namespace zy
