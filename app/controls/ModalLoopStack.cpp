@@ -128,8 +128,8 @@ void ModalLoopStack::ReturnKeyboard(wxWindow* under) {
         auto* target = dynamic_cast<wxTopLevelWindow*>(KeyboardTarget());
         if (target == nullptr) return;
         // active by the window manager's word too: it may have given the keyboard to no one (its
-        // fallback went to a dialog that closed in the same turn) while the toolkit counts the window
-        // under the pointer active
+        // fallback went to a dialog that closed in the same turn) while the toolkit still counts the
+        // window active
         if (!target->IsActive() || ActiveByWindowManager() != target) target->Raise();
         // What floats on the window goes back in front of it: the window manager stacks a dialog's
         // owner over the floating panes it owns whenever it raises the dialog.

@@ -30,9 +30,8 @@ void RaiseWithoutActivating(wxWindow& topLevel);
 bool WindowManagerRuns();
 
 // The program's top-level window that the window manager names its active one; null when it names
-// none of them (another program's, or none at all). The toolkit's own word may differ: when the
-// keyboard falls back from a window that closed, the toolkit may count the window under the pointer
-// active where the window manager gave the keyboard to no one.
+// none of them (another program's, or none at all). The toolkit's own word may differ: it may still
+// count a window active that the window manager has not (yet) given the keyboard.
 wxWindow* ActiveByWindowManager();
 
 } // namespace zy
