@@ -379,6 +379,7 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
             << std::hex << floating << " not above the main window 0x" << main << std::dec << " after"
             << sequence << "\n"
             << KeysOn(desktop) << "\nthe pane" << OnTheServer(floating);
+        guitest::SaveScreenshot(frame, "floating_pane_in_front_after_the_start_dialogs");
         CloseAsTheUserDoes(program, frame);
     }
     Zy2DSDK_Disable();
