@@ -80,8 +80,11 @@ int ModalLoopStack::Enter(wxDialog* dialog) {
 }
 
 void ModalLoopStack::Exit(wxDialog* dialog) {
-    // only when the keyboard was in the program: a dialog ending by itself takes nothing from another
-    if (wxWindow::FindFocus() != nullptr) ReturnKeyboard(dialog->GetParent());
+    // only when the keyboard was in the program: a dialog ending by itself takes nothing from another.
+    // The toolkit has dropped the keyboard of a dialog hidden by its own key by now; the window
+    // manager still names the window it gave the keyboard to.
+    if (wxWindow::FindFocus() != nullptr || (WindowManagerRuns() && ActiveByWindowManager() != nullptr))
+        ReturnKeyboard(dialog->GetParent());
     const auto isDialog = [&](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; };
     if (const auto e = std::find_if(m_entered.rbegin(), m_entered.rend(), isDialog); e != m_entered.rend())
         m_entered.erase(std::next(e).base());
@@ -123,7 +126,17 @@ void ModalLoopStack::ReturnKeyboard(wxWindow* under) {
     wxTheApp->CallAfter([this] {
         m_keyboardReturning = false;
         auto* target = dynamic_cast<wxTopLevelWindow*>(KeyboardTarget());
-        if (target != nullptr && !target->IsActive()) target->Raise();
+        if (target == nullptr) return;
+        // active by the window manager's word too: it may have given the keyboard to no one (its
+        // fallback went to a dialog that closed in the same turn) while the toolkit still counts the
+        // window active
+        if (!target->IsActive() || ActiveByWindowManager() != target) target->Raise();
+        // What floats on the window goes back in front of it: the window manager stacks a dialog's
+        // owner over the floating panes it owns whenever it raises the dialog.
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != target && window->GetParent() == target && window->IsShown() &&
+                dynamic_cast<wxDialog*>(window) == nullptr)
+                RaiseWithoutActivating(*window);
     });
 }
 

@@ -75,4 +75,27 @@ bool WindowManagerRuns() {
     return manager != nullptr && std::string_view(manager) != "unknown";
 }
 
+wxWindow* ActiveByWindowManager() {
+    using DefaultScreen = void* (*)();
+    using ActiveWindow = void* (*)(void*);
+    using GetWindow = void* (*)(void*);
+    using Unref = void (*)(void*);
+    static const auto screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto active =
+        reinterpret_cast<ActiveWindow>(dlsym(RTLD_DEFAULT, "gdk_screen_get_active_window"));
+    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (screen == nullptr || active == nullptr || window == nullptr || unref == nullptr ||
+        screen() == nullptr)
+        return nullptr;
+    // the toolkit's own window object for a window of ours, a stand-in for another's
+    void* named = active(screen());
+    if (named == nullptr) return nullptr;
+    wxWindow* found = nullptr;
+    for (wxWindow* topLevel : wxTopLevelWindows)
+        if (topLevel->GetHandle() != nullptr && window(topLevel->GetHandle()) == named) found = topLevel;
+    unref(named);
+    return found;
+}
+
 } // namespace zy

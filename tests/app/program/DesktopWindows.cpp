@@ -72,6 +72,14 @@ unsigned long DesktopWindows::Active() {
     return active.empty() ? 0 : active.front();
 }
 
+unsigned long DesktopWindows::Focus() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(X(m_display), &focus, &revert);
+    // PointerRoot (1) and None (0) are no window
+    return focus > 1 ? focus : 0;
+}
+
 bool DesktopWindows::Size(unsigned long window, int& width, int& height, bool& viewable) {
     if (m_display == nullptr || window == 0) return false;
     XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

@@ -34,6 +34,8 @@ public:
     std::vector<Client> Stacking();
     // The active window by the window manager's word, 0 when none.
     unsigned long Active();
+    // The window the X server sends the keys to (the input focus), 0 when none.
+    unsigned long Focus();
     // Asks the window manager to close the window, as its close button does.
     void Close(unsigned long window);
     // The window's size as the X server has it (a frame's inside, whatever its toolkit thinks) and

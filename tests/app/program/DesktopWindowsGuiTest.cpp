@@ -12,6 +12,7 @@
 
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextResolution.h"
+#include "app/controls/WhenOnScreen.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/ApplicationSettings.h"
 #include "app/core/CommandIds.h"
@@ -20,8 +21,11 @@
 #include "app/core/UserMessages.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/FrameDocking.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/StartDlg.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
+#include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/upkeep/MaintenanceInfo.h"
 #include "app/measure/window/upkeep/MaintenanceResult.h"
 #include "app/measure/window/upkeep/MaintenanceStart.h"
@@ -262,6 +266,128 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
     fs::remove_all(root, ec);
 }
 
+namespace {
+
+// Where the window is in the window manager's stacking, 0 at the bottom; -1 when not listed.
+int StackedAt(DesktopWindows& desktop, unsigned long window) {
+    const std::vector<desktoptest::Client> stacking = desktop.Stacking();
+    for (std::size_t i = 0; i < stacking.size(); ++i)
+        if (stacking[i].id == window) return int(i);
+    return -1;
+}
+
+// Who has the keys, for a failure message: the window manager's stacking and active window, and the
+// X server's input focus.
+std::string KeysOn(DesktopWindows& desktop) {
+    char focus[64];
+    std::snprintf(focus, sizeof focus, "\nX input focus 0x%lx", desktop.Focus());
+    return desktoptest::Describe(desktop.Stacking(), desktop.Active()) + focus;
+}
+
+// The key a user gives a dialog of the start sequence: Return connects, Escape closes the options, the
+// start choice and the maintenance window; anything else (a copy's progress) ends by itself.
+const char* StartKey(wxDialog& dialog) {
+    if (dynamic_cast<ConnectDialog*>(&dialog) != nullptr) return "Return";
+    if (dynamic_cast<OptionsDlg*>(&dialog) != nullptr || dynamic_cast<StartDlg*>(&dialog) != nullptr ||
+        dynamic_cast<MaintenanceInfo*>(&dialog) != nullptr)
+        return "Escape";
+    return nullptr;
+}
+
+} // namespace
+
+// Data Preview floated, the program closed and started again as the application starts it, with the
+// instrument attached: the options (Escape), Connect (Return) and what follows them come and go over
+// the main window, each taking a real key once the window manager has made it active; then the pane
+// is in front of the main window that owns it, as after a start without them.
+TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root =
+        fs::temp_directory_path() / ("zy_desktop_float_start_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+        CMainFrame* frame = program.MainFrame();
+        test::ShowMainFrame(frame, wxSize(1200, 800));
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        ASSERT_NE(aui, nullptr);
+        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
+            .Float()
+            .FloatingPosition(wxPoint(700, 300))
+            .FloatingSize(wxSize(360, 320));
+        aui->Update();
+        guitest::WaitForPaint();
+        // the options at every start, as the user asked in them
+        program.Settings().ShowOnStartup = 1;
+        CloseAsTheUserDoes(program, frame);
+    }
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::ProgramOptionsOn(root / "settings.ini")));
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+        CMainFrame* frame = program.MainFrame();
+        std::vector<std::string> answered;
+        bool optionsFirst = false;
+        ModalScript script;
+        std::function<void(wxDialog&)> answer = [&](wxDialog& dialog) {
+            script.Then(answer); // whatever comes next
+            const char* key = StartKey(dialog);
+            if (key == nullptr) return;
+            if (answered.empty()) optionsFirst = dynamic_cast<OptionsDlg*>(&dialog) != nullptr;
+            answered.push_back(dialog.GetTitle().utf8_string() + ": " + key);
+            if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &dialog); })) {
+                ADD_FAILURE() << dialog.GetTitle() << " not active\n" << KeysOn(desktop);
+                dialog.EndModal(ZyDialog::kIdCancel);
+                return;
+            }
+            desktop.PressKey(key);
+            if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
+                ADD_FAILURE() << key << " did not end " << dialog.GetTitle() << "\n" << KeysOn(desktop);
+                dialog.EndModal(ZyDialog::kIdCancel);
+            }
+        };
+        script.Then(answer);
+        // as the application shows its main window and runs the start sequence
+        bool started = false;
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+        frame->Update();
+        WhenOnScreen::Run(*frame, [&] {
+            program.Project()->RunStartSequence(false, std::string());
+            started = true;
+        });
+        ASSERT_TRUE(guitest::WaitFor([&] { return started; }, 120000));
+        EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument()) << "Connect did not connect";
+        ASSERT_GE(answered.size(), 2u);
+        EXPECT_TRUE(optionsFirst) << "the options did not show first";
+        std::string sequence;
+        for (const std::string& a : answered)
+            sequence += "\n  " + a;
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        const wxAuiPaneInfo& pane = aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview));
+        ASSERT_TRUE(pane.IsFloating() && pane.IsShown() && pane.frame != nullptr);
+        const unsigned long main = XWindowOf(frame);
+        const unsigned long floating = XWindowOf(pane.frame);
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            const int mainAt = StackedAt(desktop, main);
+            return mainAt >= 0 && StackedAt(desktop, floating) > mainAt;
+        })) << "the pane 0x"
+            << std::hex << floating << " not above the main window 0x" << main << std::dec << " after"
+            << sequence << "\n"
+            << KeysOn(desktop) << "\nthe pane" << OnTheServer(floating);
+        guitest::SaveScreenshot(frame, "floating_pane_in_front_after_the_start_dialogs");
+        CloseAsTheUserDoes(program, frame);
+    }
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 // The data list widened by the user in a window too narrow for the data view beside it, the project
 // closed with the program: the next start, with the project opened again, has the list as wide. Then
 // the window maximised and closed: the next start is maximised.
@@ -459,4 +585,135 @@ TEST(DesktopWindowsAt144, DragToTheScreensCorner) {
     if (std::getenv(kDragChild) == nullptr) GTEST_SKIP() << "run by DesktopWindows";
     guitest::UseChildFontResolution();
     DragTheEvaluationConditionDialogToTheScreensCorner("evaluation_condition_dragged_to_the_corner_144dpi");
+}
+
+namespace {
+
+constexpr const char* kDiagnosisChild = "ZY_TEST_DESKTOP_DIAGNOSIS";
+
+// The program connected to the simulated instrument, its main window filling the screen, then
+// rounds of Instrument > Maintenance Information..., Run..., Return on the question, Return on the
+// result once it shows, and Escape: the maintenance window must have the keys again and end.
+void SelfDiagnosisRoundsEndedByEscape(int rounds) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed()) << "no window manager on this display";
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_diagnosis_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    ProgramRoot program;
+    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    CMainFrame* frame = program.MainFrame();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    test::ShowMainFrame(frame, wxSize(area.width - 80, area.height - 80));
+    {
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { test::PressOk(dialog); });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+        guitest::WaitForPaint();
+    }
+    {
+        // Connect, and the maintenance window a connection opens when a diagnosis is due
+        ModalScript script;
+        script.Then([](wxDialog& dialog) { test::PressOk(dialog); });
+        script.Then([](wxDialog& dialog) { dialog.EndModal(ZyDialog::kIdCancel); });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::InstrumentConnect));
+        ASSERT_TRUE(guitest::WaitFor([] { return Zy2DSDK_IsConnectInstrument() == kSerial; }));
+        ASSERT_TRUE(guitest::WaitFor([&] { return program.MaintenanceAutoOpenFlag() == 0; }));
+        frame->PollConnectedFlag();
+    }
+    // a real key goes where the window manager put the keyboard
+    const auto pressWhenActive = [&desktop](wxDialog& dialog, const char* key) {
+        if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &dialog); })) {
+            ADD_FAILURE() << dialog.GetTitle() << " not active\n" << KeysOn(desktop);
+            dialog.EndModal(ZyDialog::kIdCancel);
+            return;
+        }
+        desktop.PressKey(key);
+    };
+    int ended = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ModalScript script;
+        bool resultShown = false;
+        script.Then([&](wxDialog& info) {
+            ASSERT_NE(dynamic_cast<MaintenanceInfo*>(&info), nullptr) << info.GetTitle();
+            if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &info); })) {
+                ADD_FAILURE() << "the maintenance window not active\n" << KeysOn(desktop);
+                info.EndModal(ZyDialog::kIdCancel);
+                return;
+            }
+            script.Then([&](wxDialog& start) { pressWhenActive(start, "Return"); });
+            script.Then([](wxDialog&) {}); // the progress, ended by the instrument
+            script.Then([&](wxDialog& result) {
+                resultShown = dynamic_cast<MaintenanceResult*>(&result) != nullptr;
+                pressWhenActive(result, "Return");
+            });
+            wxCommandEvent run(wxEVT_BUTTON, MaintenanceInfo::IdStartDiagnosis);
+            run.SetEventObject(info.FindWindow(MaintenanceInfo::IdStartDiagnosis));
+            info.GetEventHandler()->ProcessEvent(run);
+            // the user's Escape once the window manager shows the window active again (or never does)
+            guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &info); }, 5000);
+            const std::string before = KeysOn(desktop);
+            desktop.PressKey("Escape");
+            if (guitest::WaitFor([&] { return !info.IsShown(); }, 5000)) {
+                ++ended;
+                return;
+            }
+            ADD_FAILURE() << "Escape did not end the maintenance window: the keys went nowhere\n" << before;
+            info.EndModal(ZyDialog::kIdCancel);
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MaintenanceInfo));
+        EXPECT_TRUE(resultShown);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        if (testing::Test::HasFatalFailure()) break;
+    }
+    EXPECT_EQ(rounds, ended);
+    test::EndProgramRun(&program, frame, root);
+}
+
+// Runs one test of this program again as a child, on an X screen of its own (screen as Xvfb takes
+// it, at dpi) with the window manager on it and variable set; whether its one test passed.
+testing::AssertionResult RunOnDesktopOfItsOwn(const std::string& screen, int dpi, const char* variable,
+                                              const std::string& filter) {
+    const fs::path state = fs::temp_directory_path() /
+                           ("zy-desktop-own-" + std::to_string(::getpid()) + "-" + std::to_string(dpi));
+    const guitest::ChildResult started = guitest::RunChild(
+        {"/bin/bash", ZY_XVFB_FIXTURE, "start", state.string(), screen, std::to_string(dpi), "openbox"},
+        120000);
+    std::string display;
+    std::getline(std::ifstream(state / "display"), display);
+    if (started.exitCode != 0 || display.empty()) {
+        guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+        return testing::AssertionFailure() << "no display: " << started.output;
+    }
+    const guitest::ChildResult child = guitest::RunChild(
+        {"/usr/bin/env", "DISPLAY=" + display, "XAUTHORITY=" + (state / "Xauthority").string(),
+         dpi == 144 ? "GDK_DPI_SCALE=1.5" : "GDK_DPI_SCALE=1", std::string(variable) + "=1",
+         fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + filter},
+        400000);
+    guitest::RunChild({"/bin/bash", ZY_XVFB_FIXTURE, "stop", state.string()}, 30000);
+    fs::remove_all(state);
+    return test::ChildPassedOneTest(child);
+}
+
+} // namespace
+
+// Ten rounds on a 1366 x 768 desktop at 96 dpi, and ten on a 1920 x 1080 one at 144 dpi.
+TEST(DesktopWindows, TheKeysAreBackAfterEachSelfDiagnosisResultAt1366x768) {
+    if (std::getenv(kDiagnosisChild) != nullptr) GTEST_SKIP() << "the child itself";
+    EXPECT_TRUE(RunOnDesktopOfItsOwn("1366x768x24", 96, kDiagnosisChild, "DesktopWindowsOfItsOwn.*"));
+}
+
+TEST(DesktopWindows, TheKeysAreBackAfterEachSelfDiagnosisResultAt1920x1080And144Dpi) {
+    if (std::getenv(kDiagnosisChild) != nullptr) GTEST_SKIP() << "the child itself";
+    EXPECT_TRUE(RunOnDesktopOfItsOwn("1920x1080x24", 144, kDiagnosisChild, "DesktopWindowsOfItsOwn.*"));
+}
+
+TEST(DesktopWindowsOfItsOwn, TenSelfDiagnosisRoundsEndedByEscape) {
+    if (std::getenv(kDiagnosisChild) == nullptr) GTEST_SKIP() << "run by DesktopWindows";
+    guitest::UseChildFontResolution();
+    SelfDiagnosisRoundsEndedByEscape(10);
 }

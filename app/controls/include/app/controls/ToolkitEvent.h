@@ -29,4 +29,9 @@ void RaiseWithoutActivating(wxWindow& topLevel);
 // Whether a window manager runs on the display (it decides which window is active).
 bool WindowManagerRuns();
 
+// The program's top-level window that the window manager names its active one; null when it names
+// none of them (another program's, or none at all). The toolkit's own word may differ: it may still
+// count a window active that the window manager has not (yet) given the keyboard.
+wxWindow* ActiveByWindowManager();
+
 } // namespace zy
