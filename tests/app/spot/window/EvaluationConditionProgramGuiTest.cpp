@@ -469,7 +469,13 @@ TEST_F(EvaluationConditionProgramTest, AClickOnEachColumnOfTheSpotResultsSelects
 // The range, spot and spot result lists of the dialog: a second click on the chosen row opens no
 // editor (nothing typed there would be kept), and the keys move the selection with the keyboard's row,
 // never emptying it, the picture following the range and spot lists.
-TEST_F(EvaluationConditionProgramTest, KeysMoveTheSelectionOfEachListAndNoCellOpensAnEditor) {
+class EvaluationConditionListKeysTest : public EvaluationConditionProgramTest {
+protected:
+    // its pictures are taken at 144 dpi too (a run with GDK_DPI_SCALE=1.5)
+    EvaluationConditionListKeysTest() { guitest::UseChildFontResolution(); }
+};
+
+TEST_F(EvaluationConditionListKeysTest, KeysMoveTheSelectionOfEachListAndNoCellOpensAnEditor) {
     std::vector<std::string> faults;
     Run([&](EvaluationConditionSetting& dialog) {
         const char* names[] = {"ranges", "spots", "results"};
@@ -539,6 +545,9 @@ TEST_F(EvaluationConditionProgramTest, KeysMoveTheSelectionOfEachListAndNoCellOp
                                      " rows selected, " + std::to_string(pictureRows().size()) +
                                      " in the picture");
             }
+            guitest::WaitForPaint();
+            guitest::SaveScreenshot(&dialog, "evaluation-condition-" + name + "-rows-chosen-by-keys" +
+                                                 guitest::DpiSuffix());
         }
         PressCancel(dialog);
     });
