@@ -662,6 +662,8 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         Status(m_statusText, progress);
         const std::string target = targetOf(dataName);
         std::error_code ec;
+        // The list as it was, for a replacement that cannot be written.
+        std::optional<DataCatalog> listBefore;
         if (fs::exists(target, ec)) {
             // Data files that existed are replaced only with the user's consent, in both branches.
             if (!mayReplace(target)) {
@@ -669,11 +671,11 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
                 stopped = true;
                 continue;
             }
-            if (DataCatalog* catalog = m_project.GetDataCatalog()) catalog->RemoveEntry(target);
-            if (!fs::remove(target, ec)) {
-                Finish();
-                fail(listed);
-                continue;
+            // The file stays until the new one has taken its place whole: the save replaces it only
+            // then, so a write that fails (a full disk, a read-only file) loses nothing.
+            if (DataCatalog* catalog = m_project.GetDataCatalog()) {
+                listBefore = *catalog;
+                catalog->RemoveEntry(target);
             }
         }
         const std::tm now = m_services.now ? m_services.now() : std::tm{};
@@ -699,8 +701,10 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
             saveError = caught.Error();
         }
         if (index >= 0) lastIndex = index;
-        if (index < 0)
+        if (index < 0) {
+            if (listBefore && index != kNotReadBack) *m_project.GetDataCatalog() = *listBefore;
             fail(NotSavedLine(listed, target, index != kNotReadBack ? saveError : std::error_code()));
+        }
         Status(kImporting, progress += tenth);
     }
     if (lastIndex != -1) {

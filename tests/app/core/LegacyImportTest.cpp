@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 
 using namespace zy;
 using namespace zy::fixtures;
@@ -530,6 +532,11 @@ TEST_F(ImportFixture, MinimumRangeAtTheRightEdge) {
     EXPECT_EQ((std::array{970, 100, 980, 110}), rescaled[0].second);
 }
 
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string Matrix(int n, float base) {
     return BuildCsv(n, false, ',', [&](int r, int c) { return std::to_string(base + r * n + c); });
 }
@@ -585,6 +592,31 @@ TEST_F(ImportFixture, CsvImportThatLandsNothingLeavesNoFolderBehind) {
     EXPECT_FALSE(fs::exists(Projects() / "Other"));
     EXPECT_TRUE(fs::is_directory(Projects() / "Kept"));
     EXPECT_FALSE(hasDocument);
+}
+
+// A replacement the existing data file refuses (read-only; a full disk the same) keeps that file
+// and its entry in the list: the file goes only when the new one has taken its place.
+TEST_F(ImportFixture, ACsvReplacementThatCannotBeWrittenKeepsTheDataItWasToReplace) {
+    WriteFile(Older() / "one_Y.csv", Matrix(196, 5.0f));
+    selection = {LegacySelection::CsvGroups, {"one_Y.csv"}, Older().string(), false};
+    Run();
+    const fs::path data = Projects() / "one" / "one.dzy";
+    ASSERT_TRUE(fs::exists(data));
+    const std::string bytes = ReadBytes(data);
+    const std::vector<DataCatalogEntry> listed = project.GetDataCatalog()->Entries();
+    ASSERT_EQ(1u, listed.size());
+
+    WriteFile(Older() / "one_Y.csv", Matrix(196, 9.0f));
+    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    errors.clear();
+    answer = LegacyImport::Answer::Ok; // replace it
+    Run();
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxExists}, questions);
+    EXPECT_EQ(std::vector<int>{LegacyImport::kBoxFailed}, errors);
+    EXPECT_TRUE(bytes == ReadBytes(data)) << "the data file as it was";
+    ASSERT_EQ(1u, project.GetDataCatalog()->Count());
+    EXPECT_EQ(listed[0].path, project.GetDataCatalog()->Entries()[0].path);
 }
 
 TEST_F(ImportFixture, AtMostTenCsvGroups) {

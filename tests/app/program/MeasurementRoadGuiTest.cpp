@@ -7,6 +7,7 @@
 
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ModalLoopStack.h"
@@ -934,6 +935,84 @@ TEST_F(MeasurementRoadTest, AMeasurementThatCannotBeWrittenNeverLandsInTheSelect
         EXPECT_EQ(before.second, after.second);
         EXPECT_EQ(before.minute, after.minute);
     }
+}
+
+// Data settings refused by the selected data's read-only file: told once, the file named once, and
+// the data shown, its properties and the dialog opened again hold what the file holds.
+TEST_F(MeasurementRoadTest, ADataSettingsWriteTheFileRefusesChangesNothingOnTheScreen) {
+    NewProject();
+    Connect();
+    std::string projectFolder;
+    m_project->GetProjectFolder(projectFolder);
+    const fs::path data = fs::path(projectFolder) / "DATA0001.dzy";
+    auto& page = m_project->GetSettings()->display.measurementPage;
+    page.dataNamePattern = u"DATA$N";
+    page.dataNameCounter = 1;
+    DataManager& manager = *m_project->GetDataManager();
+    {
+        ModalScript script;
+        for (int i = 0; i < 3; ++i)
+            script.Then([](wxDialog& dialog) {
+                if (dynamic_cast<MeasurementDialog*>(&dialog) != nullptr) Press(dialog, ZyDialog::kIdCancel);
+            });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureRun));
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] { return manager.GetCatalog()->Count() == 1 && fs::exists(data) && !AnyDialogShown(); },
+            30000));
+    }
+    auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetSelectedPaths(), std::vector<std::string>{data.string()});
+    const std::string bytes = [&] {
+        std::ifstream in(data, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    guitest::MessageBoxCatcher boxes;
+    {
+        // its own scope: a script left behind would take the next dialog too
+        ModalScript settings;
+        settings.Then([](wxDialog& dialog) {
+            auto* radio = dynamic_cast<CZyRDButton*>(dialog.FindWindow(839)); // 196 x 196
+            ASSERT_NE(radio, nullptr);
+            radio->SetCheck(1);
+            wxCommandEvent chosen(wxEVT_RADIOBUTTON, 839);
+            chosen.SetEventObject(radio);
+            radio->GetEventHandler()->ProcessEvent(chosen);
+            Press(dialog, ZyDialog::kIdOk);
+        });
+        list->RunMenuCommand(DataListWnd::MenuDataSettings);
+        ASSERT_TRUE(guitest::WaitFor(
+            [&] { return settings.Done() && boxes.Shown().size() >= 2 && !AnyDialogShown(); }));
+    }
+    guitest::Pump(20);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(2u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find(data.filename().string()));
+    const std::string summary = boxes.Shown()[1].text;
+    EXPECT_EQ(m_program.Messages()->Text(res::IDS_FILES_NOT_UPDATED).value_or("?") + "\n" + data.string(),
+              summary);
+
+    const std::string after = [&] {
+        std::ifstream in(data, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_TRUE(bytes == after) << "the file as it was";
+    ASSERT_NE(nullptr, manager.GetCurrentDataFile());
+    EXPECT_EQ(980, manager.GetCurrentDataFile()->dataSettings.dataSize);
+    EXPECT_EQ(manager.GetCurrentDataFile(), manager.GetCurrentData()->dataFile);
+    // the dialog opened again shows the file's size
+    bool fullSize = false;
+    ModalScript again;
+    again.Then([&](wxDialog& dialog) {
+        auto* radio = dynamic_cast<CZyRDButton*>(dialog.FindWindow(837)); // 980 x 980
+        fullSize = radio != nullptr && radio->GetCheck() == 1;
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    list->RunMenuCommand(DataListWnd::MenuDataSettings);
+    ASSERT_TRUE(guitest::WaitFor([&] { return again.Done(); }));
+    EXPECT_TRUE(fullSize);
 }
 
 // The measurement dialogs whose loop runs while the toolkit no longer counts them modal: nothing can
