@@ -37,6 +37,8 @@
 #include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotSetting.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
@@ -49,6 +51,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/docview.h>
+#include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
@@ -84,11 +87,14 @@ using Shown = std::map<std::string, std::string>;
 void Collect(wxWindow* window, Shown& shown, std::map<std::string, int>& seen) {
     std::ostringstream value;
     bool has = true;
-    if (auto* list = dynamic_cast<CListCtrlEx*>(window)) {
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            for (int column = 0; column < list->GetColumnCount(); ++column)
-                value << list->GetCellValue(row, column).utf8_string()
-                      << (column + 1 < list->GetColumnCount() ? "|" : "\n");
+    if (auto* list = dynamic_cast<wxGrid*>(window)) {
+        // the headings too: a list's chosen columns show there
+        const int columns = list->GetNumberCols();
+        for (int column = 0; column < columns; ++column)
+            value << list->GetColLabelValue(column).utf8_string() << (column + 1 < columns ? "|" : "\n");
+        for (int row = 0; row < list->GetNumberRows(); ++row)
+            for (int column = 0; column < columns; ++column)
+                value << list->GetCellValue(row, column).utf8_string() << (column + 1 < columns ? "|" : "\n");
     } else if (auto* grid = dynamic_cast<wxPropertyGrid*>(window)) {
         for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
             value << (*it)->GetLabel().utf8_string() << "=" << (*it)->GetValueAsString().utf8_string()
@@ -444,6 +450,45 @@ TEST_F(DialogReopeningTest, StoredValuesShowAtTheFirstAndTheSecondOpening) {
              });
          },
          {{175, "45.0%"}}},
+        {"evaluation-results",
+         [](DialogReopeningTest& t, const std::function<void(wxWindow*)>& look) {
+             t.InDialog([&t] { t.List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+                        [&look](wxDialog& d) {
+                            static_cast<EvaluationConditionSetting&>(d).SelectPage(
+                                EvaluationConditionSetting::ResultPage);
+                            guitest::WaitForPaint();
+                            look(&d);
+                        });
+         },
+         [](DialogReopeningTest& t) {
+             DisplayItemLists& lists = t.Settings().display.itemLists;
+             lists.chosenValues = {5, 3, 4}; // y, Lv, x
+             lists.chosenValueCount = 3;
+             lists.chosenStatistics = {2, 0};
+             lists.chosenStatisticCount = 2;
+         },
+         {{100, "No.|y|Lv|x|"}, {100, "Average|----|----|----||\nMaximum|"}}},
+        {"spot-new-layout",
+         [](DialogReopeningTest& t, const std::function<void(wxWindow*)>& look) {
+             t.InDialog([&t] { t.List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+                        [](wxDialog& d) {
+                            auto& setting = static_cast<EvaluationConditionSetting&>(d);
+                            setting.SelectPage(EvaluationConditionSetting::SpotPage);
+                            guitest::WaitForPaint();
+                            setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                        },
+                        {[&look](wxDialog& d) { look(&d); }});
+         },
+         [](DialogReopeningTest& t) {
+             t.ShowStoredData([](DataFile& data) {
+                 SpotLayoutDef& layout = data.evaluationCondition.spotLayout;
+                 layout.rows = 4;
+                 layout.columns = 6;
+                 layout.gridShape = 2;
+                 layout.marginLeft = 12.0f;
+             });
+         },
+         {{NewLayout::kIdRows, "4"}, {NewLayout::kIdColumns, "6"}, {384, "checked"}, {385, "12.00"}}},
     };
 
     for (const Reopened& row : table) {
