@@ -20,6 +20,7 @@
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
 #include "app/data/UserCalibFiles.h"
 #include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
@@ -310,6 +311,16 @@ TEST_F(DialogReopeningTest, StoredValuesShowAtTheFirstAndTheSecondOpening) {
     half.white.reference.lv = 80.0;
     ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveUserCalib(calibration.string(), half, true, {}));
 
+    const fs::path gamuts = m_root / "Gamuts.ccl";
+    ColorGamutSet set;
+    tagColorGamut red;
+    ClearColorGamut(&red);
+    red.name = u"Red";
+    red.points = {{0.5f, 0.3f}, {0.7f, 0.3f}, {0.6f, 0.35f}};
+    red.pointCount = 3;
+    AddColorGamut(&set, &red);
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveGamutSet(gamuts.string(), set, true, {}));
+
     const std::vector<Reopened> table = {
         {"measurement-condition",
          MeasurementPage(1),
@@ -330,6 +341,15 @@ TEST_F(DialogReopeningTest, StoredValuesShowAtTheFirstAndTheSecondOpening) {
           {Measureparam_Detailed_Panel::IdCount, "16 times"},
           {Measureparam_Detailed_Panel::IdType, "Y"},
           {Measureparam_Detailed_Panel::IdSmear, "Normal"}}},
+        {"measurement-condition-gamuts",
+         MeasurementPage(1),
+         [gamuts](DialogReopeningTest& t) {
+             MeasureCondition& m = t.Settings().measureCondition;
+             m.userCalibrationFile = ArchiveTextCodec::FromUtf8(gamuts.string());
+             m.userCalibration = 1;
+         },
+         {{Measureparam_Detailed_Panel::IdCalibrationCheck, "checked"},
+          {Measureparam_Detailed_Panel::IdCalibrationFile, "Gamuts.ccl"}}},
         {"measurement-finder",
          MeasurementPage(0),
          [](DialogReopeningTest& t) { t.Settings().measureCondition.rotation = 2; },
