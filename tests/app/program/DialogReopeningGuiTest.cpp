@@ -7,9 +7,7 @@
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
 
-#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyCKBox.h"
-#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/CZyYSlider.h"
@@ -22,7 +20,6 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/RecordHelpers.h"
 #include "app/data/UserCalibFiles.h"
-#include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
@@ -35,7 +32,6 @@
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/MeasurementProgress.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
-#include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/spot/window/NewLayout.h"
@@ -43,7 +39,6 @@
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
-#include "app/views/window/CObservationTabToolbarDlg.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -127,8 +122,9 @@ void Collect(wxWindow* window, Shown& shown, std::map<std::string, int>& seen) {
         if (n > 0) key += " #" + std::to_string(n);
         shown[key] = value.str();
     }
-    // a combo box's own text field is the box's
-    if (dynamic_cast<wxTextEntry*>(window) != nullptr || dynamic_cast<wxPropertyGrid*>(window) != nullptr)
+    // a combo box's own text field is the box's, a table's editor the table's
+    if (dynamic_cast<wxTextEntry*>(window) != nullptr || dynamic_cast<wxPropertyGrid*>(window) != nullptr ||
+        dynamic_cast<wxGrid*>(window) != nullptr)
         return;
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel()) Collect(child, shown, seen);
