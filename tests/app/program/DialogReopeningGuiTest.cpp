@@ -7,9 +7,7 @@
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
 
-#include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyCKBox.h"
-#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/CZyTabFlow.h"
 #include "app/controls/CZyYSlider.h"
@@ -20,8 +18,8 @@
 #include "app/core/DataFile.h"
 #include "app/core/DataManager.h"
 #include "app/core/ProjectSettings.h"
+#include "app/core/RecordHelpers.h"
 #include "app/data/UserCalibFiles.h"
-#include "app/data/window/UserCalibEdit.h"
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
@@ -34,13 +32,13 @@
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/measure/window/MeasurementProgress.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
-#include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/spot/window/NewLayout.h"
+#include "app/spot/window/SpotSetting.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
-#include "app/views/window/CObservationTabToolbarDlg.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
@@ -49,6 +47,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/docview.h>
+#include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
@@ -84,11 +83,14 @@ using Shown = std::map<std::string, std::string>;
 void Collect(wxWindow* window, Shown& shown, std::map<std::string, int>& seen) {
     std::ostringstream value;
     bool has = true;
-    if (auto* list = dynamic_cast<CListCtrlEx*>(window)) {
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            for (int column = 0; column < list->GetColumnCount(); ++column)
-                value << list->GetCellValue(row, column).utf8_string()
-                      << (column + 1 < list->GetColumnCount() ? "|" : "\n");
+    if (auto* list = dynamic_cast<wxGrid*>(window)) {
+        // the headings too: a list's chosen columns show there
+        const int columns = list->GetNumberCols();
+        for (int column = 0; column < columns; ++column)
+            value << list->GetColLabelValue(column).utf8_string() << (column + 1 < columns ? "|" : "\n");
+        for (int row = 0; row < list->GetNumberRows(); ++row)
+            for (int column = 0; column < columns; ++column)
+                value << list->GetCellValue(row, column).utf8_string() << (column + 1 < columns ? "|" : "\n");
     } else if (auto* grid = dynamic_cast<wxPropertyGrid*>(window)) {
         for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
             value << (*it)->GetLabel().utf8_string() << "=" << (*it)->GetValueAsString().utf8_string()
@@ -120,8 +122,9 @@ void Collect(wxWindow* window, Shown& shown, std::map<std::string, int>& seen) {
         if (n > 0) key += " #" + std::to_string(n);
         shown[key] = value.str();
     }
-    // a combo box's own text field is the box's
-    if (dynamic_cast<wxTextEntry*>(window) != nullptr || dynamic_cast<wxPropertyGrid*>(window) != nullptr)
+    // a combo box's own text field is the box's, a table's editor the table's
+    if (dynamic_cast<wxTextEntry*>(window) != nullptr || dynamic_cast<wxPropertyGrid*>(window) != nullptr ||
+        dynamic_cast<wxGrid*>(window) != nullptr)
         return;
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel()) Collect(child, shown, seen);
@@ -304,6 +307,16 @@ TEST_F(DialogReopeningTest, StoredValuesShowAtTheFirstAndTheSecondOpening) {
     half.white.reference.lv = 80.0;
     ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveUserCalib(calibration.string(), half, true, {}));
 
+    const fs::path gamuts = m_root / "Gamuts.ccl";
+    ColorGamutSet set;
+    tagColorGamut red;
+    ClearColorGamut(&red);
+    red.name = u"Red";
+    red.points = {{0.5f, 0.3f}, {0.7f, 0.3f}, {0.6f, 0.35f}};
+    red.pointCount = 3;
+    AddColorGamut(&set, &red);
+    ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveGamutSet(gamuts.string(), set, true, {}));
+
     const std::vector<Reopened> table = {
         {"measurement-condition",
          MeasurementPage(1),
@@ -324,6 +337,15 @@ TEST_F(DialogReopeningTest, StoredValuesShowAtTheFirstAndTheSecondOpening) {
           {Measureparam_Detailed_Panel::IdCount, "16 times"},
           {Measureparam_Detailed_Panel::IdType, "Y"},
           {Measureparam_Detailed_Panel::IdSmear, "Normal"}}},
+        {"measurement-condition-gamuts",
+         MeasurementPage(1),
+         [gamuts](DialogReopeningTest& t) {
+             MeasureCondition& m = t.Settings().measureCondition;
+             m.userCalibrationFile = ArchiveTextCodec::FromUtf8(gamuts.string());
+             m.userCalibration = 1;
+         },
+         {{Measureparam_Detailed_Panel::IdCalibrationCheck, "checked"},
+          {Measureparam_Detailed_Panel::IdCalibrationFile, "Gamuts.ccl"}}},
         {"measurement-finder",
          MeasurementPage(0),
          [](DialogReopeningTest& t) { t.Settings().measureCondition.rotation = 2; },
@@ -444,6 +466,45 @@ TEST_F(DialogReopeningTest, StoredValuesShowAtTheFirstAndTheSecondOpening) {
              });
          },
          {{175, "45.0%"}}},
+        {"evaluation-results",
+         [](DialogReopeningTest& t, const std::function<void(wxWindow*)>& look) {
+             t.InDialog([&t] { t.List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+                        [&look](wxDialog& d) {
+                            static_cast<EvaluationConditionSetting&>(d).SelectPage(
+                                EvaluationConditionSetting::ResultPage);
+                            guitest::WaitForPaint();
+                            look(&d);
+                        });
+         },
+         [](DialogReopeningTest& t) {
+             DisplayItemLists& lists = t.Settings().display.itemLists;
+             lists.chosenValues = {5, 3, 4}; // y, Lv, x
+             lists.chosenValueCount = 3;
+             lists.chosenStatistics = {2, 0};
+             lists.chosenStatisticCount = 2;
+         },
+         {{100, "No.|y|Lv|x|"}, {100, "Average|----|----|----||\nMaximum|"}}},
+        {"spot-new-layout",
+         [](DialogReopeningTest& t, const std::function<void(wxWindow*)>& look) {
+             t.InDialog([&t] { t.List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+                        [](wxDialog& d) {
+                            auto& setting = static_cast<EvaluationConditionSetting&>(d);
+                            setting.SelectPage(EvaluationConditionSetting::SpotPage);
+                            guitest::WaitForPaint();
+                            setting.SpotsSetting()->Command(SpotSetting::kIdNewLayout);
+                        },
+                        {[&look](wxDialog& d) { look(&d); }});
+         },
+         [](DialogReopeningTest& t) {
+             t.ShowStoredData([](DataFile& data) {
+                 SpotLayoutDef& layout = data.evaluationCondition.spotLayout;
+                 layout.rows = 4;
+                 layout.columns = 6;
+                 layout.gridShape = 2;
+                 layout.marginLeft = 12.0f;
+             });
+         },
+         {{NewLayout::kIdRows, "4"}, {NewLayout::kIdColumns, "6"}, {384, "checked"}, {385, "12.00"}}},
     };
 
     for (const Reopened& row : table) {

@@ -1308,11 +1308,10 @@ double MeanY(const fs::path& path) {
     return valid > 0 ? sum / double(valid) : 0.0;
 }
 
-// A project whose measurement condition holds a ticked user calibration (a point calibration that
-// halves the luminance), as Apply or a reopened project leaves it: F2 shows it ticked at its first
-// and its second opening, and both the measurement started there and the next Start Measurement
-// are corrected by it.
-TEST_F(MeasurementRoadTest, AStoredUserCalibrationIsKeptAtEveryOpeningAndCorrectsTheMeasurements) {
+// A user calibration (a point calibration that halves the luminance) chosen on the condition page,
+// Apply, Cancel: F2 shows it ticked at the next opening and the one after, the instrument stays
+// connected, and both the measurement started there and the next Start Measurement are corrected.
+TEST_F(MeasurementRoadTest, AChosenUserCalibrationIsKeptAtEveryOpeningAndCorrectsTheMeasurements) {
     NewProject();
     Connect();
     std::string projectFolder;
@@ -1338,11 +1337,12 @@ TEST_F(MeasurementRoadTest, AStoredUserCalibrationIsKeptAtEveryOpeningAndCorrect
     halving.white.reference = {80.0, 0.3127, 0.3290};
     const fs::path calibration = m_root / "Half.ucl";
     ASSERT_EQ(UserCalibFiles::kOk, UserCalibFiles::SaveUserCalib(calibration.string(), halving, true, {}));
-    settings.measureCondition.userCalibrationFile = ArchiveTextCodec::FromUtf8(calibration.string());
-    settings.measureCondition.userCalibration = 1;
+    FileChoiceScript files;
+    files.ThenChoose({calibration.string()});
 
     std::vector<int> ticked;
-    const auto onDialog = [&](wxDialog& dialog, bool start) {
+    enum Step { ChooseAndApply, Look, Start };
+    const auto onDialog = [&](wxDialog& dialog, Step step) {
         auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
         if (measurement == nullptr) return; // the dark count's progress or the measurement's
         measurement->StepRow()->SetCurSel(1);
@@ -1352,21 +1352,29 @@ TEST_F(MeasurementRoadTest, AStoredUserCalibrationIsKeptAtEveryOpeningAndCorrect
         auto* box = dynamic_cast<CZyCKBox*>(
             condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCalibrationCheck));
         ASSERT_NE(box, nullptr);
+        if (step == ChooseAndApply) {
+            Click(condition->Panel()->FindWindow(Measureparam_Detailed_Panel::IdCalibrationBrowse));
+            Press(dialog, MeasurementDialog::IdApply);
+        }
         ticked.push_back(box->IsChecked() && box->IsEnabled() ? 1 : 0);
-        if (!start) return Press(dialog, ZyDialog::kIdCancel);
+        if (step != Start) return Press(dialog, ZyDialog::kIdCancel);
         measurement->StepRow()->SetCurSel(2);
         guitest::WaitForPaint();
         Press(dialog, ZyDialog::kIdOk);
     };
-    for (const bool start : {false, true}) {
+    for (const Step step : {ChooseAndApply, Look, Start}) {
         ModalScript script;
         for (int k = 0; k < 3; ++k)
-            script.Then([&, start](wxDialog& dialog) { onDialog(dialog, start); });
+            script.Then([&, step](wxDialog& dialog) { onDialog(dialog, step); });
         ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::MeasureDialog));
         ASSERT_TRUE(guitest::WaitFor([&] { return !AnyDialogShown(); }, 30000));
         EXPECT_EQ(1, settings.measureCondition.userCalibration);
+        EXPECT_EQ(calibration.string(),
+                  ArchiveTextCodec::ToUtf8(settings.measureCondition.userCalibrationFile));
+        EXPECT_EQ(kSerial, Zy2DSDK_IsConnectInstrument());
     }
-    EXPECT_EQ((std::vector<int>{1, 1}), ticked);
+    EXPECT_TRUE(files.Done());
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), ticked);
     ASSERT_TRUE(guitest::WaitFor([&] { return fs::exists(folder / "DATA0002.dzy"); }, 30000));
     ASSERT_NO_FATAL_FAILURE(measureRun(folder / "DATA0003.dzy"));
     for (const char* name : {"DATA0002.dzy", "DATA0003.dzy"}) {

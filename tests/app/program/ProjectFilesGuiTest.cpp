@@ -374,8 +374,8 @@ TEST_F(ProjectFilesTest, AnEditedUserCalibrationIsAskedForAtCloseAndComesBack) {
     EXPECT_FALSE(Document()->IsModified());
 }
 
-// File > Save writes the project every time: settings applied without marking it modified (the
-// measurement dialog's Apply) reach the file.
+// File > Save writes the project every time: settings changed without marking it modified reach
+// the file.
 TEST_F(ProjectFilesTest, SaveWritesAProjectThatIsNotMarkedModified) {
     ASSERT_NO_FATAL_FAILURE(NewProject(""));
     ASSERT_FALSE(Document()->IsModified());
@@ -651,8 +651,8 @@ TEST_F(ProjectFilesTest, DataSettingsSurviveClosingAndReopening) {
     EXPECT_FLOAT_EQ(50.0f, shown->dataSettings.reflectance);
 }
 
-// The measurement condition set in the measurement dialog (F2) and applied, which does not mark the
-// project modified, then File > Save and File > Exit: the next start's project holds it.
+// The measurement condition set in the measurement dialog (F2) and applied, then File > Save and
+// File > Exit: the next start's project holds it.
 TEST_F(ProjectFilesTest, AnAppliedMeasurementConditionSurvivesSaveAndARestart) {
     ASSERT_NO_FATAL_FAILURE(NewProject("Measured"));
     const fs::path file = ProjectFile();
