@@ -8,6 +8,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/translation.h>
 
 #include <algorithm>
@@ -97,6 +98,22 @@ private:
     bool m_bound = false;
 };
 
+// A chooser is destroyed a second after its loop ended, hidden meanwhile. GTK's chooser restarts a
+// timer at each change of its name field (150 ms) and stops it only when it is freed, not when it is
+// torn down; a query on its folder still running keeps it from being freed. Torn down at once, its
+// timer then ran on its destroyed file list (criticals from gtk_tree_view_get_selection on).
+void DestroyLater(wxDialog* dialog) {
+    dialog->Hide();
+    auto* timer = new wxTimer(dialog);
+    dialog->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) { dialog->Destroy(); });
+    // the timer goes with the dialog, also when the program ends first
+    dialog->Bind(wxEVT_DESTROY, [dialog, timer](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == dialog) delete timer;
+    });
+    timer->StartOnce(1000);
+}
+
 // GTK matches a filter's patterns with the letters' case: "*.ucl" hides "Lab.UCL", a name a save
 // keeps as the user typed it. An open chooser's patterns take either case ("*.[uU][cC][lL]"); a save
 // chooser's stay as written, since the toolkit takes the extension it adds from them.
@@ -129,11 +146,16 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
         // own, through its catalogue
         const wxString title =
             request.title.empty() ? wxGetTranslation(wxDirSelectorPromptStr) : request.title;
-        wxDirDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), title, request.folder,
-                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        const ChooserPlacement placement(dialog);
-        if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return {};
-        return {dialog.GetPath().utf8_string()};
+        auto* dialog = new wxDirDialog(ModalLoopStack::Instance().OwnerFor(request.owner), title,
+                                       request.folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        std::vector<std::string> paths;
+        {
+            const ChooserPlacement placement(*dialog);
+            if (dialog->ShowModal() == wxID_OK && !dialog->GetPath().empty())
+                paths.push_back(dialog->GetPath().utf8_string());
+        }
+        DestroyLater(dialog);
+        return paths;
     }
     long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     if (request.mode == FileChooser::Mode::OpenMany) style |= wxFD_MULTIPLE;
@@ -142,19 +164,23 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     const wxString filter = request.mode == FileChooser::Mode::Save || !request.filter.Contains("|")
                                 ? request.filter
                                 : CaseBlindPatterns(request.filter);
-    wxFileDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), FileDialogTitle(request),
-                        request.folder, request.name, filter, style);
-    const ChooserPlacement placement(dialog);
-    if (dialog.ShowModal() != wxID_OK) return {};
-    if (request.chosenFilter != nullptr) *request.chosenFilter = dialog.GetFilterIndex();
-    wxArrayString chosen;
-    if (request.mode == FileChooser::Mode::OpenMany)
-        dialog.GetPaths(chosen);
-    else
-        chosen.push_back(dialog.GetPath());
+    auto* dialog = new wxFileDialog(ModalLoopStack::Instance().OwnerFor(request.owner),
+                                    FileDialogTitle(request), request.folder, request.name, filter, style);
     std::vector<std::string> paths;
-    for (const wxString& path : chosen)
-        if (!path.empty()) paths.push_back(path.utf8_string());
+    {
+        const ChooserPlacement placement(*dialog);
+        if (dialog->ShowModal() == wxID_OK) {
+            if (request.chosenFilter != nullptr) *request.chosenFilter = dialog->GetFilterIndex();
+            wxArrayString chosen;
+            if (request.mode == FileChooser::Mode::OpenMany)
+                dialog->GetPaths(chosen);
+            else
+                chosen.push_back(dialog->GetPath());
+            for (const wxString& path : chosen)
+                if (!path.empty()) paths.push_back(path.utf8_string());
+        }
+    }
+    DestroyLater(dialog);
     return paths;
 }
 
