@@ -8,8 +8,8 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/translation.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -98,20 +98,26 @@ private:
     bool m_bound = false;
 };
 
-// A chooser is destroyed a second after its loop ended, hidden meanwhile. GTK's chooser restarts a
-// timer at each change of its name field (150 ms) and stops it only when it is freed, not when it is
-// torn down; a query on its folder still running keeps it from being freed. Torn down at once, its
-// timer then ran on its destroyed file list (criticals from gtk_tree_view_get_selection on).
-void DestroyLater(wxDialog* dialog) {
+// A chooser is not destroyed as its loop ends: it stays hidden until the next chooser opens (or
+// its owner or the program ends). GTK's chooser restarts a timer at each change of its name field
+// (150 ms) and stops it only when it is freed, not when it is torn down; a query on its folder still
+// running keeps it from being freed. Torn down at once, its timer then ran on its destroyed file list
+// (criticals from gtk_tree_view_get_selection on).
+wxWeakRef<wxDialog>& LastChooser() {
+    static wxWeakRef<wxDialog> last;
+    return last;
+}
+
+void ReleaseLastChooser() {
+    if (wxDialog* last = LastChooser().get()) {
+        LastChooser() = nullptr;
+        last->Destroy();
+    }
+}
+
+void KeepUntilNext(wxDialog* dialog) {
     dialog->Hide();
-    auto* timer = new wxTimer(dialog);
-    dialog->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) { dialog->Destroy(); });
-    // the timer goes with the dialog, also when the program ends first
-    dialog->Bind(wxEVT_DESTROY, [dialog, timer](wxWindowDestroyEvent& event) {
-        event.Skip();
-        if (event.GetEventObject() == dialog) delete timer;
-    });
-    timer->StartOnce(1000);
+    LastChooser() = dialog;
 }
 
 // GTK matches a filter's patterns with the letters' case: "*.ucl" hides "Lab.UCL", a name a save
@@ -146,6 +152,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
         // own, through its catalogue
         const wxString title =
             request.title.empty() ? wxGetTranslation(wxDirSelectorPromptStr) : request.title;
+        ReleaseLastChooser();
         auto* dialog = new wxDirDialog(ModalLoopStack::Instance().OwnerFor(request.owner), title,
                                        request.folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         std::vector<std::string> paths;
@@ -154,7 +161,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
             if (dialog->ShowModal() == wxID_OK && !dialog->GetPath().empty())
                 paths.push_back(dialog->GetPath().utf8_string());
         }
-        DestroyLater(dialog);
+        KeepUntilNext(dialog);
         return paths;
     }
     long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
@@ -164,6 +171,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     const wxString filter = request.mode == FileChooser::Mode::Save || !request.filter.Contains("|")
                                 ? request.filter
                                 : CaseBlindPatterns(request.filter);
+    ReleaseLastChooser();
     auto* dialog = new wxFileDialog(ModalLoopStack::Instance().OwnerFor(request.owner),
                                     FileDialogTitle(request), request.folder, request.name, filter, style);
     std::vector<std::string> paths;
@@ -180,7 +188,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
                 if (!path.empty()) paths.push_back(path.utf8_string());
         }
     }
-    DestroyLater(dialog);
+    KeepUntilNext(dialog);
     return paths;
 }
 
