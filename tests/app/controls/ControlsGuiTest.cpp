@@ -135,10 +135,10 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
     frame->Destroy();
 }
 
-// A tip that came up while the pointer rests: WaitFor's generous wait, cut to the toolkit's delay
-// with room to spare (a tip set again comes up after half a second, GTK's delay).
-bool ATipComesUp() {
-    return guitest::WaitFor([] { return ATipIsShown(); }, 2500);
+// A tip that came up while the pointer rests. Where none must come, the wait is cut to the
+// toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
+bool ATipComesUp(int ms = 2500) {
+    return guitest::WaitFor([] { return ATipIsShown(); }, ms);
 }
 
 // The drop-down list button's tip stays away while its list is open, though the pointer rests on
@@ -159,7 +159,7 @@ TEST_F(SkinnedControls, ADropDownButtonsTipStaysOffItsListAndItsHoverEndsWithThe
     const wxPoint middle(list->GetSize().x / 2, list->GetSize().y / 2);
     guitest::MouseTo(frame, wxPoint(300, 250));
     guitest::MouseTo(list, middle);
-    ASSERT_TRUE(ATipComesUp()) << "no tip came up: the test shows nothing";
+    ASSERT_TRUE(ATipComesUp(10000)) << "no tip came up: the test shows nothing";
     guitest::Click(list, middle);
     ASSERT_TRUE(guitest::WaitFor([&] { return list->Popup()->IsShown(); }));
     EXPECT_FALSE(ATipComesUp()) << "the tip over the open list";

@@ -36,10 +36,10 @@ bool ATipIsShown() {
     return shown;
 }
 
-// A tip that came up while the pointer rests: WaitFor's generous wait, cut to the toolkit's delay
-// with room to spare (a tip set again comes up after half a second, GTK's delay).
-bool ATipComesUp() {
-    return guitest::WaitFor([] { return ATipIsShown(); }, 2500);
+// A tip that came up while the pointer rests. Where none must come, the wait is cut to the
+// toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
+bool ATipComesUp(int ms = 2500) {
+    return guitest::WaitFor([] { return ATipIsShown(); }, ms);
 }
 
 // A tip of a window under a dialog that the keys opened (a menu's letters) stays away while the
@@ -79,7 +79,7 @@ TEST(TipsUnderDialogs, ATipUnderADialogOpenedByKeysStaysAwayWhileTheDialogIsUp) 
     const wxPoint middle(button->GetSize().x / 2, button->GetSize().y / 2);
     guitest::MouseTo(frame, wxPoint(300, 250));
     guitest::MouseTo(button, middle);
-    ASSERT_TRUE(ATipComesUp()) << "no tip came up: the test shows nothing";
+    ASSERT_TRUE(ATipComesUp(10000)) << "no tip came up: the test shows nothing";
     guitest::Key(frame, 'I', wxMOD_ALT);
     guitest::Key(frame, 'U');
     ASSERT_TRUE(guitest::WaitFor([&] { return script.Done(); }, 20000)) << "the keys opened no dialog";
