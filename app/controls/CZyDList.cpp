@@ -73,9 +73,14 @@ void CZyDList::ShowDropDown() {
     m_menu->OpenAt(ClientToScreen(wxPoint(0, GetSize().y)));
 }
 
+bool CZyDList::ClickStillOpen() const {
+    return m_menu != nullptr && m_menu->IsShown();
+}
+
 void CZyDList::OnPopupEnd(int command) {
     // the keys the popup held come back to the button
     if (wxWindow::FindFocus() == m_menu) SetFocus();
+    ClickEnded();
     if (!m_model.EndShow(command, m_clock())) return;
     if (m_notifyWindow == nullptr) return;
     wxCommandEvent chosen(EVT_ZY_DLIST_SELECT, GetId());

@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -97,6 +98,28 @@ private:
     bool m_bound = false;
 };
 
+// A chooser is not destroyed as its loop ends: it stays hidden until the next chooser opens (or
+// its owner or the program ends). GTK's chooser restarts a timer at each change of its name field
+// (150 ms) and stops it only when it is freed, not when it is torn down; a query on its folder still
+// running keeps it from being freed. Torn down at once, its timer then ran on its destroyed file list
+// (criticals from gtk_tree_view_get_selection on).
+wxWeakRef<wxDialog>& LastChooser() {
+    static wxWeakRef<wxDialog> last;
+    return last;
+}
+
+void ReleaseLastChooser() {
+    if (wxDialog* last = LastChooser().get()) {
+        LastChooser() = nullptr;
+        last->Destroy();
+    }
+}
+
+void KeepUntilNext(wxDialog* dialog) {
+    dialog->Hide();
+    LastChooser() = dialog;
+}
+
 // GTK matches a filter's patterns with the letters' case: "*.ucl" hides "Lab.UCL", a name a save
 // keeps as the user typed it. An open chooser's patterns take either case ("*.[uU][cC][lL]"); a save
 // chooser's stay as written, since the toolkit takes the extension it adds from them.
@@ -129,11 +152,17 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
         // own, through its catalogue
         const wxString title =
             request.title.empty() ? wxGetTranslation(wxDirSelectorPromptStr) : request.title;
-        wxDirDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), title, request.folder,
-                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        const ChooserPlacement placement(dialog);
-        if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return {};
-        return {dialog.GetPath().utf8_string()};
+        ReleaseLastChooser();
+        auto* dialog = new wxDirDialog(ModalLoopStack::Instance().OwnerFor(request.owner), title,
+                                       request.folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        std::vector<std::string> paths;
+        {
+            const ChooserPlacement placement(*dialog);
+            if (dialog->ShowModal() == wxID_OK && !dialog->GetPath().empty())
+                paths.push_back(dialog->GetPath().utf8_string());
+        }
+        KeepUntilNext(dialog);
+        return paths;
     }
     long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     if (request.mode == FileChooser::Mode::OpenMany) style |= wxFD_MULTIPLE;
@@ -142,19 +171,24 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
     const wxString filter = request.mode == FileChooser::Mode::Save || !request.filter.Contains("|")
                                 ? request.filter
                                 : CaseBlindPatterns(request.filter);
-    wxFileDialog dialog(ModalLoopStack::Instance().OwnerFor(request.owner), FileDialogTitle(request),
-                        request.folder, request.name, filter, style);
-    const ChooserPlacement placement(dialog);
-    if (dialog.ShowModal() != wxID_OK) return {};
-    if (request.chosenFilter != nullptr) *request.chosenFilter = dialog.GetFilterIndex();
-    wxArrayString chosen;
-    if (request.mode == FileChooser::Mode::OpenMany)
-        dialog.GetPaths(chosen);
-    else
-        chosen.push_back(dialog.GetPath());
+    ReleaseLastChooser();
+    auto* dialog = new wxFileDialog(ModalLoopStack::Instance().OwnerFor(request.owner),
+                                    FileDialogTitle(request), request.folder, request.name, filter, style);
     std::vector<std::string> paths;
-    for (const wxString& path : chosen)
-        if (!path.empty()) paths.push_back(path.utf8_string());
+    {
+        const ChooserPlacement placement(*dialog);
+        if (dialog->ShowModal() == wxID_OK) {
+            if (request.chosenFilter != nullptr) *request.chosenFilter = dialog->GetFilterIndex();
+            wxArrayString chosen;
+            if (request.mode == FileChooser::Mode::OpenMany)
+                dialog->GetPaths(chosen);
+            else
+                chosen.push_back(dialog->GetPath());
+            for (const wxString& path : chosen)
+                if (!path.empty()) paths.push_back(path.utf8_string());
+        }
+    }
+    KeepUntilNext(dialog);
     return paths;
 }
 

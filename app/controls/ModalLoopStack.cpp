@@ -69,6 +69,7 @@ wxWindow* ModalLoopStack::OwnerFor(wxWindow* asked, const wxDialog* opening) con
 int ModalLoopStack::Enter(wxDialog* dialog) {
     // a tip of the window under it would stay over the dialog, and after it
     HideShownToolTipsWhenUp(dialog);
+    HoldTipsUnder(dialog);
     m_entered.emplace_back(dialog);
     // The toolkit's own boxes and choosers run a loop of their own, which the end of another loop
     // leaves alone.
@@ -80,6 +81,7 @@ int ModalLoopStack::Enter(wxDialog* dialog) {
 }
 
 void ModalLoopStack::Exit(wxDialog* dialog) {
+    GiveTipsBack(dialog);
     // only when the keyboard was in the program: a dialog ending by itself takes nothing from another.
     // The toolkit has dropped the keyboard of a dialog hidden by its own key by now; the window
     // manager still names the window it gave the keyboard to.

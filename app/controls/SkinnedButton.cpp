@@ -247,18 +247,26 @@ void SkinnedButton::MoveFocus(bool forward) {
 void SkinnedButton::Click() {
     // The tip is put away while the command runs: a dialog it opens takes the pointer without a
     // leave, and the tip would stay drawn over the window after that dialog closes. It comes back
-    // unless the command gave the button another.
-    const wxString tip = GetToolTipText();
-    if (!tip.empty()) UnsetToolTip();
+    // unless the command gave the button another, once what the command opened has ended.
+    if (const wxString tip = GetToolTipText(); !tip.empty()) {
+        m_heldTip = tip;
+        UnsetToolTip();
+    }
     wxWeakRef<SkinnedButton> self(this);
     wxCommandEvent click(wxEVT_BUTTON, GetId());
     click.SetEventObject(this);
     ProcessWindowEvent(click);
-    if (!self) return;
-    if (!tip.empty() && GetToolTip() == nullptr) SetToolTip(tip);
-    // Nor does the button hear the leave: the pointer that went with the dialog is looked for.
-    if (m_hover && !GetScreenRect().Contains(wxGetMousePosition())) {
-        m_hover = false;
+    if (!self || ClickStillOpen()) return;
+    ClickEnded();
+}
+
+void SkinnedButton::ClickEnded() {
+    if (!m_heldTip.empty() && GetToolTip() == nullptr) SetToolTip(m_heldTip);
+    m_heldTip.clear();
+    // Nor does the button hear the leave: the pointer that went with the dialog or list is looked for.
+    const bool hover = IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition());
+    if (hover != m_hover && (!hover || IsEnabled())) {
+        m_hover = hover;
         Refresh();
     }
 }

@@ -1,12 +1,16 @@
 #include "app/controls/ToolTips.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <cstring>
 #include <dlfcn.h>
+#include <utility>
+#include <vector>
 
 namespace zy {
 
@@ -38,7 +42,49 @@ const TipCalls& Calls() {
     return calls;
 }
 
+struct HeldTip {
+    wxWeakRef<wxWindow> window;
+    wxString text;
+};
+struct HeldTips {
+    const wxDialog* dialog;
+    std::vector<HeldTip> tips;
+};
+
+std::vector<HeldTips>& Held() {
+    static std::vector<HeldTips> held;
+    return held;
+}
+
+void TakeTips(wxWindow* window, std::vector<HeldTip>& into) {
+    if (const wxString text = window->GetToolTipText(); !text.empty()) {
+        into.push_back({window, text});
+        window->UnsetToolTip();
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) TakeTips(child, into);
+}
+
 } // namespace
+
+void HoldTipsUnder(wxDialog* dialog) {
+    HeldTips held{dialog, {}};
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top != dialog) TakeTips(top, held.tips);
+    Held().push_back(std::move(held));
+}
+
+void GiveTipsBack(wxDialog* dialog) {
+    std::vector<HeldTips>& held = Held();
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        if (it->dialog != dialog) continue;
+        const std::vector<HeldTip> tips = std::move(it->tips);
+        held.erase(std::next(it).base());
+        for (const HeldTip& tip : tips)
+            if (tip.window && tip.window->GetToolTip() == nullptr) tip.window->SetToolTip(tip.text);
+        return;
+    }
+}
 
 void HideShownToolTips() {
     const TipCalls& gtk = Calls();

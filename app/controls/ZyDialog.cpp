@@ -141,7 +141,7 @@ void ZyDialog::ApplyControlColors() {
     while (!pending.empty()) {
         wxWindow* w = pending.back();
         pending.pop_back();
-        // a skinned edit box draws its own field, in the same colours
+        // a skinned edit box draws its own field (white where SharedControlColors marks its dialog)
         if (dynamic_cast<ZyEditBox*>(w) != nullptr) continue;
         if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
             const bool ownLook = edit->GetName() == DialogControlColors::kReadOnlyLookName;

@@ -1,5 +1,6 @@
 #include "app/controls/ZyEditBox.h"
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
@@ -163,15 +164,33 @@ unsigned ZyEditBox::FrameId() const {
     return m_highlighted ? kFrameHighlighted : kFrameNormal;
 }
 
+bool ZyEditBox::InSharedColors() const {
+    for (const wxWindow* w = GetParent(); w != nullptr; w = w->GetParent()) {
+        if (dynamic_cast<const SharedControlColors*>(w) != nullptr) return true;
+        if (w->IsTopLevel()) break;
+    }
+    return false;
+}
+
+bool ZyEditBox::WhiteField() const {
+    return InSharedColors() &&
+           DialogControlColors::EditFill(IsEnabled(), m_readOnly) == DialogControlColors::Fill::White;
+}
+
+wxColour ZyEditBox::FieldColour() const {
+    if (WhiteField()) return *wxWHITE;
+    const unsigned id = FrameId();
+    const wxImage& frame = m_frames[id == kFrameNormal ? 0 : id == kFrameHighlighted ? 1 : 2];
+    if (!frame.IsOk()) return *wxWHITE;
+    const int x = frame.GetWidth() / 2, y = frame.GetHeight() / 2;
+    return wxColour(frame.GetRed(x, y), frame.GetGreen(x, y), frame.GetBlue(x, y));
+}
+
 void ZyEditBox::UpdateLook() {
     // read-only text stays readable; disabled text is greyed like every disabled caption
     m_text->SetForegroundColour(!IsEnabled() ? kDisabledText : m_readOnly ? kInactiveText : kText);
-    const wxImage& frame = m_frames[FrameId() == kFrameNormal ? 0 : FrameId() == kFrameHighlighted ? 1 : 2];
     // the field's own colour, so that the text control disappears into the frame
-    if (frame.IsOk())
-        m_text->SetBackgroundColour(wxColour(frame.GetRed(frame.GetWidth() / 2, frame.GetHeight() / 2),
-                                             frame.GetGreen(frame.GetWidth() / 2, frame.GetHeight() / 2),
-                                             frame.GetBlue(frame.GetWidth() / 2, frame.GetHeight() / 2)));
+    m_text->SetBackgroundColour(FieldColour());
     m_text->Refresh();
     Refresh();
 }
@@ -253,7 +272,10 @@ void ZyEditBox::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const unsigned id = FrameId();
     const wxImage& frame = m_frames[id == kFrameNormal ? 0 : id == kFrameHighlighted ? 1 : 2];
-    const wxImage composed = ComposeFrame(frame, GetClientSize());
+    wxImage composed = ComposeFrame(frame, GetClientSize());
+    // white inside the disabled frame's edge
+    if (composed.IsOk() && WhiteField() && composed.GetWidth() > 2 && composed.GetHeight() > 2)
+        composed.SetRGB(wxRect(1, 1, composed.GetWidth() - 2, composed.GetHeight() - 2), 255, 255, 255);
     if (composed.IsOk()) dc.DrawBitmap(wxBitmap(composed), 0, 0);
     // a read-only field keeps its grey frame, so the keyboard's focus is marked round it, in the
     // combo boxes' focus colour

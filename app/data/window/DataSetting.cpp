@@ -1,4 +1,5 @@
 #include "app/data/window/DataSetting.h"
+#include "app/controls/DialogControlColors.h"
 
 #include "app/controls/BackgroundProvider.h"
 #include "app/controls/CZyCKBox.h"
@@ -32,7 +33,7 @@ const int kSizes[3] = {980, 490, 196};
 } // namespace
 
 // A white page of the tab control; the skinned controls on it paint over its white.
-class DataSetting::Page : public wxPanel, public BackgroundProvider {
+class DataSetting::Page : public wxPanel, public BackgroundProvider, public SharedControlColors {
 public:
     explicit Page(wxWindow* parent) : wxPanel(parent) { SetBackgroundColour(*wxWHITE); }
     void PaintBackground(wxDC& dc, const wxPoint&, const wxSize& size) override {

@@ -1,3 +1,4 @@
+#include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -5,6 +6,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyDDMenu.h"
+#include "app/controls/CZyDList.h"
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/SkinPixels.h"
@@ -15,6 +17,7 @@
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,55 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
     EXPECT_TRUE(guitest::WaitFor([] { return !ATipIsShown(); }, 3000)) << "over the list";
     list->End(0);
     frame->Destroy();
+}
+
+// A tip that came up while the pointer rests. Where none must come, the wait is cut to the
+// toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
+bool ATipComesUp(int ms = 2500) {
+    return guitest::WaitFor([] { return ATipIsShown(); }, ms);
+}
+
+// The drop-down list button's tip stays away while its list is open, though the pointer rests on
+// the button; after a pick in the list the button has its tip again and no hover look.
+TEST_F(SkinnedControls, ADropDownButtonsTipStaysOffItsListAndItsHoverEndsWithTheList) {
+    guitest::UseChildFontResolution();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tips", wxPoint(40, 40), wxSize(400, 300));
+    auto* list = new CZyDList(new wxPanel(frame), 122, wxPoint(20, 20));
+    list->LoadImages(false, 3113, 3115, 3114, 3112);
+    list->SetToolTip("Export values");
+    list->AddItem("Range statistics");
+    list->AddItem("Spot results");
+    int chosen = 0;
+    frame->Bind(EVT_ZY_DLIST_SELECT, [&](wxCommandEvent&) { ++chosen; });
+    list->SetNotify(frame, 122);
+    frame->Show();
+    guitest::ShowAndPaint(frame);
+    const wxPoint middle(list->GetSize().x / 2, list->GetSize().y / 2);
+    guitest::MouseTo(frame, wxPoint(300, 250));
+    guitest::MouseTo(list, middle);
+    ASSERT_TRUE(ATipComesUp(10000)) << "no tip came up: the test shows nothing";
+    guitest::Click(list, middle);
+    ASSERT_TRUE(guitest::WaitFor([&] { return list->Popup()->IsShown(); }));
+    EXPECT_FALSE(ATipComesUp()) << "the tip over the open list";
+    EXPECT_TRUE(list->Popup()->IsShown());
+    // the frame's picture from the screen: the open list over it, and no tip
+    guitest::SaveScreenshot(frame, "drop-down-list-open-no-tip" + guitest::DpiSuffix());
+    // the second item picked with the mouse
+    CZyDDMenu* popup = list->Popup();
+    const wxPoint second(popup->MenuWidth() / 2, popup->ItemSize().y * 3 / 2);
+    guitest::Click(popup, second);
+    ASSERT_TRUE(guitest::WaitFor([&] { return chosen == 1 && !popup->IsShown(); }));
+    EXPECT_EQ(1, list->GetSelection());
+    EXPECT_EQ("Export values", list->GetToolTipText());
+    EXPECT_FALSE(list->IsHover()) << "the hover look after the list ended away from the button";
+    frame->Destroy();
+}
+
+TEST(SkinnedControlsAt144Dpi, ADropDownButtonsTipStaysOffItsListAndItsHoverEndsWithTheList) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("SkinnedControls.ADropDownButtonsTipStaysOffItsListAndItsHoverEndsWithTheList");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
 TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {

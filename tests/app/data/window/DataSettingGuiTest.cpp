@@ -62,6 +62,40 @@ TEST(DataSettingGui, PagesAt144Dpi) {
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 
+// The pages' edit boxes that cannot be typed into, disabled or read-only, show a white field (the
+// shared control colours). Pictured with the exclusion and the correction off: their boxes disabled.
+TEST(DataSettingGui, EditBoxesThatCannotBeTypedIntoAreWhite) {
+    guitest::UseChildFontResolution();
+    LanguageLibrary english;
+    ASSERT_TRUE(english.Load(LanguageLibrary::FileName(0x0409))) << english.Error();
+    LanguageTexts texts(english);
+    auto* dialog = new DataSetting(nullptr, &texts, g_noMessages,
+                                   DataSettingModel::ForNextMeasurement(DataSettingsRecord{}, 0));
+    dialog->SetPosition(wxPoint(40, 40));
+    dialog->InitDialog();
+    guitest::ShowAndPaint(dialog);
+    const char* names[4] = {"size", "invalid_pixels", "image_correction", "luminance"};
+    int all = 0;
+    for (int page = 0; page < 4; ++page) {
+        ASSERT_TRUE(dialog->SelectPage(page)) << page;
+        guitest::WaitForPaint();
+        guitest::SaveScreenshot(dialog,
+                                std::string("data_setting_locked_") + names[page] + guitest::DpiSuffix());
+        int boxes = 0;
+        EXPECT_EQ(std::vector<std::string>{}, guitest::LockedEditBoxFaults(dialog, &boxes)) << page;
+        all += boxes;
+    }
+    EXPECT_GE(all, 7);
+    dialog->Destroy();
+}
+
+TEST(DataSettingGui, EditBoxesThatCannotBeTypedIntoAreWhiteAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("DataSettingGui.EditBoxesThatCannotBeTypedIntoAreWhite");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
 TEST(DataSettingGui, LockedCorrectionAndStoredSize) {
     DataSettingsRecord block;
     block.dataSize = 490;

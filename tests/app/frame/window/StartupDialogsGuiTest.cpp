@@ -8,6 +8,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyRDButton.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
@@ -30,10 +31,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <unistd.h>
 
 namespace zy {
 namespace {
+
+// the start dialog takes the shared control colours (it has no edit box of its own)
+static_assert(std::is_base_of_v<SharedControlColors, StartDlg>);
 
 namespace fs = std::filesystem;
 

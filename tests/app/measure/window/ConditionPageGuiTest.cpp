@@ -3,6 +3,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyYSlider.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/TextResolution.h"
 #include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/RangeShapeEditor.h"
@@ -12,11 +13,13 @@
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/QuietCalibrationTarget.h"
 #include "gui/DpiChild.h"
+#include "gui/EditBoxes.h"
 #include "platform/ProgramFolder.h"
 
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace zy {
@@ -260,6 +263,33 @@ TEST(ConditionPageAt144Dpi, FocusScaleLabelsKeepClearOfTheFrame) {
     if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("ConditionPageTest.FocusScaleLabelsKeepClearOfTheFrame");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+// The settings panel's edit boxes that cannot be typed into (the synchronisation "Off" field, the user
+// calibration file while off), disabled or read-only, show a white field: the shared control colours.
+TEST_F(ConditionPageTest, EditBoxesThatCannotBeTypedIntoAreWhite) {
+    static_assert(std::is_base_of_v<SharedControlColors, Measureparam_Detailed_Panel>);
+    guitest::UseChildFontResolution();
+    wxFrame* frame = nullptr;
+    MeasureConditionPage* page = MakePage(frame);
+    page->Show();
+    guitest::ShowAndPaint(frame);
+    Measureparam_Detailed_Panel* panel = page->Panel();
+    ASSERT_NE(panel, nullptr);
+    guitest::SaveScreenshot(panel, std::string("condition-panel-locked-boxes") + guitest::DpiSuffix());
+    int boxes = 0;
+    EXPECT_EQ(std::vector<std::string>{}, guitest::LockedEditBoxFaults(panel, &boxes));
+    EXPECT_GE(boxes, 2);
+    page->Hide();
+    frame->Destroy();
+    guitest::Pump();
+}
+
+TEST(ConditionPageAt144Dpi, EditBoxesThatCannotBeTypedIntoAreWhite) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("ConditionPageTest.EditBoxesThatCannotBeTypedIntoAreWhite");
     EXPECT_EQ(0, child.exitCode) << child.output;
 }
 

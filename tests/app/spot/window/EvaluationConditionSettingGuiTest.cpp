@@ -3,6 +3,7 @@
 #include "app/controls/CZyButton.h"
 #include "app/controls/CZyDynamicTab.h"
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/TextResolution.h"
@@ -44,6 +45,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <unistd.h>
 
 using namespace zy;
@@ -507,3 +509,43 @@ TEST(EvaluationConditionSettingAt144Dpi, Screenshots) {
 }
 
 } // namespace
+
+// The pages' and the new layout's edit boxes that cannot be typed into, disabled or read-only, show a
+// white field (the shared control colours), at 96 and 144 dpi.
+TEST_F(EvaluationConditionSettingTest, EditBoxesThatCannotBeTypedIntoAreWhite) {
+    static_assert(std::is_base_of_v<SharedControlColors, EvaluationConditionSetting> &&
+                  std::is_base_of_v<SharedControlColors, EvaluationRangeSetting> &&
+                  std::is_base_of_v<SharedControlColors, SpotSetting> &&
+                  std::is_base_of_v<SharedControlColors, NewLayout>);
+    guitest::UseChildFontResolution();
+    EvaluationConditionSetting* dialog = Open();
+    dialog->InitDialog();
+    guitest::ShowAndPaint(dialog);
+    int all = 0;
+    for (int page : {int(EvaluationConditionSetting::RangePage), int(EvaluationConditionSetting::SpotPage)}) {
+        SCOPED_TRACE(page);
+        dialog->SelectPage(page);
+        guitest::WaitForPaint();
+        int boxes = 0;
+        EXPECT_EQ(std::vector<std::string>{}, guitest::LockedEditBoxFaults(dialog, &boxes));
+        all += boxes;
+    }
+    EXPECT_GT(all, 0);
+    dialog->Destroy();
+    auto* layout = new NewLayout(nullptr, nullptr, m_messages, nullptr, 1, {0, 0, 980, 980}, 980,
+                                 wxImage(980, 980), NewLayoutInputs{});
+    layout->SetPosition(wxPoint(20, 20));
+    layout->InitDialog();
+    guitest::ShowAndPaint(layout);
+    int boxes = 0;
+    EXPECT_EQ(std::vector<std::string>{}, guitest::LockedEditBoxFaults(layout, &boxes));
+    EXPECT_GT(boxes, 0);
+    layout->Destroy();
+}
+
+TEST(EvaluationConditionSettingAt144Dpi, EditBoxesThatCannotBeTypedIntoAreWhite) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("EvaluationConditionSettingTest.EditBoxesThatCannotBeTypedIntoAreWhite");
+    EXPECT_EQ(0, child.exitCode) << child.output;
+}

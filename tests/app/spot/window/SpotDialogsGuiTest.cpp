@@ -1,7 +1,14 @@
+#include "app/spot/window/ColorTableSetting.h"
 #include "app/spot/window/EvaluationRangeCondition.h"
+#include "app/spot/window/EvaluationRangeExtProgress.h"
 #include "app/spot/window/NewOption.h"
+#include "app/spot/window/SpotAdvancedSettings.h"
+#include "app/spot/window/SpotInvalidPixelSetting.h"
+#include "app/spot/window/SpotUserCalibration.h"
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/LanguageTexts.h"
+#include "app/controls/MyTabCtrl.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/UserMessages.h"
@@ -16,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/stattext.h>
+
+#include <functional>
+#include <type_traits>
 
 using namespace zy;
 
@@ -168,4 +178,51 @@ TEST(SpotDialogs, Screenshots) {
         guitest::SaveScreenshot(option, std::string("new_shape_size_") + suffix + guitest::DpiSuffix());
         option->Destroy();
     });
+}
+
+// The spot dialogs' edit boxes that cannot be typed into, disabled or read-only, show a white field
+// (the shared control colours), at 96 and 144 dpi.
+TEST(SpotDialogs, EditBoxesThatCannotBeTypedIntoAreWhite) {
+    // (the colour table and the extraction progress have no edit box)
+    static_assert(std::is_base_of_v<SharedControlColors, ColorTableSetting> &&
+                  std::is_base_of_v<SharedControlColors, EvaluationRangeExtProgress> &&
+                  std::is_base_of_v<SharedControlColors, EvaluationRangeCondition> &&
+                  std::is_base_of_v<SharedControlColors, NewOption> &&
+                  std::is_base_of_v<SharedControlColors, SpotAdvancedSettings> &&
+                  std::is_base_of_v<SharedControlColors, SpotInvalidPixelSetting> &&
+                  std::is_base_of_v<SharedControlColors, SpotUserCalibration>);
+    guitest::UseChildFontResolution();
+    LanguageLibrary english;
+    ASSERT_TRUE(english.Load(LanguageLibrary::FileName(0x0409))) << english.Error();
+    LanguageTexts texts(english);
+    RecordedMessages messages;
+    const std::vector<std::pair<const char*, std::function<ZyDialog*()>>> dialogs = {
+        {"range_condition",
+         [&] {
+             return new EvaluationRangeCondition(nullptr, &texts, messages, {3, 4, 30.0f});
+         }},
+        {"new_shape_size", [&] { return new NewOption(nullptr, &texts, messages, NewShapeSizeRecord{}); }},
+        {"spot_advanced",
+         [&] { return new SpotAdvancedSettings(nullptr, SpotAdvancedSettingsRecord{}, &texts, messages); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        ZyDialog* dialog = make();
+        dialog->SetPosition(wxPoint(40, 40));
+        dialog->InitDialog();
+        guitest::ShowAndPaint(dialog);
+        int boxes = 0;
+        EXPECT_EQ(std::vector<std::string>{}, guitest::LockedEditBoxFaults(dialog, &boxes));
+        EXPECT_GT(boxes, 0);
+        guitest::SaveScreenshot(dialog, std::string("locked_boxes_") + name + guitest::DpiSuffix());
+        dialog->Destroy();
+        guitest::Pump(10);
+    }
+}
+
+TEST(SpotDialogs, EditBoxesThatCannotBeTypedIntoAreWhiteAt144Dpi) {
+    if (guitest::At144DpiChild()) GTEST_SKIP() << "the child itself";
+    const guitest::ChildResult child =
+        guitest::RunAt144Dpi("SpotDialogs.EditBoxesThatCannotBeTypedIntoAreWhite");
+    EXPECT_EQ(0, child.exitCode) << child.output;
 }

@@ -39,6 +39,9 @@ public:
     // The clock of the reopen delay; tests replace it.
     void SetClock(std::function<DropListModel::TimePoint()> clock) { m_clock = std::move(clock); }
 
+protected:
+    bool ClickStillOpen() const override;
+
 private:
     // A popup of its own for the list's items.
     void MakePopup();

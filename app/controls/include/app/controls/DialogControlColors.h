@@ -38,4 +38,12 @@ public:
     }
 };
 
+// The mark of a dialog or page that takes the shared colours above for its skinned edit boxes too:
+// one inside it that cannot be typed into (read-only or disabled) shows a white field, where a box
+// elsewhere shows the grey of its disabled frame picture.
+class SharedControlColors {
+public:
+    virtual ~SharedControlColors() = default;
+};
+
 } // namespace zy

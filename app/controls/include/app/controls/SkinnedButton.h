@@ -44,6 +44,12 @@ protected:
         return false;
     }
     void ResizeKeepingPlace(int width, int height);
+    // Whether what the last click opened is still up (a list below the button): the button's tip
+    // stays away until it ends, or the tip would come up over it.
+    virtual bool ClickStillOpen() const { return false; }
+    // What the click opened has ended: the tip back (unless one was set meanwhile), and the hover
+    // look as the pointer's place now says, since the button heard no leave while it was up.
+    void ClickEnded();
     // Switches from the template look to the pictures (the owner-drawn style).
     void SetOwnerDrawn() { m_ownerDrawn = true; }
 
@@ -69,6 +75,7 @@ private:
     wxSize DoGetBestSize() const override;
 
     ButtonKeys m_keys;
+    wxString m_heldTip;
     bool m_hover = false;
     bool m_focus = false;
     bool m_mouseDown = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+class wxDialog;
 class wxWindow;
 
 namespace zy {
@@ -13,5 +14,12 @@ void HideShownToolTips();
 // toolkit is asked again which tip the pointer's place calls for, so that a tip whose delay runs out
 // later does not come up over it.
 void HideShownToolTipsWhenUp(wxWindow* opened);
+
+// The tips of every other window are put away while a modal dialog runs, and given back when it ends
+// (a tip set again meanwhile stays): GTK shows the tip of a window the dialog blocks when the pointer
+// rests on it, and each grab that ends (the menu that opened the dialog by its keys, a chooser or box
+// closed inside it) starts the tip's delay again, over the dialog. Calls nest as the dialogs do.
+void HoldTipsUnder(wxDialog* dialog);
+void GiveTipsBack(wxDialog* dialog);
 
 } // namespace zy

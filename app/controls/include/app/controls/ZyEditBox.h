@@ -66,6 +66,9 @@ public:
     bool IsHighlighted() const { return m_highlighted; }
     // The frame picture shown now.
     unsigned FrameId() const;
+    // The colour of the field inside the frame: the frame picture's, or white for a box that cannot
+    // be typed into inside a dialog of the shared colours (SharedControlColors).
+    wxColour FieldColour() const;
     wxTextCtrl* TextCtrl() const { return m_text; }
 
     // The frame picture laid over a box of `size`: the picture's inside stretched over the whole box,
@@ -85,6 +88,8 @@ private:
     void BeforeEdit();
     void PlaceText();
     int TextInset() const;
+    bool InSharedColors() const;
+    bool WhiteField() const;
     void UpdateLook();
     void UpdateCutTip();
 

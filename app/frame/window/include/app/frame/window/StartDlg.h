@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 
 #include <array>
@@ -14,7 +15,7 @@ class CZyBTButton;
 
 // The dialog the work begins with: a new project, an existing one, or one of the five recent ones.
 // It only records the choice (1 new, 2 open, 3 .. 7 the recent files); OK alone leaves it 0.
-class StartDlg : public ZyDialog {
+class StartDlg : public ZyDialog, public SharedControlColors {
 public:
     static constexpr int kIdNewProject = 435;
     static constexpr int kIdOpenProject = 441;

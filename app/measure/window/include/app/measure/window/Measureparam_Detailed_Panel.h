@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/BackgroundProvider.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/measure/DetailedParameterModel.h"
 
 #include <wx/window.h>
@@ -29,7 +30,7 @@ struct MeasurementParameterHelper;
 // The condition page's block of measurement parameters: synchronisation, exposure mode and shutter
 // with the exposure check, user calibration, integration count, measurement type and smear. The
 // rules are DetailedParameterModel; this window shows its controls and reports the user's choices.
-class Measureparam_Detailed_Panel : public wxWindow, public BackgroundProvider {
+class Measureparam_Detailed_Panel : public wxWindow, public BackgroundProvider, public SharedControlColors {
 public:
     enum Id {
         IdExposureGroup = 895,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/ColorTableModel.h"
 
@@ -14,7 +15,7 @@ class CZyBTButton;
 
 // The colour-value table dialog: which colour values the spot result page shows as columns and
 // which statistics as rows, each an ordered list chosen from the names on offer.
-class ColorTableSetting : public ZyDialog {
+class ColorTableSetting : public ZyDialog, public SharedControlColors {
 public:
     enum : int {
         kIdValueOffer = 812,

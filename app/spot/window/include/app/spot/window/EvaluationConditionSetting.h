@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/ColorImage.h"
 #include "app/core/DataIlluminance.h"
@@ -41,7 +42,7 @@ class DrawingLibrary;
 // The evaluation condition of the current data on three pages (ranges, spots, spot results): a
 // working copy in the data's shown pixels, ".evl" files for data stored at 980 pixels, and on OK the
 // condition, the data settings, the chosen lists and the per-spot settings written back.
-class EvaluationConditionSetting : public ZyDialog, private wxEventFilter {
+class EvaluationConditionSetting : public ZyDialog, public SharedControlColors, private wxEventFilter {
 public:
     enum : int { kIdTabs = 169, kIdLoad = 449, kIdSave = 450 };
     enum Page : int { RangePage = 0, SpotPage = 1, ResultPage = 2, PageCount = 3 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/RangeExtractionConditionRecord.h"
 
@@ -12,7 +13,7 @@ class ZyEditBox;
 
 // The range-extraction condition dialog: ranges expected along each axis and the threshold. Edits a
 // copy of the caller's record; only OK with every box in range hands it back.
-class EvaluationRangeCondition : public ZyDialog {
+class EvaluationRangeCondition : public ZyDialog, public SharedControlColors {
 public:
     enum : int {
         kIdDialog = 355,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/RangeExtractionRun.h"
 #include "platform/wx/WindowMessageReceiver.h"
@@ -15,7 +16,7 @@ namespace zy {
 // extraction runs on the range library's worker; Cancel only asks it to stop, and the window ends
 // when the worker answers (OK with the ranges found, Cancel when it stopped). Without the library or
 // its extractor nothing starts and Run answers Cancel at once.
-class EvaluationRangeExtProgress : public ZyDialog {
+class EvaluationRangeExtProgress : public ZyDialog, public SharedControlColors {
 public:
     static constexpr int kIdMessage = 965;
     static constexpr int kClientWidth = 320;

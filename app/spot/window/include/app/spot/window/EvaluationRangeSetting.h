@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/spot/RangeExtractionRun.h"
 #include "app/spot/RangePageState.h"
 #include "app/spot/window/ConditionImagePage.h"
@@ -18,7 +19,7 @@ class ZyEditBox;
 // is the model's SpotsNeedEvaluation()), size it with the page area, and call ShowPage() every time
 // it becomes the visible page (it re-reads the view state the pages share). It edits only the
 // bound working copy; OK or Cancel of the host decides what is kept.
-class EvaluationRangeSetting : public ConditionImagePage {
+class EvaluationRangeSetting : public ConditionImagePage, public SharedControlColors {
 public:
     enum : int {
         kIdPage = 225,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/EvaluationCondition.h"
 #include "app/spot/NewLayoutModel.h"
@@ -47,7 +48,7 @@ private:
 // with its size, four margins in pixels or as fractions of the range, margins to the spot centres),
 // checked and previewed while the user types; too large a size is shrunk in steps of 5 pixels.
 // Edits a copy of the caller's inputs; after OK the caller reads Inputs() and takes the spots.
-class NewLayout : public ZyDialog {
+class NewLayout : public ZyDialog, public SharedControlColors {
 public:
     enum : int {
         kIdDialog = 389,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/NewShapeSizeRecord.h"
 
@@ -12,7 +13,7 @@ class ZyEditBox;
 
 // The new-shape size dialog: diameter of a new circle, width and height of a new rectangle. Edits a
 // copy of the caller's record; only OK with every box in range hands it back.
-class NewOption : public ZyDialog {
+class NewOption : public ZyDialog, public SharedControlColors {
 public:
     enum : int {
         kIdDialog = 800,

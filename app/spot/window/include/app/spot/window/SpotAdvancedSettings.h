@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/controls/ZyDialog.h"
 #include "app/spot/SpotAdvancedSettingsModel.h"
 
@@ -17,7 +18,7 @@ class UserMessages;
 // The per-spot settings dialog: the invalid-pixel and user-calibration pages on a tab control, and
 // whether the settings go to the selected spots of every range. It edits a copy of the record; a page
 // is left, and OK accepted, only when the shown page's values are valid.
-class SpotAdvancedSettings : public ZyDialog {
+class SpotAdvancedSettings : public ZyDialog, public SharedControlColors {
 public:
     static constexpr int kIdTabs = 999;
     static constexpr int kIdAllRanges = 1000;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/BackgroundProvider.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/spot/SpotInvalidPixelModel.h"
 
 #include <wx/panel.h>
@@ -18,7 +19,7 @@ class ZyEditBox;
 
 // The invalid-pixel page of the per-spot settings: the exclusion switch, the plane that decides which
 // pixels are invalid and the threshold in percent. A white child page of the settings dialog.
-class SpotInvalidPixelSetting : public wxPanel, public BackgroundProvider {
+class SpotInvalidPixelSetting : public wxPanel, public BackgroundProvider, public SharedControlColors {
 public:
     enum : int {
         kIdSwitch = 860,

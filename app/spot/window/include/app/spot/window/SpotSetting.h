@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/DialogControlColors.h"
 #include "app/spot/SpotPageState.h"
 #include "app/spot/window/ConditionImagePage.h"
 #include "shared/SpotColorValues.h"
@@ -20,7 +21,7 @@ class SpotImageView;
 // Hosting: as EvaluationRangeSetting (same bindings; conditionChanged is the host's flag of a changed
 // condition); call ShowPage() every time it becomes the visible page. It edits only the bound working
 // copy; spotCount of explicit spots follows the list only where the page converts a grid.
-class SpotSetting : public ConditionImagePage {
+class SpotSetting : public ConditionImagePage, public SharedControlColors {
 public:
     enum : int {
         kIdPage = 358,

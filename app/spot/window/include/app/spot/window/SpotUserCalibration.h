@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/BackgroundProvider.h"
+#include "app/controls/DialogControlColors.h"
 #include "app/spot/SpotUserCalibrationModel.h"
 
 #include <wx/panel.h>
@@ -19,7 +20,7 @@ class UserMessages;
 // y, measured on the left and reference on the right. A double-click (or Tab) edits a cell in one box
 // shared by both grids, which takes signed numbers of at most four decimals in the user's decimal
 // character. A white child page of the settings dialog.
-class SpotUserCalibration : public wxPanel, public BackgroundProvider {
+class SpotUserCalibration : public wxPanel, public BackgroundProvider, public SharedControlColors {
 public:
     enum : int {
         kIdSwitch = 879,
