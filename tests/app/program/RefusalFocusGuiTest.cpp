@@ -13,7 +13,6 @@
 #include "app/controls/CZyListCtrl.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/MyTabCtrl.h"
-#include "app/controls/RefusedInput.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ApplicationSettings.h"
@@ -70,6 +69,13 @@ std::string FocusName() {
     if (focus == nullptr) return "nothing";
     return wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " +
            std::to_string(focus->GetId()) + " \"" + focus->GetLabel().utf8_string() + "\"";
+}
+
+// The text field of an edit box or a drop-down box.
+wxTextCtrl* TextOf(wxWindow* control) {
+    if (auto* box = dynamic_cast<ZyEditBox*>(control)) return box->TextCtrl();
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->GetTextCtrl();
+    return nullptr;
 }
 
 // The keyboard in text, or in the combo whose text field it is (the toolkit names the combo then).
@@ -226,7 +232,7 @@ TEST_F(RefusalFocusTest, GraphSettingsRefusalsKeepTheKeyboardInTheField) {
                 wxWindow* box = page->FindWindow(c.field);
                 ASSERT_NE(box, nullptr);
                 ASSERT_TRUE(box->IsEnabled());
-                field = RefusedInputText(box);
+                field = TextOf(box);
                 ASSERT_NE(field, nullptr);
                 ASSERT_TRUE(TypeInto(field, c.refused));
             } else {
