@@ -8,6 +8,7 @@
 #include "app/controls/DialogReturnKey.h"
 #include "app/controls/FocusCommit.h"
 #include "app/controls/ModalLoopStack.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/SkinnedButton.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
@@ -276,6 +277,7 @@ bool MoveTabFocus(wxDialog& dialog, wxWindow* focus, bool forward) {
 
 void ZyDialog::OnCharHook(wxKeyEvent& event) {
     m_keyTyped = true;
+    m_refusedField = nullptr;
     // Tab and Shift+Tab (the X server's ISO_Left_Tab) walk every control of the dialog, its pages
     // and panels included; Ctrl+Tab is the tab rows' own.
     if (event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
@@ -333,7 +335,10 @@ bool CaretAtStart(const wxTextCtrl& text) {
 
 void ZyDialog::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
-    if (wxWindow* focus = OwnFocus(*this); focus != nullptr && focus != this) m_lastFocus = focus;
+    if (wxWindow* focus = OwnFocus(*this); focus != nullptr && focus != this) {
+        m_lastFocus = focus;
+        if (!IsPushButton(focus)) m_lastInput = focus;
+    }
     // Until the user's first key, the edit the dialog puts the focus in offers its whole text for
     // typing over, as one reached by Tab does (not one the user clicked into: the click places the
     // caret).
@@ -356,7 +361,12 @@ void ZyDialog::OnIdle(wxIdleEvent& event) {
 }
 
 void ZyDialog::KeepFocus() {
-    if (!IsShown() || (IsModal() && ModalLoopStack::Instance().Above(*this) != nullptr)) return;
+    // Nothing moves while a box or a dialog is over this one: a control disabled for a command that
+    // has not ended yet (its box of refusal up) gets the keyboard back when it ends.
+    if (!IsShown() || (IsModal() && (ModalLoopStack::Instance().Above(*this) != nullptr ||
+                                     ModalLoopStack::Instance().Covered(*this))))
+        return;
+    if (KeepRefusedField()) return;
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* own = OwnFocus(*this);
     // the keyboard is in another window (a box above this dialog, another program's window)
@@ -399,8 +409,43 @@ bool ZyDialog::TryBefore(wxEvent& event) {
     return wxDialog::TryBefore(event);
 }
 
+bool ZyDialog::KeepRefusedField() {
+    wxWindow* field = m_refusedField.get();
+    if (field == nullptr) return false;
+    if (!field->IsEnabled() || !field->IsShownOnScreen()) {
+        m_refusedField = nullptr;
+        return false;
+    }
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && (focus == field || field->IsDescendant(focus))) {
+        // Under a window manager the toolkit gives the keys back when the window is active again,
+        // and its entry then has its caret at the start: the text is selected once that is done.
+        if (WindowManagerRuns() && !IsActive()) return true;
+        m_refusedField = nullptr;
+        if (wxTextCtrl* text = RefusedInputText(field); text != nullptr && focus == text) {
+            long from = 0, to = 0;
+            text->GetSelection(&from, &to);
+            if (from == to) text->SelectAll();
+        }
+        return true;
+    }
+    m_lastFocus = field;
+    FocusAndSelect(field);
+    return true;
+}
+
 void ZyDialog::OnOk(wxCommandEvent&) {
-    if (Validate() && TransferDataFromWindow()) Finish(kIdOk);
+    m_refusedField = nullptr;
+    if (Validate() && TransferDataFromWindow()) {
+        Finish(kIdOk);
+        return;
+    }
+    // Refused, and the keyboard left on the clicked button: back to the control the user typed in
+    // (a dialog that named the refused field holds it already).
+    wxWindow* input = m_lastInput.get();
+    if (m_refusedField || input == nullptr || !input->IsEnabled() || !input->IsShownOnScreen()) return;
+    wxWindow* focus = OwnFocus(*this);
+    if (focus == nullptr || IsPushButton(focus)) FocusRefusedInput(input);
 }
 
 void ZyDialog::OnCancel(wxCommandEvent&) {

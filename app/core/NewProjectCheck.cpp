@@ -24,6 +24,12 @@ std::size_t CharacterCount(const std::string& utf8) {
     return count;
 }
 
+// A file of the project's name in the way, or a name too long for the file system: the name is what
+// the user changes, not the folder.
+bool NameAtFault(int error) {
+    return error == EEXIST || error == ENAMETOOLONG;
+}
+
 } // namespace
 
 std::string NewProjectCheck::Trim(const std::string& text) {
@@ -71,10 +77,12 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
         // Missing, or a file where the folder should be.
         out.systemError = statResult == 0 ? ENOTDIR : statError;
         out.failedPath = folder;
+        out.folderRefused = true;
         return out;
     } else if (::mkdir(folder.c_str(), 0777) != 0) {
         out.systemError = errno;
         out.failedPath = folder;
+        out.folderRefused = !NameAtFault(out.systemError);
         return out;
     } else {
         madeFolder = true;
@@ -88,6 +96,7 @@ NewProjectCheck::Outcome NewProjectCheck::CreateProject(const NewProjectRecord& 
     if (fd < 0) {
         out.systemError = errno;
         out.failedPath = path;
+        out.folderRefused = !NameAtFault(out.systemError);
         if (madeFolder) ::rmdir(folder.c_str());
         return out;
     }

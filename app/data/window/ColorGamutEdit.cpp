@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/UserDecimal.h"
 #include "app/core/UserMessages.h"
@@ -219,7 +220,7 @@ void ColorGamutEdit::AddPoint() {
             text = buffer;
         }
         Show(result, text);
-        m_x->SetFocus();
+        FocusRefusedInput(m_x);
         return;
     }
     m_points->DeleteAllItems();

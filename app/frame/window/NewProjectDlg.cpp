@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/NewProjectCheck.h"
 #include "extlibs/res/ResourceIds.h"
@@ -109,6 +110,7 @@ bool NewProjectDlg::TransferDataFromWindow() {
         if (outcome.stringId != 0 && m_services.showError) m_services.showError(outcome.stringId);
         if (outcome.systemError != 0 && m_services.showSystemError)
             m_services.showSystemError(outcome.failedPath, outcome.systemError);
+        FocusRefusedInput(outcome.folderRefused ? m_folder : m_name);
         return false;
     }
     m_record = outcome.record;

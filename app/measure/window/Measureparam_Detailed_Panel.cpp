@@ -6,6 +6,7 @@
 #include "app/controls/CZyGroupBox.h"
 #include "app/controls/FileChooser.h"
 #include "app/controls/FocusCommit.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/TextSource.h"
 #include "app/controls/ZyEditBox.h"
@@ -204,7 +205,7 @@ bool Measureparam_Detailed_Panel::TransferCount() {
                                                                            DetailedParameterModel::kMinCount,
                                                                            DetailedParameterModel::kMaxCount),
                                      MessageIcon::Warning);
-        m_count->SetFocus();
+        FocusRefusedInput(m_count);
         return false;
     }
     m_context.helper->workingMeasure->accumulation = static_cast<std::int16_t>(*count);

@@ -2,6 +2,7 @@
 
 #include "app/controls/CZyRDButton.h"
 #include "app/controls/FocusCommit.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MeasureCondition.h"
@@ -151,7 +152,7 @@ bool MesumentSyncFreq::TransferDataFromWindow() {
     if (result.rangeMessage) {
         const std::string text = RangeMessage(Texts());
         m_messages.Show(res::IDS_SYNC_RANGE, text, MessageIcon::Information);
-        FocusBox();
+        FocusRefusedInput(m_frequency);
     }
     m_closing = result.close;
     return result.close;

@@ -1,5 +1,6 @@
 #include "app/mura/window/MuraNumberEdits.h"
 
+#include "app/controls/RefusedInput.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/MuraSettingsRecord.h"
 #include "app/core/UserMessages.h"
@@ -26,7 +27,7 @@ bool MuraNumberEdits::Take(MuraSettingsRecord& record, UserMessages& messages) c
             const MuraRangeMessage message = MuraRangeMessageOf(
                 e.field, [&messages](int id) { return messages.Text(id).value_or(std::string()); });
             messages.Show(message.stringId, message.text, MessageIcon::Warning);
-            e.edit->SetFocus();
+            FocusRefusedInput(e.edit);
             return false;
         }
         taken.*e.field.field = value;

@@ -172,6 +172,7 @@ void CChromaticityDiagram::FixUp(int field, int code) {
     } else if (field == ChromaticityPageModel::kRangeField && code >= 25 && code <= 28) {
         m_table->SetFocus();
         m_table->BeginCellEdit(0, code - 25);
+        if (m_cellEditor->IsShown()) SelectAndFocus(m_cellEditor);
     }
 }
 

@@ -132,7 +132,9 @@ void CGraphSettingsDlg::OnApply(wxCommandEvent&) {
     wxBusyCursor wait;
     if (m_flow && m_record != nullptr) {
         GraphSettingsView* view = m_services.activeView ? m_services.activeView() : nullptr;
-        if (m_flow->Apply(m_tabs->GetSelection(), *m_record, m_holder, view)) m_apply->Disable();
+        // a refused value keeps the keyboard in its field, or in its cell opened again
+        if (!m_flow->Apply(m_tabs->GetSelection(), *m_record, m_holder, view)) return;
+        m_apply->Disable();
     }
     m_ok->SetFocus();
 }

@@ -3,6 +3,7 @@
 #include "app/controls/CEditInplace.h"
 #include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CZyBTButton.h"
+#include "app/controls/RefusedInput.h"
 #include "app/core/UserMessages.h"
 #include "extlibs/res/ResourceIds.h"
 
@@ -238,7 +239,7 @@ void MarkListPageWindow::FixUp(int, int) {
         m_refusedEdit.reset();
         if (m_list->EditCellLabel(edit.row, edit.column) && m_list->Editor() != nullptr) {
             m_list->Editor()->SetValue(edit.text);
-            m_list->Editor()->TextCtrl()->SelectAll();
+            FocusRefusedInput(m_list->Editor());
             return;
         }
     }

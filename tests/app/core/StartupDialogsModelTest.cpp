@@ -117,6 +117,37 @@ TEST(NewProjectCheck, FolderProblemsGiveTheSystemErrorAndMakeNothing) {
     EXPECT_EQ(Entries(temp.Path()), 1u);
 }
 
+// The input the user is sent back to: the name for what the name causes, else the folder.
+TEST(NewProjectCheck, EachRefusalNamesTheInputToMend) {
+    datatest::TempFolder temp;
+    std::ofstream(temp.File("plain")) << "x";
+    ASSERT_TRUE(NewProjectCheck::CreateProject({"Taken", temp.Path().string(), 1}).accepted);
+    std::string tooLong;
+    for (int i = 0; i < 85; ++i)
+        tooLong += "\xE3\x81\x82";
+    struct Case {
+        const char* what;
+        NewProjectRecord typed;
+        bool folder;
+    };
+    const Case cases[] = {
+        {"a bar", {"a|b", temp.Path().string(), 1}, false},
+        {"a full stop", {"x.y", temp.Path().string(), 1}, false},
+        {"a taken name", {"Taken", temp.Path().string(), 1}, false},
+        {"a file of the name", {"plain", temp.Path().string(), 1}, false},
+        {"a name too long for a file", {tooLong, temp.Path().string(), 1}, false},
+        {"a missing folder", {"Panel", temp.File("missing"), 0}, true},
+        {"a folder under a file", {"Panel", temp.File("plain") + "/sub", 1}, true},
+        {"a file for a folder", {"Panel", temp.File("plain"), 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto out = NewProjectCheck::CreateProject(c.typed);
+        EXPECT_FALSE(out.accepted);
+        EXPECT_EQ(c.folder, out.folderRefused);
+    }
+}
+
 TEST(NewProjectCheck, FailedProjectFileRemovesTheFolderItMade) {
     datatest::TempFolder temp;
     // 85 three-byte characters: the folder name takes the longest name a folder entry can have, the

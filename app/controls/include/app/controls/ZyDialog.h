@@ -69,6 +69,11 @@ public:
     // Controls stay where the dialog put them: wx would stretch a single child over the client area.
     bool Layout() override { return GetSizer() ? wxDialog::Layout() : true; }
 
+    // After a refusal: field (a control of this dialog) keeps the keyboard until it has it, its text
+    // selected (FocusRefusedInput), whatever the code after the refusal focused or the toolkit gave
+    // back when the box closed. A key typed, or the field gone or disabled, ends the hold.
+    void HoldKeyboardIn(wxWindow* field) { m_refusedField = field; }
+
     // "{{12}}" becomes string 12; a placeholder whose string is missing stays as written.
     static std::string ExpandPlaceholders(const std::string& text, const TextSource* texts);
 
@@ -86,6 +91,8 @@ private:
     // The keyboard to the default button or the next stop when the control that had it can no
     // longer take it.
     void KeepFocus();
+    // The held refused field given the keyboard back; true while the hold lasts.
+    bool KeepRefusedField();
     // A dialog larger than its screen's work area would open centred past its edges: its top left
     // (the title) is kept on the area, so the user can reach and move it.
     void KeepTitleOnWorkArea();
@@ -103,6 +110,11 @@ private:
     bool m_focusPlaced = false;
     // The control of this dialog that last took the keyboard.
     wxWeakRef<wxWindow> m_lastFocus;
+    // The control other than a push button that last took the keyboard: where it goes back after a
+    // refused OK.
+    wxWeakRef<wxWindow> m_lastInput;
+    // The field a refusal left the keyboard in, until it has it.
+    wxWeakRef<wxWindow> m_refusedField;
 };
 
 } // namespace zy

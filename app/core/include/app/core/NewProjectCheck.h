@@ -28,6 +28,9 @@ public:
         // on; 0 otherwise.
         int systemError = 0;
         std::string failedPath;
+        // The input the user mends after a refusal: the name (a bad or taken name, a path too long),
+        // else the folder (one that is missing, not a folder or cannot be written).
+        bool folderRefused = false;
         // What OK stores in the caller's record: the trimmed name, the folder, the flag.
         NewProjectRecord record;
         // The project file made.
