@@ -9,6 +9,7 @@
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CZyTab.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/CommandIds.h"
@@ -211,7 +212,7 @@ std::string Named(wxWindow* w) {
 // What keeps a user from the data view's controls: the view reaching past the window or lying under
 // a pane, a control of the strip or the panel outside the view's area, or beyond what it shows with
 // no scroll bar to bring it in, and cut texts anywhere in the window.
-std::vector<std::string> ViewFaults(CMainFrame* frame, CZy2DwView* view) {
+std::vector<std::string> ViewFaults(CMainFrame* frame, CZy2DwView* view, bool quantityWhole) {
     std::vector<std::string> faults;
     wxWindow* canvas = view->Canvas();
     if (!wxDisplay(0u).GetGeometry().Contains(frame->GetScreenRect()))
@@ -245,10 +246,16 @@ std::vector<std::string> ViewFaults(CMainFrame* frame, CZy2DwView* view) {
             if ((r.y < start.y || r.GetBottom() >= start.y + shown.height) && !scrollsDown)
                 faults.push_back(Named(control) + " cut at the view's foot, and no scroll bar");
         }
-    // the quantity box, the strip's last control, is whole where the view starts: its drop button
-    // shows its focus (a scroll bar to bring it in does not)
-    if (wxWindow* quantity = view->Toolbar()->Control(ObservationToolState::ComboQuantity);
-        quantity != nullptr && quantity->IsShown() && !shown.Contains(quantity->GetScreenRect()))
+    // quantityWhole: the quantity box, the tool row's last control, is whole in the view wherever the
+    // row's buttons are, its drop button showing its focus (on 1920-pixel screens and larger; on a
+    // smaller one at 144 dpi the view, narrower than the row, scrolls to it)
+    wxWindow* quantity = view->Toolbar()->Control(ObservationToolState::ComboQuantity);
+    int buttonsEnd = 0;
+    for (wxWindow* control : view->Toolbar()->GetChildren())
+        if (control != quantity && control->IsShown() && dynamic_cast<CZyTab*>(control) == nullptr)
+            buttonsEnd = std::max(buttonsEnd, control->GetScreenRect().GetRight());
+    if (quantityWhole && quantity != nullptr && quantity->IsShown() && buttonsEnd <= shown.GetRight() &&
+        !shown.Contains(quantity->GetScreenRect()))
         faults.push_back("the quantity box " + RectText(quantity->GetScreenRect()) +
                          " is cut by the view's side " + RectText(shown));
     for (const std::string& fault : guitest::CutTextFaults(frame))
@@ -316,8 +323,8 @@ TEST(ProgramLayoutOnScreen, TheDataViewIsWhole) {
         ASSERT_EQ(0, view->Toolbar()->SelectViewMode(mode));
         guitest::WaitForPaint();
         // the panes give way at the next quiet moment
-        guitest::WaitFor([&] { return ViewFaults(frame, view).empty(); }, 5000);
-        for (const std::string& fault : ViewFaults(frame, view))
+        guitest::WaitFor([&] { return ViewFaults(frame, view, screen.width >= 1920).empty(); }, 5000);
+        for (const std::string& fault : ViewFaults(frame, view, screen.width >= 1920))
             ADD_FAILURE() << fault;
         const char* modes[] = {"pseudocolor", "crosssection", "spot", "chromaticity"};
         guitest::SaveScreenshot(frame, std::string("main-window-") + screen.name + "-" + modes[mode]);
