@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstring>
 #include <dlfcn.h>
 #include <map>
 #include <thread>
@@ -81,6 +82,25 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
         Pump(5);
     }
     return true;
+}
+
+bool ATipIsShown() {
+    struct Node {
+        void* data;
+        Node* next;
+        Node* prev;
+    };
+    const auto toplevels = GtkCall<Node* (*)()>("gtk_window_list_toplevels");
+    const auto freeList = GtkCall<void (*)(Node*)>("g_list_free");
+    const auto typeName = GtkCall<const char* (*)(void*)>("g_type_name_from_instance");
+    const auto visible = GtkCall<int (*)(void*)>("gtk_widget_get_visible");
+    if (!toplevels || !freeList || !typeName || !visible) return false;
+    bool shown = false;
+    Node* windows = toplevels();
+    for (Node* w = windows; w != nullptr; w = w->next)
+        shown = shown || (std::strcmp(typeName(w->data), "GtkTooltipWindow") == 0 && visible(w->data) != 0);
+    freeList(windows);
+    return shown;
 }
 
 bool WaitForPaint(int ms) {

@@ -42,6 +42,9 @@ template <typename Function> Function GtkCall(const char* name) {
     return reinterpret_cast<Function>(GtkSymbol(name));
 }
 
+// Whether the toolkit shows a tip now (GTK's tips are top-level windows of their own).
+bool ATipIsShown();
+
 // Milliseconds within which a second press at the same place makes a double click (the toolkit's
 // setting): two clicks meant as clicks of their own are that far apart.
 int DoubleClickMs();

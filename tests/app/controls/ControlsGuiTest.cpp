@@ -76,26 +76,6 @@ protected:
     void Park(wxWindow* dialog) { guitest::MouseTo(dialog, wxPoint(2, dialog->GetClientSize().y - 2)); }
 };
 
-// Whether the toolkit shows a tip now (GTK's tips are top-level windows of their own).
-bool ATipIsShown() {
-    struct Node {
-        void* data;
-        Node* next;
-        Node* prev;
-    };
-    const auto toplevels = guitest::GtkCall<Node* (*)()>("gtk_window_list_toplevels");
-    const auto freeList = guitest::GtkCall<void (*)(Node*)>("g_list_free");
-    const auto typeName = guitest::GtkCall<const char* (*)(void*)>("g_type_name_from_instance");
-    const auto visible = guitest::GtkCall<int (*)(void*)>("gtk_widget_get_visible");
-    if (!toplevels || !freeList || !typeName || !visible) return false;
-    bool shown = false;
-    Node* windows = toplevels();
-    for (Node* w = windows; w != nullptr; w = w->next)
-        shown = shown || (std::strcmp(typeName(w->data), "GtkTooltipWindow") == 0 && visible(w->data) != 0);
-    freeList(windows);
-    return shown;
-}
-
 // A tip shown when a dialog or a button's list opens goes away: it stays over neither, nor after the
 // dialog closes, though the pointer never moved.
 TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
@@ -107,15 +87,15 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
     const auto hover = [&] {
         guitest::MouseTo(frame, wxPoint(300, 250));
         guitest::MouseTo(button, wxPoint(60, 20));
-        return guitest::WaitFor([] { return ATipIsShown(); }, 10000);
+        return guitest::WaitFor([] { return guitest::ATipIsShown(); }, 10000);
     };
     ASSERT_TRUE(hover()) << "no tip came up: the test shows nothing";
     bool tipInTheLoop = true;
     {
         ModalScript script;
         script.Then([&](wxDialog& dialog) {
-            guitest::WaitFor([] { return !ATipIsShown(); }, 3000);
-            tipInTheLoop = ATipIsShown();
+            guitest::WaitFor([] { return !guitest::ATipIsShown(); }, 3000);
+            tipInTheLoop = guitest::ATipIsShown();
             dialog.EndModal(wxID_CANCEL);
         });
         ProbeDialog dialog(nullptr, frame);
@@ -123,14 +103,14 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
     }
     EXPECT_FALSE(tipInTheLoop) << "over the dialog";
     guitest::Pump(10);
-    EXPECT_FALSE(ATipIsShown()) << "after the dialog";
+    EXPECT_FALSE(guitest::ATipIsShown()) << "after the dialog";
 
     ASSERT_TRUE(hover());
     auto* list = new CZyDDMenu(button);
     const std::vector<std::string> items{"Range statistics", "Spot results"};
     list->SetItems(&items, 160, 22, false);
     list->OpenAt(button->ClientToScreen(wxPoint(0, 40)));
-    EXPECT_TRUE(guitest::WaitFor([] { return !ATipIsShown(); }, 3000)) << "over the list";
+    EXPECT_TRUE(guitest::WaitFor([] { return !guitest::ATipIsShown(); }, 3000)) << "over the list";
     list->End(0);
     frame->Destroy();
 }
@@ -138,7 +118,7 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
 // A tip that came up while the pointer rests. Where none must come, the wait is cut to the
 // toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
 bool ATipComesUp(int ms = 2500) {
-    return guitest::WaitFor([] { return ATipIsShown(); }, ms);
+    return guitest::WaitFor([] { return guitest::ATipIsShown(); }, ms);
 }
 
 // The drop-down list button's tip stays away while its list is open, though the pointer rests on

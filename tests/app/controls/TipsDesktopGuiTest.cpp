@@ -16,30 +16,10 @@
 namespace zy {
 namespace {
 
-// Whether the toolkit shows a tip now (GTK's tips are top-level windows of their own).
-bool ATipIsShown() {
-    struct Node {
-        void* data;
-        Node* next;
-        Node* prev;
-    };
-    const auto toplevels = guitest::GtkCall<Node* (*)()>("gtk_window_list_toplevels");
-    const auto freeList = guitest::GtkCall<void (*)(Node*)>("g_list_free");
-    const auto typeName = guitest::GtkCall<const char* (*)(void*)>("g_type_name_from_instance");
-    const auto visible = guitest::GtkCall<int (*)(void*)>("gtk_widget_get_visible");
-    if (!toplevels || !freeList || !typeName || !visible) return false;
-    bool shown = false;
-    Node* windows = toplevels();
-    for (Node* w = windows; w != nullptr; w = w->next)
-        shown = shown || (std::strcmp(typeName(w->data), "GtkTooltipWindow") == 0 && visible(w->data) != 0);
-    freeList(windows);
-    return shown;
-}
-
 // A tip that came up while the pointer rests. Where none must come, the wait is cut to the
 // toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
 bool ATipComesUp(int ms = 2500) {
-    return guitest::WaitFor([] { return ATipIsShown(); }, ms);
+    return guitest::WaitFor([] { return guitest::ATipIsShown(); }, ms);
 }
 
 // A tip of a window under a dialog that the keys opened (a menu's letters) stays away while the
