@@ -131,6 +131,31 @@ ModalScript::Step Ended(ModalScript::Step step) {
     };
 }
 
+// Opens a dialog with open, shows its page with prepare, types refused into the edit box field and
+// clicks OK: one box, the dialog still up, and the keys typed next reach the field.
+void RefuseAtClickedOk(const std::function<void()>& open, const std::function<void(wxDialog&)>& prepare,
+                       int field, const char* refused, const char* typed) {
+    guitest::MessageBoxCatcher boxes;
+    AnswerWhenActive(boxes);
+    bool openAfter = false;
+    ModalScript script;
+    script.Then(Ended([&](wxDialog& dialog) {
+        prepare(dialog);
+        auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(field));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(TypeInto(box->TextCtrl(), refused));
+        ClickOn(dialog.FindWindow(ZyDialog::kIdOk));
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        ExpectKeysReach(box->TextCtrl(), typed);
+        openAfter = dialog.IsModal();
+    }));
+    open();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(1u, boxes.Shown().size());
+}
+
 class RefusalFocusTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -300,26 +325,11 @@ TEST_F(RefusalFocusTest, OtherDialogsRefusalsAtOkKeepTheKeyboardInTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        guitest::MessageBoxCatcher boxes;
-        AnswerWhenActive(boxes);
-        bool openAfter = false;
-        ModalScript script;
-        script.Then(Ended([&](wxDialog& dialog) {
+        const auto showPage = [&](wxDialog& dialog) {
             if (c.page >= 0) ASSERT_TRUE(dynamic_cast<DataSetting&>(dialog).SelectPage(c.page));
             guitest::WaitForPaint();
-            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.field));
-            ASSERT_NE(box, nullptr);
-            ASSERT_TRUE(TypeInto(box->TextCtrl(), c.refused));
-            ClickOn(dialog.FindWindow(ZyDialog::kIdOk));
-            ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
-            ExpectKeysReach(box->TextCtrl(), c.typed);
-            openAfter = dialog.IsModal();
-        }));
-        c.run();
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(0, script.Unexpected());
-        EXPECT_TRUE(openAfter);
-        EXPECT_EQ(1u, boxes.Shown().size());
+        };
+        RefuseAtClickedOk(c.run, showPage, c.field, c.refused, c.typed);
     }
 }
 
@@ -341,24 +351,8 @@ TEST_F(RefusalFocusTest, NewProjectRefusalsKeepTheKeyboardInTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        guitest::MessageBoxCatcher boxes;
-        AnswerWhenActive(boxes);
-        bool openAfter = false;
-        ModalScript script;
-        script.Then(Ended([&](wxDialog& dialog) {
-            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.field));
-            ASSERT_NE(box, nullptr);
-            ASSERT_TRUE(TypeInto(box->TextCtrl(), c.refused));
-            ClickOn(dialog.FindWindow(ZyDialog::kIdOk));
-            ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
-            ExpectKeysReach(box->TextCtrl(), c.typed);
-            openAfter = dialog.IsModal();
-        }));
-        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, cmd::FileNew));
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(0, script.Unexpected());
-        EXPECT_TRUE(openAfter);
-        EXPECT_EQ(1u, boxes.Shown().size());
+        RefuseAtClickedOk([this] { ASSERT_TRUE(test::ChooseMenuItem(*m_frame, cmd::FileNew)); },
+                          [](wxDialog&) {}, c.field, c.refused, c.typed);
     }
 }
 
