@@ -7,6 +7,7 @@
 #include "app/views/ImageViewState.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zy {
 
@@ -55,6 +56,31 @@ void EvaluationRangeEditor::SyncRangeCount() {
 
 void EvaluationRangeEditor::RescaleLayout(const PixelRect& from, const PixelRect& to) {
     if (Layout() != nullptr) RescaleSpotLayout(*Layout(), from, to);
+}
+
+namespace {
+
+bool SameSpots(const std::vector<tagSpotData_define>& a, const std::vector<tagSpotData_define>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const tagSpotData_define& p, const tagSpotData_define& q) {
+            return p.shape == q.shape && p.spotFlag == q.spotFlag &&
+                   std::equal(p.vertices.begin(), p.vertices.end(), q.vertices.begin(), q.vertices.end(),
+                              [](const tagPoint& u, const tagPoint& v) { return u.x == v.x && u.y == v.y; });
+        });
+}
+
+} // namespace
+
+std::vector<tagSpotData_define> EvaluationRangeEditor::SpotsNow() const {
+    return Layout() != nullptr ? Layout()->spots : std::vector<tagSpotData_define>{};
+}
+
+void EvaluationRangeEditor::KeepRescaledSpots(std::vector<tagSpotData_define> before) {
+    if (m_undo.Empty() || Layout() == nullptr || SameSpots(before, Layout()->spots)) return;
+    RangeUndoRecord& record = m_undo.Back();
+    record.hasSpots = true;
+    record.spotsBefore = std::move(before);
+    record.spotsAfter = Layout()->spots;
 }
 
 void EvaluationRangeEditor::Notify(int code, bool posted) {
@@ -403,8 +429,10 @@ void EvaluationRangeEditor::ButtonUp(int, int, bool wasDown) {
                 r = EnforceMinimumRangeSize(r, m_pressRect, m_hitKind, Width(), Height());
                 SetRange(n, r);
                 if (r != m_pressRect) {
+                    std::vector<tagSpotData_define> before = SpotsNow();
                     if (n == 0) RescaleLayout(m_pressRect, r);
                     PushRangeUndoRecord(RangeUndoRecord::Changed, n, 1, nullptr, m_pressRect);
+                    KeepRescaledSpots(std::move(before));
                 }
             }
             UpdateSelectionBounds();
@@ -461,6 +489,7 @@ void EvaluationRangeEditor::DeleteSelectedRanges() {
     auto* ranges = Ranges();
     auto* settings = Settings();
     const PixelRect whole{0, 0, Width(), Height()};
+    std::vector<tagSpotData_define> spotsBefore = SpotsNow();
     int first = 1;
     bool firstDeleted = false;
     PixelRect deletedFirst{};
@@ -488,6 +517,7 @@ void EvaluationRangeEditor::DeleteSelectedRanges() {
     }
     SyncRangeCount();
     if (firstDeleted && RangeCount() > 0) RescaleLayout(deletedFirst, RangeRect(0));
+    KeepRescaledSpots(std::move(spotsBefore));
     m_editArmed = 0;
     ResetRangeSelection();
     Notify(RVN_RANGES_CHANGED);
@@ -500,8 +530,13 @@ void EvaluationRangeEditor::UndoRangeEdit() {
     auto* ranges = Ranges();
     auto* settings = Settings();
     bool flagsCleared = false;
+    const std::vector<tagSpotData_define> spotsAtStart = SpotsNow();
+    std::optional<std::vector<tagSpotData_define>> spotsToRestore;
+    std::optional<PixelRect> clearedFirst; // the first range the undo of an extraction removed
     while (!m_undo.Empty()) {
         RangeUndoRecord record = m_undo.TakeBack();
+        if (record.hasSpots && SameSpots(record.spotsAfter, spotsAtStart))
+            spotsToRestore = std::move(record.spotsBefore);
         if ((record.kind == RangeUndoRecord::Deleted || record.kind == RangeUndoRecord::Changed) &&
             !flagsCleared) {
             ClearRangeSelectionFlags();
@@ -535,8 +570,10 @@ void EvaluationRangeEditor::UndoRangeEdit() {
                     InsertSpotAdvanceSettingList(std::move(list), *settings, record.index);
             }
             SyncRangeCount();
-            // The deletion rescaled the layout to the next range; back to the restored one.
+            // The deletion rescaled the layout to the next range (the extraction to its first
+            // range); back to the restored one.
             if (record.index == 0 && hadRanges) RescaleLayout(firstBefore, record.rect);
+            if (record.index == 0 && !hadRanges && clearedFirst) RescaleLayout(*clearedFirst, record.rect);
             UpdateSelectionBounds();
             m_editArmed = 0;
             Notify(RVN_SELECTION_CHANGED);
@@ -561,6 +598,7 @@ void EvaluationRangeEditor::UndoRangeEdit() {
             Notify(RVN_MODE_RESTORED);
             if (m_manualMode != 0) {
                 // The extracted ranges go with their settings lists; the records before re-insert both.
+                if (!ranges->empty()) clearedFirst = RangeRect(0);
                 ranges->clear();
                 settings->clear();
                 SyncRangeCount();
@@ -574,6 +612,8 @@ void EvaluationRangeEditor::UndoRangeEdit() {
         }
         if (record.groupStart != 0) break;
     }
+    // The spots as they were before the step, where nothing changed them since.
+    if (spotsToRestore && Layout() != nullptr) Layout()->spots = std::move(*spotsToRestore);
     m_undo.GroupUndone();
     SyncRangeCount();
     Notify(RVN_RANGES_CHANGED);
@@ -585,8 +625,10 @@ void EvaluationRangeEditor::FitSingleRangeToImage() {
     const PixelRect whole{0, 0, Width(), Height()};
     const PixelRect old = RangeRect(0);
     if (old == whole) return;
+    std::vector<tagSpotData_define> before = SpotsNow();
     RescaleLayout(old, whole);
     PushRangeUndoRecord(RangeUndoRecord::Changed, 0, 1, nullptr, old);
+    KeepRescaledSpots(std::move(before));
     SetRange(0, whole);
     UpdateSelectionBounds();
     Notify(RVN_RANGES_CHANGED);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace zy {
@@ -238,6 +239,77 @@ TEST_F(RangeEditorTest, UndoOfADeletedFirstRangeRestoresSettingsAndLayout) {
     EXPECT_EQ(condition.advancedSettings[0].spots[0].thresholdPercent, 0.0f);
     EXPECT_EQ(condition.spotLayout.spots[0].vertices[0].x, spotsBefore[0].vertices[0].x);
     EXPECT_EQ(condition.spotLayout.spots[0].vertices[1].x, spotsBefore[0].vertices[1].x);
+}
+
+// A step that rescales the spots to another first range rounds them and pulls them into it; its
+// undo gives back the spots as they were, not a rescaling of the rounded ones.
+TEST_F(RangeEditorTest, UndoGivesBackTheSpotsARangeStepRescaled) {
+    tagSpotData_define rectangle, circle;
+    SetSpotCorners(&rectangle, 11, 13, 47, 88, tagSpotData_define::Rectangle);
+    SetSpotCorners(&circle, 60, 5, 97, 42, tagSpotData_define::Ellipse);
+    const struct {
+        const char* step;
+        std::vector<PixelRect> ranges;
+        std::function<void()> run;
+    } cases[] = {
+        {"first of two ranges deleted",
+         {{0, 0, 100, 100}, {200, 0, 233, 61}},
+         [this] {
+             editor.SelectRange(0);
+             editor.DeleteSelectedRanges();
+         }},
+        {"only range deleted: the whole image",
+         {{300, 300, 401, 377}},
+         [this] {
+             editor.SelectRange(0);
+             editor.DeleteSelectedRanges();
+         }},
+        {"only range fitted to the image",
+         {{300, 300, 401, 377}},
+         [this] { editor.FitSingleRangeToImage(); }},
+        {"first range narrowed by its left edge",
+         {{100, 100, 200, 200}, {400, 400, 500, 500}},
+         [this] {
+             editor.SelectRange(0);
+             Drag({97, 150}, {150, 150});
+         }},
+    };
+    for (const auto& c : cases) {
+        Bind(c.ranges);
+        condition.spotLayout.layoutKind = 0;
+        condition.spotLayout.spots = {rectangle, circle};
+        for (auto& list : condition.advancedSettings)
+            list.spots.resize(2);
+        const std::vector<tagSpotData_define> before = condition.spotLayout.spots;
+        c.run();
+        ASSERT_FALSE(editor.RangeHistory().Empty()) << c.step;
+        ASSERT_NE(before[0].vertices[1].x, condition.spotLayout.spots[0].vertices[1].x) << c.step;
+        editor.UndoRangeEdit();
+        ASSERT_EQ(c.ranges.size(), std::size_t(editor.RangeCount())) << c.step;
+        EXPECT_EQ(c.ranges[0], Range(0)) << c.step;
+        ASSERT_EQ(2u, condition.spotLayout.spots.size()) << c.step;
+        for (std::size_t i = 0; i < 2; ++i)
+            for (std::size_t v = 0; v < 2; ++v) {
+                EXPECT_EQ(before[i].vertices[v].x, condition.spotLayout.spots[i].vertices[v].x) << c.step;
+                EXPECT_EQ(before[i].vertices[v].y, condition.spotLayout.spots[i].vertices[v].y) << c.step;
+            }
+    }
+}
+
+// A spot edited after the step stays edited: the undo then rescales the spots back to the range.
+TEST_F(RangeEditorTest, UndoAfterASpotEditRescalesInsteadOfDroppingTheEdit) {
+    Bind({{0, 0, 100, 100}, {200, 0, 400, 200}});
+    tagSpotData_define spot;
+    SetSpotCorners(&spot, 10, 10, 30, 30, tagSpotData_define::Rectangle);
+    condition.spotLayout.layoutKind = 0;
+    condition.spotLayout.spots = {spot};
+    editor.SelectRange(0);
+    editor.DeleteSelectedRanges();
+    ASSERT_EQ(20.0f, condition.spotLayout.spots[0].vertices[0].x);
+    condition.spotLayout.spots[0].vertices[0].y = 40.0f; // moved on the spot page
+    editor.UndoRangeEdit();
+    EXPECT_EQ(10.0f, condition.spotLayout.spots[0].vertices[0].x);
+    EXPECT_EQ(20.0f, condition.spotLayout.spots[0].vertices[0].y);
 }
 
 TEST_F(RangeEditorTest, UndoOfAnExtractionRestoresTheManualRangesInOrder) {

@@ -45,6 +45,12 @@ struct RangeUndoRecord {
     // Deleted: the range's per-spot settings (owned copies).
     std::vector<tagSpotAdvanceSettingSpot_define> spotSettings;
     bool hasSettings = false; // the condition kept settings lists when the record was made
+    // A step that rescaled the explicit spots: they as they were before it and as it left them.
+    // Rescaling rounds and pulls spots into the range, so its undo puts the earlier spots back
+    // while the spots are still as the step left them.
+    bool hasSpots = false;
+    std::vector<tagSpotData_define> spotsBefore;
+    std::vector<tagSpotData_define> spotsAfter;
 };
 
 // The editing rules of the evaluation-range view without a window: selection, drawing a new range,
@@ -92,6 +98,9 @@ public:
     void UndoRangeEdit();
     void FitSingleRangeToImage();
     void RecordRangesBeforeExtraction();
+    // After a recorded step changed the explicit spots (the extraction rescales them to the new
+    // first range): keeps the spots before it on the newest record, for its undo.
+    void KeepRescaledSpots(std::vector<tagSpotData_define> before);
     void SelectPastedRanges(int n);
     void RecordAreaForUndo();
     void DiscardAreaUndoRecord();
@@ -155,6 +164,7 @@ protected:
     std::vector<tagEvalRangeRect>* Ranges() const;
     std::vector<tagSpotAdvanceSettingEval_define>* Settings() const;
     SpotLayoutDef* Layout() const;
+    std::vector<tagSpotData_define> SpotsNow() const;
     virtual void ClearHistories();
 
     ImageViewState& m_view;

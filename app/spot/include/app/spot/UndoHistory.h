@@ -24,6 +24,7 @@ public:
     int GroupCount() const { return m_groups; }
     std::size_t RecordCount() const { return m_records.size(); }
     const Record& Back() const { return m_records.back(); }
+    Record& Back() { return m_records.back(); }
     Record TakeBack() {
         Record r = std::move(m_records.back());
         m_records.pop_back();
