@@ -225,13 +225,17 @@ bool EvaluationRangeSetting::ExtractRanges() {
         }
     }
     if (answer == ZyDialog::kIdOk) {
-        if (m_state.Pending() == RangePageState::ModeSwitchedOn) editor.RecordRangesBeforeExtraction();
+        const bool recorded = m_state.Pending() == RangePageState::ModeSwitchedOn;
+        std::vector<tagSpotData_define> spotsBefore = m_condition.spotLayout.spots;
+        if (recorded) editor.RecordRangesBeforeExtraction();
         if (editor.ManualMode() != 0) {
             editor.SetManualMode(0);
             editor.ResetRangeSelection();
         }
         editor.SetExtractionArea(area.left, area.top, area.right, area.bottom);
         m_state.ApplyExtraction(std::move(found), area);
+        // the extraction rescaled the spots to the new first range; its undo puts them back
+        if (recorded) editor.KeepRescaledSpots(std::move(spotsBefore));
         editor.ResetRangeSelection();
         m_view->Refresh(false);
         RefreshRangeList(false);

@@ -226,3 +226,40 @@ TEST(EvaluationRangeSetting, PolygonSpotLocksManualMode) {
     f.page->ShowPage();
     EXPECT_EQ(1u, f.page->View()->Editor().RangeHistory().RecordCount());
 }
+
+// The automatic extraction rescales the user's explicit spots to its first range; Undo gives back
+// the manual ranges and the spots as the user left them.
+TEST(EvaluationRangeSetting, UndoOfTheExtractionGivesBackTheSpots) {
+    RangePage f;
+    tagSpotData_define circle, rectangle;
+    SetSpotCorners(&circle, 7, 31, 93, 117, tagSpotData_define::Ellipse);
+    SetSpotCorners(&rectangle, 12, 140, 61, 191, tagSpotData_define::Rectangle);
+    f.condition.spotLayout.layoutKind = 0;
+    f.condition.spotLayout.spots = {circle, rectangle};
+    ResetSpotAdvanceSettings(f.condition.advancedSettings, 2, 2);
+    MakeEvaluationConditionConsistent(f.condition);
+    const std::vector<tagEvalRangeRect> ranges = f.condition.rangeDef.ranges;
+    const std::vector<tagSpotData_define> spots = f.condition.spotLayout.spots;
+    f.Open();
+    f.page->Command(EvaluationRangeSetting::kMode);
+    ASSERT_EQ(6u, f.condition.rangeDef.ranges.size());
+    ASSERT_NE(spots[0].vertices[1].y, f.condition.spotLayout.spots[0].vertices[1].y) << "rescaled";
+
+    f.page->Command(EvaluationRangeSetting::kUndo);
+    EXPECT_EQ(0, f.condition.rangeDef.rangeMode);
+    ASSERT_EQ(ranges.size(), f.condition.rangeDef.ranges.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const tagEvalRangeRect& r = f.condition.rangeDef.ranges[i];
+        EXPECT_EQ(ranges[i].left, r.left);
+        EXPECT_EQ(ranges[i].top, r.top);
+        EXPECT_EQ(ranges[i].right, r.right);
+        EXPECT_EQ(ranges[i].bottom, r.bottom);
+    }
+    ASSERT_EQ(spots.size(), f.condition.spotLayout.spots.size());
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        for (std::size_t v = 0; v < 2; ++v) {
+            EXPECT_EQ(spots[i].vertices[v].x, f.condition.spotLayout.spots[i].vertices[v].x) << i;
+            EXPECT_EQ(spots[i].vertices[v].y, f.condition.spotLayout.spots[i].vertices[v].y) << i;
+        }
+    EXPECT_EQ(2u, f.condition.advancedSettings.size());
+}
