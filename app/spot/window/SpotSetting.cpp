@@ -219,6 +219,21 @@ void SpotSetting::RefreshList() {
     Tool(kUndo)->Enable(!m_state.IsGrid() && !editor.SpotHistory().Empty());
 }
 
+void SpotSetting::RefreshListAndValues() {
+    RefreshList();
+    // The rows may stand for other spots now (a new layout, an undo, another first range): the
+    // values shown are those of the spot the one selected row holds now, or none.
+    const std::vector<int> rows = m_list->GetSelectedItems();
+    m_shownSpot = -1;
+    if (rows.size() == 1) {
+        ShowValues(rows.front());
+        m_shownSpot = rows.front();
+    } else {
+        ShowStatus(nullptr);
+    }
+    Tool(kDelete)->Enable(!m_state.IsGrid() && !rows.empty());
+}
+
 void SpotSetting::SpotAdded() {
     SpotEditor& editor = m_view->Spots();
     const int n = editor.SpotCount();
@@ -368,8 +383,7 @@ void SpotSetting::OnToolButton(int id) {
     case kUndo:
         if (m_state.IsGrid()) break;
         m_view->Spots().UndoSpotEdit();
-        m_shownSpot = -1;
-        RefreshList();
+        RefreshListAndValues();
         MarkChanged();
         break;
     case kDelete:
@@ -433,8 +447,7 @@ void SpotSetting::OnNewLayout() {
     if (replaced) editor.RecordSpotAdditions(int(m_condition.spotLayout.spots.size()));
     m_view->Refresh(false);
     UpdateLayoutButtons();
-    m_shownSpot = -1;
-    RefreshList();
+    RefreshListAndValues();
     MarkChanged();
 }
 
@@ -442,7 +455,7 @@ void SpotSetting::OnGridToExplicit() {
     ClearValues();
     m_state.ConvertGridToExplicit();
     Tool(kLayout)->SetPressed(false);
-    RefreshList();
+    RefreshListAndValues();
     Tool(kUndo)->Enable(!m_view->Spots().SpotHistory().Empty());
     m_view->Refresh(false);
     MarkChanged();
@@ -452,11 +465,8 @@ void SpotSetting::OnDelete() {
     if (!m_state.IsGrid()) {
         m_view->Spots().DeleteSelectedSpots();
         Tool(kDelete)->Enable(false);
-        // the values shown were the deleted spot's
-        ShowStatus(nullptr);
     }
-    m_shownSpot = -1;
-    RefreshList();
+    RefreshListAndValues();
     MarkChanged();
 }
 
@@ -485,17 +495,10 @@ void SpotSetting::OnNewShape() {
 
 void SpotSetting::OnViewNotify(wxCommandEvent& event) {
     switch (event.GetInt()) {
-    case SVN_SPOTS_CHANGED: {
-        m_shownSpot = -1;
-        RefreshList();
-        const std::vector<int> rows = m_list->GetSelectedItems();
-        if (rows.size() == 1) {
-            ShowValues(rows.front());
-            m_shownSpot = rows.front();
-        }
+    case SVN_SPOTS_CHANGED:
+        RefreshListAndValues();
         MarkChanged();
         break;
-    }
     case SVN_SELECTION_CHANGED:
         SelectionFromView();
         break;
@@ -522,7 +525,8 @@ void SpotSetting::ShowPage() {
     m_view->SetImage(PagePicture(m_b));
     m_view->Refresh(false);
     UpdateLayoutButtons();
-    RefreshList();
+    // the ranges may have changed on another page: the first range's spots are others now
+    RefreshListAndValues();
     m_view->m_grid = m_b.displayItems != nullptr && m_b.displayItems->preferenceWord1 == 1;
     UpdateToolButtons();
 }
@@ -537,8 +541,7 @@ void SpotSetting::Paste() {
     const int n = m_clipboard->Paste(m_condition, m_b.imageSize);
     if (n <= 0) return;
     m_view->Spots().SelectPastedSpots(n);
-    m_shownSpot = -1;
-    RefreshList();
+    RefreshListAndValues();
     SelectionFromView();
     m_view->Refresh(false);
     MarkChanged();

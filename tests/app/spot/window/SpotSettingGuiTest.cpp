@@ -2,18 +2,27 @@
 
 #include "app/controls/CZyButton.h"
 #include "app/controls/MyFreezableListCtrl.h"
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/core/EvaluationConditionLists.h"
 #include "app/core/SpotAdvanceSettingLists.h"
+#include "app/core/SpotLayoutInstance.h"
 #include "app/core/SpotShapes.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/MessageIdRecorder.h"
+#include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotImageView.h"
 #include "gui/GuiTest.h"
+#include "gui/ModalScript.h"
 #include "platform/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 using namespace zy;
 
@@ -205,4 +214,94 @@ TEST(SpotSetting, AFinishedPolygonLeavesNoSpotSelected) {
     // Delete, pressed now, removes nothing
     f.page->Command(SpotSetting::kDelete);
     EXPECT_EQ(10u, f.condition.spotLayout.spots.size());
+}
+
+namespace {
+
+// The luminance grows by one a column: a spot's Lv is 100 plus the column of its centre.
+void RampPlanes(SpotPage& f) {
+    for (std::size_t i = 0; i < 960400; ++i)
+        f.planes[960400 + i] = 100.0f + float(i % 980);
+}
+
+double RampLv(EvaluationCondition& condition, int index) {
+    const tagEvalRangeRect first = condition.rangeDef.ranges.at(0);
+    SpotLayoutInstance instance(&condition.spotLayout, first);
+    const tagSpotData_define* spot = instance.GetSpot(index);
+    if (spot == nullptr) return -1.0;
+    const PixelRect b = GetSpotBounds(spot, 1.0f);
+    return 100.0 + first.left + (b.left + b.right - 1) / 2.0;
+}
+
+// The first value of the status line, Lv; none for dashes.
+std::optional<double> ShownLv(const wxString& status) {
+    const std::string text = status.utf8_string();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || text.compare(colon + 1, 5, "-----") == 0) return std::nullopt;
+    return std::strtod(text.c_str() + colon + 1, nullptr);
+}
+
+} // namespace
+
+// A change of the spots under a selected row (a new layout, another first range, an undo) shows
+// the values of the spot the row holds now, never those of the spot it held before.
+TEST(SpotSetting, TheStatusLineFollowsTheSpotOfTheSelectedRowThroughEveryChange) {
+    const struct {
+        const char* change;
+        int row;
+        std::function<void(SpotPage&)> run;
+        std::function<void(SpotPage&)> before = nullptr; // with the row selected, before the change
+    } cases[] = {
+        {"new layout of 3 x 2, OK", 1,
+         [](SpotPage& f) {
+             ModalScript script;
+             script.Then([](wxDialog& dialog) {
+                 auto& layout = dynamic_cast<NewLayout&>(dialog);
+                 ZyEditBox* columns = layout.Box(NewLayout::kIdColumns);
+                 columns->TextCtrl()->ChangeValue(wxString());
+                 columns->TextCtrl()->WriteText("2");
+                 wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
+                 click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
+                 dialog.ProcessWindowEvent(click);
+             });
+             f.page->Command(SpotSetting::kIdNewLayout);
+             EXPECT_TRUE(script.Done());
+         }},
+        {"first range deleted on the range page, page shown again", 4,
+         [](SpotPage& f) {
+             f.condition.rangeDef.ranges.erase(f.condition.rangeDef.ranges.begin());
+             f.condition.advancedSettings.erase(f.condition.advancedSettings.begin());
+             f.condition.rangeDef.rangeCount = 1;
+             f.page->ShowPage();
+         }},
+        {"deleted spot brought back by Undo", 0, [](SpotPage& f) { f.page->Command(SpotSetting::kUndo); },
+         [](SpotPage& f) {
+             f.page->Command(SpotSetting::kDelete);
+             f.page->List()->SelectItem(0);
+             f.page->SelectionFromList();
+         }},
+    };
+    for (const auto& c : cases) {
+        SpotPage f;
+        RampPlanes(f);
+        f.Open();
+        f.page->Command(SpotSetting::kLayout); // nine explicit spots
+        f.page->List()->SelectItem(c.row);
+        f.page->SelectionFromList();
+        if (c.before) c.before(f);
+        const double before = RampLv(f.condition, c.row);
+        ASSERT_TRUE(ShownLv(f.page->StatusText())) << c.change;
+        EXPECT_NEAR(before, *ShownLv(f.page->StatusText()), 1.5) << c.change;
+
+        c.run(f);
+        guitest::Pump(10);
+        const std::vector<int> rows = f.page->List()->GetSelectedItems();
+        ASSERT_EQ(std::vector<int>{c.row}, rows) << c.change;
+        const double now = RampLv(f.condition, c.row);
+        ASSERT_GT(std::abs(now - before), 10.0) << c.change << ": the row holds another spot";
+        const std::optional<double> shown = ShownLv(f.page->StatusText());
+        ASSERT_TRUE(shown) << c.change << ": " << f.page->StatusText();
+        EXPECT_NEAR(now, *shown, 1.5) << c.change << ": " << f.page->StatusText();
+        EXPECT_EQ(c.row, f.page->ShownSpot()) << c.change;
+    }
 }

@@ -66,6 +66,9 @@ private:
     void Build();
     void LayoutPage() override;
     void RefreshList();
+    // Refreshes the list and shows again the values of the one selected row's spot (none else):
+    // every change of the spots or of the first range goes through here.
+    void RefreshListAndValues();
     void SpotAdded();
     void SelectionFromView();
     void ClearValues();
