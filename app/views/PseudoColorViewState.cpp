@@ -255,6 +255,8 @@ int PseudoColorViewState::RebuildContours() {
     int code = 0;
     if (m_settings != nullptr && m_settings->viewMode == 0 && m_settings->contoursShown == 1)
         code = ComputeContourSegments();
+    else
+        m_contours.clear(); // lines of an earlier picture are never shown over a later one
     m_host->RepaintView();
     return code;
 }
@@ -555,6 +557,11 @@ int PseudoColorViewState::ClearMarkSelection() {
     if (m_host->CrossSectionsVisible()) code = m_host->RedrawCrossSections();
     m_host->RepaintView();
     return code;
+}
+
+void PseudoColorViewState::ClearDragRect() {
+    m_dragRect = {0, 0, 0, 0};
+    m_host->RepaintView();
 }
 
 void PseudoColorViewState::SelectSpotEntry(int index) {

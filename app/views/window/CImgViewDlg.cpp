@@ -413,16 +413,23 @@ int CImgViewDlg::FillSpotResultList(int rebuildColumns) {
 void CImgViewDlg::OnRegionClicked() {
     ViewDisplaySettings& s = *m_settings;
     if (s.regionMode != 1 || m_filling || m_services.image == nullptr) return;
+    // The list tells every press, release and key on a row; only a changed selection changes the
+    // regions. A click on the row already chosen keeps the limits the user set for it.
+    bool changed = false, gained = false;
     int checked = 0;
     for (std::size_t i = 0; i < s.spots.size(); ++i) {
-        s.spots[i].checked = m_regionList->IsItemSelected(static_cast<int>(i)) ? 1 : 0;
-        checked += s.spots[i].checked;
+        const int now = m_regionList->IsItemSelected(static_cast<int>(i)) ? 1 : 0;
+        changed = changed || now != s.spots[i].checked;
+        gained = gained || (now != 0 && s.spots[i].checked == 0);
+        s.spots[i].checked = now;
+        checked += now;
     }
+    if (!changed) return;
     int code = 0;
-    if (checked > 0 && checked == static_cast<int>(s.spots.size())) {
+    if (gained && checked == static_cast<int>(s.spots.size())) {
         m_services.image->UpdateRegionStatistics();
         s.upperLimitAutomatic = s.lowerLimitAutomatic = 1;
-    } else if (checked >= 2) {
+    } else if (gained && checked >= 2) {
         for (const SpotEntry& entry : s.spots)
             if (entry.checked != 0 && code == 0) {
                 code = m_services.image->SetRegionLimitModes(entry.number, s.upperLimitAutomatic,
@@ -431,11 +438,12 @@ void CImgViewDlg::OnRegionClicked() {
                     code = m_services.image->SetRegionLimits(entry.number, {s.upperLimit, s.lowerLimit});
             }
     }
-    if (code == 0 && checked >= 2) code = RebuildImage();
-    if (code == 0 && checked >= 2) code = FillSpotList(0);
-    if (code == 0 && m_regionList->GetSelectedCount() > 0) {
+    // The scale takes the chosen regions' limits and the picture is drawn with what the scale shows.
+    if (code == 0 && checked > 0) {
         code = UpdateScaleRange(2);
         if (code == 0) code = InvalidateScaleArea();
+        if (code == 0) code = RebuildImage();
+        if (code == 0) code = FillSpotList(0);
         if (code == 0) code = UpdateCrossSections();
         if (code == 0) code = InvalidateCrossSections();
         RepaintImage();
@@ -548,6 +556,19 @@ int CImgViewDlg::RebuildImage() {
     // The picture is rendered at the data's own size.
     if (m_picture->State().PictureSize() != image->Width()) m_imageSize = image->Width();
     return m_picture->State().RebuildImage();
+}
+
+int CImgViewDlg::RebuildContours() {
+    wxBusyCursor wait;
+    return m_picture->State().RebuildContours();
+}
+
+int CImgViewDlg::ClearMarkSelection() {
+    return m_picture->State().ClearMarkSelection();
+}
+
+void CImgViewDlg::ClearDragRect() {
+    m_picture->State().ClearDragRect();
 }
 
 int CImgViewDlg::SetImageZoom100() {

@@ -6,6 +6,7 @@
 #include "app/core/ColorImage.h"
 #include "app/core/MenuItemIds.h"
 #include "app/res/LanguageLibrary.h"
+#include "app/views/DataViewOperations.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ObservationCommand.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -1037,4 +1038,170 @@ TEST(ObservationPanelAt144Dpi, LaidOutAt96) {
     const guitest::ChildResult child =
         guitest::RunAt144Dpi("ObservationPanelLaidOutAt96Test.HeadingAndRulerLabelsFollowTheTextResolution");
     EXPECT_EQ(0, child.exitCode) << child.output;
+}
+
+namespace {
+
+// The lines drawn over a picture: where `lined` differs from `plain`, clusters of rows (horizontal
+// lines) or of columns (vertical lines) that differ over more than half the picture's width or
+// height; each at the mean of its cluster.
+std::vector<double> DrawnLines(const wxImage& plain, const wxImage& lined, bool horizontal) {
+    const int w = plain.GetWidth(), h = plain.GetHeight();
+    const int across = horizontal ? h : w, along = horizontal ? w : h;
+    std::vector<int> counts(std::size_t(across), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (plain.GetRed(x, y) != lined.GetRed(x, y) || plain.GetGreen(x, y) != lined.GetGreen(x, y) ||
+                plain.GetBlue(x, y) != lined.GetBlue(x, y))
+                ++counts[std::size_t(horizontal ? y : x)];
+    std::vector<double> lines;
+    for (int i = 0; i < across;) {
+        if (counts[std::size_t(i)] * 10 < along) {
+            ++i;
+            continue;
+        }
+        long total = 0;
+        double weighted = 0;
+        for (; i < across && counts[std::size_t(i)] * 10 >= along; ++i) {
+            total += counts[std::size_t(i)];
+            weighted += double(i) * counts[std::size_t(i)];
+        }
+        if (total * 2 > along) lines.push_back(weighted / double(total));
+    }
+    return lines;
+}
+
+} // namespace
+
+// The contour lines are drawn at the press of the contour button, not at the next rebuild of the
+// picture, and they are always the lines of the quantity shown: lines of Lv, growing down the rows,
+// run across; lines of y, growing along the columns, run down.
+TEST_F(ObservationPanelTest, ContourLinesComeAtThePressAndFollowTheQuantity) {
+    std::vector<float> x(1600), y(1600), z(1600);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 40; ++c) {
+            const std::size_t i = std::size_t(r * 40 + c);
+            y[i] = 10.0f + float(r);
+            const float sum = y[i] / (0.30f + 0.004f * float(c)); // X + Y + Z for this y
+            x[i] = z[i] = (sum - y[i]) / 2.0f;
+        }
+    ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
+    ASSERT_EQ(0, m_image.SetDisplayQuantity(3));
+    m_settings.contourLevels = 5;
+    Load(0);
+    zy::DataViewOperations operations(m_settings);
+    zy::DataViewOperations::Services services;
+    services.image = &m_image;
+    services.panel = m_panel;
+    services.showError = [this](int code) { m_errors.push_back(code); };
+    operations.SetServices(services);
+    zy::PseudoColorView* view = m_panel->Picture();
+    const auto picture = [view] { return view->RenderBitmap(false).ConvertToImage(); };
+    // Lines at lower + k (upper - lower) / 5, k = 1 to 4, where the quantity crosses them: on the edge
+    // after the last image pixel below the level, (level - lower) / perPixel pixels from the
+    // picture's edge, and within a pixel of it (the lines are traced on a resampled picture).
+    const zy::PseudoColorViewState& state = view->State();
+    const auto expectLines = [&](const std::vector<double>& lines, double lower, double upper,
+                                 double perPixel, bool rows, const char* what) {
+        const auto axis = rows ? zy::PseudoColorViewState::Vertical : zy::PseudoColorViewState::Horizontal;
+        const double origin = state.ImageToWindow(0, axis);
+        const double scale = (state.ImageToWindow(40, axis) - origin) / 40.0;
+        std::string drawn;
+        for (double line : lines)
+            drawn += " " + std::to_string(line);
+        ASSERT_EQ(4u, lines.size()) << what << ", drawn at" << drawn;
+        for (int k = 1; k <= 4; ++k) {
+            const double level = lower + k * (upper - lower) / 5.0;
+            const double at = origin + (std::floor((level - lower) / perPixel) + 1.0) * scale;
+            EXPECT_NEAR(at, lines[std::size_t(k - 1)], scale + 2.0) << what << " level " << level << drawn;
+        }
+    };
+
+    const wxImage lvPlain = picture();
+    ASSERT_NEAR(10.0, m_settings.lowerLimit, 1e-3); // Lv is Y here
+    ASSERT_NEAR(49.0, m_settings.upperLimit, 1e-3);
+    m_settings.contoursShown = 1;
+    EXPECT_EQ(0, operations.RunObservationCommand(zy::OBS_REBUILD_CONTOURS, 0));
+    const wxImage lvLined = picture();
+    expectLines(DrawnLines(lvPlain, lvLined, true), 10.0, 49.0, 1.0, true, "Lv, at the press");
+    EXPECT_TRUE(DrawnLines(lvPlain, lvLined, false).empty());
+
+    m_settings.contoursShown = 0;
+    EXPECT_EQ(0, operations.RunObservationCommand(zy::OBS_REBUILD_CONTOURS, 0));
+    EXPECT_TRUE(DrawnLines(lvPlain, picture(), true).empty()) << "lines gone";
+    m_settings.quantity = 5;
+    EXPECT_EQ(0, operations.RunObservationCommand(zy::OBS_QUANTITY_CHANGED, 0));
+    ASSERT_NEAR(0.300, m_settings.lowerLimit, 1e-4);
+    ASSERT_NEAR(0.456, m_settings.upperLimit, 1e-4);
+    const wxImage yPlain = picture();
+    m_settings.contoursShown = 1;
+    EXPECT_EQ(0, operations.RunObservationCommand(zy::OBS_REBUILD_CONTOURS, 0));
+    const wxImage yLined = picture();
+    EXPECT_TRUE(DrawnLines(yPlain, yLined, true).empty()) << "no line of Lv left";
+    expectLines(DrawnLines(yPlain, yLined, false), 0.300, 0.456, 0.004, false,
+                "y, after the quantity change");
+    EXPECT_TRUE(m_errors.empty());
+}
+
+// A tool change unselects the picture's marks; a new picture empties its zoom band.
+TEST_F(ObservationPanelTest, AToolChangeAndANewPictureClearTheMarkSelectionAndTheBand) {
+    Load(1);
+    zy::PointMark mark;
+    mark.imageX = mark.imageY = 10;
+    mark.selected = 1;
+    m_settings.marks = {mark};
+    zy::DataViewOperations operations(m_settings);
+    zy::DataViewOperations::Services services;
+    services.image = &m_image;
+    services.panel = m_panel;
+    operations.SetServices(services);
+    EXPECT_EQ(0, operations.RunObservationCommand(zy::OBS_TOOL_CHANGED, 0));
+    EXPECT_EQ(0, m_settings.marks[0].selected);
+    m_panel->Picture()->State().m_dragRect = {5, 5, 60, 60};
+    m_panel->ClearDragRect();
+    EXPECT_EQ((PixelRect{0, 0, 0, 0}), m_panel->Picture()->State().m_dragRect);
+}
+
+// In spot mode a click on the region row already chosen, or a key that leaves it chosen, keeps the
+// limit the user typed for it: the boxes, the edits and the picture stay as they were.
+TEST_F(ObservationPanelTest, AClickOnTheChosenRegionKeepsItsTypedLimit) {
+    m_settings.regionMode = 1;
+    m_settings.spots.resize(1);
+    Load(0);
+    zy::MyFreezableListCtrl* list = m_panel->RegionList();
+    ASSERT_EQ(std::vector<int>{0}, list->GetSelectedItems());
+    wxWindow* lowerBox = m_panel->FindWindow(CImgViewDlg::kLowerBoxId);
+    guitest::Click(lowerBox, wxPoint(lowerBox->GetClientSize().x / 2, lowerBox->GetClientSize().y / 2));
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_settings.lowerLimitAutomatic == 0; }));
+    wxTextCtrl* lower = m_panel->LowerEdit()->TextCtrl();
+    ASSERT_TRUE(lower->IsEnabled());
+    lower->SetFocus();
+    lower->SelectAll();
+    guitest::Key(lower, '3');
+    guitest::Key(lower, '0');
+    guitest::Key(lower, WXK_RETURN);
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_settings.lowerLimit == 30.0f; }));
+    guitest::WaitForPaint();
+    const wxImage typed = m_panel->Picture()->RenderBitmap(false).ConvertToImage();
+    const auto same = [&](const char* what) {
+        EXPECT_EQ(0, m_settings.lowerLimitAutomatic) << what;
+        EXPECT_EQ(30.0f, m_settings.lowerLimit) << what;
+        EXPECT_EQ("30.00", m_panel->LowerEdit()->GetValue().utf8_string()) << what;
+        EXPECT_EQ(std::vector<int>{0}, list->GetSelectedItems()) << what;
+        zy::ColorImage::Limits limits;
+        ASSERT_EQ(0, m_image.GetRegionLimits(1, limits));
+        EXPECT_EQ(30.0f, limits.lower) << what;
+        const wxImage now = m_panel->Picture()->RenderBitmap(false).ConvertToImage();
+        EXPECT_TRUE(std::equal(typed.GetData(), typed.GetData() + typed.GetWidth() * typed.GetHeight() * 3,
+                               now.GetData()))
+            << what;
+    };
+    const wxRect cell = list->CellRectInList(0, 1);
+    guitest::Click(list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    guitest::WaitForPaint();
+    same("a click on the chosen row");
+    guitest::Key(list->GetGridWindow(), WXK_DOWN);
+    guitest::WaitForPaint();
+    same("Down on the only row");
+    EXPECT_TRUE(m_errors.empty());
 }

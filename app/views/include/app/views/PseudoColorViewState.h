@@ -142,6 +142,8 @@ public:
     int SetOrigin(int x, int y);
     int HideCursorTip();
     int ClearMarkSelection();
+    // Empties the zoom band (a new picture, a drag that ended elsewhere).
+    void ClearDragRect();
     void SelectSpotEntry(int index);
     std::uint32_t GetFreeMarkColor() const;
 

@@ -177,10 +177,10 @@ public:
     int SetImageZoom100() override;
     void RepaintImage() override;
     int CreateImageBitmap(int size) override;
-    void ClearDragRect() override {}
+    void ClearDragRect() override;
     int RebuildImage() override;
-    int RebuildContours() override { return 0; }
-    int ClearMarkSelection() override { return 0; }
+    int RebuildContours() override;
+    int ClearMarkSelection() override;
     int GetVisibleImageRect(PixelRect& out) override;
     int PublishVisibleRect() override;
 
