@@ -1167,6 +1167,7 @@ TEST_F(ObservationPanelTest, AToolChangeAndANewPictureClearTheMarkSelectionAndTh
 TEST_F(ObservationPanelTest, AClickOnTheChosenRegionKeepsItsTypedLimit) {
     m_settings.regionMode = 1;
     m_settings.spots.resize(1);
+    ASSERT_EQ(0, m_panel->ApplyRegionMode()); // rows are chosen by clicks
     Load(0);
     zy::MyFreezableListCtrl* list = m_panel->RegionList();
     ASSERT_EQ(std::vector<int>{0}, list->GetSelectedItems());
