@@ -1087,6 +1087,7 @@ TEST_F(ObservationPanelTest, ContourLinesComeAtThePressAndFollowTheQuantity) {
         }
     ASSERT_EQ(0, m_image.SetXyzPlanes(40, 40, x.data(), y.data(), z.data()));
     ASSERT_EQ(0, m_image.SetDisplayQuantity(3));
+    m_image.UpdateRegionStatistics();
     m_settings.contourLevels = 5;
     Load(0);
     zy::DataViewOperations operations(m_settings);
@@ -1124,6 +1125,7 @@ TEST_F(ObservationPanelTest, ContourLinesComeAtThePressAndFollowTheQuantity) {
     EXPECT_EQ(0, operations.RunObservationCommand(zy::OBS_REBUILD_CONTOURS, 0));
     const wxImage lvLined = picture();
     expectLines(DrawnLines(lvPlain, lvLined, true), 10.0, 49.0, 1.0, true, "Lv, at the press");
+    guitest::SaveScreenshot(m_frame, "observation-panel-contours" + guitest::DpiSuffix());
     EXPECT_TRUE(DrawnLines(lvPlain, lvLined, false).empty());
 
     m_settings.contoursShown = 0;
