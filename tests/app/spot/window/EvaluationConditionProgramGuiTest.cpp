@@ -34,6 +34,8 @@
 #include "extlibs/res/ResourceIds.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -273,6 +275,51 @@ TEST_F(EvaluationConditionProgramTest, ArrowsNudgeAndEscapeOrReturnKeepTheDialog
     EXPECT_EQ(std::string::npos, statusWithSpot.find("-----")) << statusWithSpot;
     EXPECT_EQ(8u, spotsLeft);
     EXPECT_NE(std::string::npos, statusAfterDelete.find("-----")) << statusAfterDelete;
+    EXPECT_EQ(0, g_assertions);
+}
+
+// The spot page's status line shows the values of the spot its selected row holds: after the first
+// range was deleted on the range page, the row's spot lies in the new first range, and its values
+// are shown when the spot page is back (the planes grow by 0.1 a column from 50).
+TEST_F(EvaluationConditionProgramTest, TheSpotValuesFollowTheFirstRangeDeletedOnTheRangePage) {
+    std::string before, after;
+    double expectedBefore = 0, expectedAfter = 0;
+    const auto centreLv = [](EvaluationCondition& c, int index) {
+        SpotLayoutInstance instance(&c.spotLayout, c.rangeDef.ranges.at(0));
+        const PixelRect r = instance.GetSpotRect(index);
+        return 50.0 + 0.1 * ((r.left + r.right - 1) / 2.0);
+    };
+    Run([&](EvaluationConditionSetting& dialog) {
+        guitest::WaitForPaint();
+        EvaluationCondition& working = dialog.Model().Working();
+        dialog.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::WaitForPaint();
+        SpotSetting* spots = dialog.SpotsSetting();
+        spots->List()->SelectItem(4);
+        spots->SelectionFromList();
+        before = spots->StatusText().utf8_string();
+        expectedBefore = centreLv(working, 4);
+
+        dialog.SelectPage(EvaluationConditionSetting::RangePage);
+        guitest::WaitForPaint();
+        EvaluationRangeImageView* rangeView = dialog.RangeSetting()->View();
+        Click(rangeView, CentreOnView(rangeView, 100, 100, 399, 399));
+        guitest::Key(rangeView, WXK_DELETE);
+        guitest::WaitForPaint();
+        EXPECT_EQ(1u, working.rangeDef.ranges.size());
+        dialog.SelectPage(EvaluationConditionSetting::SpotPage);
+        guitest::WaitForPaint();
+        after = spots->StatusText().utf8_string();
+        expectedAfter = centreLv(working, 4);
+        PressCancel(dialog);
+    });
+    const auto lv = [](const std::string& status) {
+        const std::size_t colon = status.find(':');
+        return colon == std::string::npos ? -1.0 : std::strtod(status.c_str() + colon + 1, nullptr);
+    };
+    ASSERT_GT(expectedAfter - expectedBefore, 30.0);
+    EXPECT_NEAR(expectedBefore, lv(before), 0.2) << before;
+    EXPECT_NEAR(expectedAfter, lv(after), 0.2) << after;
     EXPECT_EQ(0, g_assertions);
 }
 
