@@ -315,6 +315,9 @@ TEST_F(ToolkitChoosersTest, AChooserOpensAfterTheWindowOfTheLastOneHasEnded) {
         // the window and everything it held is gone before the next chooser
         ASSERT_TRUE(guitest::WaitFor([&] { return window.get() == nullptr; }));
         guitest::WaitForPaint();
+        // the closed chooser, kept hidden, takes no clicks: no grab of the toolkit, no mouse capture
+        EXPECT_EQ(nullptr, guitest::GtkCall<void* (*)()>("gtk_grab_get_current")());
+        EXPECT_EQ(nullptr, wxWindow::GetCapture());
         // a chooser elsewhere: the main window's
         ASSERT_TRUE(test::ChooseMenuItem(*m_frame, road.elsewhere, true));
         ++expected;
