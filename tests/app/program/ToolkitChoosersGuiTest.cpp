@@ -14,6 +14,7 @@
 #include "app/data/window/UserCalibTypeSelection.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/OptionsPathDlg.h"
 #include "app/measure/window/ConnectDialog.h"
@@ -22,6 +23,7 @@
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/ProgressDialog.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "app/views/window/CImgViewDlg.h"
 #include "sdk/Zy2DSDK.h"
 
 #include <glib.h>
@@ -227,6 +229,10 @@ public:
         ASSERT_NE(test::ShowRampData(*m_program, *m_frame, kSerial), nullptr);
         ASSERT_TRUE(m_answers->Done());
     }
+    CZy2DwView* View() const {
+        wxDocument* document = m_program->DocManager()->GetCurrentDocument();
+        return document != nullptr ? dynamic_cast<CZy2DwView*>(document->GetFirstView()) : nullptr;
+    }
     DataListWnd* List() const {
         return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     }
@@ -295,6 +301,13 @@ TEST_F(ToolkitChoosersTest, AChooserOpensAfterTheWindowOfTheLastOneHasEnded) {
              ASSERT_TRUE(test::ChooseMenuItem(*t.m_frame, cmd::InstrumentConnect, true));
          },
          [](wxDialog& d) { Press(d, ConnectDialog::kLoadButton); }},
+        {"data-view-save-values",
+         [](ToolkitChoosersTest& t) {
+             ASSERT_NE(t.View(), nullptr);
+             // the picture's menu > Save values > Whole image
+             t.View()->Panel()->RunCommand(cmd::PanelSaveWholeImage);
+         },
+         {}},
         {"file-save-project-as", Command(cmd::FileSaveAs), {}},
         {"file-open", Command(cmd::FileOpen), {}, cmd::FileSaveAs},
     };
