@@ -9,6 +9,7 @@
 #include "gui/MessageBoxCatcher.h"
 
 #include "app/controls/CZyTabFlow.h"
+#include "app/controls/ModalLoopStack.h"
 #include "app/controls/ZyDialog.h"
 #include "app/core/CommandIds.h"
 #include "app/data/window/UserCalibTypeSelection.h"
@@ -22,6 +23,8 @@
 #include "app/measure/window/MeasurementProgress.h"
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/ProgressDialog.h"
+#include "app/mura/window/CMuraDialog.h"
+#include "app/mura/window/CMuraProgress.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
 #include "app/views/window/CImgViewDlg.h"
 #include "sdk/Zy2DSDK.h"
@@ -141,17 +144,30 @@ protected:
         }
         if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
             dynamic_cast<ProgressDialog*>(dialog) != nullptr ||
-            dynamic_cast<MeasurementProgress*>(dialog) != nullptr)
+            dynamic_cast<MeasurementProgress*>(dialog) != nullptr ||
+            dynamic_cast<CMuraProgress*>(dialog) != nullptr)
             return wxID_NONE;
         if (m_steps.empty()) {
             ++m_unexpected;
+            m_failures.push_back(std::string("unexpected dialog ") +
+                                 wxString(dialog->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
+                                 dialog->GetTitle().utf8_string() + "\"");
             return wxID_CANCEL;
         }
-        dialog->CallAfter([dialog, step = std::move(m_steps.front())] {
+        const auto run = [dialog, step = std::move(m_steps.front())] {
             guitest::ShowAndPaint(dialog);
             step(*dialog);
             if (dialog->IsModal()) dialog->EndModal(ZyDialog::kIdCancel);
-        });
+        };
+        // a dialog that opens others at once (the mura window its options, then its progress) acts
+        // once they have ended
+        auto attempt = std::make_shared<std::function<void()>>();
+        *attempt = [dialog, run, weak = std::weak_ptr<std::function<void()>>(attempt)] {
+            if (ModalLoopStack::Instance().Above(*dialog) == nullptr) return run();
+            if (const auto again = weak.lock()) ModalLoopStack::Instance().WhenOnTop(*dialog, *again);
+        };
+        m_attempts.push_back(attempt);
+        dialog->CallAfter([attempt] { (*attempt)(); });
         m_steps.erase(m_steps.begin());
         return wxID_NONE;
     }
@@ -184,6 +200,7 @@ private:
     DesktopWindows& m_desktop;
     std::vector<Step> m_steps;
     std::map<wxDialog*, int> m_choosers;
+    std::vector<std::shared_ptr<std::function<void()>>> m_attempts;
     int m_unexpected = 0;
     int m_escaped = 0;
     std::vector<std::string> m_failures;
@@ -253,6 +270,8 @@ struct ChooserRoad {
     std::function<void(wxDialog&)> inDialog;
     // the main window's command whose chooser follows
     int elsewhere = cmd::FileOpen;
+    // a dialog the window opens by itself first
+    std::function<void(wxDialog&)> nested = {};
 };
 
 std::function<void(ToolkitChoosersTest&)> Command(int command) {
@@ -301,6 +320,16 @@ TEST_F(ToolkitChoosersTest, AChooserOpensAfterTheWindowOfTheLastOneHasEnded) {
              ASSERT_TRUE(test::ChooseMenuItem(*t.m_frame, cmd::InstrumentConnect, true));
          },
          [](wxDialog& d) { Press(d, ConnectDialog::kLoadButton); }},
+        {"mura-open-settings", Command(cmd::MuraEvaluation),
+         [](wxDialog& d) {
+             auto& mura = static_cast<CMuraDialog&>(d);
+             ASSERT_TRUE(guitest::WaitFor([&] { return mura.Results() != nullptr; }, 30000));
+             guitest::WaitForPaint();
+             Press(d, CMuraDialog::kOpenSettings);
+         },
+         cmd::FileOpen,
+         // its processing options, taken as they are
+         [](wxDialog& options) { Press(options, ZyDialog::kIdOk); }},
         {"data-view-save-values",
          [](ToolkitChoosersTest& t) {
              ASSERT_NE(t.View(), nullptr);
@@ -320,6 +349,7 @@ TEST_F(ToolkitChoosersTest, AChooserOpensAfterTheWindowOfTheLastOneHasEnded) {
                 window = &d;
                 step(d);
             });
+            if (road.nested) m_answers->Then(road.nested);
         }
         ASSERT_NO_FATAL_FAILURE(road.open(*this));
         ++expected;
