@@ -31,7 +31,7 @@ class ChooserPlacement {
 public:
     // without an owner: the window the toolkit makes it modal for (the active one, or the main window)
     explicit ChooserPlacement(wxDialog& dialog)
-        : m_dialog(dialog), m_owner(dialog.GetParentForModalDialog()), m_area(WorkAreaOf(m_owner)),
+        : m_dialog(dialog), m_owner(dialog.GetParentForModalDialog()), m_area(WorkAreaOf(m_owner.get())),
           // a tenth of the area left for a window manager's title bar and frame
           m_largest(m_area.width * 9 / 10, m_area.height * 9 / 10) {
         if (!Calls().ready) return;
@@ -87,19 +87,54 @@ private:
         const wxSize size(std::min(now.width, m_largest.x), std::min(now.height, m_largest.y));
         if (size != now.GetSize()) gtk.resize(window, size.x, size.y);
         // a chooser that GTK keeps larger than the area starts at its top left
-        const wxPoint at = CentredOnOwner(m_owner, size, m_area);
+        const wxPoint at = CentredOnOwner(m_owner.get(), size, m_area);
         if (at.x != now.x || at.y != now.y) gtk.move(window, at.x, at.y);
     }
 
     wxDialog& m_dialog;
-    const wxWindow* m_owner;
+    wxWeakRef<wxWindow> m_owner;
     wxRect m_area;
     wxSize m_largest;
     bool m_bound = false;
 };
 
-// A chooser is not destroyed as its loop ends: it stays hidden until the next chooser opens (or
-// its owner or the program ends). GTK's chooser restarts a timer at each change of its name field
+// The toolkit's chooser names the window it was opened for as its parent, but is none of that
+// window's children: the window's end neither destroys it nor tells it, and a chooser kept past it
+// pointed at a freed window (its destruction then crashed). It belongs to its owner only while its
+// loop runs; after, to this file alone.
+class ChooserOwner {
+public:
+    explicit ChooserOwner(wxDialog& chooser) : m_chooser(chooser), m_owner(chooser.GetParent()) {
+        if (wxWindow* owner = m_owner.get()) owner->Bind(wxEVT_DESTROY, &ChooserOwner::OnOwnerEnd, this);
+    }
+    ~ChooserOwner() {
+        if (wxWindow* owner = m_owner.get()) owner->Unbind(wxEVT_DESTROY, &ChooserOwner::OnOwnerEnd, this);
+        Detach();
+    }
+    ChooserOwner(const ChooserOwner&) = delete;
+    ChooserOwner& operator=(const ChooserOwner&) = delete;
+
+private:
+    // an owner ended from under a running chooser (by a timer or the instrument) leaves no pointer
+    void OnOwnerEnd(wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == m_owner.get()) Detach();
+    }
+    void Detach() {
+        m_chooser.SetParent(nullptr);
+        using SetTransient = void (*)(void*, void*);
+        static const auto transient =
+            reinterpret_cast<SetTransient>(dlsym(RTLD_DEFAULT, "gtk_window_set_transient_for"));
+        if (transient != nullptr && m_chooser.GetHandle() != nullptr)
+            transient(m_chooser.GetHandle(), nullptr);
+    }
+
+    wxDialog& m_chooser;
+    wxWeakRef<wxWindow> m_owner;
+};
+
+// A chooser is not destroyed as its loop ends: it stays hidden, owned by no window, until the next
+// chooser opens or the program ends. GTK's chooser restarts a timer at each change of its name field
 // (150 ms) and stops it only when it is freed, not when it is torn down; a query on its folder still
 // running keeps it from being freed. Torn down at once, its timer then ran on its destroyed file list
 // (criticals from gtk_tree_view_get_selection on).
@@ -157,6 +192,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
                                        request.folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         std::vector<std::string> paths;
         {
+            const ChooserOwner owner(*dialog);
             const ChooserPlacement placement(*dialog);
             if (dialog->ShowModal() == wxID_OK && !dialog->GetPath().empty())
                 paths.push_back(dialog->GetPath().utf8_string());
@@ -176,6 +212,7 @@ std::vector<std::string> ToolkitFileDialog(const FileChooser::Request& request) 
                                     FileDialogTitle(request), request.folder, request.name, filter, style);
     std::vector<std::string> paths;
     {
+        const ChooserOwner owner(*dialog);
         const ChooserPlacement placement(*dialog);
         if (dialog->ShowModal() == wxID_OK) {
             if (request.chosenFilter != nullptr) *request.chosenFilter = dialog->GetFilterIndex();
@@ -281,6 +318,10 @@ std::string FileChooser::FilterExtension(const std::string& filter, int index) {
     const std::string extension = pattern.substr(2);
     if (extension.find_first_of("*?;. ") != std::string::npos) return {};
     return extension;
+}
+
+void FileChooser::ReleaseKept() {
+    ReleaseLastChooser();
 }
 
 std::optional<std::string> FileChooser::ChooseOne(const Request& request) {

@@ -1,5 +1,6 @@
 #include "app/program/ProgramRoot.h"
 
+#include "app/controls/FileChooser.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextResolution.h"
 #include "app/core/CZy2DProject.h"
@@ -341,6 +342,7 @@ void ProgramRoot::Shutdown() {
     m_libraries.ReleaseCalculationLibraries();
     Log("shut-down: calculation libraries released");
     if (m_options.releaseInstrument) m_options.releaseInstrument();
+    FileChooser::ReleaseKept();
     if (m_frame != nullptr) {
         // A frame of a failed start-up was never shown: it goes with the objects it points to.
         if (m_project) m_project->SetFrameMediator(nullptr);

@@ -261,6 +261,45 @@ TEST(DesktopStart, EachDialogOfTheStartSequenceComesUpActiveAndOnTop) {
     fs::remove_all(home);
 }
 
+// File > Open from the keyboard after the start sequence, the chooser ended with Escape, then the main
+// window closed: the program ends by itself, with exit status 0, and the toolkit reports no critical
+// (the chooser is kept hidden past its loop, owned by no window).
+TEST(DesktopStart, TheProgramEndsCleanlyAfterAChooser) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed()) << "no window manager on this display (DISPLAY desktop)";
+    const fs::path home = fs::temp_directory_path() / ("zy-desktop-chooser-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    ProgramChild program(home, std::getenv("DISPLAY"),
+                         std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "", false);
+    const Client main = WalkStartSequence(desktop, program, "-chooser");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(WaitUntil([&] { return desktop.Active() == main.id; }))
+        << desktoptest::Describe(desktop.Stacking(), desktop.Active());
+    desktop.PressKeyHolding("Control_L", "o");
+    Client chooser;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Client& client : desktop.Stacking())
+            if (client.pid == program.Pid() && client.id != main.id && desktop.Active() == client.id)
+                chooser = client;
+        return chooser.id != 0 || program.Ended();
+    })) << "no chooser came\n"
+        << desktoptest::Describe(desktop.Stacking(), desktop.Active()) << program.Output();
+    ASSERT_NE(0u, chooser.id) << program.Output();
+    desktop.PressKey("Escape");
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Client& client : desktop.Stacking())
+            if (client == chooser) return false;
+        return true;
+    })) << "Escape did not end the chooser";
+    desktop.Close(main.id);
+    ASSERT_TRUE(WaitUntil([&] { return program.Ended(); })) << "the program did not end\n"
+                                                            << program.Output();
+    EXPECT_EQ(0, program.ExitCode()) << program.Output();
+    EXPECT_EQ(std::string::npos, program.Output().find("CRITICAL")) << program.Output();
+    fs::remove_all(home);
+}
+
 // A desktop display of the test's own: a large screen at 144 dpi with the window manager on it,
 // stopped whichever way the test ends.
 struct LargeDesktop {

@@ -144,6 +144,14 @@ void DesktopWindows::PressKey(const std::string& keysym) {
     XSync(X(m_display), False);
 }
 
+void DesktopWindows::PressKeyHolding(const std::string& held, const std::string& keysym) {
+    const KeyCode modifier = XKeysymToKeycode(X(m_display), XStringToKeysym(held.c_str()));
+    XTestFakeKeyEvent(X(m_display), modifier, True, CurrentTime);
+    PressKey(keysym);
+    XTestFakeKeyEvent(X(m_display), modifier, False, CurrentTime);
+    XSync(X(m_display), False);
+}
+
 std::vector<unsigned char> DesktopWindows::GrabScreen(int& width, int& height) {
     width = DisplayWidth(X(m_display), DefaultScreen(X(m_display)));
     height = DisplayHeight(X(m_display), DefaultScreen(X(m_display)));

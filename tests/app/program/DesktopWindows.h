@@ -43,6 +43,8 @@ public:
     bool Size(unsigned long window, int& width, int& height, bool& viewable);
     // A key pressed and released (an X key symbol name: "Return", "Escape").
     void PressKey(const std::string& keysym);
+    // A key pressed and released while another is held ("Control_L", "o").
+    void PressKeyHolding(const std::string& held, const std::string& keysym);
     // The whole screen as it shows, three bytes a pixel (red, green, blue), row by row.
     std::vector<unsigned char> GrabScreen(int& width, int& height);
 

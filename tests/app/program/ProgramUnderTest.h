@@ -117,6 +117,8 @@ inline CMainFrame* StartProgram(ProgramRoot& program, const std::filesystem::pat
 // rules first, a missing or disabled item refused. `orDispatch`: a command that no menu holds (one
 // of the command pane or a toolbar) is run as its pane or toolbar runs it.
 inline testing::AssertionResult ChooseMenuItem(CMainFrame& frame, int command, bool orDispatch = false) {
+    // first: a refresh may put the other menu bar in place, and the items found before go with it
+    frame.RefreshMenuBar();
     wxMenu* menu = nullptr;
     wxMenuItem* item = frame.GetMenuBar()->FindItem(MenuItemId(command), &menu);
     if (item == nullptr) {
@@ -124,7 +126,6 @@ inline testing::AssertionResult ChooseMenuItem(CMainFrame& frame, int command, b
         frame.Dispatch(command);
         return testing::AssertionSuccess();
     }
-    frame.RefreshMenuBar();
     menu->UpdateUI(&frame);
     if (!item->IsEnabled()) return testing::AssertionFailure() << "menu item " << command << " is disabled";
     menu->SendEvent(MenuItemId(command), item->IsCheckable() ? !item->IsChecked() : -1);

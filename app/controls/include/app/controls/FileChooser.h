@@ -48,6 +48,10 @@ public:
     // The one chosen path; nullopt when cancelled.
     static std::optional<std::string> ChooseOne(const Request& request);
 
+    // Destroys the toolkit's chooser kept hidden since the last choice (see FileChooser.cpp); the
+    // program's end calls it.
+    static void ReleaseKept();
+
     // What answers in place of the dialog; empty: the toolkit's dialog. Returns the answer it replaces.
     using Answer = std::function<std::vector<std::string>(const Request& request)>;
     static Answer SetAnswer(Answer answer);
