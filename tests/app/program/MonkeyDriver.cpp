@@ -389,21 +389,25 @@ ProgramState MonkeyDriver::ClosePopup(const ProgramState& popup) {
 ProgramState MonkeyDriver::AnswerChooser(ProgramState state) {
     const std::string name = state.name;
     const auto here = [&] { return state.phase == ProgramState::Phase::Popup && state.name == name; };
+    // a bare display gives the keyboard to the window under the pointer
     wxRect pointed;
+    const auto point = [&] {
+        if (state.area.IsEmpty() || state.area == pointed) return;
+        pointed = state.area;
+        MoveTo(wxPoint(pointed.x + pointed.width / 2, pointed.y + pointed.height / 2));
+    };
+    point();
     const auto since = std::chrono::steady_clock::now();
     while (here() && state.kind != "chooser") {
         if (std::chrono::steady_clock::now() - since > m_hangLimit)
             Hang("hang: the chooser did not take the keyboard within " + std::to_string(m_hangLimit.count()) +
                  " s");
-        // a bare display gives the keyboard to the window under the pointer
-        if (!state.area.IsEmpty() && state.area != pointed) {
-            pointed = state.area;
-            MoveTo(wxPoint(pointed.x + pointed.width / 2, pointed.y + pointed.height / 2));
-        }
+        point();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         state = Ask(kSync);
     }
     for (int answers = 0; here() && answers < 3; ++answers) {
+        point(); // placed over its owner once shown
         const int roll = m_answers.Pick(4);
         if (roll < 2) break;
         if (roll == 2) {

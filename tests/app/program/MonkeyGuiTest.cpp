@@ -200,6 +200,7 @@ bool IsNative(wxDialog& dialog) {
 // A chooser is GTK's own window: wx knows neither its size nor its place, GTK does.
 struct ChooserLook {
     wxRect area;
+    bool mapped = false;
     bool active = false;
 };
 
@@ -215,7 +216,8 @@ ChooserLook LookAtChooser(wxDialog& chooser) {
     if (window == nullptr || !position || !size || !mapped || !active) return look;
     position(window, &look.area.x, &look.area.y);
     size(window, &look.area.width, &look.area.height);
-    look.active = mapped(window) != 0 && active(window) != 0;
+    look.mapped = mapped(window) != 0;
+    look.active = look.mapped && active(window) != 0;
     return look;
 }
 
@@ -236,6 +238,14 @@ void SetChooserFolder(wxDialog& chooser, const fs::path& folder) {
     using Set = int (*)(void*, const char*);
     static const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_current_folder"));
     if (set && chooser.GetHandle() != nullptr) set(chooser.GetHandle(), folder.c_str());
+}
+
+std::string ChooserAnswer(wxDialog& chooser) {
+    if (chooser.GetReturnCode() != wxID_OK) return "cancelled";
+    wxString path;
+    if (auto* file = dynamic_cast<wxFileDialog*>(&chooser)) path = file->GetPath();
+    if (auto* folder = dynamic_cast<wxDirDialog*>(&chooser)) path = folder->GetPath();
+    return "\"" + path.utf8_string() + "\" chosen";
 }
 
 void EndNative(wxDialog& dialog) {
@@ -308,6 +318,8 @@ protected:
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
+        if (IsChooser(*dialog) && std::find(m_running.begin(), m_running.end(), dialog) != m_running.end())
+            Say(TypeName(*dialog) + " answered: " + ChooserAnswer(*dialog));
         std::erase(m_popups, dialog);
         std::erase(m_openBoxes, dialog);
         std::erase_if(m_deferred, [dialog](const auto& entry) { return entry.first == dialog; });
@@ -616,7 +628,9 @@ monkey::ProgramState Monkey::State() {
         KeepChooserInside(*top);
         state.phase = Phase::Popup;
         state.area = look.area;
-        state.kind = look.active ? "chooser" : "chooser-unfocused";
+        // a bare display gives the keyboard to the window under the pointer, which the driver moves there
+        const bool desktop = Env("ZY_MONKEY_WINDOW_MANAGER", "openbox") != "none";
+        state.kind = (desktop ? look.active : look.mapped) ? "chooser" : "chooser-unfocused";
         state.name = TypeName(*top);
         return state;
     }
