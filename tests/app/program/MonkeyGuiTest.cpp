@@ -1,6 +1,7 @@
 // The monkey: seeded random keys and clicks into every window of the program as the composition root
 // builds it, with a measured project open and the simulated instrument connected. Each window's
-// session runs the program in a child process of its own on a display of its own; the driver, a
+// session runs the program in a child process of its own on a display of its own (and one session runs
+// every window in turn in one program, with the toolkit's own file choosers); the driver, a
 // thread of this parent process, sends the inputs as real X input from outside the program's loops
 // and waits for the program's answer after each. A crash, a hang (no answer) or a toolkit assertion
 // fails the run with the seed, the window, the last inputs and a backtrace.
