@@ -3,8 +3,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <pthread.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -30,10 +32,27 @@ void Write(const char* text) {
     (void)written;
 }
 
-[[maybe_unused]] void OnCrash(int signal) {
+[[maybe_unused]] void OnCrash(int signal, siginfo_t*, void* context) {
     char line[96];
     std::snprintf(line, sizeof line, "\nmonkey: crash: signal %d (%s)\n", signal, strsignal(signal));
     Write(line);
+#if defined(__x86_64__)
+    // A call through a freed object's table jumps to an address in no library, where the unwinder
+    // stops: the backtrace starts at the caller, as if that call had returned (the unwinder reads the
+    // interrupted registers from this context).
+    auto& registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    Dl_info where{};
+    if (dladdr(reinterpret_cast<void*>(registers[REG_RIP]), &where) == 0) {
+        std::snprintf(line, sizeof line,
+                      "monkey: the crash jumped to %#llx, in no library; from its caller:\n",
+                      static_cast<unsigned long long>(registers[REG_RIP]));
+        Write(line);
+        registers[REG_RIP] = *reinterpret_cast<greg_t*>(registers[REG_RSP]);
+        registers[REG_RSP] += sizeof(greg_t);
+    }
+#else
+    (void)context;
+#endif
     MonkeyBacktrace::Print();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -64,8 +83,8 @@ void MonkeyBacktrace::Install() {
 #ifndef ZY_MONKEY_SANITIZED
     // under the address sanitizer its own report says more
     struct sigaction crash {};
-    crash.sa_handler = &OnCrash;
-    crash.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    crash.sa_sigaction = &OnCrash;
+    crash.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_SIGINFO;
     for (int signal : kCrashSignals)
         sigaction(signal, &crash, nullptr);
 #endif

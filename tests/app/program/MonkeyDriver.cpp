@@ -360,6 +360,10 @@ ProgramState MonkeyDriver::ClosePopup(const ProgramState& popup) {
         }
         if (state.phase != ProgramState::Phase::Popup || state.name != popup.name) return state;
     }
+    if (popup.kind.rfind("chooser", 0) == 0) {
+        ProgramState state = AnswerChooser(popup);
+        if (state.phase != ProgramState::Phase::Popup || state.name != popup.name) return state;
+    }
     Event("closing " + popup.name + " that opened: Escape");
     if (popup.area.width > 0 && popup.area.height > 0)
         MoveTo(
@@ -375,6 +379,54 @@ ProgramState MonkeyDriver::ClosePopup(const ProgramState& popup) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             state = Ask(kSync);
         }
+    }
+    return state;
+}
+
+// The toolkit's file or folder chooser, as a user answers it: moves in its list and takes what Return
+// takes there (a file, or the folder it enters), or types a name and Return, a few times; or gives up
+// with Escape (what follows). Its keys wait until it has the keyboard.
+ProgramState MonkeyDriver::AnswerChooser(ProgramState state) {
+    const std::string name = state.name;
+    const auto here = [&] { return state.phase == ProgramState::Phase::Popup && state.name == name; };
+    // a bare display gives the keyboard to the window under the pointer
+    wxRect pointed;
+    const auto point = [&] {
+        if (state.area.IsEmpty() || state.area == pointed) return;
+        pointed = state.area;
+        MoveTo(wxPoint(pointed.x + pointed.width / 2, pointed.y + pointed.height / 2));
+    };
+    point();
+    const auto since = std::chrono::steady_clock::now();
+    while (here() && state.kind != "chooser") {
+        if (std::chrono::steady_clock::now() - since > m_hangLimit)
+            Hang("hang: the chooser did not take the keyboard within " + std::to_string(m_hangLimit.count()) +
+                 " s");
+        point();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = Ask(kSync);
+    }
+    for (int answers = 0; here() && answers < 3; ++answers) {
+        point(); // placed over its owner once shown
+        const int roll = m_answers.Pick(4);
+        if (roll < 2) break;
+        if (roll == 2) {
+            const int downs = 1 + m_answers.Pick(4);
+            Event("in " + name + ": Down x" + std::to_string(downs) + ", Return");
+            for (int i = 0; i < downs; ++i)
+                Key(WXK_DOWN, 0);
+        } else {
+            std::string typed;
+            for (int i = 1 + m_answers.Pick(3); i > 0; --i)
+                typed +=
+                    m_answers.Pick(3) == 0 ? char('0' + m_answers.Pick(10)) : char('a' + m_answers.Pick(26));
+            Event("in " + name + ": types \"" + typed + "\", Return");
+            for (char c : typed)
+                Key(c >= 'a' ? c - 'a' + 'A' : c, 0);
+        }
+        Ask(kSync);
+        Key(WXK_RETURN, 0);
+        state = Ask(kSync);
     }
     return state;
 }

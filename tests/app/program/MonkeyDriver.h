@@ -30,7 +30,8 @@ struct ProgramState {
     enum class Phase {
         Ready,  // the window under test is on top: `area` is its client area on the screen
         Busy,   // a message box is being answered or the window is on its way (`kind` says which)
-        Popup,  // another dialog opened over it: `area`, its type in `name`, `kind` progress|native|dialog
+        Popup,  // another dialog opened over it: `area`, its type in `name`, `kind` progress|native|dialog,
+                // or chooser (the toolkit's file chooser, with the keyboard) | chooser-unfocused
         Gone,   // the window under test has ended; `opened` and `failed` count the openings
         Closed, // the main window is gone: the program is ending
         Hidden, // the window under test is hidden while its modal loop runs on
@@ -89,6 +90,7 @@ private:
     // Sync until the window under test is ready or gone: boxes answered, popups and menus closed.
     ProgramState Settle(ProgramState state);
     ProgramState ClosePopup(const ProgramState& popup);
+    ProgramState AnswerChooser(ProgramState state);
     ProgramState AnswerMenu(ProgramState state);
     bool MenuOpen();
     void Perform(const MonkeyStep& step, const wxRect& area);

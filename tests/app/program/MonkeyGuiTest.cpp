@@ -1,6 +1,7 @@
 // The monkey: seeded random keys and clicks into every window of the program as the composition root
 // builds it, with a measured project open and the simulated instrument connected. Each window's
-// session runs the program in a child process of its own on a display of its own; the driver, a
+// session runs the program in a child process of its own on a display of its own (and one session runs
+// every window in turn in one program, with the toolkit's own file choosers); the driver, a
 // thread of this parent process, sends the inputs as real X input from outside the program's loops
 // and waits for the program's answer after each. A crash, a hang (no answer) or a toolkit assertion
 // fails the run with the seed, the window, the last inputs and a backtrace.
@@ -33,6 +34,7 @@
 #include "app/frame/window/DataWndBase.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/OptionsPathDlg.h"
 #include "app/frame/window/StartDlg.h"
 #include "app/frame/window/ToolbarCustomizer.h"
 #include "app/frame/window/WindowsDialog.h"
@@ -68,8 +70,10 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/colordlg.h>
+#include <wx/dirdlg.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -182,11 +186,67 @@ void Say(const std::string& line) {
     if (g_link != nullptr) g_link->Say("L " + line);
 }
 
+// The toolkit's file and folder choosers (in a session of windows in turn, where no hook answers them).
+bool IsChooser(wxDialog& dialog) {
+    return dynamic_cast<wxFileDialog*>(&dialog) != nullptr || dynamic_cast<wxDirDialog*>(&dialog) != nullptr;
+}
+
 // The toolkit's own dialogs run a loop of GTK's, which only GTK's answer ends.
 bool IsNative(wxDialog& dialog) {
-    return dynamic_cast<wxColourDialog*>(&dialog) != nullptr ||
+    return IsChooser(dialog) || dynamic_cast<wxColourDialog*>(&dialog) != nullptr ||
            dynamic_cast<wxFontDialog*>(&dialog) != nullptr ||
            dynamic_cast<wxMessageDialogBase*>(&dialog) != nullptr;
+}
+
+// A chooser is GTK's own window: wx knows neither its size nor its place, GTK does.
+struct ChooserLook {
+    wxRect area;
+    bool mapped = false;
+    bool active = false;
+};
+
+ChooserLook LookAtChooser(wxDialog& chooser) {
+    using Geometry = void (*)(void*, int*, int*);
+    using Flag = int (*)(void*);
+    static const auto position = reinterpret_cast<Geometry>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+    static const auto size = reinterpret_cast<Geometry>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+    static const auto mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto active = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
+    ChooserLook look;
+    void* window = chooser.GetHandle();
+    if (window == nullptr || !position || !size || !mapped || !active) return look;
+    position(window, &look.area.x, &look.area.y);
+    size(window, &look.area.width, &look.area.height);
+    look.mapped = mapped(window) != 0;
+    look.active = look.mapped && active(window) != 0;
+    return look;
+}
+
+// The folder a chooser shows, or empty (its recent files, say).
+fs::path ChooserFolder(wxDialog& chooser) {
+    using Get = char* (*)(void*);
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+    static const auto release = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_free"));
+    if (!get || !release || chooser.GetHandle() == nullptr) return {};
+    char* folder = get(chooser.GetHandle());
+    if (folder == nullptr) return {};
+    fs::path path(folder);
+    release(folder);
+    return path;
+}
+
+void SetChooserFolder(wxDialog& chooser, const fs::path& folder) {
+    using Set = int (*)(void*, const char*);
+    static const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_current_folder"));
+    if (set && chooser.GetHandle() != nullptr) set(chooser.GetHandle(), folder.c_str());
+}
+
+std::string ChooserAnswer(wxDialog& chooser) {
+    if (chooser.GetReturnCode() != wxID_OK) return "cancelled";
+    wxString path;
+    if (auto* file = dynamic_cast<wxFileDialog*>(&chooser)) path = file->GetPath();
+    if (auto* folder = dynamic_cast<wxDirDialog*>(&chooser)) path = folder->GetPath();
+    return "\"" + path.utf8_string() + "\" chosen";
 }
 
 void EndNative(wxDialog& dialog) {
@@ -229,6 +289,8 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
+        // a chooser enters twice, through its own ShowModal and then the dialog's: it is one dialog
+        if (std::find(m_running.begin(), m_running.end(), dialog) != m_running.end()) return wxID_NONE;
         m_running.push_back(dialog);
         // a message box is the catcher's: it reads and answers it in the box's own loop
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
@@ -257,6 +319,8 @@ protected:
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
+        if (IsChooser(*dialog) && std::find(m_running.begin(), m_running.end(), dialog) != m_running.end())
+            Say(TypeName(*dialog) + " answered: " + ChooserAnswer(*dialog));
         std::erase(m_popups, dialog);
         std::erase(m_openBoxes, dialog);
         std::erase_if(m_deferred, [dialog](const auto& entry) { return entry.first == dialog; });
@@ -372,6 +436,7 @@ private:
     void RunOpen();
     void FinishStep();
     void KeepFoldersInside();
+    void KeepChooserInside(wxDialog& chooser);
     void Measure();
 
     std::string m_window;
@@ -418,11 +483,13 @@ void Monkey::Build() {
     ASSERT_TRUE(m_program.Build(options));
     m_frame = m_program.MainFrame();
     ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
-    // the file dialogs are the toolkit's own: they answer Cancel
-    FileChooser::SetAnswer([](const FileChooser::Request&) {
-        Say("file dialog: cancelled");
-        return std::vector<std::string>{};
-    });
+    // A window's session of its own answers the file dialogs with Cancel; windows in turn meet the
+    // toolkit's own choosers, which the driver answers as it does any dialog.
+    if (!m_chained)
+        FileChooser::SetAnswer([](const FileChooser::Request&) {
+            Say("file dialog: cancelled");
+            return std::vector<std::string>{};
+        });
     m_frame->SetSize(20, 20, 1200, 820);
     wxTheApp->SetTopWindow(m_frame);
     m_frame->Show();
@@ -556,6 +623,18 @@ monkey::ProgramState Monkey::State() {
         return state;
     }
     wxDialog* top = m_dialogs.Top();
+    if (top != nullptr && m_dialogs.IsPopup(top) && IsChooser(*top)) {
+        // the driver's keys wait for the chooser to have the keyboard
+        const ChooserLook look = LookAtChooser(*top);
+        KeepChooserInside(*top);
+        state.phase = Phase::Popup;
+        state.area = look.area;
+        // a bare display gives the keyboard to the window under the pointer, which the driver moves there
+        const bool desktop = Env("ZY_MONKEY_WINDOW_MANAGER", "openbox") != "none";
+        state.kind = (desktop ? look.active : look.mapped) ? "chooser" : "chooser-unfocused";
+        state.name = TypeName(*top);
+        return state;
+    }
     if (top != nullptr && m_dialogs.IsPopup(top)) {
         state.phase = Phase::Popup;
         state.area = top->GetScreenRect();
@@ -689,6 +768,15 @@ void Monkey::KeepFoldersInside() {
         visit(top);
 }
 
+// A chooser's inputs may take it to a folder outside the temporary root, where a save would write:
+// it is put back inside before the next input.
+void Monkey::KeepChooserInside(wxDialog& chooser) {
+    const fs::path folder = ChooserFolder(chooser);
+    if (folder.empty() || Inside(m_root, folder)) return;
+    Say("the chooser's folder \"" + folder.string() + "\" lies outside the test's folder: put back inside");
+    SetChooserFolder(chooser, m_root / "work");
+}
+
 void Monkey::TearDown() {
     m_dialogs.Clear();
     m_dialogs.SetUp(true);
@@ -710,7 +798,19 @@ void Monkey::TearDown() {
 struct MonkeyWindow {
     const char* name;
     Monkey::Opener open;
+    // A road through a file chooser: only windows in turn meet the toolkit's own, so only they run it
+    // (alone, the hook answers its chooser at once and the row is its dialog's again).
+    bool inTurnOnly = false;
 };
+
+// A dialog whose file or folder chooser the user opens first: the driver answers the chooser, then the
+// dialog takes the inputs.
+template <class Dialog> Monkey::Opener ThroughChooser(std::function<void(Monkey&)> open, int button) {
+    return [open, button](Monkey& m) {
+        m.ExpectWindow<Dialog>([button](wxDialog& d) { Press(d, button); });
+        open(m);
+    };
+}
 
 Monkey::Opener MeasurementPage(int page) {
     return [page](Monkey& m) {
@@ -761,6 +861,9 @@ const std::vector<MonkeyWindow>& Windows() {
              m.ExpectWindow<OptionsDlg>();
              m.Choose(cmd::Options);
          }},
+        {"options-folder",
+         ThroughChooser<OptionsDlg>([](Monkey& m) { m.Choose(cmd::Options); }, OptionsPathDlg::kBrowseIds[0]),
+         true},
         {"data-output",
          [](Monkey& m) {
              m.ExpectWindow<DataOutputDlg>();
@@ -790,11 +893,21 @@ const std::vector<MonkeyWindow>& Windows() {
              // the panes, their context menus, the command pane, the toolbars and the menu bar
              m.Target(m.Frame(), false);
          }},
+        {"open-project",
+         [](Monkey& m) {
+             // File > Open's chooser over the main window, which then takes the inputs
+             m.Choose(cmd::FileOpen);
+             m.Target(m.Frame(), false);
+         },
+         true},
         {"new-project",
          [](Monkey& m) {
              m.ExpectWindow<NewProjectDlg>();
              m.Choose(cmd::FileNew);
          }},
+        {"new-project-folder",
+         ThroughChooser<NewProjectDlg>([](Monkey& m) { m.Choose(cmd::FileNew); }, NewProjectDlg::kIdBrowse),
+         true},
         {"start",
          [](Monkey& m) {
              m.ExpectWindow<StartDlg>();
@@ -834,6 +947,16 @@ const std::vector<MonkeyWindow>& Windows() {
         {"evaluation-ranges", EvaluationPage(EvaluationConditionSetting::RangePage)},
         {"evaluation-spots", EvaluationPage(EvaluationConditionSetting::SpotPage)},
         {"evaluation-results", EvaluationPage(EvaluationConditionSetting::ResultPage)},
+        {"evaluation-open",
+         ThroughChooser<EvaluationConditionSetting>(
+             [](Monkey& m) { m.List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+             EvaluationConditionSetting::kIdLoad),
+         true},
+        {"evaluation-save",
+         ThroughChooser<EvaluationConditionSetting>(
+             [](Monkey& m) { m.List()->RunMenuCommand(DataListWnd::MenuEvaluation); },
+             EvaluationConditionSetting::kIdSave),
+         true},
         {"evaluation-range-settings", EvaluationChild<EvaluationRangeCondition>(
                                           EvaluationConditionSetting::RangePage,
                                           [](EvaluationConditionSetting& s) {
@@ -929,6 +1052,18 @@ std::vector<std::string> ChainOf(const std::string& session) {
     return names;
 }
 
+int OpeningSteps() {
+    return std::stoi(Env("ZY_MONKEY_OPENING_STEPS", "12"));
+}
+
+// The inputs of a session: ZY_MONKEY_STEPS where it is set; else a window's own session has the run's
+// steps, and windows in turn have one round, each opening its inputs.
+int SessionSteps(const std::string& session, int steps) {
+    const std::size_t windows = ChainOf(session).size();
+    if (windows < 2 || !Env("ZY_MONKEY_STEPS").empty()) return steps;
+    return int(windows) * OpeningSteps();
+}
+
 // The child's side: runs only when the parent run starts it.
 TEST(MonkeySession, OneWindowForTheParentRun) {
     const std::string window = Env("ZY_MONKEY_WINDOW");
@@ -975,6 +1110,7 @@ struct Verdict {
     std::uint64_t seed = 0;
     guitest::ChildResult result;
     monkey::Outcome outcome;
+    int steps = 0;
 };
 
 // Backtrace lines of the test program itself carry offsets only: named through addr2line when it is
@@ -1210,7 +1346,7 @@ Verdict RunSession(const std::string& window, std::uint64_t runSeed, int steps, 
         return verdict;
     }
     // windows in turn: each opening has a few inputs, then the next window opens
-    const int openingSteps = ChainOf(window).size() > 1 ? std::stoi(Env("ZY_MONKEY_OPENING_STEPS", "12")) : 0;
+    const int openingSteps = ChainOf(window).size() > 1 ? OpeningSteps() : 0;
     monkey::MonkeyDriver driver(display.name, (display.state / "Xauthority").string(), verdict.seed, steps,
                                 std::chrono::seconds(std::stoi(Env("ZY_MONKEY_HANG_SECONDS", "30"))),
                                 openingSteps, Env("ZY_MONKEY_IMPATIENT") == "1");
@@ -1244,7 +1380,11 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
     const std::string named = Env("ZY_MONKEY_WINDOWS");
     std::vector<std::string> windows;
     if (named.empty()) {
+        // every window in turn in one program with the toolkit's own choosers (first: the longest
+        // session), then each window in a program of its own
+        windows.push_back("in-turn");
         for (const MonkeyWindow& w : Windows()) {
+            if (w.inTurnOnly) continue;
             const auto known =
                 std::find_if(std::begin(kKnownFaults), std::end(kKnownFaults),
                              [&](const KnownFault& f) { return f.window == std::string(w.name); });
@@ -1286,7 +1426,9 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
             }
             // by number: a session of several windows has a long name
             const fs::path home = root / ("session-" + std::to_string(index));
-            Verdict verdict = RunSession(window, seed, steps, display, home);
+            const int sessionSteps = SessionSteps(window, steps);
+            Verdict verdict = RunSession(window, seed, sessionSteps, display, home);
+            verdict.steps = sessionSteps;
             std::error_code ec;
             fs::remove_all(home, ec);
             std::lock_guard<std::mutex> guard(lock);
@@ -1312,7 +1454,7 @@ TEST(MonkeyTest, EveryWindowTakesRandomInputWithoutCrashHangOrAssertion) {
     std::error_code ec;
     fs::remove_all(root, ec);
     for (const Verdict& v : verdicts)
-        ADD_FAILURE() << Report(v, seed, steps);
+        ADD_FAILURE() << Report(v, seed, v.steps);
 }
 
 } // namespace
