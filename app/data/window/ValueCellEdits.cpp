@@ -25,6 +25,25 @@ void ValueCellEdits::Attach(wxTextCtrl* cell) {
         if (!OnKey(cell, event.GetKeyCode())) event.Skip();
     });
     FocusCommit::Attach(cell, [this, cell](FocusCommit::Cause) { End(cell); });
+    // A cell's editor opens with its whole text selected: a click that brings the keyboard into the
+    // box selects it all instead of placing the caret, so typed digits replace the value rather than
+    // going in front of it. A click in the box that already has the keys places the caret.
+    cell->Bind(wxEVT_LEFT_DOWN, [cell](wxMouseEvent& event) {
+        if (wxWindow::FindFocus() == cell || !cell->IsEnabled()) {
+            event.Skip();
+            return;
+        }
+        cell->SetFocus();
+        cell->SelectAll();
+    });
+    // and the box the keys left for another control of its dialog shows no highlight of its own (a
+    // box that opens over the dialog leaves it alone: a refused text stays selected behind it)
+    cell->Bind(wxEVT_KILL_FOCUS, [cell](wxFocusEvent& event) {
+        const wxWindow* to = event.GetWindow();
+        if (to != nullptr && wxGetTopLevelParent(const_cast<wxWindow*>(to)) == wxGetTopLevelParent(cell))
+            cell->SetInsertionPoint(cell->GetInsertionPoint());
+        event.Skip();
+    });
 }
 
 void ValueCellEdits::Filter(wxTextCtrl* box) {
