@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/config.h>
 #include <wx/display.h>
 
 #include <algorithm>
