@@ -159,6 +159,7 @@ TEST_F(FinderPageTest, KeysOnTheBrightnessSliderApplyTheShutter) {
 // The sync box shows a frequency whole however narrow the page: the column is never narrower than
 // the box that holds the highest frequency the dialog returns.
 TEST_F(FinderPageTest, TheSyncBoxHoldsTheWidestFrequency) {
+    guitest::UseChildFontResolution();
     wxFrame* frame = nullptr;
     MeasureFinderPage* page = MakePage(frame);
     frame->SetClientSize(400, 700); // below the page's least width: the column at its least
