@@ -172,7 +172,16 @@ TEST_F(FinderPageTest, TheSyncBoxHoldsTheWidestFrequency) {
         box->SetValue(value);
         EXPECT_GE(text->GetSize().x, text->GetSizeFromTextSize(text->GetTextExtent(value).x).x) << value;
     }
+    // as the user sees it after the sync dialog returned 4 Hz
+    frame->SetClientSize(1040, 720);
+    page->SetSize(frame->GetClientSize());
+    page->Show();
+    ASSERT_TRUE(WaitForFrame());
+    box->SetValue("4.0000");
+    guitest::WaitForPaint();
+    EXPECT_GE(text->GetSize().x, text->GetSizeFromTextSize(text->GetTextExtent("4.0000").x).x);
     guitest::SaveScreenshot(frame, "finder-page-sync-4hz" + guitest::DpiSuffix());
+    page->Hide();
 }
 
 TEST_F(FinderPageTest, RotationOutsideTheCodesShowsTheFirstRadioAndSpaceChoosesOne) {
