@@ -76,8 +76,9 @@ SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationMo
         grid->DisableDragColSize();
         grid->InsertItem(0, wxString());
         grid->SetItemUserValue(0, 0);
-        // the row as tall as the editor that opens over it, whose frame would be cut otherwise
-        const int rowHeight = std::max(grid->GetDefaultRowSize(), m_cellEditor->GetBestSize().y);
+        // the row as tall as the editor that opens over it (and the grid line below it), whose frame
+        // would be cut otherwise
+        const int rowHeight = std::max(grid->GetDefaultRowSize(), m_cellEditor->GetBestSize().y + 1);
         grid->SetDefaultRowSize(rowHeight, true);
     }
     m_switch->SetCheck(m_model.PageOn());
