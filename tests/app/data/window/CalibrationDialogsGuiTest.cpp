@@ -333,6 +333,7 @@ TEST_F(CalibrationDialogsTest, TheDialogOpensInACellWithItsWholeValueSelected) {
 // digits take its place (40, never 4036.0000), and the cell the keyboard left shows no selection.
 // A second click in the cell that has the keyboard places the caret.
 TEST_F(CalibrationDialogsTest, AClickIntoACellSelectsItsWholeValue) {
+    guitest::UseChildFontResolution();
     UserCalibData record;
     UserCalibEdit::Services services;
     services.messages = &m_messages;
@@ -356,6 +357,8 @@ TEST_F(CalibrationDialogsTest, AClickIntoACellSelectsItsWholeValue) {
     EXPECT_EQ(long(before.length()), to) << "the value is not selected whole";
     first->GetSelection(&from, &to);
     EXPECT_EQ(from, to) << "the cell before keeps its selection";
+    guitest::WaitForPaint();
+    guitest::SaveScreenshot(edit, "user_calib_edit_click_selects" + guitest::DpiSuffix());
     wxUIActionSimulator().Text("40");
     guitest::WaitFor([&] { return cell->GetValue() == "40"; });
     EXPECT_EQ("40", cell->GetValue()) << "typed into " << before;
