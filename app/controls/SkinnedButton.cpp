@@ -48,6 +48,14 @@ bool SkinnedButton::Enable(bool enable) {
     return changed;
 }
 
+void SkinnedButton::DoEnable(bool enable) {
+    wxControl::DoEnable(enable);
+    // A disabled button hears no leave: disabled under the pointer and enabled again once the pointer
+    // has gone, it kept its hover look. The look comes from where the pointer is now.
+    m_hover = enable && IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition());
+    Refresh();
+}
+
 int SkinnedButton::CurrentSlot() const {
     StateImageSet::Inputs in;
     in.disabled = !IsEnabled();

@@ -212,7 +212,7 @@ std::int32_t DataManager::OpenData(const std::string& path) {
     return result;
 }
 
-void DataManager::SetDataName(const std::string& path, const std::u16string& name) {
+bool DataManager::SetDataName(const std::string& path, const std::u16string& name) {
     if (m_current && !path.empty() && path == m_catalog.GetCurrentPath()) {
         const std::u16string before = m_current->dataName;
         m_current->dataName = name;
@@ -220,11 +220,12 @@ void DataManager::SetDataName(const std::string& path, const std::u16string& nam
         if (m_current->Save(path) != 0) {
             m_current->dataName = before;
             if (m_owner != nullptr) m_owner->ShowDataList(&m_catalog);
-            return;
+            return false;
         }
         ApplyDataSettingsToXyz(m_current->working.data(), m_current.get(), m_corrector);
     }
     m_catalog.SetEntryName(path, name);
+    return true;
 }
 
 std::int32_t DataManager::SaveCurrentData() {

@@ -37,8 +37,8 @@ void FrameDataOperations::RenameDataEntry(const std::string& oldPath, const std:
     m_project.RenameDataEntry(oldPath, newPath);
 }
 
-void FrameDataOperations::SetDataName(const std::string& path, const std::string& name) {
-    m_project.GetDataManager()->SetDataName(path, ArchiveTextCodec::FromUtf8(name));
+bool FrameDataOperations::SetDataName(const std::string& path, const std::string& name) {
+    return m_project.GetDataManager()->SetDataName(path, ArchiveTextCodec::FromUtf8(name));
 }
 
 void FrameDataOperations::ClearDataCatalog() {

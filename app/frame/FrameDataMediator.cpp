@@ -165,8 +165,8 @@ void FrameDataMediator::RenameDataEntry(const std::string& oldPath, const std::s
     NotifyActiveView(8, 0, 0);
 }
 
-void FrameDataMediator::SetDataName(const std::string& path, const std::string& name) {
-    if (m_project != nullptr) FrameDataOperations(*m_project).SetDataName(path, name);
+bool FrameDataMediator::SetDataName(const std::string& path, const std::string& name) {
+    return m_project != nullptr && FrameDataOperations(*m_project).SetDataName(path, name);
 }
 
 void FrameDataMediator::RescanDataFolder() {

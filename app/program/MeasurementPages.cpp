@@ -31,6 +31,7 @@ public:
     void Collect() override { m_page->Collect(); }
     wxWindow* Window() override { return m_page; }
     void LayoutPage() override { m_page->LayoutPage(); }
+    wxSize WholeSize() override { return m_page->WholeSize(); }
     void HandleKey(wxKeyEvent& event) override { m_page->HandleKey(event); }
 
 private:

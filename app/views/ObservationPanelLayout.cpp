@@ -133,11 +133,16 @@ LayoutRect::Size ObservationPanelLayout::MinimumClientSize(const ObservationPane
         size.width = std::max(size.width, part.right);
         size.height = std::max(size.height, part.bottom);
     }
-    // the lists at the width they are made with (four value columns and the number), inside the frame
-    const int lists = ScaleByDpi(4 * 65 + 40, dpi) + 4 + 8;
-    size.width = std::max(size.width, g.statistics.left + lists + 1);
-    // the diagram's least side and the margin it keeps
-    if (viewMode == 3) size.width = std::max(size.width, g.diagram.left + 150 + 50);
+    if (viewMode == 3) {
+        // the diagram's least side and the margin it keeps; the lists are not shown beside it, and a
+        // view laid out for them would be wider than the screen and cut the diagram, which takes the
+        // width it is given
+        size.width = std::max(size.width, g.diagram.left + 150 + 50);
+    } else {
+        // the lists at the width they are made with (four value columns and the number), inside the frame
+        const int lists = ScaleByDpi(4 * 65 + 40, dpi) + 4 + 8;
+        size.width = std::max(size.width, g.statistics.left + lists + 1);
+    }
     size.height += ScaleByDpi(8, dpi);
     return size;
 }

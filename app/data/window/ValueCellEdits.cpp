@@ -14,22 +14,54 @@ namespace zy {
 ValueCellEdits::ValueCellEdits(EditFilter filter, std::function<void()> changed)
     : m_filter(std::move(filter)), m_changed(std::move(changed)) {}
 
+ValueCellEdits::~ValueCellEdits() {
+    *m_alive = false;
+}
+
 std::string ValueCellEdits::Text(double value) {
     return UserDecimal::Format("%.4f", value, UserDecimal::Separator());
 }
 
 void ValueCellEdits::Attach(wxTextCtrl* cell) {
     m_texts[cell] = cell->GetValue().ToStdWstring();
-    cell->Bind(wxEVT_TEXT, [this, cell](wxCommandEvent&) { OnText(cell); });
-    cell->Bind(wxEVT_CHAR_HOOK, [this, cell](wxKeyEvent& event) {
-        if (!OnKey(cell, event.GetKeyCode())) event.Skip();
+    cell->Bind(wxEVT_TEXT, [this, alive = m_alive, cell](wxCommandEvent&) {
+        if (*alive) OnText(cell);
     });
-    FocusCommit::Attach(cell, [this, cell](FocusCommit::Cause) { End(cell); });
+    cell->Bind(wxEVT_CHAR_HOOK, [this, alive = m_alive, cell](wxKeyEvent& event) {
+        if (!*alive || !OnKey(cell, event.GetKeyCode())) event.Skip();
+    });
+    // The cells outlive this object while their dialog is destroyed, and the cell that has the keys
+    // loses them then: its edit is not ended into an owner that is gone.
+    FocusCommit::Attach(cell, [this, alive = m_alive, cell](FocusCommit::Cause) {
+        if (*alive) End(cell);
+    });
+    // A cell's editor opens with its whole text selected: a click that brings the keyboard into the
+    // box selects it all instead of placing the caret, so typed digits replace the value rather than
+    // going in front of it. A click in the box that already has the keys places the caret.
+    cell->Bind(wxEVT_LEFT_DOWN, [cell](wxMouseEvent& event) {
+        if (wxWindow::FindFocus() == cell || !cell->IsEnabled()) {
+            event.Skip();
+            return;
+        }
+        cell->SetFocus();
+        cell->SelectAll();
+    });
+    // and the box the keys came from shows no highlight of its own
+    cell->Bind(wxEVT_SET_FOCUS, [this, alive = m_alive, cell](wxFocusEvent& event) {
+        event.Skip();
+        if (!*alive) return;
+        for (const auto& [box, text] : m_texts)
+            if (box != cell && box == event.GetWindow()) box->SetInsertionPoint(box->GetInsertionPoint());
+    });
 }
 
 void ValueCellEdits::Filter(wxTextCtrl* box) {
     m_texts[box] = box->GetValue().ToStdWstring();
-    box->Bind(wxEVT_TEXT, [this, box](wxCommandEvent& event) {
+    box->Bind(wxEVT_TEXT, [this, alive = m_alive, box](wxCommandEvent& event) {
+        if (!*alive) {
+            event.Skip();
+            return;
+        }
         if (!Refuse(box)) {
             m_texts[box] = box->GetValue().ToStdWstring();
             event.Skip();

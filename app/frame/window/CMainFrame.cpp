@@ -865,8 +865,8 @@ void CMainFrame::RemoveDataEntry(std::string path) {
 void CMainFrame::RenameDataEntry(std::string oldPath, std::string newPath) {
     m_data.RenameDataEntry(oldPath, newPath);
 }
-void CMainFrame::SetDataName(std::string path, std::string name) {
-    m_data.SetDataName(path, name);
+bool CMainFrame::SetDataName(std::string path, std::string name) {
+    return m_data.SetDataName(path, name);
 }
 void CMainFrame::RescanDataFolder() {
     m_data.RescanDataFolder();

@@ -678,9 +678,13 @@ void DataListWnd::EditTitle(int row, const std::string& title) {
 
 void DataListWnd::EditDataName(int row, const std::string& name) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_frame == nullptr) return;
+    // The list shows the name once the file has taken it: while a refusal's box is up it shows the
+    // old one (and a refusal may have filled the list again).
+    const std::string path = RowPath(row);
+    if (!m_frame->SetDataName(path, name)) return;
+    if (row >= static_cast<int>(m_rows.size()) || RowPath(row) != path) return;
     m_rows[static_cast<std::size_t>(row)].dataName = ArchiveTextCodec::FromUtf8(name);
     m_list->SetItemText(row, 2, FromUtf8(name));
-    m_frame->SetDataName(RowPath(row), name);
     SortRows();
 }
 

@@ -25,6 +25,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -161,8 +162,17 @@ wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
     const int radioWidth = m_radios[0]->GetBestSize().x + 5 + 24 + 2;
     const wxSize label = m_syncLabel->GetBestSize();
     const int buttonWidth = CaptionedButtonWidth(m_syncButton, m_syncButton->GetLabel(), 100);
-    // the column never narrower than its rows: the four radios, the sync row with a 40-pixel text
-    const int leastColumn = std::max({200, 4 * radioWidth + 5 * kGap, 4 * kGap + label.x + 40 + buttonWidth});
+    // The sync box holds its widest text whole: the highest frequency as the dialog returns it
+    // ("%.4f"), the word for none, and what it shows now.
+    wxTextCtrl* syncText = m_syncText->TextCtrl();
+    int syncTextWidth = 0;
+    for (const wxString& text : {wxString("2000.0000"), TextOf(res::IDS_SYNC_OFF), m_syncText->GetValue()})
+        syncTextWidth = std::max(syncTextWidth, syncText->GetTextExtent(text).x);
+    const int syncWidth = std::max(40, syncText->GetSizeFromTextSize(syncTextWidth).x +
+                                           (m_syncText->GetSize().x - syncText->GetSize().x));
+    // the column never narrower than its rows: the four radios, the sync row with its box
+    const int leastColumn =
+        std::max({200, 4 * radioWidth + 5 * kGap, 4 * kGap + label.x + syncWidth + buttonWidth});
 
     // The image takes the room the page has beyond its least size; the column keeps its width.
     const int leastView = LiveImageWidth();
@@ -190,7 +200,8 @@ wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
                          editHeight);
     const int editLeft = left + kGap + label.x + kGap;
     m_syncText->SetSize(o.x + editLeft, o.y + rowTop,
-                        std::max(width - kGap - buttonWidth - kGap - (editLeft - left), 40), editHeight);
+                        std::max(width - kGap - buttonWidth - kGap - (editLeft - left), syncWidth),
+                        editHeight);
     const int sliderTop = rowTop + editHeight + kGap;
     const int sliderHeight = 64;
     m_dimSymbol->SetPosition(wxPoint(o.x + left + kGap, o.y + sliderTop + (sliderHeight - 18) / 2));

@@ -33,6 +33,10 @@ MeasurePageFrame::MeasurePageFrame(wxWindow* parent, bool hidden) {
 
 MeasurePageFrame::~MeasurePageFrame() = default;
 
+wxSize MeasurePageFrame::ContentsWholeSize() const {
+    return m_least + (GetSize() - GetClientSize());
+}
+
 void MeasurePageFrame::LayOutContents() {
     if (m_placing) return; // a control moved by the layout
     m_placing = true;

@@ -303,6 +303,10 @@ void MeasurePerformPage::LayoutPage() {
     LayoutContent();
 }
 
+wxSize MeasurePerformPage::WholeSize() {
+    return m_window->GetSizer()->GetMinSize() + (m_window->GetSize() - m_window->GetClientSize());
+}
+
 void MeasurePerformPage::LayoutContent() {
     wxSizer* sizer = m_window->GetSizer();
     const wxSize least = sizer->GetMinSize();

@@ -144,6 +144,7 @@ MeasurementDialog::MeasurementDialog(wxWindow* parent, Services services, UserMe
 
     for (const auto& page : m_pages)
         if (page) page->LayoutPage();
+    GrowToWholePages();
     m_apply->Disable();
     // The keyboard on the step row as the dialog comes up (the perform page then takes it into its
     // number field). Left to the toolkit it went to the first control by place, the step row at one
@@ -233,6 +234,26 @@ void MeasurementDialog::CreatePages() {
          {static_cast<wxWindow*>(m_apply), static_cast<wxWindow*>(m_cancel), static_cast<wxWindow*>(m_start)})
         button->MoveAfterInTabOrder(m_pageWindows[MeasurementDialogModel::PageCount - 1]);
     SetClientSize(pageSize.x + 2 * kPageLeft, kPageTop + pageSize.y + kRowGap + rowHeight + kMargin);
+}
+
+void MeasurementDialog::GrowToWholePages() {
+    // The first size follows the main window's stored size, which may be far smaller than the screen:
+    // where the work area has room the pages open at the size that shows them whole.
+    wxSize whole;
+    for (const auto& page : m_pages)
+        if (page) whole.IncTo(page->WholeSize());
+    const wxSize pages = m_pageWindows[MeasurementDialogModel::Finder]->GetSize();
+    const wxSize around = GetSize() - pages;
+    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect work =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const auto size = MeasurementDialogModel::OpeningPageSize(
+        {pages.x, pages.y}, {whole.x, whole.y}, {work.width - around.x, work.height - around.y});
+    if (size[0] == pages.x && size[1] == pages.y) return;
+    SetSize(around + wxSize(size[0], size[1]));
+    m_layout->LayoutControls();
+    m_model.Extent().width = GetSize().x;
+    m_model.Extent().height = GetSize().y;
 }
 
 void MeasurementDialog::FitLayout() {

@@ -56,7 +56,9 @@ void SpotAdvancedSettings::LayoutControls() {
     // The tab control sized so that its pages get 450 x 198 pixels, wider when the font needs it.
     const int rowHeight = m_tabs->Layout().RowHeight();
     const int pageWidth = std::max(kPageWidth, m_calibrationPage->MinimumWidth());
-    m_tabs->SetSize(kMargin, kMargin, pageWidth + 2, rowHeight + 1 + kPageHeight + 1);
+    // and taller when the grids' heading and row need it (a larger font)
+    const int pageHeight = std::max(kPageHeight, m_calibrationPage->MinimumHeight());
+    m_tabs->SetSize(kMargin, kMargin, pageWidth + 2, rowHeight + 1 + pageHeight + 1);
     const wxRect tabs = m_tabs->GetRect();
     m_allRanges->InvalidateBestSize();
     m_allRanges->SetSize(tabs.x, tabs.GetBottom() + 1 + kMargin, tabs.width, m_allRanges->GetBestSize().y);

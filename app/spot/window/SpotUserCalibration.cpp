@@ -76,6 +76,10 @@ SpotUserCalibration::SpotUserCalibration(wxWindow* parent, SpotUserCalibrationMo
         grid->DisableDragColSize();
         grid->InsertItem(0, wxString());
         grid->SetItemUserValue(0, 0);
+        // the row as tall as the editor that opens over it (and the grid line below it), whose frame
+        // would be cut otherwise
+        const int rowHeight = std::max(grid->GetDefaultRowSize(), m_cellEditor->GetBestSize().y + 1);
+        grid->SetDefaultRowSize(rowHeight, true);
     }
     m_switch->SetCheck(m_model.PageOn());
     ShowCells(m_model.StoredCells());
@@ -106,6 +110,15 @@ int SpotUserCalibration::MinimumWidth() const {
     const int column = widest + 8;
     // page margins, group margins, the gap between the halves and two grids of three columns
     return 2 * kMargin + 2 * kMargin + kMargin + 2 * (3 * column + 4);
+}
+
+int SpotUserCalibration::MinimumHeight() const {
+    const int caption = std::max(m_group->GetCaptionRect().GetBottom() + 1, GetCharHeight());
+    const int label = std::max(m_measuredLabel->GetBestSize().y, m_referenceLabel->GetBestSize().y);
+    const int headerAndRow = m_measured->GetColLabelSize() + m_measured->GetRowSize(0) + 2;
+    // the switch, the group's caption, a label and the grid, with the margins of LayoutControls
+    return kMargin + m_switch->GetBestSize().y + kMargin + caption + kMargin + label + 4 + headerAndRow +
+           kMargin + kMargin;
 }
 
 void SpotUserCalibration::LayoutControls() {

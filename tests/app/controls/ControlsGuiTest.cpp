@@ -190,6 +190,40 @@ TEST_F(SkinnedControls, ButtonShowsEachStatePicture) {
     guitest::SaveScreenshot(dialog, "controls-button-states");
 }
 
+// Disabled under the pointer, a button hears no leave: enabled again once the pointer has gone, it
+// shows its plain face (and under the pointer again, its hover face), both push buttons alike.
+TEST_F(SkinnedControls, AButtonDisabledUnderThePointerDropsItsHoverWhenEnabledElsewhere) {
+    auto* dialog = new ProbeDialog;
+    auto* captioned = new CZyBTButton(dialog, 10, "To top", wxPoint(20, 120), wxSize(100, 24), false);
+    captioned->LoadImages(0, 3271, 3272, 3273, 3274);
+    auto* picture = new CZyButton(dialog, 11, wxPoint(160, 120), wxSize(24, 24));
+    picture->LoadImages(3271, 3272, 3273, 3274, false);
+    guitest::ShowAndPaint(dialog);
+    for (SkinnedButton* button :
+         {static_cast<SkinnedButton*>(captioned), static_cast<SkinnedButton*>(picture)}) {
+        SCOPED_TRACE(button == captioned ? "captioned" : "picture");
+        Park(dialog);
+        guitest::MouseTo(button, {8, 12});
+        ASSERT_TRUE(guitest::WaitFor([&] { return button->IsHover(); }));
+        button->Disable();
+        Park(dialog);
+        guitest::WaitForPaint();
+        button->Enable();
+        guitest::WaitForPaint();
+        EXPECT_FALSE(button->IsHover());
+        EXPECT_EQ(PixelAt(button, {4, 4}), kWhite) << "the hover face after the pointer went";
+        // disabled and enabled again while the pointer rests on it: the hover face
+        guitest::MouseTo(button, {8, 12});
+        ASSERT_TRUE(guitest::WaitFor([&] { return button->IsHover(); }));
+        button->Disable();
+        guitest::WaitForPaint();
+        button->Enable();
+        guitest::WaitForPaint();
+        EXPECT_TRUE(button->IsHover());
+        EXPECT_EQ(PixelAt(button, {4, 4}), kLight);
+    }
+}
+
 TEST_F(SkinnedControls, FocusShowsHoverOnlyWhenAsked) {
     auto* dialog = new ProbeDialog;
     auto* plain = new CZyBTButton(dialog, 11, "A", wxPoint(20, 120), wxSize(100, 24), false);

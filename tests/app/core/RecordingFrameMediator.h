@@ -27,7 +27,7 @@ public:
     void RefreshDataList() override {}
     void RemoveDataEntry(std::string) override {}
     void RenameDataEntry(std::string, std::string) override {}
-    void SetDataName(std::string, std::string) override {}
+    bool SetDataName(std::string, std::string) override { return true; }
     void RescanDataFolder() override {}
     void ClearDataCatalog() override {}
     void ShowDataPreview(zy::CurrentData* data) override { calls.push_back(Shown("ShowDataPreview", data)); }

@@ -277,6 +277,22 @@ TEST(DialogModelSize, InitialPageSize) {
               (std::array<int, 2>{1900, 890}));
 }
 
+TEST(DialogModelSize, OpeningPageSizeShowsThePagesWholeWithinTheWorkArea) {
+    struct Case {
+        std::array<int, 2> first, whole, limit, opened;
+    };
+    const Case cases[] = {
+        {{1000, 600}, {1300, 580}, {1340, 640}, {1300, 600}}, // wider pages: grown to them
+        {{1000, 600}, {1500, 700}, {1340, 640}, {1340, 640}}, // as far as the work area
+        {{1340, 640}, {1300, 580}, {1340, 640}, {1340, 640}}, // never smaller than the first size
+        {{1000, 600}, {0, 0}, {1340, 640}, {1000, 600}},      // pages without a least size
+        {{1400, 700}, {1500, 800}, {1340, 640}, {1400, 700}}, // a first size past the limit stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(M::OpeningPageSize(c.first, c.whole, c.limit), c.opened)
+            << c.first[0] << "x" << c.first[1] << " " << c.whole[0] << "x" << c.whole[1];
+}
+
 TEST(DialogModelSize, MinimumSize) {
     EXPECT_EQ(M::MinimumSize(3 * 246, 60), (std::array<int, 2>{738 + 120 + 24, 738}));
 }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/config.h>
 #include <wx/display.h>
 
 #include <algorithm>
@@ -349,5 +350,70 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
     list->RunMenuCommand(DataListWnd::MenuEvaluation);
     ASSERT_TRUE(guitest::WaitFor([&] { return evaluation.Done(); }, 30000));
     EXPECT_EQ(0, evaluation.Unexpected());
+    test::EndProgramRun(&program, frame, root);
+}
+
+namespace {
+
+constexpr const char* kRestartVariable = "ZY_TEST_PAGES_RESTART";
+
+} // namespace
+
+// After a restart on a 1366 x 768 screen the main window's stored size (1040 pixels wide) is smaller
+// than the pages: the dialog still opens at the size that shows them whole, the perform page with no
+// sideways scroll, inside the work area. At 96 dpi and at 144 dpi, each on an X screen of its own.
+TEST(MeasurementPages, AfterARestartOnA1366ScreenThePagesShowWhole) {
+    if (std::getenv(kRestartVariable) != nullptr) GTEST_SKIP() << "a child";
+    for (const int dpi : {96, 144}) {
+        const guitest::ChildResult child = test::RunOnScreen(
+            1366, 768, dpi, kRestartVariable, std::to_string(dpi), "MeasurementPagesAfterRestart.*", 300000);
+        EXPECT_TRUE(test::ChildPassedOneTest(child)) << dpi << " dpi";
+    }
+}
+
+TEST(MeasurementPagesAfterRestart, ThePagesShowWhole) {
+    const char* which = std::getenv(kRestartVariable);
+    if (which == nullptr) GTEST_SKIP() << "run by MeasurementPages";
+    const int dpi = std::stoi(which);
+    const std::string suffix = dpi == 144 ? "_144dpi" : "";
+    guitest::UseChildFontResolution();
+    const fs::path root = fs::temp_directory_path() / ("zy_pages_restart_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    ProgramRoot program;
+    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    CMainFrame* frame = program.MainFrame();
+    // what the last run stored as it closed: its window's normal place, 1040 pixels wide
+    ASSERT_NE(wxConfigBase::Get(false), nullptr);
+    CMainFrame::StoreWindowPlacement(*wxConfigBase::Get(false), PlacementRect{0, 27, 1040, 727}, dpi);
+    test::ShowMainFrame(frame, wxSize(1040, 700));
+    ASSERT_EQ(dpi, TextDpi(frame));
+    test::NewProjectConnected(*frame, kSerial);
+    if (HasFatalFailure()) return;
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
+    script.Then([&](wxDialog& dialog) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        ASSERT_NE(measurement, nullptr);
+        guitest::WaitForPaint();
+        const wxRect area = WorkAreaOf(measurement);
+        EXPECT_LE(measurement->GetSize().x, area.width);
+        EXPECT_LE(measurement->GetSize().y, area.height);
+        measurement->StepRow()->SetCurSel(MeasurementDialogModel::Perform);
+        guitest::WaitForPaint();
+        wxWindow* perform = measurement->PageWindow(MeasurementDialogModel::Perform);
+        EXPECT_EQ(0, FarthestPosition(perform, wxHORIZONTAL))
+            << "the perform page scrolls sideways at " << measurement->GetSize().x << " pixels";
+        wxWindow* column = measurement->FindWindow(MeasurePerformPage::IdPanel);
+        ASSERT_NE(column, nullptr);
+        EXPECT_TRUE(Seen(perform, column));
+        guitest::SaveScreenshot(measurement, "measurement-perform-after-restart-1366" + suffix);
+        Press(dialog, ZyDialog::kIdCancel);
+    });
+    ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
+    guitest::WaitFor([&] { return script.Done(); }, 60000);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
     test::EndProgramRun(&program, frame, root);
 }

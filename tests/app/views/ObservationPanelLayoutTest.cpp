@@ -166,15 +166,30 @@ TEST(ObservationPanelLayout, MinimumClientSizeHoldsEveryPartWhole) {
                 return r.left >= client.left && r.top >= client.top && r.right <= client.right &&
                        r.bottom <= client.bottom;
             };
-            for (const LayoutRect& part : {at.picture, at.colorBar, at.upperEdit, at.lowerEdit, at.slider,
-                                           at.statistics, at.regionList, at.resultList})
+            for (const LayoutRect& part : {at.picture, at.colorBar, at.upperEdit, at.lowerEdit, at.slider})
                 EXPECT_TRUE(inside(part))
                     << part.left << "," << part.top << "," << part.right << "," << part.bottom;
             if (mode == 1) EXPECT_TRUE(inside(at.horizontalSection));
-            if (mode == 3) EXPECT_GE(at.diagram.Width(), 150);
+            if (mode == 3) {
+                // the diagram whole, without the lists, which this mode does not show
+                EXPECT_GE(at.diagram.Width(), 150);
+                EXPECT_TRUE(inside(at.diagram));
+                continue;
+            }
+            for (const LayoutRect& part : {at.statistics, at.regionList, at.resultList})
+                EXPECT_TRUE(inside(part))
+                    << part.left << "," << part.top << "," << part.right << "," << part.bottom;
             EXPECT_GE(at.regionList.Width(), zy::ScaleByDpi(300, dpi));
             EXPECT_GT(at.resultList.Height(), 0);
         }
+    // At 144 dpi in a maximised 1920-pixel window the view is about 1300 pixels wide: the diagram's
+    // mode needs no more than that, so it is laid out at the view's width, whole and without a scroll.
+    const ObservationPanelGeometry g = Laid(3, 144);
+    const LayoutRect::Size least = ObservationPanelLayout::MinimumClientSize(g, 3, 144);
+    EXPECT_LE(least.width, 1300);
+    ObservationPanelGeometry at = g;
+    ObservationPanelLayout::LayoutChromaticityDiagram(at, 1300, 880);
+    EXPECT_LE(at.diagram.right + 50, 1300);
     // a larger text needs a larger panel
     EXPECT_GT(ObservationPanelLayout::MinimumClientSize(Laid(0, 144), 0, 144).width,
               ObservationPanelLayout::MinimumClientSize(Laid(0, 96), 0, 96).width * 14 / 10);

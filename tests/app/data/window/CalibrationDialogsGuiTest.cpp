@@ -329,6 +329,48 @@ TEST_F(CalibrationDialogsTest, TheDialogOpensInACellWithItsWholeValueSelected) {
     EXPECT_EQ("1", typed) << "opened with " << before;
 }
 
+// A click that brings the keyboard into a cell selects its whole value, as the editor opens: typed
+// digits take its place (40, never 4036.0000), and the cell the keyboard left shows no selection.
+// A second click in the cell that has the keyboard places the caret.
+TEST_F(CalibrationDialogsTest, AClickIntoACellSelectsItsWholeValue) {
+    guitest::UseChildFontResolution();
+    UserCalibData record;
+    UserCalibEdit::Services services;
+    services.messages = &m_messages;
+    services.accept = [](const UserCalibData&) { return true; };
+    auto* edit = new UserCalibEdit(nullptr, &m_texts, 2, record, "", false, services);
+    edit->SetPosition(wxPoint(40, 40));
+    edit->InitDialog();
+    guitest::ShowAndPaint(edit);
+    wxTextCtrl* first = edit->Cell(0, 0, 0);
+    wxTextCtrl* cell = edit->Cell(1, 1, 0);
+    first->SetFocus();
+    first->SelectAll();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == first; }));
+    const wxString before = cell->GetValue();
+    const wxPoint at(cell->GetClientSize().x / 2, cell->GetClientSize().y / 2);
+    guitest::Click(cell, at);
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == cell; }));
+    long from = 0, to = 0;
+    cell->GetSelection(&from, &to);
+    EXPECT_EQ(0, from);
+    EXPECT_EQ(long(before.length()), to) << "the value is not selected whole";
+    first->GetSelection(&from, &to);
+    EXPECT_EQ(from, to) << "the cell before keeps its selection";
+    guitest::WaitForPaint();
+    guitest::SaveScreenshot(edit, "user_calib_edit_click_selects" + guitest::DpiSuffix());
+    wxUIActionSimulator().Text("40");
+    guitest::WaitFor([&] { return cell->GetValue() == "40"; });
+    EXPECT_EQ("40", cell->GetValue()) << "typed into " << before;
+    // a click in the box that has the keys: the caret goes where the click was
+    guitest::Click(cell, wxPoint(cell->GetClientSize().x - 6, at.y));
+    guitest::WaitForPaint();
+    cell->GetSelection(&from, &to);
+    EXPECT_EQ(from, to);
+    edit->Destroy();
+    guitest::Pump(30);
+}
+
 // A refused OK of the editing dialog restores the set; the next OK still writes the right gamut.
 TEST_F(CalibrationDialogsTest, GamutEditSurvivesARefusedOk) {
     ColorGamutSet set;

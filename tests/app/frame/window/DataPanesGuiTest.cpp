@@ -63,9 +63,13 @@ public:
         if (list != nullptr) list->FillFromCatalog(data.GetCatalog());
     }
     void RemoveDataEntry(std::string path) override { data.GetCatalog()->RemoveEntry(path); }
-    void SetDataName(std::string path, std::string name) override {
+    bool SetDataName(std::string path, std::string name) override {
         calls.push_back("SetDataName " + fs::path(path).filename().string() + " " + name);
+        if (list != nullptr) namesWhileAsked = list->RowTexts(2);
+        return takesDataName;
     }
+    std::vector<std::string> namesWhileAsked; // the list's data names while the name is written
+    bool takesDataName = true;
     int OpenData(std::string path) override {
         opened.push_back(fs::path(path).filename().string());
         return data.OpenData(path);
@@ -220,6 +224,16 @@ TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
 
     list->EditDataName(1, "");
     EXPECT_EQ("SetDataName DATA2.dzy ", m_frame.calls.back());
+    // the list shows a data name once the file took it: never a refused one, not even while its
+    // box is up
+    list->EditDataName(1, "taken");
+    EXPECT_EQ("", m_frame.namesWhileAsked.at(1));
+    EXPECT_EQ("taken", list->RowTexts(2).at(1));
+    m_frame.takesDataName = false;
+    list->EditDataName(1, "refused");
+    EXPECT_EQ("taken", m_frame.namesWhileAsked.at(1));
+    EXPECT_EQ("taken", list->RowTexts(2).at(1));
+    m_frame.takesDataName = true;
 
     // Refresh keeps the selection; delete moves to the trash and opens the row above.
     list->List()->ClearSelection();

@@ -3,12 +3,15 @@
 
 #include "app/controls/CZyYSlider.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/ZyEditBox.h"
 #include "app/measure/RangeShapeEditor.h"
 #include "app/measure/window/CrossSectionView.h"
 #include "app/measure/window/ExposureRangeImageView.h"
 #include "app/measure/window/FinderView.h"
 #include "app/measure/window/FineTuningView.h"
 #include "app/measure/window/MeasureFinderPage.h"
+
+#include <wx/textctrl.h>
 
 #include <wx/frame.h>
 
@@ -151,6 +154,34 @@ TEST_F(FinderPageTest, KeysOnTheBrightnessSliderApplyTheShutter) {
     EXPECT_EQ(1, m_position);
     EXPECT_EQ(0, m_facade.CurrentCondition().exposureRow);
     EXPECT_TRUE(m_errors.empty());
+}
+
+// The sync box shows a frequency whole however narrow the page: the column is never narrower than
+// the box that holds the highest frequency the dialog returns.
+TEST_F(FinderPageTest, TheSyncBoxHoldsTheWidestFrequency) {
+    guitest::UseChildFontResolution();
+    wxFrame* frame = nullptr;
+    MeasureFinderPage* page = MakePage(frame);
+    frame->SetClientSize(400, 700); // below the page's least width: the column at its least
+    page->SetSize(frame->GetClientSize());
+    guitest::WaitForPaint();
+    auto* box = dynamic_cast<ZyEditBox*>(page->FindWindow(MeasureFinderPage::IdSyncText));
+    ASSERT_NE(nullptr, box);
+    wxTextCtrl* text = box->TextCtrl();
+    for (const char* value : {"2000.0000", "4.0000"}) {
+        box->SetValue(value);
+        EXPECT_GE(text->GetSize().x, text->GetSizeFromTextSize(text->GetTextExtent(value).x).x) << value;
+    }
+    // as the user sees it after the sync dialog returned 4 Hz
+    frame->SetClientSize(1040, 720);
+    page->SetSize(frame->GetClientSize());
+    page->Show();
+    ASSERT_TRUE(WaitForFrame());
+    box->SetValue("4.0000");
+    guitest::WaitForPaint();
+    EXPECT_GE(text->GetSize().x, text->GetSizeFromTextSize(text->GetTextExtent("4.0000").x).x);
+    guitest::SaveScreenshot(frame, "finder-page-sync-4hz" + guitest::DpiSuffix());
+    page->Hide();
 }
 
 TEST_F(FinderPageTest, RotationOutsideTheCodesShowsTheFirstRadioAndSpaceChoosesOne) {

@@ -9,6 +9,7 @@
 #include "app/measure/window/MeasurementDialog.h"
 #include "extlibs/res/ResourceIds.h"
 
+#include <wx/display.h>
 #include <wx/panel.h>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ struct PageLog {
     int refreshes = 0;
     int focusNumber = 0;
     std::vector<int> keys;
+    wxSize whole; // the size at which the page shows whole
 };
 
 class ScriptedPage : public MeasureDialogPage {
@@ -71,6 +73,7 @@ public:
         if (event.GetEventType() == wxEVT_KEY_DOWN) m_log.keys.push_back(event.GetKeyCode());
     }
     void FocusNumberField() override { ++m_log.focusNumber; }
+    wxSize WholeSize() override { return m_log.whole; }
     void Change() { m_context.enableApply(); }
 
 private:
@@ -96,7 +99,7 @@ protected:
         };
         s.keepCondition = [this](const InstrumentCondition& c) { kept = c; };
         s.stopFinder = [this] { return ++stops; };
-        s.mainWindowRect = ScreenRect{0, 0, 1000, 600};
+        s.mainWindowRect = mainWindow;
         if (withPages)
             for (int i = 0; i < 3; ++i)
                 s.pages[i] = [this, i](wxWindow* parent, const MeasurePageContext& context) {
@@ -124,6 +127,7 @@ protected:
     RecordedMessages messages;
     ProjectSettings settings;
     InstrumentCondition kept{};
+    ScreenRect mainWindow{0, 0, 1000, 600};
     int stops = 0;
     PageLog logs[3];
     ScriptedPage* made[3] = {};
@@ -167,6 +171,26 @@ TEST_F(MeasurementDialogTest, SizeRules) {
     guitest::WaitFor([&] { return apply->GetRect().GetRight() + 1 == dialog->GetClientSize().x - 8; });
     EXPECT_EQ(apply->GetRect().GetRight() + 1, dialog->GetClientSize().x - 8);
     EXPECT_EQ(start->GetRect().GetBottom() + 1 + 8, dialog->GetClientSize().y);
+}
+
+// A main window stored smaller than the pages (a restart after it was left at 1040 pixels): the
+// dialog opens at the size that shows its largest page whole, as far as the work area holds it, and
+// never below the main window's size.
+TEST_F(MeasurementDialogTest, OpensLargeEnoughForItsPagesWhereTheScreenHasRoom) {
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    mainWindow = ScreenRect{0, 0, 900, 700};
+    logs[2].whole = wxSize(1150, 600); // the perform page: wider than the first size
+    logs[0].whole = wxSize(800, 680);  // the finder page: the tallest
+    MeasurementDialog* dialog = Open(2);
+    const wxSize around = dialog->GetSize() - dialog->PageWindow(2)->GetSize();
+    const wxSize pages = dialog->PageWindow(2)->GetSize();
+    EXPECT_EQ(pages.x, std::min(1150, work.width - around.x));
+    EXPECT_GE(pages.y, std::min(680, work.height - around.y));
+    EXPECT_EQ(dialog->PageWindow(0)->GetSize(), pages);
+    // the buttons follow the larger size
+    wxWindow* apply = dialog->FindWindow(MeasurementDialog::IdApply);
+    EXPECT_EQ(apply->GetRect().GetRight() + 1, dialog->GetClientSize().x - 8);
+    EXPECT_EQ(dialog->FindWindow(ZyDialog::kIdOk)->GetRect().GetBottom() + 1 + 8, dialog->GetClientSize().y);
 }
 
 TEST_F(MeasurementDialogTest, StartRefusedByThePerformPage) {

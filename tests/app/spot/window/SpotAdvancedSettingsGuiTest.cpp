@@ -237,9 +237,20 @@ TEST(SpotAdvancedSettings, Screenshots) {
         EXPECT_EQ(std::vector<std::string>{}, guitest::CutListFaults(dialog)) << suffix;
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_") + suffix +
                                             guitest::DpiSuffix());
-        // the shared cell box open over a reference cell
-        ASSERT_NE(nullptr, dialog->CalibrationPage()->EditCell(4));
+        // each grid shows its heading and its only row whole (a larger font makes the page taller)
+        for (int g = 0; g < 2; ++g) {
+            CListCtrlEx* grid = dialog->CalibrationPage()->Grid(g);
+            EXPECT_GE(grid->GetGridWindow()->GetClientSize().y, grid->GetRowSize(0))
+                << suffix << " grid " << g;
+            EXPECT_TRUE(wxRect(dialog->CalibrationPage()->GetClientSize()).Contains(grid->GetRect()))
+                << suffix << " grid " << g;
+        }
+        // the shared cell box open over a reference cell, its frame whole inside the grid
+        ZyEditBox* editor = dialog->CalibrationPage()->EditCell(4);
+        ASSERT_NE(nullptr, editor);
         guitest::WaitForPaint();
+        EXPECT_GE(editor->GetSize().y, editor->GetBestSize().y) << suffix;
+        EXPECT_TRUE(wxRect(editor->GetParent()->GetClientSize()).Contains(editor->GetRect())) << suffix;
         guitest::SaveScreenshot(dialog, std::string("spot_settings_user_calibration_editing_") + suffix +
                                             guitest::DpiSuffix());
         dialog->CalibrationPage()->Grid(1)->EndCellEdit(0);

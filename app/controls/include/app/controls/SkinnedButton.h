@@ -31,10 +31,7 @@ public:
 protected:
     // Its own or its parent's enabling changed the face. Not on every Enable: update events enable
     // the button again at each idle, and a repaint each time would never end.
-    void DoEnable(bool enable) override {
-        wxControl::DoEnable(enable);
-        Refresh();
-    }
+    void DoEnable(bool enable) override;
     // Draws the face into dc (client-sized, already holding what lies behind the button).
     virtual void DrawFace(wxDC& dc, const wxImage& background, int slot) = 0;
     virtual bool Latched() const { return false; }

@@ -68,8 +68,9 @@ public:
     // Makes the entry of the path current, loads it and builds its working planes: 1, 0 when the
     // load failed (no data is then open), -1 when the path is not listed or already current.
     std::int32_t OpenData(const std::string& path);
-    // Renames the entry and, when it is the current data, the data and its file.
-    void SetDataName(const std::string& path, const std::u16string& name);
+    // Renames the entry and, when it is the current data, the data and its file; false when the file
+    // could not take the name (told by the save), which then stays the old one.
+    bool SetDataName(const std::string& path, const std::u16string& name);
     // Writes the current data to the current entry's file and rebuilds its working planes; 1.
     std::int32_t SaveCurrentData();
     std::string GetCurrentDataPath() const { return m_catalog.GetCurrentPath(); }

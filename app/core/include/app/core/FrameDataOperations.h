@@ -26,7 +26,7 @@ public:
     void RefreshDataList();
     void RemoveDataEntry(const std::string& path);
     void RenameDataEntry(const std::string& oldPath, const std::string& newPath);
-    void SetDataName(const std::string& path, const std::string& name);
+    bool SetDataName(const std::string& path, const std::string& name);
     // Empties the catalog before a rescan; the current entry becomes current again when re-added.
     void ClearDataCatalog();
 

@@ -39,7 +39,8 @@ public:
     virtual void RemoveDataEntry(std::string path) = 0;
     // CZy2DProject::RenameDataEntry, then repaints the active view's panel.
     virtual void RenameDataEntry(std::string oldPath, std::string newPath) = 0;
-    virtual void SetDataName(std::string path, std::string name) = 0;
+    // false: the name was refused (told) and the old one stays.
+    virtual bool SetDataName(std::string path, std::string name) = 0;
     virtual void RescanDataFolder() = 0;
     // Erases every catalog entry; the current index stays as it is.
     virtual void ClearDataCatalog() = 0;

@@ -50,7 +50,7 @@ public:
     void RefreshDataList();
     void RemoveDataEntry(const std::string& path);
     void RenameDataEntry(const std::string& oldPath, const std::string& newPath);
-    void SetDataName(const std::string& path, const std::string& name);
+    bool SetDataName(const std::string& path, const std::string& name);
     void RescanDataFolder();
     void ClearDataCatalog();
     void ShowDataPreview(CurrentData* data);

@@ -7,6 +7,7 @@
 #include "app/measure/MeasurementParameterHelper.h"
 #include "shared/InstrumentCondition.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -128,6 +129,15 @@ public:
                                               std::array<int, 2> chrome);
 
     // The dialog's smallest window: the strip plus both file buttons and 24 pixels, 738 high.
+    // The pages' size at opening: the first size, grown to the size that shows the largest page whole
+    // as far as the most the work area leaves them (limit); never smaller than the first size.
+    static std::array<int, 2> OpeningPageSize(std::array<int, 2> first, std::array<int, 2> whole,
+                                              std::array<int, 2> limit) {
+        std::array<int, 2> size = first;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (whole[i] > size[i]) size[i] = std::max(size[i], std::min(whole[i], limit[i]));
+        return size;
+    }
     static std::array<int, 2> MinimumSize(int stripWidth, int fileButtonWidth) {
         return {stripWidth + 2 * fileButtonWidth + 24, kMinimumHeight};
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class wxString;
@@ -20,6 +21,9 @@ class ValueCellEdits {
 public:
     // changed: after every change of a box's text (the owner's OK rule).
     ValueCellEdits(EditFilter filter, std::function<void()> changed);
+    ~ValueCellEdits();
+    ValueCellEdits(const ValueCellEdits&) = delete;
+    ValueCellEdits& operator=(const ValueCellEdits&) = delete;
 
     void Attach(wxTextCtrl* cell);
     // A box that takes only what the filter takes as it is typed, its text kept as typed.
@@ -45,6 +49,7 @@ private:
     wxTextCtrl* m_editing = nullptr;                  // the box whose edit is open
     std::wstring m_editStart;                         // its text when the edit opened
     std::map<wxTextCtrl*, std::wstring> m_editStarts; // each box's text before its last ended edit
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // false once this object is gone
 };
 
 } // namespace zy

@@ -148,7 +148,7 @@ public:
     void RefreshDataList() override;
     void RemoveDataEntry(std::string path) override;
     void RenameDataEntry(std::string oldPath, std::string newPath) override;
-    void SetDataName(std::string path, std::string name) override;
+    bool SetDataName(std::string path, std::string name) override;
     void RescanDataFolder() override;
     void ClearDataCatalog() override;
     void ShowDataPreview(CurrentData* data) override;

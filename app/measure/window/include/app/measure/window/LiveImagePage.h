@@ -48,6 +48,7 @@ public:
     ~LiveImagePage() override;
 
     void HandleKey(wxKeyEvent& event) override;
+    wxSize WholeSize() override { return ContentsWholeSize(); }
 
     ExposureRangeImageView* View() const { return m_view; }
     FinderView* Finder() const { return m_finder; }

@@ -2,6 +2,8 @@
 
 #include "app/measure/MeasurePage.h"
 
+#include <wx/gdicmn.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ public:
     virtual wxWindow* Window() = 0;
     // Once, after the dialog's own layout has placed and sized the page.
     virtual void LayoutPage() {}
+    // The window size at which the page shows all it holds without scrolling, once laid out; empty
+    // where the page has no least size.
+    virtual wxSize WholeSize() { return wxSize(); }
     // Shift, Ctrl and Space that the dialog passes on while the page is in front.
     virtual void HandleKey(wxKeyEvent& event) { (void)event; }
     // The perform page: the number field gets the focus with its whole text selected.

@@ -23,6 +23,8 @@ public:
     // hidden: made hidden, for a page that the dialog shows when its step is chosen.
     MeasurePageFrame(wxWindow* parent, bool hidden);
     ~MeasurePageFrame() override;
+    // The window size that shows the contents without scrolling, at the width they were laid out for.
+    wxSize ContentsWholeSize() const;
 
 protected:
     // Lays the page out again at its size, its contents at their scroll offset; it runs on every size

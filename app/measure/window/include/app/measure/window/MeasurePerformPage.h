@@ -76,6 +76,7 @@ public:
 
     wxWindow* Window() override;
     void LayoutPage() override;
+    wxSize WholeSize() override;
     void FocusNumberField() override;
     int Validate(bool starting) override;
     void Refresh() override;

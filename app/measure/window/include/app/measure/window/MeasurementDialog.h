@@ -77,6 +77,8 @@ public:
 private:
     void CreatePages();
     void FitLayout();
+    // Grows the dialog, within the work area, until its largest page shows whole.
+    void GrowToWholePages();
     void OnStepSelected(wxCommandEvent& event);
     void OnApply(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);

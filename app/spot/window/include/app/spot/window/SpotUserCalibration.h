@@ -51,6 +51,8 @@ public:
 
     // The narrowest page on which the values shown now fit their cells in the page's font.
     int MinimumWidth() const;
+    // The lowest page that shows the grids' heading and row whole, in the page's font.
+    int MinimumHeight() const;
 
     // A cell's text as it is stored after an edit: the number with four decimals in the user's
     // decimal character, "0.0000" for text that is no number.
