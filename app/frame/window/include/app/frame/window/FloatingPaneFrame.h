@@ -1,7 +1,6 @@
 #pragma once
 
-#include <wx/aui/floatpane.h>
-#include <wx/aui/framemanager.h>
+#include <wx/aui/aui.h>
 
 namespace zy {
 
