@@ -133,12 +133,6 @@ void ModalLoopStack::ReturnKeyboard(wxWindow* under) {
         // fallback went to a dialog that closed in the same turn) while the toolkit still counts the
         // window active
         if (!target->IsActive() || ActiveByWindowManager() != target) target->Raise();
-        // What floats on the window goes back in front of it: the window manager stacks a dialog's
-        // owner over the floating panes it owns whenever it raises the dialog.
-        for (wxWindow* window : wxTopLevelWindows)
-            if (window != target && window->GetParent() == target && window->IsShown() &&
-                dynamic_cast<wxDialog*>(window) == nullptr)
-                RaiseWithoutActivating(*window);
     });
 }
 

@@ -53,14 +53,17 @@ void KeepAbove(wxWindow& topLevel, wxWindow& owner) {
     set(topLevel.GetHandle(), ownerTop->GetHandle());
 }
 
-void RaiseWithoutActivating(wxWindow& topLevel) {
-    using GetWindow = void* (*)(void*);
-    using Raise = void (*)(void*);
-    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto raise = reinterpret_cast<Raise>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
-    if (window == nullptr || raise == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr)
+void MarkToolWindow(wxWindow& topLevel) {
+    using SetHint = void (*)(void*, int);
+    using SetFocusOnMap = void (*)(void*, int);
+    static const auto hint = reinterpret_cast<SetHint>(dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
+    static const auto focusOnMap =
+        reinterpret_cast<SetFocusOnMap>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map"));
+    if (hint == nullptr || focusOnMap == nullptr || !topLevel.IsTopLevel() || topLevel.GetHandle() == nullptr)
         return;
-    if (void* gdkWindow = window(topLevel.GetHandle())) raise(gdkWindow);
+    constexpr int kUtilityHint = 5; // GDK_WINDOW_TYPE_HINT_UTILITY
+    hint(topLevel.GetHandle(), kUtilityHint);
+    focusOnMap(topLevel.GetHandle(), 0);
 }
 
 bool WindowManagerRuns() {

@@ -5,8 +5,6 @@
 #include "app/controls/ModalLoopStack.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/TextResolution.h"
-#include "app/controls/ToolkitEvent.h"
-#include "app/controls/WhenOnScreen.h"
 
 #include "app/frame/ActiveDataView.h"
 #include "app/frame/DataListOperations.h"
@@ -25,6 +23,7 @@
 #include "app/frame/window/CommandWaitCursor.h"
 #include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataWndBase.h"
+#include "app/frame/window/FloatingPaneFrame.h"
 #include "app/frame/window/FrameToolbars.h"
 #include "app/frame/window/MainStatusBar.h"
 #include "app/measure/InstrumentFacade.h"
@@ -208,6 +207,16 @@ CMainFrame::CMainFrame(const MainFrameContext& context, const std::string& title
     Bind(wxEVT_TIMER, &CMainFrame::OnSizeSettled, this, 2);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown()) return;
+        // mapped, and the window manager's: the floating panes of the stored layout come up as its
+        // tool windows
+        wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+        for (std::size_t i = 0; i < panes.GetCount(); ++i)
+            if (auto* floating = dynamic_cast<FloatingPaneFrame*>(panes.Item(i).frame))
+                floating->OwnerShown();
+    });
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         // The first idle after showing ends the start-up phase, as the status refresh does.
@@ -237,19 +246,7 @@ bool CMainFrame::Show(bool show) {
         m_startMaximized = false;
         Maximize();
     }
-    if (!show || IsShown()) return MainFrameBase::Show(show);
-    const bool changed = MainFrameBase::Show(true);
-    // A floating pane of the stored layout was mapped before this window: the window manager stacks
-    // the window mapped later on top, over the pane it owns. Once this one is on the screen the panes
-    // go in front of it, the keyboard left where it is.
-    WhenOnScreen::Run(*this, [this] {
-        wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
-        for (std::size_t i = 0; i < panes.GetCount(); ++i)
-            if (const wxAuiPaneInfo& pane = panes.Item(i);
-                pane.IsFloating() && pane.IsShown() && pane.frame != nullptr && pane.frame->IsShown())
-                RaiseWithoutActivating(*pane.frame);
-    });
-    return changed;
+    return MainFrameBase::Show(show);
 }
 
 CMainFrame::~CMainFrame() {

@@ -1,5 +1,7 @@
 #include "app/frame/window/FrameDocking.h"
 
+#include "app/frame/window/FloatingPaneFrame.h"
+
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,10 @@ wxString FrameDocking::SavePerspectiveWith(int layer, int leftSize, int rightSiz
     for (const Change& change : changed)
         change.dock->size = change.size;
     return perspective;
+}
+
+wxAuiFloatingFrame* FrameDocking::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
+    return new FloatingPaneFrame(parent, this, pane);
 }
 
 } // namespace zy

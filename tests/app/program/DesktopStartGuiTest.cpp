@@ -166,7 +166,9 @@ const std::vector<StartDialog> kStartSequence{{zy::res::IDS_OPTIONS_TITLE, nullp
 
 // Walks the start sequence of a program just started: each dialog, as it comes, transient for the
 // main window, the active window and the topmost one, and ended by its key. The main window is left.
-Client WalkStartSequence(DesktopWindows& desktop, ProgramChild& program, const std::string& pictureSuffix) {
+// whileUp: a check of each dialog once it is the active, topmost window, with the main window.
+Client WalkStartSequence(DesktopWindows& desktop, ProgramChild& program, const std::string& pictureSuffix,
+                         const std::function<void(const Client& dialog, const Client& main)>& whileUp = {}) {
     // the program's first language on a fresh home
     zy::LanguageLibrary language;
     EXPECT_TRUE(language.Load(zy::LanguageLibrary::FileName(0x0411))) << language.Error();
@@ -221,6 +223,7 @@ Client WalkStartSequence(DesktopWindows& desktop, ProgramChild& program, const s
         EXPECT_TRUE(inFront) << "not the active, topmost window\n"
                              << desktoptest::Describe(stacking, desktop.Active());
         if (!inFront) return main;
+        if (whileUp) whileUp(dialog, main);
         SavePicture(desktop, std::string(step.picture) + pictureSuffix);
         // the key goes where the window manager put the keyboard: the dialog ends only when it has it
         desktop.PressKey(step.key);
@@ -297,6 +300,92 @@ TEST(DesktopStart, TheProgramEndsCleanlyAfterAChooser) {
                                                             << program.Output();
     EXPECT_EQ(0, program.ExitCode()) << program.Output();
     EXPECT_EQ(std::string::npos, program.Output().find("CRITICAL")) << program.Output();
+    fs::remove_all(home);
+}
+
+// The stored layout of the settings under home with Data Preview floating at (x, y), w x h: its pane
+// in the docking perspective marked floating there; false when no layout was stored.
+bool FloatDataPreviewInTheStoredLayout(const fs::path& home, int x, int y, int w, int h) {
+    for (const auto& entry : fs::recursive_directory_iterator(home / ".config")) {
+        if (!entry.is_regular_file()) continue;
+        std::string text = ReadAll(entry.path());
+        const std::size_t pane = text.find("name=DataPreview;");
+        if (pane == std::string::npos) continue;
+        const std::size_t end = text.find_first_of("|\n", pane);
+        std::string fields = text.substr(pane, end - pane);
+        std::string changed;
+        std::stringstream in(fields);
+        for (std::string field; std::getline(in, field, ';');) {
+            const std::string key = field.substr(0, field.find('='));
+            const std::string value = field.substr(field.find('=') + 1);
+            if (key == "state") field = "state=" + std::to_string(std::stoul(value) | 1u); // floating
+            if (key == "floatx") field = "floatx=" + std::to_string(x);
+            if (key == "floaty") field = "floaty=" + std::to_string(y);
+            if (key == "floatw") field = "floatw=" + std::to_string(w);
+            if (key == "floath") field = "floath=" + std::to_string(h);
+            changed += field + ";";
+        }
+        if (!fields.empty() && fields.back() != ';') changed.pop_back();
+        text.replace(pane, end - pane, changed);
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
+        return true;
+    }
+    return false;
+}
+
+// Data Preview floating in the stored layout, the program started again: the pane comes back over
+// the main window, and each dialog of the start sequence comes up above it, its buttons in sight.
+TEST(DesktopStart, AFloatingPaneOfTheStoredLayoutStaysUnderTheStartDialogs) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path home = fs::temp_directory_path() / ("zy-desktop-pane-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    const std::string display = std::getenv("DISPLAY");
+    const std::string xauthority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
+    {
+        ProgramChild program(home, display, xauthority, false);
+        const Client main = WalkStartSequence(desktop, program, "-pane-first");
+        ASSERT_FALSE(HasFailure());
+        desktop.Close(main.id);
+        ASSERT_TRUE(WaitUntil([&] { return program.Ended(); })) << program.Output();
+    }
+    ASSERT_TRUE(FloatDataPreviewInTheStoredLayout(home, 900, 200, 420, 520));
+    ProgramChild program(home, display, xauthority, false);
+    int checked = 0;
+    const Client main =
+        WalkStartSequence(desktop, program, "-pane", [&](const Client& dialog, const Client& main) {
+            // the program's window that floats on the main window: the pane
+            unsigned long pane = 0;
+            const bool paneUp = WaitUntil(
+                [&] {
+                    for (const Client& client : desktop.Stacking())
+                        if (client.pid == program.Pid() && !client.dialog && client.transientFor == main.id)
+                            pane = client.id;
+                    return pane != 0;
+                },
+                30);
+            EXPECT_TRUE(paneUp) << "no floating pane\n"
+                                << desktoptest::Describe(desktop.Stacking(), desktop.Active());
+            std::vector<Client> stacking;
+            const auto at = [&](unsigned long id) {
+                for (std::size_t i = 0; i < stacking.size(); ++i)
+                    if (stacking[i].id == id) return int(i);
+                return -1;
+            };
+            const bool between = WaitUntil(
+                [&] {
+                    stacking = desktop.Stacking();
+                    return at(main.id) >= 0 && at(pane) > at(main.id) && at(dialog.id) > at(pane);
+                },
+                30);
+            EXPECT_TRUE(between) << "the pane not between the main window and \"" << dialog.name << "\"\n"
+                                 << desktoptest::Describe(stacking, desktop.Active());
+            ++checked;
+        });
+    EXPECT_EQ(kStartSequence.size(), std::size_t(checked));
+    if (main.id != 0) desktop.Close(main.id);
+    WaitUntil([&] { return program.Ended(); });
     fs::remove_all(home);
 }
 

@@ -97,6 +97,7 @@ bool DesktopWindows::Size(unsigned long window, int& width, int& height, bool& v
 std::vector<Client> DesktopWindows::Stacking() {
     std::vector<Client> clients;
     const unsigned long dialogType = Atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    const unsigned long utilityType = Atom("_NET_WM_WINDOW_TYPE_UTILITY");
     for (const unsigned long id : WindowList(DefaultRootWindow(X(m_display)), "_NET_CLIENT_LIST_STACKING")) {
         Client client;
         client.id = id;
@@ -104,8 +105,10 @@ std::vector<Client> DesktopWindows::Stacking() {
         client.transientFor = transient.empty() ? 0 : transient.front();
         const std::vector<unsigned long> pid = WindowList(id, "_NET_WM_PID");
         client.pid = pid.empty() ? 0 : static_cast<long>(pid.front());
-        for (const unsigned long type : WindowList(id, "_NET_WM_WINDOW_TYPE"))
+        for (const unsigned long type : WindowList(id, "_NET_WM_WINDOW_TYPE")) {
             client.dialog = client.dialog || type == dialogType;
+            client.utility = client.utility || type == utilityType;
+        }
         XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XTextProperty text{};
         if (XGetWMName(X(m_display), id, &text) != 0 && text.value != nullptr) {
@@ -176,8 +179,9 @@ std::string Describe(const std::vector<Client>& clients, unsigned long active) {
     std::string text;
     for (const Client& client : clients) {
         char line[160];
-        std::snprintf(line, sizeof line, " [0x%lx pid %ld%s%s]", client.id, client.pid,
-                      client.dialog ? " dialog" : "", client.id == active ? " ACTIVE" : "");
+        std::snprintf(line, sizeof line, " [0x%lx pid %ld%s%s%s]", client.id, client.pid,
+                      client.dialog ? " dialog" : "", client.utility ? " utility" : "",
+                      client.id == active ? " ACTIVE" : "");
         text += "\n  \"" + client.name + "\"" + line;
         if (client.transientFor != 0) {
             std::snprintf(line, sizeof line, " transient for 0x%lx", client.transientFor);

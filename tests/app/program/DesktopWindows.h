@@ -13,6 +13,7 @@ struct Client {
     unsigned long transientFor = 0; // 0: none
     long pid = 0;                   // _NET_WM_PID, 0 when not given
     bool dialog = false;            // _NET_WM_WINDOW_TYPE_DIALOG
+    bool utility = false;           // _NET_WM_WINDOW_TYPE_UTILITY (a tool window)
     std::string name;
     bool operator==(const Client& other) const { return id == other.id; }
 };

@@ -8,6 +8,7 @@
 #include "gui/ChildProcess.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/LanguageTexts.h"
@@ -20,6 +21,7 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/UserMessages.h"
 #include "app/frame/CommandRules.h"
+#include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/FrameDocking.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/StartDlg.h"
@@ -39,6 +41,8 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -344,6 +348,16 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
                 dialog.EndModal(ZyDialog::kIdCancel);
                 return;
             }
+            // the pane the layout brought back floats over the main window, not over its dialogs
+            const wxAuiPaneInfo& floating =
+                wxAuiManager::GetManager(frame)->GetPane(frame->GetDataPane(DataWndBase::DataPreview));
+            const unsigned long paneWindow = floating.frame != nullptr ? XWindowOf(floating.frame) : 0;
+            EXPECT_TRUE(guitest::WaitFor([&] {
+                const int paneAt = StackedAt(desktop, paneWindow);
+                return paneAt >= 0 && StackedAt(desktop, XWindowOf(&dialog)) > paneAt;
+            })) << "the pane over "
+                << dialog.GetTitle() << "\n"
+                << KeysOn(desktop);
             desktop.PressKey(key);
             if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
                 ADD_FAILURE() << key << " did not end " << dialog.GetTitle() << "\n" << KeysOn(desktop);
@@ -384,6 +398,171 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
     }
     Zy2DSDK_Disable();
     zy5ksim_reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+namespace {
+
+// The floating pane's window between the main window and what the program shows over it, in the
+// window manager's stacking: above main, and below above when one is given.
+bool PaneBetween(DesktopWindows& desktop, unsigned long main, unsigned long pane, unsigned long above = 0) {
+    const int mainAt = StackedAt(desktop, main);
+    const int paneAt = StackedAt(desktop, pane);
+    return mainAt >= 0 && paneAt > mainAt && (above == 0 || StackedAt(desktop, above) > paneAt);
+}
+
+// Runs one step inside the first file chooser's modal loop (the chooser enters the hooks twice).
+class ChooserStep : public wxModalDialogHook {
+public:
+    explicit ChooserStep(std::function<void(wxDialog&)> step) : m_step(std::move(step)) { Register(); }
+    ~ChooserStep() override { Unregister(); }
+    bool Entered() const { return m_entered; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (m_entered || dynamic_cast<wxFileDialog*>(dialog) == nullptr) return wxID_NONE;
+        m_entered = true;
+        dialog->CallAfter([this, dialog] { m_step(*dialog); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog&)> m_step;
+    bool m_entered = false;
+};
+
+// With Data Preview floating over the main window and a project of two data open, as a user goes on:
+// a click into the data list, the open-project chooser ended by Escape (when asked), and a rename of
+// the first data to the second's title ("Rename the data file?" OK, then the box that the name
+// exists). The pane stays above the main window after each, the chooser and both boxes above the pane.
+void WalkAroundAFloatingPane(DesktopWindows& desktop, ProgramRoot& program, CMainFrame& frame, bool chooser) {
+    const wxAuiPaneInfo& pane =
+        wxAuiManager::GetManager(&frame)->GetPane(frame.GetDataPane(DataWndBase::DataPreview));
+    ASSERT_TRUE(pane.IsFloating() && pane.IsShown() && pane.frame != nullptr);
+    const unsigned long main = XWindowOf(&frame);
+    const unsigned long floating = XWindowOf(pane.frame);
+    std::string folder;
+    program.Project()->GetProjectFolder(folder);
+    test::WriteRampData(fs::path(folder) / "DATA0001.dzy", kSerial, 0.05f);
+    test::WriteRampData(fs::path(folder) / "DATA0002.dzy", kSerial, 0.1f);
+    frame.RescanDataFolder();
+    auto* list = dynamic_cast<DataListWnd*>(frame.GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([list] { return list->RowTexts(0).size() == 2; }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating); })) << "at the start\n"
+                                                                                        << KeysOn(desktop);
+    // told so: a tool window of the main window
+    for (const desktoptest::Client& client : desktop.Stacking())
+        if (client.id == floating)
+            EXPECT_TRUE(client.utility && client.transientFor == main) << KeysOn(desktop);
+
+    // a real click: the window manager acts on it before the list gets it
+    int clicks = 0;
+    wxWindow* rows = list->List()->GetGridWindow();
+    const auto count = [&clicks](wxMouseEvent& event) {
+        ++clicks;
+        event.Skip();
+    };
+    rows->Bind(wxEVT_LEFT_DOWN, count);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(rows->ClientToScreen(wxPoint(rows->GetClientSize().x / 2, rows->GetClientSize().y - 4)));
+    guitest::Pump(50);
+    mouse.MouseClick();
+    EXPECT_TRUE(guitest::WaitFor([&] { return clicks > 0; })) << "the click did not reach the list";
+    rows->Unbind(wxEVT_LEFT_DOWN, count);
+    EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating); }))
+        << "after a click into the data list\n"
+        << KeysOn(desktop);
+
+    if (chooser) {
+        ChooserStep step([&](wxDialog& dialog) {
+            const unsigned long own = XWindowOf(&dialog);
+            if (!guitest::WaitFor([&] { return desktop.Active() == own; })) {
+                ADD_FAILURE() << "the chooser not active\n" << KeysOn(desktop);
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating, own); }))
+                << "under the chooser\n"
+                << KeysOn(desktop);
+            desktop.PressKey("Escape");
+            if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
+                ADD_FAILURE() << "Escape did not end the chooser\n" << KeysOn(desktop);
+                dialog.EndModal(wxID_CANCEL);
+            }
+        });
+        ASSERT_TRUE(test::ChooseMenuItem(frame, cmd::FileOpen));
+        EXPECT_TRUE(step.Entered()) << "no chooser came";
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return desktop.Active() == main && PaneBetween(desktop, main, floating);
+        })) << "after the chooser\n"
+            << KeysOn(desktop);
+    }
+
+    guitest::MessageBoxCatcher boxes;
+    boxes.WhileShown([&](const guitest::ShownBox& shown, wxDialog& box) {
+        const unsigned long own = XWindowOf(&box);
+        EXPECT_TRUE(guitest::WaitFor([&] {
+            return desktop.Active() == own && PaneBetween(desktop, main, floating, own);
+        })) << "the pane not under \""
+            << shown.text << "\"\n"
+            << KeysOn(desktop);
+    });
+    const std::vector<std::string> titles = list->RowTexts(0);
+    list->EditTitle(0, titles[1]);
+    EXPECT_EQ(2u, boxes.Shown().size());
+    EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating); })) << "after the boxes\n"
+                                                                                        << KeysOn(desktop);
+}
+
+} // namespace
+
+// Data Preview floated by the user, then as the layout brings it back at the next start: the walk
+// around it finds it where a desktop keeps a tool window each time.
+TEST(DesktopWindows, AFloatingPaneStaysAboveTheMainWindowAndBelowItsBoxes) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_tool_" + std::to_string(::getpid()));
+    std::string projectFile;
+    {
+        SCOPED_TRACE("floated by the user");
+        ProgramRoot program;
+        CMainFrame* frame = test::StartProgram(program, root, "0409", wxSize(1200, 800));
+        ASSERT_NE(frame, nullptr);
+        {
+            ModalScript script;
+            script.Then([](wxDialog& dialog) { test::PressOk(dialog); });
+            ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
+            EXPECT_TRUE(script.Done());
+        }
+        wxAuiManager* aui = wxAuiManager::GetManager(frame);
+        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
+            .Float()
+            .FloatingPosition(wxPoint(700, 300))
+            .FloatingSize(wxSize(360, 320));
+        aui->Update();
+        guitest::WaitForPaint();
+        // (one chooser a program run: the toolkit's chooser is kept hidden until the next one)
+        WalkAroundAFloatingPane(desktop, program, *frame, false);
+        projectFile = program.DocManager()->GetCurrentDocument()->GetFilename().utf8_string();
+        program.DocManager()->GetCurrentDocument()->Modify(false);
+        CloseAsTheUserDoes(program, frame);
+    }
+    {
+        SCOPED_TRACE("brought back by the layout");
+        ProgramRoot program;
+        CMainFrame* frame = test::StartOnSettings(program, root / "settings.ini");
+        ASSERT_NE(frame, nullptr);
+        program.OpenProjectFile(projectFile);
+        ASSERT_NE(program.DocManager()->GetCurrentDocument(), nullptr);
+        guitest::WaitForPaint();
+        WalkAroundAFloatingPane(desktop, program, *frame, true);
+        program.DocManager()->GetCurrentDocument()->Modify(false);
+        CloseAsTheUserDoes(program, frame);
+    }
     std::error_code ec;
     fs::remove_all(root, ec);
 }

@@ -22,9 +22,10 @@ bool HasKeyboardControl(wxWindow& topLevel);
 // owner): the toolkit takes the parent given at creation, or the main window.
 void KeepAbove(wxWindow& topLevel, wxWindow& owner);
 
-// Puts the top-level window on top of the others without making it active (the window manager is
-// asked to restack it).
-void RaiseWithoutActivating(wxWindow& topLevel);
+// Tells the window manager that the top-level window, not yet on the screen, is a tool window of the
+// window it is kept above (a floating pane of the main window): kept above that window whatever is
+// clicked, below its dialogs, and not handed the keyboard when it comes up.
+void MarkToolWindow(wxWindow& topLevel);
 
 // Whether a window manager runs on the display (it decides which window is active).
 bool WindowManagerRuns();

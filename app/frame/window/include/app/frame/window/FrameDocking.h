@@ -15,6 +15,8 @@ public:
     // The layout as SavePerspective gives it, with the docks of that layer on the left and the right
     // at the given sizes (0: as they are); the docks themselves stay as they are.
     wxString SavePerspectiveWith(int layer, int leftSize, int rightSize);
+    // A floating pane's window is a tool window of the main window (FloatingPaneFrame).
+    wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
 };
 
 } // namespace zy
