@@ -545,8 +545,7 @@ TEST(DesktopWindows, AFloatingPaneStaysAboveTheMainWindowAndBelowItsBoxes) {
             .FloatingSize(wxSize(360, 320));
         aui->Update();
         guitest::WaitForPaint();
-        // (one chooser a program run: the toolkit's chooser is kept hidden until the next one)
-        WalkAroundAFloatingPane(desktop, program, *frame, false);
+        WalkAroundAFloatingPane(desktop, program, *frame, true);
         projectFile = program.DocManager()->GetCurrentDocument()->GetFilename().utf8_string();
         program.DocManager()->GetCurrentDocument()->Modify(false);
         CloseAsTheUserDoes(program, frame);
