@@ -1029,6 +1029,11 @@ TEST_F(MeasurementRoadTest, RefusedDataSettingsAreToldInOneBoxNamingEveryFile) {
         boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) {
             statusBehind.push_back(bar->PaneText(0));
             resolutionBehind.push_back(bar->PaneText(4));
+            const wxImage screen = platform::GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+            if (screen.IsOk())
+                screen.SaveFile("screenshots/data-settings-refused-" + std::to_string(c.files) +
+                                    guitest::DpiSuffix() + ".png",
+                                wxBITMAP_TYPE_PNG);
         });
         {
             // its own scope: a script left behind would take the next dialog too
