@@ -48,6 +48,17 @@ void ModalLoopStack::AfterLoop(std::function<void()> action) {
     wxTheApp->CallAfter(std::move(action));
 }
 
+void ModalLoopStack::WhenNoLoop(std::function<void()> action) {
+    for (auto it = m_entered.rbegin(); it != m_entered.rend(); ++it)
+        if (it->get() != nullptr) {
+            // asked again once that loop has ended: another may have come up meanwhile
+            m_afterLoop.push_back(
+                {it->get(), [this, action = std::move(action)]() mutable { WhenNoLoop(std::move(action)); }});
+            return;
+        }
+    action();
+}
+
 bool ModalLoopStack::Covered(const wxDialog& dialog) const {
     const auto own = std::find_if(m_entered.begin(), m_entered.end(),
                                   [&](const wxWeakRef<wxDialog>& d) { return d.get() == &dialog; });
@@ -96,9 +107,10 @@ void ModalLoopStack::Exit(wxDialog* dialog) {
     std::erase_if(m_running, [](const wxWeakRef<wxDialog>& d) { return d.get() == nullptr; });
     // what waited for this loop's end (or for a dialog gone without one) runs once ShowModal returned
     for (auto a = m_afterLoop.begin(); a != m_afterLoop.end();) {
+        // a message box waited for is in the entered loops only
         const bool ended =
             a->dialog.get() == nullptr || a->dialog.get() == dialog ||
-            std::none_of(m_running.begin(), m_running.end(),
+            std::none_of(m_entered.begin(), m_entered.end(),
                          [&](const wxWeakRef<wxDialog>& d) { return d.get() == a->dialog.get(); });
         if (!ended) {
             ++a;

@@ -368,11 +368,18 @@ int CZy2DProject::EditEvaluationCondition(const std::vector<std::string>& paths)
 }
 
 void CZy2DProject::ReportReevaluationFailures() {
-    const std::vector<std::string>& failed = m_dataManager->ReevaluationFailures();
+    const std::vector<RefusedFile>& failed = m_dataManager->ReevaluationRefusals();
     if (failed.empty() || m_messages == nullptr) return;
+    // Behind the box the status bar tells what holds: the command is over, the refused size undone.
+    Send(cmd::IndicatorStatus);
+    Send(cmd::IndicatorResolution);
+    const TextLookup texts = [this](int id) { return m_messages->Text(id); };
     std::string text = m_messages->Text(ids::IDS_FILES_NOT_UPDATED).value_or(std::string());
-    for (const std::string& path : failed)
-        text += "\n" + path;
+    for (const RefusedFile& file : failed) {
+        text += "\n" + file.path;
+        const std::string why = FileRefusalText(file.refusal, texts);
+        if (!why.empty()) text += " - " + why;
+    }
     m_messages->Show(ids::IDS_FILES_NOT_UPDATED, text, MessageIcon::Error);
 }
 

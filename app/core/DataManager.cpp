@@ -33,6 +33,18 @@ bool PathExists(const std::string& path) {
     return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
+// While it lives, the files a re-evaluation refuses are noted for its caller's one message.
+class ReevaluationScope {
+public:
+    explicit ReevaluationScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ReevaluationScope() { m_flag = false; }
+    ReevaluationScope(const ReevaluationScope&) = delete;
+    ReevaluationScope& operator=(const ReevaluationScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -236,13 +248,39 @@ std::int32_t DataManager::SaveCurrentData() {
     return 1;
 }
 
+std::vector<std::string> DataManager::ReevaluationFailures() const {
+    std::vector<std::string> paths;
+    for (const RefusedFile& file : m_reevaluationFailures)
+        paths.push_back(file.path);
+    return paths;
+}
+
+void DataManager::NoteRefusal(const std::string& path, const FileRefusal& why) {
+    m_reevaluationFailures.push_back({path, why});
+}
+
+int DataManager::SaveTellingOnce(DataFile& data, const std::string& path) {
+    if (!m_reevaluating) {
+        data.SetSystemErrorReport(m_systemErrorReport);
+        return data.Save(path);
+    }
+    FileRefusal why{FileRefusal::Reason::System, std::make_error_code(std::errc::io_error)};
+    data.SetSystemErrorReport([&why](const std::string&, const std::error_code& error) {
+        why = {FileRefusal::Reason::System, error};
+    });
+    const int result = data.Save(path);
+    data.SetSystemErrorReport(m_systemErrorReport);
+    if (result != 0) NoteRefusal(path, why);
+    return result;
+}
+
 bool DataManager::SaveCurrentOrRevert(const std::string& path) {
     DataFile& data = *m_current;
-    data.SetSystemErrorReport(m_systemErrorReport);
-    if (data.Save(path) == 0) return true;
+    const bool reevaluating = m_reevaluating;
+    if (SaveTellingOnce(data, path) == 0) return true;
     // The file kept its content: so does the data in memory, or a later save of this data would
     // store what the user was told had not been applied, and the screen would show it meanwhile.
-    m_reevaluationFailures.push_back(path);
+    if (!reevaluating) NoteRefusal(path, {});
     if (data.Load(path) == 1) {
         ApplyDataSettingsToXyz(data.working.data(), &data, m_corrector);
     } else {
@@ -469,13 +507,12 @@ void DataManager::Status(int stringId, int progress, int refreshCommand) {
 bool DataManager::LoadForReevaluation(DataFile& data, const std::string& path) {
     data.SetSystemErrorReport(m_systemErrorReport);
     if (data.Load(path) == 1) return true;
-    m_reevaluationFailures.push_back(path);
+    NoteRefusal(path, data.LastRefusal());
     return false;
 }
 
 void DataManager::SaveForReevaluation(DataFile& data, const std::string& path) {
-    data.SetSystemErrorReport(m_systemErrorReport);
-    if (data.Save(path) != 0) m_reevaluationFailures.push_back(path);
+    SaveTellingOnce(data, path);
 }
 
 void DataManager::FindRangesAgain(DataFile& data, int oldDataSize, bool rescaleLayout) {
@@ -559,13 +596,14 @@ void DataManager::ReloadCurrentData(const std::string& path) {
         return;
     }
     // The data file holds another file's data now: it must not be shown or saved as this one.
-    m_reevaluationFailures.push_back(path);
+    NoteRefusal(path, data != nullptr ? data->LastRefusal() : FileRefusal{});
     CloseDataFile();
     if (m_owner != nullptr) m_owner->UpdateCurrentData();
 }
 
 std::int32_t DataManager::ApplyEvaluationCondition(const std::vector<std::string>* paths) {
     m_reevaluationFailures.clear();
+    const ReevaluationScope reevaluating(m_reevaluating);
     if (paths == nullptr) return SaveCurrentData();
     if (!m_current) return 0;
     DataFile& data = *m_current;
@@ -594,6 +632,7 @@ std::int32_t DataManager::ApplyEvaluationCondition(const std::vector<std::string
 std::int32_t DataManager::ApplyDataSettings(const std::vector<std::string>* paths, std::vector<int>* sizes,
                                             int oldDataSize) {
     m_reevaluationFailures.clear();
+    const ReevaluationScope reevaluating(m_reevaluating);
     Status(kStatusApplying, -1, kIndicatorStatus);
     if (paths == nullptr || sizes == nullptr) return SaveCurrentData();
     if (!m_current) {

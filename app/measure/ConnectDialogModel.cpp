@@ -50,7 +50,7 @@ bool ConnectDialogModel::Open() {
         InstrumentError(m_messages).ShowError(result);
         return false;
     }
-    m_rows = m_facade.Instruments();
+    TakeInstrumentRows();
     if (m_rows.empty()) {
         m_messages.Show(kNoInstrumentText, m_messages.Text(kNoInstrumentText).value_or(""),
                         MessageIcon::Error);
@@ -69,8 +69,21 @@ bool ConnectDialogModel::Open() {
     return true;
 }
 
+void ConnectDialogModel::TakeInstrumentRows() {
+    m_rows = m_facade.Instruments();
+    // The library keeps the folder it had when it is given one that does not exist, so what it
+    // found usable lies elsewhere: the folder the user chose holds no file of any lens, which is
+    // status 1 (calibrated on the instrument, its data missing), as a later start finds it.
+    const std::string& chosen = m_application.CalibDataPath;
+    std::error_code ec;
+    if (chosen.empty() || fs::is_directory(chosen, ec)) return;
+    for (InstrumentProperty& property : m_rows)
+        for (std::uint8_t& status : property.lensStatus)
+            if (status == 0) status = 1;
+}
+
 void ConnectDialogModel::ShowInstrumentRow(int row, int& lens, bool messageCheck) {
-    const std::vector<InstrumentProperty>& list = m_facade.Instruments();
+    const std::vector<InstrumentProperty>& list = m_rows;
     if (row < 0 || row >= static_cast<int>(list.size())) return;
     const InstrumentProperty& property = list[static_cast<std::size_t>(row)];
     if (static_cast<std::size_t>(row) >= m_statusTexts.size())
@@ -272,7 +285,7 @@ ConnectDialogModel::InstallResult ConnectDialogModel::LoadCalibrationData(const 
                             m_messages.Text(kNoInstrumentAfterInstallText).value_or(""), MessageIcon::Error);
         return InstallResult::CloseDialog;
     }
-    m_rows = m_facade.Instruments();
+    TakeInstrumentRows();
     m_statusTexts.resize(m_rows.size());
     int lens = m_lens;
     ShowInstrumentRow(m_selected, lens, false);

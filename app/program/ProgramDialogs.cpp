@@ -66,6 +66,14 @@ int ProgramDialogs::RunOptionsDialog() {
         return ChooseFolder(owner, start, chosen);
     };
     services.sendCalibrationFolder = m_startup.sendCalibrationFolder;
+    services.makeCalibrationFolder = [this](const std::string& folder) {
+        if (EnsureFolder(folder)) return true;
+        m_messages.Show(res::IDS_FOLDER_CREATE_FAILED,
+                        m_messages.Text(res::IDS_FOLDER_CREATE_FAILED).value_or(std::string()) + "\n" +
+                            folder,
+                        MessageIcon::Error);
+        return false;
+    };
     OptionsDlg dialog(m_parent(), m_startup.texts, OptionsRecord::FromSettings(*m_startup.settings),
                       std::move(services));
     if (dialog.ShowModal() != ZyDialog::kIdOk) return 0;

@@ -938,9 +938,12 @@ void CMainFrame::PostCommand(int commandId) {
     // Posted from a dialog (a refused measurement asking for the measurement dialog), the command
     // runs once that dialog's loop has ended: the window it opens must not come up inside the loop
     // of the one that asked, where the asker's end would cancel it unseen.
+    // Nor inside a message box's loop that came up meanwhile (a start's read refusal): after it.
     wxWeakRef<CMainFrame> self(this);
     ModalLoopStack::Instance().AfterLoop([self, commandId] {
-        if (self.get() != nullptr) self->SendCommand(commandId);
+        ModalLoopStack::Instance().WhenNoLoop([self, commandId] {
+            if (self.get() != nullptr) self->SendCommand(commandId);
+        });
     });
 }
 

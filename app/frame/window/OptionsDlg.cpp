@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/DpiScale.h"
@@ -77,9 +78,17 @@ bool OptionsDlg::TransferDataToWindow() {
 }
 
 bool OptionsDlg::TransferDataFromWindow() {
-    m_pathPage->ReadRecord(m_record);
-    m_unitPage->ReadRecord(m_record);
-    m_record.showOnStartup = m_showOnStartup->IsChecked() ? 1 : 0;
+    OptionsRecord typed = m_record;
+    m_pathPage->ReadRecord(typed);
+    m_unitPage->ReadRecord(typed);
+    typed.showOnStartup = m_showOnStartup->IsChecked() ? 1 : 0;
+    if (!typed.calibDataPath.empty() && m_services.makeCalibrationFolder &&
+        !m_services.makeCalibrationFolder(typed.calibDataPath)) {
+        m_tabs->SetSelection(0);
+        FocusRefusedInput(m_pathPage->Edit(0));
+        return false;
+    }
+    m_record = typed;
     if (m_services.sendCalibrationFolder) m_services.sendCalibrationFolder(m_record.calibDataPath);
     return true;
 }

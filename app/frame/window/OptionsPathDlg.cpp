@@ -69,8 +69,12 @@ void OptionsPathDlg::ShowFolder(ZyEditBox& edit, const std::string& folder) {
 void OptionsPathDlg::ReadRecord(OptionsRecord& record) const {
     std::string* folders[] = {&record.calibDataPath, &record.measureCondPath, &record.evalCondPath,
                               &record.userCalibPath};
-    for (std::size_t k = 0; k < 4; ++k)
+    for (std::size_t k = 0; k < 4; ++k) {
         *folders[k] = m_edits[k]->GetValue().utf8_string();
+        // Blanks name no folder: taken as they stand, they would make one named " " in the
+        // working folder.
+        if (folders[k]->find_first_not_of(" \t\r\n\f\v") == std::string::npos) folders[k]->clear();
+    }
 }
 
 void OptionsPathDlg::OnBrowse(int row) {

@@ -223,7 +223,7 @@ void MeasurementProgress::UpdateProgress(int value) {
 }
 
 void MeasurementProgress::OnMessage(platform::WindowMessageEvent& event) {
-    if (event.Message() != WM_INSTRUMENT_NOTIFY || m_ended) return;
+    if (event.Message() != WM_INSTRUMENT_NOTIFY || m_ended || m_concluding) return;
     const auto reaction =
         MeasurementProgressModel::OnEvent(static_cast<std::int32_t>(event.WParam()), event.LParam());
     if (reaction.progress) UpdateProgress(*reaction.progress);
@@ -237,6 +237,8 @@ void MeasurementProgress::OnMessage(platform::WindowMessageEvent& event) {
         Finish();
         break;
     case MeasurementProgressModel::Action::ErrorStop:
+        // Both threads report a failed calibration load: the first report ends the measurement.
+        m_concluding = true;
         if (m_services.showError) m_services.showError(static_cast<int>(event.LParam()));
         Stop();
         break;
@@ -249,6 +251,7 @@ void MeasurementProgress::OnMessage(platform::WindowMessageEvent& event) {
 }
 
 void MeasurementProgress::Finish() {
+    m_concluding = true;
     if (!m_services.frame) {
         End(kIdCancel);
         return;

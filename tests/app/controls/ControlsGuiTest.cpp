@@ -1,5 +1,6 @@
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CSplashImage.h"
@@ -13,10 +14,12 @@
 #include "app/controls/UiFont.h"
 #include "app/controls/ZyDialog.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 
 #include <gtest/gtest.h>
@@ -530,6 +533,31 @@ TEST_F(SkinnedControls, WhatADialogAsksForRunsAfterItsLoop) {
     ModalLoopStack::Instance().AfterLoop([&] { queued = true; });
     EXPECT_FALSE(queued);
     EXPECT_TRUE(guitest::WaitFor([&] { return queued; }));
+}
+
+// A window asked for before a message box came up (a command posted at a start, run while the box
+// of a refused file is up) opens after that box, never over it inside its loop; with no loop at all
+// it runs at once.
+TEST_F(SkinnedControls, WhatWaitsForNoLoopRunsAfterTheBoxThatCameUp) {
+    bool ran = false, ranWhileBoxUp = false;
+    guitest::MessageBoxCatcher boxes;
+    boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) {
+        // the box's loop runs what was queued before it
+        guitest::Pump(20);
+        ranWhileBoxUp = ran;
+    });
+    wxTheApp->CallAfter([&] {
+        wxMessageDialog box(nullptr, "A file could not be read.", "Box", wxOK);
+        box.ShowModal();
+    });
+    wxTheApp->CallAfter([&] { ModalLoopStack::Instance().WhenNoLoop([&] { ran = true; }); });
+    ASSERT_TRUE(guitest::WaitFor([&] { return ran; }));
+    ASSERT_EQ(1u, boxes.Shown().size());
+    EXPECT_FALSE(ranWhileBoxUp) << "run inside the box's loop";
+
+    bool now = false;
+    ModalLoopStack::Instance().WhenNoLoop([&] { now = true; });
+    EXPECT_TRUE(now);
 }
 
 TEST_F(SkinnedControls, CloseBoxIsCancel) {

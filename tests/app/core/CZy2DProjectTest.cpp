@@ -464,7 +464,9 @@ TEST_F(ProjectCommands, DataSettingsApplyToTheSelectionAndNameTheFilesThatFailed
     EXPECT_EQ(std::vector<int>{490}, sizes);
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ(ids::IDS_FILES_NOT_UPDATED, messages.shown[0].first);
-    EXPECT_EQ("<61390>\n" + missing, messages.shown[0].second);
+    // the file named with why it was refused
+    EXPECT_EQ("<61390>\n" + missing + " - <" + std::to_string(kTextFileMissing) + ">",
+              messages.shown[0].second);
 }
 
 TEST_F(ProjectCommands, AnEditedConditionIsWrittenToTheCurrentAndTheSelectedFiles) {

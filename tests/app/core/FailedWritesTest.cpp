@@ -82,7 +82,7 @@ TEST(FailedWrites, AFailedWriteLeavesEveryFileAndTheDataInMemoryAsTheyWere) {
         const char* command;
         std::function<void(TwoData&)> fault; // makes the write fail
         std::function<void(TwoData&)> run;
-        int toldWrites; // boxes of the system's error
+        int toldWrites; // boxes of the system's error (a re-evaluation's caller tells its files at once)
     };
     const std::vector<Case> cases = {
         {"measurement into a folder that is gone", [](TwoData&) {},
@@ -134,7 +134,7 @@ TEST(FailedWrites, AFailedWriteLeavesEveryFileAndTheDataInMemoryAsTheyWere) {
              t.manager().ApplyDataSettings(&paths, &sizes, 980);
              EXPECT_EQ(std::vector<std::string>{t.a}, t.manager().ReevaluationFailures());
          },
-         1},
+         0},
         {"data settings of two data, the current one read-only", [](TwoData& t) { MakeReadOnly(t.a); },
          [](TwoData& t) {
              t.current().dataSettings.dataSize = 490;
@@ -148,7 +148,7 @@ TEST(FailedWrites, AFailedWriteLeavesEveryFileAndTheDataInMemoryAsTheyWere) {
              EXPECT_EQ(490, other.dataSettings.dataSize);
              t.bBytes = datatest::ReadAll(t.b);
          },
-         1},
+         0},
         {"evaluation condition of a read-only current data", [](TwoData& t) { MakeReadOnly(t.a); },
          [](TwoData& t) {
              t.current().evaluationCondition.spotLayout.rows = 7;
@@ -156,7 +156,7 @@ TEST(FailedWrites, AFailedWriteLeavesEveryFileAndTheDataInMemoryAsTheyWere) {
              t.manager().ApplyEvaluationCondition(&paths);
              EXPECT_EQ(std::vector<std::string>{t.a}, t.manager().ReevaluationFailures());
          },
-         1},
+         0},
         {"rename of a read-only current data", [](TwoData& t) { MakeReadOnly(t.a); },
          [](TwoData& t) { t.manager().SetDataName(t.a, u"renamed"); }, 1},
     };
@@ -169,6 +169,10 @@ TEST(FailedWrites, AFailedWriteLeavesEveryFileAndTheDataInMemoryAsTheyWere) {
             fs::exists(lockedNew) ? datatest::ReadAll(lockedNew) : std::vector<std::byte>{};
         c.run(t);
         EXPECT_EQ(std::size_t(c.toldWrites), t.told.size());
+        for (const RefusedFile& refused : t.manager().ReevaluationRefusals()) {
+            EXPECT_EQ(FileRefusal::Reason::System, refused.refusal.reason) << refused.path;
+            EXPECT_EQ(std::errc::permission_denied, refused.refusal.error) << refused.path;
+        }
         // files
         EXPECT_EQ(t.aBytes, datatest::ReadAll(t.a));
         EXPECT_EQ(t.bBytes, datatest::ReadAll(t.b));

@@ -158,6 +158,23 @@ TEST_F(ConnectFixture, ACalibrationFolderWithoutTheInstrumentsDataIsNamed) {
     fs::remove_all(root);
 }
 
+// A folder that does not exist is refused by the library, which keeps reading the folder it had: the
+// lenses it finds usable there are not the chosen folder's. The dialog shows what the folder holds
+// (no file: status 1, "Unusable", for every calibrated lens; a lens never calibrated stays "None")
+// and names the folder, as a start with that folder stored shows it.
+TEST_F(ConnectFixture, AChosenFolderThatDoesNotExistHoldsNoUsableLens) {
+    application.CalibDataPath = "/nonexistent/dir";
+    sdk.instruments = {Instrument(4711, {0, 0, 0, 2, 1})};
+    application.SelectedLens = 0;
+    ASSERT_TRUE(model.Open());
+    model.SelectionChanged(0);
+    EXPECT_EQ((std::array<int, 5>{147, 147, 147, 148, 147}), model.StatusTexts(0));
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, false}), Enabled());
+    EXPECT_FALSE(model.State().okEnabled);
+    ASSERT_EQ(std::vector<int>{zy::res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER}, messages.shown);
+    EXPECT_EQ("no data of 4711 in /nonexistent/dir", messages.texts.at(0));
+}
+
 TEST_F(ConnectFixture, ConnectAppliesTheLensAndSendsTheConditionTurned) {
     sdk.instruments = {Instrument(4711, {0, 0, 0, 0, 0}, 0)};
     application.SelectedLens = 1;

@@ -31,11 +31,14 @@
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/DataViewHost.h"
 #include "app/frame/window/DataWindowServices.h"
 #include "app/frame/window/MainStatusBar.h"
+#include "app/frame/window/OptionsDlg.h"
+#include "app/frame/window/OptionsPathDlg.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
 #include "app/measure/window/ConnectDialog.h"
@@ -49,6 +52,7 @@
 #include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/MesumentSyncFreq.h"
 #include "app/measure/window/ProgressDialog.h"
+#include "app/measure/window/upkeep/PeriodicCalibrationNotificationPostpone.h"
 #include "app/program/AppMessages.h"
 #include "app/program/MeasureCommands.h"
 #include "app/program/ProgramDataServices.h"
@@ -83,16 +87,20 @@
 #include <wx/evtloop.h>
 #include <wx/filehistory.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -937,14 +945,16 @@ TEST_F(MeasurementRoadTest, AMeasurementThatCannotBeWrittenNeverLandsInTheSelect
     }
 }
 
-// Data settings refused by the selected data's read-only file: told once, the file named once, and
-// the data shown, its properties and the dialog opened again hold what the file holds.
-TEST_F(MeasurementRoadTest, ADataSettingsWriteTheFileRefusesChangesNothingOnTheScreen) {
+// Data settings that their files refuse (a read-only file; three data in a locked folder): one box
+// for the command, naming every file with its reason, over a status bar that tells what holds; the
+// files, the data shown, its properties and the dialog opened again hold what the files hold.
+TEST_F(MeasurementRoadTest, RefusedDataSettingsAreToldInOneBoxNamingEveryFile) {
     NewProject();
     Connect();
     std::string projectFolder;
     m_project->GetProjectFolder(projectFolder);
-    const fs::path data = fs::path(projectFolder) / "DATA0001.dzy";
+    const fs::path folder = projectFolder;
+    const fs::path data = folder / "DATA0001.dzy";
     auto& page = m_project->GetSettings()->display.measurementPage;
     page.dataNamePattern = u"DATA$N";
     page.dataNameCounter = 1;
@@ -962,57 +972,247 @@ TEST_F(MeasurementRoadTest, ADataSettingsWriteTheFileRefusesChangesNothingOnTheS
     }
     auto* list = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetSelectedPaths(), std::vector<std::string>{data.string()});
-    const std::string bytes = [&] {
-        std::ifstream in(data, std::ios::binary);
+    MainStatusBar* bar = m_frame->GetMainStatusBar();
+    ASSERT_NE(bar, nullptr);
+    const auto text = [&](int id) { return m_program.Messages()->Text(id).value_or("?"); };
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    };
+    const std::string lockFolder = "chattr +i '" + folder.string() + "' 2>/dev/null";
+    const std::string unlockFolder = "chattr -i '" + folder.string() + "' 2>/dev/null";
 
-    guitest::MessageBoxCatcher boxes;
-    {
-        // its own scope: a script left behind would take the next dialog too
-        ModalScript settings;
-        settings.Then([](wxDialog& dialog) {
-            auto* radio = dynamic_cast<CZyRDButton*>(dialog.FindWindow(839)); // 196 x 196
-            ASSERT_NE(radio, nullptr);
-            radio->SetCheck(1);
-            wxCommandEvent chosen(wxEVT_RADIOBUTTON, 839);
-            chosen.SetEventObject(radio);
-            radio->GetEventHandler()->ProcessEvent(chosen);
-            Press(dialog, ZyDialog::kIdOk);
+    struct Case {
+        const char* what;
+        int files;
+        bool lockedFolder; // else the current data's file is read-only
+    };
+    for (const Case& c :
+         {Case{"one read-only data", 1, false}, Case{"three data in a locked folder", 3, true}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<fs::path> files{data};
+        for (int i = 2; i <= c.files; ++i) {
+            files.push_back(folder / ("DATA000" + std::to_string(i) + ".dzy"));
+            fs::copy_file(data, files.back(), fs::copy_options::overwrite_existing);
+        }
+        list->RefreshFolder();
+        guitest::Pump(20);
+        for (int row = 0; row < c.files; ++row)
+            list->List()->SelectItem(row, true);
+        std::vector<std::string> selected = list->GetSelectedPaths();
+        std::sort(selected.begin(), selected.end());
+        ASSERT_EQ(selected.size(), files.size());
+        ASSERT_EQ(data.string(), manager.GetCurrentDataPath());
+        std::vector<std::string> before;
+        for (const fs::path& file : files)
+            before.push_back(bytesOf(file));
+
+        // unlocked however the step ends, or the folder could never be removed
+        bool locked = false;
+        struct Unlock {
+            std::function<void()> undo;
+            ~Unlock() { undo(); }
+        } unlock{[&] {
+            if (locked) EXPECT_EQ(0, std::system(unlockFolder.c_str()));
+            fs::permissions(data, fs::perms::owner_read | fs::perms::owner_write);
+        }};
+        if (c.lockedFolder) {
+            // the only lock that holds for the superuser too
+            if (std::system(lockFolder.c_str()) != 0) GTEST_SKIP() << "no immutable folders here";
+            locked = true;
+        } else {
+            fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+
+        guitest::MessageBoxCatcher boxes;
+        std::vector<std::string> statusBehind, resolutionBehind;
+        boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) {
+            statusBehind.push_back(bar->PaneText(0));
+            resolutionBehind.push_back(bar->PaneText(4));
+            const wxImage screen = platform::GrabScreen(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+            if (screen.IsOk())
+                screen.SaveFile("screenshots/data-settings-refused-" + std::to_string(c.files) +
+                                    guitest::DpiSuffix() + ".png",
+                                wxBITMAP_TYPE_PNG);
+        });
+        {
+            // its own scope: a script left behind would take the next dialog too
+            ModalScript settings;
+            settings.Then([](wxDialog& dialog) {
+                auto* radio = dynamic_cast<CZyRDButton*>(dialog.FindWindow(839)); // 196 x 196
+                ASSERT_NE(radio, nullptr);
+                radio->SetCheck(1);
+                wxCommandEvent chosen(wxEVT_RADIOBUTTON, 839);
+                chosen.SetEventObject(radio);
+                radio->GetEventHandler()->ProcessEvent(chosen);
+                Press(dialog, ZyDialog::kIdOk);
+            });
+            list->RunMenuCommand(DataListWnd::MenuDataSettings);
+            ASSERT_TRUE(guitest::WaitFor(
+                [&] { return settings.Done() && !boxes.Shown().empty() && !AnyDialogShown(); }));
+        }
+        guitest::Pump(20);
+        ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+        // the heading, then each file on a line of its own with the system's reason
+        std::istringstream lines(boxes.Shown()[0].text);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(text(res::IDS_FILES_NOT_UPDATED), line);
+        std::vector<std::string> named;
+        while (std::getline(lines, line)) {
+            const std::size_t dash = line.find(".dzy - ");
+            ASSERT_NE(std::string::npos, dash) << line;
+            EXPECT_GT(line.size(), dash + 7) << "a reason: " << line;
+            named.push_back(line.substr(0, dash + 4));
+        }
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(selected, named);
+        // behind the box: the command over, the size that holds
+        EXPECT_EQ(std::vector<std::string>{text(res::IDS_STATUS_READY)}, statusBehind);
+        ASSERT_EQ(1u, resolutionBehind.size());
+        EXPECT_NE(std::string::npos, resolutionBehind[0].find("980x980")) << resolutionBehind[0];
+
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(before[i] == bytesOf(files[i])) << files[i] << ": the file as it was";
+        ASSERT_NE(nullptr, manager.GetCurrentDataFile());
+        EXPECT_EQ(980, manager.GetCurrentDataFile()->dataSettings.dataSize);
+        EXPECT_EQ(manager.GetCurrentDataFile(), manager.GetCurrentData()->dataFile);
+        // the dialog opened again shows the file's size
+        bool fullSize = false;
+        ModalScript again;
+        again.Then([&](wxDialog& dialog) {
+            auto* radio = dynamic_cast<CZyRDButton*>(dialog.FindWindow(837)); // 980 x 980
+            fullSize = radio != nullptr && radio->GetCheck() == 1;
+            Press(dialog, ZyDialog::kIdCancel);
         });
         list->RunMenuCommand(DataListWnd::MenuDataSettings);
-        ASSERT_TRUE(guitest::WaitFor(
-            [&] { return settings.Done() && boxes.Shown().size() >= 2 && !AnyDialogShown(); }));
+        ASSERT_TRUE(guitest::WaitFor([&] { return again.Done(); }));
+        EXPECT_TRUE(fullSize);
     }
-    guitest::Pump(20);
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_EQ(2u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
-    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find(data.filename().string()));
-    const std::string summary = boxes.Shown()[1].text;
-    EXPECT_EQ(m_program.Messages()->Text(res::IDS_FILES_NOT_UPDATED).value_or("?") + "\n" + data.string(),
-              summary);
+}
 
-    const std::string after = [&] {
-        std::ifstream in(data, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    EXPECT_TRUE(bytes == after) << "the file as it was";
-    ASSERT_NE(nullptr, manager.GetCurrentDataFile());
-    EXPECT_EQ(980, manager.GetCurrentDataFile()->dataSettings.dataSize);
-    EXPECT_EQ(manager.GetCurrentDataFile(), manager.GetCurrentData()->dataFile);
-    // the dialog opened again shows the file's size
-    bool fullSize = false;
-    ModalScript again;
-    again.Then([&](wxDialog& dialog) {
-        auto* radio = dynamic_cast<CZyRDButton*>(dialog.FindWindow(837)); // 980 x 980
-        fullSize = radio != nullptr && radio->GetCheck() == 1;
-        Press(dialog, ZyDialog::kIdCancel);
-    });
-    list->RunMenuCommand(DataListWnd::MenuDataSettings);
-    ASSERT_TRUE(guitest::WaitFor([&] { return again.Done(); }));
-    EXPECT_TRUE(fullSize);
+// A calibration folder typed in the Options applies at once: the Connect dialog right after it
+// shows what that folder holds (nothing yet: no lens usable, the folder named), as the next start
+// with the folder stored shows it.
+TEST_F(MeasurementRoadTest, ACalibrationFolderSetInTheOptionsAppliesAtOnceAsAtTheNextStart) {
+    const fs::path chosen = m_root / "chosen" / "calibration";
+    struct Seen {
+        std::array<int, 5> statuses{};
+        bool connectEnabled = true;
+        std::vector<std::string> boxes;
+    };
+    const auto openConnect = [&](CMainFrame* frame) {
+        Seen seen;
+        guitest::MessageBoxCatcher boxes;
+        ModalScript script;
+        script.Then([&](wxDialog& dialog) {
+            auto* connect = dynamic_cast<ConnectDialog*>(&dialog);
+            if (connect != nullptr) {
+                seen.statuses = connect->Model().StatusTexts(0);
+                seen.connectEnabled = connect->Model().State().okEnabled;
+            }
+            Press(dialog, ZyDialog::kIdCancel);
+        });
+        EXPECT_EQ(CommandTable::Result::Handled, frame->Dispatch(cmd::InstrumentConnect));
+        EXPECT_TRUE(guitest::WaitFor([&] { return script.Done() && !AnyDialogShown(); }));
+        guitest::Pump(20);
+        seen.boxes = boxes.Texts();
+        return seen;
+    };
+    {
+        ModalScript options;
+        options.Then([&](wxDialog& dialog) {
+            auto* typed = dynamic_cast<OptionsDlg*>(&dialog);
+            ASSERT_NE(typed, nullptr);
+            typed->PathPage()->Edit(0)->TextCtrl()->SetValue(chosen.string());
+            Press(dialog, ZyDialog::kIdOk);
+        });
+        ASSERT_EQ(CommandTable::Result::Handled, m_frame->Dispatch(cmd::Options));
+        ASSERT_TRUE(guitest::WaitFor([&] { return options.Done() && !AnyDialogShown(); }));
+    }
+    EXPECT_EQ(chosen.string(), m_program.Settings().CalibDataPath);
+    EXPECT_TRUE(fs::is_directory(chosen)) << "made, as a start makes a stored folder";
+    const Seen atOnce = openConnect(m_frame);
+    test::CloseProgram(m_program, m_frame);
+    m_frame = nullptr;
+
+    ProgramRoot next;
+    ASSERT_TRUE(next.Build(test::ProgramOptionsOn(m_options.settingsPath)));
+    EXPECT_EQ(chosen.string(), next.Settings().CalibDataPath);
+    test::ShowMainFrame(next.MainFrame(), wxSize(1200, 800));
+    const Seen atNextStart = openConnect(next.MainFrame());
+    test::CloseProgram(next, next.MainFrame());
+
+    const int usable = res::IDS_CALIB_USABLE;
+    EXPECT_EQ(0, std::count(atOnce.statuses.begin(), atOnce.statuses.end(), usable))
+        << testing::PrintToString(atOnce.statuses);
+    EXPECT_FALSE(atOnce.connectEnabled);
+    ASSERT_EQ(1u, atOnce.boxes.size()) << testing::PrintToString(atOnce.boxes);
+    EXPECT_NE(std::string::npos, atOnce.boxes[0].find(chosen.string())) << atOnce.boxes[0];
+    EXPECT_EQ(atNextStart.statuses, atOnce.statuses);
+    EXPECT_EQ(atNextStart.connectEnabled, atOnce.connectEnabled);
+    EXPECT_EQ(atNextStart.boxes, atOnce.boxes);
+}
+
+// A start with a project whose folder holds a damaged data file, and an instrument due for its
+// periodic calibration: the box that names the file is answered before the calibration notice
+// opens, never with the notice over it.
+TEST_F(MeasurementRoadTest, TheCalibrationNoticeAtAStartOpensAfterTheReadRefusal) {
+    NewProject();
+    wxDocument* document = m_docs->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    const std::string projectFile = document->GetFilename().utf8_string();
+    ASSERT_TRUE(fs::exists(projectFile));
+    std::ofstream(fs::path(projectFile).parent_path() / "DATA0001.dzy", std::ios::binary) << "cut short";
+    for (wxDocument* open : m_docs->GetDocumentsVector())
+        open->Modify(false);
+    m_docs->CloseDocuments(true);
+    // the instrument's periodic calibration is long due
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
+    ASSERT_EQ(1, zy5ksim_load_scenario("time_scale = 0\nvideo_frame_ms = 20\n[device]\nserial = 21000001\n"
+                                       "periodic = 2019,4,16,12\n"));
+    ASSERT_EQ(1, Zy2DSDK_Enable());
+    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(m_program.Settings().CalibDataPath.c_str()));
+
+    // which loops run when the notice opens
+    class LoopWatch : public wxModalDialogHook {
+    public:
+        LoopWatch() { Register(); }
+        ~LoopWatch() override { Unregister(); }
+        int boxesUp = 0;
+        bool noticeSeen = false;
+        bool noticeOverABox = false;
+
+    protected:
+        int Enter(wxDialog* dialog) override {
+            if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) ++boxesUp;
+            if (dynamic_cast<PeriodicCalibrationNotificationPostpone*>(dialog) != nullptr) {
+                noticeSeen = true;
+                noticeOverABox = noticeOverABox || boxesUp > 0;
+            }
+            return wxID_NONE;
+        }
+        void Exit(wxDialog* dialog) override {
+            if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) --boxesUp;
+        }
+    } watch;
+    guitest::MessageBoxCatcher boxes;
+    ModalScript script;
+    for (int i = 0; i < 4; ++i)
+        script.Then([](wxDialog& dialog) {
+            if (dynamic_cast<ConnectDialog*>(&dialog) != nullptr)
+                Press(dialog, ZyDialog::kIdOk);
+            else
+                dialog.EndModal(ZyDialog::kIdCancel);
+        });
+    m_project->RunStartSequence(true, projectFile);
+    ASSERT_TRUE(guitest::WaitFor([&] { return watch.noticeSeen && !AnyDialogShown(); }, 30000))
+        << "the notice of the due calibration";
+    guitest::Pump(20);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("DATA0001.dzy")) << boxes.Shown()[0].text;
+    EXPECT_FALSE(watch.noticeOverABox) << "the notice opened over the box";
 }
 
 // The measurement dialogs whose loop runs while the toolkit no longer counts them modal: nothing can

@@ -1165,7 +1165,10 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
              EXPECT_TRUE(script.Done());
              // nothing of the project changed
              EXPECT_FALSE(document->IsModified());
-             return Expected{failure(current, notDir), current + ".none", m_frame};
+             // one box for the command: its list names the file and why
+             return Expected{*text(res::IDS_FILES_NOT_UPDATED) + "\n" + current + " - " +
+                                 FileRefusalText({FileRefusal::Reason::System, notDir}, text),
+                             current + ".none", m_frame};
          }},
         {"user-calibration",
          [&] {
@@ -1297,8 +1300,7 @@ TEST_F(JapaneseProgramMenusTest, EveryFailedWriteNamesTheFileAndWhyInTheUsersLan
             ADD_FAILURE() << "no box at all";
             continue;
         }
-        // the failure's own box, once; a question before it (the rename's) or a list after it (the
-        // files a re-evaluation left as they were) are other boxes
+        // the failure's own box, once; a question before it (the rename's) is another box
         const auto shown =
             std::count_if(boxes.Shown().begin(), boxes.Shown().end(),
                           [&](const guitest::ShownBox& box) { return box.text == expected.text; });

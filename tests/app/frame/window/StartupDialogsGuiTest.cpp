@@ -274,6 +274,81 @@ TEST_F(StartupDialogs, OptionsOkWritesAsTypedAndCancelOrEscapeWritesNothing) {
     EXPECT_EQ(sent, std::vector<std::string>{""});
 }
 
+// Blanks name no folder: a folder of blanks is taken as an empty one (never made, never handed on
+// as " "). A calibration folder that cannot be made keeps the dialog open with the keyboard in it and
+// hands nothing on; made, it is handed to the library at once.
+TEST_F(StartupDialogs, OptionsTakeBlanksAsNoFolderAndRefuseACalibrationFolderThatCannotBeMade) {
+    ApplicationSettings settings;
+    settings.CalibDataPath = "/cal";
+    settings.MeasureCondPath = "/measure";
+    settings.EvalCondPath = "/eval";
+    settings.UserCalibPath = "/user";
+    std::vector<std::string> sent, asked;
+    bool canMake = false;
+    OptionsDlg::Services services;
+    services.sendCalibrationFolder = [&](const std::string& folder) {
+        sent.push_back(folder);
+        return 1;
+    };
+    services.makeCalibrationFolder = [&](const std::string& folder) {
+        asked.push_back(folder);
+        return canMake;
+    };
+    OptionsDlg dialog(nullptr, &m_texts, OptionsRecord::FromSettings(settings), services);
+    bool stayedOpen = false, keysInTheFolder = false;
+    {
+        // its own scope: a script left behind would take the next dialog too
+        ModalScript script;
+        script.Then([&](wxDialog& d) {
+            Type(dialog.PathPage()->Edit(0), "/cannot/be/made");
+            dialog.Tabs()->SetSelection(1);
+            Press(d, ZyDialog::kIdOk);
+            guitest::WaitForPaint();
+            stayedOpen = d.IsModal();
+            keysInTheFolder = guitest::WaitFor(
+                [&] { return wxWindow::FindFocus() == dialog.PathPage()->Edit(0)->TextCtrl(); });
+            canMake = true;
+            Type(dialog.PathPage()->Edit(0), "/made");
+            Press(d, ZyDialog::kIdOk);
+            if (!d.IsModal()) return;
+            ADD_FAILURE() << "a folder that can be made is refused";
+            d.EndModal(ZyDialog::kIdCancel);
+        });
+        ASSERT_EQ(dialog.ShowModal(), ZyDialog::kIdOk);
+    }
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(keysInTheFolder);
+    EXPECT_EQ((std::vector<std::string>{"/cannot/be/made", "/made"}), asked);
+    EXPECT_EQ(std::vector<std::string>{"/made"}, sent);
+    EXPECT_EQ("/made", dialog.Record().calibDataPath);
+
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{" ", ""}, Case{" \t  ", ""}, Case{"", ""}, Case{" /typed ", " /typed "}}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+        asked.clear();
+        sent.clear();
+        OptionsDlg typed(nullptr, &m_texts, OptionsRecord::FromSettings(settings), services);
+        ModalScript blanks;
+        blanks.Then([&](wxDialog& d) {
+            for (int row = 0; row < 4; ++row)
+                Type(typed.PathPage()->Edit(row), wxString::FromUTF8(c.typed));
+            Press(d, ZyDialog::kIdOk);
+        });
+        ASSERT_EQ(typed.ShowModal(), ZyDialog::kIdOk);
+        const OptionsRecord& record = typed.Record();
+        for (const std::string* folder :
+             {&record.calibDataPath, &record.measureCondPath, &record.evalCondPath, &record.userCalibPath})
+            EXPECT_EQ(c.stored, *folder);
+        EXPECT_EQ(std::vector<std::string>{c.stored}, sent);
+        EXPECT_EQ(std::string(c.stored).empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.stored},
+                  asked);
+    }
+}
+
 OptionsRecord LongFolders() {
     OptionsRecord options;
     options.calibDataPath = "/home/user/Documents/TOLVIRA NEMSKO/ZY-Q41w/CalibrationData";

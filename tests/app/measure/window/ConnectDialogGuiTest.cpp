@@ -369,7 +369,7 @@ TEST_P(ConnectDialogScreenshots, TwoInstruments) {
     EXPECT_EQ(2, dialog->DeviceList()->GetItemCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ConnectDialogScreenshots, ::testing::Values("0409", "0411"));
+INSTANTIATE_TEST_SUITE_P(Languages, ConnectDialogScreenshots, ::testing::Values("0409", "0411", "0804"));
 
 } // namespace
 } // namespace zy

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -242,6 +243,49 @@ TEST_F(MeasurementProgressTest, FailuresEndWithCancelAndTheirMessage) {
     refused->StartMeasurement();
     EXPECT_EQ(errors, std::vector<int>{-1100});
     EXPECT_EQ(refused->GetReturnCode(), ZyDialog::kIdCancel);
+}
+
+// A calibration file that cannot be loaded is reported by the processing thread and again by the
+// acquisition thread that waited for it. Both reports are queued before the first is handled, and
+// the first one's box runs the program's events, as a real box does: the user is told once.
+TEST_F(MeasurementProgressTest, OneFailureReportedByBothThreadsIsToldOnce) {
+    struct Case {
+        const char* what;
+        std::int32_t first;
+        std::int32_t second;
+    };
+    const Case cases[] = {
+        {"calibration load, then acquisition", NOTIFY_MEASURE_ERROR, NOTIFY_MEASURE_ERROR},
+        {"exposure, then acquisition", NOTIFY_EXPOSURE_ERROR, NOTIFY_MEASURE_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        calls.clear();
+        bool whileTold = false;
+        services.showError = [&](int code) {
+            errors.push_back(code);
+            if (whileTold) return;
+            whileTold = true;
+            guitest::Pump(30);
+        };
+        auto* dialog = Make();
+        ASSERT_TRUE(dialog->Open());
+        guitest::ShowAndPaint(dialog);
+        guitest::WaitFor([&] { return calls.size() >= 3; });
+        Post(dialog, NOTIFY_MEASURE_START);
+        platform::PostMessage(dialog->Handle(), WM_INSTRUMENT_NOTIFY, static_cast<std::uint64_t>(c.first),
+                              static_cast<std::int64_t>(-1501));
+        platform::PostMessage(dialog->Handle(), WM_INSTRUMENT_NOTIFY, static_cast<std::uint64_t>(c.second),
+                              static_cast<std::int64_t>(-1501));
+        guitest::WaitFor([&] { return !dialog->IsShown(); });
+        guitest::Pump(30);
+        EXPECT_EQ(errors, std::vector<int>{-1501});
+        EXPECT_EQ(dialog->GetReturnCode(), ZyDialog::kIdCancel);
+        EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "StopMeasurement"));
+        dialog->Destroy();
+        guitest::Pump(30);
+    }
 }
 
 TEST_F(MeasurementProgressTest, EscapeStopsTheMeasurement) {

@@ -28,6 +28,10 @@ public:
     // them), after that dialog's ShowModal has returned; queued at once when none runs. What a dialog
     // asks to open next thus never comes up inside the loop of the dialog that asked.
     void AfterLoop(std::function<void()> action);
+    // Runs action now when no modal loop runs, a message box's included; else once every loop
+    // running then has ended. A window opened by a command posted before a box came up must not
+    // open over that box, inside its loop.
+    void WhenNoLoop(std::function<void()> action);
     // Whether a loop entered after dialog's own still runs: a dialog or a message box over it.
     bool Covered(const wxDialog& dialog) const;
     // The window a dialog opened now belongs to: the innermost dialog whose loop runs (other than

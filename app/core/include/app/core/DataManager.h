@@ -89,7 +89,10 @@ public:
     std::int32_t ApplyDataSettings(const std::vector<std::string>* paths, std::vector<int>* sizes,
                                    int oldDataSize);
     // The files the last re-evaluation could not load or write; empty when every one went.
-    const std::vector<std::string>& ReevaluationFailures() const { return m_reevaluationFailures; }
+    std::vector<std::string> ReevaluationFailures() const;
+    // The same files, each with why it was refused. A re-evaluation tells none of them itself: its
+    // caller tells them all in one message.
+    const std::vector<RefusedFile>& ReevaluationRefusals() const { return m_reevaluationFailures; }
 
     // A finished measurement as new data at path; its catalog index, or -1 when the file cannot
     // be written (nothing is then listed, a file this call made is removed, and the current data
@@ -141,6 +144,10 @@ private:
     void FitLayoutAndWrite(DataFile& data, const std::string& path, Reevaluation kind);
     bool LoadForReevaluation(DataFile& data, const std::string& path);
     void SaveForReevaluation(DataFile& data, const std::string& path);
+    // Data.Save(path). While a re-evaluation runs, a refusal is noted with its reason instead of
+    // being told; otherwise it is told as every save tells it.
+    int SaveTellingOnce(DataFile& data, const std::string& path);
+    void NoteRefusal(const std::string& path, const FileRefusal& why);
     // Loads the current data back after the loop; without it no data stays open.
     void ReloadCurrentData(const std::string& path);
     void Status(int stringId, int progress, int refreshCommand);
@@ -160,7 +167,8 @@ private:
     ImageCorrector* m_corrector = nullptr;
     CommandSink* m_commands = nullptr;
     std::function<std::string(int)> m_texts;
-    std::vector<std::string> m_reevaluationFailures;
+    std::vector<RefusedFile> m_reevaluationFailures;
+    bool m_reevaluating = false;
     std::function<void()> m_writeBackNotice;
     DataFile::WriteFailureReport m_systemErrorReport;
 };

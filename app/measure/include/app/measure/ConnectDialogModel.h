@@ -83,6 +83,8 @@ public:
     int SelectedRow() const { return m_selected; }
 
 private:
+    // The instrument object's list as this dialog shows it, read against the chosen folder.
+    void TakeInstrumentRows();
     void ShowSystemError(int error, const std::filesystem::path& path);
     std::filesystem::path SourceFor(const std::filesystem::path& root) const;
 

@@ -16,7 +16,8 @@ class OptionsUnitDlg;
 
 // The installation-wide options: the default folders (first page), the illuminance unit (second
 // page) and whether the dialog opens at every start. Works on a copy of the record; OK fills it from
-// the pages as typed and hands the calibration folder to the instrument library.
+// the pages as typed (a folder of blanks is no folder: it is taken as an empty one), makes a missing
+// calibration folder and hands it to the instrument library, so that it applies at once.
 class OptionsDlg : public ZyDialog {
 public:
     static constexpr int kIdTabs = 350;
@@ -26,6 +27,9 @@ public:
         OptionsPathDlg::FolderChooser chooseFolder;
         // SendCalibrationFolderPath; its result is not used.
         std::function<int(const std::string& folder)> sendCalibrationFolder;
+        // Makes a calibration folder that is not there yet, as the next start would (the library
+        // takes only a folder that exists); false, told, when it cannot be made.
+        std::function<bool(const std::string& folder)> makeCalibrationFolder;
     };
 
     OptionsDlg(wxWindow* parent, const TextSource* texts, const OptionsRecord& record, Services services);

@@ -103,6 +103,9 @@ private:
     bool m_startWaiting = false;
     bool m_started = false;
     bool m_ended = false;
+    // The measurement's outcome is being told or taken: its box runs events, and the other thread's
+    // report of the same failure, or any later event, is not told again.
+    bool m_concluding = false;
 };
 
 } // namespace zy
