@@ -298,6 +298,24 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyWithoutPromptingForTheOldProject) {
     }
 }
 
+// Save As of a project that shows a data: the copy opens with that data in its view, as a project
+// opened from the start dialog does, with no row to double-click first.
+TEST_F(ProjectFilesTest, SaveAsOpensTheCopyShowingItsData) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Shown"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    fs::create_directories(m_root / "x");
+    FileChoiceScript files;
+    files.ThenChoose({(m_root / "x" / "ShownCopy.pzy").string()});
+    Answers script;
+    Choose(cmd::FileSaveAs);
+    EXPECT_EQ(0, script.Unexpected());
+    const fs::path copy = m_root / "x" / "ShownCopy" / "ShownCopy.pzy";
+    ASSERT_EQ(copy, ProjectFile());
+    EXPECT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    EXPECT_EQ((copy.parent_path() / "DATA0001.dzy").string(),
+              m_program->Project()->GetDataManager()->GetCurrentDataPath());
+}
+
 // File > Save Project As by a name typed without the project's extension, or with another one: the
 // copy is written as a project the program opens, and it is open afterwards with its data listed.
 TEST_F(ProjectFilesTest, SaveAsByABareNameOpensTheCopy) {
