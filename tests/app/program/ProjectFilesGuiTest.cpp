@@ -819,6 +819,22 @@ TEST_F(ProjectFilesTest, TheStatisticsTableShowsAFixedUpperLimit) {
     EXPECT_EQ("120.00", upperCell());
 }
 
+// Data files of one date: the project opened lists them in the order Refresh gives, by name as
+// numbers read.
+TEST_F(ProjectFilesTest, AnOpenedProjectListsItsDataInTheOrderOfRefresh) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Order"));
+    for (const char* title : {"DATA10", "DATA9", "DATA0000"})
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteRampData(ProjectFile().parent_path() / (std::string(title) + ".dzy"), kSerial, 0.0f));
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_TRUE(guitest::WaitFor([this] { return List()->RowTexts(0).size() == 3; }));
+    const std::vector<std::string> opened = List()->RowTexts(0);
+    List()->RefreshFolder();
+    guitest::WaitForPaint();
+    EXPECT_EQ(List()->RowTexts(0), opened);
+    EXPECT_EQ(opened, (std::vector<std::string>{"DATA0000", "DATA9", "DATA10"}));
+}
+
 // A rescan of a project folder that has gone (a measurement's, after the folder was moved away)
 // keeps the list's rows; they are there when the folder is back.
 TEST_F(ProjectFilesTest, TheDataListKeepsItsRowsWhileTheProjectFolderIsGone) {
