@@ -134,6 +134,19 @@ void CZy2DProject::CloseCurrentData() {
     UpdateCurrentData();
 }
 
+void CZy2DProject::EndDocument(DocumentLink* document) {
+    if (document == nullptr || document != m_document) return;
+    m_document = nullptr;
+    CloseCurrentData();
+    m_dataManager->CloseProject();
+    m_projectFolder.clear();
+    if (m_frame == nullptr) return;
+    m_frame->ClearDataList();
+    m_frame->ShowDataPreview(m_dataManager->GetCurrentData());
+    m_frame->ClearDataProperties();
+    Send(cmd::IndicatorResolution);
+}
+
 void CZy2DProject::GetInstrumentState(std::int32_t& serial, std::int32_t& model, std::int32_t& version) {
     serial = 0;
     model = 0;

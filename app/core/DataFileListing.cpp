@@ -1,5 +1,8 @@
 #include "app/core/DataFileListing.h"
 
+#include "app/core/FileNameHelpers.h"
+
+#include <algorithm>
 #include <filesystem>
 
 namespace zy {
@@ -18,6 +21,15 @@ int ListDataFiles(const std::string& folder, std::vector<std::string>& paths) {
     }
     paths.insert(paths.end(), found.begin(), found.end());
     return ec ? ec.value() : 0;
+}
+
+int ListDataFilesInOrder(const std::string& folder, std::vector<std::string>& paths) {
+    std::vector<std::string> listed;
+    const int result = ListDataFiles(folder, listed);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const std::string& a, const std::string& b) { return LogicalCompare(a, b) < 0; });
+    paths.insert(paths.end(), listed.begin(), listed.end());
+    return result;
 }
 
 } // namespace zy

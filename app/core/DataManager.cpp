@@ -162,6 +162,11 @@ void DataManager::DropCurrentData() {
     CloseDataFile();
 }
 
+void DataManager::CloseProject() {
+    DropCurrentData();
+    m_catalog.Clear();
+}
+
 std::int32_t DataManager::AddDataFile(const std::string& path, FileRefusal* why) {
     std::int16_t size = 0;
     std::int32_t version = 0;

@@ -569,6 +569,8 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
 
     bool createdProject = false;
     bool stopped = false;
+    // A file written and lost again (not read back) changes the folder even though nothing landed.
+    bool folderChanged = false;
     for (std::size_t g = 0; g < n && !stopped; ++g) {
         const std::string& listed = selection.names[g];
         const std::size_t dot = listed.rfind('.');
@@ -702,6 +704,7 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         }
         if (index >= 0) lastIndex = index;
         if (index < 0) {
+            folderChanged = folderChanged || index == kNotReadBack;
             if (listBefore && index != kNotReadBack) *m_project.GetDataCatalog() = *listBefore;
             fail(NotSavedLine(listed, target, index != kNotReadBack ? saveError : std::error_code()));
         }
@@ -722,6 +725,9 @@ void LegacyImport::ImportCsvGroups(const LegacySelection& selection, const std::
         Error(lastIndex != -1 ? kBoxPartial : kBoxFailed, JoinLines(failed));
         Finish();
     }
+    // Shown again only when the folder changed: a refill would drop the user's selection, and with
+    // no project open there is no folder to show.
+    if (lastIndex == -1 && !folderChanged) return;
     std::string projectFolder;
     m_project.GetProjectFolder(projectFolder);
     m_project.SetProjectFolder(projectFolder);

@@ -146,8 +146,9 @@ bool ProjectFileCommands::OnOpenRecentFile(int commandId) {
 void ProjectFileCommands::OpenProjectAtStart(const std::string& named) {
     const std::string path = AbsoluteProjectPath(named);
     if (!CloseOpenProject()) return;
-    m_documents.OpenDocument(path);
-    if (m_documents.HasOpenDocument()) m_documents.LinkDocument();
+    // A refused project leaves no project open, and so no folder of its in the data list.
+    if (!m_documents.OpenDocument(path) || !m_documents.HasOpenDocument()) return;
+    m_documents.LinkDocument();
     ShowFolderOf(path);
 }
 

@@ -29,7 +29,6 @@ bool ProgramDocuments::MayCloseDocument() {
 void ProgramDocuments::CloseDocument() {
     wxDocument* document = Current();
     if (document == nullptr) return;
-    if (m_project.GetDocument() == dynamic_cast<CZy2DwDoc*>(document)) m_project.SetDocument(nullptr);
     // The user has answered the save prompt already.
     document->Modify(false);
     m_manager.CloseDocument(document, true);

@@ -42,10 +42,12 @@
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/views/DataTextExport.h"
 #include "extlibs/res/ResourceIds.h"
+#include "platform/x11/WindowSystemSync.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/archive/ArchiveTextCodec.h"
 
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/stdpaths.h>
@@ -465,6 +467,7 @@ void ProgramRoot::ImportLegacyData() {
         selection.kind = m_dialogs->SelectLegacyFiles(selection.names, selection.dialogPath, incomplete,
                                                       selection.leftOut);
         selection.brokenGroup = incomplete != 0;
+        PaintWhatTheChooserCovered();
         return selection;
     };
     services.question = [this, text](int id, LegacyImport::Buttons buttons) {
@@ -504,6 +507,15 @@ void ProgramRoot::ImportLegacyData() {
     };
     services.busy = [](bool on) { on ? wxBeginBusyCursor() : wxEndBusyCursor(); };
     LegacyImport(*m_project, m_libraries.FileImport(), std::move(services)).Run();
+}
+
+void ProgramRoot::PaintWhatTheChooserCovered() {
+    // The import runs long on this thread: what the closed chooser covered (the status saying so
+    // among it) is drawn first. Only the window system's own events run here; input waits.
+    if (m_frame == nullptr) return;
+    platform::SyncWithWindowSystem();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    m_frame->Update();
 }
 
 void ProgramRoot::RunFileCommand(const std::function<void(ProjectFileCommands&)>& command) {

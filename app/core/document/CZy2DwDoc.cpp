@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 
 CZy2DwDoc::CZy2DwDoc(Context context) : m_context(std::move(context)) {}
 
+CZy2DwDoc::~CZy2DwDoc() {
+    // Whichever way the document goes, the project keeps no link to it.
+    if (m_context.project != nullptr) m_context.project->EndDocument(this);
+}
+
 void CZy2DwDoc::ShowError(int stringId) {
     if (m_context.dialogs != nullptr) m_context.dialogs->ShowError(stringId);
 }
@@ -123,7 +128,9 @@ bool CZy2DwDoc::SaveAs() {
             target.folder, files, [this](int id) { ShowError(id); }, systemError) != 0)
         return false;
     if (!SaveToPath(target.file)) {
-        fs::remove(target.file, ec);
+        // The folder did not exist before: all of it is this Save As's, and none of it may block a
+        // retry under the same name or fill the disk.
+        RemoveFolderTree(target.folder);
         return false;
     }
     // The copy holds every change: the project it was made from closes without the save prompt.
@@ -139,6 +146,8 @@ bool CZy2DwDoc::SaveAs() {
 bool CZy2DwDoc::OnCloseDocument() {
     if (m_mediator != nullptr) m_mediator->CloseCurrentData();
     m_currentData = nullptr;
+    // The framework's own close (File > Close, the tab's close, exit) ends the project here too.
+    if (m_context.project != nullptr) m_context.project->EndDocument(this);
     return wxDocument::OnCloseDocument();
 }
 

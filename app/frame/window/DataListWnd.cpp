@@ -330,6 +330,11 @@ void DataListWnd::RebuildCatalog(const std::vector<std::string>& paths) {
 }
 
 void DataListWnd::ShowFolder(const std::string& folder) {
+    // No project, no folder: nothing is listed, and Refresh has nothing to list again.
+    if (folder.empty()) {
+        ClearList();
+        return;
+    }
     m_folderField->Enable();
     m_folderField->ChangeValue(FromUtf8(folder));
     // The project folder's own name is at the end of the path: that end shows.
@@ -340,7 +345,7 @@ void DataListWnd::ShowFolder(const std::string& folder) {
     wxBusyCursor wait;
     m_folder = folder;
     std::vector<std::string> paths;
-    ListDataFiles(folder, paths);
+    ListDataFilesInOrder(folder, paths);
     RebuildCatalog(paths);
     if (m_rows.empty()) {
         if (m_frame != nullptr) m_frame->SelectData(-1);
@@ -487,7 +492,7 @@ void DataListWnd::RescanFolder() {
     const std::string keep = selected.empty() ? std::string() : RowPath(selected.front());
     if (m_frame != nullptr) m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 20);
     std::vector<std::string> paths;
-    ListDataFiles(m_folder, paths);
+    ListDataFilesInOrder(m_folder, paths);
     if (m_frame != nullptr) m_frame->SetStatus(Text(res::IDS_STATUS_REFRESHING), 60);
     RebuildCatalog(paths);
     int row = -1;
@@ -514,9 +519,7 @@ void DataListWnd::RefreshFolder() {
                                  : GetFileTitleNoExt(m_rows[static_cast<std::size_t>(selected.front())].path);
             m_frame->SetStatus(status, 40);
             std::vector<std::string> paths;
-            ListDataFiles(m_folder, paths);
-            std::sort(paths.begin(), paths.end(),
-                      [](const std::string& a, const std::string& b) { return LogicalCompare(a, b) < 0; });
+            ListDataFilesInOrder(m_folder, paths);
             RebuildCatalog(paths);
             m_frame->SetStatus(status, 60);
             // The data is opened again: the file may have changed, or the selected one be gone.

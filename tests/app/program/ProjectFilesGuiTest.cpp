@@ -298,6 +298,24 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyWithoutPromptingForTheOldProject) {
     }
 }
 
+// Save As of a project that shows a data: the copy opens with that data in its view, as a project
+// opened from the start dialog does, with no row to double-click first.
+TEST_F(ProjectFilesTest, SaveAsOpensTheCopyShowingItsData) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Shown"));
+    ASSERT_NO_FATAL_FAILURE(ShowData());
+    fs::create_directories(m_root / "x");
+    FileChoiceScript files;
+    files.ThenChoose({(m_root / "x" / "ShownCopy.pzy").string()});
+    Answers script;
+    Choose(cmd::FileSaveAs);
+    EXPECT_EQ(0, script.Unexpected());
+    const fs::path copy = m_root / "x" / "ShownCopy" / "ShownCopy.pzy";
+    ASSERT_EQ(copy, ProjectFile());
+    EXPECT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    EXPECT_EQ((copy.parent_path() / "DATA0001.dzy").string(),
+              m_program->Project()->GetDataManager()->GetCurrentDataPath());
+}
+
 // File > Save Project As by a name typed without the project's extension, or with another one: the
 // copy is written as a project the program opens, and it is open afterwards with its data listed.
 TEST_F(ProjectFilesTest, SaveAsByABareNameOpensTheCopy) {
@@ -799,6 +817,22 @@ TEST_F(ProjectFilesTest, TheStatisticsTableShowsAFixedUpperLimit) {
     ASSERT_NO_FATAL_FAILURE(Reopen());
     EXPECT_EQ(0, View()->DisplaySettings().upperLimitAutomatic);
     EXPECT_EQ("120.00", upperCell());
+}
+
+// Data files of one date: the project opened lists them in the order Refresh gives, by name as
+// numbers read.
+TEST_F(ProjectFilesTest, AnOpenedProjectListsItsDataInTheOrderOfRefresh) {
+    ASSERT_NO_FATAL_FAILURE(NewProject("Order"));
+    for (const char* title : {"DATA10", "DATA9", "DATA0000"})
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteRampData(ProjectFile().parent_path() / (std::string(title) + ".dzy"), kSerial, 0.0f));
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_TRUE(guitest::WaitFor([this] { return List()->RowTexts(0).size() == 3; }));
+    const std::vector<std::string> opened = List()->RowTexts(0);
+    List()->RefreshFolder();
+    guitest::WaitForPaint();
+    EXPECT_EQ(List()->RowTexts(0), opened);
+    EXPECT_EQ(opened, (std::vector<std::string>{"DATA0000", "DATA9", "DATA10"}));
 }
 
 // A rescan of a project folder that has gone (a measurement's, after the folder was moved away)

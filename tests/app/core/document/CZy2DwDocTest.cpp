@@ -6,11 +6,14 @@
 #include "app/core/document/CZy2DwDocTemplate.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -208,4 +211,51 @@ TEST_F(Document, SaveAsSurvivesTheOpeningOfTheCopyDeletingTheDocument) {
     EXPECT_FALSE(modifiedAtOpen);
     EXPECT_EQ(opened, std::vector<std::string>{(root / "Copy" / "Copy.pzy").string()});
     EXPECT_EQ(projectName, "Copy.pzy");
+}
+
+// Save As onto a disk with room for the data copies but not for the project file (a small file
+// system of its own, filled up to the data's size): nothing of the copy stays, the failure is told,
+// and the same name is taken once there is room.
+TEST_F(Document, ASaveAsThatCannotWriteTheProjectLeavesNothingAndCanBeRetried) {
+    const fs::path disk = root / "disk";
+    fs::create_directories(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=48m") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const fs::path folder = root / "Old";
+    fs::create_directories(folder);
+    DataFile data;
+    ASSERT_EQ(data.Save((folder / "DATA0000.dzy").string()), 0);
+    project.SetProjectFolder(folder.string());
+    auto doc = MakeDocument();
+
+    // The disk filled up to the pages the data copy takes.
+    struct statvfs room {};
+    ASSERT_EQ(0, ::statvfs(disk.c_str(), &room));
+    const std::uintmax_t page = room.f_frsize;
+    const std::uintmax_t dataPages = (fs::file_size(folder / "DATA0000.dzy") + page - 1) / page;
+    ASSERT_GT(room.f_bavail, dataPages);
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(page, 'f');
+        for (std::uintmax_t p = 0; p < room.f_bavail - dataPages; ++p)
+            filler.write(block.data(), std::streamsize(block.size()));
+        ASSERT_TRUE(filler.good());
+    }
+
+    dialogs.saveAsPath = (disk / "Copy.pzy").string();
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_EQ(dialogs.systemErrors, std::vector<int>{ENOSPC});
+    EXPECT_FALSE(fs::exists(disk / "Copy"));
+    EXPECT_TRUE(opened.empty());
+
+    fs::remove(disk / "filler");
+    dialogs.systemErrors.clear();
+    ASSERT_TRUE(doc->SaveAs());
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(fs::exists(disk / "Copy" / "Copy.pzy"));
+    EXPECT_TRUE(fs::exists(disk / "Copy" / "DATA0000.dzy"));
 }

@@ -53,6 +53,10 @@ public:
     FrameMediator* GetFrameMediator() const { return m_frame; }
     void SetInstrument(ProjectInstrument* instrument) { m_instrument = instrument; }
     void SetDocument(DocumentLink* document) { m_document = document; }
+    // The linked document ends (closed or deleted): the project ends with it. The link, the data
+    // list and its folder, the current data, the preview and the properties all go; a document
+    // that is not the linked one changes nothing.
+    void EndDocument(DocumentLink* document);
     void SetDialogs(DialogLaunchers* dialogs) { m_dialogs = dialogs; }
     // The message service; data files that cannot be created are told through it too.
     void SetMessages(UserMessages* messages);

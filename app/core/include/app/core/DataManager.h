@@ -76,6 +76,8 @@ public:
     std::string GetCurrentDataPath() const { return m_catalog.GetCurrentPath(); }
     // Closes the current data: no entry current, no data file.
     void DropCurrentData();
+    // The project's end: no entry listed, none current, no data file.
+    void CloseProject();
     // Builds the working planes of the current data; 1, or 0 without data or for a refused size.
     int ApplyDataSettings();
 

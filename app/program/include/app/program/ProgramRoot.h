@@ -133,6 +133,8 @@ private:
     void BindEvalRangeLibrary();
     void CreateDataServices();
     // Runs a project file command on the application's new-project values.
+    // Draws at once what a closed file chooser uncovered, before long work on this thread.
+    void PaintWhatTheChooserCovered();
     void RunFileCommand(const std::function<void(ProjectFileCommands&)>& command);
 
     ProgramOptions m_options;

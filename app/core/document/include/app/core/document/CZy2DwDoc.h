@@ -29,6 +29,7 @@ public:
     };
 
     explicit CZy2DwDoc(Context context);
+    ~CZy2DwDoc() override;
     CZy2DwDoc(const CZy2DwDoc&) = delete;
     CZy2DwDoc& operator=(const CZy2DwDoc&) = delete;
 

@@ -1,0 +1,298 @@
+// Every way a project ends or is refused, chosen as the user chooses it, leaves one state: no
+// document linked to the project, nothing in the data list, preview or properties, no folder to list
+// again, the project commands disabled; and an import that brings nothing in afterwards shows nothing.
+#include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
+#include "gui/FileChoiceScript.h"
+#include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
+#include "gui/ModalScript.h"
+
+#include "app/controls/ZyDialog.h"
+#include "app/controls/ZyEditBox.h"
+#include "app/core/CZy2DProject.h"
+#include "app/core/CommandIds.h"
+#include "app/core/DataCatalog.h"
+#include "app/core/DataManager.h"
+#include "app/core/DocumentLink.h"
+#include "app/core/document/CZy2DwDoc.h"
+#include "app/frame/CommandRules.h"
+#include "app/frame/window/CMainFrame.h"
+#include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/DataListCtrl.h"
+#include "app/frame/window/DataListWnd.h"
+#include "app/frame/window/DataPreviewWnd.h"
+#include "app/frame/window/DataPropertyWnd.h"
+#include "app/frame/window/NewProjectDlg.h"
+#include "app/frame/window/StartDlg.h"
+#include "file_import/LegacyFixtures.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/docview.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zy;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSerial = 21000001;
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// Program dialogs scripted in order; a save prompt is answered No (nothing to save here).
+class Answers : public ModalScript {
+public:
+    int prompts = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog) != nullptr) {
+            ++prompts;
+            return wxID_NO;
+        }
+        return ModalScript::Enter(dialog);
+    }
+};
+
+// The rows of the table below reach the helpers from outside the test's own class.
+class ProjectEndsTest : public testing::Test {
+public:
+    void SetUp() override {
+        fs::remove_all(m_root);
+        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
+                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
+        m_options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
+        m_program = std::make_unique<ProgramRoot>();
+        ASSERT_TRUE(m_program->Build(m_options));
+        m_frame = m_program->MainFrame();
+        m_docs = m_program->DocManager();
+        test::ShowMainFrame(m_frame, wxSize(1200, 800));
+        // the maintenance window a connection at start asks for stands aside
+        m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
+    }
+    void TearDown() override { test::EndProgramRun(m_program.get(), m_frame, m_root); }
+
+    void Choose(int command) {
+        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
+        guitest::WaitForPaint();
+    }
+    wxDocument* Document() const { return m_docs->GetCurrentDocument(); }
+    CZy2DProject& Project() const { return *m_program->Project(); }
+    CZy2DwView* View() const {
+        wxDocument* document = Document();
+        return document != nullptr ? dynamic_cast<CZy2DwView*>(document->GetFirstView()) : nullptr;
+    }
+    DataListWnd* List() const {
+        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    }
+    DataPreviewWnd* Preview() const {
+        return dynamic_cast<DataPreviewWnd*>(m_frame->GetDataPane(DataWndBase::DataPreview));
+    }
+    DataPropertyWnd* Properties() const {
+        return dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    }
+    std::string ProjectFolder() const {
+        std::string folder;
+        Project().GetProjectFolder(folder);
+        return folder;
+    }
+
+    // A new project of the name with `rows` ramp data files, the first one shown.
+    void ProjectWithData(const std::string& name, int rows = 1) {
+        Answers script;
+        script.Then([name](wxDialog& dialog) {
+            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(NewProjectDlg::kIdName));
+            ASSERT_NE(box, nullptr);
+            box->TextCtrl()->ChangeValue(wxString::FromUTF8(name));
+            Press(dialog, ZyDialog::kIdOk);
+        });
+        Choose(cmd::FileNew);
+        ASSERT_EQ(0, script.Unexpected());
+        ASSERT_NE(nullptr, Document());
+        for (int r = 0; r < rows; ++r)
+            ASSERT_NO_FATAL_FAILURE(test::WriteRampData(
+                fs::path(ProjectFolder()) / ("DATA000" + std::to_string(r) + ".dzy"), kSerial, 0.01f * r));
+        m_frame->RescanDataFolder();
+        ASSERT_TRUE(guitest::WaitFor([&] { return List()->RowTexts(0).size() == std::size_t(rows); }));
+        List()->SelectRow(0);
+        List()->OpenSelectedData();
+        ASSERT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+        ASSERT_TRUE(Preview()->DataPresent());
+        ASSERT_TRUE(Properties()->HasPropertyText());
+        // the row opened marks the project changed: saved, so no prompt stands in the way
+        Document()->Modify(false);
+    }
+
+    // The one state after a project's end.
+    void ExpectNoProject() {
+        EXPECT_EQ(nullptr, Document());
+        EXPECT_EQ(nullptr, Project().GetDocument());
+        EXPECT_EQ("", ProjectFolder());
+        EXPECT_EQ(0u, Project().GetDataCatalog()->Count());
+        EXPECT_EQ("", Project().GetDataManager()->GetCurrentDataPath());
+        EXPECT_EQ(nullptr, Project().GetDataManager()->GetCurrentDataFile());
+        EXPECT_TRUE(List()->RowTexts(0).empty());
+        EXPECT_FALSE(Preview()->DataPresent());
+        EXPECT_FALSE(Properties()->HasPropertyText());
+        m_frame->RefreshMenuBar();
+        for (int command : {cmd::FileSave, cmd::FileSaveAs, cmd::MeasureDialog})
+            EXPECT_FALSE(m_frame->Commands().IsEnabled(command)) << command;
+        // Refresh has no folder to list again
+        List()->RefreshFolder();
+        guitest::WaitForPaint();
+        EXPECT_TRUE(List()->RowTexts(0).empty());
+        EXPECT_EQ(0u, Project().GetDataCatalog()->Count());
+    }
+
+    // File > Import of a CSV group that cannot be read: one failure box, nothing else.
+    void ImportUnreadableCsv() {
+        const fs::path folder = m_root / "csv";
+        fs::create_directories(folder);
+        fixtures::WriteFile(folder / "bad_X.csv", std::string("not,a,matrix\n"));
+        guitest::MessageBoxCatcher boxes;
+        FileChoiceScript files;
+        files.ThenChoose({(folder / "bad_X.csv").string()});
+        ModalScript none;
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, none.Unexpected());
+        EXPECT_TRUE(files.Done());
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
+        guitest::WaitForPaint();
+        EXPECT_EQ(1u, boxes.Shown().size());
+    }
+
+    // A project file that is read and refused, beside a data file of its own.
+    fs::path DamagedProject() {
+        const fs::path folder = m_root / "damaged";
+        fs::create_directories(folder);
+        const fs::path file = folder / "Damaged.pzy";
+        std::ofstream(file, std::ios::binary) << std::string(40, '\x7f');
+        test::WriteRampData(folder / "DATA0000.dzy", kSerial, 0.0f);
+        return file;
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("zy_project_ends_" + std::to_string(::getpid()));
+    ProgramOptions m_options;
+    std::unique_ptr<ProgramRoot> m_program;
+    CMainFrame* m_frame = nullptr;
+    wxDocManager* m_docs = nullptr;
+};
+
+// Each road out of an open project (or into a refused one), then a CSV import that brings nothing
+// in: the program lives, no project is open, and nothing of the ended project can be reached.
+TEST_F(ProjectEndsTest, EveryEndOfAProjectLeavesNoProjectAndAFailedImportShowsNothing) {
+    const struct {
+        const char* road;
+        std::function<void(ProjectEndsTest&)> end;
+    } roads[] = {
+        {"File > Close", [](ProjectEndsTest& t) { t.Choose(cmd::FileClose); }},
+        {"the tab's close",
+         [](ProjectEndsTest& t) {
+             ASSERT_NE(nullptr, t.View());
+             t.View()->GetFrame()->Close();
+             guitest::WaitFor([&t] { return t.Document() == nullptr; });
+         }},
+        {"Open of a damaged project over the open one",
+         [](ProjectEndsTest& t) {
+             guitest::MessageBoxCatcher boxes;
+             FileChoiceScript files;
+             files.ThenChoose({t.DamagedProject().string()});
+             t.Choose(cmd::FileOpen);
+             EXPECT_TRUE(files.Done());
+             EXPECT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+         }},
+        {"a damaged project on the command line",
+         [](ProjectEndsTest& t) {
+             // the script answers the refusal's box too
+             Answers start;
+             start.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
+             t.Project().RunStartSequence(true, t.DamagedProject().string());
+             EXPECT_EQ(0, start.Unexpected());
+             EXPECT_TRUE(guitest::WaitFor([&] { return start.prompts == 1; }));
+         }},
+        {"the start dialog's recent project, damaged since",
+         [](ProjectEndsTest& t) {
+             const fs::path file = t.Document()->GetFilename().utf8_string();
+             t.Choose(cmd::FileClose);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(40, '\x7f');
+             Answers start;
+             // Connect comes first unless the instrument is connected already
+             const auto step = [](wxDialog& dialog) {
+                 Press(dialog, dynamic_cast<StartDlg*>(&dialog) != nullptr ? StartDlg::kIdFirstRecent
+                                                                           : ZyDialog::kIdOk);
+             };
+             start.Then(step);
+             start.Then(step);
+             t.Project().RunStartSequence(false, std::string());
+             EXPECT_EQ(0, start.Unexpected());
+             EXPECT_TRUE(guitest::WaitFor([&] { return start.prompts == 1; }));
+         }},
+    };
+    int n = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ASSERT_NO_FATAL_FAILURE(ProjectWithData("Ends" + std::to_string(++n)));
+        ASSERT_NO_FATAL_FAILURE(road.end(*this));
+        ASSERT_NO_FATAL_FAILURE(ExpectNoProject());
+        ASSERT_NO_FATAL_FAILURE(ImportUnreadableCsv());
+        ASSERT_NO_FATAL_FAILURE(ExpectNoProject());
+        EXPECT_FALSE(fs::exists(m_root / "projects" / "bad")) << "the import's candidate folder stays";
+        fs::remove_all(m_root / "damaged");
+    }
+}
+
+// New over an open project: the new one is linked and listed, nothing of the old one remains; and
+// File > Exit unlinks the project before the window goes.
+TEST_F(ProjectEndsTest, NewReplacesTheProjectWholeAndExitUnlinksIt) {
+    ASSERT_NO_FATAL_FAILURE(ProjectWithData("Old", 2));
+    ASSERT_NO_FATAL_FAILURE(ProjectWithData("Young"));
+    EXPECT_EQ(dynamic_cast<DocumentLink*>(Document()), Project().GetDocument());
+    EXPECT_EQ((m_root / "projects" / "Young").string(), ProjectFolder());
+    EXPECT_EQ(1u, Project().GetDataCatalog()->Count());
+    EXPECT_EQ(1u, List()->RowTexts(0).size());
+
+    Answers script;
+    Choose(cmd::AppExit);
+    guitest::WaitForPaint();
+    EXPECT_EQ(nullptr, Project().GetDocument());
+    EXPECT_EQ("", ProjectFolder());
+    EXPECT_EQ(0u, Project().GetDataCatalog()->Count());
+    EXPECT_EQ(nullptr, Project().GetDataManager()->GetCurrentDataFile());
+    m_program->Shutdown();
+    m_program.reset();
+    m_frame = nullptr;
+}
+
+// A CSV import that fails into a project with two of its rows chosen: both stay chosen, so the next
+// command on the chosen data reaches both.
+TEST_F(ProjectEndsTest, AFailedImportKeepsTheChosenRows) {
+    ASSERT_NO_FATAL_FAILURE(ProjectWithData("Chosen", 3));
+    DataListCtrl* grid = List()->List();
+    grid->ClearSelection();
+    grid->SelectRow(0, true);
+    grid->SelectRow(2, true);
+    const std::vector<std::string> chosen = List()->GetSelectedPaths();
+    ASSERT_EQ(2u, chosen.size());
+    const std::string current = Project().GetDataManager()->GetCurrentDataPath();
+    ASSERT_NO_FATAL_FAILURE(ImportUnreadableCsv());
+    EXPECT_EQ(chosen, List()->GetSelectedPaths());
+    EXPECT_EQ(current, Project().GetDataManager()->GetCurrentDataPath());
+    EXPECT_EQ(3u, List()->RowTexts(0).size());
+}
+
+} // namespace
