@@ -652,8 +652,9 @@ TEST_F(DataViewInputTest, ATypedLimitIsTakenBeforeAnythingElseActs) {
 }
 
 // A limit refused when the keyboard leaves it: the keys typed after the box reach a limit box that
-// takes them, never one its Auto box holds; a strip button whose click took the keyboard out of the
-// box does not run its command behind the box.
+// takes them, never one its Auto box holds, though the pointer rests on the picture that took the
+// keyboard by its hover; a strip button whose click took the keyboard out of the box does not run
+// its command behind the box.
 TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStripsCommand) {
     HangWatch watch(30);
     auto* upperBox = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kUpperBoxId));
@@ -664,11 +665,12 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         bool upperAutomatic;
         bool typeUpper;
         const char* refused;
-        bool graphSettings; // the click that leaves the box: Graph settings, else the picture
+        bool graphSettings; // what leaves the box: a click on Graph settings, else the pointer onto the
+                            // picture
         const char* typedAfter;
     };
     const Case cases[] = {
-        {"600 as the lower limit under an automatic upper, a click into the picture", true, false, "600",
+        {"600 as the lower limit under an automatic upper, the pointer onto the picture", true, false, "600",
          false, "12"},
         {"the upper limit emptied, a click on Graph settings", false, true, "", true, "500"},
         {"600 as the lower limit under an automatic upper, a click on Graph settings", true, false, "600",
@@ -693,8 +695,12 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         ASSERT_EQ(c.refused, text->GetValue().utf8_string());
         guitest::MessageBoxCatcher boxes;
         ModalScript none; // no dialog opens behind the refusal
-        Center(c.graphSettings ? Toolbar()->Control(ObservationToolState::ButtonGraphSettings)
-                               : Panel()->Picture());
+        wxWindow* picture = Panel()->Picture();
+        if (c.graphSettings)
+            Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
+        else
+            guitest::MouseTo(picture,
+                             wxPoint(picture->GetClientSize().x / 2, picture->GetClientSize().y / 2));
         ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
         guitest::WaitForPaint();
         EXPECT_EQ(0, none.Unexpected()) << "the command ran behind the refusal";
