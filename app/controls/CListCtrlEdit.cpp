@@ -2,8 +2,10 @@
 
 #include "app/controls/CEditInplace.h"
 #include "app/controls/ColoredCellRenderer.h"
+#include "app/controls/ToolkitEvent.h"
 
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace zy {
 
@@ -117,6 +119,7 @@ bool CListCtrlEdit::BeginSubItemEdit(const wxListEvent& event) {
 void CListCtrlEdit::OpenEditor(int row, int column) {
     if (row < 0 || row >= GetNumberRows() || column < 0 || column >= GetNumberCols()) return;
     m_editing = true;
+    m_heldText.reset();
     m_editRow = row;
     m_editColumn = column;
     m_lastRow = row;
@@ -136,6 +139,7 @@ void CListCtrlEdit::OpenEditor(int row, int column) {
 void CListCtrlEdit::EndSubItemEdit() {
     if (!m_editing) return;
     m_editing = false; // first: the focus loss that the next step causes must not end it again
+    m_heldText.reset();
     if (m_editor) {
         m_editor->Hide();
         CEditInplace* editor = m_editor;
@@ -185,6 +189,21 @@ void CListCtrlEdit::EditorKey(int keyCode) {
 
 void CListCtrlEdit::EditorLostFocus() {
     if (m_editing) EndWithNotification();
+}
+
+void CListCtrlEdit::HoldRefusedText() {
+    if (m_editing && m_editor != nullptr) m_heldText = m_editor->GetValue();
+}
+
+void CListCtrlEdit::EditorFocusLeft() {
+    if (!m_editing) return;
+    if (m_heldText && m_editor != nullptr && m_editor->GetValue() == *m_heldText) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+        // the dialog's hold gives the editor the keyboard back once its window is active again
+        if (top != nullptr && WindowManagerRuns() && !top->IsActive()) return;
+    }
+    m_heldText.reset();
+    EndWithNotification();
 }
 
 } // namespace zy

@@ -8,11 +8,22 @@
 #include <wx/dialog.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
 
 namespace zy {
+
+namespace {
+
+bool RunsOwnLoop(const wxDialog* dialog) {
+    return dynamic_cast<const wxMessageDialogBase*>(dialog) != nullptr ||
+           dynamic_cast<const wxColourDialog*>(dialog) != nullptr ||
+           dynamic_cast<const wxFontDialog*>(dialog) != nullptr;
+}
+
+} // namespace
 
 ModalLoopStack& ModalLoopStack::Instance() {
     // registered for the life of the program: the toolkit's hook list outlives every dialog
@@ -84,10 +95,7 @@ int ModalLoopStack::Enter(wxDialog* dialog) {
     m_entered.emplace_back(dialog);
     // The toolkit's own boxes and choosers run a loop of their own, which the end of another loop
     // leaves alone.
-    const bool ownLoop = dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr ||
-                         dynamic_cast<wxColourDialog*>(dialog) != nullptr ||
-                         dynamic_cast<wxFontDialog*>(dialog) != nullptr;
-    if (!ownLoop) m_running.emplace_back(dialog);
+    if (!RunsOwnLoop(dialog)) m_running.emplace_back(dialog);
     return wxID_NONE;
 }
 
@@ -96,7 +104,12 @@ void ModalLoopStack::Exit(wxDialog* dialog) {
     // only when the keyboard was in the program: a dialog ending by itself takes nothing from another.
     // The toolkit has dropped the keyboard of a dialog hidden by its own key by now; the window
     // manager still names the window it gave the keyboard to.
-    if (wxWindow::FindFocus() != nullptr || (WindowManagerRuns() && ActiveByWindowManager() != nullptr))
+    // A box ends only by the user's answer, so the keyboard was in it. A dialog that ends together
+    // with a box of its own (a failure told, then the progress gone) may have been given the keyboard
+    // back from that box, or be about to: it goes on under this one.
+    if (wxWindow::FindFocus() != nullptr || (WindowManagerRuns() && ActiveByWindowManager() != nullptr) ||
+        dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr || m_keyboardReturning ||
+        m_keyboardGivenTo.get() == dialog)
         ReturnKeyboard(dialog->GetParent());
     const auto isDialog = [&](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; };
     if (const auto e = std::find_if(m_entered.rbegin(), m_entered.rend(), isDialog); e != m_entered.rend())
@@ -141,11 +154,37 @@ void ModalLoopStack::ReturnKeyboard(wxWindow* under) {
         m_keyboardReturning = false;
         auto* target = dynamic_cast<wxTopLevelWindow*>(KeyboardTarget());
         if (target == nullptr) return;
+        m_keyboardGivenTo = target;
         // active by the window manager's word too: it may have given the keyboard to no one (its
         // fallback went to a dialog that closed in the same turn) while the toolkit still counts the
         // window active
         if (!target->IsActive() || ActiveByWindowManager() != target) target->Raise();
+        // The window manager may not have handled the closed windows' unmapping yet (a box and its
+        // owner closed in one turn): it then drops the keyboard after this, so it is checked again.
+        m_keyboardChecks = 0;
+        CheckKeyboardLater();
     });
+}
+
+void ModalLoopStack::CheckKeyboardLater() {
+    if (wxTheApp == nullptr) return;
+    if (m_keyboardTimer == nullptr) {
+        m_keyboardTimer = std::make_unique<wxTimer>();
+        m_keyboardTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckKeyboard(); });
+    }
+    m_keyboardTimer->StartOnce(100);
+}
+
+void ModalLoopStack::CheckKeyboard() {
+    auto* target = dynamic_cast<wxTopLevelWindow*>(KeyboardTarget());
+    // a new return is on its way, or the target has the keyboard by both words
+    if (m_keyboardReturning || target == nullptr || ++m_keyboardChecks > 20) return;
+    wxWindow* active = ActiveByWindowManager();
+    if (active == target && target->IsActive()) return;
+    // another window of the program's that is shown took it since (a dialog opened): its own
+    if (active != nullptr && active != target && active->IsShown()) return;
+    target->Raise();
+    CheckKeyboardLater();
 }
 
 wxWindow* ModalLoopStack::KeyboardTarget() const {

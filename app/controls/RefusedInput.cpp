@@ -5,6 +5,7 @@
 
 #include <wx/combo.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace zy {
 
@@ -27,6 +28,28 @@ void FocusAndSelect(wxWindow* control) {
     text->SelectAll();
 }
 
+namespace {
+
+wxWeakRef<wxWindow>& HeldOutside() {
+    static wxWeakRef<wxWindow> held;
+    return held;
+}
+
+void ReleaseHeld(wxEvent& event) {
+    event.Skip();
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window == HeldOutside().get()) {
+        HeldOutside() = nullptr;
+        window->Unbind(wxEVT_KILL_FOCUS, &ReleaseHeld);
+        window->Unbind(wxEVT_KEY_DOWN, &ReleaseHeld);
+    }
+}
+
+} // namespace
+
+bool RefusedInputHeld(const wxWindow* window) {
+    return window != nullptr && window == HeldOutside().get();
+}
+
 void FocusRefusedInput(wxWindow* control) {
     if (control == nullptr || !control->IsEnabled()) return;
     FocusAndSelect(control);
@@ -35,8 +58,20 @@ void FocusRefusedInput(wxWindow* control) {
     for (wxWindow* w = control; w != nullptr; w = w->GetParent())
         if (auto* dialog = dynamic_cast<ZyDialog*>(w)) {
             dialog->HoldKeyboardIn(control);
-            break;
+            return;
         }
+    // Outside a dialog: until the user types in it or moves the keyboard on.
+    wxTextCtrl* text = RefusedInputText(control);
+    wxWindow* held = text != nullptr ? text : control;
+    if (wxWindow* before = HeldOutside().get(); before != nullptr && before != held) {
+        before->Unbind(wxEVT_KILL_FOCUS, &ReleaseHeld);
+        before->Unbind(wxEVT_KEY_DOWN, &ReleaseHeld);
+    }
+    if (HeldOutside().get() != held) {
+        held->Bind(wxEVT_KILL_FOCUS, &ReleaseHeld);
+        held->Bind(wxEVT_KEY_DOWN, &ReleaseHeld);
+    }
+    HeldOutside() = held;
 }
 
 } // namespace zy

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,61 @@ void TakeTips(wxWindow* window, std::vector<HeldTip>& into) {
         if (!child->IsTopLevel()) TakeTips(child, into);
 }
 
+// Tips given back under a pointer that rests on their window: set again only once the pointer moves
+// or leaves (set at once, GTK would show them after its delay though the pointer never moved).
+struct RestingTip {
+    wxString text;
+    wxPoint pointer;
+};
+
+std::map<const wxWindow*, RestingTip>& Resting() {
+    static std::map<const wxWindow*, RestingTip> resting;
+    return resting;
+}
+
+void RestingTipEnds(wxWindow* window, bool destroyed);
+
+void OnRestingTipPointer(wxMouseEvent& event) {
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    const auto it = Resting().find(window);
+    if (it == Resting().end()) return;
+    if (event.GetEventType() == wxEVT_MOTION && wxGetMousePosition() == it->second.pointer) return;
+    RestingTipEnds(window, false);
+}
+
+void OnRestingTipDestroyed(wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); Resting().count(window) != 0)
+        RestingTipEnds(window, true);
+}
+
+void RestingTipEnds(wxWindow* window, bool destroyed) {
+    const auto it = Resting().find(window);
+    if (it == Resting().end()) return;
+    const wxString text = it->second.text;
+    Resting().erase(it);
+    if (destroyed) return;
+    window->Unbind(wxEVT_MOTION, &OnRestingTipPointer);
+    window->Unbind(wxEVT_LEAVE_WINDOW, &OnRestingTipPointer);
+    window->Unbind(wxEVT_DESTROY, &OnRestingTipDestroyed);
+    if (window->GetToolTip() == nullptr) window->SetToolTip(text);
+}
+
+void GiveTipBack(wxWindow* window, const wxString& text) {
+    const wxPoint pointer = wxGetMousePosition();
+    if (!window->IsShownOnScreen() || !window->GetScreenRect().Contains(pointer)) {
+        window->SetToolTip(text);
+        return;
+    }
+    const bool bound = Resting().count(window) != 0;
+    Resting()[window] = {text, pointer};
+    if (bound) return;
+    window->Bind(wxEVT_MOTION, &OnRestingTipPointer);
+    window->Bind(wxEVT_LEAVE_WINDOW, &OnRestingTipPointer);
+    window->Bind(wxEVT_DESTROY, &OnRestingTipDestroyed);
+}
+
 } // namespace
 
 void HoldTipsUnder(wxDialog* dialog) {
@@ -81,7 +137,7 @@ void GiveTipsBack(wxDialog* dialog) {
         const std::vector<HeldTip> tips = std::move(it->tips);
         held.erase(std::next(it).base());
         for (const HeldTip& tip : tips)
-            if (tip.window && tip.window->GetToolTip() == nullptr) tip.window->SetToolTip(tip.text);
+            if (tip.window && tip.window->GetToolTip() == nullptr) GiveTipBack(tip.window, tip.text);
         return;
     }
 }

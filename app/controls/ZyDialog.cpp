@@ -422,7 +422,9 @@ bool ZyDialog::KeepRefusedField() {
         // and its entry then has its caret at the start: the text is selected once that is done.
         if (WindowManagerRuns() && !IsActive()) return true;
         m_refusedField = nullptr;
-        if (wxTextCtrl* text = RefusedInputText(field); text != nullptr && focus == text) {
+        // a combo's text field is named by the toolkit as its combo
+        if (wxTextCtrl* text = RefusedInputText(field);
+            text != nullptr && (focus == text || focus == field)) {
             long from = 0, to = 0;
             text->GetSelection(&from, &to);
             if (from == to) text->SelectAll();

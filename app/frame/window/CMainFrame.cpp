@@ -503,8 +503,9 @@ CommandConditions CMainFrame::CurrentConditions() const {
 
 CommandTable::Result CMainFrame::Dispatch(int commandId) {
     // What is typed into an edit that commits when it is left counts before any command reads it:
-    // a menu command or a key leaves the keyboard where it was.
-    FocusCommit::CommitFocused();
+    // a menu command or a key leaves the keyboard where it was. A refused one is told, and the
+    // command waits for the user to mend it.
+    if (FocusCommit::TellRefusal()) return CommandTable::Result::Handled;
     // Every command that runs, from a menu, a key, a button or a post, shows that it was taken.
     std::optional<CommandWaitCursor> waitCursor;
     if (m_commands.IsEnabled(commandId)) waitCursor.emplace();

@@ -316,7 +316,11 @@ void MeasurePerformPage::LayoutContent() {
 }
 
 void MeasurePerformPage::FocusNumberField() {
-    wxTextCtrl* text = m_number->TextCtrl();
+    // a refused title, or a title without a number (the number box disabled): the title takes the keys
+    wxTextCtrl* text = m_lastResult == MeasurePerformModel::kPatternInvalid || !m_number->IsEnabled()
+                           ? m_name->GetTextCtrl()
+                           : m_number->TextCtrl();
+    if (text == nullptr || !text->IsEnabled()) return;
     text->SetFocus();
     text->SelectAll();
     // Once the event that showed the page has run its course, the keyboard may have gone back to the
@@ -442,6 +446,7 @@ int MeasurePerformPage::Validate(bool starting) {
     if (!m_model->Refreshed()) Refresh();
     const int result = m_model->Validate(starting, m_number->GetValue().utf8_string(),
                                          m_comment->GetValue().utf8_string(), std::time(nullptr));
+    m_lastResult = result;
     if (result == MeasurePerformModel::kNumberInvalid) {
         m_context.enableApply();
         FocusNumberField();

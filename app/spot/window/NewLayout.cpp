@@ -505,6 +505,8 @@ void NewLayout::ChooseShape(int shape) {
     NewLayoutInputs in = ReadBoxes();
     if (!CheckRanges(in, &focus)) {
         restore();
+        // the keys typed next mend the refused box, not the radio just clicked
+        FocusRefusedInput(focus);
         return;
     }
     m_inputs = in;
@@ -526,6 +528,7 @@ void NewLayout::ChooseMarginMode(int mode) {
     NewLayoutInputs in = ReadBoxes();
     if (!CheckRanges(in, &focus)) {
         m_mode->SetSelection(m_inputs.marginMode);
+        FocusRefusedInput(focus);
         return;
     }
     m_model.ConvertMargins(in, mode);
@@ -545,10 +548,7 @@ bool NewLayout::TransferDataFromWindow() {
     wxWindow* focus = nullptr;
     NewLayoutInputs in = ReadBoxes();
     if (!CheckRanges(in, &focus)) {
-        if (auto* box = dynamic_cast<ZyEditBox*>(focus)) {
-            box->TextCtrl()->SetFocus();
-            box->TextCtrl()->SelectAll();
-        }
+        FocusRefusedInput(focus);
         return false;
     }
     const int code = m_model.CheckInput(in);

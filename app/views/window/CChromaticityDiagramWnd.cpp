@@ -1,6 +1,7 @@
 #include "app/views/window/CChromaticityDiagramWnd.h"
 
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/RefusedInput.h"
 #include "app/core/ColorImage.h"
 #include "app/views/ViewDisplaySettings.h"
 #include "app/views/window/RasterImage.h"
@@ -185,8 +186,9 @@ void CChromaticityDiagramWnd::OnRightUp(wxMouseEvent& event) {
 }
 
 void CChromaticityDiagramWnd::OnEnter(wxMouseEvent& event) {
-    // Hovering takes the keyboard focus, so that Space and Shift+Ctrl reach the window.
-    if (FindFocus() != this) SetFocus();
+    // Hovering takes the keyboard focus, so that Space and Shift+Ctrl reach the window; a refused field
+    // keeps it.
+    if (FindFocus() != this && !RefusedInputHeld(FindFocus())) SetFocus();
     event.Skip();
 }
 

@@ -8,6 +8,7 @@
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/TabStops.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/ColorImage.h"
@@ -245,20 +246,15 @@ void CImgViewDlg::CommitLimitEdit(bool upper, FocusCommit::Cause cause) {
         else
             edit->SetValue(wxString::FromUTF8(ScaleRange::LimitText(s.quantity, stored, output)));
         OnBoxClicked(!upper);
-        const auto tell = [this, upper, upperFocus, code] {
+        const auto tell = [this, edit, upperFocus, code] {
             ShowWarning(static_cast<int>(ScaleRange::WarningId(code)));
-            if (!(upper ? m_upperBox->IsChecked() : m_lowerBox->IsChecked())) {
-                ZyEditBox* named = upperFocus ? m_upperEdit : m_lowerEdit;
-                named->TextCtrl()->SetFocus();
-                named->TextCtrl()->SelectAll();
-            }
+            // the limit the check names, unless its Auto box holds it: then the one typed in
+            ZyEditBox* named = upperFocus ? m_upperEdit : m_lowerEdit;
+            if (!named->IsEnabled()) named = edit;
+            FocusRefusedInput(named);
         };
-        // the limit is refused now; a box inside the toolkit's focus change would run under the
-        // click that moved the keyboard
-        if (cause == FocusCommit::Cause::FocusLeft)
-            CallAfter(tell);
-        else
-            tell();
+        // the limit is refused now, and told before the command whose click moved the keyboard
+        FocusCommit::Refuse(this, cause, tell);
         return;
     }
     const double value = *ScaleRange::ParseLimit(edit->GetValue().utf8_string(), decimal);

@@ -278,8 +278,9 @@ int CObservationTabToolbarDlg::Run(const ObservationToolState::Outcome& outcome)
 }
 
 void CObservationTabToolbarDlg::RunAction(int action, const ObservationToolState::Inputs& inputs) {
-    // the panel's limit being typed is taken before the strip changes what the view shows
-    FocusCommit::CommitFocused();
+    // the panel's limit being typed is taken before the strip changes what the view shows; refused,
+    // it is told before the command opens anything, and the command does not run
+    if (FocusCommit::TellRefusal()) return;
     m_state.SetParentPresent(static_cast<bool>(m_services.post));
     const int code = Run(m_state.DoAction(action, inputs));
     if (code != 0 && code != 6 && m_services.showError) m_services.showError(code);

@@ -239,6 +239,7 @@ void MarkListPageWindow::FixUp(int, int) {
         m_refusedEdit.reset();
         if (m_list->EditCellLabel(edit.row, edit.column) && m_list->Editor() != nullptr) {
             m_list->Editor()->SetValue(edit.text);
+            m_list->HoldRefusedText();
             FocusRefusedInput(m_list->Editor());
             return;
         }

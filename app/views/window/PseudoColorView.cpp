@@ -1,6 +1,7 @@
 #include "app/views/window/PseudoColorView.h"
 
 #include "app/controls/ProgramCursor.h"
+#include "app/controls/RefusedInput.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -166,8 +167,8 @@ void PseudoColorView::OnRightUp(wxMouseEvent& event) {
 }
 
 void PseudoColorView::OnEnter(wxMouseEvent& event) {
-    // The hover gives the view the keys (Space, Ctrl+Shift, Delete).
-    if (FindFocus() != this) SetFocus();
+    // The hover gives the view the keys (Space, Ctrl+Shift, Delete), unless a refused field holds them.
+    if (FindFocus() != this && !RefusedInputHeld(FindFocus())) SetFocus();
     event.Skip();
 }
 

@@ -79,6 +79,12 @@ protected:
     void Park(wxWindow* dialog) { guitest::MouseTo(dialog, wxPoint(2, dialog->GetClientSize().y - 2)); }
 };
 
+// A tip that came up while the pointer rests. Where none must come, the wait is cut to the
+// toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
+bool ATipComesUp(int ms = 2500) {
+    return guitest::WaitFor([] { return guitest::ATipIsShown(); }, ms);
+}
+
 // A tip shown when a dialog or a button's list opens goes away: it stays over neither, nor after the
 // dialog closes, though the pointer never moved.
 TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
@@ -105,8 +111,8 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
         dialog.ShowModal();
     }
     EXPECT_FALSE(tipInTheLoop) << "over the dialog";
-    guitest::Pump(10);
-    EXPECT_FALSE(guitest::ATipIsShown()) << "after the dialog";
+    // the whole of the toolkit's delay: a tip set back under the resting pointer came up after it
+    EXPECT_FALSE(ATipComesUp()) << "after the dialog";
 
     ASSERT_TRUE(hover());
     auto* list = new CZyDDMenu(button);
@@ -116,12 +122,6 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
     EXPECT_TRUE(guitest::WaitFor([] { return !guitest::ATipIsShown(); }, 3000)) << "over the list";
     list->End(0);
     frame->Destroy();
-}
-
-// A tip that came up while the pointer rests. Where none must come, the wait is cut to the
-// toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
-bool ATipComesUp(int ms = 2500) {
-    return guitest::WaitFor([] { return guitest::ATipIsShown(); }, ms);
 }
 
 // The drop-down list button's tip stays away while its list is open, though the pointer rests on

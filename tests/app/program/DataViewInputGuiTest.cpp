@@ -651,6 +651,76 @@ TEST_F(DataViewInputTest, ATypedLimitIsTakenBeforeAnythingElseActs) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// A limit refused when the keyboard leaves it: the keys typed after the box reach a limit box that
+// takes them, never one its Auto box holds, though the pointer rests on the picture that took the
+// keyboard by its hover; a strip button whose click took the keyboard out of the box does not run
+// its command behind the box.
+TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStripsCommand) {
+    HangWatch watch(30);
+    auto* upperBox = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kUpperBoxId));
+    auto* lowerBox = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kLowerBoxId));
+    ASSERT_TRUE(upperBox != nullptr && lowerBox != nullptr);
+    struct Case {
+        const char* name;
+        bool upperAutomatic;
+        bool typeUpper;
+        const char* refused;
+        bool graphSettings; // what leaves the box: a click on Graph settings, else the pointer onto the
+                            // picture
+        const char* typedAfter;
+    };
+    const Case cases[] = {
+        {"600 as the lower limit under an automatic upper, the pointer onto the picture", true, false, "600",
+         false, "12"},
+        {"the upper limit emptied, a click on Graph settings", false, true, "", true, "500"},
+        {"600 as the lower limit under an automatic upper, a click on Graph settings", true, false, "600",
+         true, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.Step(c.name);
+        Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
+        if (upperBox->IsChecked() != c.upperAutomatic) Center(upperBox);
+        if (lowerBox->IsChecked()) Center(lowerBox);
+        ZyEditBox* edit = c.typeUpper ? Panel()->UpperEdit() : Panel()->LowerEdit();
+        ASSERT_TRUE(guitest::WaitFor([&] { return edit->IsEnabled(); }));
+        ASSERT_EQ(c.upperAutomatic, !Panel()->UpperEdit()->IsEnabled());
+        wxTextCtrl* text = edit->TextCtrl();
+        Center(text);
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }));
+        text->SelectAll();
+        guitest::Key(text, WXK_DELETE);
+        for (const char* k = c.refused; *k != 0; ++k)
+            guitest::Key(text, *k);
+        ASSERT_EQ(c.refused, text->GetValue().utf8_string());
+        guitest::MessageBoxCatcher boxes;
+        ModalScript none; // no dialog opens behind the refusal
+        wxWindow* picture = Panel()->Picture();
+        if (c.graphSettings)
+            Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
+        else
+            guitest::MouseTo(picture,
+                             wxPoint(picture->GetClientSize().x / 2, picture->GetClientSize().y / 2));
+        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+        guitest::WaitForPaint();
+        EXPECT_EQ(0, none.Unexpected()) << "the command ran behind the refusal";
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }))
+            << "the keyboard is on " << (focus != nullptr ? focus->GetId() : 0)
+            << (focus != nullptr && !focus->IsEnabled() ? ", a disabled control" : "");
+        long from = 0, to = 0;
+        text->GetSelection(&from, &to);
+        EXPECT_TRUE(from == 0 && to == text->GetLastPosition()) << "the refused text is not selected";
+        for (const char* k = c.typedAfter; *k != 0; ++k)
+            guitest::Key(text, *k);
+        EXPECT_EQ(c.typedAfter, text->GetValue().utf8_string());
+        EXPECT_EQ(1u, boxes.Shown().size());
+        // what was typed is taken before the next case
+        Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
+    }
+    EXPECT_EQ(0, g_assertions);
+}
+
 // With data shown and nothing happening, the main window stops painting: no control repaints itself
 // at every update event (the strip's buttons once did, about sixty times a second).
 TEST_F(DataViewInputTest, TheMainWindowFallsQuietWhenNothingHappens) {

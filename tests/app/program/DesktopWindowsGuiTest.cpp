@@ -43,6 +43,7 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -176,6 +177,55 @@ TEST(DesktopWindows, TheMaintenanceDialogIsActiveAfterEachSelfDiagnosisResult) {
         EXPECT_EQ(ZyDialog::kIdCancel, info.Run());
     }
     EXPECT_EQ(kRounds, activeAfter);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    owner->Destroy();
+    guitest::Pump();
+}
+
+// A failure box and the dialog that told it close in one turn (a run's progress ended by its
+// failure, Return on the box): the window under them has the keys again, and Escape ends it.
+TEST(DesktopWindows, TheKeysAreBackAfterABoxAndItsOwnerCloseInOneTurn) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed()) << "no window manager on this display (DISPLAY desktop)";
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(60, 60), wxSize(1000, 700));
+    guitest::ShowAndPaint(owner);
+    constexpr int kRounds = 3;
+    int activeAfter = 0;
+    bool ended = false;
+    guitest::MessageBoxCatcher boxes;
+    ModalScript script;
+    script.Then([&](wxDialog& window) {
+        ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &window); }));
+        for (int round = 1; round <= kRounds; ++round) {
+            boxes.AnswerByKey(WXK_RETURN);
+            script.Then([](wxDialog& progress) {
+                wxMessageDialog box(&progress, "The mura evaluation failed.", "Mura", wxOK | wxICON_ERROR);
+                box.ShowModal();
+                progress.EndModal(ZyDialog::kIdCancel);
+            });
+            ZyDialog progress(&window, wxID_ANY, "progress", wxSize(300, 120), nullptr);
+            progress.ShowModal();
+            if (guitest::WaitFor(
+                    [&] { return ActiveByTheWindowManager(desktop, &window) && window.IsActive(); }, 5000))
+                ++activeAfter;
+            else
+                ADD_FAILURE() << "round " << round << ": the window under the box is not active\n"
+                              << desktoptest::Describe(desktop.Stacking(), desktop.Active());
+        }
+        desktop.PressKey("Escape");
+        ended = guitest::WaitFor([&] { return !window.IsModal(); }, 5000);
+        if (!ended) window.EndModal(ZyDialog::kIdCancel);
+    });
+    {
+        ZyDialog window(owner, wxID_ANY, "mura", wxSize(700, 500), nullptr);
+        window.AddOkCancel("OK", "Cancel");
+        window.ShowModal();
+    }
+    EXPECT_EQ(kRounds, activeAfter);
+    EXPECT_EQ(static_cast<std::size_t>(kRounds), boxes.Shown().size());
+    EXPECT_TRUE(ended) << "Escape did not end the window: the keys went nowhere";
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(0, script.Unexpected());
     owner->Destroy();

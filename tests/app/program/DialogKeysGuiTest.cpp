@@ -2,6 +2,7 @@
 // them: Return presses the default button from a control that does not use Return itself, Escape
 // cancels.
 #include "gui/GuiTest.h"
+#include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyListCtrl.h"
@@ -182,6 +183,34 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
          },
          ZyDialog::kIdOk,
          [this] { EXPECT_EQ(u"KEYS$N", m_project.display.measurementPage.dataNamePattern); }},
+        {"measurement: a title refused at Return keeps the keys, Escape cancels", nullptr,
+         [this] { return RunMeasurementDialog(); },
+         [&](wxDialog& dialog) {
+             wxComboCtrl* name = nameField(dialog);
+             ASSERT_NE(name, nullptr);
+             Click(name, wxPoint(10, name->GetSize().y / 2));
+             name->SelectAll();
+             guitest::MessageBoxCatcher boxes;
+             Type("T|x");
+             ASSERT_EQ("T|x", name->GetValue());
+             guitest::Key(&dialog, WXK_RETURN);
+             ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+             // the number box is off for a title without a number: the title takes the keys
+             wxTextCtrl* text = name->GetTextCtrl();
+             EXPECT_TRUE(guitest::WaitFor([&] {
+                 wxWindow* focus = wxWindow::FindFocus();
+                 return focus == text || focus == name;
+             })) << "the keyboard on "
+                 << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
+             long from = 0, to = 0;
+             text->GetSelection(&from, &to);
+             EXPECT_TRUE(from == 0 && to == text->GetLastPosition()) << "the refused title is not selected";
+             Type("Mended");
+             EXPECT_EQ("Mended", name->GetValue());
+             EXPECT_EQ(1u, boxes.Shown().size());
+             guitest::Key(&dialog, WXK_ESCAPE);
+         },
+         ZyDialog::kIdCancel, nullptr},
         {"measurement: Return in the comment is a new line, Escape cancels", nullptr,
          [this] { return RunMeasurementDialog(); },
          [&](wxDialog& dialog) {

@@ -30,6 +30,7 @@
 #include "app/frame/window/OptionsDlg.h"
 #include "app/program/AppMessages.h"
 #include "app/program/ProgramDialogs.h"
+#include "app/spot/window/NewLayout.h"
 #include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/views/DrawingLibrary.h"
 #include "app/views/ViewDisplaySettings.h"
@@ -256,6 +257,61 @@ TEST_F(KeyboardRefusalsTest, GraphSettingsRefusedLimitIsReplacedByTheNextKeys) {
         ExpectRefusedTextReplaced(upper->TextCtrl(), "30", "refused_upper_limit");
         EXPECT_TRUE(dialog.IsModal());
     });
+}
+
+// New layout: a box out of range refuses a click on a shape radio or a choice of the margin unit.
+// The radio and the unit stay as they were, and the keys typed after the box replace the refused
+// value in its box (they stayed on the clicked control and were lost).
+TEST_F(KeyboardRefusalsTest, NewLayoutRefusalsAtAChoiceGiveTheKeysToTheRefusedBox) {
+    LanguageTexts texts(m_program.Language());
+    struct Case {
+        const char* name;
+        int field;
+        const char* refused;
+        std::function<void(NewLayout&)> choose;
+    };
+    const Case cases[] = {
+        {"diameter 2, a click on Rectangle", NewLayout::kIdSize, "2",
+         [](NewLayout& dialog) {
+             wxWindow* rectangle = dialog.FindWindow(NewLayout::kIdRectangle);
+             Click(rectangle, wxPoint(rectangle->GetClientSize().y / 2, rectangle->GetClientSize().y / 2));
+         }},
+        {"left margin 1 in fractions, Pixel chosen", NewLayout::kIdMarginLeft, "1",
+         [](NewLayout& dialog) {
+             auto* mode = dynamic_cast<wxComboCtrl*>(dialog.FindWindow(NewLayout::kIdMarginMode));
+             ASSERT_NE(mode, nullptr);
+             // chosen from the list as the mouse chooses it: the drop-down has the keyboard
+             mode->SetFocus();
+             guitest::WaitForPaint();
+             auto* choice = dynamic_cast<wxItemContainer*>(mode);
+             ASSERT_NE(choice, nullptr);
+             choice->SetSelection(NewLayoutInputs::Pixels);
+             wxCommandEvent chosen(wxEVT_COMBOBOX, NewLayout::kIdMarginMode);
+             chosen.SetEventObject(mode);
+             chosen.SetInt(NewLayoutInputs::Pixels);
+             mode->GetEventHandler()->ProcessEvent(chosen);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewLayoutInputs inputs;
+        inputs.marginMode = NewLayoutInputs::Fractions;
+        NewLayout dialog(m_frame, &texts, *m_program.Messages(), nullptr, 1, PixelRect{0, 0, 980, 980}, 980,
+                         wxImage(980, 980), inputs);
+        guitest::MessageBoxCatcher boxes;
+        RunModal(dialog, [&](wxDialog&) {
+            guitest::WaitForPaint();
+            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(c.field));
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(TypeIntoBox(box, c.refused));
+            c.choose(dialog);
+            ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+            ExpectRefusedTextReplaced(box->TextCtrl(), "20");
+            EXPECT_EQ(NewLayoutInputs::Circle, dialog.Inputs().shape);
+            EXPECT_EQ(NewLayoutInputs::Fractions, dialog.Inputs().marginMode);
+            EXPECT_EQ(1u, boxes.Shown().size());
+        });
+    }
 }
 
 // Data output settings: 7 decimals are refused with the box; the row's editor then takes the next

@@ -9,8 +9,10 @@
 #include "app/controls/CListCtrlEx.h"
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyTabFlow.h"
 #include "app/controls/MyFreezableListCtrl.h"
 #include "app/controls/MyTabCtrl.h"
+#include "app/controls/SkinnedButton.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
@@ -384,6 +386,72 @@ TEST_F(EvaluationConditionProgramTest, ReturnInTheColorTableListsPressesOk) {
                 if (table.IsModal()) PressCancel(table);
             }});
         EXPECT_TRUE(ended);
+    }
+}
+
+// Escape and Return answer alike before and after a child dialog of the spot page: in the page's
+// list they do nothing, on the tab row Escape cancels the dialog. The child's button does not keep
+// its pressed look once the keyboard has moved on.
+TEST_F(EvaluationConditionProgramTest, EscapeAndReturnAnswerAlikeBeforeAndAfterAChildDialog) {
+    struct Case {
+        const char* name;
+        int button; // 0: no child dialog
+        int childKey;
+    };
+    const Case cases[] = {
+        {"no child dialog", 0, 0},
+        {"new shape size, OK", SpotSetting::kIdNewShape, WXK_RETURN},
+        {"new shape size, Escape", SpotSetting::kIdNewShape, WXK_ESCAPE},
+        {"new layout, Escape", SpotSetting::kIdNewLayout, WXK_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool childRan = false;
+        bool openAfterListKeys = false;
+        bool buttonPressedLook = false;
+        std::vector<ModalScript::Step> children;
+        if (c.button != 0)
+            children.push_back([&](wxDialog& child) {
+                childRan = true;
+                guitest::WaitForPaint();
+                guitest::Key(&child, c.childKey);
+                if (guitest::WaitFor([&] { return !child.IsModal(); })) return;
+                ADD_FAILURE() << "the child dialog stayed open";
+                child.EndModal(ZyDialog::kIdCancel);
+            });
+        const int result = Run(
+            [&](EvaluationConditionSetting& dialog) {
+                guitest::WaitForPaint();
+                dialog.SelectPage(EvaluationConditionSetting::SpotPage);
+                guitest::WaitForPaint();
+                SpotSetting* spots = dialog.SpotsSetting();
+                wxWindow* button = c.button != 0 ? spots->FindWindow(c.button) : nullptr;
+                if (button != nullptr) {
+                    ASSERT_TRUE(button->IsEnabled());
+                    Click(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+                    ASSERT_TRUE(guitest::WaitFor([&] { return childRan; }));
+                    guitest::WaitForPaint();
+                }
+                MyFreezableListCtrl* list = spots->List();
+                Click(list->GetGridWindow(), wxPoint(20, list->GetDefaultRowSize() / 2));
+                ASSERT_TRUE(guitest::WaitFor([&] { return list->IsDescendant(wxWindow::FindFocus()); }));
+                guitest::Key(list, WXK_ESCAPE);
+                guitest::Key(list, WXK_RETURN);
+                openAfterListKeys = dialog.IsModal();
+                if (auto* skinned = dynamic_cast<SkinnedButton*>(button))
+                    // the pointer and the keyboard are on the list now
+                    buttonPressedLook = skinned->IsSelected() || skinned->IsHover() ||
+                                        (skinned->HasFocusFlag() && wxWindow::FindFocus() != skinned);
+                if (!openAfterListKeys) return;
+                dialog.Tabs()->SetFocus();
+                ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == dialog.Tabs(); }));
+                guitest::Key(dialog.Tabs(), WXK_ESCAPE);
+                if (!guitest::WaitFor([&] { return !dialog.IsModal(); })) PressOk(dialog);
+            },
+            children);
+        EXPECT_TRUE(openAfterListKeys) << "Escape or Return in the list ended the dialog";
+        EXPECT_EQ(0, result) << "Escape on the tab row did not cancel";
+        EXPECT_FALSE(buttonPressedLook) << "the button kept its pressed look";
     }
 }
 

@@ -50,9 +50,17 @@ public:
     // the list's usual colours.
     void SetCellBackgrounds(std::function<std::optional<wxColour>(int row, int col)> source);
 
+    // The open editor was opened again with a refused text: until the text changes, a loss of the
+    // keyboard while the list's window is not active (the refusal's box just gone, the window
+    // manager not done giving the window back) leaves it open, so one ended edit is refused once.
+    void HoldRefusedText();
+
     // From the editor.
     void EditorKey(int keyCode);
+    // Ends the edit with its text (a check that reads it ends it whatever the hold).
     void EditorLostFocus();
+    // The editor's loss of the keyboard.
+    void EditorFocusLeft();
 
 protected:
     // Left and Right choose the cell a key opens.
@@ -74,6 +82,7 @@ private:
     int m_editColumn = -1;
     int m_lastRow = -1; // the cell of the most recent edit
     int m_lastColumn = -1;
+    std::optional<wxString> m_heldText; // HoldRefusedText
 };
 
 } // namespace zy

@@ -24,6 +24,15 @@ public:
     static bool CommitFocused();
     // Whether the window is an attached edit.
     static bool IsAttached(const wxWindow* edit);
+
+    // A commit's refusal: told at once for a command; for a focus that left, once the focus change
+    // has settled (a box inside it would run under the click that moved the keyboard), unless a
+    // command asks for it first (TellRefusal). Held no longer than owner lives.
+    static void Refuse(wxWindow* owner, Cause cause, std::function<void()> tell);
+    // Before a command runs: commits the edit that holds the keyboard, and tells a refusal still
+    // waiting from an edit the keyboard left. True when a refusal was told: the command must not run,
+    // the field it belongs to has the keyboard.
+    static bool TellRefusal();
 };
 
 } // namespace zy

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class wxDialog;
@@ -51,6 +53,9 @@ private:
     // The window the keyboard goes back to: the innermost dialog still on the screen whose loop runs,
     // else the nearest shown window up from under.
     wxWindow* KeyboardTarget() const;
+    // The keyboard checked again a moment later, until the target has it (a bounded number of times).
+    void CheckKeyboardLater();
+    void CheckKeyboard();
     std::vector<wxWeakRef<wxDialog>> m_running;
     struct Waiting {
         wxWeakRef<wxDialog> dialog;
@@ -62,6 +67,9 @@ private:
     std::vector<wxWeakRef<wxDialog>> m_entered;
     wxWeakRef<wxWindow> m_keyboardUnder;
     bool m_keyboardReturning = false;
+    wxWeakRef<wxWindow> m_keyboardGivenTo; // the window ReturnKeyboard last made active
+    std::unique_ptr<wxTimer> m_keyboardTimer;
+    int m_keyboardChecks = 0;
 };
 
 } // namespace zy

@@ -12,6 +12,11 @@ namespace zy {
 // (ZyDialog::HoldKeyboardIn), whatever the code after the refusal focuses.
 void FocusRefusedInput(wxWindow* control);
 
+// Whether window is a refused field outside a dialog that keeps the keyboard until the user types in
+// it or moves the keyboard on: a picture that takes the keys when the pointer enters it leaves them
+// there (the pointer rests on it when the box goes).
+bool RefusedInputHeld(const wxWindow* window);
+
 // The same focus and selection, once, without the dialog's hold.
 void FocusAndSelect(wxWindow* control);
 

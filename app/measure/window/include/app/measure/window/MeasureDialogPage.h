@@ -52,7 +52,8 @@ public:
     virtual wxSize WholeSize() { return wxSize(); }
     // Shift, Ctrl and Space that the dialog passes on while the page is in front.
     virtual void HandleKey(wxKeyEvent& event) { (void)event; }
-    // The perform page: the number field gets the focus with its whole text selected.
+    // The perform page: the number field (the title when the number is off or the title was
+    // refused) gets the focus with its whole text selected.
     virtual void FocusNumberField() {}
 };
 

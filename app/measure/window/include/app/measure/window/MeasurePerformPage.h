@@ -108,6 +108,7 @@ private:
     // false once the page is gone: handlers bound on its window outlive it
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_windowGone = false;
+    int m_lastResult = 0; // the last check's result: which field a refusal names
     wxPanel* m_window = nullptr;
     ExposureRangeImageView* m_view = nullptr;
     FinderView* m_finder = nullptr;
