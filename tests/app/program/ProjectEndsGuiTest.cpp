@@ -15,21 +15,26 @@
 #include "app/core/DataCatalog.h"
 #include "app/core/DataManager.h"
 #include "app/core/DocumentLink.h"
+#include "app/core/MenuItemIds.h"
 #include "app/core/document/CZy2DwDoc.h"
 #include "app/frame/CommandRules.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
+#include "app/frame/window/CommandWnd.h"
 #include "app/frame/window/DataListCtrl.h"
 #include "app/frame/window/DataListWnd.h"
 #include "app/frame/window/DataPreviewWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
+#include "app/frame/window/MainStatusBar.h"
 #include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/StartDlg.h"
+#include "extlibs/res/ResourceIds.h"
 #include "file_import/LegacyFixtures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/docview.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
@@ -148,14 +153,72 @@ public:
         EXPECT_TRUE(List()->RowTexts(0).empty());
         EXPECT_FALSE(Preview()->DataPresent());
         EXPECT_FALSE(Properties()->HasPropertyText());
-        m_frame->RefreshMenuBar();
-        for (int command : {cmd::FileSave, cmd::FileSaveAs, cmd::MeasureDialog})
-            EXPECT_FALSE(m_frame->Commands().IsEnabled(command)) << command;
+        ExpectNothingToReach();
         // Refresh has no folder to list again
         List()->RefreshFolder();
         guitest::WaitForPaint();
         EXPECT_TRUE(List()->RowTexts(0).empty());
         EXPECT_EQ(0u, Project().GetDataCatalog()->Count());
+    }
+
+    // Every command that needs a project or a data, wherever the user reaches it: the menus, the
+    // keys, the command pane, the data panes' buttons and context menus; and the status bar tells
+    // of no data.
+    void ExpectNothingToReach() {
+        m_frame->RefreshMenuBar();
+        EXPECT_EQ(res::IDR_MAINFRAME, m_frame->MenuBarId());
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+            bar->GetMenu(i)->UpdateUI(m_frame);
+        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        const int needProject[] = {cmd::FileClose,     cmd::FileSave,   cmd::FileSaveAs,
+                                   cmd::MeasureDialog, cmd::MeasureRun, cmd::MuraEvaluation};
+        for (int command : needProject) {
+            SCOPED_TRACE(command);
+            EXPECT_FALSE(m_frame->Commands().IsEnabled(command));
+            if (wxMenuItem* item = bar->FindItem(MenuItemId(command))) EXPECT_FALSE(item->IsEnabled());
+            if (wxControl* button = m_frame->GetCommandPane()->FindButton(command))
+                EXPECT_FALSE(button->IsEnabled());
+            // a key or a send that reaches the frame anyway opens nothing
+            ModalScript none;
+            wxCommandEvent send(wxEVT_MENU, MenuItemId(command));
+            m_frame->GetEventHandler()->ProcessEvent(send);
+            guitest::WaitForPaint();
+            EXPECT_EQ(0, none.Unexpected());
+            EXPECT_EQ(nullptr, Document());
+        }
+        // the commands that need no project stay at hand
+        for (int command : {cmd::FileNew, cmd::FileOpen, cmd::ImportLegacy, cmd::Options})
+            EXPECT_TRUE(m_frame->Commands().IsEnabled(command)) << command;
+
+        for (int command : {DataListWnd::DataSettings, DataListWnd::Evaluation, DataListWnd::Delete,
+                            DataListWnd::Refresh}) {
+            wxWindow* button = List()->FindWindow(DataListWnd::ButtonId(command));
+            ASSERT_NE(nullptr, button) << command;
+            EXPECT_FALSE(button->IsEnabled()) << command;
+        }
+        const std::unique_ptr<wxMenu> menu(List()->BuildContextMenu());
+        ASSERT_NE(nullptr, menu);
+        for (int command :
+             {DataListWnd::MenuEvaluation, DataListWnd::MenuDataSettings, DataListWnd::MenuDelete,
+              DataListWnd::CopyImage, DataListWnd::CopyRanges, DataListWnd::CopySpots, DataListWnd::SaveImage,
+              DataListWnd::SaveRanges, DataListWnd::SaveSpots}) {
+            wxMenuItem* item = menu->FindItem(MenuItemId(command));
+            ASSERT_NE(nullptr, item) << command;
+            EXPECT_FALSE(item->IsEnabled()) << command;
+        }
+        for (int command :
+             {DataPreviewWnd::ShowRanges, DataPreviewWnd::ShowSpots, DataPreviewWnd::CopyPicture}) {
+            wxWindow* button = Preview()->FindWindow(DataPreviewWnd::ButtonId(command));
+            ASSERT_NE(nullptr, button) << command;
+            EXPECT_FALSE(button->IsEnabled()) << command;
+        }
+        EXPECT_FALSE(Properties()->CopyToClipboard());
+
+        m_frame->RefreshAllStatusPanes();
+        MainStatusBar* status = m_frame->GetMainStatusBar();
+        EXPECT_EQ(Project().LoadString(res::IDS_STATUS_READY), status->PaneText(0));
+        EXPECT_EQ(Project().LoadString(res::IDS_RESOLUTION) + ": ", status->PaneText(4));
     }
 
     // File > Import of a CSV group that cannot be read: one failure box, nothing else.
