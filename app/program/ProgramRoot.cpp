@@ -279,9 +279,10 @@ void ProgramRoot::RegisterCommands(CommandTable& commands) {
         // Measurement
         {cmd::MeasureDialog, Rule::ConnectedWithDocument, [this] { m_project->ShowMeasurementDialog(0); }},
         {cmd::MeasureRun, Rule::ConnectedWithDocument, [this] { m_project->RunMeasurement(); }},
-        // posted by the measurement progress: back to the page that holds the refused choice
-        {cmd::MeasureDialogCalibError, Rule::Always, [this] { m_project->ShowMeasurementDialog(1); }},
-        {cmd::MeasureDialogDataExists, Rule::Always, [this] { m_project->ShowMeasurementDialog(2); }},
+        // posted by the measurement progress: back to the page that holds the refused choice; one
+        // that lands after the project ended has no folder to measure into
+        {cmd::MeasureDialogCalibError, Rule::DocumentOpen, [this] { m_project->ShowMeasurementDialog(1); }},
+        {cmd::MeasureDialogDataExists, Rule::DocumentOpen, [this] { m_project->ShowMeasurementDialog(2); }},
         // Data, Tools, Window, Help
         {cmd::DataOutputSettings, Rule::Always, [this] { m_project->ShowDataOutputDialog(); }},
         {cmd::MuraEvaluation, Rule::DataSelected,

@@ -171,8 +171,14 @@ public:
         for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
             bar->GetMenu(i)->UpdateUI(m_frame);
         m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        const int needProject[] = {cmd::FileClose,     cmd::FileSave,   cmd::FileSaveAs,
-                                   cmd::MeasureDialog, cmd::MeasureRun, cmd::MuraEvaluation};
+        const int needProject[] = {cmd::FileClose,
+                                   cmd::FileSave,
+                                   cmd::FileSaveAs,
+                                   cmd::MeasureDialog,
+                                   cmd::MeasureRun,
+                                   cmd::MuraEvaluation,
+                                   cmd::MeasureDialogCalibError,
+                                   cmd::MeasureDialogDataExists};
         for (int command : needProject) {
             SCOPED_TRACE(command);
             EXPECT_FALSE(m_frame->Commands().IsEnabled(command));
