@@ -347,6 +347,39 @@ TEST_F(ProjectEndsTest, NewReplacesTheProjectWholeAndExitUnlinksIt) {
     m_frame = nullptr;
 }
 
+// File > Close, then a CSV import that reads: the import makes its project, named after the group,
+// opens it with the data shown, and the project's commands are at hand again.
+TEST_F(ProjectEndsTest, AnImportAfterAnEndMakesItsProjectAndShowsTheData) {
+    ASSERT_NO_FATAL_FAILURE(ProjectWithData("Before"));
+    Choose(cmd::FileClose);
+    ASSERT_NO_FATAL_FAILURE(ExpectNoProject());
+    const fs::path folder = m_root / "csv";
+    fs::create_directories(folder);
+    fixtures::WriteFile(folder / "Panel_X.csv", fixtures::BuildCsv(196, false, ',', [](int r, int c) {
+                            return std::to_string(10 + r + c);
+                        }));
+    guitest::MessageBoxCatcher boxes;
+    FileChoiceScript files;
+    files.ThenChoose({(folder / "Panel_X.csv").string()});
+    ModalScript none;
+    Choose(cmd::ImportLegacy);
+    EXPECT_EQ(0, none.Unexpected());
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_NE(nullptr, Document());
+    EXPECT_EQ(dynamic_cast<DocumentLink*>(Document()), Project().GetDocument());
+    const fs::path project = m_root / "projects" / "Panel";
+    EXPECT_EQ(project.string(), fs::path(ProjectFolder()).lexically_normal().string());
+    EXPECT_TRUE(fs::is_regular_file(project / "Panel.pzy"));
+    ASSERT_TRUE(guitest::WaitFor([this] { return List()->RowTexts(0).size() == 1; }));
+    EXPECT_EQ((project / "Panel.dzy").string(), Project().GetDataManager()->GetCurrentDataPath());
+    EXPECT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    EXPECT_TRUE(Preview()->DataPresent());
+    m_frame->RefreshMenuBar();
+    for (int command : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs})
+        EXPECT_TRUE(m_frame->Commands().IsEnabled(command)) << command;
+    Document()->Modify(false);
+}
+
 // A CSV import that fails into a project with two of its rows chosen: both stay chosen, so the next
 // command on the chosen data reaches both.
 TEST_F(ProjectEndsTest, AFailedImportKeepsTheChosenRows) {
