@@ -312,8 +312,21 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyShowingItsData) {
     const fs::path copy = m_root / "x" / "ShownCopy" / "ShownCopy.pzy";
     ASSERT_EQ(copy, ProjectFile());
     EXPECT_TRUE(guitest::WaitFor([this] { return View() != nullptr && View()->PanelHasData(); }));
+    // and it stays so once the project it came from has gone for good (its window goes later)
+    guitest::WaitForPaint();
+    EXPECT_EQ(1u, m_program->DocManager()->GetDocuments().GetCount());
+    ASSERT_NE(nullptr, View());
+    EXPECT_TRUE(View()->PanelHasData());
     EXPECT_EQ((copy.parent_path() / "DATA0001.dzy").string(),
               m_program->Project()->GetDataManager()->GetCurrentDataPath());
+    EXPECT_EQ(std::vector<std::string>{"DATA0001"}, List()->RowTexts(0));
+    EXPECT_EQ(std::vector<std::string>{(copy.parent_path() / "DATA0001.dzy").string()},
+              List()->GetSelectedPaths());
+    auto* preview = dynamic_cast<DataPreviewWnd*>(m_frame->GetDataPane(DataWndBase::DataPreview));
+    auto* properties = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
+    ASSERT_TRUE(preview != nullptr && properties != nullptr);
+    EXPECT_TRUE(preview->DataPresent());
+    EXPECT_TRUE(properties->HasPropertyText());
 }
 
 // File > Save Project As by a name typed without the project's extension, or with another one: the
