@@ -234,6 +234,8 @@ wxRect CListCtrlEx::PrepareCell(int row, int column) {
 
 void CListCtrlEx::ShowEditor(wxWindow* editor, const wxRect& rect) {
     if (editor->GetParent() != this) editor->Reparent(this);
+    // the cell's value under the pointer would stay as a tip over the open editor
+    if (auto* box = dynamic_cast<ZyEditBox*>(editor)) box->SetCutTipShown(false);
     editor->SetSize(rect);
     // the cell edited is the current one: after the edit the keyboard goes on from it
     if (m_preparedRow >= 0 && m_preparedRow < GetNumberRows() && m_preparedColumn >= 0 &&
@@ -259,6 +261,7 @@ void CListCtrlEx::HideEditor(wxWindow* editor) {
             break;
         }
     editor->Hide();
+    if (auto* box = dynamic_cast<ZyEditBox*>(editor)) box->SetCutTipShown(true);
 }
 
 wxString CListCtrlEx::EditorText(wxWindow* editor) const {

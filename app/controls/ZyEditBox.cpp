@@ -130,6 +130,11 @@ void ZyEditBox::SetToolTipText(const wxString& text) {
     UpdateCutTip();
 }
 
+void ZyEditBox::SetCutTipShown(bool shown) {
+    m_cutTipShown = shown;
+    UpdateCutTip();
+}
+
 int ZyEditBox::WidthFor(const wxString& text) const {
     return m_text->GetSizeFromTextSize(m_text->GetTextExtent(text).x).x + 2 * TextInset();
 }
@@ -139,7 +144,7 @@ void ZyEditBox::UpdateCutTip() {
     // the text control's own margins around the text
     m_cut =
         !value.empty() && m_text->GetSizeFromTextSize(m_text->GetTextExtent(value).x).x > m_text->GetSize().x;
-    const wxString tip = m_cut ? value : m_tip;
+    const wxString tip = m_cut && m_cutTipShown ? value : m_tip;
     if (tip == m_text->GetToolTipText()) return;
     for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_text)}) {
         if (tip.empty())

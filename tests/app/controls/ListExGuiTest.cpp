@@ -128,6 +128,21 @@ TEST_F(GridList, EscapeCancelsAndAClickOnAnotherCellCommits) {
     EXPECT_EQ(ends, (std::vector<int>{0, 1}));
 }
 
+TEST_F(GridList, AnOpenEditorShowsNoTipOfItsCutValue) {
+    const wxString wide = "160.00000000000000000000";
+    m_list->SetItemText(1, 1, wide);
+    DoubleClick(1, 1);
+    ASSERT_TRUE(m_list->GetModel().EditOpen());
+    ASSERT_TRUE(m_editor->IsTextCut());
+    EXPECT_EQ(m_editor->GetToolTipText(), "");
+    EXPECT_EQ(m_editor->TextCtrl()->GetToolTipText(), "");
+    guitest::Key(m_editor->TextCtrl(), WXK_ESCAPE);
+    guitest::WaitFor([this] { return !m_list->GetModel().EditOpen(); });
+    // the box, standing alone again, shows its cut text as a tip
+    m_editor->SetValue(wide);
+    EXPECT_EQ(m_editor->TextCtrl()->GetToolTipText(), wide);
+}
+
 TEST_F(GridList, TabSkipsReadOnlyCellsAndLeavesAtTheEnds) {
     ASSERT_EQ(m_list->BeginCellEdit(2, 1), 1);
     guitest::WaitFor([this] { return wxWindow::FindFocus() == m_editor->TextCtrl(); });

@@ -59,6 +59,9 @@ public:
     // The box's own tip; while the text is wider than the box, the tip shows the whole text instead.
     void SetToolTipText(const wxString& text);
     bool IsTextCut() const { return m_cut; }
+    // Off while the box edits a list's cell in place: a tip would cover the cell's neighbours and restate
+    // the text being edited, which scrolls under the caret anyway.
+    void SetCutTipShown(bool shown);
     // The box's width that shows `text` whole, at its font and text resolution.
     int WidthFor(const wxString& text) const;
     bool Enable(bool enable = true) override;
@@ -103,6 +106,7 @@ private:
     bool m_readOnly = false;
     bool m_restoring = false;
     bool m_cut = false;
+    bool m_cutTipShown = true;
     wxString m_tip;
     wxImage m_frames[3];
 };
