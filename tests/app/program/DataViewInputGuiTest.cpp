@@ -11,6 +11,7 @@
 #include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
