@@ -134,6 +134,11 @@ bool CZy2DwView::OnCreate(wxDocument* document, long flags) {
             if (ActiveDataView* view = activeView()) view->OnObservationCommand(operation, value);
         };
         launch.showError = [this](int code) { ShowError(code); };
+        // the colour image shown now bounds the typed coordinates, at any analysis size
+        launch.imageWidth = [this, shown = holder.dataSize] {
+            const int width = m_services->colorImage.Width();
+            return width > 0 ? width : shown;
+        };
         return RunGraphSettingsDialog(m_canvas, launch, *host->ViewMessages(), m_settings, holder);
     };
     toolbar.runGraphSettings = runGraphSettings;

@@ -159,6 +159,13 @@ CObservationTabToolbarDlg::CObservationTabToolbarDlg(wxWindow* parent, ViewDispl
                 static_cast<int>(reinterpret_cast<std::intptr_t>(m_quantity->GetClientData(selection)));
         RunAction(19, inputs);
     });
+    // A limit refused by the click that takes the keyboard to the box is told before the box's list
+    // opens, and the list stays shut: once open it would keep the keys and the choice behind the box.
+    const auto pressOnQuantity = [](wxMouseEvent& event) {
+        if (!FocusCommit::TellRefusal()) event.Skip();
+    };
+    m_quantity->Bind(wxEVT_LEFT_DOWN, pressOnQuantity);
+    m_quantity->Bind(wxEVT_LEFT_DCLICK, pressOnQuantity);
     Bind(wxEVT_PAINT, &CObservationTabToolbarDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &CObservationTabToolbarDlg::OnCharHook, this);
     // The strip's control ids are small numbers that the main window reads as shifted command ids

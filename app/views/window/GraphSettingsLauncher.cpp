@@ -50,6 +50,7 @@ std::optional<int> RunGraphSettingsDialog(wxWindow* parent, const GraphSettingsL
     services.pages.output = launch.output;
     services.pages.decimal = launch.decimal;
     services.pages.chooseColor = launch.chooseColor;
+    services.pages.imageWidth = launch.imageWidth;
     services.showInternalError = launch.showError;
     services.activeView = [&view]() -> GraphSettingsView* { return view.Present() ? &view : nullptr; };
     CGraphSettingsDlg dialog(parent, &texts, messages, services);

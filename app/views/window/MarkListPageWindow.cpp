@@ -142,7 +142,7 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
     };
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, selectionChanged);
     m_list->Bind(wxEVT_GRID_SELECT_CELL, selectionChanged);
-    m_imageWidth = [] { return 980; };
+    m_imageWidth = services.imageWidth;
 }
 
 void MarkListPageWindow::Fill(const ViewDisplaySettings& record) {

@@ -5,9 +5,13 @@
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CEditInplace.h"
+#include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CZyCKBox.h"
+#include "app/controls/CZyCMBox.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/CZyXSlider.h"
+#include "app/controls/MyTabCtrl.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
@@ -20,7 +24,9 @@
 #include "app/frame/window/DataWndBase.h"
 #include "app/views/ObservationToolState.h"
 #include "app/views/window/CChromaticityDiagramWnd.h"
+#include "app/views/window/CGraphSettingsDlg.h"
 #include "app/views/window/CImgViewDlg.h"
+#include "app/views/window/CMark.h"
 #include "app/views/window/CObservationTabToolbarDlg.h"
 #include "app/views/window/CToneSetting.h"
 #include "app/views/window/PseudoColorView.h"
@@ -408,6 +414,57 @@ TEST_F(DataViewInputTest, RefusalsOfTheViewReachTheProgramsMessages) {
     EXPECT_EQ(0, g_assertions);
 }
 
+// A mark's coordinate typed in the graph settings dialog is bounded by the data shown (196 pixels
+// here), not by the full resolution.
+TEST_F(DataViewInputTest, AMarksTypedCoordinateIsBoundedByTheShownData) {
+    HangWatch watch(30);
+    Center(Toolbar()->Tab(ObservationToolState::TabCrossSection));
+    ASSERT_EQ(1, m_view->DisplaySettings().viewMode);
+    Center(Toolbar()->Control(ObservationToolState::ButtonPointMark));
+    Center(Panel()->Picture());
+    ASSERT_EQ(1, m_view->DisplaySettings().markCount);
+    const std::int16_t x = m_view->DisplaySettings().marks[0].imageX;
+
+    guitest::MessageBoxCatcher boxes;
+    std::string typedAfter;
+    ModalScript script;
+    script.Then([&](wxDialog& dialog) {
+        auto* graph = dynamic_cast<CGraphSettingsDlg*>(&dialog);
+        ASSERT_NE(graph, nullptr);
+        auto* page = dynamic_cast<CMark*>(graph->Page(GraphPage::Marks));
+        ASSERT_NE(page, nullptr);
+        for (int tab = 0; tab < graph->Tabs()->GetPageCount(); ++tab)
+            if (graph->Tabs()->GetPage(tab) == page) graph->Tabs()->SetSelection(tab);
+        guitest::WaitForPaint();
+        CListCtrlEdit* list = page->List();
+        ASSERT_TRUE(list->IsShownOnScreen());
+        const wxRect cell = list->CellRectInList(0, 1);
+        guitest::MouseTo(list, cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+        wxUIActionSimulator().MouseDblClick();
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            return list->Editor() != nullptr && wxWindow::FindFocus() == list->Editor()->TextCtrl();
+        }));
+        wxTextCtrl* editor = list->Editor()->TextCtrl();
+        editor->SelectAll();
+        for (char k : std::string("600"))
+            guitest::Key(editor, k);
+        guitest::Key(editor, WXK_RETURN);
+        guitest::WaitFor([&] { return boxes.Shown().size() == 1; });
+        typedAfter = list->GetItemText(0, 1).utf8_string();
+        wxCommandEvent cancel(wxEVT_BUTTON, ZyDialog::kIdCancel);
+        cancel.SetEventObject(dialog.FindWindow(ZyDialog::kIdCancel));
+        dialog.GetEventHandler()->ProcessEvent(cancel);
+    });
+    Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
+    ASSERT_TRUE(guitest::WaitFor([&] { return script.Done(); }));
+    EXPECT_EQ(0, script.Unexpected());
+    ASSERT_EQ(1u, boxes.Texts().size()) << "600 was taken";
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("195")) << boxes.Texts()[0];
+    EXPECT_EQ(std::to_string(x), typedAfter);
+    EXPECT_EQ(x, m_view->DisplaySettings().marks[0].imageX);
+    EXPECT_EQ(0, g_assertions);
+}
+
 // A closed project's view goes at once, its frame at the next idle time: the picture and the panel,
 // which read the view's settings, must not outlive the view (a mouse leaving the picture in between
 // wrote into the deleted view).
@@ -654,27 +711,32 @@ TEST_F(DataViewInputTest, ATypedLimitIsTakenBeforeAnythingElseActs) {
 // A limit refused when the keyboard leaves it: the keys typed after the box reach a limit box that
 // takes them, never one its Auto box holds, though the pointer rests on the picture that took the
 // keyboard by its hover; a strip button whose click took the keyboard out of the box does not run
-// its command behind the box.
+// its command behind the box, nor does the quantity box open its list over it.
 TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStripsCommand) {
     HangWatch watch(30);
     auto* upperBox = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kUpperBoxId));
     auto* lowerBox = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kLowerBoxId));
     ASSERT_TRUE(upperBox != nullptr && lowerBox != nullptr);
+    auto* quantity = dynamic_cast<CZyCMBox*>(Toolbar()->Control(ObservationToolState::ComboQuantity));
+    ASSERT_NE(quantity, nullptr);
+    const ViewDisplaySettings& s = m_view->DisplaySettings();
+    enum Leave { PointerOntoPicture, GraphSettings, QuantityBox }; // what leaves the box
     struct Case {
         const char* name;
         bool upperAutomatic;
         bool typeUpper;
         const char* refused;
-        bool graphSettings; // what leaves the box: a click on Graph settings, else the pointer onto the
-                            // picture
+        Leave leave;
         const char* typedAfter;
     };
     const Case cases[] = {
         {"600 as the lower limit under an automatic upper, the pointer onto the picture", true, false, "600",
-         false, "12"},
-        {"the upper limit emptied, a click on Graph settings", false, true, "", true, "500"},
+         PointerOntoPicture, "12"},
+        {"the upper limit emptied, a click on Graph settings", false, true, "", GraphSettings, "500"},
         {"600 as the lower limit under an automatic upper, a click on Graph settings", true, false, "600",
-         true, "12"},
+         GraphSettings, "12"},
+        {"5 as the upper limit, under the lower, a click on the quantity box's drop button", false, true, "5",
+         QuantityBox, "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -696,14 +758,19 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         guitest::MessageBoxCatcher boxes;
         ModalScript none; // no dialog opens behind the refusal
         wxWindow* picture = Panel()->Picture();
-        if (c.graphSettings)
+        const int shownQuantity = s.quantity;
+        if (c.leave == GraphSettings)
             Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
+        else if (c.leave == QuantityBox)
+            Click(quantity, wxPoint(quantity->GetClientSize().x - quantity->GetClientSize().y / 2,
+                                    quantity->GetClientSize().y / 2));
         else
             guitest::MouseTo(picture,
                              wxPoint(picture->GetClientSize().x / 2, picture->GetClientSize().y / 2));
         ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
         guitest::WaitForPaint();
         EXPECT_EQ(0, none.Unexpected()) << "the command ran behind the refusal";
+        EXPECT_FALSE(quantity->IsPopupShown()) << "the quantity list opened behind the refusal";
         wxWindow* focus = wxWindow::FindFocus();
         EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }))
             << "the keyboard is on " << (focus != nullptr ? focus->GetId() : 0)
@@ -715,6 +782,7 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
             guitest::Key(text, *k);
         EXPECT_EQ(c.typedAfter, text->GetValue().utf8_string());
         EXPECT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ(shownQuantity, s.quantity);
         // what was typed is taken before the next case
         Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
     }

@@ -29,6 +29,8 @@ struct GraphSettingsLaunch {
     // once. Without an active view Apply sends and stores nothing.
     std::function<bool()> hasActiveView;
     std::function<void(int operation, long value)> sendToActiveView;
+    // The width of the shown colour image (the bound of the typed mark and line coordinates).
+    std::function<int()> imageWidth;
     // The opener's internal-error box.
     std::function<void(int code)> showError;
     // Replaces the colour dialog (tests).

@@ -32,6 +32,9 @@ struct GraphSettingsServices {
     std::function<void(GraphPage page, int code)> showMessage;
     // The dialog's message boxes (the list pages' cell refusals); the dialog sets them.
     UserMessages* messages = nullptr;
+    // The width of the shown colour image, whose pixels bound the marks' and lines' coordinates;
+    // empty: 980.
+    std::function<int()> imageWidth;
     // The drawing library that draws the line-type samples (its colour-shift arrows); null: none.
     const views::DrawingLibrary* drawing = nullptr;
     // Draws the line-type samples instead of the drawing library (tests).

@@ -29,7 +29,8 @@ public:
     void FixUp(int field, int code) override;
     int Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) override;
 
-    // The width of the shown image, whose pixels bound the coordinates (980 unless set).
+    // The width of the shown image, whose pixels bound the coordinates (the services' width, else
+    // 980).
     void SetImageWidth(std::function<int()> width) { m_imageWidth = std::move(width); }
 
     CListCtrlEdit* List() const { return m_list; }
