@@ -20,7 +20,7 @@ CEditInplace::CEditInplace(CListCtrlEdit* list, const wxRect& rect, const wxStri
     });
     TextCtrl()->Bind(wxEVT_KILL_FOCUS, [list](wxFocusEvent& e) {
         e.Skip();
-        list->EditorFocusLeft();
+        list->EditorFocusLeft(e.GetWindow());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/controls/CEditInplace.h"
 #include "app/controls/ColoredCellRenderer.h"
+#include "app/controls/RefusedInput.h"
 #include "app/controls/ToolkitEvent.h"
 
 #include <wx/textctrl.h>
@@ -195,12 +196,27 @@ void CListCtrlEdit::HoldRefusedText() {
     if (m_editing && m_editor != nullptr) m_heldText = m_editor->GetValue();
 }
 
-void CListCtrlEdit::EditorFocusLeft() {
+void CListCtrlEdit::EditorFocusLeft(wxWindow* to) {
     if (!m_editing) return;
     if (m_heldText && m_editor != nullptr && m_editor->GetValue() == *m_heldText) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
         // the dialog's hold gives the editor the keyboard back once its window is active again
         if (top != nullptr && WindowManagerRuns() && !top->IsActive()) return;
+        // Taken by no control of ours (the window manager giving the window back after the box): only
+        // a move to another control ends the held edit, else it would be refused twice.
+        if (to == nullptr) {
+            CallAfter([this] {
+                if (!m_editing || !m_heldText || m_editor == nullptr) return;
+                wxWindow* focus = FindFocus();
+                if (focus == nullptr || focus == m_editor || m_editor->IsDescendant(focus)) {
+                    if (focus == nullptr) FocusRefusedInput(m_editor);
+                    return;
+                }
+                m_heldText.reset();
+                EndWithNotification();
+            });
+            return;
+        }
     }
     m_heldText.reset();
     EndWithNotification();

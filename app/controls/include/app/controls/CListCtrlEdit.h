@@ -59,8 +59,8 @@ public:
     void EditorKey(int keyCode);
     // Ends the edit with its text (a check that reads it ends it whatever the hold).
     void EditorLostFocus();
-    // The editor's loss of the keyboard.
-    void EditorFocusLeft();
+    // The editor's loss of the keyboard to `to` (null: to no control of the program's).
+    void EditorFocusLeft(wxWindow* to);
 
 protected:
     // Left and Right choose the cell a key opens.
