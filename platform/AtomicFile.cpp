@@ -284,4 +284,31 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     return file.Open(ec) && file.Write(bytes.data(), bytes.size(), ec) && file.Commit(ec);
 }
 
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                        std::error_code& ec) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        ec = LastError();
+        return false;
+    }
+    AtomicFile file(target);
+    bool ok = file.Open(ec);
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ec = LastError();
+            ok = false;
+        } else if (n == 0) {
+            ok = file.Commit(ec);
+            break;
+        } else {
+            ok = file.Write(buffer, static_cast<std::size_t>(n), ec);
+        }
+    }
+    ::close(in);
+    return ok;
+}
+
 } // namespace zy::platform

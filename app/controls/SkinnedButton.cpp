@@ -36,6 +36,7 @@ bool SkinnedButton::Create(wxWindow* parent, wxWindowID id, const wxString& labe
     Bind(wxEVT_KILL_FOCUS, &SkinnedButton::OnKillFocus, this);
     Bind(wxEVT_KEY_DOWN, &SkinnedButton::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &SkinnedButton::OnKeyUp, this);
+    Bind(wxEVT_IDLE, &SkinnedButton::OnIdle, this);
     return true;
 }
 
@@ -162,6 +163,16 @@ void SkinnedButton::OnLeave(wxMouseEvent& event) {
     m_hover = false;
     if (m_mouseDown) m_mouseInside = false;
     Refresh();
+    event.Skip();
+}
+
+void SkinnedButton::OnIdle(wxIdleEvent& event) {
+    // A leave can be lost: while a modal dialog opened by a key holds the grab, the toolkit sends the
+    // pointer's crossing to the dialog. Whatever moves the pointer wakes the idle, which looks.
+    if (m_hover && !(IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition()))) {
+        m_hover = false;
+        Refresh();
+    }
     event.Skip();
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/ProjectSettings.h"
 #include "app/core/SystemError.h"
 #include "extlibs/res/ResourceIds.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -81,8 +82,7 @@ int CopyDataFilesToFolder(const std::string& folder, const std::vector<std::stri
     for (const std::string& file : files) {
         std::string target = folder;
         AppendPathPart(target, StripFolder(file));
-        fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
+        if (!platform::CopyFileAtomically(file, target, ec)) {
             RemoveFolderTree(folder);
             if (showSystemError) showSystemError(target, ec);
             return -2;

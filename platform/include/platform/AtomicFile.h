@@ -55,4 +55,9 @@ ZY_PLATFORM_API int RemoveStaleTemporaries(const std::filesystem::path& folder, 
 ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target,
                                          std::span<const std::byte> bytes, std::error_code& ec);
 
+// Copies source's bytes to target the same way, reporting the system's own error (a full disk is
+// no_space_on_device, where std::filesystem::copy_file turns a short copy into io_error).
+ZY_PLATFORM_API bool CopyFileAtomically(const std::filesystem::path& source,
+                                        const std::filesystem::path& target, std::error_code& ec);
+
 } // namespace zy::platform

@@ -227,6 +227,36 @@ TEST_F(SkinnedControls, AButtonDisabledUnderThePointerDropsItsHoverWhenEnabledEl
     }
 }
 
+// A key opens a modal dialog while the pointer rests on a button: the pointer's leave goes to the
+// dialog, which holds the grab. Once the dialog has ended and the pointer moves on elsewhere, the
+// button shows its plain face.
+TEST_F(SkinnedControls, AButtonLeftWhileAModalDialogWasUpDropsItsHover) {
+    auto* dialog = new ProbeDialog;
+    auto* button = new CZyBTButton(dialog, 10, "Refresh", wxPoint(20, 120), wxSize(100, 24), false);
+    button->LoadImages(0, 3271, 3272, 3273, 3274);
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_F2) return event.Skip();
+        ProbeDialog above(nullptr, dialog);
+        above.SetPosition(wxPoint(dialog->GetRect().GetRight() + 20, 100));
+        above.ShowModal();
+    });
+    guitest::ShowAndPaint(dialog);
+    Park(dialog);
+    guitest::MouseTo(button, {8, 12});
+    ASSERT_TRUE(guitest::WaitFor([&] { return button->IsHover(); }));
+    ModalScript script;
+    script.Then([](wxDialog& above) {
+        guitest::MouseTo(&above, wxPoint(40, 40));
+        above.EndModal(wxID_CANCEL);
+    });
+    guitest::Key(dialog, WXK_F2);
+    ASSERT_TRUE(guitest::WaitFor([&] { return script.Done(); }));
+    Park(dialog);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !button->IsHover(); }));
+    guitest::WaitForPaint();
+    EXPECT_EQ(PixelAt(button, {4, 4}), kWhite) << "the hover face after the pointer went";
+}
+
 TEST_F(SkinnedControls, FocusShowsHoverOnlyWhenAsked) {
     auto* dialog = new ProbeDialog;
     auto* plain = new CZyBTButton(dialog, 11, "A", wxPoint(20, 120), wxSize(100, 24), false);

@@ -26,6 +26,7 @@ namespace {
 struct ScriptedLaunchers : DialogLaunchers {
     std::vector<int> errors;
     std::vector<int> systemErrors;
+    std::vector<std::string> systemErrorTexts; // the path and the system's text, as the box shows
     std::string saveAsPath;
 
     int RunNewProjectDialog(NewProjectRecord&) override { return 0; }
@@ -46,8 +47,9 @@ struct ScriptedLaunchers : DialogLaunchers {
         return !path.empty();
     }
     void ShowError(int stringId) override { errors.push_back(stringId); }
-    void ShowWriteFailure(const std::string&, const std::error_code& error) override {
+    void ShowWriteFailure(const std::string& path, const std::error_code& error) override {
         systemErrors.push_back(error.value());
+        systemErrorTexts.push_back(path + " " + error.message());
     }
     void ShowFileError(int stringId, const std::string& path, const FileRefusal& why) override {
         errors.push_back(stringId);
@@ -258,4 +260,48 @@ TEST_F(Document, ASaveAsThatCannotWriteTheProjectLeavesNothingAndCanBeRetried) {
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(fs::exists(disk / "Copy" / "Copy.pzy"));
     EXPECT_TRUE(fs::exists(disk / "Copy" / "DATA0000.dzy"));
+}
+
+// Save As onto a disk with no room for the data copies: the box names the copy that did not fit and
+// says the disk is full (the system's own text, not a bare input/output error), and nothing of the
+// copy stays.
+TEST_F(Document, ASaveAsOntoAFullDiskSaysSoAndLeavesNothing) {
+    const fs::path disk = root / "disk";
+    fs::create_directories(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=48m") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const fs::path folder = root / "Old";
+    fs::create_directories(folder);
+    DataFile data;
+    ASSERT_EQ(data.Save((folder / "DATA0000.dzy").string()), 0);
+    project.SetProjectFolder(folder.string());
+    auto doc = MakeDocument();
+
+    // The disk filled up to one page short of the data copy.
+    struct statvfs room {};
+    ASSERT_EQ(0, ::statvfs(disk.c_str(), &room));
+    const std::uintmax_t page = room.f_frsize;
+    const std::uintmax_t dataPages = (fs::file_size(folder / "DATA0000.dzy") + page - 1) / page;
+    ASSERT_GT(dataPages, 0u);
+    ASSERT_GT(room.f_bavail, dataPages);
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(page, 'f');
+        for (std::uintmax_t p = 0; p < room.f_bavail - dataPages + 1; ++p)
+            filler.write(block.data(), std::streamsize(block.size()));
+        ASSERT_TRUE(filler.good());
+    }
+
+    dialogs.saveAsPath = (disk / "Copy.pzy").string();
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_EQ(dialogs.systemErrors, std::vector<int>{ENOSPC});
+    EXPECT_EQ(dialogs.systemErrorTexts,
+              std::vector<std::string>{(disk / "Copy" / "DATA0000.dzy").string() + " " +
+                                       std::error_code(ENOSPC, std::generic_category()).message()});
+    EXPECT_FALSE(fs::exists(disk / "Copy"));
+    EXPECT_TRUE(opened.empty());
 }

@@ -60,6 +60,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnEnter(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
