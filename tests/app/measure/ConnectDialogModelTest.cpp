@@ -163,7 +163,11 @@ TEST_F(ConnectFixture, ACalibrationFolderWithoutTheInstrumentsDataIsNamed) {
 // (no file: status 1, "Unusable", for every calibrated lens; a lens never calibrated stays "None")
 // and names the folder, as a start with that folder stored shows it.
 TEST_F(ConnectFixture, AChosenFolderThatDoesNotExistHoldsNoUsableLens) {
-    application.CalibDataPath = "/nonexistent/dir";
+    // a folder of the test's own that is surely not there (a fixed path may have been made by anyone)
+    const fs::path missing =
+        fs::temp_directory_path() / ("zy_connect_missing_" + std::to_string(::getpid())) / "dir";
+    fs::remove_all(missing.parent_path());
+    application.CalibDataPath = missing.string();
     sdk.instruments = {Instrument(4711, {0, 0, 0, 2, 1})};
     application.SelectedLens = 0;
     ASSERT_TRUE(model.Open());
@@ -172,7 +176,7 @@ TEST_F(ConnectFixture, AChosenFolderThatDoesNotExistHoldsNoUsableLens) {
     EXPECT_EQ((std::vector<bool>{false, false, false, false, false}), Enabled());
     EXPECT_FALSE(model.State().okEnabled);
     ASSERT_EQ(std::vector<int>{zy::res::IDS_CONNECT_NO_CALIBRATION_IN_FOLDER}, messages.shown);
-    EXPECT_EQ("no data of 4711 in /nonexistent/dir", messages.texts.at(0));
+    EXPECT_EQ("no data of 4711 in " + missing.string(), messages.texts.at(0));
 }
 
 TEST_F(ConnectFixture, ConnectAppliesTheLensAndSendsTheConditionTurned) {
