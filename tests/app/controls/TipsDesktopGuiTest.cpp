@@ -66,7 +66,10 @@ TEST(TipsUnderDialogs, ATipUnderADialogOpenedByKeysStaysAwayWhileTheDialogIsUp) 
     guitest::Pump(10);
     EXPECT_FALSE(tipOverDialog) << "the tip over the dialog";
     EXPECT_FALSE(tipAfterBox) << "the tip after a box inside the dialog closed";
-    EXPECT_EQ("Graph settings", button->GetToolTipText());
+    // under the pointer that rested through the dialog, the tip comes back once the pointer moves
+    guitest::MouseTo(frame, wxPoint(300, 250));
+    EXPECT_TRUE(guitest::WaitFor([&] { return button->GetToolTipText() == "Graph settings"; }, 20000))
+        << "the tip did not come back: \"" << button->GetToolTipText() << "\"";
     frame->Destroy();
 }
 
