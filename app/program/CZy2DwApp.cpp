@@ -78,6 +78,7 @@ protected:
         std::fflush(stderr);
         return wxID_CANCEL;
     }
+    // the dialog never ran, so there is nothing to undo after it
     void Exit(wxDialog*) override {}
 };
 

@@ -17,6 +17,7 @@ public:
     GraphPage Kind() const override { return GraphPage::Spot; }
     void Fill(const ViewDisplaySettings& record) override;
     int Validate(int& field) override;
+    // Validate refuses nothing on this page (colours only), so no field is ever fixed up
     void FixUp(int, int) override {}
     int Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) override;
 

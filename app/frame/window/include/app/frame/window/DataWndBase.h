@@ -29,7 +29,9 @@ public:
     void MarkLayoutChanged() { m_layoutChanged = true; }
     void SetFrameMediator(FrameMediator* frame) { m_frame = frame; }
 
-    // What the frame's mediator asks of a pane; each pane kind overrides its own.
+    // What the frame's mediator asks of a pane; each pane kind overrides what it shows. A pane that
+    // does not show the current data (the list shows the folder; only the preview draws overlays or
+    // the picture) has nothing to do for the rest, so the defaults do nothing on purpose.
     void ShowCurrentData(CurrentData* /*data*/) override {}
     void ClearCurrentData() override {}
     void InvalidateDisplay() override {}

@@ -31,6 +31,7 @@ public:
     GraphPage Kind() const override { return GraphPage::Spot; }
     void Fill(const ViewDisplaySettings& record) override;
     int Validate(int& field) override { return m_model.Validate(field); }
+    // the page's model refuses nothing (colours only), so no field is ever fixed up
     void FixUp(int, int) override {}
     int Collect(ViewDisplaySettings& record, DisplaySettingsRef* holder) override {
         return m_model.Collect(record, holder);
