@@ -242,36 +242,69 @@ TEST_F(RangeEditorTest, UndoOfADeletedFirstRangeRestoresSettingsAndLayout) {
 }
 
 // A step that rescales the spots to another first range rounds them and pulls them into it; its
-// undo gives back the spots as they were, not a rescaling of the rounded ones.
-TEST_F(RangeEditorTest, UndoGivesBackTheSpotsARangeStepRescaled) {
+// undo gives back the spots as they were, not a rescaling of the rounded ones. Spots are kept
+// relative to the first range, so a move of it, by drag or by key, alone or with others, leaves
+// them as they are (the rectangle, sticking out of the 77-pixel high range, is not pulled in) and
+// so does its undo.
+TEST_F(RangeEditorTest, UndoGivesBackTheSpotsOfARangeStep) {
     tagSpotData_define rectangle, circle;
     SetSpotCorners(&rectangle, 11, 13, 47, 88, tagSpotData_define::Rectangle);
     SetSpotCorners(&circle, 60, 5, 97, 42, tagSpotData_define::Ellipse);
+    const std::vector<PixelRect> twoRanges{{300, 300, 401, 377}, {500, 500, 600, 600}};
     const struct {
         const char* step;
         std::vector<PixelRect> ranges;
+        bool rescales;
         std::function<void()> run;
     } cases[] = {
         {"first of two ranges deleted",
          {{0, 0, 100, 100}, {200, 0, 233, 61}},
+         true,
          [this] {
              editor.SelectRange(0);
              editor.DeleteSelectedRanges();
          }},
         {"only range deleted: the whole image",
          {{300, 300, 401, 377}},
+         true,
          [this] {
              editor.SelectRange(0);
              editor.DeleteSelectedRanges();
          }},
         {"only range fitted to the image",
          {{300, 300, 401, 377}},
+         true,
          [this] { editor.FitSingleRangeToImage(); }},
         {"first range narrowed by its left edge",
          {{100, 100, 200, 200}, {400, 400, 500, 500}},
+         true,
          [this] {
              editor.SelectRange(0);
              Drag({97, 150}, {150, 150});
+         }},
+        {"first range alone, right arrow ten times", twoRanges, false,
+         [this] {
+             editor.SelectRange(0);
+             for (int k = 0; k < 10; ++k)
+                 editor.ArrowKey(1, 0);
+         }},
+        {"first range alone, dragged", twoRanges, false,
+         [this] {
+             editor.SelectRange(0);
+             Drag({350, 340}, {400, 300});
+         }},
+        {"first and second range, dragged past the top border", twoRanges, false,
+         [this] {
+             editor.SelectRange(0);
+             editor.SelectRange(1);
+             Drag({350, 340}, {400, -100});
+         }},
+        {"first and second range, down arrow three times", twoRanges, false,
+         [this] {
+             editor.SelectRange(0);
+             editor.SelectRange(1);
+             for (int k = 0; k < 3; ++k)
+                 editor.ArrowKey(0, 1);
          }},
     };
     for (const auto& c : cases) {
@@ -283,10 +316,15 @@ TEST_F(RangeEditorTest, UndoGivesBackTheSpotsARangeStepRescaled) {
         const std::vector<tagSpotData_define> before = condition.spotLayout.spots;
         c.run();
         ASSERT_FALSE(editor.RangeHistory().Empty()) << c.step;
-        ASSERT_NE(before[0].vertices[1].x, condition.spotLayout.spots[0].vertices[1].x) << c.step;
-        editor.UndoRangeEdit();
+        ASSERT_NE(c.ranges[0], Range(0)) << c.step;
+        const tagPoint corner = condition.spotLayout.spots[0].vertices[1];
+        ASSERT_EQ(c.rescales, before[0].vertices[1].x != corner.x || before[0].vertices[1].y != corner.y)
+            << c.step;
+        while (!editor.RangeHistory().Empty())
+            editor.UndoRangeEdit();
         ASSERT_EQ(c.ranges.size(), std::size_t(editor.RangeCount())) << c.step;
-        EXPECT_EQ(c.ranges[0], Range(0)) << c.step;
+        for (std::size_t i = 0; i < c.ranges.size(); ++i)
+            EXPECT_EQ(c.ranges[i], Range(int(i))) << c.step;
         ASSERT_EQ(2u, condition.spotLayout.spots.size()) << c.step;
         for (std::size_t i = 0; i < 2; ++i)
             for (std::size_t v = 0; v < 2; ++v) {
