@@ -47,7 +47,6 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,17 +60,7 @@ namespace {
 
 constexpr int kSerial = 21000001;
 
-// The X window the window manager knows a top-level window by.
-unsigned long XWindowOf(wxWindow* topLevel) {
-    using GetWindow = void* (*)(void*);
-    using GetXid = unsigned long (*)(void*);
-    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    if (window == nullptr || xid == nullptr || topLevel == nullptr || topLevel->GetHandle() == nullptr)
-        return 0;
-    void* gdkWindow = window(topLevel->GetHandle());
-    return gdkWindow != nullptr ? xid(gdkWindow) : 0;
-}
+using guitest::XWindowOf;
 
 // The window's size on the X server and whether it is mapped, for a failure message.
 std::string OnTheServer(unsigned long w) {
