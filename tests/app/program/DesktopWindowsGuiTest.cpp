@@ -6,6 +6,7 @@
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
+#include "gui/ChooserStep.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -41,8 +42,6 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
@@ -451,27 +450,6 @@ bool PaneBetween(DesktopWindows& desktop, unsigned long main, unsigned long pane
     return mainAt >= 0 && paneAt > mainAt && (above == 0 || StackedAt(desktop, above) > paneAt);
 }
 
-// Runs one step inside the first file chooser's modal loop (the chooser enters the hooks twice).
-class ChooserStep : public wxModalDialogHook {
-public:
-    explicit ChooserStep(std::function<void(wxDialog&)> step) : m_step(std::move(step)) { Register(); }
-    ~ChooserStep() override { Unregister(); }
-    bool Entered() const { return m_entered; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (m_entered || dynamic_cast<wxFileDialog*>(dialog) == nullptr) return wxID_NONE;
-        m_entered = true;
-        dialog->CallAfter([this, dialog] { m_step(*dialog); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(wxDialog&)> m_step;
-    bool m_entered = false;
-};
-
 // With Data Preview floating over the main window and a project of two data open, as a user goes on:
 // a click into the data list, the open-project chooser ended by Escape (when asked), and a rename of
 // the first data to the second's title ("Rename the data file?" OK, then the box that the name
@@ -516,24 +494,27 @@ void WalkAroundAFloatingPane(DesktopWindows& desktop, ProgramRoot& program, CMai
         << KeysOn(desktop);
 
     if (chooser) {
-        ChooserStep step([&](wxDialog& dialog) {
-            const unsigned long own = XWindowOf(&dialog);
-            if (!guitest::WaitFor([&] { return desktop.Active() == own; })) {
-                ADD_FAILURE() << "the chooser not active\n" << KeysOn(desktop);
-                dialog.EndModal(wxID_CANCEL);
-                return;
-            }
-            EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating, own); }))
-                << "under the chooser\n"
-                << KeysOn(desktop);
-            desktop.PressKey("Escape");
-            if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
-                ADD_FAILURE() << "Escape did not end the chooser\n" << KeysOn(desktop);
-                dialog.EndModal(wxID_CANCEL);
-            }
-        });
+        // the window manager's own stacking and activation are under test: nothing raises the chooser
+        guitest::ChooserStep step(
+            [&](wxDialog& dialog) {
+                const unsigned long own = XWindowOf(&dialog);
+                if (!guitest::WaitFor([&] { return desktop.Active() == own; })) {
+                    ADD_FAILURE() << "the chooser not active\n" << KeysOn(desktop);
+                    dialog.EndModal(wxID_CANCEL);
+                    return;
+                }
+                EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating, own); }))
+                    << "under the chooser\n"
+                    << KeysOn(desktop);
+                desktop.PressKey("Escape");
+                if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
+                    ADD_FAILURE() << "Escape did not end the chooser\n" << KeysOn(desktop);
+                    dialog.EndModal(wxID_CANCEL);
+                }
+            },
+            guitest::ChooserStep::Show::AsItComes);
         ASSERT_TRUE(test::ChooseMenuItem(frame, cmd::FileOpen));
-        EXPECT_TRUE(step.Entered()) << "no chooser came";
+        EXPECT_GE(step.Entered(), 1) << "no chooser came";
         EXPECT_TRUE(guitest::WaitFor([&] {
             return desktop.Active() == main && PaneBetween(desktop, main, floating);
         })) << "after the chooser\n"
