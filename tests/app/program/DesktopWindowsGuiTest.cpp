@@ -228,28 +228,18 @@ TEST(DesktopWindows, ThePerformStepGivesItsNumberFieldTheKeys) {
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed());
     const fs::path root = fs::temp_directory_path() / ("zy_desktop_perform_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
     {
         ProgramRoot program;
-        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
-        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+        ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, "0409", kSerial));
         CMainFrame* frame = program.MainFrame();
         test::ShowMainFrame(frame, wxSize(1200, 800));
         test::NewProjectConnected(*frame, kSerial);
         ASSERT_FALSE(HasFatalFailure());
-        ModalScript script;
-        script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
-        script.Then([&](wxDialog& dialog) {
-            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
-            ASSERT_NE(measurement, nullptr);
-            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, measurement); }));
-            test::ExpectTheNumberFieldTakesTheKeys(measurement, "desktop");
-            dialog.EndModal(ZyDialog::kIdCancel);
-        });
-        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
-        EXPECT_TRUE(guitest::WaitFor([&] { return script.Done(); }, 60000));
-        EXPECT_EQ(0, script.Unexpected());
+        ASSERT_TRUE(test::InTheMeasurementDialog(*frame, [&](MeasurementDialog& measurement) {
+            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &measurement); }));
+            test::ExpectTheNumberFieldTakesTheKeys(&measurement, "desktop");
+            measurement.EndModal(ZyDialog::kIdCancel);
+        }));
         test::CloseProgram(program, frame);
     }
     std::error_code ec;
@@ -797,11 +787,8 @@ void SelfDiagnosisRoundsEndedByEscape(int rounds) {
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed()) << "no window manager on this display";
     const fs::path root = fs::temp_directory_path() / ("zy_desktop_diagnosis_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
     ProgramRoot program;
-    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
-    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, "0409", kSerial));
     CMainFrame* frame = program.MainFrame();
     const wxRect area = wxDisplay(0u).GetClientArea();
     test::ShowMainFrame(frame, wxSize(area.width - 80, area.height - 80));
