@@ -87,6 +87,21 @@ private:
     const LanguageLibrary& m_library;
 };
 
+// Where the user drags Data Preview out to float it.
+const wxRect kFloatedPreview(700, 300, 360, 320);
+
+// Data Preview floated as the user floats it, at kFloatedPreview.
+void FloatThePreview(CMainFrame* frame) {
+    wxAuiManager* aui = wxAuiManager::GetManager(frame);
+    ASSERT_NE(aui, nullptr);
+    aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
+        .Float()
+        .FloatingPosition(kFloatedPreview.GetPosition())
+        .FloatingSize(kFloatedPreview.GetSize());
+    aui->Update();
+    guitest::WaitForPaint();
+}
+
 // Closes the main window as the user does (which stores the layout), then ends the program.
 void CloseAsTheUserDoes(ProgramRoot& program, CMainFrame* frame) {
     program.Project()->SetFrameMediator(nullptr);
@@ -253,19 +268,11 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed());
     const fs::path root = fs::temp_directory_path() / ("zy_desktop_float_" + std::to_string(::getpid()));
-    const wxRect floated(700, 300, 360, 320);
     {
         ProgramRoot program;
         CMainFrame* frame = test::StartProgram(program, root, "0409", wxSize(1200, 800));
         ASSERT_NE(frame, nullptr);
-        wxAuiManager* aui = wxAuiManager::GetManager(frame);
-        ASSERT_NE(aui, nullptr);
-        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
-            .Float()
-            .FloatingPosition(floated.GetPosition())
-            .FloatingSize(floated.GetSize());
-        aui->Update();
-        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(FloatThePreview(frame));
         CloseAsTheUserDoes(program, frame);
     }
     {
@@ -291,7 +298,7 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
         EXPECT_TRUE(guitest::WaitFor(above))
             << desktoptest::Describe(desktop.Stacking(), desktop.Active()) << "the pane " << floating
             << (pane.frame->IsShown() ? " shown" : "") << OnTheServer(floating);
-        EXPECT_EQ(floated.GetSize(), pane.frame->GetSize());
+        EXPECT_EQ(kFloatedPreview.GetSize(), pane.frame->GetSize());
         CloseAsTheUserDoes(program, frame);
     }
     std::error_code ec;
@@ -345,14 +352,7 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
         ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
         CMainFrame* frame = program.MainFrame();
         test::ShowMainFrame(frame, wxSize(1200, 800));
-        wxAuiManager* aui = wxAuiManager::GetManager(frame);
-        ASSERT_NE(aui, nullptr);
-        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
-            .Float()
-            .FloatingPosition(wxPoint(700, 300))
-            .FloatingSize(wxSize(360, 320));
-        aui->Update();
-        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(FloatThePreview(frame));
         // the options at every start, as the user asked in them
         program.Settings().ShowOnStartup = 1;
         CloseAsTheUserDoes(program, frame);
@@ -548,13 +548,7 @@ TEST(DesktopWindows, AFloatingPaneStaysAboveTheMainWindowAndBelowItsBoxes) {
             ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
             EXPECT_TRUE(script.Done());
         }
-        wxAuiManager* aui = wxAuiManager::GetManager(frame);
-        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
-            .Float()
-            .FloatingPosition(wxPoint(700, 300))
-            .FloatingSize(wxSize(360, 320));
-        aui->Update();
-        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(FloatThePreview(frame));
         WalkAroundAFloatingPane(desktop, program, *frame, true);
         projectFile = program.DocManager()->GetCurrentDocument()->GetFilename().utf8_string();
         program.DocManager()->GetCurrentDocument()->Modify(false);
