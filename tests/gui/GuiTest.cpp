@@ -201,6 +201,15 @@ void* GtkSymbol(const char* name) {
     return dlsym(RTLD_DEFAULT, name);
 }
 
+unsigned long XWindowOf(wxWindow* topLevel) {
+    static const auto window = GtkCall<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto xid = GtkCall<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
+    if (window == nullptr || xid == nullptr || topLevel == nullptr || topLevel->GetHandle() == nullptr)
+        return 0;
+    void* gdkWindow = window(topLevel->GetHandle());
+    return gdkWindow != nullptr ? xid(gdkWindow) : 0;
+}
+
 int DoubleClickMs() {
     static const auto settings = GtkCall<void* (*)()>("gtk_settings_get_default");
     static const auto get = GtkCall<void (*)(void*, const char*, ...)>("g_object_get");

@@ -42,6 +42,9 @@ template <typename Function> Function GtkCall(const char* name) {
     return reinterpret_cast<Function>(GtkSymbol(name));
 }
 
+// The X window the window manager knows a top-level window by; 0 while it has none.
+unsigned long XWindowOf(wxWindow* topLevel);
+
 // Whether the toolkit shows a tip now (GTK's tips are top-level windows of their own).
 bool ATipIsShown();
 

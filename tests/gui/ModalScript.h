@@ -29,3 +29,14 @@ private:
     std::deque<Step> m_steps;
     int m_unexpected = 0;
 };
+
+namespace guitest {
+
+// A dialog's button pressed as its click sends it: the dialog's own handler (and its checks) runs.
+inline void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+} // namespace guitest

@@ -6,6 +6,7 @@
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/ChildProcess.h"
+#include "gui/ChooserStep.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "gui/MessageBoxCatcher.h"
@@ -41,13 +42,10 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,17 +59,7 @@ namespace {
 
 constexpr int kSerial = 21000001;
 
-// The X window the window manager knows a top-level window by.
-unsigned long XWindowOf(wxWindow* topLevel) {
-    using GetWindow = void* (*)(void*);
-    using GetXid = unsigned long (*)(void*);
-    static const auto window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    if (window == nullptr || xid == nullptr || topLevel == nullptr || topLevel->GetHandle() == nullptr)
-        return 0;
-    void* gdkWindow = window(topLevel->GetHandle());
-    return gdkWindow != nullptr ? xid(gdkWindow) : 0;
-}
+using guitest::XWindowOf;
 
 // The window's size on the X server and whether it is mapped, for a failure message.
 std::string OnTheServer(unsigned long w) {
@@ -98,6 +86,21 @@ struct Messages : UserMessages {
 private:
     const LanguageLibrary& m_library;
 };
+
+// Where the user drags Data Preview out to float it.
+const wxRect kFloatedPreview(700, 300, 360, 320);
+
+// Data Preview floated as the user floats it, at kFloatedPreview.
+void FloatThePreview(CMainFrame* frame) {
+    wxAuiManager* aui = wxAuiManager::GetManager(frame);
+    ASSERT_NE(aui, nullptr);
+    aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
+        .Float()
+        .FloatingPosition(kFloatedPreview.GetPosition())
+        .FloatingSize(kFloatedPreview.GetSize());
+    aui->Update();
+    guitest::WaitForPaint();
+}
 
 // Closes the main window as the user does (which stores the layout), then ends the program.
 void CloseAsTheUserDoes(ProgramRoot& program, CMainFrame* frame) {
@@ -240,28 +243,18 @@ TEST(DesktopWindows, ThePerformStepGivesItsNumberFieldTheKeys) {
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed());
     const fs::path root = fs::temp_directory_path() / ("zy_desktop_perform_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
     {
         ProgramRoot program;
-        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
-        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+        ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, "0409", kSerial));
         CMainFrame* frame = program.MainFrame();
         test::ShowMainFrame(frame, wxSize(1200, 800));
         test::NewProjectConnected(*frame, kSerial);
         ASSERT_FALSE(HasFatalFailure());
-        ModalScript script;
-        script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
-        script.Then([&](wxDialog& dialog) {
-            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
-            ASSERT_NE(measurement, nullptr);
-            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, measurement); }));
-            test::ExpectTheNumberFieldTakesTheKeys(measurement, "desktop");
-            dialog.EndModal(ZyDialog::kIdCancel);
-        });
-        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
-        EXPECT_TRUE(guitest::WaitFor([&] { return script.Done(); }, 60000));
-        EXPECT_EQ(0, script.Unexpected());
+        ASSERT_TRUE(test::InTheMeasurementDialog(*frame, [&](MeasurementDialog& measurement) {
+            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &measurement); }));
+            test::ExpectTheNumberFieldTakesTheKeys(&measurement, "desktop");
+            measurement.EndModal(ZyDialog::kIdCancel);
+        }));
         test::CloseProgram(program, frame);
     }
     std::error_code ec;
@@ -275,19 +268,11 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed());
     const fs::path root = fs::temp_directory_path() / ("zy_desktop_float_" + std::to_string(::getpid()));
-    const wxRect floated(700, 300, 360, 320);
     {
         ProgramRoot program;
         CMainFrame* frame = test::StartProgram(program, root, "0409", wxSize(1200, 800));
         ASSERT_NE(frame, nullptr);
-        wxAuiManager* aui = wxAuiManager::GetManager(frame);
-        ASSERT_NE(aui, nullptr);
-        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
-            .Float()
-            .FloatingPosition(floated.GetPosition())
-            .FloatingSize(floated.GetSize());
-        aui->Update();
-        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(FloatThePreview(frame));
         CloseAsTheUserDoes(program, frame);
     }
     {
@@ -313,7 +298,7 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontOfTheMainWindow) {
         EXPECT_TRUE(guitest::WaitFor(above))
             << desktoptest::Describe(desktop.Stacking(), desktop.Active()) << "the pane " << floating
             << (pane.frame->IsShown() ? " shown" : "") << OnTheServer(floating);
-        EXPECT_EQ(floated.GetSize(), pane.frame->GetSize());
+        EXPECT_EQ(kFloatedPreview.GetSize(), pane.frame->GetSize());
         CloseAsTheUserDoes(program, frame);
     }
     std::error_code ec;
@@ -367,14 +352,7 @@ TEST(DesktopWindows, AFloatingPaneComesBackInFrontAfterTheStartDialogs) {
         ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
         CMainFrame* frame = program.MainFrame();
         test::ShowMainFrame(frame, wxSize(1200, 800));
-        wxAuiManager* aui = wxAuiManager::GetManager(frame);
-        ASSERT_NE(aui, nullptr);
-        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
-            .Float()
-            .FloatingPosition(wxPoint(700, 300))
-            .FloatingSize(wxSize(360, 320));
-        aui->Update();
-        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(FloatThePreview(frame));
         // the options at every start, as the user asked in them
         program.Settings().ShowOnStartup = 1;
         CloseAsTheUserDoes(program, frame);
@@ -462,27 +440,6 @@ bool PaneBetween(DesktopWindows& desktop, unsigned long main, unsigned long pane
     return mainAt >= 0 && paneAt > mainAt && (above == 0 || StackedAt(desktop, above) > paneAt);
 }
 
-// Runs one step inside the first file chooser's modal loop (the chooser enters the hooks twice).
-class ChooserStep : public wxModalDialogHook {
-public:
-    explicit ChooserStep(std::function<void(wxDialog&)> step) : m_step(std::move(step)) { Register(); }
-    ~ChooserStep() override { Unregister(); }
-    bool Entered() const { return m_entered; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (m_entered || dynamic_cast<wxFileDialog*>(dialog) == nullptr) return wxID_NONE;
-        m_entered = true;
-        dialog->CallAfter([this, dialog] { m_step(*dialog); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(wxDialog&)> m_step;
-    bool m_entered = false;
-};
-
 // With Data Preview floating over the main window and a project of two data open, as a user goes on:
 // a click into the data list, the open-project chooser ended by Escape (when asked), and a rename of
 // the first data to the second's title ("Rename the data file?" OK, then the box that the name
@@ -527,24 +484,27 @@ void WalkAroundAFloatingPane(DesktopWindows& desktop, ProgramRoot& program, CMai
         << KeysOn(desktop);
 
     if (chooser) {
-        ChooserStep step([&](wxDialog& dialog) {
-            const unsigned long own = XWindowOf(&dialog);
-            if (!guitest::WaitFor([&] { return desktop.Active() == own; })) {
-                ADD_FAILURE() << "the chooser not active\n" << KeysOn(desktop);
-                dialog.EndModal(wxID_CANCEL);
-                return;
-            }
-            EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating, own); }))
-                << "under the chooser\n"
-                << KeysOn(desktop);
-            desktop.PressKey("Escape");
-            if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
-                ADD_FAILURE() << "Escape did not end the chooser\n" << KeysOn(desktop);
-                dialog.EndModal(wxID_CANCEL);
-            }
-        });
+        // the window manager's own stacking and activation are under test: nothing raises the chooser
+        guitest::ChooserStep step(
+            [&](wxDialog& dialog) {
+                const unsigned long own = XWindowOf(&dialog);
+                if (!guitest::WaitFor([&] { return desktop.Active() == own; })) {
+                    ADD_FAILURE() << "the chooser not active\n" << KeysOn(desktop);
+                    dialog.EndModal(wxID_CANCEL);
+                    return;
+                }
+                EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating, own); }))
+                    << "under the chooser\n"
+                    << KeysOn(desktop);
+                desktop.PressKey("Escape");
+                if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
+                    ADD_FAILURE() << "Escape did not end the chooser\n" << KeysOn(desktop);
+                    dialog.EndModal(wxID_CANCEL);
+                }
+            },
+            guitest::ChooserStep::Show::AsItComes);
         ASSERT_TRUE(test::ChooseMenuItem(frame, cmd::FileOpen));
-        EXPECT_TRUE(step.Entered()) << "no chooser came";
+        EXPECT_GE(step.Entered(), 1) << "no chooser came";
         EXPECT_TRUE(guitest::WaitFor([&] {
             return desktop.Active() == main && PaneBetween(desktop, main, floating);
         })) << "after the chooser\n"
@@ -588,13 +548,7 @@ TEST(DesktopWindows, AFloatingPaneStaysAboveTheMainWindowAndBelowItsBoxes) {
             ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::FileNew));
             EXPECT_TRUE(script.Done());
         }
-        wxAuiManager* aui = wxAuiManager::GetManager(frame);
-        aui->GetPane(frame->GetDataPane(DataWndBase::DataPreview))
-            .Float()
-            .FloatingPosition(wxPoint(700, 300))
-            .FloatingSize(wxSize(360, 320));
-        aui->Update();
-        guitest::WaitForPaint();
+        ASSERT_NO_FATAL_FAILURE(FloatThePreview(frame));
         WalkAroundAFloatingPane(desktop, program, *frame, true);
         projectFile = program.DocManager()->GetCurrentDocument()->GetFilename().utf8_string();
         program.DocManager()->GetCurrentDocument()->Modify(false);
@@ -827,11 +781,8 @@ void SelfDiagnosisRoundsEndedByEscape(int rounds) {
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed()) << "no window manager on this display";
     const fs::path root = fs::temp_directory_path() / ("zy_desktop_diagnosis_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
     ProgramRoot program;
-    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
-    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, "0409", kSerial));
     CMainFrame* frame = program.MainFrame();
     const wxRect area = wxDisplay(0u).GetClientArea();
     test::ShowMainFrame(frame, wxSize(area.width - 80, area.height - 80));

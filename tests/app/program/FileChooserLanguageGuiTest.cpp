@@ -5,6 +5,7 @@
 #include "app/program/ProgramDialogs.h"
 #include "app/res/LanguageLibrary.h"
 #include "extlibs/res/ResourceIds.h"
+#include "gui/ChooserStep.h"
 #include "gui/DpiChild.h"
 #include "gui/GuiTest.h"
 #include "platform/x11/ScreenGrab.h"
@@ -14,7 +15,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -89,29 +89,7 @@ private:
     Text m_labelText = nullptr, m_buttonLabel = nullptr;
 };
 
-// Runs one step inside the chooser's modal loop. The chooser enters the hook twice (its own ShowModal,
-// then the dialog's), so the shared script helper would cancel it unseen.
-class ChooserStep : public wxModalDialogHook {
-public:
-    explicit ChooserStep(std::function<void(wxDialog&)> step) : m_step(std::move(step)) { Register(); }
-    ~ChooserStep() override { Unregister(); }
-    int Entered() const { return m_entered; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (m_entered++ == 0)
-            dialog->CallAfter([this, dialog] {
-                guitest::ShowAndPaint(dialog);
-                m_step(*dialog);
-            });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(wxDialog&)> m_step;
-    int m_entered = 0;
-};
+using guitest::ChooserStep;
 
 // The chooser is GTK's own window: wx does not know its size, GTK does.
 void SaveChooserPicture(void* window, const std::string& name) {

@@ -25,7 +25,6 @@
 #include "app/measure/window/MeasurePerformPage.h"
 #include "app/measure/window/MeasurementDialog.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
-#include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,11 +55,7 @@ struct Screen {
 // 1920 x 1080, as the users' screens the pages were found cut on
 const Screen kScreens[] = {{"en-96dpi", 96, "0409"}, {"ja-144dpi", 144, "0411"}};
 
-void Press(wxDialog& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog.FindWindow(id));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
+using guitest::Press;
 
 std::string Named(wxWindow* w) {
     return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(w->GetId()) +
@@ -215,113 +210,99 @@ TEST(MeasurementPagesOnScreen, AtTheLeastAndLargestSizes) {
     const std::string suffix = screen.dpi == 144 ? "_144dpi" : "";
     guitest::UseChildFontResolution();
     const fs::path root = fs::temp_directory_path() / ("zy_pages_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
     ProgramRoot program;
-    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, screen.language, root / "calib")));
-    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, screen.language, kSerial));
     CMainFrame* frame = program.MainFrame();
     test::ShowMainFrame(frame, wxSize(1200, 800));
     ASSERT_EQ(screen.dpi, TextDpi(frame));
     test::NewProjectConnected(*frame, kSerial);
     if (HasFatalFailure()) return;
 
-    {
-        ModalScript script;
-        script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
-        script.Then([&](wxDialog& dialog) {
-            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
-            ASSERT_NE(measurement, nullptr);
+    ASSERT_TRUE(test::InTheMeasurementDialog(*frame, [&](MeasurementDialog& dialog) {
+        MeasurementDialog* measurement = &dialog;
+        test::ExpectTheNumberFieldTakesTheKeys(measurement, screen.name);
+        ExpectArrowsOnTheSettingsButtonKeepAFocus(measurement, screen.name);
+        auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
+        ASSERT_NE(finder, nullptr);
+        const wxRect area = WorkAreaOf(measurement);
+        measurement->SetSize(wxRect(area.GetPosition(), measurement->GetMinSize()));
+        guitest::WaitFor([&] { return measurement->GetSize() == measurement->GetMinSize(); });
+        measurement->StepRow()->SetCurSel(MeasurementDialogModel::Finder);
+        guitest::WaitForPaint();
+        const int leastColumn = measurement->FindWindow(346)->GetSize().x;
+        for (int page = 0; page < 3; ++page) {
+            const std::string where =
+                std::string(kPageNames[page]) + " page at the least size, " + screen.name;
+            measurement->StepRow()->SetCurSel(page);
             guitest::WaitForPaint();
-            test::ExpectTheNumberFieldTakesTheKeys(measurement, screen.name);
-            ExpectArrowsOnTheSettingsButtonKeepAFocus(measurement, screen.name);
-            auto* finder = dynamic_cast<MeasureFinderPage*>(measurement->PageWindow(0));
-            ASSERT_NE(finder, nullptr);
-            const wxRect area = WorkAreaOf(measurement);
-            measurement->SetSize(wxRect(area.GetPosition(), measurement->GetMinSize()));
-            guitest::WaitFor([&] { return measurement->GetSize() == measurement->GetMinSize(); });
-            measurement->StepRow()->SetCurSel(MeasurementDialogModel::Finder);
+            wxWindow* window = measurement->PageWindow(page);
+            ASSERT_TRUE(window->IsShown()) << where;
+            guitest::SaveScreenshot(measurement,
+                                    std::string("measurement-") + kPageNames[page] + "-least" + suffix);
+            ExpectEveryWindowReachedByScrolling(window, where);
+            if (page == 0) {
+                // the brightness thumb on its track
+                CZyYSlider* slider = dynamic_cast<MeasureFinderPage*>(window)->Slider();
+                EXPECT_GE(slider->Model().m_thumbLeft, 0) << where;
+                EXPECT_LE(slider->Model().m_thumbRight, slider->GetClientSize().x) << where;
+            }
+            EXPECT_GT(ExpectTabShowsEveryStop(measurement, window, where), 3) << where;
+        }
+
+        // over the whole work area the perform page's image takes the room and its column keeps to
+        // the right edge
+        measurement->SetSize(area);
+        guitest::WaitFor([&] { return measurement->GetSize() == area.GetSize(); });
+        for (int page = 0; page < 3; ++page) {
+            measurement->StepRow()->SetCurSel(page);
             guitest::WaitForPaint();
-            const int leastColumn = measurement->FindWindow(346)->GetSize().x;
-            for (int page = 0; page < 3; ++page) {
-                const std::string where =
-                    std::string(kPageNames[page]) + " page at the least size, " + screen.name;
-                measurement->StepRow()->SetCurSel(page);
-                guitest::WaitForPaint();
-                wxWindow* window = measurement->PageWindow(page);
-                ASSERT_TRUE(window->IsShown()) << where;
-                guitest::SaveScreenshot(measurement,
-                                        std::string("measurement-") + kPageNames[page] + "-least" + suffix);
-                ExpectEveryWindowReachedByScrolling(window, where);
-                if (page == 0) {
-                    // the brightness thumb on its track
-                    CZyYSlider* slider = dynamic_cast<MeasureFinderPage*>(window)->Slider();
-                    EXPECT_GE(slider->Model().m_thumbLeft, 0) << where;
-                    EXPECT_LE(slider->Model().m_thumbRight, slider->GetClientSize().x) << where;
-                }
-                EXPECT_GT(ExpectTabShowsEveryStop(measurement, window, where), 3) << where;
+            wxWindow* window = measurement->PageWindow(page);
+            EXPECT_EQ(0, FarthestPosition(window, wxHORIZONTAL)) << kPageNames[page];
+            EXPECT_EQ(0, FarthestPosition(window, wxVERTICAL)) << kPageNames[page];
+            // the whole image fills its view's square, though the other page's view is another size
+            ExposureRangeImageView* live = page == 0   ? finder->View()
+                                           : page == 1 ? dynamic_cast<MeasureConditionPage*>(window)->View()
+                                                       : nullptr;
+            if (live != nullptr) {
+                const ImageViewState& state = live->State();
+                EXPECT_EQ(1.0f, state.m_zoom) << kPageNames[page];
+                EXPECT_EQ(state.m_viewWidth, state.m_imageRect.right - state.m_imageRect.left)
+                    << kPageNames[page];
             }
+            guitest::SaveScreenshot(measurement,
+                                    std::string("measurement-") + kPageNames[page] + "-largest" + suffix);
+        }
+        // the finder page likewise: its image takes the room, its column keeps its width
+        wxWindow* finderWindow = measurement->PageWindow(0);
+        const wxRect finderView = OnPage(finderWindow, finder->View());
+        const wxRect rotation = OnPage(finderWindow, measurement->FindWindow(346));
+        EXPECT_GT(finderView.width, ScaleByDpi(550, screen.dpi)) << "the finder's image grows";
+        EXPECT_EQ(leastColumn, rotation.width) << "the finder's column at its least width";
 
-            // over the whole work area the perform page's image takes the room and its column keeps to
-            // the right edge
-            measurement->SetSize(area);
-            guitest::WaitFor([&] { return measurement->GetSize() == area.GetSize(); });
-            for (int page = 0; page < 3; ++page) {
-                measurement->StepRow()->SetCurSel(page);
-                guitest::WaitForPaint();
-                wxWindow* window = measurement->PageWindow(page);
-                EXPECT_EQ(0, FarthestPosition(window, wxHORIZONTAL)) << kPageNames[page];
-                EXPECT_EQ(0, FarthestPosition(window, wxVERTICAL)) << kPageNames[page];
-                // the whole image fills its view's square, though the other page's view is another size
-                ExposureRangeImageView* live = page == 0 ? finder->View()
-                                               : page == 1
-                                                   ? dynamic_cast<MeasureConditionPage*>(window)->View()
-                                                   : nullptr;
-                if (live != nullptr) {
-                    const ImageViewState& state = live->State();
-                    EXPECT_EQ(1.0f, state.m_zoom) << kPageNames[page];
-                    EXPECT_EQ(state.m_viewWidth, state.m_imageRect.right - state.m_imageRect.left)
-                        << kPageNames[page];
-                }
-                guitest::SaveScreenshot(measurement,
-                                        std::string("measurement-") + kPageNames[page] + "-largest" + suffix);
-            }
-            // the finder page likewise: its image takes the room, its column keeps its width
-            wxWindow* finderWindow = measurement->PageWindow(0);
-            const wxRect finderView = OnPage(finderWindow, finder->View());
-            const wxRect rotation = OnPage(finderWindow, measurement->FindWindow(346));
-            EXPECT_GT(finderView.width, ScaleByDpi(550, screen.dpi)) << "the finder's image grows";
-            EXPECT_EQ(leastColumn, rotation.width) << "the finder's column at its least width";
-
-            EXPECT_EQ(rotation.x - 8, finderView.GetRight() + 1);
-            EXPECT_EQ(finderWindow->GetClientSize().x - 8, rotation.GetRight() + 1);
-            // the condition page's likewise
-            wxWindow* conditionWindow = measurement->PageWindow(1);
-            auto* conditionPage = dynamic_cast<MeasureConditionPage*>(conditionWindow);
-            ASSERT_NE(conditionPage, nullptr);
-            const wxRect conditionView = OnPage(conditionWindow, conditionPage->View());
-            const wxRect focus =
-                OnPage(conditionWindow, measurement->FindWindow(MeasureConditionPage::IdFocusGroup));
-            EXPECT_GT(conditionView.width, ScaleByDpi(550, screen.dpi)) << "the condition page's image grows";
-            EXPECT_EQ(focus.x - 8, conditionView.GetRight() + 1);
-            EXPECT_EQ(conditionWindow->GetClientSize().x - 8, focus.GetRight() + 1);
-            wxWindow* perform = measurement->PageWindow(2);
-            wxWindow* column = measurement->FindWindow(MeasurePerformPage::IdPanel);
-            auto* performPage = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));
-            ASSERT_NE(column, nullptr);
-            ASSERT_NE(performPage, nullptr);
-            ASSERT_NE(performPage->View(), nullptr);
-            EXPECT_EQ(perform->GetClientSize().x - 8, OnPage(perform, column).GetRight() + 1);
-            const wxRect view = OnPage(perform, performPage->View());
-            EXPECT_EQ(OnPage(perform, column).x - 8, view.GetRight() + 1) << "the image up to the column";
-            EXPECT_EQ(perform->GetClientSize().y - 8, view.GetBottom() + 1);
-            Press(dialog, ZyDialog::kIdCancel);
-        });
-        ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
-        guitest::WaitFor([&] { return script.Done(); }, 60000);
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(0, script.Unexpected());
-    }
+        EXPECT_EQ(rotation.x - 8, finderView.GetRight() + 1);
+        EXPECT_EQ(finderWindow->GetClientSize().x - 8, rotation.GetRight() + 1);
+        // the condition page's likewise
+        wxWindow* conditionWindow = measurement->PageWindow(1);
+        auto* conditionPage = dynamic_cast<MeasureConditionPage*>(conditionWindow);
+        ASSERT_NE(conditionPage, nullptr);
+        const wxRect conditionView = OnPage(conditionWindow, conditionPage->View());
+        const wxRect focus =
+            OnPage(conditionWindow, measurement->FindWindow(MeasureConditionPage::IdFocusGroup));
+        EXPECT_GT(conditionView.width, ScaleByDpi(550, screen.dpi)) << "the condition page's image grows";
+        EXPECT_EQ(focus.x - 8, conditionView.GetRight() + 1);
+        EXPECT_EQ(conditionWindow->GetClientSize().x - 8, focus.GetRight() + 1);
+        wxWindow* perform = measurement->PageWindow(2);
+        wxWindow* column = measurement->FindWindow(MeasurePerformPage::IdPanel);
+        auto* performPage = dynamic_cast<MeasurePerformPage*>(measurement->Page(2));
+        ASSERT_NE(column, nullptr);
+        ASSERT_NE(performPage, nullptr);
+        ASSERT_NE(performPage->View(), nullptr);
+        EXPECT_EQ(perform->GetClientSize().x - 8, OnPage(perform, column).GetRight() + 1);
+        const wxRect view = OnPage(perform, performPage->View());
+        EXPECT_EQ(OnPage(perform, column).x - 8, view.GetRight() + 1) << "the image up to the column";
+        EXPECT_EQ(perform->GetClientSize().y - 8, view.GetBottom() + 1);
+        Press(dialog, ZyDialog::kIdCancel);
+    }));
 
     // The evaluation condition dialog of a data file, given the whole work area at once as a
     // window manager's maximise does: it keeps its shape inside it.
@@ -378,11 +359,8 @@ TEST(MeasurementPagesAfterRestart, ThePagesShowWhole) {
     const std::string suffix = dpi == 144 ? "_144dpi" : "";
     guitest::UseChildFontResolution();
     const fs::path root = fs::temp_directory_path() / ("zy_pages_restart_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
     ProgramRoot program;
-    ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
-    ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+    ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, "0409", kSerial));
     CMainFrame* frame = program.MainFrame();
     // what the last run stored as it closed: its window's normal place, 1040 pixels wide
     ASSERT_NE(wxConfigBase::Get(false), nullptr);
@@ -391,12 +369,8 @@ TEST(MeasurementPagesAfterRestart, ThePagesShowWhole) {
     ASSERT_EQ(dpi, TextDpi(frame));
     test::NewProjectConnected(*frame, kSerial);
     if (HasFatalFailure()) return;
-    ModalScript script;
-    script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
-    script.Then([&](wxDialog& dialog) {
-        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
-        ASSERT_NE(measurement, nullptr);
-        guitest::WaitForPaint();
+    ASSERT_TRUE(test::InTheMeasurementDialog(*frame, [&](MeasurementDialog& dialog) {
+        MeasurementDialog* measurement = &dialog;
         const wxRect area = WorkAreaOf(measurement);
         EXPECT_LE(measurement->GetSize().x, area.width);
         EXPECT_LE(measurement->GetSize().y, area.height);
@@ -410,10 +384,6 @@ TEST(MeasurementPagesAfterRestart, ThePagesShowWhole) {
         EXPECT_TRUE(Seen(perform, column));
         guitest::SaveScreenshot(measurement, "measurement-perform-after-restart-1366" + suffix);
         Press(dialog, ZyDialog::kIdCancel);
-    });
-    ASSERT_TRUE(test::ChooseMenuItem(*frame, cmd::MeasureDialog));
-    guitest::WaitFor([&] { return script.Done(); }, 60000);
-    EXPECT_TRUE(script.Done());
-    EXPECT_EQ(0, script.Unexpected());
+    }));
     test::EndProgramRun(&program, frame, root);
 }

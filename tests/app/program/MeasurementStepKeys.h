@@ -1,9 +1,10 @@
-// The road to the measurement dialog (a new project, the simulated instrument connected), its step
-// row as a user drives it, and what the perform page's number field holds when its page comes up;
-// shared by the pages' tests on a bare display and on a desktop.
+// The road to the measurement dialog (the program on the simulated instrument, a new project, the
+// instrument connected, F2), its step row as a user drives it, and what the perform page's number
+// field holds when its page comes up; shared by the pages' tests on a bare display and on a desktop.
 #pragma once
 
 #include "ProgramUnderTest.h"
+#include "SimulatedInstrument.h"
 #include "gui/GuiTest.h"
 #include "gui/ModalScript.h"
 
@@ -20,15 +21,31 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace zy::test {
 
 // OK as its button gives it: the dialog's own checks run.
 inline void PressOk(wxDialog& dialog) {
-    wxCommandEvent click(wxEVT_BUTTON, ZyDialog::kIdOk);
-    click.SetEventObject(dialog.FindWindow(ZyDialog::kIdOk));
-    dialog.GetEventHandler()->ProcessEvent(click);
+    guitest::Press(dialog, ZyDialog::kIdOk);
+}
+
+// The program built on fresh settings under root in `language`, with the simulated instrument of
+// serial attached and the instrument library reading the calibration folder the settings name; its
+// main window not shown yet.
+inline testing::AssertionResult BuildOnTheSimulatedInstrument(ProgramRoot& program,
+                                                              const std::filesystem::path& root,
+                                                              const std::string& language, int serial) {
+    std::filesystem::remove_all(root);
+    const std::string attached = StartSimulatedInstrument(root / "calib", serial);
+    if (!attached.empty()) return testing::AssertionFailure() << "the simulated instrument: " << attached;
+    if (!program.Build(WriteProgramSettings(root, language, root / "calib")))
+        return testing::AssertionFailure() << "the program was not built";
+    if (Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()) != 1)
+        return testing::AssertionFailure() << "the calibration folder was refused";
+    return testing::AssertionSuccess();
 }
 
 // File > New with the dialog's own name, then Connect with the simulated instrument of serial; the
@@ -47,6 +64,27 @@ inline void NewProjectConnected(CMainFrame& frame, int serial) {
     ASSERT_TRUE(ChooseMenuItem(frame, cmd::InstrumentConnect));
     ASSERT_TRUE(guitest::WaitFor([serial] { return Zy2DSDK_IsConnectInstrument() == serial; }));
     frame.PollConnectedFlag();
+}
+
+// F2 on a project with the instrument connected: the dark counts' progress ends by itself, then
+// `step` runs in the measurement dialog once it is painted, and must end it; all within a minute, and
+// no other dialog. A failure when the menu item could not be chosen.
+inline testing::AssertionResult InTheMeasurementDialog(CMainFrame& frame,
+                                                       const std::function<void(MeasurementDialog&)>& step) {
+    ModalScript script;
+    script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
+    script.Then([&step](wxDialog& dialog) {
+        auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+        ASSERT_NE(measurement, nullptr);
+        guitest::WaitForPaint();
+        step(*measurement);
+    });
+    testing::AssertionResult chosen = ChooseMenuItem(frame, cmd::MeasureDialog);
+    if (!chosen) return chosen;
+    guitest::WaitFor([&] { return script.Done(); }, 60000);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(0, script.Unexpected());
+    return testing::AssertionSuccess();
 }
 
 // The centre of a step of the dialog's step row, in the row's client pixels.

@@ -1,6 +1,7 @@
 // Every way a project ends or is refused, chosen as the user chooses it, leaves one state: no
 // document linked to the project, nothing in the data list, preview or properties, no folder to list
 // again, the project commands disabled; and an import that brings nothing in afterwards shows nothing.
+#include "ProgramTest.h"
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
@@ -9,7 +10,6 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/ZyDialog.h"
-#include "app/controls/ZyEditBox.h"
 #include "app/core/CZy2DProject.h"
 #include "app/core/CommandIds.h"
 #include "app/core/DataCatalog.h"
@@ -26,17 +26,14 @@
 #include "app/frame/window/DataPreviewWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/MainStatusBar.h"
-#include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/StartDlg.h"
 #include "extlibs/res/ResourceIds.h"
 #include "file_import/LegacyFixtures.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,66 +47,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSerial = 21000001;
-
-void Press(wxDialog& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog.FindWindow(id));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
-
-// Program dialogs scripted in order; a save prompt is answered No (nothing to save here).
-class Answers : public ModalScript {
-public:
-    int prompts = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (dynamic_cast<wxMessageDialog*>(dialog) != nullptr) {
-            ++prompts;
-            return wxID_NO;
-        }
-        return ModalScript::Enter(dialog);
-    }
-};
+using guitest::Press;
 
 // The rows of the table below reach the helpers from outside the test's own class.
-class ProjectEndsTest : public testing::Test {
+class ProjectEndsTest : public test::ProgramTest {
 public:
+    ProjectEndsTest() : ProgramTest("zy_project_ends_") {}
     void SetUp() override {
-        fs::remove_all(m_root);
-        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
-                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
-        m_options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
-        m_program = std::make_unique<ProgramRoot>();
-        ASSERT_TRUE(m_program->Build(m_options));
-        m_frame = m_program->MainFrame();
-        m_docs = m_program->DocManager();
-        test::ShowMainFrame(m_frame, wxSize(1200, 800));
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         // the maintenance window a connection at start asks for stands aside
         m_frame->Commands().Add(cmd::MaintenanceInfo, CommandRule::FrameConnected, [] {});
     }
-    void TearDown() override { test::EndProgramRun(m_program.get(), m_frame, m_root); }
 
-    void Choose(int command) {
-        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
-        guitest::WaitForPaint();
-    }
-    wxDocument* Document() const { return m_docs->GetCurrentDocument(); }
-    CZy2DProject& Project() const { return *m_program->Project(); }
-    CZy2DwView* View() const {
-        wxDocument* document = Document();
-        return document != nullptr ? dynamic_cast<CZy2DwView*>(document->GetFirstView()) : nullptr;
-    }
-    DataListWnd* List() const {
-        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
-    }
-    DataPreviewWnd* Preview() const {
-        return dynamic_cast<DataPreviewWnd*>(m_frame->GetDataPane(DataWndBase::DataPreview));
-    }
-    DataPropertyWnd* Properties() const {
-        return dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
-    }
     std::string ProjectFolder() const {
         std::string folder;
         Project().GetProjectFolder(folder);
@@ -118,15 +67,7 @@ public:
 
     // A new project of the name with `rows` ramp data files, the first one shown.
     void ProjectWithData(const std::string& name, int rows = 1) {
-        Answers script;
-        script.Then([name](wxDialog& dialog) {
-            auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(NewProjectDlg::kIdName));
-            ASSERT_NE(box, nullptr);
-            box->TextCtrl()->ChangeValue(wxString::FromUTF8(name));
-            Press(dialog, ZyDialog::kIdOk);
-        });
-        Choose(cmd::FileNew);
-        ASSERT_EQ(0, script.Unexpected());
+        ASSERT_NO_FATAL_FAILURE(NewProject(name));
         ASSERT_NE(nullptr, Document());
         for (int r = 0; r < rows; ++r)
             ASSERT_NO_FATAL_FAILURE(test::WriteRampData(
@@ -227,18 +168,23 @@ public:
         EXPECT_EQ(Project().LoadString(res::IDS_RESOLUTION) + ": ", status->PaneText(4));
     }
 
+    // File > Import of the CSV file, chosen in the file chooser: no dialog of the program's comes.
+    void ImportCsv(const fs::path& file) {
+        FileChoiceScript files;
+        files.ThenChoose({file.string()});
+        ModalScript none;
+        Choose(cmd::ImportLegacy);
+        EXPECT_EQ(0, none.Unexpected());
+        EXPECT_TRUE(files.Done());
+    }
+
     // File > Import of a CSV group that cannot be read: one failure box, nothing else.
     void ImportUnreadableCsv() {
         const fs::path folder = m_root / "csv";
         fs::create_directories(folder);
         fixtures::WriteFile(folder / "bad_X.csv", std::string("not,a,matrix\n"));
         guitest::MessageBoxCatcher boxes;
-        FileChoiceScript files;
-        files.ThenChoose({(folder / "bad_X.csv").string()});
-        ModalScript none;
-        Choose(cmd::ImportLegacy);
-        EXPECT_EQ(0, none.Unexpected());
-        EXPECT_TRUE(files.Done());
+        ASSERT_NO_FATAL_FAILURE(ImportCsv(folder / "bad_X.csv"));
         ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
         EXPECT_EQ(wxICON_ERROR, boxes.Shown()[0].icon);
         guitest::WaitForPaint();
@@ -254,12 +200,6 @@ public:
         test::WriteRampData(folder / "DATA0000.dzy", kSerial, 0.0f);
         return file;
     }
-
-    fs::path m_root = fs::temp_directory_path() / ("zy_project_ends_" + std::to_string(::getpid()));
-    ProgramOptions m_options;
-    std::unique_ptr<ProgramRoot> m_program;
-    CMainFrame* m_frame = nullptr;
-    wxDocManager* m_docs = nullptr;
 };
 
 // Each road out of an open project (or into a refused one), then a CSV import that brings nothing
@@ -288,7 +228,7 @@ TEST_F(ProjectEndsTest, EveryEndOfAProjectLeavesNoProjectAndAFailedImportShowsNo
         {"a damaged project on the command line",
          [](ProjectEndsTest& t) {
              // the script answers the refusal's box too
-             Answers start;
+             Answers start(wxID_NO);
              start.Then([](wxDialog& dialog) { Press(dialog, ZyDialog::kIdOk); });
              t.Project().RunStartSequence(true, t.DamagedProject().string());
              EXPECT_EQ(0, start.Unexpected());
@@ -299,7 +239,7 @@ TEST_F(ProjectEndsTest, EveryEndOfAProjectLeavesNoProjectAndAFailedImportShowsNo
              const fs::path file = t.Document()->GetFilename().utf8_string();
              t.Choose(cmd::FileClose);
              std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(40, '\x7f');
-             Answers start;
+             Answers start(wxID_NO);
              // Connect comes first unless the instrument is connected already
              const auto step = [](wxDialog& dialog) {
                  Press(dialog, dynamic_cast<StartDlg*>(&dialog) != nullptr ? StartDlg::kIdFirstRecent
@@ -335,7 +275,7 @@ TEST_F(ProjectEndsTest, NewReplacesTheProjectWholeAndExitUnlinksIt) {
     EXPECT_EQ(1u, Project().GetDataCatalog()->Count());
     EXPECT_EQ(1u, List()->RowTexts(0).size());
 
-    Answers script;
+    Answers script(wxID_NO);
     Choose(cmd::AppExit);
     guitest::WaitForPaint();
     EXPECT_EQ(nullptr, Project().GetDocument());
@@ -359,11 +299,7 @@ TEST_F(ProjectEndsTest, AnImportAfterAnEndMakesItsProjectAndShowsTheData) {
                             return std::to_string(10 + r + c);
                         }));
     guitest::MessageBoxCatcher boxes;
-    FileChoiceScript files;
-    files.ThenChoose({(folder / "Panel_X.csv").string()});
-    ModalScript none;
-    Choose(cmd::ImportLegacy);
-    EXPECT_EQ(0, none.Unexpected());
+    ASSERT_NO_FATAL_FAILURE(ImportCsv(folder / "Panel_X.csv"));
     EXPECT_TRUE(boxes.Shown().empty());
     ASSERT_NE(nullptr, Document());
     EXPECT_EQ(dynamic_cast<DocumentLink*>(Document()), Project().GetDocument());

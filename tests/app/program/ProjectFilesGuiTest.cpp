@@ -1,6 +1,7 @@
 // The project file commands off the main road, chosen from the program's own menus as the user
 // chooses them: Save As of a modified and an unmodified project, Save of a clean one, a New whose
 // save prompt is cancelled, and a project's display settings over save, close and reopen.
+#include "ProgramTest.h"
 #include "ProgramUnderTest.h"
 #include "SimulatedInstrument.h"
 #include "gui/FileChoiceScript.h"
@@ -42,7 +43,6 @@
 #include "app/frame/window/DataPreviewWnd.h"
 #include "app/frame/window/DataPropertyWnd.h"
 #include "app/frame/window/DataWindowServices.h"
-#include "app/frame/window/NewProjectDlg.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/OptionsUnitDlg.h"
 #include "app/frame/window/StartDlg.h"
@@ -65,7 +65,6 @@
 #include "sdk/Zy2DSDK.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -92,30 +91,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSerial = 21000001;
-
-void Press(wxDialog& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog.FindWindow(id));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
-
-// The program's dialogs scripted in order; the framework's save prompt (a message box) is answered
-// with `promptAnswer` and counted.
-class Answers : public ModalScript {
-public:
-    int promptAnswer = wxID_CANCEL;
-    int prompts = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (dynamic_cast<wxMessageDialog*>(dialog) != nullptr) {
-            ++prompts;
-            return promptAnswer;
-        }
-        return ModalScript::Enter(dialog);
-    }
-};
+using guitest::Press;
 
 // A click of the left button in the middle of a control.
 void Click(wxWindow* control) {
@@ -152,22 +128,9 @@ std::string ClipboardText() {
     return copied.GetText().utf8_string();
 }
 
-class ProjectFilesTest : public testing::Test {
+class ProjectFilesTest : public test::ProgramTest {
 protected:
-    void SetUp() override {
-        fs::remove_all(m_root);
-        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
-                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
-        m_options = test::WriteProgramSettings(m_root, "0409", m_root / "calib");
-        ASSERT_NO_FATAL_FAILURE(Start());
-    }
-    void Start() {
-        m_program = std::make_unique<ProgramRoot>();
-        ASSERT_TRUE(m_program->Build(m_options));
-        m_frame = m_program->MainFrame();
-        m_docs = m_program->DocManager();
-        test::ShowMainFrame(m_frame, wxSize(1200, 800));
-    }
+    ProjectFilesTest() : ProgramTest("zy_project_files_") {}
     // File > Exit, and the program started again on the settings it saved at its end.
     void Restart() {
         Answers script;
@@ -179,45 +142,7 @@ protected:
         guitest::Pump(50);
         ASSERT_NO_FATAL_FAILURE(Start());
     }
-    void TearDown() override { test::EndProgramRun(m_program.get(), m_frame, m_root); }
-
-    // A menu item chosen as the user chooses it.
-    void Choose(int command) {
-        ASSERT_TRUE(test::ChooseMenuItem(*m_frame, command));
-        guitest::WaitForPaint();
-    }
-    // The new-project dialog's OK on the name typed (the proposed one when empty).
-    static ModalScript::Step NewProjectNamed(const std::string& name) {
-        return [name](wxDialog& dialog) {
-            if (!name.empty()) {
-                auto* box = dynamic_cast<ZyEditBox*>(dialog.FindWindow(NewProjectDlg::kIdName));
-                ASSERT_NE(box, nullptr);
-                box->TextCtrl()->ChangeValue(wxString::FromUTF8(name));
-            }
-            Press(dialog, ZyDialog::kIdOk);
-        };
-    }
-    void NewProject(const std::string& name) {
-        Answers script;
-        script.Then(NewProjectNamed(name));
-        Choose(cmd::FileNew);
-        ASSERT_EQ(0, script.Unexpected());
-        ASSERT_EQ(0, script.prompts);
-        ASSERT_TRUE(fs::exists(ProjectFile())) << ProjectFile();
-    }
-    wxDocument* Document() const { return m_docs->GetCurrentDocument(); }
-    fs::path ProjectFile() const {
-        wxDocument* document = Document();
-        return document != nullptr ? fs::path(document->GetFilename().utf8_string()) : fs::path();
-    }
     ProjectSettings& Settings() const { return *m_program->Project()->GetSettings(); }
-    CZy2DwView* View() const {
-        wxDocument* document = Document();
-        return document != nullptr ? dynamic_cast<CZy2DwView*>(document->GetFirstView()) : nullptr;
-    }
-    DataListWnd* List() const {
-        return dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
-    }
     // A data file in the project, listed and shown in the data view.
     void ShowData() {
         ASSERT_NO_FATAL_FAILURE(
@@ -248,12 +173,6 @@ protected:
             ASSERT_TRUE(View()->PanelHasData());
         }
     }
-
-    fs::path m_root = fs::temp_directory_path() / ("zy_project_files_" + std::to_string(::getpid()));
-    ProgramOptions m_options;
-    std::unique_ptr<ProgramRoot> m_program;
-    CMainFrame* m_frame = nullptr;
-    wxDocManager* m_docs = nullptr;
 };
 
 // File > Save Project As to X/Copy.pzy: the copy (folder X/Copy, its data, the settings of the
@@ -322,11 +241,9 @@ TEST_F(ProjectFilesTest, SaveAsOpensTheCopyShowingItsData) {
     EXPECT_EQ(std::vector<std::string>{"DATA0001"}, List()->RowTexts(0));
     EXPECT_EQ(std::vector<std::string>{(copy.parent_path() / "DATA0001.dzy").string()},
               List()->GetSelectedPaths());
-    auto* preview = dynamic_cast<DataPreviewWnd*>(m_frame->GetDataPane(DataWndBase::DataPreview));
-    auto* properties = dynamic_cast<DataPropertyWnd*>(m_frame->GetDataPane(DataWndBase::DataProperty));
-    ASSERT_TRUE(preview != nullptr && properties != nullptr);
-    EXPECT_TRUE(preview->DataPresent());
-    EXPECT_TRUE(properties->HasPropertyText());
+    ASSERT_TRUE(Preview() != nullptr && Properties() != nullptr);
+    EXPECT_TRUE(Preview()->DataPresent());
+    EXPECT_TRUE(Properties()->HasPropertyText());
 }
 
 // File > Save Project As by a name typed without the project's extension, or with another one: the
@@ -1305,13 +1222,7 @@ TEST_F(ProjectFilesTest, TheExportListOffersTheEntriesOfEachViewMode) {
 // offers the spot results in spot mode and the cross sections in cross-section mode.
 class ProjectFilesJapaneseTest : public ProjectFilesTest {
 protected:
-    void SetUp() override {
-        fs::remove_all(m_root);
-        ASSERT_EQ("", test::AttachSimulatedInstrument(m_root / "calib", kSerial,
-                                                      "time_scale = 0\n[device]\nserial = 21000001\n"));
-        m_options = test::WriteProgramSettings(m_root, "0411", m_root / "calib");
-        ASSERT_NO_FATAL_FAILURE(Start());
-    }
+    ProjectFilesJapaneseTest() { m_language = "0411"; }
 };
 
 TEST_F(ProjectFilesJapaneseTest, TheExportListOffersTheModesEntriesAfterAnotherProjectAndADialog) {

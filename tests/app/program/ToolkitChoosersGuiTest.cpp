@@ -39,7 +39,6 @@
 #include <wx/weakref.h>
 
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,15 +54,6 @@ using desktoptest::DesktopWindows;
 namespace {
 
 constexpr int kSerial = 21000001;
-
-// The X window the window manager knows a top-level window by.
-unsigned long XWindowOf(void* gtkWindow) {
-    static const auto window = guitest::GtkCall<void* (*)(void*)>("gtk_widget_get_window");
-    static const auto xid = guitest::GtkCall<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
-    if (window == nullptr || xid == nullptr || gtkWindow == nullptr) return 0;
-    void* gdkWindow = window(gtkWindow);
-    return gdkWindow != nullptr ? xid(gdkWindow) : 0;
-}
 
 // GTK's choosers among the toolkit's top-level windows, shown or hidden.
 int ToolkitChoosers() {
@@ -180,7 +170,7 @@ private:
     void Escape(wxDialog& chooser) {
         const std::string title = chooser.GetTitle().utf8_string();
         if (!guitest::WaitFor([&] {
-                const unsigned long window = XWindowOf(chooser.GetHandle());
+                const unsigned long window = guitest::XWindowOf(&chooser);
                 return window != 0 && m_desktop.Active() == window;
             })) {
             m_failures.push_back("the chooser \"" + title + "\" never became active\n" +

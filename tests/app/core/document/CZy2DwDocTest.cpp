@@ -81,6 +81,7 @@ protected:
         templ = std::make_unique<CZy2DwDocTemplate>(&manager, nullptr, context);
     }
     ~Document() override {
+        if (diskMounted) ::umount2(Disk().c_str(), MNT_DETACH);
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -91,6 +92,38 @@ protected:
         return doc;
     }
 
+    // The project's folder Old with one data file.
+    void OldProjectWithData() {
+        const fs::path folder = root / "Old";
+        fs::create_directories(folder);
+        DataFile data;
+        ASSERT_EQ(data.Save((folder / "DATA0000.dzy").string()), 0);
+        project.SetProjectFolder(folder.string());
+    }
+
+    fs::path Disk() const { return root / "disk"; }
+    // A small file system of its own (48 MB) at Disk(), unmounted at the test's end; false where the
+    // system allows none (mounting one needs root).
+    bool MountSmallDisk() {
+        fs::create_directories(Disk());
+        diskMounted = ::geteuid() == 0 && ::mount("tmpfs", Disk().c_str(), "tmpfs", 0, "size=48m") == 0;
+        return diskMounted;
+    }
+    // The small disk filled up to `pagesShort` pages short of the room a copy of Old's data takes.
+    void FillDiskShortOfTheData(std::uintmax_t pagesShort) {
+        struct statvfs room {};
+        ASSERT_EQ(0, ::statvfs(Disk().c_str(), &room));
+        const std::uintmax_t page = room.f_frsize;
+        const std::uintmax_t dataPages = (fs::file_size(root / "Old" / "DATA0000.dzy") + page - 1) / page;
+        ASSERT_GE(dataPages, pagesShort);
+        ASSERT_GT(room.f_bavail, dataPages);
+        std::ofstream filler(Disk() / "filler", std::ios::binary);
+        const std::string block(page, 'f');
+        for (std::uintmax_t p = 0; p < room.f_bavail - dataPages + pagesShort; ++p)
+            filler.write(block.data(), std::streamsize(block.size()));
+        ASSERT_TRUE(filler.good());
+    }
+
     fs::path root;
     CZy2DProject project;
     ScriptedLaunchers dialogs;
@@ -99,6 +132,7 @@ protected:
     std::unique_ptr<CZy2DwDocTemplate> templ;
     std::vector<std::string> opened;
     std::string projectName;
+    bool diskMounted = false;
 };
 
 } // namespace
@@ -170,12 +204,8 @@ TEST_F(Document, EveryRefusedProjectFileIsNamedWithItsReason) {
 }
 
 TEST_F(Document, SaveAsCopiesTheDataFilesAndRefusesAnExistingFolder) {
-    const fs::path folder = root / "Old";
-    fs::create_directories(folder);
-    DataFile data;
-    ASSERT_EQ(data.Save((folder / "DATA0000.dzy").string()), 0);
-    std::ofstream(folder / "notes.txt") << "not data";
-    project.SetProjectFolder(folder.string());
+    ASSERT_NO_FATAL_FAILURE(OldProjectWithData());
+    std::ofstream(root / "Old" / "notes.txt") << "not data";
     auto doc = MakeDocument();
 
     dialogs.saveAsPath = (root / "Copy.pzy").string();
@@ -219,34 +249,13 @@ TEST_F(Document, SaveAsSurvivesTheOpeningOfTheCopyDeletingTheDocument) {
 // system of its own, filled up to the data's size): nothing of the copy stays, the failure is told,
 // and the same name is taken once there is room.
 TEST_F(Document, ASaveAsThatCannotWriteTheProjectLeavesNothingAndCanBeRetried) {
-    const fs::path disk = root / "disk";
-    fs::create_directories(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=48m") != 0)
-        GTEST_SKIP() << "a small file system needs root";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
-    const fs::path folder = root / "Old";
-    fs::create_directories(folder);
-    DataFile data;
-    ASSERT_EQ(data.Save((folder / "DATA0000.dzy").string()), 0);
-    project.SetProjectFolder(folder.string());
+    if (!MountSmallDisk()) GTEST_SKIP() << "a small file system needs root";
+    const fs::path disk = Disk();
+    ASSERT_NO_FATAL_FAILURE(OldProjectWithData());
     auto doc = MakeDocument();
 
     // The disk filled up to the pages the data copy takes.
-    struct statvfs room {};
-    ASSERT_EQ(0, ::statvfs(disk.c_str(), &room));
-    const std::uintmax_t page = room.f_frsize;
-    const std::uintmax_t dataPages = (fs::file_size(folder / "DATA0000.dzy") + page - 1) / page;
-    ASSERT_GT(room.f_bavail, dataPages);
-    {
-        std::ofstream filler(disk / "filler", std::ios::binary);
-        const std::string block(page, 'f');
-        for (std::uintmax_t p = 0; p < room.f_bavail - dataPages; ++p)
-            filler.write(block.data(), std::streamsize(block.size()));
-        ASSERT_TRUE(filler.good());
-    }
+    ASSERT_NO_FATAL_FAILURE(FillDiskShortOfTheData(0));
 
     dialogs.saveAsPath = (disk / "Copy.pzy").string();
     EXPECT_FALSE(doc->SaveAs());
@@ -266,35 +275,13 @@ TEST_F(Document, ASaveAsThatCannotWriteTheProjectLeavesNothingAndCanBeRetried) {
 // says the disk is full (the system's own text, not a bare input/output error), and nothing of the
 // copy stays.
 TEST_F(Document, ASaveAsOntoAFullDiskSaysSoAndLeavesNothing) {
-    const fs::path disk = root / "disk";
-    fs::create_directories(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=48m") != 0)
-        GTEST_SKIP() << "a small file system needs root";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
-    const fs::path folder = root / "Old";
-    fs::create_directories(folder);
-    DataFile data;
-    ASSERT_EQ(data.Save((folder / "DATA0000.dzy").string()), 0);
-    project.SetProjectFolder(folder.string());
+    if (!MountSmallDisk()) GTEST_SKIP() << "a small file system needs root";
+    const fs::path disk = Disk();
+    ASSERT_NO_FATAL_FAILURE(OldProjectWithData());
     auto doc = MakeDocument();
 
     // The disk filled up to one page short of the data copy.
-    struct statvfs room {};
-    ASSERT_EQ(0, ::statvfs(disk.c_str(), &room));
-    const std::uintmax_t page = room.f_frsize;
-    const std::uintmax_t dataPages = (fs::file_size(folder / "DATA0000.dzy") + page - 1) / page;
-    ASSERT_GT(dataPages, 0u);
-    ASSERT_GT(room.f_bavail, dataPages);
-    {
-        std::ofstream filler(disk / "filler", std::ios::binary);
-        const std::string block(page, 'f');
-        for (std::uintmax_t p = 0; p < room.f_bavail - dataPages + 1; ++p)
-            filler.write(block.data(), std::streamsize(block.size()));
-        ASSERT_TRUE(filler.good());
-    }
+    ASSERT_NO_FATAL_FAILURE(FillDiskShortOfTheData(1));
 
     dialogs.saveAsPath = (disk / "Copy.pzy").string();
     EXPECT_FALSE(doc->SaveAs());

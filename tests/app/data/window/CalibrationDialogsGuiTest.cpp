@@ -80,6 +80,22 @@ protected:
         dialog.GetEventHandler()->ProcessEvent(click);
     }
     static void Type(wxTextCtrl* box, const std::string& text) { box->SetValue(wxString::FromUTF8(text)); }
+    // The editing dialog's services: the test's messages, every set of values accepted.
+    UserCalibEdit::Services EditServices() {
+        UserCalibEdit::Services services;
+        services.messages = &m_messages;
+        services.accept = [](const UserCalibData&) { return true; };
+        return services;
+    }
+    // The editing dialog of `kind` over record, shown without a loop of its own at 40, 40; the test
+    // destroys it.
+    UserCalibEdit* ShownEdit(int kind, UserCalibData& record) {
+        auto* edit = new UserCalibEdit(nullptr, &m_texts, kind, record, "", false, EditServices());
+        edit->SetPosition(wxPoint(40, 40));
+        edit->InitDialog();
+        guitest::ShowAndPaint(edit);
+        return edit;
+    }
 
     fs::path m_folder = fs::temp_directory_path() / ("zy_calib_gui_" + std::to_string(::getpid()));
     LanguageLibrary m_language;
@@ -169,10 +185,7 @@ TEST_F(CalibrationDialogsTest, NewRgbCalibrationIsCheckedAndWritten) {
 // before that edit and leaves the dialog and everything else typed; only the next Escape cancels.
 TEST_F(CalibrationDialogsTest, EscapeAfterARefusedValueDropsOnlyThatEdit) {
     UserCalibData record;
-    UserCalibEdit::Services services;
-    services.messages = &m_messages;
-    services.accept = [](const UserCalibData&) { return true; };
-    UserCalibEdit edit(nullptr, &m_texts, 2, record, "", false, services);
+    UserCalibEdit edit(nullptr, &m_texts, 2, record, "", false, EditServices());
     wxString before, afterEscape, name, other;
     bool openAfterEscape = false;
     ModalScript script;
@@ -263,13 +276,7 @@ TEST_F(CalibrationDialogsTest, GamutCoordinateBoxesTakeNumbersWithFourDecimals) 
 // value as "%.4f" when the edit ends; text that is no number becomes 0.
 TEST_F(CalibrationDialogsTest, CalibrationCellsTakeNumbersWithFourDecimals) {
     UserCalibData record;
-    UserCalibEdit::Services services;
-    services.messages = &m_messages;
-    services.accept = [](const UserCalibData&) { return true; };
-    auto* edit = new UserCalibEdit(nullptr, &m_texts, 1, record, "", false, services);
-    edit->SetPosition(wxPoint(40, 40));
-    edit->InitDialog();
-    guitest::ShowAndPaint(edit);
+    UserCalibEdit* edit = ShownEdit(1, record);
     struct Case {
         const char* typed;
         const char* whileTyped;
@@ -304,10 +311,7 @@ TEST_F(CalibrationDialogsTest, CalibrationCellsTakeNumbersWithFourDecimals) {
 // the value's place instead of going in front of it.
 TEST_F(CalibrationDialogsTest, TheDialogOpensInACellWithItsWholeValueSelected) {
     UserCalibData record;
-    UserCalibEdit::Services services;
-    services.messages = &m_messages;
-    services.accept = [](const UserCalibData&) { return true; };
-    UserCalibEdit edit(nullptr, &m_texts, 1, record, "", false, services);
+    UserCalibEdit edit(nullptr, &m_texts, 1, record, "", false, EditServices());
     wxString before, typed;
     ModalScript script;
     script.Then([&](wxDialog& d) {
@@ -335,13 +339,7 @@ TEST_F(CalibrationDialogsTest, TheDialogOpensInACellWithItsWholeValueSelected) {
 TEST_F(CalibrationDialogsTest, AClickIntoACellSelectsItsWholeValue) {
     guitest::UseChildFontResolution();
     UserCalibData record;
-    UserCalibEdit::Services services;
-    services.messages = &m_messages;
-    services.accept = [](const UserCalibData&) { return true; };
-    auto* edit = new UserCalibEdit(nullptr, &m_texts, 2, record, "", false, services);
-    edit->SetPosition(wxPoint(40, 40));
-    edit->InitDialog();
-    guitest::ShowAndPaint(edit);
+    UserCalibEdit* edit = ShownEdit(2, record);
     wxTextCtrl* first = edit->Cell(0, 0, 0);
     wxTextCtrl* cell = edit->Cell(1, 1, 0);
     first->SetFocus();
