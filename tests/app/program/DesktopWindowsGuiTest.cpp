@@ -461,9 +461,11 @@ void WalkAroundAFloatingPane(DesktopWindows& desktop, ProgramRoot& program, CMai
     EXPECT_TRUE(guitest::WaitFor([&] { return PaneBetween(desktop, main, floating); })) << "at the start\n"
                                                                                         << KeysOn(desktop);
     // told so: a tool window of the main window
-    for (const desktoptest::Client& client : desktop.Stacking())
-        if (client.id == floating)
+    for (const desktoptest::Client& client : desktop.Stacking()) {
+        if (client.id == floating) {
             EXPECT_TRUE(client.utility && client.transientFor == main) << KeysOn(desktop);
+        }
+    }
 
     // a real click: the window manager acts on it before the list gets it
     int clicks = 0;
