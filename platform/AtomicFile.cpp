@@ -62,6 +62,13 @@ bool WriteAll(int fd, const char* data, std::size_t size, std::error_code& ec) {
     return true;
 }
 
+// The file opened for reading; -1 with the system's error.
+int OpenToRead(const std::filesystem::path& file, std::error_code& ec) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ec = LastError();
+    return fd;
+}
+
 // Reads in to its end, handing each block to write; false with the error of the side that failed.
 template <class Write> bool CopyOpenFile(int in, Write&& write, std::error_code& ec) {
     std::vector<char> buffer(std::size_t(1) << 20);
@@ -307,11 +314,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
 
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
                         std::error_code& ec) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        ec = LastError();
-        return false;
-    }
+    const int in = OpenToRead(source, ec);
+    if (in < 0) return false;
     AtomicFile file(target);
     const bool ok = file.Open(ec) &&
                     CopyOpenFile(
@@ -327,11 +331,8 @@ bool CopyFileAtomically(const std::filesystem::path& source, const std::filesyst
 
 bool CopyToNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
                    std::error_code& ec) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        ec = LastError();
-        return false;
-    }
+    const int in = OpenToRead(source, ec);
+    if (in < 0) return false;
     const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         ec = LastError();
