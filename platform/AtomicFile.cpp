@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace zy::platform {
 namespace {
 std::error_code LastError() {
@@ -42,6 +44,44 @@ bool IsTemporaryName(const std::string& name, std::string& extension) {
     extension =
         extensionDot == std::string::npos || extensionDot == 0 ? std::string() : stem.substr(extensionDot);
     return true;
+}
+
+// Writes all of data to fd; false with the system's error (a full disk is no_space_on_device).
+bool WriteAll(int fd, const char* data, std::size_t size, std::error_code& ec) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ec = LastError();
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    ec.clear();
+    return true;
+}
+
+// The file opened for reading; -1 with the system's error.
+int OpenToRead(const std::filesystem::path& file, std::error_code& ec) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ec = LastError();
+    return fd;
+}
+
+// Reads in to its end, handing each block to write; false with the error of the side that failed.
+template <class Write> bool CopyOpenFile(int in, Write&& write, std::error_code& ec) {
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ec = LastError();
+            return false;
+        }
+        if (n == 0) return true;
+        if (!write(buffer.data(), static_cast<std::size_t>(n), ec)) return false;
+    }
 }
 
 } // namespace
@@ -142,19 +182,7 @@ bool AtomicFile::Write(const void* data, std::size_t size, std::error_code& ec) 
         ec = std::make_error_code(std::errc::bad_file_descriptor);
         return false;
     }
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(m_fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ec = LastError();
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    ec.clear();
-    return true;
+    return WriteAll(m_fd, static_cast<const char*>(data), size, ec);
 }
 
 bool AtomicFile::Sync(std::error_code& ec) {
@@ -286,28 +314,44 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
 
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
                         std::error_code& ec) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
+    const int in = OpenToRead(source, ec);
+    if (in < 0) return false;
+    AtomicFile file(target);
+    const bool ok = file.Open(ec) &&
+                    CopyOpenFile(
+                        in,
+                        [&file](const char* data, std::size_t size, std::error_code& e) {
+                            return file.Write(data, size, e);
+                        },
+                        ec) &&
+                    file.Commit(ec);
+    ::close(in);
+    return ok;
+}
+
+bool CopyToNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                   std::error_code& ec) {
+    const int in = OpenToRead(source, ec);
+    if (in < 0) return false;
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
         ec = LastError();
+        ::close(in);
         return false;
     }
-    AtomicFile file(target);
-    bool ok = file.Open(ec);
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ec = LastError();
-            ok = false;
-        } else if (n == 0) {
-            ok = file.Commit(ec);
-            break;
-        } else {
-            ok = file.Write(buffer, static_cast<std::size_t>(n), ec);
-        }
-    }
+    bool ok = CopyOpenFile(
+        in,
+        [out](const char* data, std::size_t size, std::error_code& e) {
+            return WriteAll(out, data, size, e);
+        },
+        ec);
     ::close(in);
+    if (::close(out) != 0 && ok) {
+        ec = LastError();
+        ok = false;
+    }
+    // The part written is no copy: it goes, as the file was made here.
+    if (!ok) ::unlink(target.c_str());
     return ok;
 }
 

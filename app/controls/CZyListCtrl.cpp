@@ -176,6 +176,12 @@ bool CZyListCtrl::DeleteColumn(int col) {
     return true;
 }
 
+int CZyListCtrl::CaptionWidth(const wxString& caption) {
+    wxClientDC dc(GetGridColLabelWindow());
+    dc.SetFont(GetLabelFont());
+    return ListCellRenderer::ColumnWidthFor(dc.GetTextExtent(caption).x);
+}
+
 wxString CZyListCtrl::GetColumnCaption(int col) const {
     if (col < 0 || col >= GetNumberCols()) return {};
     return const_cast<CZyListCtrl*>(this)->GetColLabelValue(col);

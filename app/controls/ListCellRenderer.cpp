@@ -39,8 +39,12 @@ void ListCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const 
 wxSize ListCellRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) {
     dc.SetFont(attr.GetFont());
     const wxSize extent = dc.GetTextExtent(grid.GetCellValue(row, col));
+    return {ColumnWidthFor(extent.x), extent.y};
+}
+
+int ListCellRenderer::ColumnWidthFor(int textWidth) {
     // the cell's rectangle leaves out the column's grid line
-    return {extent.x + 2 * kPadding + 1, extent.y};
+    return textWidth + 2 * kPadding + 1;
 }
 
 } // namespace zy

@@ -14,6 +14,8 @@ public:
               bool isSelected) override;
     wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
     wxGridCellRenderer* Clone() const override { return new ListCellRenderer(m_centred); }
+    // The width of a column that shows a text of textWidth whole: its margins and the grid line.
+    static int ColumnWidthFor(int textWidth);
 
 private:
     bool m_centred;

@@ -1,6 +1,7 @@
 #include "app/measure/CalibrationCopy.h"
 
-#include <fcntl.h>
+#include "platform/AtomicFile.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,40 +61,6 @@ CalibrationCopy::Outcome CalibrationCopy::Fail(std::error_code error, const fs::
     return Outcome::Failed;
 }
 
-void CalibrationCopy::InstallFile(const fs::path& source, const fs::path& target, std::error_code& ec) {
-    // A copy of its own, made with the user's default mode: never a link that shares the source's
-    // file, nor the medium's read-only mode, which would refuse the next install.
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        ec = std::error_code(errno, std::generic_category());
-        return;
-    }
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0) {
-        ec = std::error_code(errno, std::generic_category());
-        ::close(in);
-        return;
-    }
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ec = std::error_code(errno, std::generic_category());
-        if (n <= 0) break;
-        for (ssize_t done = 0; done < n && !ec;) {
-            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0)
-                ec = std::error_code(errno, std::generic_category());
-            else
-                done += w;
-        }
-        if (ec) break;
-    }
-    ::close(in);
-    if (::close(out) != 0 && !ec) ec = std::error_code(errno, std::generic_category());
-}
-
 bool CalibrationCopy::ReadOnlyInstalled(const std::vector<fs::directory_entry>& entries) {
     for (const fs::directory_entry& entry : entries) {
         std::error_code ec;
@@ -131,8 +98,11 @@ bool CalibrationCopy::KeepInstalledExtras(const fs::path& temporary, std::error_
         } else if (fs::is_regular_file(status)) {
             fs::create_hard_link(it->path(), target, ec);
             if (ec) {
+                // Where no link can be made (a file system without links, or another one mounted
+                // inside the set): a copy, with the file's mode as the link would keep it.
                 ec.clear();
-                fs::copy_file(it->path(), target, ec);
+                if (platform::CopyToNewFile(it->path(), target, ec))
+                    fs::permissions(target, status.permissions(), ec);
             }
         } else if (fs::is_symlink(status)) {
             fs::copy_symlink(it->path(), target, ec);
@@ -187,7 +157,9 @@ CalibrationCopy::Outcome CalibrationCopy::Copy() {
         }
         if (!entry.is_regular_file(ec)) continue; // links and devices are not calibration data
         if (beforeFile) ec = beforeFile(entry.path());
-        if (!ec) InstallFile(entry.path(), target, ec);
+        // A copy of its own, made with the user's default mode: never a link that shares the
+        // source's file, nor the medium's read-only mode, which would refuse the next install.
+        if (!ec) platform::CopyToNewFile(entry.path(), target, ec);
         if (ec) {
             discard();
             // A source that reads is not what failed: the file it was to become is named.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -210,4 +212,35 @@ TEST(AtomicFile, SavesInProgressAreNeverTakenForStaleOnes) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ReadAll(dir.path / ("DATA000" + std::to_string(i) + ".dzy")), "whole");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 4);
+}
+
+// Both copies tell a full disk by its own name (never the "Input/output error" of a short copy)
+// and leave no part of the file behind; a copy to a new file never replaces one that is there.
+TEST(AtomicFile, CopiesTellAFullDiskAndLeaveNoPart) {
+    TempDir dir;
+    const fs::path disk = dir.path / "disk";
+    fs::create_directories(disk);
+    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const fs::path source = dir.path / "DATA0000.dzy";
+    std::ofstream(source, std::ios::binary) << std::string(std::size_t(2) << 20, 'x');
+    using Copy = bool (*)(const fs::path&, const fs::path&, std::error_code&);
+    for (const auto& [name, copy] :
+         {std::pair<const char*, Copy>{"atomically", CopyFileAtomically}, {"to a new file", CopyToNewFile}}) {
+        SCOPED_TRACE(name);
+        std::error_code ec;
+        EXPECT_FALSE(copy(source, disk / "DATA0000.dzy", ec));
+        EXPECT_EQ(ec, std::errc::no_space_on_device) << ec.message();
+        EXPECT_TRUE(fs::is_empty(disk));
+    }
+
+    std::ofstream(disk / "DATA0001.dzy") << "kept";
+    std::error_code ec;
+    EXPECT_FALSE(CopyToNewFile(source, disk / "DATA0001.dzy", ec));
+    EXPECT_EQ(ec, std::errc::file_exists) << ec.message();
+    EXPECT_EQ(ReadAll(disk / "DATA0001.dzy"), "kept");
 }

@@ -9,6 +9,7 @@
 
 #include <wx/grid.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zy {
@@ -50,8 +51,13 @@ MarkListPageWindow::MarkListPageWindow(wxWindow* parent, const GraphSettingsServ
     m_list = new CListCtrlEdit(this, marks ? 478 : 482, ConvertDialogToPixels(wxPoint(3, 4)),
                                ConvertDialogToPixels(wxSize(232, 122)));
     int index = 0;
-    for (const Column& c : ColumnsOf(kind))
-        m_list->InsertColumn(index++, wxString::FromUTF8(Text(c.textId, c.fallback)), Dip(c.width), c.align);
+    // A heading is never cut: a column is at least as wide as its caption needs (the number
+    // column's narrow width does not hold its heading in every language and font).
+    for (const Column& c : ColumnsOf(kind)) {
+        const wxString caption = wxString::FromUTF8(Text(c.textId, c.fallback));
+        m_list->InsertColumn(index++, caption, std::max(Dip(c.width), m_list->CaptionWidth(caption)),
+                             c.align);
+    }
     m_list->SubclassHeader();
     m_list->EnableGridLines(true);
     m_list->SetCellBackgrounds([this](int row, int col) -> std::optional<wxColour> {

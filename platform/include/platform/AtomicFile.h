@@ -60,4 +60,10 @@ ZY_PLATFORM_API bool WriteFileAtomically(const std::filesystem::path& target,
 ZY_PLATFORM_API bool CopyFileAtomically(const std::filesystem::path& source,
                                         const std::filesystem::path& target, std::error_code& ec);
 
+// Copies source's bytes into target, a file it makes (refused when one is there) in the user's
+// default mode, with the same reading and writing as CopyFileAtomically and so the same errors; a
+// failed copy removes what it wrote. Not synced: for a folder of copies put in place as a whole.
+ZY_PLATFORM_API bool CopyToNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                                   std::error_code& ec);
+
 } // namespace zy::platform

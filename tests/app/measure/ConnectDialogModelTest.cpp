@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -364,6 +366,71 @@ TEST_F(InstallFixture, AFailedOrCancelledCopyKeepsTheEarlierSet) {
     EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
     EXPECT_EQ(2u, messages.shown.size());
     EXPECT_FALSE(fs::exists(root / "calib" / "4711" / "sub"));
+}
+
+// A calibration folder on a full disk: the user is told that there is no space left, with the file
+// that did not fit, whether it is a file of the new set or an installed file that the set keeps and
+// that is copied because no link can be made to it (another file system mounted inside the set);
+// the earlier set stays whole.
+TEST_F(InstallFixture, AFullDiskIsToldAsSuchAndTheEarlierSetStays) {
+    const fs::path disk = root / "disk";
+    const fs::path installed = disk / "calib" / "4711";
+    fs::create_directories(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount {
+        std::vector<fs::path> at;
+        ~Unmount() {
+            for (auto it = at.rbegin(); it != at.rend(); ++it)
+                ::umount2(it->c_str(), MNT_DETACH);
+        }
+    } unmount{{disk}};
+    fs::create_directories(installed / "maps");
+    std::ofstream(installed / "4711_LS0.CAL") << "old calibration";
+    const std::string big(256 * 1024, 'c');
+    // The map that self-diagnosis wrote, on a file system of its own.
+    if (::mount("tmpfs", (installed / "maps").c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no second small file system";
+    unmount.at.push_back(installed / "maps");
+    std::ofstream(installed / "maps" / "defect.map") << big;
+    application.CalibDataPath = (disk / "calib").string();
+    window.chosen = root / "medium";
+
+    // The disk filled up to 16 pages, room for the new set's small files.
+    struct statvfs room {};
+    ASSERT_EQ(0, ::statvfs(disk.c_str(), &room));
+    ASSERT_GT(room.f_bavail, 16u);
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        filler << std::string((room.f_bavail - 16) * room.f_frsize, 'f');
+        ASSERT_TRUE(filler.good());
+    }
+
+    struct Case {
+        const char* what;
+        fs::path medium; // a file of the new set, the medium's; none when only the kept map is big
+        fs::path named;
+    };
+    const Case cases[] = {
+        {"a file of the new set", root / "medium" / "4711" / "big.cal", installed / "big.cal"},
+        {"an installed file kept beside it", fs::path(), installed / "maps" / "defect.map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.medium.empty()) std::ofstream(c.medium) << big;
+        messages.texts.clear();
+        EXPECT_EQ(ConnectDialogModel::InstallResult::Stopped, model.LoadCalibrationData(noMedium, window));
+        ASSERT_FALSE(messages.texts.empty());
+        const std::string& told = messages.texts.back();
+        EXPECT_NE(std::string::npos, told.find(c.named.string())) << told;
+        EXPECT_NE(std::string::npos, told.find(std::make_error_code(std::errc::no_space_on_device).message()))
+            << told;
+        std::ifstream kept(installed / "4711_LS0.CAL");
+        EXPECT_EQ("old calibration", std::string((std::istreambuf_iterator<char>(kept)), {}));
+        EXPECT_EQ(big.size(), fs::file_size(installed / "maps" / "defect.map"));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(disk / "calib"), fs::directory_iterator()));
+        if (!c.medium.empty()) fs::remove(c.medium);
+    }
 }
 
 TEST_F(InstallFixture, NoInstrumentAfterTheInstallationClosesWith5001) {

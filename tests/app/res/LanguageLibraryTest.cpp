@@ -73,6 +73,20 @@ TEST(LanguageLibrary, EachLanguageNamesAThingOneWay) {
     }
 }
 
+// The number column of every list shares one heading: the spot list beside the range list in one
+// dialog, the marks and lines lists beside the spot list in another.
+TEST(LanguageLibrary, NumberColumnsShareOneHeading) {
+    for (const std::uint16_t code : {0x0409, 0x0411, 0x0804}) {
+        SCOPED_TRACE(code);
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(LanguageLibrary::FileName(code))) << library.Error();
+        const std::string number = library.StringOrEmpty(res::IDS_GAMUT_NUMBER);
+        EXPECT_FALSE(number.empty());
+        for (const int id : {res::IDS_MARK_COL_NUMBER, res::IDS_LINE_COL_NUMBER, res::IDS_GRAPH_NUMBER_ALONE})
+            EXPECT_EQ(library.StringOrEmpty(id), number) << id;
+    }
+}
+
 TEST(LanguageLibrary, ALibraryMissingAnIdGivesNone) {
     LanguageLibrary library;
     ASSERT_TRUE(library.Load("libres_test_partial.so")) << library.Error();

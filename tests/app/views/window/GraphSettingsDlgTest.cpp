@@ -95,6 +95,17 @@ protected:
             w->Destroy();
         guitest::Pump(30);
     }
+    // Rows in the marks and lines lists, two-digit numbers and three-digit coordinates among them.
+    void FillMarksAndLines() {
+        m_record.markCount = 12;
+        for (int i = 0; i < m_record.markCount; ++i)
+            m_record.marks[std::size_t(i)] =
+                PointMark{std::int16_t(100 + 30 * i), std::int16_t(20 * i), 0, 0, 0x0000FF, 0};
+        m_record.lineCount = 3;
+        for (int i = 0; i < m_record.lineCount; ++i)
+            m_record.lines[std::size_t(i)] = TwoPointLine{std::int16_t(10 * i),        240, 0, 0,        979,
+                                                          std::int16_t(240 + 100 * i), 0,   0, 0x00FF00, 0};
+    }
     std::unique_ptr<CGraphSettingsDlg> Make(int mode, const TextSource* texts) {
         CGraphSettingsDlg::Services services;
         services.pages.drawing = &m_drawing;
@@ -500,12 +511,11 @@ TEST_F(GraphSettings, LauncherRunsTheRecordsModeAndAnswersOkWithTheRangeCode) {
 
 TEST_F(GraphSettings, ButtonsFitTheirCaptionsInThreeLanguages) {
     guitest::UseChildFontResolution();
+    FillMarksAndLines();
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         m_record.spots.resize(3);
-        // every page of every view mode at 144 dpi (the marks pages have buttons of their own); at 96,
-        // where the captions have room to spare, the first mode's
-        const int modes = guitest::At144DpiChild() ? 4 : 1;
-        for (int mode = 0; mode < modes; ++mode) {
+        // every page of every view mode, the marks and lines lists' narrow number columns too
+        for (int mode = 0; mode < 4; ++mode) {
             auto dialog = Make(mode, &texts);
             dialog->SetPosition(wxPoint(40, 40));
             guitest::ShowAndPaint(dialog.get());
@@ -547,6 +557,7 @@ TEST(ViewWindowsAt144Dpi, ButtonsAndRulers) {
 // Run alone with GDK_DPI_SCALE=1.5 (as the 144-dpi child), it takes the 144-dpi pictures.
 TEST_F(GraphSettings, Screenshots) {
     guitest::UseChildFontResolution();
+    FillMarksAndLines();
     guitest::ForEachLanguage([&](LanguageTexts& texts, const char* suffix) {
         m_record.spots.resize(3);
         for (int mode = 0; mode < 4; ++mode) {

@@ -33,6 +33,8 @@ public:
     wxString GetColumnCaption(int col) const;
     int GetColumnWidth(int col) const { return GetColSize(col); }
     void SetColumnWidth(int col, int width) { SetColSize(col, width); }
+    // The width of a column that shows caption whole in the header, with a cell's margins.
+    int CaptionWidth(const wxString& caption);
 
     int InsertItem(int row, const wxString& text);
     bool DeleteItem(int row);

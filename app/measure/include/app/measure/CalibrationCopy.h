@@ -52,8 +52,6 @@ private:
     Outcome Copy();
     Outcome Fail(std::error_code error, const std::filesystem::path& path, bool reading = false,
                  bool folder = false);
-    void InstallFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::error_code& ec);
     // True, failed with the file, when an installed file that the set replaces is read-only.
     bool ReadOnlyInstalled(const std::vector<std::filesystem::directory_entry>& entries);
     // Brings the installed files the new set lacks into temporary; false with the error and its path.
