@@ -57,7 +57,7 @@ void ProgramDocuments::LinkDocument() {
     if (document == nullptr) return;
     m_project.SetDocument(document);
     document->SetProjectMediator(&m_project);
-    // The views were made before the document read its file: they take the settings read now.
+    // The views take the project's display settings as the linked document has them.
     for (wxView* view : document->GetViewsVector())
         if (auto* dataView = dynamic_cast<CZy2DwView*>(view)) dataView->TakeProjectDisplaySettings();
 }

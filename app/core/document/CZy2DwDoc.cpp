@@ -65,13 +65,28 @@ bool CZy2DwDoc::DoOpenDocument(const wxString& file) {
     return true;
 }
 
+bool CZy2DwDoc::OnCreate(const wxString& path, long flags) {
+    if ((flags & wxDOC_NEW) != 0 || path.empty()) return wxDocument::OnCreate(path, flags);
+    m_windowPutOff = flags;
+    return true;
+}
+
+bool CZy2DwDoc::MakeWindowPutOff() {
+    if (!m_windowPutOff) return true;
+    const long flags = *m_windowPutOff;
+    m_windowPutOff.reset();
+    wxDocTemplate* maker = GetDocumentTemplate();
+    return maker != nullptr && maker->CreateView(this, flags) != nullptr;
+}
+
 bool CZy2DwDoc::OnOpenDocument(const wxString& file) {
     const std::string path = file.utf8_string();
     if (CheckProjectFileToOpen(path) != 0) {
         ShowRefusal(path, ProjectFile::ProjectFileRefusal(path));
         return false;
     }
-    return wxDocument::OnOpenDocument(file);
+    // A refused document without a window goes with its refusal (the framework deletes it then).
+    return wxDocument::OnOpenDocument(file) && MakeWindowPutOff();
 }
 
 bool CZy2DwDoc::Save() {

@@ -261,7 +261,11 @@ std::string CMainFrame::Text(int stringId) const {
 }
 
 bool CMainFrame::ProjectOpen() const {
-    return m_context.docManager != nullptr && !m_context.docManager->GetDocumentsVector().empty();
+    // A document still reading its file has no window yet: a refused one changes nothing here.
+    if (m_context.docManager == nullptr) return false;
+    for (const wxDocument* document : m_context.docManager->GetDocumentsVector())
+        if (!document->GetViewsVector().empty()) return true;
+    return false;
 }
 
 std::vector<std::string> CMainFrame::RecentFiles() const {

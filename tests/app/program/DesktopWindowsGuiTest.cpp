@@ -35,12 +35,14 @@
 #include "app/program/ProgramDialogs.h"
 #include "app/res/LanguageLibrary.h"
 #include "app/spot/window/EvaluationConditionSetting.h"
+#include "extlibs/res/ResourceIds.h"
 #include "platform/ProgramFolder.h"
 #include "sdk/Zy2DSDK.h"
 #include "shared/NotifyEvents.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
@@ -568,6 +570,106 @@ TEST(DesktopWindows, AFloatingPaneStaysAboveTheMainWindowAndBelowItsBoxes) {
         program.DocManager()->GetCurrentDocument()->Modify(false);
         CloseAsTheUserDoes(program, frame);
     }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// A damaged project named on the command line, the application starting with it and the instrument
+// attached: after the start dialogs, its one refusal comes up over the main window, active and on top,
+// while nothing of the refused project shows (no tab, no project menus or commands, no folder); a
+// real Return ends it, and the main window is left as before, with the keys.
+TEST(DesktopWindows, ADamagedProjectFromTheCommandLineIsRefusedOverTheMainWindowAlone) {
+    DesktopWindows desktop;
+    ASSERT_TRUE(desktop.Open());
+    ASSERT_TRUE(desktop.Managed());
+    const fs::path root = fs::temp_directory_path() / ("zy_desktop_refused_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ("", test::StartSimulatedInstrument(root / "calib", kSerial));
+    const fs::path damaged = root / "Damaged" / "Damaged.pzy";
+    fs::create_directories(damaged.parent_path());
+    std::ofstream(damaged, std::ios::binary) << std::string(40, '\x7f');
+    test::WriteRampData(damaged.parent_path() / "DATA0000.dzy", kSerial, 0.0f);
+    {
+        ProgramRoot program;
+        ASSERT_TRUE(program.Build(test::WriteProgramSettings(root, "0409", root / "calib")));
+        ASSERT_EQ(1, Zy2DSDK_SetCalibrationFolderPath(program.Settings().CalibDataPath.c_str()));
+        CMainFrame* frame = program.MainFrame();
+        const auto nothingOfAProject = [&]() -> std::string {
+            std::string folder;
+            program.Project()->GetProjectFolder(folder);
+            auto* list = dynamic_cast<DataListWnd*>(frame->GetDataPane(DataWndBase::DataList));
+            std::string seen;
+            for (int command : {cmd::FileSave, cmd::FileSaveAs, cmd::FileClose})
+                if (frame->Commands().IsEnabled(command)) seen += " command " + std::to_string(command) + ";";
+            if (frame->GetNotebook() != nullptr && frame->GetNotebook()->GetPageCount() != 0)
+                seen += " a tab;";
+            if (frame->MenuBarId() != res::IDR_MAINFRAME) seen += " the project menus;";
+            if (!folder.empty()) seen += " the folder " + folder + ";";
+            if (list == nullptr || !list->RowTexts(0).empty()) seen += " rows in the data list;";
+            return seen;
+        };
+
+        // the start dialogs, each ended by its key once the window manager has made it active
+        ModalScript script;
+        std::function<void(wxDialog&)> answer = [&](wxDialog& dialog) {
+            script.Then(answer);
+            const char* key = StartKey(dialog);
+            if (key == nullptr) return;
+            if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &dialog); })) {
+                ADD_FAILURE() << dialog.GetTitle() << " not active\n" << KeysOn(desktop);
+                dialog.EndModal(ZyDialog::kIdCancel);
+                return;
+            }
+            desktop.PressKey(key);
+            if (!guitest::WaitFor([&] { return !dialog.IsShown(); })) {
+                ADD_FAILURE() << key << " did not end " << dialog.GetTitle() << "\n" << KeysOn(desktop);
+                dialog.EndModal(ZyDialog::kIdCancel);
+            }
+        };
+        script.Then(answer);
+
+        guitest::MessageBoxCatcher boxes;
+        boxes.AnswerByKey(WXK_RETURN);
+        std::string behind = "the box was not read";
+        boxes.WhileShown([&](const guitest::ShownBox&, wxDialog& box) {
+            behind = nothingOfAProject();
+            const unsigned long own = XWindowOf(&box);
+            const unsigned long main = XWindowOf(frame);
+            EXPECT_TRUE(guitest::WaitFor([&] {
+                const std::vector<desktoptest::Client> stacking = desktop.Stacking();
+                return desktop.Active() == own && !stacking.empty() && stacking.back().id == own &&
+                       stacking.back().transientFor == main;
+            })) << "the refusal not in front of the main window\n"
+                << KeysOn(desktop);
+        });
+
+        // as the application starts with a project named on its command line
+        bool started = false;
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+        frame->Update();
+        WhenOnScreen::Run(*frame, [&] {
+            program.Project()->RunStartSequence(true, damaged.string());
+            started = true;
+        });
+        ASSERT_TRUE(guitest::WaitFor([&] { return started; }, 120000));
+        guitest::WaitForPaint();
+
+        ASSERT_EQ(1u, boxes.Shown().size()) << testing::PrintToString(boxes.Texts());
+        const guitest::ShownBox& refusal = boxes.Shown()[0];
+        EXPECT_NE(std::string::npos, refusal.text.find(damaged.string())) << refusal.text;
+        EXPECT_EQ(wxICON_ERROR, refusal.icon);
+        EXPECT_EQ(frame, refusal.owner);
+        EXPECT_EQ(wxID_OK, refusal.answer);
+        EXPECT_EQ("", behind) << "shown behind the refusal";
+        EXPECT_EQ("", nothingOfAProject()) << "shown after the refusal";
+        EXPECT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, frame); }))
+            << "the main window has not the keys\n"
+            << KeysOn(desktop);
+        CloseAsTheUserDoes(program, frame);
+    }
+    Zy2DSDK_Disable();
+    zy5ksim_reset();
     std::error_code ec;
     fs::remove_all(root, ec);
 }

@@ -134,8 +134,10 @@ public:
             EXPECT_EQ(0, none.Unexpected());
             EXPECT_EQ(nullptr, Document());
         }
-        // the commands that need no project stay at hand
-        for (int command : {cmd::FileNew, cmd::FileOpen, cmd::ImportLegacy, cmd::Options})
+        // the commands that need no project stay at hand (the user calibration edits the settings
+        // record that a new project starts from)
+        for (int command :
+             {cmd::FileNew, cmd::FileOpen, cmd::ImportLegacy, cmd::Options, cmd::UserCalibration})
             EXPECT_TRUE(m_frame->Commands().IsEnabled(command)) << command;
 
         for (int command : {DataListWnd::DataSettings, DataListWnd::Evaluation, DataListWnd::Delete,

@@ -6,6 +6,7 @@
 #include <wx/docview.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zy {
@@ -40,6 +41,9 @@ public:
     void SetCurrentData(CurrentData* data) override { m_currentData = data; }
     void RefreshViews() override { UpdateAllViews(); }
 
+    // A project being opened gets its window only once its file has been read: a refused file shows
+    // nothing of itself (no tab, no project menus) behind its refusal, nor after it.
+    bool OnCreate(const wxString& path, long flags) override;
     // A new project is written to disk at once.
     bool OnNewDocument() override;
     // A missing (string 971), empty or unopenable file (string 725) is refused before anything is
@@ -54,6 +58,8 @@ public:
 
 private:
     bool SaveToPath(const std::string& path);
+    // The window put off by OnCreate, made now; whether it could be (true when none waits).
+    bool MakeWindowPutOff();
     void ShowError(int stringId);
     // The refused project file named, with the reason.
     void ShowRefusal(const std::string& path, const FileRefusal& why);
@@ -61,6 +67,8 @@ private:
     Context m_context;
     ProjectMediator* m_mediator = nullptr;
     CurrentData* m_currentData = nullptr;
+    // The flags of the window put off until the file has been read.
+    std::optional<long> m_windowPutOff;
 };
 
 } // namespace zy
