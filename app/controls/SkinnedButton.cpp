@@ -53,7 +53,7 @@ void SkinnedButton::DoEnable(bool enable) {
     wxControl::DoEnable(enable);
     // A disabled button hears no leave: disabled under the pointer and enabled again once the pointer
     // has gone, it kept its hover look. The look comes from where the pointer is now.
-    m_hover = enable && IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition());
+    m_hover = enable && PointerInside();
     Refresh();
 }
 
@@ -169,11 +169,15 @@ void SkinnedButton::OnLeave(wxMouseEvent& event) {
 void SkinnedButton::OnIdle(wxIdleEvent& event) {
     // A leave can be lost: while a modal dialog opened by a key holds the grab, the toolkit sends the
     // pointer's crossing to the dialog. Whatever moves the pointer wakes the idle, which looks.
-    if (m_hover && !(IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition()))) {
+    if (m_hover && !PointerInside()) {
         m_hover = false;
         Refresh();
     }
     event.Skip();
+}
+
+bool SkinnedButton::PointerInside() const {
+    return IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition());
 }
 
 void SkinnedButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
@@ -283,7 +287,7 @@ void SkinnedButton::ClickEnded() {
     if (!m_heldTip.empty() && GetToolTip() == nullptr) SetToolTip(m_heldTip);
     m_heldTip.clear();
     // Nor does the button hear the leave: the pointer that went with the dialog or list is looked for.
-    const bool hover = IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition());
+    const bool hover = PointerInside();
     if (hover != m_hover && (!hover || IsEnabled())) {
         m_hover = hover;
         Refresh();

@@ -82,8 +82,7 @@ void SavePane(wxConfigBase& config, const char* pane, const PaneLayout& layout) 
 
 // A stored folder that is missing is created; when that fails the documents folder takes its place.
 void CheckFolder(std::string& folder, const SettingsEnvironment& env) {
-    // Blanks name no folder (the options dialog stores none): never one named " " in the working folder.
-    if (folder.find_first_not_of(" \t\r\n\f\v") == std::string::npos) folder.clear();
+    ClearBlankFolder(folder);
     if (folder.empty()) return;
     if (EnsureFolder(folder)) return;
     if (env.reportFolderFailure) env.reportFolderFailure(folder);
@@ -91,6 +90,10 @@ void CheckFolder(std::string& folder, const SettingsEnvironment& env) {
 }
 
 } // namespace
+
+void ClearBlankFolder(std::string& folder) {
+    if (folder.find_first_not_of(" \t\r\n\f\v") == std::string::npos) folder.clear();
+}
 
 bool EnsureFolder(const std::filesystem::path& folder) {
     std::error_code ec;

@@ -269,7 +269,9 @@ int DataManager::SaveTellingOnce(DataFile& data, const std::string& path) {
         data.SetSystemErrorReport(m_systemErrorReport);
         return data.Save(path);
     }
-    FileRefusal why{FileRefusal::Reason::System, std::make_error_code(std::errc::io_error)};
+    // Only a write the system refused has a reason to give; a data the file format cannot hold
+    // (result 3) is named alone.
+    FileRefusal why;
     data.SetSystemErrorReport([&why](const std::string&, const std::error_code& error) {
         why = {FileRefusal::Reason::System, error};
     });

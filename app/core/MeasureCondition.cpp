@@ -68,8 +68,7 @@ int SerializeMeasureCondition(MeasureCondition* condition, Archive& ar) {
     c.exposureMode = ReadRanged(ar, "exposure mode", 0, 2);
     c.syncMode = ReadRanged(ar, "sync mode", 0, 1);
     c.syncFrequency = ar.ReadDouble();
-    // Written so that NaN fails as well.
-    if (!((4.0 <= c.syncFrequency && c.syncFrequency <= 2000.0) || std::fabs(c.syncFrequency) < 0.00001))
+    if (!(IsSyncFrequency(c.syncFrequency) || std::fabs(c.syncFrequency) < 0.00001))
         throw FileException("measurement condition: sync frequency " + NumberText(c.syncFrequency) +
                             " outside 4..2000");
     c.exposureRow = ReadRanged(ar, "exposure row", 0, 20);

@@ -74,7 +74,7 @@ void FinderPageModel::OnSyncDialogEnded(bool ok, int syncFlag, double hertz) {
 
 void FinderPageModel::RefreshSyncFrequency() {
     MeasureCondition& measure = *m_helper.workingMeasure;
-    if (measure.syncMode == 1 && measure.syncFrequency >= 4.0 && measure.syncFrequency <= 2000.0) {
+    if (measure.syncMode == 1 && IsSyncFrequency(measure.syncFrequency)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.4f", measure.syncFrequency);
         m_page.SetSyncText(text);

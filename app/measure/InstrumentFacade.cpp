@@ -1,5 +1,7 @@
 #include "app/measure/InstrumentFacade.h"
 
+#include "app/core/MeasureCondition.h"
+
 #include <cmath>
 
 namespace zy {
@@ -86,7 +88,7 @@ int InstrumentFacade::SetExposureRow(std::int16_t row) {
 }
 
 int InstrumentFacade::SetSyncFrequency(std::int16_t syncFlag, double hertz) {
-    if (!(hertz >= 4.0 && hertz <= 2000.0)) return kFrequencyOutOfRange;
+    if (!IsSyncFrequency(hertz)) return kFrequencyOutOfRange;
     m_lists->SetSyncFrequency(hertz);
     const int rebuilt = m_lists->RebuildSyncList(hertz);
     if (rebuilt != 1) return rebuilt;

@@ -1,5 +1,6 @@
 #include "app/measure/InstrumentParameterLists.h"
 
+#include "app/core/MeasureCondition.h"
 #include "extlibs/Zy2DInstrumentResource/Zy2DInstrumentResource.h"
 
 #include <cmath>
@@ -191,7 +192,7 @@ void InstrumentParameterLists::BuildExposureList() {
 int InstrumentParameterLists::RebuildSyncList(double hertz) {
     std::vector<ParameterChoice>& entries = m_lists[kSyncList];
     entries.clear();
-    if (!(hertz >= 4.0 && hertz <= 2000.0)) return kFrequencyOutOfRange;
+    if (!IsSyncFrequency(hertz)) return kFrequencyOutOfRange;
     m_syncFrequency = hertz;
     const int result = GenerateSyncEntries();
     if (result != 1) {

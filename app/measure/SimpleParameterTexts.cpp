@@ -21,8 +21,7 @@ std::string LensText(int lens, const SimpleParameterTexts::Text& text) {
 
 std::string SyncText(const SimpleParameterTexts::Values& v, const SimpleParameterTexts::Text& text) {
     if (v.syncFlag == 0) return text(res::IDS_SYNC_OFF);
-    if (v.syncFlag != 1 || v.syncFrequency == 0.0 || v.syncFrequency < 4.0 || v.syncFrequency > 2000.0)
-        return kInvalid;
+    if (v.syncFlag != 1 || !IsSyncFrequency(v.syncFrequency)) return kInvalid;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.4f", v.syncFrequency);
     return buffer;

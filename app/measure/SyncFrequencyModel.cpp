@@ -22,7 +22,7 @@ SyncFrequencyModel::OkResult SyncFrequencyModel::Ok(const std::string& text) {
         return result;
     }
     const double x = m_numbers.Parse(text);
-    if (x >= kMinHz && x <= kMaxHz) {
+    if (IsSyncFrequency(x)) {
         m_frequency = x;
         result.close = true;
         result.boxText = BoxText();

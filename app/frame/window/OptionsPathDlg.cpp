@@ -3,6 +3,7 @@
 #include "app/controls/CZyBTButton.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/ZyEditBox.h"
+#include "app/core/ApplicationSettings.h"
 #include "app/core/DpiScale.h"
 #include "extlibs/res/ResourceIds.h"
 #include "extlibs/res/TextPlaceholder.h"
@@ -71,9 +72,7 @@ void OptionsPathDlg::ReadRecord(OptionsRecord& record) const {
                               &record.userCalibPath};
     for (std::size_t k = 0; k < 4; ++k) {
         *folders[k] = m_edits[k]->GetValue().utf8_string();
-        // Blanks name no folder: taken as they stand, they would make one named " " in the
-        // working folder.
-        if (folders[k]->find_first_not_of(" \t\r\n\f\v") == std::string::npos) folders[k]->clear();
+        ClearBlankFolder(*folders[k]);
     }
 }
 

@@ -166,7 +166,8 @@ wxSize MeasureFinderPage::PlaceControls(const wxRect& area) {
     // ("%.4f"), the word for none, and what it shows now.
     wxTextCtrl* syncText = m_syncText->TextCtrl();
     int syncTextWidth = 0;
-    for (const wxString& text : {wxString("2000.0000"), TextOf(res::IDS_SYNC_OFF), m_syncText->GetValue()})
+    for (const wxString& text :
+         {wxString::Format("%.4f", kMaxSyncHertz), TextOf(res::IDS_SYNC_OFF), m_syncText->GetValue()})
         syncTextWidth = std::max(syncTextWidth, syncText->GetTextExtent(text).x);
     const int syncWidth = std::max(40, syncText->GetSizeFromTextSize(syncTextWidth).x +
                                            (m_syncText->GetSize().x - syncText->GetSize().x));

@@ -456,6 +456,8 @@ int MeasurePerformPage::Validate(bool starting) {
 }
 
 void MeasurePerformPage::OnNameEdited() {
+    // an edited title is no longer the one refused: the number takes the keys again
+    if (m_lastResult == MeasurePerformModel::kPatternInvalid) m_lastResult = MeasurePerformModel::kOk;
     const std::u16string pattern = Narrow(m_name->GetValue());
     UpdateNumberControls(pattern);
     DisplayMarks::MeasurementPageState& state = m_context.model->WorkingPageState();

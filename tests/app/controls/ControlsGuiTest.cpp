@@ -79,10 +79,9 @@ protected:
     void Park(wxWindow* dialog) { guitest::MouseTo(dialog, wxPoint(2, dialog->GetClientSize().y - 2)); }
 };
 
-// A tip that came up while the pointer rests. Where none must come, the wait is cut to the
-// toolkit's delay with room to spare (a tip set again comes up after half a second, GTK's delay).
-bool ATipComesUp(int ms = 2500) {
-    return guitest::WaitFor([] { return guitest::ATipIsShown(); }, ms);
+// A tip that came up while the pointer rests.
+bool ATipComesUp() {
+    return guitest::WaitFor([] { return guitest::ATipIsShown(); }, 10000);
 }
 
 // A tip shown when a dialog or a button's list opens goes away: it stays over neither, nor after the
@@ -96,7 +95,7 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
     const auto hover = [&] {
         guitest::MouseTo(frame, wxPoint(300, 250));
         guitest::MouseTo(button, wxPoint(60, 20));
-        return guitest::WaitFor([] { return guitest::ATipIsShown(); }, 10000);
+        return ATipComesUp();
     };
     ASSERT_TRUE(hover()) << "no tip came up: the test shows nothing";
     bool tipInTheLoop = true;
@@ -111,8 +110,13 @@ TEST_F(SkinnedControls, ATipGoesWhenADialogOrAListOpens) {
         dialog.ShowModal();
     }
     EXPECT_FALSE(tipInTheLoop) << "over the dialog";
-    // the whole of the toolkit's delay: a tip set back under the resting pointer came up after it
-    EXPECT_FALSE(ATipComesUp()) << "after the dialog";
+    // Under the pointer that rested through the dialog the button has no tip to show (set back at
+    // once, the toolkit showed it after its delay); the pointer moves, the tip is back.
+    EXPECT_FALSE(guitest::ATipIsShown()) << "after the dialog";
+    EXPECT_EQ("", button->GetToolTipText().utf8_string()) << "a tip set under the resting pointer";
+    guitest::MouseTo(frame, wxPoint(300, 250));
+    EXPECT_TRUE(guitest::WaitFor([&] { return button->GetToolTipText() == "Export values"; }, 20000))
+        << "the tip did not come back: \"" << button->GetToolTipText() << "\"";
 
     ASSERT_TRUE(hover());
     auto* list = new CZyDDMenu(button);
@@ -142,10 +146,13 @@ TEST_F(SkinnedControls, ADropDownButtonsTipStaysOffItsListAndItsHoverEndsWithThe
     const wxPoint middle(list->GetSize().x / 2, list->GetSize().y / 2);
     guitest::MouseTo(frame, wxPoint(300, 250));
     guitest::MouseTo(list, middle);
-    ASSERT_TRUE(ATipComesUp(10000)) << "no tip came up: the test shows nothing";
+    ASSERT_TRUE(ATipComesUp()) << "no tip came up: the test shows nothing";
     guitest::Click(list, middle);
     ASSERT_TRUE(guitest::WaitFor([&] { return list->Popup()->IsShown(); }));
-    EXPECT_FALSE(ATipComesUp()) << "the tip over the open list";
+    // while its list is open the button has no tip to show
+    EXPECT_TRUE(guitest::WaitFor([] { return !guitest::ATipIsShown(); }, 3000))
+        << "the tip over the open list";
+    EXPECT_EQ("", list->GetToolTipText().utf8_string()) << "a tip set while the list is open";
     EXPECT_TRUE(list->Popup()->IsShown());
     // the frame's picture from the screen: the open list over it, and no tip
     guitest::SaveScreenshot(frame, "drop-down-list-open-no-tip" + guitest::DpiSuffix());

@@ -355,6 +355,17 @@ struct ProjectCommands : Project {
         instrument.current.exposureRow = 6;
         frame.calls.clear();
     }
+    // A folder of one data file, opened as the current data; its path.
+    std::string OpenOneData(const datatest::TempFolder& folder) {
+        DataRecord record;
+        datatest::FillPacked(record, 980);
+        const std::string path = folder.File("A.dzy");
+        datatest::WriteRecord(path, record);
+        DataManager& manager = *project.GetDataManager();
+        manager.FillCatalogFromFolder(folder.Path().string());
+        EXPECT_EQ(1, manager.OpenData(path));
+        return path;
+    }
     ScriptedLaunchers dialogs;
     RecordingMessages messages;
 };
@@ -444,13 +455,7 @@ TEST_F(ProjectCommands, DataOutputRefreshesTheActiveViewOnlyAfterOk) {
 
 TEST_F(ProjectCommands, DataSettingsApplyToTheSelectionAndNameTheFilesThatFailed) {
     datatest::TempFolder folder;
-    DataRecord record;
-    datatest::FillPacked(record, 980);
-    const std::string current = folder.File("A.dzy");
-    datatest::WriteRecord(current, record);
-    DataManager& manager = *project.GetDataManager();
-    manager.FillCatalogFromFolder(folder.Path().string());
-    ASSERT_EQ(1, manager.OpenData(current));
+    const std::string current = OpenOneData(folder);
     dialogs.onDataSettings = [](DataRecord& r) { r.dataSettings.dataSize = 490; };
     std::vector<int> sizes;
 
@@ -467,6 +472,21 @@ TEST_F(ProjectCommands, DataSettingsApplyToTheSelectionAndNameTheFilesThatFailed
     // the file named with why it was refused
     EXPECT_EQ("<61390>\n" + missing + " - <" + std::to_string(kTextFileMissing) + ">",
               messages.shown[0].second);
+}
+
+// A condition the file format cannot hold is refused before anything is written: the system gave
+// no reason, so the box names the file alone.
+TEST_F(ProjectCommands, AConditionTheFileCannotHoldNamesTheFileWithoutASystemReason) {
+    datatest::TempFolder folder;
+    const std::string current = OpenOneData(folder);
+    dialogs.onEvaluationCondition = [](ProjectSettings&, DataRecord& r) {
+        r.evaluationCondition.rangeDef.rangeMode = 7;
+    };
+    dialogs.answer = 1;
+    EXPECT_EQ(1, project.EditEvaluationCondition({current}));
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ(ids::IDS_FILES_NOT_UPDATED, messages.shown[0].first);
+    EXPECT_EQ("<61390>\n" + current, messages.shown[0].second);
 }
 
 TEST_F(ProjectCommands, AnEditedConditionIsWrittenToTheCurrentAndTheSelectedFiles) {

@@ -6,6 +6,7 @@
 #include "gui/ModalScript.h"
 
 #include "app/controls/CZyListCtrl.h"
+#include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/ZyDialog.h"
 #include "app/controls/ZyEditBox.h"
@@ -16,6 +17,7 @@
 #include "app/frame/window/OptionsPathDlg.h"
 #include "app/measure/InstrumentFacade.h"
 #include "app/measure/LinkedInstrumentSdk.h"
+#include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/window/ConnectDialog.h"
 #include "app/measure/window/MeasurePerformPage.h"
 #include "app/measure/window/MeasurementDialog.h"
@@ -205,9 +207,20 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonAndEscapeCancels) {
              long from = 0, to = 0;
              text->GetSelection(&from, &to);
              EXPECT_TRUE(from == 0 && to == text->GetLastPosition()) << "the refused title is not selected";
-             Type("Mended");
-             EXPECT_EQ("Mended", name->GetValue());
+             Type("Mended$N");
+             EXPECT_EQ("Mended$N", name->GetValue());
              EXPECT_EQ(1u, boxes.Shown().size());
+             // the mended title is not refused any more: another step and back, the number takes the keys
+             CZyTabFlow* steps = static_cast<MeasurementDialog&>(dialog).StepRow();
+             const int step = steps->GetClientSize().x / MeasurementDialogModel::PageCount;
+             for (int page : {MeasurementDialogModel::Finder, MeasurementDialogModel::Perform}) {
+                 Click(steps, wxPoint(page * step + step / 2, steps->GetClientSize().y / 2));
+                 ASSERT_TRUE(guitest::WaitFor([&] { return steps->GetCurSel() == page; })) << page;
+             }
+             auto* number = static_cast<ZyEditBox*>(dialog.FindWindow(MeasurePerformPage::IdNumber));
+             ASSERT_NE(number, nullptr);
+             EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == number->TextCtrl(); }))
+                 << "the keyboard on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
              guitest::Key(&dialog, WXK_ESCAPE);
          },
          ZyDialog::kIdCancel, nullptr},

@@ -70,6 +70,8 @@ private:
     void MoveFocus(bool forward);
     void Act(ButtonKeys::Action action, wxKeyEvent& event);
     void Click();
+    // Where the pointer is now, for the hover look when no crossing was heard.
+    bool PointerInside() const;
     wxSize DoGetBestSize() const override;
 
     ButtonKeys m_keys;

@@ -85,4 +85,8 @@ public:
 // Makes the folder with its parents; false when it does not exist afterwards.
 bool EnsureFolder(const std::filesystem::path& folder);
 
+// A folder setting of blanks only names no folder: emptied, or it would make one named " " in the
+// working folder.
+void ClearBlankFolder(std::string& folder);
+
 } // namespace zy

@@ -37,6 +37,14 @@ struct MeasureCondition {
     bool operator==(const MeasureCondition&) const = default;
 };
 
+// The synchronisation frequencies the instrument takes, in hertz.
+inline constexpr double kMinSyncHertz = 4.0;
+inline constexpr double kMaxSyncHertz = 2000.0;
+// Written so that NaN is outside too.
+inline bool IsSyncFrequency(double hertz) {
+    return hertz >= kMinSyncHertz && hertz <= kMaxSyncHertz;
+}
+
 // Writes or reads the record by the archive's direction; 1 when done, 0 for a null record.
 // A refused version or value raises FileException and leaves the record as it was.
 int SerializeMeasureCondition(MeasureCondition* condition, Archive& ar);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/MeasureCondition.h"
 #include "app/measure/LocaleNumber.h"
 
 #include <cstdint>
@@ -7,14 +8,12 @@
 
 namespace zy {
 
-struct MeasureCondition;
-
 // What the synchronisation-frequency dialog decides, without its window: the sync flag, the
 // frequency in hertz and the text of the frequency box. The dialog never writes the condition.
 class SyncFrequencyModel {
 public:
-    static constexpr double kMinHz = 4.0;
-    static constexpr double kMaxHz = 2000.0;
+    static constexpr double kMinHz = kMinSyncHertz;
+    static constexpr double kMaxHz = kMaxSyncHertz;
 
     SyncFrequencyModel(const MeasureCondition& condition, const LocaleNumber& numbers);
 
@@ -30,7 +29,7 @@ public:
     std::string TextLeft(const std::string& text);
     // The box takes the focus back when it is left: synchronisation on and a frequency outside the
     // range. A valid frequency lets the keyboard go on to the other controls.
-    bool KeepsFocus() const { return m_flag == 1 && !(m_frequency >= kMinHz && m_frequency <= kMaxHz); }
+    bool KeepsFocus() const { return m_flag == 1 && !IsSyncFrequency(m_frequency); }
 
     struct OkResult {
         bool close = false;        // IDOK
