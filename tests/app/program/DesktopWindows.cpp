@@ -127,17 +127,28 @@ std::vector<Client> DesktopWindows::Stacking() {
     return clients;
 }
 
-void DesktopWindows::Close(unsigned long window) {
+void DesktopWindows::SendMessageAbout(unsigned long window, const char* type, long first, long second,
+                                      unsigned long to, long mask) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = Atom("_NET_CLOSE_WINDOW");
+    event.xclient.message_type = Atom(type);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2; // a user's request
-    XSendEvent(X(m_display), DefaultRootWindow(X(m_display)), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(X(m_display), to, False, mask, &event);
     XSync(X(m_display), False);
+}
+
+void DesktopWindows::Close(unsigned long window) {
+    // 2: a user's request
+    SendMessageAbout(window, "_NET_CLOSE_WINDOW", CurrentTime, 2, DefaultRootWindow(X(m_display)),
+                     SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+void DesktopWindows::SendCloseRequest(unsigned long window) {
+    SendMessageAbout(window, "WM_PROTOCOLS", static_cast<long>(Atom("WM_DELETE_WINDOW")), CurrentTime, window,
+                     NoEventMask);
 }
 
 void DesktopWindows::PressKey(const std::string& keysym) {
@@ -152,6 +163,14 @@ void DesktopWindows::PressKeyHolding(const std::string& held, const std::string&
     XTestFakeKeyEvent(X(m_display), modifier, True, CurrentTime);
     PressKey(keysym);
     XTestFakeKeyEvent(X(m_display), modifier, False, CurrentTime);
+    XSync(X(m_display), False);
+}
+
+void DesktopWindows::TurnWheel(bool down) {
+    // the wheel is buttons 4 (up) and 5 (down), pressed and released in one notch
+    const unsigned button = down ? 5 : 4;
+    XTestFakeButtonEvent(X(m_display), button, True, CurrentTime);
+    XTestFakeButtonEvent(X(m_display), button, False, CurrentTime);
     XSync(X(m_display), False);
 }
 

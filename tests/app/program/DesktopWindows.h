@@ -39,6 +39,9 @@ public:
     unsigned long Focus();
     // Asks the window manager to close the window, as its close button does.
     void Close(unsigned long window);
+    // What a window manager's close button sends the window itself (WM_DELETE_WINDOW): the close
+    // box on a display where none runs.
+    void SendCloseRequest(unsigned long window);
     // The window's size as the X server has it (a frame's inside, whatever its toolkit thinks) and
     // whether it is viewable; false when there is no such window.
     bool Size(unsigned long window, int& width, int& height, bool& viewable);
@@ -46,12 +49,18 @@ public:
     void PressKey(const std::string& keysym);
     // A key pressed and released while another is held ("Control_L", "o").
     void PressKeyHolding(const std::string& held, const std::string& keysym);
+    // One notch of the mouse wheel where the pointer is (down: towards the user).
+    void TurnWheel(bool down);
     // The whole screen as it shows, three bytes a pixel (red, green, blue), row by row.
     std::vector<unsigned char> GrabScreen(int& width, int& height);
 
 private:
     std::vector<unsigned long> WindowList(unsigned long window, const char* atom);
     unsigned long Atom(const char* name);
+    // A client message of the type about window, its first two data words given, sent to the window
+    // `to` for the event mask.
+    void SendMessageAbout(unsigned long window, const char* type, long first, long second, unsigned long to,
+                          long mask);
 
     void* m_display = nullptr; // Display*
 };
