@@ -686,7 +686,12 @@ void CMainFrame::StoreLayout() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    FocusCommit::CommitFocused(); // before the documents are asked whether they changed
+    // A field being typed counts before the documents are asked whether they changed; refused, the
+    // window stays for the user to mend it, as File > Exit does.
+    if (FocusCommit::TellRefusal() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     StoreLayout();
     if (m_context.config != nullptr && !m_lastNormalRect.IsEmpty()) {
         const wxRect& r = m_lastNormalRect;
