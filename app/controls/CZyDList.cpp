@@ -1,6 +1,7 @@
 #include "app/controls/CZyDList.h"
 
 #include "app/controls/CZyDDMenu.h"
+#include "app/controls/FocusCommit.h"
 
 #include <wx/dcclient.h>
 
@@ -20,6 +21,9 @@ CZyDList::CZyDList(wxWindow* parent, wxWindowID id, const wxPoint& pos) : CZyBut
             event.Skip();
             return;
         }
+        // A refusal of the edit the press took the keyboard from is told first and the list stays
+        // shut: open, it would hold the pointer under the box, and the keys the box gives the edit.
+        if (FocusCommit::TellRefusal()) return;
         ShowDropDown();
     });
 }

@@ -284,10 +284,25 @@ int CObservationTabToolbarDlg::Run(const ObservationToolState::Outcome& outcome)
     return code;
 }
 
+bool CObservationTabToolbarDlg::RefusalTold() {
+    // While a refusal is told the strip shows what holds: the wheel over the quantity box has chosen
+    // an item, the region list a row, and neither is applied unless the command runs.
+    const int chosenQuantity = m_quantity->GetSelection();
+    const int chosenRegion = m_regionSelection;
+    SelectStoredChoices();
+    if (FocusCommit::TellRefusal()) {
+        UpdateLooks();
+        return true;
+    }
+    if (m_quantity->GetSelection() != chosenQuantity) m_quantity->SetSelection(chosenQuantity);
+    m_regionSelection = chosenRegion;
+    return false;
+}
+
 void CObservationTabToolbarDlg::RunAction(int action, const ObservationToolState::Inputs& inputs) {
     // the panel's limit being typed is taken before the strip changes what the view shows; refused,
     // it is told before the command opens anything, and the command does not run
-    if (FocusCommit::TellRefusal()) return;
+    if (RefusalTold()) return;
     m_state.SetParentPresent(static_cast<bool>(m_services.post));
     const int code = Run(m_state.DoAction(action, inputs));
     if (code != 0 && code != 6 && m_services.showError) m_services.showError(code);
@@ -337,7 +352,9 @@ void CObservationTabToolbarDlg::OnListChoice(wxCommandEvent& event) {
 void CObservationTabToolbarDlg::OnButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (const int mode = ObservationToolState::ViewModeOfTab(id); mode >= 0) {
-        SelectViewMode(mode);
+        // the press took the keyboard from a limit, and its refusal may still wait for the release
+        // and the press handled together (a quick click, a busy machine): told first, the view stays
+        if (!RefusalTold()) SelectViewMode(mode);
         return;
     }
     const int action = ObservationToolState::ActionOfControl(id);

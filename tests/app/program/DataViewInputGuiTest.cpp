@@ -1,3 +1,4 @@
+#include "DesktopWindows.h"
 #include "ProgramUnderTest.h"
 #include "gui/DpiChild.h"
 #include "gui/FileChoiceScript.h"
@@ -9,6 +10,8 @@
 #include "app/controls/CListCtrlEdit.h"
 #include "app/controls/CZyCKBox.h"
 #include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyDDMenu.h"
+#include "app/controls/CZyDList.h"
 #include "app/controls/CZyTab.h"
 #include "app/controls/CZyXSlider.h"
 #include "app/controls/MyTabCtrl.h"
@@ -46,6 +49,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -710,8 +714,10 @@ TEST_F(DataViewInputTest, ATypedLimitIsTakenBeforeAnythingElseActs) {
 
 // A limit refused when the keyboard leaves it: the keys typed after the box reach a limit box that
 // takes them, never one its Auto box holds, though the pointer rests on the picture that took the
-// keyboard by its hover; a strip button whose click took the keyboard out of the box does not run
-// its command behind the box, nor does the quantity box open its list over it.
+// keyboard by its hover; a strip button, tab or list whose click took the keyboard out of the box
+// (press and release handled in one go, as on a busy machine) does not run its command behind the
+// box, nor does the quantity box open its list over it; the wheel over the quantity box changes
+// neither the quantity nor what the box shows; the main window's close box does not close it.
 TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStripsCommand) {
     HangWatch watch(30);
     auto* upperBox = dynamic_cast<CZyCKBox*>(Panel()->FindWindow(CImgViewDlg::kUpperBoxId));
@@ -719,8 +725,27 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
     ASSERT_TRUE(upperBox != nullptr && lowerBox != nullptr);
     auto* quantity = dynamic_cast<CZyCMBox*>(Toolbar()->Control(ObservationToolState::ComboQuantity));
     ASSERT_NE(quantity, nullptr);
+    auto* regions = dynamic_cast<CZyDList*>(Toolbar()->Control(ObservationToolState::ListRegion));
+    auto* exports = dynamic_cast<CZyDList*>(Toolbar()->Control(ObservationToolState::ListExport));
+    ASSERT_TRUE(regions != nullptr && exports != nullptr);
     const ViewDisplaySettings& s = m_view->DisplaySettings();
-    enum Leave { PointerOntoPicture, GraphSettings, QuantityBox }; // what leaves the box
+    desktoptest::DesktopWindows x;
+    ASSERT_TRUE(x.Open());
+    const auto shownQuantity = [&] {
+        const int at = quantity->GetSelection();
+        return at == wxNOT_FOUND ? -1 : int(reinterpret_cast<std::intptr_t>(quantity->GetClientData(at)));
+    };
+    // what leaves the box
+    enum Leave {
+        PointerOntoPicture,
+        GraphSettings,
+        QuantityBox,
+        ViewTab,
+        RegionList,
+        ExportList,
+        Wheel,
+        CloseBox
+    };
     struct Case {
         const char* name;
         bool upperAutomatic;
@@ -737,6 +762,12 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
          GraphSettings, "12"},
         {"5 as the upper limit, under the lower, a click on the quantity box's drop button", false, true, "5",
          QuantityBox, "500"},
+        {"the upper limit emptied, a click on the chromaticity tab", false, true, "", ViewTab, "500"},
+        {"the upper limit emptied, a click on the region list", false, true, "", RegionList, "500"},
+        {"600 as the lower limit under an automatic upper, a click on the export list", true, false, "600",
+         ExportList, "12"},
+        {"the upper limit emptied, the wheel over the quantity box", false, true, "", Wheel, "500"},
+        {"the upper limit emptied, the main window's close box", false, true, "", CloseBox, "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -758,19 +789,64 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         guitest::MessageBoxCatcher boxes;
         ModalScript none; // no dialog opens behind the refusal
         wxWindow* picture = Panel()->Picture();
-        const int shownQuantity = s.quantity;
-        if (c.leave == GraphSettings)
+        const int quantityBefore = s.quantity;
+        const int viewModeBefore = s.viewMode;
+        const int regionModeBefore = s.regionMode;
+        const wxWeakRef<wxWindow> frame(m_frame);
+        int quantityWhileTold = -2;
+        boxes.WhileShown([&](const guitest::ShownBox&, wxDialog&) { quantityWhileTold = shownQuantity(); });
+        switch (c.leave) {
+        case GraphSettings:
             Center(Toolbar()->Control(ObservationToolState::ButtonGraphSettings));
-        else if (c.leave == QuantityBox)
+            break;
+        case QuantityBox:
             Click(quantity, wxPoint(quantity->GetClientSize().x - quantity->GetClientSize().y / 2,
                                     quantity->GetClientSize().y / 2));
-        else
+            break;
+        case ViewTab:
+            Center(Toolbar()->Tab(ObservationToolState::TabChromaticity));
+            break;
+        case RegionList:
+            Center(regions);
+            break;
+        case ExportList:
+            Center(exports);
+            break;
+        case Wheel:
+            guitest::MouseTo(quantity,
+                             wxPoint(quantity->GetClientSize().x / 3, quantity->GetClientSize().y / 2));
+            x.TurnWheel(quantityBefore == 0);
+            break;
+        case CloseBox:
+            x.SendCloseRequest(guitest::XWindowOf(m_frame));
+            break;
+        case PointerOntoPicture:
             guitest::MouseTo(picture,
                              wxPoint(picture->GetClientSize().x / 2, picture->GetClientSize().y / 2));
-        ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+            break;
+        }
+        const bool told = guitest::WaitFor([&] { return !boxes.Shown().empty() || !frame; });
         guitest::WaitForPaint();
+        if (!frame) {
+            m_frame = nullptr;
+            FAIL() << "the program closed behind the refusal (" << boxes.Shown().size() << " boxes)";
+        }
+        ASSERT_TRUE(told);
         EXPECT_EQ(0, none.Unexpected()) << "the command ran behind the refusal";
         EXPECT_FALSE(quantity->IsPopupShown()) << "the quantity list opened behind the refusal";
+        for (CZyDList* list : {regions, exports})
+            if (list->Popup() != nullptr && list->Popup()->IsShown()) {
+                ADD_FAILURE() << "a list opened behind the refusal";
+                list->Popup()->Dismiss();
+            }
+        EXPECT_EQ(viewModeBefore, s.viewMode) << "the view changed behind the refusal";
+        EXPECT_EQ(regionModeBefore, s.regionMode);
+        EXPECT_EQ(s.regionMode, regions->GetSelection())
+            << "the region list shows a choice that does not hold";
+        EXPECT_EQ(quantityBefore, s.quantity);
+        EXPECT_EQ(s.quantity, shownQuantity()) << "the quantity box shows a quantity that does not hold";
+        EXPECT_EQ(s.quantity, quantityWhileTold)
+            << "the quantity box showed one that does not hold with the box";
         wxWindow* focus = wxWindow::FindFocus();
         EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }))
             << "the keyboard is on " << (focus != nullptr ? focus->GetId() : 0)
@@ -782,7 +858,6 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
             guitest::Key(text, *k);
         EXPECT_EQ(c.typedAfter, text->GetValue().utf8_string());
         EXPECT_EQ(1u, boxes.Shown().size());
-        EXPECT_EQ(shownQuantity, s.quantity);
         // what was typed is taken before the next case
         Center(Toolbar()->Tab(ObservationToolState::TabPseudoColor));
     }

@@ -70,6 +70,9 @@ public:
 
 private:
     int Run(const ObservationToolState::Outcome& outcome);
+    // Before a command of the strip: tells a refusal held for a field; then the command does not run
+    // and the strip shows the choices that hold. True when one was told.
+    bool RefusalTold();
     void RunAction(int action, const ObservationToolState::Inputs& inputs);
     void UpdateLooks();
     void LayoutControls();
