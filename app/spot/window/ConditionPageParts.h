@@ -53,7 +53,8 @@ void PaintPageFrame(wxDC& dc, const wxSize& client, const std::vector<wxRect>& s
 // keyboard zoom and pan) wherever the focus is in the page; a release stays a release.
 void ForwardViewKey(wxWindow* view, const wxKeyEvent& event);
 // Escape, and Return unless a button has the focus: pressed inside a page they do nothing (the page's
-// own OK and Cancel are empty), so they must not reach the dialog and end it.
+// own OK and Cancel are empty), so they must not reach the dialog and end it. The same on every page.
+// (A cell editor or an open drop-down list takes them in its own hook, before the page.)
 bool PageSwallowsDialogKey(const wxKeyEvent& event);
 // Takes over the view state the pages share (shown rectangle, tool, zoom placement) as a page is
 // shown; editTool is the page's own tool, taken where a shared zoom or pan tool does not apply. A

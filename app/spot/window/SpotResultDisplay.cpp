@@ -9,6 +9,7 @@
 #include "app/spot/ColorTableModel.h"
 #include "app/spot/EvalRangeSpotLibrary.h"
 #include "app/spot/window/ColorTableSetting.h"
+#include "app/spot/window/ConditionPageParts.h"
 #include "app/spot/window/SpotAdvancedSettings.h"
 #include "app/spot/window/SpotResultImageView.h"
 #include "extlibs/res/ResourceIds.h"
@@ -111,6 +112,10 @@ SpotResultDisplay::SpotResultDisplay(wxWindow* parent, SpotResultPageModel& mode
     SetAcceleratorTable(wxAcceleratorTable(1, &copy));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopySelectedRows(); }, kIdCopy);
+    // Return and Escape do nothing on this page, as on the other two
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        if (!PageSwallowsDialogKey(event)) event.Skip();
+    });
     Bind(wxEVT_PAINT, &SpotResultDisplay::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPage(); });
     Bind(wxEVT_LEFT_DOWN, &SpotResultDisplay::OnMouse, this);

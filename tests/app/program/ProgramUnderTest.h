@@ -6,6 +6,7 @@
 #include "app/core/CZy2DProject.h"
 #include "app/core/DataFile.h"
 #include "app/core/MenuItemIds.h"
+#include "app/core/SpotAdvanceSettingLists.h"
 #include "app/frame/window/CMainFrame.h"
 #include "app/frame/window/CZy2DwView.h"
 #include "app/frame/window/DataListWnd.h"
@@ -93,6 +94,30 @@ inline void WriteRampData(const std::filesystem::path& path, int serial, float d
     file.instrumentSerial = serial;
     file.evaluationCondition.rangeDef.ranges[0] = {100, 100, 600, 600};
     ASSERT_EQ(0, file.Save(path.string()));
+}
+
+// Planes for the evaluation condition dialog: X, Y and Z alike, 50 at the left edge and 0.1 more a
+// column.
+inline std::vector<float> ColumnRampPlanes() {
+    std::vector<float> planes(3 * DataRecord::kPlaneValues);
+    for (std::size_t i = 0; i < planes.size(); ++i)
+        planes[i] = 50.0f + float(i % 980) * 0.1f;
+    return planes;
+}
+
+// A measurement stored at 980 pixels whose condition has two ranges, (100, 100)-(399, 399) and
+// (500, 500)-(799, 799), and a 3 x 3 grid of circles 41 pixels across.
+inline void SetTwoRangesAndAGrid(DataRecord& data) {
+    data.size = 980;
+    data.dataSettings.dataSize = 980;
+    EvaluationCondition& ec = data.evaluationCondition;
+    ec.rangeDef.ranges = {tagEvalRangeRect{100, 100, 399, 399}, tagEvalRangeRect{500, 500, 799, 799}};
+    ec.rangeDef.rangeCount = 2;
+    ec.spotLayout.layoutKind = 1;
+    ec.spotLayout.rows = 3;
+    ec.spotLayout.columns = 3;
+    ec.spotLayout.diameter = 41;
+    ResetSpotAdvanceSettings(ec.advancedSettings, 2, 9);
 }
 
 // The main window on the screen at `size`, the application's top window.

@@ -134,19 +134,8 @@ protected:
         m_frame->Show();
         guitest::ShowAndPaint(m_frame);
 
-        m_planes.resize(3 * DataRecord::kPlaneValues);
-        for (std::size_t i = 0; i < m_planes.size(); ++i)
-            m_planes[i] = 50.0f + float(i % 980) * 0.1f;
-        m_data.size = 980;
-        m_data.dataSettings.dataSize = 980;
-        EvaluationCondition& ec = m_data.evaluationCondition;
-        ec.rangeDef.ranges = {tagEvalRangeRect{100, 100, 399, 399}, tagEvalRangeRect{500, 500, 799, 799}};
-        ec.rangeDef.rangeCount = 2;
-        ec.spotLayout.layoutKind = 1;
-        ec.spotLayout.rows = 3;
-        ec.spotLayout.columns = 3;
-        ec.spotLayout.diameter = 41;
-        ResetSpotAdvanceSettings(ec.advancedSettings, 2, 9);
+        m_planes = test::ColumnRampPlanes();
+        test::SetTwoRangesAndAGrid(m_data);
     }
     virtual std::string Language() const { return "0409"; }
     void TearDown() override {
