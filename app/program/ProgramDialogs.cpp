@@ -141,11 +141,9 @@ int ProgramDialogs::RunConnectDialog(ProjectSettings& settings) {
 int ProgramDialogs::RunStartDialog() {
     const std::vector<std::string> recent =
         m_startup.recentFiles ? m_startup.recentFiles() : std::vector<std::string>();
-    // On the heap: the dialog's buttons may still have events queued when the modal loop ends.
-    auto* dialog = new StartDlg(m_parent(), m_startup.texts, recent);
-    const int result = dialog->ShowModal() == ZyDialog::kIdOk ? dialog->Choice() : 0;
-    dialog->Destroy();
-    return result;
+    // Gone before this returns, with whatever is still queued for its windows.
+    StartDlg dialog(m_parent(), m_startup.texts, recent);
+    return dialog.ShowModal() == ZyDialog::kIdOk ? dialog.Choice() : 0;
 }
 int ProgramDialogs::RunDataSettingDialog(DataRecord& record, float*) {
     // The flag after the version is the record's kind.
@@ -179,14 +177,11 @@ int ProgramDialogs::RunEvaluationConditionDialog(ProjectSettings& settings, Data
         services.menus = [language](int id) { return language->Menu(id); };
     }
     if (m_startup.settings != nullptr) services.unitChoice = m_startup.settings->Brightness;
-    // It reads the planes in place (built lives until it is gone). On the heap: its buttons may still
-    // have events queued when the modal loop ends.
-    auto* dialog = new EvaluationConditionSetting(m_parent(), std::move(services), m_messages, settings,
-                                                  *record, planes);
-    dialog->ShowModal();
-    const int result = dialog->LauncherResult();
-    dialog->Destroy();
-    return result;
+    // It reads the planes in place: it is gone, with whatever is still queued for its windows, before
+    // built is.
+    EvaluationConditionSetting dialog(m_parent(), std::move(services), m_messages, settings, *record, planes);
+    dialog.ShowModal();
+    return dialog.LauncherResult();
 }
 int ProgramDialogs::RunUserCalibration(ProjectSettings& settings) {
     CalibrationDialogLauncher::Context context;

@@ -14,7 +14,6 @@
 #include "extlibs/res/ResourceIds.h"
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 namespace zy {
@@ -23,12 +22,6 @@ namespace {
 
 constexpr int kCalibrationFilter = res::IDS_USERCAL_FILE_FILTER;
 constexpr int kGamutFilter = res::IDS_GAMUT_FILE_FILTER;
-
-// A dialog on the heap, destroyed after its modal run (its buttons may still have events queued).
-template <class Dialog> struct Destroyer {
-    void operator()(Dialog* d) const { d->Destroy(); }
-};
-template <class Dialog> using DialogPtr = std::unique_ptr<Dialog, Destroyer<Dialog>>;
 
 std::optional<std::string> ChooseFile(wxWindow* parent, const std::string& filter, const std::string& folder,
                                       const std::string& name, const std::string& extension, bool save) {
@@ -96,11 +89,12 @@ bool CalibrationDialogLauncher::RunTypeSelection(int& type, std::string& path) {
         UserCalibData scratch;
         return LoadUserCalibFile(chosen, scratch) == UserCalibFiles::kOk;
     };
-    DialogPtr<UserCalibTypeSelection> dialog(
-        new UserCalibTypeSelection(parent, m_context.texts, std::move(services)));
-    if (dialog->ShowModal() != ZyDialog::kIdOk) return false;
-    type = dialog->Kind();
-    path = dialog->Path();
+    // Each dialog is gone when its function returns, with whatever is still queued for its windows:
+    // they borrow this launcher and the caller's records.
+    UserCalibTypeSelection dialog(parent, m_context.texts, std::move(services));
+    if (dialog.ShowModal() != ZyDialog::kIdOk) return false;
+    type = dialog.Kind();
+    path = dialog.Path();
     return true;
 }
 
@@ -117,9 +111,8 @@ bool CalibrationDialogLauncher::RunUserCalibEdit(int type, UserCalibData& data, 
         return UserCalibFiles::SaveUserCalib(path, record, file, FileUi::Make(m_messages));
     };
     services.accept = m_context.applyUserCalibration;
-    DialogPtr<UserCalibEdit> dialog(
-        new UserCalibEdit(parent, m_context.texts, type, data, fileText, fromFile != 0, std::move(services)));
-    return dialog->ShowModal() == ZyDialog::kIdOk;
+    UserCalibEdit dialog(parent, m_context.texts, type, data, fileText, fromFile != 0, std::move(services));
+    return dialog.ShowModal() == ZyDialog::kIdOk;
 }
 
 bool CalibrationDialogLauncher::RunColorGamutManage(ColorGamutSet& set, const std::string& fileText,
@@ -142,13 +135,11 @@ bool CalibrationDialogLauncher::RunColorGamutManage(ColorGamutSet& set, const st
         edit.engine = m_context.engine;
         edit.messages = &m_messages;
         edit.drawing = m_context.drawing;
-        DialogPtr<ColorGamutEdit> dialog(
-            new ColorGamutEdit(owner, m_context.texts, working, index, target, edit));
-        return dialog->ShowModal() == ZyDialog::kIdOk;
+        ColorGamutEdit dialog(owner, m_context.texts, working, index, target, edit);
+        return dialog.ShowModal() == ZyDialog::kIdOk;
     };
-    DialogPtr<ColorGamutManage> dialog(
-        new ColorGamutManage(parent, m_context.texts, set, fileText, fromFile != 0, std::move(services)));
-    return dialog->ShowModal() == ZyDialog::kIdOk;
+    ColorGamutManage dialog(parent, m_context.texts, set, fileText, fromFile != 0, std::move(services));
+    return dialog.ShowModal() == ZyDialog::kIdOk;
 }
 
 } // namespace zy

@@ -413,6 +413,12 @@ void DataListWnd::OpenSelectedData() {
         RemoveRow(row);
         m_frame->SelectData(-1);
         WarnRefused(res::IDS_DATA_NOT_OPENED, path, ProbeFileRefusal(path, kDataFileMaxBytes));
+        // Not remembered: the project would choose it, and refuse it, at every later opening. What
+        // was remembered stays, and the project unchanged, unless it was this file.
+        if (m_marks != nullptr &&
+            SameNameIgnoringCase(StripFolder(path), ArchiveTextCodec::ToUtf8(m_marks->dataSetText)))
+            Remember({});
+        return;
     }
     Remember(path);
 }

@@ -5,12 +5,12 @@ namespace zy {
 int MeasurementLauncher::RunMeasurementDialog(wxWindow* parent, MeasurementDialog::Services services,
                                               UserMessages& messages, ProjectSettings& settings,
                                               const std::string& projectFolder, int mode) {
-    // On the heap: its buttons may still have events queued when the modal loop ends.
-    auto* dialog =
-        new MeasurementDialog(parent, std::move(services), messages, settings, projectFolder, mode);
-    const int result = dialog->ShowModal() == ZyDialog::kIdOk ? 1 : 0;
-    dialog->StopFinder();
-    dialog->Destroy();
+    // Gone before this returns, and with it what is still queued for its windows (a box's change
+    // posted by a key pressed together with Return): its pages borrow the caller's texts, which end
+    // with the caller.
+    MeasurementDialog dialog(parent, std::move(services), messages, settings, projectFolder, mode);
+    const int result = dialog.ShowModal() == ZyDialog::kIdOk ? 1 : 0;
+    dialog.StopFinder();
     return result;
 }
 

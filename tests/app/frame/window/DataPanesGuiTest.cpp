@@ -132,6 +132,16 @@ protected:
         guitest::Pump();
         fs::remove_all(m_folder);
     }
+    // The data list filling the window, on the screen, reaching the frame.
+    zy::DataListWnd* ShowList() {
+        auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
+        list->SetFrameMediator(&m_frame);
+        m_frame.list = list;
+        list->SetSize(m_top->GetClientSize());
+        guitest::ShowAndPaint(m_top);
+        return list;
+    }
+
     fs::path m_folder;
     wxFrame* m_top = nullptr;
     PaneFrame m_frame;
@@ -141,11 +151,7 @@ protected:
 TEST_F(DataPanesTest, ListShowsTheFolderInNaturalOrderSortsRenamesAndDeletes) {
     for (const char* name : {"DATA10.dzy", "DATA2.dzy", "DATA1.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
-    list->SetFrameMediator(&m_frame);
-    m_frame.list = list;
-    list->SetSize(m_top->GetClientSize());
-    guitest::ShowAndPaint(m_top);
+    zy::DataListWnd* list = ShowList();
     zy::DisplayMarks marks;
     marks.leadingWord2 = 1; // sort stored: by title, ascending
     marks.leadingWord3 = 0;
@@ -271,11 +277,7 @@ bool LockFolder(const fs::path& folder, bool lock) {
 TEST_F(DataPanesTest, ADeleteTheSystemRefusesIsToldAndChangesNothing) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
-    list->SetFrameMediator(&m_frame);
-    m_frame.list = list;
-    list->SetSize(m_top->GetClientSize());
-    guitest::ShowAndPaint(m_top);
+    zy::DataListWnd* list = ShowList();
     zy::DisplayMarks marks;
     list->SetListSettings(&marks);
     list->ShowFolder(m_folder.string());
@@ -376,11 +378,7 @@ void PressRefresh(zy::DataListWnd* list) {
 TEST_F(DataPanesTest, RefreshOpensTheSelectedDataAgainOrTheFirstRow) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
-    list->SetFrameMediator(&m_frame);
-    m_frame.list = list;
-    list->SetSize(m_top->GetClientSize());
-    guitest::ShowAndPaint(m_top);
+    zy::DataListWnd* list = ShowList();
     zy::DisplayMarks marks;
     list->SetListSettings(&marks);
     list->ShowFolder(m_folder.string());
@@ -415,11 +413,7 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
     fs::resize_file(m_folder / "DATA2.dzy", fs::file_size(m_folder / "DATA2.dzy") / 2); // planes cut short
     ASSERT_EQ(::mkfifo((m_folder / "DATA3.dzy").c_str(), 0600), 0);                     // no one writes it
     std::ofstream(m_folder / "DATA4.dzy").flush();                                      // empty
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
-    list->SetFrameMediator(&m_frame);
-    m_frame.list = list;
-    list->SetSize(m_top->GetClientSize());
-    guitest::ShowAndPaint(m_top);
+    zy::DataListWnd* list = ShowList();
     list->ShowFolder(m_folder.string());
     EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA2"}), list->RowTexts(0));
     ASSERT_EQ(m_messages.shown, std::vector<int>{61755});
@@ -439,6 +433,52 @@ TEST_F(DataPanesTest, RefusedDataFilesAreNamedWithTheirReasons) {
     EXPECT_EQ((std::vector<std::string>{"DATA1", "DATA2"}), list->RowTexts(0));
     EXPECT_EQ((std::vector<std::string>{(m_folder / "DATA1.dzy").string()}), list->GetSelectedPaths());
     EXPECT_EQ(m_messages.shown.size(), 2u);
+}
+
+// A data file that does not open changes nothing the project remembers: chosen in the list, the data
+// remembered before stays and the project is not modified; remembered itself (damaged since the project
+// was saved), it is forgotten, so the next opening of the project shows the first row without a box.
+TEST_F(DataPanesTest, AFileThatDoesNotOpenIsNotRemembered) {
+    WriteData(m_folder / "DATA1.dzy");
+    WriteData(m_folder / "DATA2.dzy");
+    fs::resize_file(m_folder / "DATA2.dzy", fs::file_size(m_folder / "DATA2.dzy") / 2); // planes cut short
+    zy::DataListWnd* list = ShowList();
+    zy::DisplayMarks marks;
+    marks.dataSetText = u"DATA1.dzy";
+    list->SetListSettings(&marks);
+    list->ShowFolder(m_folder.string());
+    ASSERT_EQ((std::vector<std::string>{(m_folder / "DATA1.dzy").string()}), list->GetSelectedPaths());
+    const auto modified = [this] {
+        return std::count(m_frame.calls.begin(), m_frame.calls.end(), "SetModified");
+    };
+    const auto before = modified();
+    const auto click = [list](const char* title) {
+        const std::vector<std::string> rows = list->RowTexts(0);
+        const auto row = std::find(rows.begin(), rows.end(), title);
+        ASSERT_NE(row, rows.end()) << title;
+        list->List()->ClearSelection();
+        list->List()->SelectItem(int(row - rows.begin()));
+        list->OpenSelectedData();
+    };
+
+    click("DATA2");
+    ASSERT_EQ(m_messages.shown, std::vector<int>{145});
+    EXPECT_EQ(u"DATA1.dzy", marks.dataSetText);
+    EXPECT_EQ(before, modified()) << "a refused file modified the project";
+
+    // the project saved remembering the file that has been damaged since, and opened again
+    list->ShowFolder(m_folder.string());
+    click("DATA1");
+    marks.dataSetText = u"DATA2.dzy";
+    m_messages.shown.clear();
+    list->ShowFolder(m_folder.string());
+    EXPECT_EQ(m_messages.shown, std::vector<int>{145});
+    EXPECT_EQ(u"", marks.dataSetText);
+    m_messages.shown.clear();
+    m_frame.opened.clear();
+    list->ShowFolder(m_folder.string());
+    EXPECT_EQ((std::vector<std::string>{"DATA1.dzy"}), m_frame.opened);
+    EXPECT_TRUE(m_messages.shown.empty());
 }
 
 // What the screen shows against a full repaint of the window: pixels a paint left behind. Shades
@@ -1014,11 +1054,7 @@ TEST_F(DataPanesTest, PropertyPaneContextMenuCopies) {
 TEST_F(DataPanesTest, ShiftKeysAndCtrlAWidenTheListsSelection) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy", "DATA4.dzy", "DATA5.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
-    list->SetFrameMediator(&m_frame);
-    m_frame.list = list;
-    list->SetSize(m_top->GetClientSize());
-    guitest::ShowAndPaint(m_top);
+    zy::DataListWnd* list = ShowList();
     zy::DisplayMarks marks;
     marks.leadingWord3 = 0; // sorted by title
     list->SetListSettings(&marks);
@@ -1085,11 +1121,7 @@ TEST_F(DataPanesTest, ShiftKeysAndCtrlAWidenTheListsSelection) {
 TEST_F(DataPanesTest, ListColumnOrderArrowKeysAndContextMenuExports) {
     for (const char* name : {"DATA1.dzy", "DATA2.dzy", "DATA3.dzy"})
         WriteData(m_folder / name);
-    auto* list = new zy::DataListWnd(m_top, 61333, Text, m_messages);
-    list->SetFrameMediator(&m_frame);
-    m_frame.list = list;
-    list->SetSize(m_top->GetClientSize());
-    guitest::ShowAndPaint(m_top);
+    zy::DataListWnd* list = ShowList();
 
     // A stored order is applied; a damaged one (a column twice, one that does not exist) is not.
     zy::DisplayMarks marks;
