@@ -3,6 +3,7 @@
 #include "platform/x11/ScreenGrab.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -52,6 +53,26 @@ void RequestPaint(void* clock) {
     if (request != nullptr) request(clock, kPaintPhase);
 }
 
+// Runs the events that are there now. A wait inside a handler that a yield of the test ran (a box
+// opened by a click runs its loop there, and its catcher's step in it) would run nothing: the toolkit
+// refuses a yield inside a yield. The toolkit's main loop is then run directly, as the box's own loop
+// runs it.
+void RunEvents() {
+    wxTheApp->ProcessPendingEvents();
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr || !loop->IsYielding()) {
+        wxTheApp->Yield(true);
+        return;
+    }
+    static const auto pending = GtkCall<int (*)()>("gtk_events_pending");
+    static const auto iterate = GtkCall<int (*)(int)>("gtk_main_iteration_do");
+    if (pending == nullptr || iterate == nullptr) return;
+    // bounded: a source that is always ready (a live image's timer) must not hold the wait
+    for (int i = 0; i < 1000 && pending() != 0; ++i)
+        iterate(0);
+    wxTheApp->ProcessPendingEvents();
+}
+
 // The input sent has been handled, however busy the machine: the simulator has the server take each
 // input before it returns (it syncs its own connection), so one round trip on the toolkit's
 // connection brings in every event the input caused, and a yield dispatches them. Then the handlers'
@@ -59,7 +80,7 @@ void RequestPaint(void* clock) {
 void Settle() {
     if (Display* display = ToolkitDisplay()) {
         XSync(display, False);
-        wxTheApp->Yield(true);
+        RunEvents();
     }
     WaitForPaint();
 }
@@ -69,8 +90,7 @@ void Settle() {
 void Pump(int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
+        RunEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
 }
@@ -120,8 +140,7 @@ bool WaitForPaint(int ms) {
     // A second frame paints what the handlers run in the first asked for; more while events keep
     // coming, but a window that never stops (a live image) does not hold the wait for ever.
     for (int frame = 0; frame < 3; ++frame) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
+        RunEvents();
         if (frame >= 2 && !wxTheApp->HasPendingEvents()) break;
         due.clear();
         for (wxWindow* top : wxTopLevelWindows)
@@ -132,8 +151,7 @@ bool WaitForPaint(int ms) {
         while (!framesDone()) {
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
+            RunEvents();
         }
     }
     if (Display* display = ToolkitDisplay()) XSync(display, False);

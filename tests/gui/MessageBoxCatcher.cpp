@@ -153,6 +153,12 @@ int MessageBoxCatcher::Catch(wxDialog& dialog) {
         shown.answer = m_answers.front();
         m_answers.pop_front();
     }
+    if (shown.answer <= kAhead) {
+        // now, before the box's loop shows it: the window under it has the keyboard still
+        wxUIActionSimulator().Char(kAhead - shown.answer);
+        shown.answer = DefaultAnswer(shown.buttons);
+        shown.typedAhead = true;
+    }
     m_shown.push_back(shown);
     const std::size_t index = m_shown.size() - 1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -190,7 +196,7 @@ void MessageBoxCatcher::PressWhenShown(std::size_t index, wxWeakRef<wxDialog> bo
     }
     m_shown[index].onScreen = mapped;
     if (mapped) m_shown[index].screenRect = ScreenRect(widget);
-    if (m_whileShown) {
+    if (m_whileShown && !m_shown[index].typedAhead) {
         // painted for the step's eyes; without a step the answer runs no loop of its own, so that it
         // never holds a frame on the stack of the box's loop
         WaitForPaint();

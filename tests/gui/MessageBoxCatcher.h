@@ -41,6 +41,7 @@ struct ShownBox {
     // Ended before the catcher could read it on the screen: other input (a key a monkey sent ahead) answered
     // it first, and the catcher let it go (answer 0).
     bool endedUnread = false;
+    bool typedAhead = false; // its key was typed as it came up (AnswerAheadByKey)
 };
 
 class MessageBoxCatcher {
@@ -55,6 +56,11 @@ public:
     // The next box without an answer is answered by a key pressed through the X server (Return,
     // Escape), as a user answers it; its `answer` is what the box made of the key.
     void AnswerByKey(int keyCode) { m_answers.push_back(kByKey - keyCode); }
+    // The next box without an answer gets a key typed through the X server as it comes up, before the
+    // window manager has shown it and given it the keyboard: the key goes to the window under it, and
+    // the toolkit hands it to the box, as when a user types ahead. The box then ends unread; one the
+    // key did not end is answered with its default once on the screen.
+    void AnswerAheadByKey(int keyCode) { m_answers.push_back(kAhead - keyCode); }
     // Runs while each box is on the screen, before it is answered.
     void WhileShown(std::function<void(const ShownBox&, wxDialog&)> step) { m_whileShown = std::move(step); }
     const std::vector<ShownBox>& Shown() const { return m_shown; }
@@ -71,6 +77,7 @@ private:
                         std::chrono::steady_clock::time_point deadline);
 
     static constexpr int kByKey = -1000000;
+    static constexpr int kAhead = -2000000;
 
     std::deque<int> m_answers;
     std::function<void(const ShownBox&, wxDialog&)> m_whileShown;

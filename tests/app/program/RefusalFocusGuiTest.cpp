@@ -53,6 +53,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace zy;
 namespace fs = std::filesystem;
@@ -119,7 +121,8 @@ void AnswerWhenActive(guitest::MessageBoxCatcher& boxes) {
     boxes.WhileShown([](const guitest::ShownBox&, wxDialog& box) {
         static const auto active = guitest::GtkCall<int (*)(void*)>("gtk_window_is_active");
         ASSERT_TRUE(active != nullptr && box.m_widget != nullptr);
-        guitest::WaitFor([&box] { return active(box.m_widget) != 0; });
+        EXPECT_TRUE(guitest::WaitFor([&box] { return active(box.m_widget) != 0; }))
+            << "the box never had the keyboard";
     });
 }
 
@@ -177,7 +180,10 @@ protected:
 
 // Graph settings: every validated field of every page, refused at OK and at Apply. A box keeps the
 // keyboard with the page's mended value selected; a mark's or a line's cell opens again with the
-// refused value selected.
+// refused value selected. Each box answered once it has the keyboard, and again by a Return typed
+// ahead, as the box comes up: the box ends before the window manager has given it the keyboard, which
+// the dialog then loses to the box after the box has gone; the cell opened again must not take that for
+// the user leaving it (its end would refuse the same value again).
 TEST_F(RefusalFocusTest, GraphSettingsRefusalsKeepTheKeyboardInTheField) {
     views::DrawingLibrary drawing;
     ASSERT_EQ(0, drawing.Load());
@@ -217,8 +223,15 @@ TEST_F(RefusalFocusTest, GraphSettingsRefusalsKeepTheKeyboardInTheField) {
     };
     launch.drawing = &drawing;
     launch.hasActiveView = [] { return false; };
-    for (const Case& c : cases) {
+    // every row with its box answered once active, then by a Return typed ahead
+    std::vector<std::pair<const Case*, bool>> rows;
+    for (const bool returnAhead : {false, true})
+        for (const Case& c : cases)
+            rows.emplace_back(&c, returnAhead);
+    for (const auto& [row, returnAhead] : rows) {
+        const Case& c = *row;
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(returnAhead ? "box answered by a Return typed ahead" : "box answered once active");
         ViewDisplaySettings record;
         record.viewMode = static_cast<std::int16_t>(c.mode);
         record.quantity = 3;
@@ -268,8 +281,11 @@ TEST_F(RefusalFocusTest, GraphSettingsRefusalsKeepTheKeyboardInTheField) {
                     guitest::WaitFor([list] { return list->Editor() != nullptr && list->IsEditing(); }));
                 ASSERT_TRUE(TypeInto(list->Editor()->TextCtrl(), c.refused));
             }
+            if (returnAhead) boxes.AnswerAheadByKey(WXK_RETURN);
             ClickOn(dialog.FindWindow(c.button));
-            ASSERT_TRUE(guitest::WaitFor([&] { return boxes.Shown().size() == 1; }));
+            ASSERT_TRUE(guitest::WaitFor([&] { return !boxes.Shown().empty() && !boxes.Looking(); }));
+            ASSERT_EQ(1u, boxes.Shown().size());
+            if (returnAhead) ASSERT_TRUE(boxes.Shown()[0].endedUnread) << "the Return did not answer the box";
             if (field == nullptr) {
                 CListCtrlEdit* list = dynamic_cast<MarkListPageWindow*>(page)->List();
                 EXPECT_TRUE(guitest::WaitFor([list] {
