@@ -12,6 +12,8 @@
 #include "gui/MessageBoxCatcher.h"
 #include "gui/ModalScript.h"
 
+#include "app/controls/CZyCMBox.h"
+#include "app/controls/CZyTabFlow.h"
 #include "app/controls/LanguageTexts.h"
 #include "app/controls/TextResolution.h"
 #include "app/controls/WhenOnScreen.h"
@@ -26,9 +28,13 @@
 #include "app/frame/window/FrameDocking.h"
 #include "app/frame/window/OptionsDlg.h"
 #include "app/frame/window/StartDlg.h"
+#include "app/measure/DetailedParameterModel.h"
 #include "app/measure/InstrumentFacade.h"
+#include "app/measure/MeasurementDialogModel.h"
 #include "app/measure/ScriptedInstrumentSdk.h"
 #include "app/measure/window/ConnectDialog.h"
+#include "app/measure/window/MeasureConditionPage.h"
+#include "app/measure/window/Measureparam_Detailed_Panel.h"
 #include "app/measure/window/upkeep/MaintenanceInfo.h"
 #include "app/measure/window/upkeep/MaintenanceResult.h"
 #include "app/measure/window/upkeep/MaintenanceStart.h"
@@ -43,6 +49,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/combo.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
@@ -50,6 +57,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -237,30 +245,151 @@ TEST(DesktopWindows, TheKeysAreBackAfterABoxAndItsOwnerCloseInOneTurn) {
     guitest::Pump();
 }
 
-// F2 with the simulated instrument connected, the window manager activating the measurement dialog
-// as it comes up: a click on the Perform step at its first showing, and Right from the condition
-// step, give the perform page's number field the keys with its whole number selected.
-TEST(DesktopWindows, ThePerformStepGivesItsNumberFieldTheKeys) {
+namespace {
+
+// The program on the desktop with a new project and the simulated instrument connected; body runs
+// there, and the program is closed after it however the body ended.
+void WithProjectConnected(const std::string& name,
+                          const std::function<void(ProgramRoot&, CMainFrame&, DesktopWindows&)>& body) {
     DesktopWindows desktop;
     ASSERT_TRUE(desktop.Open());
     ASSERT_TRUE(desktop.Managed());
-    const fs::path root = fs::temp_directory_path() / ("zy_desktop_perform_" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zy_desktop_" + name + "_" + std::to_string(::getpid()));
     {
         ProgramRoot program;
         ASSERT_TRUE(test::BuildOnTheSimulatedInstrument(program, root, "0409", kSerial));
         CMainFrame* frame = program.MainFrame();
         test::ShowMainFrame(frame, wxSize(1200, 800));
         test::NewProjectConnected(*frame, kSerial);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(test::InTheMeasurementDialog(*frame, [&](MeasurementDialog& measurement) {
-            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &measurement); }));
-            test::ExpectTheNumberFieldTakesTheKeys(&measurement, "desktop");
-            measurement.EndModal(ZyDialog::kIdCancel);
-        }));
+        if (!testing::Test::HasFatalFailure()) body(program, *frame, desktop);
         test::CloseProgram(program, frame);
     }
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+// The text of a box as its dialog's OK is pressed: an event filter sees the button's event before
+// any handler of the dialog does.
+struct TextAtOk : wxEventFilter {
+    wxWindow* dialog = nullptr;
+    wxComboCtrl* box = nullptr;
+    std::string seen;
+    void Watch(wxWindow* owner, wxComboCtrl* watched) {
+        dialog = owner;
+        box = watched;
+        wxEvtHandler::AddFilter(this);
+    }
+    void Stop() {
+        if (dialog != nullptr) wxEvtHandler::RemoveFilter(this);
+        dialog = nullptr;
+        box = nullptr;
+    }
+    ~TextAtOk() override { Stop(); }
+    int FilterEvent(wxEvent& event) override {
+        auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_BUTTON && event.GetId() == ZyDialog::kIdOk && origin != nullptr &&
+            wxGetTopLevelParent(origin) == dialog && seen.empty())
+            seen = box->GetValue().utf8_string();
+        return Event_Skip;
+    }
+};
+
+// The measurement dialog, active by the window manager's word, on its condition step with the
+// keyboard in the integration count's text, put there by a click; the box, or null after a failure.
+CZyCMBox* ClickIntoTheCountBox(DesktopWindows& desktop, MeasurementDialog& measurement) {
+    if (!guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &measurement); })) {
+        ADD_FAILURE() << "the measurement dialog is not active";
+        return nullptr;
+    }
+    CZyTabFlow* steps = measurement.StepRow();
+    guitest::Click(steps, test::StepCentre(steps, MeasurementDialogModel::Condition));
+    if (!guitest::WaitFor([&] { return measurement.CurrentPage() == MeasurementDialogModel::Condition; })) {
+        ADD_FAILURE() << "the condition step did not come up";
+        return nullptr;
+    }
+    auto* page =
+        dynamic_cast<MeasureConditionPage*>(measurement.Page(MeasurementDialogModel::Condition)->Window());
+    CZyCMBox* count = page != nullptr && page->Panel() != nullptr
+                          ? page->Panel()->Combo(Measureparam_Detailed_Panel::IdCount)
+                          : nullptr;
+    if (count == nullptr || count->GetTextCtrl() == nullptr) {
+        ADD_FAILURE() << "no integration count box";
+        return nullptr;
+    }
+    guitest::WaitForPaint();
+    wxTextCtrl* text = count->GetTextCtrl();
+    if (!page->GetScreenRect().Contains(text->GetScreenRect())) {
+        ADD_FAILURE() << "the count box is out of view";
+        return nullptr;
+    }
+    guitest::Click(text, wxPoint(text->GetClientSize().x / 2, text->GetClientSize().y / 2));
+    // the toolkit names the box as the focus while its text field has it
+    if (!guitest::WaitFor([&] { return wxWindow::FindFocus() == text || wxWindow::FindFocus() == count; })) {
+        ADD_FAILURE() << "the keys on " << test::FocusNamed();
+        return nullptr;
+    }
+    return count;
+}
+
+} // namespace
+
+// F2 with the simulated instrument connected, the window manager activating the measurement dialog
+// as it comes up: a click on the Perform step at its first showing, and Right from the condition
+// step, give the perform page's number field the keys with its whole number selected.
+TEST(DesktopWindows, ThePerformStepGivesItsNumberFieldTheKeys) {
+    WithProjectConnected("perform", [](ProgramRoot&, CMainFrame& frame, DesktopWindows& desktop) {
+        ASSERT_TRUE(test::InTheMeasurementDialog(frame, [&](MeasurementDialog& measurement) {
+            ASSERT_TRUE(guitest::WaitFor([&] { return ActiveByTheWindowManager(desktop, &measurement); }));
+            test::ExpectTheNumberFieldTakesTheKeys(&measurement, "desktop");
+            measurement.EndModal(ZyDialog::kIdCancel);
+        }));
+    });
+}
+
+// F2, the condition step, a click into the integration count's text, then Down and Return at once (as
+// a fast typist sends them, both on their way before the program handles either): Return starts the
+// measurement with the count the box shows then, and the program lives on after the dialog has gone
+// (the box's change, which Down queued, reached it as it closed).
+TEST(DesktopWindows, DownAndReturnAtOnceInTheCountBoxMeasureWithTheCountShown) {
+    WithProjectConnected("count", [](ProgramRoot& program, CMainFrame& frame, DesktopWindows& desktop) {
+        std::string folder;
+        program.Project()->GetProjectFolder(folder);
+        program.Project()->GetSettings()->measureCondition.accumulation = 16;
+        program.Project()->GetSettings()->display.measurementPage.dataNameCounter = 1;
+        TextAtOk atStart;
+        bool measured = false;
+        ModalScript script;
+        script.Then([](wxDialog&) {}); // the dark counts' progress ends by itself
+        script.Then([&](wxDialog& dialog) {
+            auto* measurement = dynamic_cast<MeasurementDialog*>(&dialog);
+            CZyCMBox* count = measurement != nullptr ? ClickIntoTheCountBox(desktop, *measurement) : nullptr;
+            if (count == nullptr) {
+                ADD_FAILURE() << "not the measurement dialog, or no count box to type into";
+                dialog.EndModal(ZyDialog::kIdCancel);
+                return;
+            }
+            atStart.Watch(measurement, count);
+            desktop.PressKey("Down");
+            desktop.PressKey("Return");
+        });
+        script.Then([&](wxDialog&) { measured = true; }); // the measurement's progress ends by itself
+        ASSERT_TRUE(test::ChooseMenuItem(frame, cmd::MeasureDialog));
+        atStart.Stop();
+        const fs::path data = fs::path(folder) / "DATA0001.dzy";
+        EXPECT_TRUE(guitest::WaitFor([&] { return measured && fs::exists(data); }, 60000));
+        guitest::WaitForPaint();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(0, script.Unexpected());
+        // Down changed what the box showed; Start took what it showed then
+        EXPECT_NE("16 times", atStart.seen);
+        const int shown = DetailedParameterModel::LeadingCount(atStart.seen);
+        EXPECT_NE(0, shown) << atStart.seen;
+        EXPECT_EQ(shown, program.Project()->GetSettings()->measureCondition.accumulation);
+        DataFile stored;
+        ASSERT_EQ(1, stored.Load(data.string()));
+        EXPECT_EQ(shown, stored.measureCondition.accumulation);
+    });
 }
 
 // Data Preview floated, the program closed and started again: the pane is where it was, in front of
