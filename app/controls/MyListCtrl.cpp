@@ -2,10 +2,12 @@
 
 #include "app/controls/CInPlaceEdit.h"
 #include "app/controls/CellEditorLayout.h"
+#include "app/controls/FocusCommit.h"
 
 #include <wx/listbase.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zy {
 
@@ -148,6 +150,11 @@ void MyListCtrl::EditorEnded(CInPlaceEdit* editor, const wxString& text, bool ca
 }
 
 void MyListCtrl::OnLeftDown(wxMouseEvent& event, wxWindow* window) {
+    // A refusal of the edit the press took the keyboard from is told first, and neither the press
+    // nor its release does more: a row chosen behind the box would switch what the window shows
+    // (press and release come together in a quick click or on a busy machine).
+    m_pressRefused = FocusCommit::TellRefusal();
+    if (m_pressRefused) return;
     int position = 0;
     const int row = HitTestCell(event.GetPosition() + window->GetPosition(), &position);
     ListClickModel::Press press;
@@ -198,6 +205,7 @@ void MyListCtrl::ApplySelection(const ListClickModel::Press& press, bool shiftDo
 }
 
 void MyListCtrl::OnLeftUp(wxMouseEvent& event, wxWindow* window) {
+    if (std::exchange(m_pressRefused, false)) return;
     const int row = HitTestCell(event.GetPosition() + window->GetPosition(), nullptr);
     if (!m_clicks.AcceptsRelease(row)) return;
     SendClick(ListClickModel::ReleaseCode(row), row);

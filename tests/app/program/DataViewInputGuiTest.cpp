@@ -731,6 +731,18 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
     const ViewDisplaySettings& s = m_view->DisplaySettings();
     desktoptest::DesktopWindows x;
     ASSERT_TRUE(x.Open());
+    // a second data in the list, for a click on its row
+    std::string folder;
+    m_program.Project()->GetProjectFolder(folder);
+    ASSERT_NO_FATAL_FAILURE(test::WriteRampData(fs::path(folder) / "second.dzy", 21000001, 0.0f));
+    auto* dataList = dynamic_cast<DataListWnd*>(m_frame->GetDataPane(DataWndBase::DataList));
+    ASSERT_NE(dataList, nullptr);
+    DataManager* data = m_program.Project()->GetDataManager();
+    const std::string shownData = data->GetCurrentDataPath();
+    m_frame->RescanDataFolder();
+    ASSERT_TRUE(guitest::WaitFor([&] { return dataList->List()->GetItemCount() == 2; }));
+    ASSERT_EQ(shownData, data->GetCurrentDataPath());
+    const int otherRow = dataList->List()->GetItemText(0, 0).utf8_string() == "second" ? 0 : 1;
     const auto shownQuantity = [&] {
         const int at = quantity->GetSelection();
         return at == wxNOT_FOUND ? -1 : int(reinterpret_cast<std::intptr_t>(quantity->GetClientData(at)));
@@ -744,7 +756,8 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         RegionList,
         ExportList,
         Wheel,
-        CloseBox
+        CloseBox,
+        DataList
     };
     struct Case {
         const char* name;
@@ -768,6 +781,7 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
          ExportList, "12"},
         {"the upper limit emptied, the wheel over the quantity box", false, true, "", Wheel, "500"},
         {"the upper limit emptied, the main window's close box", false, true, "", CloseBox, "500"},
+        {"the upper limit emptied, a click on the other data's row", false, true, "", DataList, "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -820,6 +834,11 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         case CloseBox:
             x.SendCloseRequest(guitest::XWindowOf(m_frame));
             break;
+        case DataList: {
+            const wxRect cell = dataList->List()->CellRectInList(otherRow, 0);
+            Click(dataList->List(), wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+            break;
+        }
         case PointerOntoPicture:
             guitest::MouseTo(picture,
                              wxPoint(picture->GetClientSize().x / 2, picture->GetClientSize().y / 2));
@@ -847,6 +866,9 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         EXPECT_EQ(s.quantity, shownQuantity()) << "the quantity box shows a quantity that does not hold";
         EXPECT_EQ(s.quantity, quantityWhileTold)
             << "the quantity box showed one that does not hold with the box";
+        EXPECT_EQ(shownData, data->GetCurrentDataPath()) << "another data opened behind the refusal";
+        EXPECT_EQ(std::vector<int>{1 - otherRow}, dataList->List()->GetSelectedItems())
+            << "the data list chose a row behind the refusal";
         wxWindow* focus = wxWindow::FindFocus();
         EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }))
             << "the keyboard is on " << (focus != nullptr ? focus->GetId() : 0)

@@ -83,6 +83,7 @@ private:
     ListClickModel m_clicks;
     CInPlaceEdit* m_editor = nullptr;
     std::vector<CellWindow> m_cellWindows;
+    bool m_pressRefused = false; // the last press told a refusal: its release is not a click
 };
 
 } // namespace zy
