@@ -16,11 +16,11 @@ MeasurementProgressModel::Reaction MeasurementProgressModel::OnEvent(std::int32_
         r = {60, res::IDS_MEASURE_STARTED, false, Action::StartTimer};
         break;
     case NOTIFY_MEASURE_FILTER: {
-        // filter 4 shows the same text as filter 1
+        // the frames in the order they are taken: Y, its dark frame, X, Z, their dark frame
         static constexpr int kProgress[] = {63, 67, 70, 73, 77};
-        static constexpr int kText[] = {res::IDS_MEASURE_FILTER_X, res::IDS_MEASURE_FILTER_Y,
-                                        res::IDS_MEASURE_FILTER_Z, res::IDS_MEASURE_FILTER_DARK,
-                                        res::IDS_MEASURE_FILTER_Y};
+        static constexpr int kText[] = {res::IDS_MEASURE_FILTER_Y, res::IDS_MEASURE_FILTER_DARK,
+                                        res::IDS_MEASURE_FILTER_X, res::IDS_MEASURE_FILTER_Z,
+                                        res::IDS_MEASURE_FILTER_DARK};
         if (value >= 0 && value <= 4)
             r = {kProgress[value], kText[value], false, Action::None};
         else

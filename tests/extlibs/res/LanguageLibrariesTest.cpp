@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +123,22 @@ TEST(LanguageLibraryMenus, MainMenusHoldEveryFrameCommand) {
           32800, 32801, 32802, 32806, 32804, 32803, 32870, 908,   32869, 32825, 32799, 32780, 57664}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(std::count(commands.begin(), commands.end(), command), 1);
+    }
+}
+
+// The measurement's progress names each frame by the number the instrument reports it with: 0 the
+// Y filter, 1 and 4 the dark frames, 2 the X filter, 3 the Z filter.
+TEST(LanguageLibraryTexts, EachFrameOfTheMeasurementIsNamedByItsNumber) {
+    zy::platform::DynamicLibrary english;
+    ASSERT_TRUE(english.LoadPath(zy::platform::ProgramFolder() / "libres0409.so"));
+    const auto getString = reinterpret_cast<ZyRes_GetString_Fn>(english.Symbol("ZyRes_GetString"));
+    const std::pair<unsigned, const char*> frames[] = {{869, "Y filter"}, {870, "dark frame"},
+                                                       {101, "X filter"}, {102, "Z filter"}};
+    for (const auto& [id, content] : frames) {
+        SCOPED_TRACE(id);
+        const char* text = getString(id);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(std::string(text).find(content), std::string::npos) << text;
     }
 }
 

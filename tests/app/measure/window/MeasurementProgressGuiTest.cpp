@@ -50,7 +50,7 @@ public:
                                                               {166, "Measurement time:"},
                                                               {174, "s"},
                                                               {700, "Preparing the measurement..."},
-                                                              {870, "Measuring through the Y filter..."},
+                                                              {870, "Measuring the dark frame..."},
                                                               {34, "Stop"}};
         auto it = table.find(id);
         if (it == table.end()) return std::nullopt;
