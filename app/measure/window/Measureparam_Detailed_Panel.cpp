@@ -236,7 +236,14 @@ void Measureparam_Detailed_Panel::ShowControls() {
     m_calibrationCheck->Enable(c.calibrationEnabled);
     m_calibrationFile->SetValue(wxString::FromUTF8(c.calibrationName));
     m_calibrationFile->SetToolTipText(wxString::FromUTF8(c.calibrationPath));
-    m_count->SetValue(wxString::FromUTF8(c.countText));
+    // The entry the text names is the list's current one, so Up and Down step from it (from none,
+    // Down went to the first entry whatever the box showed).
+    const wxString countText = wxString::FromUTF8(c.countText);
+    const int countEntry = m_count->FindString(countText, true);
+    if (countEntry != wxNOT_FOUND)
+        m_count->SetSelection(countEntry);
+    else
+        m_count->SetValue(countText);
     m_type->SetSelection(c.typeIndex);
     m_smear->SetSelection(c.smearIndex);
     m_showing = false;

@@ -381,8 +381,8 @@ TEST(DesktopWindows, DownAndReturnAtOnceInTheCountBoxMeasureWithTheCountShown) {
         guitest::WaitForPaint();
         EXPECT_TRUE(script.Done());
         EXPECT_EQ(0, script.Unexpected());
-        // Down changed what the box showed; Start took what it showed then
-        EXPECT_NE("16 times", atStart.seen);
+        // Down went on from the entry shown to the next; Start took what the box showed then
+        EXPECT_EQ("64 times", atStart.seen);
         const int shown = DetailedParameterModel::LeadingCount(atStart.seen);
         EXPECT_NE(0, shown) << atStart.seen;
         EXPECT_EQ(shown, program.Project()->GetSettings()->measureCondition.accumulation);
