@@ -1,6 +1,7 @@
 #include "app/frame/window/DataListWnd.h"
 
 #include "app/controls/CZyButton.h"
+#include "app/controls/FocusCommit.h"
 #include "app/controls/MenuItemPicture.h"
 #include "app/controls/PngResource.h"
 #include "app/controls/TextResolution.h"
@@ -40,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace zy {
 
@@ -796,6 +798,10 @@ void DataListWnd::OnListKey(wxKeyEvent& event) {
 }
 
 void DataListWnd::OnRightDown(wxMouseEvent& event) {
+    // As a left press: a refusal of the edit the keyboard was in is told first, and neither this
+    // press nor its release chooses a row or opens the menu.
+    m_rightPressRefused = FocusCommit::TellRefusal();
+    if (m_rightPressRefused) return;
     // As a list does: the right button selects the row under it unless that row is already selected,
     // and below the rows it leaves none, so the menu is for the row the user pointed at.
     event.Skip();
@@ -810,6 +816,7 @@ void DataListWnd::OnRightDown(wxMouseEvent& event) {
 }
 
 void DataListWnd::OnRightUp(wxMouseEvent& event) {
+    if (std::exchange(m_rightPressRefused, false)) return;
     std::unique_ptr<wxMenu> menu(BuildContextMenu());
     if (!menu) return;
     const wxPoint point = ScreenToClient(m_list->GetGridWindow()->ClientToScreen(event.GetPosition()));

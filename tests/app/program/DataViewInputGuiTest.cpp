@@ -757,7 +757,8 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         ExportList,
         Wheel,
         CloseBox,
-        DataList
+        DataList,
+        DataListRight
     };
     struct Case {
         const char* name;
@@ -782,6 +783,8 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         {"the upper limit emptied, the wheel over the quantity box", false, true, "", Wheel, "500"},
         {"the upper limit emptied, the main window's close box", false, true, "", CloseBox, "500"},
         {"the upper limit emptied, a click on the other data's row", false, true, "", DataList, "500"},
+        {"the upper limit emptied, a right click on the other data's row", false, true, "", DataListRight,
+         "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -834,9 +837,11 @@ TEST_F(DataViewInputTest, ARefusedLimitKeepsTheKeysInAnEnabledBoxAndStopsTheStri
         case CloseBox:
             x.SendCloseRequest(guitest::XWindowOf(m_frame));
             break;
-        case DataList: {
+        case DataList:
+        case DataListRight: {
             const wxRect cell = dataList->List()->CellRectInList(otherRow, 0);
-            Click(dataList->List(), wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+            Click(dataList->List(), wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2),
+                  c.leave == DataList ? wxMOUSE_BTN_LEFT : wxMOUSE_BTN_RIGHT);
             break;
         }
         case PointerOntoPicture:

@@ -167,6 +167,7 @@ private:
     int m_sortColumn = -1;
     bool m_ascending = true;
     int m_pressedColumn = -1; // heading pressed, sorted at its release unless it was dragged
+    bool m_rightPressRefused = false; // the last right press told a refusal: no menu at its release
     bool m_columnMoved = false;
     // While a project's folder is first shown: the data it opens is remembered without marking the
     // project modified (an opened project is as it was saved).
