@@ -132,8 +132,8 @@ TEST(LanguageLibraryTexts, EachFrameOfTheMeasurementIsNamedByItsNumber) {
     zy::platform::DynamicLibrary english;
     ASSERT_TRUE(english.LoadPath(zy::platform::ProgramFolder() / "libres0409.so"));
     const auto getString = reinterpret_cast<ZyRes_GetString_Fn>(english.Symbol("ZyRes_GetString"));
-    const std::pair<unsigned, const char*> frames[] = {{869, "Y filter"}, {870, "dark frame"},
-                                                       {101, "X filter"}, {102, "Z filter"}};
+    const std::pair<unsigned, const char*> frames[] = {
+        {869, "Y filter"}, {870, "dark frame"}, {101, "X filter"}, {102, "Z filter"}};
     for (const auto& [id, content] : frames) {
         SCOPED_TRACE(id);
         const char* text = getString(id);

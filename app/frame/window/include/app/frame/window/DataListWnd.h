@@ -166,7 +166,7 @@ private:
     DisplayMarks* m_marks = nullptr;
     int m_sortColumn = -1;
     bool m_ascending = true;
-    int m_pressedColumn = -1; // heading pressed, sorted at its release unless it was dragged
+    int m_pressedColumn = -1;         // heading pressed, sorted at its release unless it was dragged
     bool m_rightPressRefused = false; // the last right press told a refusal: no menu at its release
     bool m_columnMoved = false;
     // While a project's folder is first shown: the data it opens is remembered without marking the
